@@ -9,7 +9,7 @@
 TEST(CString, ExtractAndSearch) {
   CString s("Frezowanie kieszeni");
   EXPECT_EQ(s.Left(4), "Frez");
-  EXPECT_EQ(s.Right(7), "kieszeni");
+  EXPECT_EQ(s.Right(8), "kieszeni");
   EXPECT_EQ(s.Mid(11), "kieszeni");
   EXPECT_EQ(s.Mid(11, 3), "kie");
   EXPECT_EQ(s.Mid(50), "");
