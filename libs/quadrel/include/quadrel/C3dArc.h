@@ -1,0 +1,77 @@
+// C3dArc: a circular span in XY from start to end about centre, travelled
+// clockwise (dir ARC_CW = 1) or anticlockwise (ARC_CCW = 2). An arc whose
+// start equals its end is a full circle. Radii up to kDegenerateRadius are
+// degenerate.
+#pragma once
+
+#include "quadrel/C3dPoint.h"
+
+class C3dArc : public C3dBase {
+  DECLARE_SERIAL(C3dArc)
+
+ public:
+  int dir = ARC_CCW;
+  double radius = 0.0;
+  C3dPoint start;
+  C3dPoint centre;
+  C3dPoint end;
+
+  C3dArc() = default;
+  // Radius from centre to start.
+  C3dArc(int direction, const C3dPoint& s, const C3dPoint& ctr, const C3dPoint& e);
+  // Full circle; start and end at angle 0 of the centre.
+  C3dArc(int direction, double r, const C3dPoint& ctr);
+  // Arc through three points (start, a point on the way, end): centre and
+  // direction follow from the points. Points on one line give radius 0.
+  C3dArc(const C3dPoint& s, const C3dPoint& mid, const C3dPoint& e);
+  // Arc from start to end of the given radius and direction; centre chosen
+  // as ArcCentreFromRadius does (positive radius: at most a half turn).
+  // No centre (chord longer than the diameter): radius 0, centre the midpoint.
+  C3dArc(const C3dPoint& s, const C3dPoint& e, double r, int direction);
+  C3dArc(const C3dArc&) = default;
+  C3dArc& operator=(const C3dArc&) = default;
+
+  bool IsDegenerate() const { return radius <= quadrel::kDegenerateRadius; }
+  bool IsFullCircle() const;
+  void SetDir(int direction) { dir = direction; }
+  // Sweep from start to end in the arc's direction, (0, 2π]; a full circle
+  // gives 2π. Never negative.
+  double GetIncAngle() const;
+  // Signed sweep: positive anticlockwise, negative clockwise.
+  double ArcAngle() const;
+  // Crossings of the two full circles: 0, 1 or 2.
+  int CrtoCr(const C3dArc& other, C3dPoint* p1, C3dPoint* p2) const;
+  // True when p is on the circle (within kTolerance) and inside the sweep.
+  bool PointOnArc(const C3dPoint& p) const;
+  // Fraction 0..1 of the sweep at which p (projected on the circle) lies.
+  double Fraction(const C3dPoint& p) const;
+  // Length of the arc from start to the point at which p lies.
+  double LengthTo(const C3dPoint& p) const;
+  // Sets the radius; start and end move onto the new circle along their
+  // directions from the centre.
+  void SetRad(double r);
+
+  // Span operations.
+  int Identify() const override { return SPAN_ARC; }
+  void Scale(double fx, double fy) override;
+  double Distance(const C3dPoint& p) const override;
+  C3dRect BoxSpan() const override;
+  C3dPoint PointAt(double t) const override;
+  double TangentAt(double t) const override;
+  C3dBase* CreateCopy() const override { return new C3dArc(*this); }
+  double SpanLength() const override;
+  void Translate(double dx, double dy, double dz = 0.0) override;
+  void Rotate(double angleRad, const C3dPoint& ctr) override;
+  void MirrorX() override;
+  void MirrorY() override;
+  void Reverse() override;
+  C3dPoint GetEndPoint() const override { return end; }
+  C3dPoint GetStartPoint() const override { return start; }
+  C3dPoint GetCenterPoint() const override { return centre; }
+  int Offset(double d) override;
+  void SetStartPoint(const C3dPoint& p) override { start = p; }
+  void SetEndPoint(const C3dPoint& p) override { end = p; }
+  void SetCenterPoint(const C3dPoint& p) override { centre = p; }
+  bool Is3dHuge() const override;
+  void Serialize(CArchive& ar) override;
+};

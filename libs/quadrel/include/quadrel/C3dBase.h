@@ -1,0 +1,68 @@
+// C3dBase: the span interface shared by points, lines, arcs, Béziers,
+// rectangles and notes. Lengths in millimetres, angles in radians
+// anticlockwise from +X; plane operations work in XY and carry Z along.
+#pragma once
+
+#include "core/CObject.h"
+#include "quadrel/GeomConst.h"
+
+class C3dPoint;
+class C3dRect;
+
+class C3dBase : public CObject {
+  DECLARE_DYNAMIC(C3dBase)
+
+ public:
+  ~C3dBase() override = default;
+
+  // Kind of the span: SPAN_POINT, SPAN_LINE, SPAN_ARC, SPAN_RECT,
+  // SPAN_BEZIER or SPAN_NOTE.
+  virtual int Identify() const = 0;
+  // Scales every coordinate about the origin: x by fx, y by fy.
+  virtual void Scale(double fx, double fy) = 0;
+  // Planar distance of p from the span. Points: distance between points;
+  // lines: signed distance from the unbounded line, positive on the right
+  // of start→end; arcs: signed distance from the circle, positive outside;
+  // Béziers and rectangles: distance from the curve or the border.
+  virtual double Distance(const C3dPoint& p) const = 0;
+  virtual C3dRect BoxSpan() const = 0;
+  // Point at fraction t (0 start, 1 end) of the span.
+  virtual C3dPoint PointAt(double t) const = 0;
+  // Direction of travel at fraction t, in [0, 2π).
+  virtual double TangentAt(double t) const;
+  virtual C3dPoint MidPoint() const;
+  // A new span of the same kind and value; the caller owns it.
+  virtual C3dBase* CreateCopy() const = 0;
+  // Planar length (lines and arcs ignore the change of Z).
+  virtual double SpanLength() const;
+  // Directions of travel at the start and at the end, in [0, 2π).
+  virtual double GetStartAngle() const;
+  virtual double GetEndAngle() const;
+  virtual void Translate(double dx, double dy, double dz = 0.0) = 0;
+  // Turns the span anticlockwise by angle about centre (XY).
+  virtual void Rotate(double angle, const C3dPoint& centre) = 0;
+  // MirrorX: x to −x; MirrorY: y to −y. Arcs change their direction.
+  virtual void MirrorX() = 0;
+  virtual void MirrorY() = 0;
+  // Swaps the ends so the span is travelled the other way.
+  virtual void Reverse();
+  // Z of the end minus Z of the start.
+  virtual double DeltaZ() const;
+  virtual C3dPoint GetEndPoint() const = 0;
+  virtual C3dPoint GetStartPoint() const = 0;
+  // Arc centre; the midpoint for the other kinds.
+  virtual C3dPoint GetCenterPoint() const;
+  // Moves the span sideways by d, positive to the right of the direction of
+  // travel. Returns 1 when done, 0 when impossible (the span keeps its value).
+  virtual int Offset(double d);
+  virtual void SetStartPoint(const C3dPoint& p);
+  virtual void SetEndPoint(const C3dPoint& p);
+  virtual void SetCenterPoint(const C3dPoint& p);
+  // True when a coordinate is NaN or of magnitude kHugeCoordinate or more.
+  virtual bool Is3dHuge() const = 0;
+
+ protected:
+  C3dBase() = default;
+  C3dBase(const C3dBase&) = default;
+  C3dBase& operator=(const C3dBase&) = default;
+};

@@ -1,0 +1,114 @@
+// C3dPoint: a 3-D point of doubles, millimetres. Also the point span (kind
+// SPAN_POINT). Distances and directions between points are planar (XY)
+// unless the name says XYZ.
+#pragma once
+
+#include "quadrel/C3dBase.h"
+
+class C3dPoint : public C3dBase {
+  DECLARE_SERIAL(C3dPoint)
+
+ public:
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+
+  C3dPoint() = default;
+  C3dPoint(double px, double py, double pz = 0.0) : x(px), y(py), z(pz) {}
+  C3dPoint(const C3dPoint&) = default;
+  C3dPoint& operator=(const C3dPoint&) = default;
+
+  void SetXYZ(double px, double py, double pz) {
+    x = px;
+    y = py;
+    z = pz;
+  }
+
+  C3dPoint& operator+=(const C3dPoint& p) {
+    x += p.x;
+    y += p.y;
+    z += p.z;
+    return *this;
+  }
+  C3dPoint& operator-=(const C3dPoint& p) {
+    x -= p.x;
+    y -= p.y;
+    z -= p.z;
+    return *this;
+  }
+  C3dPoint& operator*=(double f) {
+    x *= f;
+    y *= f;
+    z *= f;
+    return *this;
+  }
+  C3dPoint& operator/=(double f) {
+    x /= f;
+    y /= f;
+    z /= f;
+    return *this;
+  }
+  // Exact comparison of all three coordinates.
+  bool operator==(const C3dPoint& p) const { return x == p.x && y == p.y && z == p.z; }
+  bool operator!=(const C3dPoint& p) const { return !(*this == p); }
+
+  // XY distance to p.
+  double Distance(const C3dPoint& p) const override;
+  double DistanceXYZ(const C3dPoint& p) const;
+  // Direction from this point to p, anticlockwise from +X, in [0, 2π);
+  // 0 when the points coincide in XY.
+  double Absang(const C3dPoint& p) const;
+  // Quadrant 1-4 of the direction to p: 1 for [0, π/2), 2 for [π/2, π),
+  // 3 for [π, 3π/2), 4 for [3π/2, 2π). A point on the +X axis is in
+  // quadrant 1, on +Y in 2, on −X in 3, on −Y in 4.
+  int Quadra(const C3dPoint& p) const;
+  // Moves the point by distance along angle (backwards when negative).
+  void OffsetPoint(double angle, double distance);
+  // Moves the point by (dx, dy).
+  void OffsetXY(double dx, double dy) {
+    x += dx;
+    y += dy;
+  }
+  // Turns the point anticlockwise by angle about centre. Rotate is the span
+  // operation; RotatePoint the name the drawing code uses.
+  void Rotate(double angle, const C3dPoint& centre) override;
+  void RotatePoint(double angle, const C3dPoint& centre) { Rotate(angle, centre); }
+  // Sets plane coordinates (x, y) into a view plane: 0 and 1 (XY) and 4
+  // (isometric) leave the point; 2 (XZ) moves y to z; 3 (YZ) moves x to y
+  // and y to z. The coordinate that leaves its place takes the old one
+  // of the target.
+  void Map(int plane);
+  static C3dPoint MidPointXYZ(const C3dPoint& a, const C3dPoint& b);
+
+  // Span operations.
+  int Identify() const override { return SPAN_POINT; }
+  void Scale(double fx, double fy) override {
+    x *= fx;
+    y *= fy;
+  }
+  C3dRect BoxSpan() const override;
+  C3dPoint PointAt(double /*t*/) const override { return *this; }
+  C3dBase* CreateCopy() const override { return new C3dPoint(*this); }
+  double SpanLength() const override { return 0.0; }
+  void Translate(double dx, double dy, double dz = 0.0) override {
+    x += dx;
+    y += dy;
+    z += dz;
+  }
+  void MirrorX() override { x = -x; }
+  void MirrorY() override { y = -y; }
+  void Reverse() override {}
+  C3dPoint GetEndPoint() const override { return *this; }
+  C3dPoint GetStartPoint() const override { return *this; }
+  C3dPoint GetCenterPoint() const override { return *this; }
+  void SetStartPoint(const C3dPoint& p) override { *this = p; }
+  void SetEndPoint(const C3dPoint& p) override { *this = p; }
+  void SetCenterPoint(const C3dPoint& p) override { *this = p; }
+  bool Is3dHuge() const override;
+  void Serialize(CArchive& ar) override;
+};
+
+inline C3dPoint operator+(C3dPoint a, const C3dPoint& b) { return a += b; }
+inline C3dPoint operator-(C3dPoint a, const C3dPoint& b) { return a -= b; }
+inline C3dPoint operator*(C3dPoint a, double f) { return a *= f; }
+inline C3dPoint operator/(C3dPoint a, double f) { return a /= f; }
