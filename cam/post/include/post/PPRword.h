@@ -1,0 +1,85 @@
+// Address words of a post-processor definition and their number formats.
+//
+// A word turns a number into address text ("X" followed by 12.5, say) by a
+// format such as "\"X\"+DDDD.ddd": the letter in quotes, then format
+// characters for the sign, the integer and decimal digits, the point and
+// the options (padding, trailing zeros, rounding step, angles written as
+// degrees-minutes-seconds). Format 1 serves metric output, format 2 inch
+// output.
+#pragma once
+
+#include <cstdint>
+
+#include "core/CString.h"
+
+// Flag bits of a parsed format.
+enum : int32_t {
+  PPFMT_QUOTED = 0x0001,       // inside quotes (working bit)
+  PPFMT_SIGNED = 0x0002,       // '+' or '-': positive values get '+'
+  PPFMT_SPACEPAD = 0x0004,     // 'S': pad the integer part with spaces
+  PPFMT_SPACETRAIL = 0x0008,   // 's': trailing zeros of the fraction become spaces
+  PPFMT_ZEROPAD = 0x0010,      // 'Z': pad the integer part with zeros
+  PPFMT_KEEPTRAIL = 0x0020,    // 'z': keep trailing zeros of the fraction
+  PPFMT_INTDONE = 0x0040,      // integer part written (working bit)
+  PPFMT_FRACDONE = 0x0080,     // fraction written (working bit)
+  PPFMT_POINTDONE = 0x0100,    // decimal point written (working bit)
+  PPFMT_ZEROSIGN = 0x0200,     // '0': a zero value takes the format's sign character
+  PPFMT_OPTPOINT = 0x0400,     // 'I': the decimal point may be left out
+  PPFMT_FITS = 0x0800,         // result fits; cleared on overflow
+  PPFMT_DMS = 0x1000,          // 'A': degrees written as degrees, minutes, seconds
+  PPFMT_FILL = 0x2000,         // 'F': pad the result with spaces to the total width
+  PPFMT_POINTZERO = 0x4000,    // a point that ends the digits gets a '0' ('*' clears it)
+};
+
+// A parsed format: six little-endian int32 in a definition file, in this
+// order.
+struct CPPRformat {
+  int32_t flags = 0;
+  int32_t intDigits = 0;  // number of 'D'
+  int32_t decDigits = 0;  // number of 'd'
+  int32_t width = 0;      // total width: sign, point and digits
+  int32_t step = 1;       // last-digit step: 1, 2 or 5
+  int32_t signChar = 0;   // the last '+' or '-' of the format, 0 if none
+  friend bool operator==(const CPPRformat&, const CPPRformat&) = default;
+};
+
+// Rounds `value` to `decimals` decimals with the last digit a multiple of
+// `step`. A remainder of 0.4445 of a step or more rounds up: definitions
+// have always been tuned to that threshold.
+double RoundToStep(double value, int decimals, int step);
+
+// Degrees as d.mmss (minutes and seconds as decimals); with fewer than four
+// decimals, 30 seconds or more become 51 so that rounding carries into the
+// minutes.
+double DegreesToDms(double value, int decimals);
+
+class CPPRword {
+ public:
+  CPPRword() = default;
+  // A word made at run time: format 1 is parsed and, when valid, format 2.
+  CPPRword(const char* name, const char* format1, const char* format2);
+  CPPRword(const CPPRword&) = delete;
+  CPPRword& operator=(const CPPRword&) = delete;
+  virtual ~CPPRword() = default;
+
+  // Parses `text` into `format`; false on a character that is no format
+  // character, with the reason in m_strFormatError.
+  bool ParseFormat(CPPRformat& format, const char* text);
+
+  // Writes `value` by format 1 (selector 0) or format 2 (any other
+  // selector). False on overflow of the integer part; `out` holds the text
+  // with '*' for the integer digits then.
+  bool FormatValue(CString& out, double value, int selector);
+
+  // Stored fields.
+  CString m_strName;
+  CString m_strFormat1;  // metric output
+  CString m_strFormat2;  // inch output
+  CPPRformat m_Format1;
+  CPPRformat m_Format2;
+
+  // Run-time fields, never stored.
+  CPPRword* m_pLink = nullptr;  // set by MAP: the word that stands in for this one
+  CString m_strLastOutput;      // last text written (the MODALWORD test)
+  CString m_strFormatError;     // why the last ParseFormat failed
+};

@@ -1,0 +1,231 @@
+#include "post/PPRword.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+// Counts and widths of a format read from a definition file are not
+// trusted: a damaged descriptor must not make a word write megabytes.
+constexpr int kMaxDigits = 64;
+constexpr int kMaxFraction = 36;
+constexpr int kMaxWidth = 256;
+// Above this a value prints as "#INFINITE#"; above kCopyLimit that text is
+// written even where it does not fit the integer digits.
+constexpr double kInfiniteLimit = 1e10;
+constexpr double kCopyLimit = 1e20;
+
+int Clamp(int32_t value, int high) { return std::clamp<int32_t>(value, 0, high); }
+
+bool IsFlagCharacter(char ch) {
+  switch (ch) {
+    case ' ': case '*': case '+': case '-': case '0': case '1': case '2': case '5':
+    case 'A': case 'F': case 'I': case 'S': case 'Z': case 's': case 'z':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool AllZeros(const std::string& digits) {
+  return std::all_of(digits.begin(), digits.end(), [](char ch) { return ch == '0'; });
+}
+
+}  // namespace
+
+double RoundToStep(double value, int decimals, int step) {
+  const double sign = value < 0 ? -1.0 : 1.0;
+  const double a = std::fabs(value);
+  const double whole = std::floor(a);
+  const double scale = std::pow(10.0, decimals);
+  const double x = scale * (a - whole) / step;
+  double n = std::floor(x);
+  if (x - n >= 0.4445) n += 1.0;
+  return sign * (n * step / scale + whole);
+}
+
+double DegreesToDms(double value, int decimals) {
+  const double sign = value < 0 ? -1.0 : 1.0;
+  const double seconds = std::floor(std::fabs(value) * 3600.0);
+  double sec = std::fmod(seconds, 60.0);
+  const double min = std::fmod(std::floor(seconds / 60.0), 60.0);
+  const double deg = std::floor(seconds / 3600.0);
+  // Too few decimals to show the seconds: let the later rounding carry
+  // half a minute or more into the minutes.
+  if (decimals < 4 && sec >= 30.0) sec = 51.0;
+  return sign * (deg + min / 100.0 + sec / 10000.0);
+}
+
+CPPRword::CPPRword(const char* name, const char* format1, const char* format2)
+    : m_strName(name), m_strFormat1(format1), m_strFormat2(format2) {
+  if (ParseFormat(m_Format1, m_strFormat1)) ParseFormat(m_Format2, m_strFormat2);
+}
+
+bool CPPRword::ParseFormat(CPPRformat& format, const char* text) {
+  format.flags = (format.flags & ~0x3FFF) | PPFMT_FITS | PPFMT_POINTZERO;
+  format.intDigits = 0;
+  format.decDigits = 0;
+  format.width = 0;
+  format.signChar = 0;
+  format.step = 1;
+  const CString source(text);
+  for (int i = 0; i < source.GetLength(); ++i) {
+    const char ch = source[i];
+    if (ch == ' ') continue;
+    if (ch == '"') {
+      format.flags ^= PPFMT_QUOTED;
+      continue;
+    }
+    if (format.flags & PPFMT_QUOTED) continue;
+    switch (ch) {
+      case '*': format.flags &= ~PPFMT_POINTZERO; break;
+      case '+':
+      case '-':
+        ++format.width;
+        format.flags |= PPFMT_SIGNED;
+        format.signChar = ch;
+        break;
+      case ',':
+      case '.': ++format.width; break;
+      case '0': format.flags |= PPFMT_ZEROSIGN; break;
+      case '1':
+      case '2':
+      case '5': format.step = ch - '0'; break;
+      case 'A': format.flags |= PPFMT_DMS; break;
+      case 'F': format.flags |= PPFMT_FILL; break;
+      case 'I': format.flags |= PPFMT_OPTPOINT; break;
+      case 'S': format.flags = (format.flags | PPFMT_SPACEPAD) & ~PPFMT_ZEROPAD; break;
+      case 'Z': format.flags = (format.flags | PPFMT_ZEROPAD) & ~PPFMT_SPACEPAD; break;
+      case 's': format.flags = (format.flags | PPFMT_SPACETRAIL) & ~PPFMT_KEEPTRAIL; break;
+      case 'z': format.flags = (format.flags | PPFMT_KEEPTRAIL) & ~PPFMT_SPACETRAIL; break;
+      case 'D': ++format.intDigits; break;
+      case 'd': ++format.decDigits; break;
+      default:
+        m_strFormatError.Format("Illegal format character \"%c\" \nat position %d\nIn Word \"%s\" ", ch, i + 1,
+                                source.GetString());
+        return false;
+    }
+  }
+  format.width += format.intDigits + format.decDigits;
+  return true;
+}
+
+bool CPPRword::FormatValue(CString& out, double value, int selector) {
+  out.Empty();
+  char sign = 0;
+  if (value < 0) {
+    sign = '-';
+    value = -value;
+  } else if (value > 0) {
+    sign = '+';
+  } else {
+    value = 0.0;  // -0.0 prints as "-0"
+  }
+
+  const CString& text = selector == 0 ? m_strFormat1 : m_strFormat2;
+  CPPRformat& format = selector == 0 ? m_Format1 : m_Format2;
+  const int intDigits = Clamp(format.intDigits, kMaxDigits);
+  const int decDigits = Clamp(format.decDigits, kMaxDigits);
+
+  std::string intText;
+  std::string fracText;
+  if (value > kInfiniteLimit) {
+    intText = "#INFINITE#";
+  } else {
+    if (format.flags & PPFMT_DMS) value = DegreesToDms(value, decDigits);
+    value = RoundToStep(value, decDigits, format.step);
+    CString printed;
+    printed.Format("%.6f", value);
+    const std::string& s = printed.str();
+    const size_t point = s.find('.');
+    intText = s.substr(0, point);
+    if (point != std::string::npos) fracText = s.substr(point + 1);
+    fracText.resize(std::min<size_t>(fracText.size(), std::min(decDigits, kMaxFraction)));
+    if ((format.flags & PPFMT_ZEROSIGN) && value == 0.0) sign = static_cast<char>(format.signChar);
+  }
+
+  format.flags &= ~(PPFMT_QUOTED | PPFMT_INTDONE | PPFMT_FRACDONE | PPFMT_POINTDONE);
+  format.flags |= PPFMT_FITS;
+  std::string& result = out.str();
+  int literals = 0;
+  // The sign waits for the first digit or point; a '+' only shows when the
+  // format asks for an explicit sign.
+  auto writeSign = [&] {
+    if (sign != 0 && (sign == '-' || (format.flags & PPFMT_SIGNED))) {
+      result += sign;
+      sign = 0;
+    }
+  };
+
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char ch = text[i];
+    if (ch == '"') {
+      format.flags ^= PPFMT_QUOTED;
+      continue;
+    }
+    if (format.flags & PPFMT_QUOTED) {
+      result += ch;
+      ++literals;
+      continue;
+    }
+    if (IsFlagCharacter(ch)) continue;
+    if (ch == 'D') {
+      if (format.flags & PPFMT_INTDONE) continue;
+      format.flags |= PPFMT_INTDONE;
+      if (value > kCopyLimit) {
+        writeSign();
+        result += intText;
+      } else if (intText.size() > static_cast<size_t>(intDigits)) {
+        writeSign();
+        result.append(static_cast<size_t>(intDigits), '*');
+        format.flags &= ~PPFMT_FITS;
+      } else {
+        const size_t pad = intDigits - intText.size();
+        if (format.flags & PPFMT_ZEROPAD) {
+          writeSign();
+          result.append(pad, '0');
+        } else if (format.flags & PPFMT_SPACEPAD) {
+          result.append(pad, ' ');
+        }
+        writeSign();
+        if (intText.empty() && !(format.flags & (PPFMT_ZEROPAD | PPFMT_KEEPTRAIL)))
+          result += '0';
+        else
+          result += intText;
+      }
+    } else if (ch == 'd') {
+      if (format.flags & PPFMT_FRACDONE) continue;
+      format.flags |= PPFMT_FRACDONE;
+      std::string fraction = fracText;
+      if (!(format.flags & PPFMT_KEEPTRAIL)) {
+        // Without integer digits the first decimal always stays.
+        const size_t keep = intDigits > 0 ? 0 : 1;
+        size_t end = fraction.size();
+        while (end > keep && fraction[end - 1] == '0') --end;
+        if (format.flags & PPFMT_SPACETRAIL)
+          std::fill(fraction.begin() + static_cast<std::ptrdiff_t>(end), fraction.end(), ' ');
+        else
+          fraction.resize(end);
+      }
+      writeSign();
+      result += fraction;
+      if ((format.flags & PPFMT_POINTZERO) && !result.empty() && result.back() == '.') result += '0';
+    } else if (ch == ',' || ch == '.') {
+      if (format.flags & PPFMT_POINTDONE) continue;
+      format.flags |= PPFMT_POINTDONE;
+      writeSign();
+      const bool omit = (format.flags & PPFMT_OPTPOINT) && ((format.flags & PPFMT_KEEPTRAIL) || AllZeros(fracText));
+      if (!omit) result += ch;
+    } else {
+      result += ch;
+      ++literals;
+    }
+  }
+
+  if (format.flags & PPFMT_FILL) {
+    const size_t width = static_cast<size_t>(Clamp(format.width, kMaxWidth) + literals);
+    if (result.size() < width) result.append(width - result.size(), ' ');
+  }
+  return (format.flags & PPFMT_FITS) != 0;
+}

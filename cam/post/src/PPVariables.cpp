@@ -1,0 +1,97 @@
+#include "post/PPVariables.h"
+
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+struct VariableRow {
+  const char* name;
+  double value;
+  unsigned attributes;
+};
+
+constexpr VariableRow kVariableRows[] = {
+#define PP_VARIABLE(name, value, attributes) {#name, value, attributes},
+#include "post/PPVariables.def"
+#undef PP_VARIABLE
+};
+
+struct FlagRow {
+  const char* name;
+  int value;
+};
+
+constexpr FlagRow kFlagRows[] = {
+#define PP_FLAG(name, value) {#name, value},
+#include "post/PPFlags.def"
+#undef PP_FLAG
+};
+
+static_assert(std::size(kVariableRows) == PPV_COUNT);
+static_assert(std::size(kFlagRows) == PPF_COUNT);
+// Rows whose numbers compiled definitions and CL records rely on.
+static_assert(PPV_X == 144 && PPV_UCONVERT == 125 && PPV_SCONVERT == 177 && PPV_IMAGEY == 217);
+static_assert(PPV_XYGUIDE == 218 && PPV_UVGUIDE == 219);
+static_assert(PPF_NUMDEC == 56 && PPF_LSTDIG == 57 && PPF_MACHINETYPE == 74 && PPF_end == 75);
+static_assert(PPF_WIREGUIDE == 76);
+
+struct Tables {
+  double variables[PPV_COUNT];
+  int flags[PPF_COUNT];
+  Tables() { Reset(); }
+  void Reset() {
+    for (int i = 0; i < PPV_COUNT; ++i) variables[i] = kVariableRows[i].value;
+    for (int i = 0; i < PPF_COUNT; ++i) flags[i] = kFlagRows[i].value;
+  }
+};
+
+Tables& GetTables() {
+  static Tables tables;
+  return tables;
+}
+
+bool IsVariable(int index) { return index >= 0 && index < PPV_COUNT; }
+bool IsFlag(int index) { return index >= 0 && index < PPF_COUNT; }
+
+}  // namespace
+
+double GetPostVariable(int index) { return IsVariable(index) ? GetTables().variables[index] : 0.0; }
+
+void SetPostVariable(int index, double value) {
+  if (IsVariable(index)) GetTables().variables[index] = value;
+}
+
+int GetPostFlag(int index) { return IsFlag(index) ? GetTables().flags[index] : 0; }
+
+void SetPostFlag(int index, int value) {
+  if (!IsFlag(index)) return;
+  if (index == PPF_NUMDEC && (value < 1 || value > 6)) value = 6;
+  if (index == PPF_LSTDIG && value != 1 && value != 2 && value != 5) value = 1;
+  GetTables().flags[index] = value;
+}
+
+int LookupPostVariable(const char* name) {
+  if (name == nullptr) return -1;
+  if (*name == '$') ++name;
+  for (int i = 0; i < PPV_COUNT; ++i) {
+    if (std::strcmp(kVariableRows[i].name, name) == 0) return i;
+  }
+  return -1;
+}
+
+int LookupPostFlag(const char* name) {
+  if (name == nullptr) return -1;
+  for (int i = 0; i < PPF_COUNT; ++i) {
+    if (std::strcmp(kFlagRows[i].name, name) == 0) return i;
+  }
+  return -1;
+}
+
+const char* GetPostVariableName(int index) { return IsVariable(index) ? kVariableRows[index].name : ""; }
+unsigned GetPostVariableAttributes(int index) { return IsVariable(index) ? kVariableRows[index].attributes : 0; }
+double GetPostVariableDefault(int index) { return IsVariable(index) ? kVariableRows[index].value : 0.0; }
+const char* GetPostFlagName(int index) { return IsFlag(index) ? kFlagRows[index].name : ""; }
+int GetPostFlagDefault(int index) { return IsFlag(index) ? kFlagRows[index].value : 0; }
+
+void ResetPostTables() { GetTables().Reset(); }
