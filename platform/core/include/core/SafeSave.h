@@ -1,0 +1,46 @@
+// Whole-file saves. The new content goes to a temporary file in the target's
+// folder (unique name, created exclusively); it is flushed to the disk and
+// renamed over the target only when the writer has finished. Any failure --
+// the writer throws, the disk is full, the rename is refused -- leaves the
+// old file as it was, removes the temporary file and throws (the writer's
+// own exception, or CFileException with the cause and the target's path).
+// A target that is a symbolic link is replaced at the file it points to.
+#pragma once
+
+#include <type_traits>
+
+#include "core/CArchive.h"
+#include "core/CFile.h"
+#include "core/CString.h"
+
+namespace safesave_detail {
+using WriterFn = void (*)(CFile& file, void* context);
+void SaveFile(const char* lpszPath, WriterFn fn, void* context);
+}  // namespace safesave_detail
+
+// writer(CFile&) writes the whole content; the file's path reads as the
+// target's, so messages name the file the user chose.
+template <class Writer>
+void SafeSave(const char* lpszPath, Writer&& writer) {
+  using W = std::remove_reference_t<Writer>;
+  safesave_detail::SaveFile(
+      lpszPath, [](CFile& file, void* context) { (*static_cast<W*>(context))(file); },
+      const_cast<void*>(static_cast<const void*>(&writer)));
+}
+
+// writer(CArchive&) stores into an archive over the temporary file; the
+// archive carries pDocument and is closed before the rename.
+template <class Writer>
+void SafeSaveArchive(const char* lpszPath, Writer&& writer, CObject* pDocument = nullptr) {
+  SafeSave(lpszPath, [&](CFile& file) {
+    CArchive ar(&file, CArchive::store);
+    ar.m_pDocument = pDocument;
+    try {
+      writer(ar);
+      ar.Close();
+    } catch (...) {
+      ar.Abort();
+      throw;
+    }
+  });
+}
