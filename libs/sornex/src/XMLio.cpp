@@ -1,0 +1,473 @@
+#include "sornex/XMLio.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <pugixml.hpp>
+#include <string>
+
+#include "core/CodePage.h"
+
+class XML {
+ public:
+  pugi::xml_document doc;
+};
+
+namespace {
+
+constexpr std::streamoff kMaxFileSize = 256LL * 1024 * 1024;
+constexpr const char* kIntSuffix = ".int";
+
+pugi::xml_node Node(XMLElement* el) {
+  return pugi::xml_node(reinterpret_cast<pugi::xml_node_struct*>(el));
+}
+
+XMLElement* Handle(pugi::xml_node node) {
+  return reinterpret_cast<XMLElement*>(node.internal_object());
+}
+
+XMLVariable* Handle(pugi::xml_attribute attr) {
+  return reinterpret_cast<XMLVariable*>(attr.internal_object());
+}
+
+bool SameNoCase(const char* a, const char* b) { return CString(a).CompareNoCase(b) == 0; }
+
+bool IsNameStart(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+}
+
+bool IsNameChar(unsigned char c) {
+  return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// An XML name; anything else would make the written file unreadable.
+bool IsValidName(const char* name) {
+  if (!name || !IsNameStart(static_cast<unsigned char>(name[0]))) return false;
+  for (const char* p = name + 1; *p; ++p)
+    if (!IsNameChar(static_cast<unsigned char>(*p))) return false;
+  return true;
+}
+
+// The element's root: the first element child of the document.
+pugi::xml_node RootOf(XML* doc) { return doc ? doc->doc.document_element() : pugi::xml_node(); }
+
+// The element of a node tree, or null when the handle is not an element.
+pugi::xml_node ElementOf(XML* doc, XMLElement* el) {
+  if (!doc || !el) return pugi::xml_node();
+  pugi::xml_node node = Node(el);
+  return node.type() == pugi::node_element ? node : pugi::xml_node();
+}
+
+pugi::xml_attribute FindAttributeNoCase(pugi::xml_node node, const char* name) {
+  for (pugi::xml_attribute a : node.attributes())
+    if (SameNoCase(a.name(), name)) return a;
+  return pugi::xml_attribute();
+}
+
+// Next element in document order below `top`, without recursion so that a
+// deeply nested file cannot exhaust the stack.
+pugi::xml_node NextElement(pugi::xml_node cur, pugi::xml_node top) {
+  pugi::xml_node child = cur.first_child();
+  if (child) return child;
+  while (cur && cur != top) {
+    if (pugi::xml_node sib = cur.next_sibling()) return sib;
+    cur = cur.parent();
+  }
+  return pugi::xml_node();
+}
+
+pugi::xml_node FindBelow(pugi::xml_node top, bool includeTop, const char* name) {
+  if (!top || !name) return pugi::xml_node();
+  if (includeTop && SameNoCase(top.name(), name)) return top;
+  for (pugi::xml_node n = NextElement(top, top); n; n = NextElement(n, top))
+    if (n.type() == pugi::node_element && SameNoCase(n.name(), name)) return n;
+  return pugi::xml_node();
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// True when the prolog declares the Windows-1250 code page of older files.
+bool DeclaresWindows1250(std::string_view text) {
+  if (text.substr(0, 5) != "<?xml") return false;
+  size_t end = text.find("?>");
+  if (end == std::string_view::npos) return false;
+  CString decl(text.substr(0, end));
+  decl.MakeLower();
+  return decl.Find("windows-1250") >= 0 || decl.Find("cp1250") >= 0;
+}
+
+void PositionOf(std::string_view text, long offset, XMLStatus& st) {
+  if (offset < 0) offset = 0;
+  if (static_cast<size_t>(offset) > text.size()) offset = static_cast<long>(text.size());
+  st.offset = offset;
+  st.line = 1;
+  st.column = 1;
+  for (long i = 0; i < offset; ++i) {
+    if (text[static_cast<size_t>(i)] == '\n') {
+      ++st.line;
+      st.column = 1;
+    } else {
+      ++st.column;
+    }
+  }
+}
+
+XMLError ErrorOf(pugi::xml_parse_status s) {
+  switch (s) {
+    case pugi::status_ok:
+    case pugi::status_no_document_element: return XMLError::None;
+    case pugi::status_file_not_found: return XMLError::FileNotFound;
+    case pugi::status_io_error: return XMLError::FileRead;
+    case pugi::status_out_of_memory: return XMLError::OutOfMemory;
+    case pugi::status_bad_start_element:
+    case pugi::status_bad_end_element: return XMLError::BadTag;
+    case pugi::status_bad_attribute: return XMLError::BadAttribute;
+    case pugi::status_end_element_mismatch: return XMLError::EndMismatch;
+    default: return XMLError::Syntax;
+  }
+}
+
+// Commits a whole file: the bytes go to a private temporary file beside the
+// target, which then replaces the target in one step, so a failed write
+// never leaves a half-written file under the target's name.
+bool CommitFile(const char* path, const std::string& bytes) {
+  if (!path || !*path) return false;
+  std::string tmpl = std::string(path) + ".XXXXXX";
+  int fd = mkstemp(tmpl.data());
+  if (fd < 0) return false;
+  mode_t mode = 0;
+  struct stat st {};
+  if (stat(path, &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = fchmod(fd, mode) == 0;
+  size_t done = 0;
+  while (ok && done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  if (ok && fsync(fd) != 0) ok = false;
+  if (close(fd) != 0) ok = false;
+  if (ok && rename(tmpl.c_str(), path) != 0) ok = false;
+  if (!ok) unlink(tmpl.c_str());
+  return ok;
+}
+
+struct StringWriter : pugi::xml_writer {
+  std::string out;
+  void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+XMLVariable* AddAttribute(XML* doc, XMLElement* el, const char* name, const char* value) {
+  pugi::xml_node node = ElementOf(doc, el);
+  if (!node || !IsValidName(name) || !value) return nullptr;
+  for (pugi::xml_attribute a : node.attributes())
+    if (std::strcmp(a.name(), name) == 0) return nullptr;
+  pugi::xml_attribute attr = node.append_attribute(name);
+  if (!attr || !attr.set_value(value)) return nullptr;
+  return Handle(attr);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- status
+
+CString XMLStatus::Message() const {
+  const char* text = "";
+  switch (error) {
+    case XMLError::None: return CString();
+    case XMLError::FileNotFound: text = "The XML file was not found"; break;
+    case XMLError::FileRead: text = "The XML file could not be read"; break;
+    case XMLError::FileTooLarge: text = "The XML file is too large"; break;
+    case XMLError::Syntax: text = "The XML file is damaged"; break;
+    case XMLError::BadTag: text = "The XML file holds a damaged element tag"; break;
+    case XMLError::BadAttribute: text = "The XML file holds a damaged variable"; break;
+    case XMLError::EndMismatch: text = "An end tag of the XML file does not match its element"; break;
+    case XMLError::UnexpectedEnd: text = "The XML file ends inside an element"; break;
+    case XMLError::OutOfMemory: text = "There is not enough memory to read the XML file"; break;
+  }
+  if (line <= 0) return CString(text);
+  return CString::Formatted("%s (line %d, column %d)", text, line, column);
+}
+
+// ---------------------------------------------------------------- variables
+
+int CXMLVariableEx::XMLintValue() const {
+  if (m_hasInt) return m_int;
+  return textnum::ToInt(m_value.str());
+}
+
+double CXMLVariableEx::XMLdoubleValue() const { return textnum::ToDouble(m_value.str()); }
+
+// ---------------------------------------------------------------- documents
+
+int XMLio::IsXMLfile(const char* path) {
+  if (!path || !*path) return 0;
+  struct stat st {};
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return 0;
+  char buf[512];
+  in.read(buf, sizeof buf);
+  std::string_view head(buf, static_cast<size_t>(in.gcount()));
+  if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+  size_t i = 0;
+  while (i < head.size() && IsBlank(head[i])) ++i;
+  return i < head.size() && head[i] == '<' ? 1 : 0;
+}
+
+XML* XMLio::MakeXMLFromText(const char* text, size_t length, XMLStatus* status) {
+  XMLStatus local;
+  XMLStatus& st = status ? *status : local;
+  st = XMLStatus();
+  std::string buffer(text ? text : "", text ? length : 0);
+  if (buffer.compare(0, 3, "\xEF\xBB\xBF") == 0) buffer.erase(0, 3);
+  if (DeclaresWindows1250(buffer)) buffer = codepage::FromAnsi(buffer);
+
+  XML* doc = new XML;
+  pugi::xml_parse_result r =
+      doc->doc.load_buffer(buffer.data(), buffer.size(), pugi::parse_default, pugi::encoding_utf8);
+  st.error = ErrorOf(r.status);
+  if (st.error == XMLError::None) return doc;
+  // The parser reports a file that stops inside an element at its last byte.
+  if (st.error == XMLError::EndMismatch && static_cast<size_t>(r.offset) + 1 >= buffer.size())
+    st.error = XMLError::UnexpectedEnd;
+  PositionOf(buffer, static_cast<long>(r.offset), st);
+  delete doc;
+  return nullptr;
+}
+
+XML* XMLio::MakeNewXML(const char* path, XMLStatus* status) {
+  XMLStatus local;
+  XMLStatus& st = status ? *status : local;
+  st = XMLStatus();
+  if (!path || !*path) {
+    st.error = XMLError::FileNotFound;
+    return nullptr;
+  }
+  struct stat info {};
+  if (stat(path, &info) != 0) return new XML;  // a new document for that path
+  if (!S_ISREG(info.st_mode)) {
+    st.error = XMLError::FileRead;
+    return nullptr;
+  }
+  if (info.st_size > kMaxFileSize) {
+    st.error = XMLError::FileTooLarge;
+    return nullptr;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    st.error = XMLError::FileRead;
+    return nullptr;
+  }
+  std::string bytes(static_cast<size_t>(info.st_size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return MakeXMLFromText(bytes.data(), bytes.size(), &st);
+}
+
+CString XMLio::ToText(XML* doc) {
+  if (!doc) return CString();
+  StringWriter w;
+  w.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  doc->doc.save(w, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
+  return CString(std::move(w.out));
+}
+
+int XMLio::Save(XML* doc, const char* path) {
+  if (!doc) return 0;
+  return CommitFile(path, ToText(doc).str()) ? 1 : 0;
+}
+
+void XMLio::DeleteXML(XML* doc) { delete doc; }
+
+// ---------------------------------------------------------------- writing
+
+XMLElement* XMLio::MakeNewRootElement(XML* doc, const char* name) {
+  if (!doc || !IsValidName(name)) return nullptr;
+  if (pugi::xml_node root = RootOf(doc)) return Handle(root);
+  return Handle(doc->doc.append_child(name));
+}
+
+XMLElement* XMLio::GetRootElement(XML* doc) {
+  pugi::xml_node root = RootOf(doc);
+  return root ? Handle(root) : nullptr;
+}
+
+XMLElement* XMLio::NewElement(XML* doc, XMLElement* parent, const char* name, const char* text) {
+  if (!doc || !IsValidName(name)) return nullptr;
+  pugi::xml_node node = parent ? ElementOf(doc, parent) : RootOf(doc);
+  if (!node) return nullptr;
+  pugi::xml_node child = node.append_child(name);
+  if (!child) return nullptr;
+  if (text && *text) child.text().set(text);
+  return Handle(child);
+}
+
+XMLVariable* XMLio::NewVariable(XML* doc, XMLElement* el, const char* name, int value, int) {
+  char buf[16];
+  auto r = std::to_chars(buf, buf + sizeof buf - 1, value);
+  *r.ptr = '\0';
+  return AddAttribute(doc, el, name, buf);
+}
+
+XMLVariable* XMLio::NewVariable(XML* doc, XMLElement* el, const char* name, float value, int) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf - 1, value);
+  *r.ptr = '\0';
+  return AddAttribute(doc, el, name, buf);
+}
+
+XMLVariable* XMLio::NewVariable(XML* doc, XMLElement* el, const char* name, double value, int option) {
+  return NewVariable(doc, el, name, static_cast<float>(value), option);
+}
+
+XMLVariable* XMLio::NewVariable(XML* doc, XMLElement* el, const char* name, const char* text, int option) {
+  if (option != 0 && name) {
+    // The integer travels beside the text; refuse the pair when either name
+    // is taken, so that the two never part.
+    std::string intName = std::string(name) + kIntSuffix;
+    pugi::xml_node node = ElementOf(doc, el);
+    if (node && node.attribute(intName.c_str())) return nullptr;
+    XMLVariable* var = AddAttribute(doc, el, name, text ? text : "");
+    if (!var) return nullptr;
+    if (!NewVariable(doc, el, intName.c_str(), option, 0)) {
+      node.remove_attribute(pugi::xml_attribute(reinterpret_cast<pugi::xml_attribute_struct*>(var)));
+      return nullptr;
+    }
+    return var;
+  }
+  return AddAttribute(doc, el, name, text ? text : "");
+}
+
+// ---------------------------------------------------------------- reading
+
+int XMLio::Validate(XML* doc) { return RootOf(doc) ? 1 : 0; }
+
+int XMLio::GetElementCount(XML* doc) {
+  pugi::xml_node root = RootOf(doc);
+  if (!root) return 0;
+  int count = 1;
+  for (pugi::xml_node n = NextElement(root, root); n; n = NextElement(n, root))
+    if (n.type() == pugi::node_element) ++count;
+  return count;
+}
+
+int XMLio::GetTessalyApp(XML* doc, CString& app) {
+  pugi::xml_attribute a = FindAttributeNoCase(FindBelow(RootOf(doc), true, "Application"), "APP");
+  if (!a) return 0;
+  app = a.value();
+  return 1;
+}
+
+int XMLio::GetTessalyMachine(XML* doc, CString& machine) {
+  pugi::xml_attribute a = FindAttributeNoCase(FindBelow(RootOf(doc), true, "Application"), "MACHINE");
+  if (!a) return 0;
+  machine = a.value();
+  return 1;
+}
+
+int XMLio::GetTessalyScale(XML* doc, double& scale) {
+  pugi::xml_attribute a = FindAttributeNoCase(FindBelow(RootOf(doc), true, "Scales"), "SCALE");
+  if (!a) return 0;
+  bool ok = false;
+  double v = textnum::ToDouble(a.value(), &ok);
+  if (!ok) return 0;
+  scale = v;
+  return 1;
+}
+
+int XMLio::GetTessalyUnits(XML* doc, int& units) {
+  pugi::xml_attribute a = FindAttributeNoCase(FindBelow(RootOf(doc), true, "Scales"), "UNITS");
+  if (!a) return 0;
+  CString text(a.value());
+  text.Trim();
+  if (text.CompareNoCase("mm") == 0) {
+    units = 0;
+    return 1;
+  }
+  if (text.CompareNoCase("inch") == 0) {
+    units = 1;
+    return 1;
+  }
+  bool ok = false;
+  int v = textnum::ToInt(text.str(), &ok);
+  if (!ok) return 0;
+  units = v;
+  return 1;
+}
+
+XMLElement* XMLio::GetTessalyElement(XML* doc, XMLElement* parent, const char* name) {
+  pugi::xml_node found = parent ? FindBelow(ElementOf(doc, parent), false, name) : FindBelow(RootOf(doc), true, name);
+  return found ? Handle(found) : nullptr;
+}
+
+int XMLio::GetGeometryCountChildren(XML* doc, XMLElement* el, const char* filter,
+                                    std::vector<XMLElement*>& children) {
+  children.clear();
+  pugi::xml_node node = ElementOf(doc, el);
+  for (pugi::xml_node c : node.children()) {
+    if (c.type() != pugi::node_element) continue;
+    if (filter && !SameNoCase(c.name(), filter)) continue;
+    children.push_back(Handle(c));
+  }
+  return static_cast<int>(children.size());
+}
+
+int XMLio::GetGeometryChildrenNum(XML* doc, XMLElement* el) {
+  int count = 0;
+  for (pugi::xml_node c : ElementOf(doc, el).children())
+    if (c.type() == pugi::node_element) ++count;
+  return count;
+}
+
+int XMLio::GetGeometryElementName(XML* doc, XMLElement* el, CString& name) {
+  pugi::xml_node node = ElementOf(doc, el);
+  if (!node) return 0;
+  name = node.name();
+  return 1;
+}
+
+int XMLio::GetGeometryElementParentName(XML* doc, XMLElement* el, CString& name) {
+  pugi::xml_node parent = ElementOf(doc, el).parent();
+  if (!parent || parent.type() != pugi::node_element) return 0;
+  name = parent.name();
+  return 1;
+}
+
+int XMLio::GetGeometryElementText(XML* doc, XMLElement* el, CString& text) {
+  pugi::xml_node node = ElementOf(doc, el);
+  if (!node) return 0;
+  text = node.text().get();
+  return 1;
+}
+
+int XMLio::GetGeometryAllVariables(XML* doc, XMLElement* el, std::vector<CXMLVariableEx>& vars) {
+  vars.clear();
+  pugi::xml_node node = ElementOf(doc, el);
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+    pugi::xml_attribute next = a.next_attribute();
+    std::string intName = std::string(a.name()) + kIntSuffix;
+    if (next && intName == next.name()) {
+      bool ok = false;
+      int v = textnum::ToInt(next.value(), &ok);
+      vars.emplace_back(CString(a.name()), CString(a.value()), ok, v);
+      a = next;
+      continue;
+    }
+    vars.emplace_back(CString(a.name()), CString(a.value()));
+  }
+  return static_cast<int>(vars.size());
+}
