@@ -56,9 +56,11 @@ class CArchive {
   CString GetFileName() const { return m_strFileName; }
   void SetFileName(const CString& name) { m_strFileName = name; }
 
-  // Writes out the buffer (storing) and flushes the file.
+  // Storing: hands the buffered bytes to the file (the file's own Flush, a
+  // disk sync, is the caller's choice).
   void Flush();
-  // Flush, then detach from the file (which stays open).
+  // Flush, then detach from the file (which stays open). A loading archive
+  // sets the file back to the end of what it has read.
   void Close();
   // Detach without writing anything further; never throws.
   void Abort();
@@ -145,9 +147,12 @@ class CArchive {
  private:
   struct Maps;
 
+  // One tag of the object form: a class (new or known; returns it and its
+  // stored schema) or an object reference (returns null, *pObTag set).
+  const CRuntimeClass* ReadTag(UINT* pSchema, DWORD* pObTag);
   CArchive& PutLE(uint64_t v, int nBytes);
   uint64_t GetLE(int nBytes);
-  void WriteTag(DWORD tag, DWORD bigFlag);
+  void WriteTag(DWORD index, bool bClass);
   void EnsureAvailable(ULONGLONG nBytes);
   void FillBuffer(size_t nNeeded);
   void CheckLoading() const;

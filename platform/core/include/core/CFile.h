@@ -81,7 +81,7 @@ class CFile {
   // Closes without throwing.
   virtual void Abort();
 
-  bool IsOpen() const { return m_hFile != hFileNull; }
+  virtual bool IsOpen() const { return m_hFile != hFileNull; }
   int GetHandle() const { return m_hFile; }
 
   // The path as given (with its original separators), its last element, and
@@ -114,6 +114,8 @@ class CStdioFile : public CFile {
  public:
   CStdioFile() = default;
   CStdioFile(const char* lpszFileName, UINT nOpenFlags);
+  // Takes over an open descriptor (typeText or typeBinary in nFlags).
+  explicit CStdioFile(int hFile, UINT nFlags = typeText);
   ~CStdioFile() override;
 
   BOOL Open(const char* lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override;
@@ -170,6 +172,7 @@ class CMemFile : public CFile {
   ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
   ULONGLONG GetPosition() const override { return m_nPosition; }
   ULONGLONG GetLength() const override { return m_data.size(); }
+  bool IsOpen() const override { return true; }
   void SetLength(ULONGLONG dwNewLen) override;
   void Flush() override {}
   void Close() override;

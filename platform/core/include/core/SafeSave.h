@@ -15,17 +15,30 @@
 
 namespace safesave_detail {
 using WriterFn = void (*)(CFile& file, void* context);
-void SaveFile(const char* lpszPath, WriterFn fn, void* context);
+// nStdioFlags 0: the writer gets a CFile; else a CStdioFile opened with
+// those flags (typeText or typeBinary).
+void SaveFile(const char* lpszPath, WriterFn fn, void* context, UINT nStdioFlags = 0);
 }  // namespace safesave_detail
 
-// writer(CFile&) writes the whole content; the file's path reads as the
-// target's, so messages name the file the user chose.
+// writer(CFile&) writes the whole content and leaves the file open; the
+// file's path reads as the target's, so messages name the file the user
+// chose.
 template <class Writer>
 void SafeSave(const char* lpszPath, Writer&& writer) {
   using W = std::remove_reference_t<Writer>;
   safesave_detail::SaveFile(
       lpszPath, [](CFile& file, void* context) { (*static_cast<W*>(context))(file); },
       const_cast<void*>(static_cast<const void*>(&writer)));
+}
+
+// writer(CStdioFile&) writes text lines (CR LF line ends with typeText).
+template <class Writer>
+void SafeSaveText(const char* lpszPath, Writer&& writer, UINT nFlags = CFile::typeText) {
+  using W = std::remove_reference_t<Writer>;
+  safesave_detail::SaveFile(
+      lpszPath,
+      [](CFile& file, void* context) { (*static_cast<W*>(context))(static_cast<CStdioFile&>(file)); },
+      const_cast<void*>(static_cast<const void*>(&writer)), nFlags | CFile::modeWrite);
 }
 
 // writer(CArchive&) stores into an archive over the temporary file; the
