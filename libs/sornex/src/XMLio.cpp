@@ -1,18 +1,16 @@
 #include "sornex/XMLio.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <pugixml.hpp>
 #include <string>
 
 #include "core/CodePage.h"
+#include "core/Exceptions.h"
+#include "core/SafeSave.h"
 
 class XML {
  public:
@@ -131,38 +129,6 @@ XMLError ErrorOf(pugi::xml_parse_status s) {
     case pugi::status_end_element_mismatch: return XMLError::EndMismatch;
     default: return XMLError::Syntax;
   }
-}
-
-// Commits a whole file: the bytes go to a private temporary file beside the
-// target, which then replaces the target in one step, so a failed write
-// never leaves a half-written file under the target's name.
-bool CommitFile(const char* path, const std::string& bytes) {
-  if (!path || !*path) return false;
-  std::string tmpl = std::string(path) + ".XXXXXX";
-  int fd = mkstemp(tmpl.data());
-  if (fd < 0) return false;
-  mode_t mode = 0;
-  struct stat st {};
-  if (stat(path, &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = fchmod(fd, mode) == 0;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(tmpl.c_str(), path) != 0) ok = false;
-  if (!ok) unlink(tmpl.c_str());
-  return ok;
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -287,8 +253,14 @@ CString XMLio::ToText(XML* doc) {
 }
 
 int XMLio::Save(XML* doc, const char* path) {
-  if (!doc) return 0;
-  return CommitFile(path, ToText(doc).str()) ? 1 : 0;
+  if (!doc || !path || !*path) return 0;
+  const CString text = ToText(doc);
+  try {
+    SafeSave(path, [&](CFile& file) { file.Write(text.GetString(), static_cast<UINT>(text.GetLength())); });
+  } catch (const CException&) {
+    return 0;  // the old file is untouched; the caller shows its own message
+  }
+  return 1;
 }
 
 void XMLio::DeleteXML(XML* doc) { delete doc; }
