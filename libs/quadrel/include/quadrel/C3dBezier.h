@@ -61,8 +61,14 @@ class C3dBezier : public C3dBase {
   void Reverse() override;
   C3dPoint GetEndPoint() const override { return end; }
   C3dPoint GetStartPoint() const override { return start; }
-  void SetStartPoint(const C3dPoint& p) override { start = p; }
-  void SetEndPoint(const C3dPoint& p) override { end = p; }
+  void SetStartPoint(const C3dPoint& p) override {
+    start = p;
+    DelVector();
+  }
+  void SetEndPoint(const C3dPoint& p) override {
+    end = p;
+    DelVector();
+  }
   bool Is3dHuge() const override;
   void Serialize(CArchive& ar) override;
 

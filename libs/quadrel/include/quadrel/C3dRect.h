@@ -1,6 +1,6 @@
 // C3dRect: an axis-aligned box given by its low and high corners. A default
-// rectangle is empty (invalid: high.x < low.x) and takes the first point or
-// rectangle added to it. Containment includes the border.
+// rectangle is empty (invalid: high below low in x or y) and takes the first
+// point or rectangle added to it. Containment includes the border.
 #pragma once
 
 #include "quadrel/C3dLine.h"
@@ -19,7 +19,7 @@ class C3dRect : public C3dBase {
   C3dRect& operator=(const C3dRect&) = default;
 
   void Invalidate();
-  bool IsInvalid() const { return !(high.x >= low.x); }
+  bool IsInvalid() const { return !(high.x >= low.x && high.y >= low.y); }
   // Union with a rectangle (an invalid one adds nothing) or a point.
   C3dRect& operator+=(const C3dRect& r);
   C3dRect& operator+=(const C3dPoint& p);

@@ -1,0 +1,182 @@
+// Plane affine transforms: identity, composition order, mirror flags and the
+// arc directions they swap, refusals that leave the transform unchanged,
+// span mapping by kind, and the process-wide transforms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "quadrel/Quadrel.h"
+#include "toolpath/Affine.h"
+
+namespace {
+
+constexpr double kTol = 1e-9;
+constexpr double kPi = 3.14159265358979323846;
+
+void ExpectPoint(const C3dPoint& p, double x, double y, double z) {
+  EXPECT_NEAR(p.x, x, kTol);
+  EXPECT_NEAR(p.y, y, kTol);
+  EXPECT_NEAR(p.z, z, kTol);
+}
+
+void ExpectSameTransform(const CAffine& a, const CAffine& b) {
+  EXPECT_EQ(a.XDX, b.XDX);
+  EXPECT_EQ(a.YDX, b.YDX);
+  EXPECT_EQ(a.XDY, b.XDY);
+  EXPECT_EQ(a.YDY, b.YDY);
+  EXPECT_EQ(a.XC, b.XC);
+  EXPECT_EQ(a.YC, b.YC);
+  EXPECT_EQ(a.Scale, b.Scale);
+  EXPECT_EQ(a.MirrorFlags, b.MirrorFlags);
+}
+
+TEST(Affine, FreshTransformIsIdentity) {
+  CAffine t;
+  C3dPoint p(3, 4, 5);
+  t.TransformPoint(p);
+  ExpectPoint(p, 3, 4, 5);
+  EXPECT_FALSE(t.HasEffect());
+  EXPECT_FALSE(t.ReversesDirection());
+  EXPECT_TRUE(t.IsInvertible());
+}
+
+TEST(Affine, RotationAboutCentreKeepsZ) {
+  CAffine t;
+  EXPECT_TRUE(t.Rotate(C3dPoint(10, 0, 0), kPi / 2));
+  C3dPoint p(20, 0, 7);
+  t.TransformPoint(p);
+  ExpectPoint(p, 10, 10, 7);
+  EXPECT_TRUE(t.HasEffect());
+}
+
+TEST(Affine, LastComposedStepActsLast) {
+  // Mirror in x about the origin, then turn a quarter, then shift: (1, 0)
+  // goes to (−1, 0), then (0, −1), then (5, −1).
+  CAffine t;
+  t.Mirror(C3dPoint(), 1);
+  t.Rotate(C3dPoint(), kPi / 2);
+  t.Translate(5, 0);
+  C3dPoint p(1, 0, 0);
+  t.TransformPoint(p);
+  ExpectPoint(p, 5, -1, 0);
+}
+
+TEST(Affine, MirrorFlagsAndDirection) {
+  CAffine t(C3dPoint(5, 5, 0), 1);
+  C3dPoint p(7, 1, 0);
+  t.TransformPoint(p);
+  ExpectPoint(p, 3, 1, 0);
+  EXPECT_TRUE(t.ReversesDirection());
+  EXPECT_TRUE(t.Mirror(C3dPoint(5, 5, 0), 2));
+  EXPECT_EQ(t.MirrorFlags, 3);
+  EXPECT_FALSE(t.ReversesDirection());
+}
+
+TEST(Affine, ArcDirectionByMirrorMode) {
+  struct Case {
+    int dirIn, mode, dirOut;
+  } cases[] = {{ARC_CW, 1, ARC_CCW}, {ARC_CW, 3, ARC_CW}, {ARC_CCW, 2, ARC_CW}, {ARC_CCW, 0, ARC_CCW}};
+  for (const Case& c : cases) {
+    C3dArc arc(c.dirIn, C3dPoint(1, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, 1, 0));
+    const double radius = arc.radius;
+    CAffine(C3dPoint(), c.mode).TransformArc(arc);
+    EXPECT_EQ(arc.dir, c.dirOut) << "mode " << c.mode;
+    EXPECT_EQ(arc.radius, radius);  // no other field changes
+  }
+}
+
+TEST(Affine, ScaleAboutCentre) {
+  CAffine t;
+  EXPECT_TRUE(t.ScaleAbout(C3dPoint(1, 1, 0), 2, 4));
+  EXPECT_EQ(t.Scale, 3.0);
+  C3dPoint p(2, 2, 1);
+  t.TransformPoint(p);
+  ExpectPoint(p, 3, 5, 1);
+  // Negative factors flip the geometry but not the flags.
+  EXPECT_TRUE(t.ScaleAbout(C3dPoint(), -1, 1));
+  EXPECT_EQ(t.MirrorFlags, 0);
+}
+
+TEST(Affine, RefusalsLeaveTransformUnchanged) {
+  CAffine t;
+  t.Rotate(C3dPoint(1, 2, 0), 0.3);
+  t.ScaleAbout(C3dPoint(), 2, 2);
+  const CAffine before = t;
+  EXPECT_FALSE(t.ScaleAbout(C3dPoint(), 0, 1));
+  EXPECT_FALSE(t.ScaleAbout(C3dPoint(), 1, 0));
+  CAffine singular;
+  singular.XDX = 2;
+  singular.XDY = 4;
+  singular.YDX = 1;
+  singular.YDY = 2;  // 2·2 == 1·4
+  EXPECT_FALSE(singular.IsInvertible());
+  EXPECT_FALSE(t.Multiply(singular));
+  ExpectSameTransform(t, before);
+}
+
+TEST(Affine, MultiplyComposesScaleAndFlags) {
+  CAffine a(C3dPoint(), 1);
+  a.ScaleAbout(C3dPoint(), 2, 2);
+  CAffine b(C3dPoint(), 3);
+  b.ScaleAbout(C3dPoint(), 3, 3);
+  EXPECT_TRUE(a.Multiply(b));
+  EXPECT_EQ(a.Scale, 6.0);
+  EXPECT_EQ(a.MirrorFlags, 2);
+  C3dPoint p(1, 1, 0);
+  a.TransformPoint(p);
+  ExpectPoint(p, 6, -6, 0);  // x: mirrored twice; y: once
+}
+
+TEST(Affine, RotateAndShiftFlags) {
+  CAffine t;
+  t.RotateAndShift(0, 0, 0.5, 1, 0);
+  EXPECT_FALSE(t.HasEffect());
+  t.RotateAndShift(2, 3, 0, 1, 1);
+  EXPECT_EQ(t.XDX, 1.0);
+  EXPECT_EQ(t.YDX, 0.0);
+  EXPECT_EQ(t.XC, 2.0);
+  EXPECT_EQ(t.YC, 3.0);
+  // Rotation about the origin first, then the shift.
+  CAffine r;
+  r.RotateAndShift(10, 0, kPi / 2, 1, 1);
+  C3dPoint p(1, 0, 0);
+  r.TransformPoint(p);
+  ExpectPoint(p, 10, 1, 0);
+}
+
+TEST(Affine, SpanMappingByKind) {
+  CAffine t(3, 4);
+  C3dPoint p(1, 1, 2);
+  C3dLine line(C3dPoint(0, 0, 0), C3dPoint(1, 0, 0));
+  C3dBezier bez(C3dPoint(0, 0, 0), C3dPoint(1, 1, 0), C3dPoint(2, 1, 0), C3dPoint(3, 0, 0));
+  C3dRect rect(C3dPoint(0, 0, 0), C3dPoint(1, 1, 0));
+  t.TransformSpan(p);
+  ExpectPoint(p, 4, 5, 2);
+  CAffine rot;
+  rot.Rotate(C3dPoint(), kPi / 2);
+  rot.TransformSpan(line);
+  ExpectPoint(line.end, 0, 1, 0);
+  EXPECT_NEAR(line.angle, kPi / 2, kTol);  // direction data refreshed
+  const C3dBezier bezBefore = bez;
+  t.TransformSpan(bez);
+  EXPECT_EQ(bez.ctrl1, bezBefore.ctrl1);
+  EXPECT_EQ(bez.end, bezBefore.end);
+  t.TransformSpan(rect);
+  EXPECT_EQ(rect.low, C3dPoint(0, 0, 0));
+}
+
+TEST(Affine, GlobalsResetToIdentity) {
+  g_WorkTransform->Translate(1, 2);
+  g_OperationTransform->Mirror(C3dPoint(), 1);
+  g_ContourTransform->Rotate(C3dPoint(), 1.0);
+  g_RepeatAngle = 0.7;
+  ResetAffineTransforms();
+  for (const CAffine* t : {g_WorkTransform, g_OperationTransform, g_ContourTransform}) {
+    EXPECT_FALSE(t->HasEffect());
+    EXPECT_EQ(t->MirrorFlags, 0);
+    EXPECT_EQ(t->Scale, 1.0);
+  }
+  EXPECT_EQ(g_RepeatAngle, 0.0);
+}
+
+}  // namespace

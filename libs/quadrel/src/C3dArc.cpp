@@ -1,0 +1,199 @@
+#include "quadrel/C3dArc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "quadrel/C3dRect.h"
+#include "quadrel/GeomHelpers.h"
+
+using namespace quadrel;
+
+C3dArc::C3dArc(int direction, const C3dPoint& s, const C3dPoint& ctr, const C3dPoint& e)
+    : dir(direction), radius(ctr.Distance(s)), start(s), centre(ctr), end(e) {}
+
+C3dArc::C3dArc(int direction, double r, const C3dPoint& ctr)
+    : dir(direction), radius(r), start(ctr.x + r, ctr.y, ctr.z), centre(ctr), end(start) {}
+
+C3dArc::C3dArc(const C3dPoint& s, const C3dPoint& mid, const C3dPoint& e)
+    : dir(ARC_CCW), start(s), end(e) {
+  // Circumcentre of the three points in XY.
+  const double bx = mid.x - s.x, by = mid.y - s.y;
+  const double cx = e.x - s.x, cy = e.y - s.y;
+  const double d = 2.0 * (bx * cy - by * cx);
+  const double scale = std::max({std::fabs(bx), std::fabs(by), std::fabs(cx), std::fabs(cy)});
+  // Points on one line (to a relative 1e-10) have no circle.
+  if (scale == 0.0 || std::fabs(d) <= 1e-10 * scale * scale) {
+    radius = 0.0;
+    centre = C3dPoint::MidPointXYZ(s, e);
+    return;
+  }
+  const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+  centre.SetXYZ(s.x + (cy * b2 - by * c2) / d, s.y + (bx * c2 - cx * b2) / d, s.z);
+  radius = centre.Distance(s);
+  // Turning left on the way through the middle point is anticlockwise.
+  dir = d > 0.0 ? ARC_CCW : ARC_CW;
+}
+
+C3dArc::C3dArc(const C3dPoint& s, const C3dPoint& e, double r, int direction)
+    : dir(direction), start(s), end(e) {
+  centre = C3dPoint::MidPointXYZ(s, e);
+  if (ArcCentreFromRadius(s, e, r, direction, centre) == 0) {
+    radius = 0.0;
+    return;
+  }
+  radius = centre.Distance(s);
+}
+
+bool C3dArc::IsFullCircle() const { return start.Distance(end) <= kTolerance; }
+
+double C3dArc::GetIncAngle() const {
+  if (IsFullCircle()) return kTwoPi;
+  const double a1 = centre.Absang(start), a2 = centre.Absang(end);
+  double sweep = dir == ARC_CW ? a1 - a2 : a2 - a1;
+  sweep = NormaliseAngle(sweep);
+  return sweep == 0.0 ? kTwoPi : sweep;
+}
+
+double C3dArc::ArcAngle() const { return dir == ARC_CW ? -GetIncAngle() : GetIncAngle(); }
+
+int C3dArc::CrtoCr(const C3dArc& other, C3dPoint* p1, C3dPoint* p2) const {
+  const double d = centre.Distance(other.centre);
+  const double r1 = radius, r2 = other.radius;
+  if (d <= kTolerance) return 0;  // concentric: none or infinitely many
+  if (d > r1 + r2 + kTolerance || d < std::fabs(r1 - r2) - kTolerance) return 0;
+  const double ux = (other.centre.x - centre.x) / d, uy = (other.centre.y - centre.y) / d;
+  // Distance from this centre to the chord through the crossings.
+  const double along = (r1 * r1 - r2 * r2 + d * d) / (2.0 * d);
+  const double h2 = r1 * r1 - along * along;
+  const double bx = centre.x + along * ux, by = centre.y + along * uy;
+  const bool tangent = std::fabs(d - (r1 + r2)) <= kTolerance || std::fabs(d - std::fabs(r1 - r2)) <= kTolerance;
+  if (tangent || h2 <= 0.0) {
+    if (p1) p1->SetXYZ(bx, by, centre.z);
+    return 1;
+  }
+  const double h = std::sqrt(h2);
+  // The first crossing lies left of the line from this centre to the other.
+  if (p1) p1->SetXYZ(bx - h * uy, by + h * ux, centre.z);
+  if (p2) p2->SetXYZ(bx + h * uy, by - h * ux, centre.z);
+  return 2;
+}
+
+// Sweep from the start to the direction of p, in the arc's direction, [0, 2π).
+static double SweepTo(const C3dArc& arc, const C3dPoint& p) {
+  const double a1 = arc.centre.Absang(arc.start), a = arc.centre.Absang(p);
+  return NormaliseAngle(arc.dir == ARC_CW ? a1 - a : a - a1);
+}
+
+bool C3dArc::PointOnArc(const C3dPoint& p) const {
+  if (std::fabs(centre.Distance(p) - radius) > kTolerance) return false;
+  if (IsFullCircle()) return true;
+  if (p.Distance(start) <= kTolerance || p.Distance(end) <= kTolerance) return true;
+  return SweepTo(*this, p) <= GetIncAngle();
+}
+
+double C3dArc::Fraction(const C3dPoint& p) const {
+  if (p.Distance(start) <= kTolerance) return 0.0;
+  if (!IsFullCircle() && p.Distance(end) <= kTolerance) return 1.0;
+  const double f = SweepTo(*this, p) / GetIncAngle();
+  return std::clamp(f, 0.0, 1.0);
+}
+
+double C3dArc::LengthTo(const C3dPoint& p) const { return Fraction(p) * SpanLength(); }
+
+// Moves p along its direction from centre onto the circle of radius r.
+static void PutOnCircle(C3dPoint& p, const C3dPoint& centre, double r) {
+  const double a = centre.Absang(p);
+  p.x = centre.x + r * std::cos(a);
+  p.y = centre.y + r * std::sin(a);
+}
+
+void C3dArc::SetRad(double r) {
+  PutOnCircle(start, centre, r);
+  PutOnCircle(end, centre, r);
+  radius = r;
+}
+
+static int OtherDirection(int dir) { return dir == ARC_CW ? ARC_CCW : ARC_CW; }
+
+void C3dArc::Scale(double fx, double fy) {
+  start.Scale(fx, fy);
+  centre.Scale(fx, fy);
+  end.Scale(fx, fy);
+  radius = IsFullCircle() ? radius * std::fabs(fx) : centre.Distance(start);
+  if (fx * fy < 0.0) dir = OtherDirection(dir);
+}
+
+double C3dArc::Distance(const C3dPoint& p) const { return centre.Distance(p) - radius; }
+
+C3dRect C3dArc::BoxSpan() const {
+  C3dRect box(start, end);
+  const double inc = GetIncAngle();
+  const double a1 = centre.Absang(start);
+  for (int k = 0; k < 4; ++k) {
+    const double axis = k * kHalfPi;
+    const double sweep = NormaliseAngle(dir == ARC_CW ? a1 - axis : axis - a1);
+    if (sweep <= inc)
+      box += C3dPoint(centre.x + radius * std::cos(axis), centre.y + radius * std::sin(axis), start.z);
+  }
+  return box;
+}
+
+C3dPoint C3dArc::PointAt(double t) const {
+  if (t <= 0.0) return start;
+  if (t >= 1.0 && !IsFullCircle()) return end;
+  const double a = centre.Absang(start) + (dir == ARC_CW ? -t : t) * GetIncAngle();
+  return C3dPoint(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a),
+                  start.z + t * (end.z - start.z));
+}
+
+double C3dArc::TangentAt(double t) const {
+  const C3dPoint p = PointAt(t);
+  const double a = centre.Absang(p);
+  return NormaliseAngle(dir == ARC_CW ? a - kHalfPi : a + kHalfPi);
+}
+
+double C3dArc::SpanLength() const { return radius * GetIncAngle(); }
+
+void C3dArc::Translate(double dx, double dy, double dz) {
+  start.Translate(dx, dy, dz);
+  centre.Translate(dx, dy, dz);
+  end.Translate(dx, dy, dz);
+}
+
+void C3dArc::Rotate(double angleRad, const C3dPoint& ctr) {
+  start.Rotate(angleRad, ctr);
+  centre.Rotate(angleRad, ctr);
+  end.Rotate(angleRad, ctr);
+}
+
+void C3dArc::MirrorX() {
+  start.MirrorX();
+  centre.MirrorX();
+  end.MirrorX();
+  dir = OtherDirection(dir);
+}
+
+void C3dArc::MirrorY() {
+  start.MirrorY();
+  centre.MirrorY();
+  end.MirrorY();
+  dir = OtherDirection(dir);
+}
+
+void C3dArc::Reverse() {
+  std::swap(start, end);
+  dir = OtherDirection(dir);
+}
+
+int C3dArc::Offset(double d) {
+  // Right of the travel is outwards on an anticlockwise arc.
+  const double r = dir == ARC_CW ? radius - d : radius + d;
+  if (!(r > kDegenerateRadius)) return 0;
+  SetRad(r);
+  return 1;
+}
+
+bool C3dArc::Is3dHuge() const {
+  return start.Is3dHuge() || centre.Is3dHuge() || end.Is3dHuge() || std::isnan(radius);
+}

@@ -1,0 +1,42 @@
+#include "quadrel/C3dBase.h"
+
+#include <cmath>
+
+#include "quadrel/C3dPoint.h"
+#include "quadrel/C3dRect.h"
+
+IMPLEMENT_DYNAMIC(C3dBase, CObject)
+
+double quadrel::NormaliseAngle(double a) {
+  if (!std::isfinite(a)) return 0.0;
+  a = std::fmod(a, kTwoPi);
+  if (a < 0.0) a += kTwoPi;
+  // fmod of a value just below a whole turn, or the sum above, can round to
+  // the full turn itself; the range is half-open.
+  if (a >= kTwoPi) a = 0.0;
+  return a;
+}
+
+double C3dBase::TangentAt(double /*t*/) const { return 0.0; }
+
+C3dPoint C3dBase::MidPoint() const { return PointAt(0.5); }
+
+double C3dBase::SpanLength() const { return 0.0; }
+
+double C3dBase::GetStartAngle() const { return TangentAt(0.0); }
+
+double C3dBase::GetEndAngle() const { return TangentAt(1.0); }
+
+void C3dBase::Reverse() {}
+
+double C3dBase::DeltaZ() const { return GetEndPoint().z - GetStartPoint().z; }
+
+C3dPoint C3dBase::GetCenterPoint() const { return MidPoint(); }
+
+int C3dBase::Offset(double /*d*/) { return 0; }
+
+void C3dBase::SetStartPoint(const C3dPoint& /*p*/) {}
+
+void C3dBase::SetEndPoint(const C3dPoint& /*p*/) {}
+
+void C3dBase::SetCenterPoint(const C3dPoint& /*p*/) {}

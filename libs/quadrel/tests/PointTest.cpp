@@ -1,0 +1,87 @@
+// Points: directions normalised to [0, 2π), quadrants including the axes,
+// planar against 3-D distance, moves, turns, view-plane mapping and the
+// huge-coordinate test.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "quadrel/Quadrel.h"
+
+namespace {
+
+constexpr double kTol = 1e-12;
+using quadrel::kPi;
+using quadrel::kTwoPi;
+
+TEST(Point, AbsangIsInHalfOpenTurn) {
+  const C3dPoint o(1, 1, 0);
+  struct Case {
+    double dx, dy, angle;
+  } cases[] = {
+      {1, 0, 0},          {1, 1, kPi / 4},     {0, 1, kPi / 2},   {-1, 0, kPi},
+      {0, -1, 1.5 * kPi}, {1, -1e-300, 0},     {0, 0, 0},         {-1, -1, 1.25 * kPi},
+      {1, -1, 1.75 * kPi},
+  };
+  for (const Case& c : cases) {
+    const double a = o.Absang(C3dPoint(o.x + c.dx, o.y + c.dy, 5));
+    EXPECT_GE(a, 0.0);
+    EXPECT_LT(a, kTwoPi);
+    EXPECT_NEAR(a, c.angle, kTol) << c.dx << "," << c.dy;
+  }
+}
+
+TEST(Point, QuadrantsWithAxes) {
+  const C3dPoint o(0, 0, 0);
+  struct Case {
+    double x, y;
+    int q;
+  } cases[] = {{1, 0, 1},  {1, 1, 1},   {0, 1, 2},   {-1, 1, 2},  {-1, 0, 3},
+               {-1, -1, 3}, {0, -1, 4}, {1, -1, 4}, {1, -1e-9, 4}, {0, 0, 1}};
+  for (const Case& c : cases) EXPECT_EQ(o.Quadra(C3dPoint(c.x, c.y, 0)), c.q) << c.x << "," << c.y;
+}
+
+TEST(Point, PlanarAndSpatialDistance) {
+  const C3dPoint a(0, 0, 0), b(3, 4, 12);
+  EXPECT_DOUBLE_EQ(a.Distance(b), 5.0);
+  EXPECT_DOUBLE_EQ(a.DistanceXYZ(b), 13.0);
+}
+
+TEST(Point, OffsetRotateAndOperators) {
+  C3dPoint p(1, 2, 3);
+  p.OffsetPoint(kPi / 2, -2);  // backwards for a negative distance
+  EXPECT_NEAR(p.x, 1, kTol);
+  EXPECT_NEAR(p.y, 0, kTol);
+  p.RotatePoint(kPi / 2, C3dPoint(1, 1, 0));
+  EXPECT_NEAR(p.x, 2, kTol);
+  EXPECT_NEAR(p.y, 1, kTol);
+  EXPECT_EQ(p.z, 3);
+  p.OffsetXY(1, 1);
+  EXPECT_NEAR(p.x, 3, kTol);
+  C3dPoint q = (C3dPoint(2, 4, 6) - C3dPoint(1, 1, 1)) / 2.0;
+  EXPECT_EQ(q, C3dPoint(0.5, 1.5, 2.5));
+  q *= 2.0;
+  EXPECT_NE(q, C3dPoint(1, 3, 5.0000001));
+  EXPECT_EQ(C3dPoint::MidPointXYZ(C3dPoint(0, 0, 0), C3dPoint(2, 4, 6)), C3dPoint(1, 2, 3));
+}
+
+TEST(Point, MapIntoViewPlanes) {
+  struct Case {
+    int plane;
+    C3dPoint out;
+  } cases[] = {{0, {1, 2, 3}}, {1, {1, 2, 3}}, {2, {1, 3, 2}}, {3, {3, 1, 2}}, {4, {1, 2, 3}}};
+  for (const Case& c : cases) {
+    C3dPoint p(1, 2, 3);
+    p.Map(c.plane);
+    EXPECT_EQ(p, c.out) << "plane " << c.plane;
+  }
+}
+
+TEST(Point, HugeCoordinates) {
+  EXPECT_FALSE(C3dPoint(9.9e31, -9.9e31, 0).Is3dHuge());
+  EXPECT_TRUE(C3dPoint(1e32, 0, 0).Is3dHuge());
+  EXPECT_TRUE(C3dPoint(0, 0, -1e32).Is3dHuge());
+  EXPECT_TRUE(C3dPoint(0, std::numeric_limits<double>::quiet_NaN(), 0).Is3dHuge());
+}
+
+}  // namespace
