@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,14 @@ ReadStatus ReadAll(const std::string& path, size_t limit, std::string& out);
 // exists, else uses mode; a symbolic link stays and its file is replaced.
 // Returns false (errno set) on failure.
 bool ReplaceFile(const std::string& path, std::string_view data, unsigned mode = 0644);
+
+enum class UpdateStatus { Written, Unchanged, Failed, TooLarge };
+
+// Read-change-replace under an exclusive lock on the file, so writers in
+// other processes queue up and none loses another's change. change gets
+// the current content (empty for a new file) and edits it in place; it
+// returns false to leave the file as it is. A missing file is created.
+UpdateStatus UpdateFile(const std::string& path, size_t limit, const std::function<bool(std::string&)>& change,
+                        unsigned mode = 0644);
 
 }  // namespace fileio
