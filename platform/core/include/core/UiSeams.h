@@ -1,0 +1,115 @@
+// The seams beside the message service through which engine code keeps the
+// user interface alive during long computations: the event pump, the
+// progress bar and the status-bar prompt. The GUI layer installs its own
+// implementations; until then headless ones answer, which do nothing or
+// record for tests.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "core/CString.h"
+
+class CEventPump {
+ public:
+  virtual ~CEventPump() = default;
+  // Dispatches the pending window messages and runs the idle work once.
+  virtual void Pump() = 0;
+  // Dispatches pending painting and timers but no keyboard or mouse input.
+  virtual void PumpWithoutInput() = 0;
+  // Waits up to timeoutMs for the next event. False when no event can ever
+  // come (a headless run), which ends any wait for the user.
+  virtual bool WaitForEvents(int timeoutMs) = 0;
+};
+
+class CProgressSink {
+ public:
+  virtual ~CProgressSink() = default;
+  // Starts a progress run of count steps with text; (0, "") ends it.
+  virtual void BeginProgress(int count, const char* text) = 0;
+  virtual void StepProgress() = 0;
+};
+
+class CStatusSink {
+ public:
+  virtual ~CStatusSink() = default;
+  // The status-bar prompt; an empty text clears it.
+  virtual void SetStatusText(const char* text) = 0;
+};
+
+// The current implementations (headless ones until others are installed).
+// The setters return the replaced one; nullptr restores the headless one.
+CEventPump& GetEventPump();
+CEventPump* SetEventPump(CEventPump* pump);
+CProgressSink& GetProgressSink();
+CProgressSink* SetProgressSink(CProgressSink* sink);
+CStatusSink& GetStatusSink();
+CStatusSink* SetStatusSink(CStatusSink* sink);
+
+// Pumps once; then while paused is set shows prompt in the status bar and
+// keeps pumping until the user interface clears the flag (or the pump says
+// no event can come), and clears the prompt.
+void WaitWhilePaused(const int& paused, const char* prompt);
+
+// Records how often it was pumped and runs an optional hook on every pump,
+// so a test can clear a pause flag or stop a run from "the user's side".
+// WaitForEvents answers true only while a hook is set.
+class CHeadlessEventPump : public CEventPump {
+ public:
+  void Pump() override;
+  void PumpWithoutInput() override { ++m_pumpsWithoutInput; }
+  bool WaitForEvents(int timeoutMs) override { return static_cast<bool>(m_hook); }
+
+  void SetHook(std::function<void()> hook) { m_hook = std::move(hook); }
+  int Pumps() const { return m_pumps; }
+  int PumpsWithoutInput() const { return m_pumpsWithoutInput; }
+
+ private:
+  std::function<void()> m_hook;
+  int m_pumps = 0;
+  int m_pumpsWithoutInput = 0;
+};
+
+// Records progress runs and status texts.
+class CHeadlessProgressSink : public CProgressSink {
+ public:
+  void BeginProgress(int count, const char* text) override;
+  void StepProgress() override { ++m_steps; }
+
+  int Count() const { return m_count; }
+  int Steps() const { return m_steps; }
+  const CString& Text() const { return m_text; }
+  int Runs() const { return m_runs; }
+
+ private:
+  int m_count = 0;
+  int m_steps = 0;
+  int m_runs = 0;
+  CString m_text;
+};
+
+class CHeadlessStatusSink : public CStatusSink {
+ public:
+  void SetStatusText(const char* text) override { m_texts.emplace_back(text); }
+  const std::vector<CString>& Texts() const { return m_texts; }
+  CString Current() const { return m_texts.empty() ? CString() : m_texts.back(); }
+
+ private:
+  std::vector<CString> m_texts;
+};
+
+// Installs an implementation for a scope.
+template <class Seam, Seam* (*Set)(Seam*)>
+class CScopedSeam {
+ public:
+  explicit CScopedSeam(Seam& seam) : m_previous(Set(&seam)) {}
+  ~CScopedSeam() { Set(m_previous); }
+  CScopedSeam(const CScopedSeam&) = delete;
+  CScopedSeam& operator=(const CScopedSeam&) = delete;
+
+ private:
+  Seam* m_previous;
+};
+using CScopedEventPump = CScopedSeam<CEventPump, SetEventPump>;
+using CScopedProgressSink = CScopedSeam<CProgressSink, SetProgressSink>;
+using CScopedStatusSink = CScopedSeam<CStatusSink, SetStatusSink>;
