@@ -1,5 +1,22 @@
 #include "post/PPRdata.h"
 
+#include <algorithm>
+#include <climits>
+#include <new>
+#include <unordered_set>
+
+#include "core/CArchive.h"
+#include "core/CFile.h"
+#include "core/Exceptions.h"
+#include "core/MessageHelpers.h"
+#include "core/SafeSave.h"
+
+IMPLEMENT_SERIAL(CPPRdata, CObject, 0)
+IMPLEMENT_SERIAL(CPPRgroup, CObject, 0)
+IMPLEMENT_SERIAL(CPPRmacro, CObject, 0)
+IMPLEMENT_SERIAL(CPPRrule, CPPRmacro, 0)
+IMPLEMENT_SERIAL(CPPRtitle, CObject, 0)
+
 namespace {
 
 CPPRdata* g_pCurrentDefinition = nullptr;
@@ -17,7 +34,77 @@ const char* SkipPrefix(const char* name, char prefix) {
   return (name != nullptr && *name == prefix) ? name + 1 : name;
 }
 
+// Scanner buffer: the longest rule and the longest macro together, plus room
+// for the tokens around them.
+template <class Record>
+int64_t LargestTextSize(const std::vector<std::unique_ptr<Record>>& list) {
+  int64_t largest = 0;
+  for (const auto& record : list) largest = std::max<int64_t>(largest, record->m_nTextSize);
+  return largest;
+}
+
+template <class Record>
+void StoreList(CArchive& ar, const std::vector<std::unique_ptr<Record>>& list) {
+  ar.WriteCount(static_cast<DWORD>(list.size()));
+  for (const auto& record : list) ar.WriteObject(record.get());
+}
+
+// Each record must be new and of the list's class: a damaged file that
+// names one object twice would otherwise have it owned twice.
+template <class Record>
+void LoadList(CArchive& ar, std::vector<std::unique_ptr<Record>>& list, std::unordered_set<const CObject*>& seen) {
+  list.clear();
+  const DWORD count = ar.ReadCount(2);  // an object takes at least its two-byte tag
+  for (DWORD i = 0; i < count; ++i) {
+    CObject* object = ar.ReadObject(Record::GetThisClass());
+    if (object == nullptr) AfxThrowArchiveException(CArchiveException::badClass, ar.GetFileName());
+    if (!seen.insert(object).second) AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFileName());
+    list.emplace_back(static_cast<Record*>(object));
+  }
+}
+
+// Reports a failure of Load or Save the way every file of the program does.
+// Returns the archive cause, 0 for other failures.
+int ReportFailure(const char* path) {
+  try {
+    throw;
+  } catch (const CArchiveException& e) {
+    ReportArchiveException(e.m_cause, path, TRUE);
+    return e.m_cause;
+  } catch (const CFileException& e) {
+    ReportFileException(e.m_cause, path, TRUE);
+  } catch (const CMemoryException& e) {
+    ErrorMessageBox(e.GetErrorMessage());
+  } catch (const std::bad_alloc&) {
+    ErrorMessageBox(CMemoryException().GetErrorMessage());
+  }
+  return 0;
+}
+
 }  // namespace
+
+void CPPRgroup::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_strName << m_strMembers;
+  } else {
+    ar >> m_strName >> m_strMembers;
+    m_strCurrent.Empty();
+  }
+}
+
+void CPPRmacro::Serialize(CArchive& ar) {
+  if (ar.IsStoring())
+    ar << m_strName << m_strText << m_nTextSize;
+  else
+    ar >> m_strName >> m_strText >> m_nTextSize;
+}
+
+void CPPRtitle::Serialize(CArchive& ar) {
+  if (ar.IsStoring())
+    ar << m_strFirst << m_strSecond;
+  else
+    ar >> m_strFirst >> m_strSecond;
+}
 
 CPPRdata::CPPRdata() { ResetDefaults(); }
 
@@ -49,6 +136,103 @@ void CPPRdata::ClearLists() {
   m_Groups.clear();
   m_Macros.clear();
   m_Words.clear();
+}
+
+void CPPRdata::Serialize(CArchive& ar) {
+  m_nErrorCause = 0;
+  if (ar.IsStoring()) {
+    const int64_t size = LargestTextSize(m_Rules) + LargestTextSize(m_Macros) + 24;
+    m_nScannerBufferSize = static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
+    ar << kPPRVersion10 << m_nScannerBufferSize << m_dScaleX << m_dScaleY << m_dScaleZ;
+    ar << m_bApplyXYOrigin << m_bApplyZOrigin << m_nOutputUnits << m_nLatheOffsetMode << m_nSubroutinePlacement
+       << m_nToolFilePlacement << m_nSettingA << m_nSettingB;
+    for (int32_t mode : m_nCycleModes) ar << mode;
+    StoreList(ar, m_Titles);
+    StoreList(ar, m_Words);
+    StoreList(ar, m_Groups);
+    StoreList(ar, m_Macros);
+    StoreList(ar, m_Rules);
+    return;
+  }
+
+  uint32_t version = 0;
+  ar >> version;
+  if (version != kPPRVersion8 && version != kPPRVersion9 && version != kPPRVersion10) {
+    m_nErrorCause = CArchiveException::badIndex;
+    AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFileName());
+  }
+  ar >> m_nScannerBufferSize >> m_dScaleX >> m_dScaleY >> m_dScaleZ;
+  ar >> m_bApplyXYOrigin >> m_bApplyZOrigin >> m_nOutputUnits >> m_nLatheOffsetMode >> m_nSubroutinePlacement >>
+      m_nToolFilePlacement;
+  if (version == kPPRVersion8) {
+    m_nSettingA = 900;
+    m_nSettingB = 0;
+  } else {
+    ar >> m_nSettingA >> m_nSettingB;
+  }
+  for (int32_t& mode : m_nCycleModes) ar >> mode;
+  std::unordered_set<const CObject*> seen;
+  LoadList(ar, m_Titles, seen);
+  LoadList(ar, m_Words, seen);
+  LoadList(ar, m_Groups, seen);
+  LoadList(ar, m_Macros, seen);
+  LoadList(ar, m_Rules, seen);
+}
+
+bool CPPRdata::Load(const char* path) {
+  RegisterPostDefinitionClasses();
+  CFile file;
+  CFileException error;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+    ReportFileException(error.m_cause, path, TRUE);
+    return false;
+  }
+  try {
+    if (file.GetLength() == 0) return true;
+    // Read apart and take over only what was read whole: a damaged file
+    // leaves the definition in use as it was.
+    auto fresh = std::make_unique<CPPRdata>();
+    CArchive ar(&file, CArchive::load);
+    fresh->Serialize(ar);
+    ar.Close();
+    TakeFrom(*fresh);
+    return true;
+  } catch (...) {
+    m_nErrorCause = ReportFailure(path);
+  }
+  return false;
+}
+
+bool CPPRdata::Save(const char* path) {
+  try {
+    SafeSaveArchive(path, [this](CArchive& ar) { Serialize(ar); });
+    return true;
+  } catch (...) {
+    m_nErrorCause = ReportFailure(path);
+  }
+  return false;
+}
+
+void CPPRdata::TakeFrom(CPPRdata& other) {
+  std::copy(std::begin(other.m_nCycleModes), std::end(other.m_nCycleModes), std::begin(m_nCycleModes));
+  m_nScannerBufferSize = other.m_nScannerBufferSize;
+  m_dScaleX = other.m_dScaleX;
+  m_dScaleY = other.m_dScaleY;
+  m_dScaleZ = other.m_dScaleZ;
+  m_bApplyXYOrigin = other.m_bApplyXYOrigin;
+  m_bApplyZOrigin = other.m_bApplyZOrigin;
+  m_nOutputUnits = other.m_nOutputUnits;
+  m_nLatheOffsetMode = other.m_nLatheOffsetMode;
+  m_nSubroutinePlacement = other.m_nSubroutinePlacement;
+  m_nToolFilePlacement = other.m_nToolFilePlacement;
+  m_nSettingA = other.m_nSettingA;
+  m_nSettingB = other.m_nSettingB;
+  m_nErrorCause = 0;
+  m_Titles = std::move(other.m_Titles);
+  m_Words = std::move(other.m_Words);
+  m_Groups = std::move(other.m_Groups);
+  m_Macros = std::move(other.m_Macros);
+  m_Rules = std::move(other.m_Rules);
 }
 
 int CPPRdata::GetCycleMode(int index) const {
@@ -121,3 +305,8 @@ int GetPostOutputUnits() { return g_pCurrentDefinition ? g_pCurrentDefinition->m
 int GetPostSubroutinePlacement() { return g_pCurrentDefinition ? g_pCurrentDefinition->m_nSubroutinePlacement : 0; }
 
 int GetPostToolFilePlacement() { return g_pCurrentDefinition ? g_pCurrentDefinition->m_nToolFilePlacement : 0; }
+
+void RegisterPostDefinitionClasses() {
+  CRuntimeClass::Register({RUNTIME_CLASS(CPPRdata), RUNTIME_CLASS(CPPRword), RUNTIME_CLASS(CPPRtitle),
+                           RUNTIME_CLASS(CPPRgroup), RUNTIME_CLASS(CPPRmacro), RUNTIME_CLASS(CPPRrule)});
+}

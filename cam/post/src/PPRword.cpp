@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/CArchive.h"
+
 namespace {
 
 // Counts and widths of a format read from a definition file are not
@@ -55,6 +57,34 @@ double DegreesToDms(double value, int decimals) {
   // half a minute or more into the minutes.
   if (decimals < 4 && sec >= 30.0) sec = 51.0;
   return sign * (deg + min / 100.0 + sec / 10000.0);
+}
+
+IMPLEMENT_SERIAL(CPPRword, CObject, 0)
+
+namespace {
+
+void StoreFormat(CArchive& ar, const CPPRformat& f) {
+  ar << f.flags << f.intDigits << f.decDigits << f.width << f.step << f.signChar;
+}
+
+void LoadFormat(CArchive& ar, CPPRformat& f) {
+  ar >> f.flags >> f.intDigits >> f.decDigits >> f.width >> f.step >> f.signChar;
+}
+
+}  // namespace
+
+void CPPRword::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_strName << m_strFormat1 << m_strFormat2;
+    StoreFormat(ar, m_Format2);
+    StoreFormat(ar, m_Format1);
+  } else {
+    ar >> m_strName >> m_strFormat1 >> m_strFormat2;
+    LoadFormat(ar, m_Format2);
+    LoadFormat(ar, m_Format1);
+    m_pLink = nullptr;
+    m_strLastOutput.Empty();
+  }
 }
 
 CPPRword::CPPRword(const char* name, const char* format1, const char* format2)

@@ -12,15 +12,17 @@
 #include <memory>
 #include <vector>
 
+#include "core/CObject.h"
 #include "core/CString.h"
 #include "post/PPRword.h"
 
 // Modal group: the codes of one group separated by blanks ("G00 G01 G02").
-class CPPRgroup {
+class CPPRgroup : public CObject {
+  DECLARE_SERIAL(CPPRgroup)
  public:
   CPPRgroup() = default;
   CPPRgroup(const char* name, const char* members) : m_strName(name), m_strMembers(members) {}
-  virtual ~CPPRgroup() = default;
+  void Serialize(CArchive& ar) override;
 
   CString m_strName;
   CString m_strMembers;
@@ -29,29 +31,34 @@ class CPPRgroup {
 
 // Named statement text: a macro (included by "#name") or a rule (run for a
 // CL record). Both have one layout.
-class CPPRmacro {
+class CPPRmacro : public CObject {
+  DECLARE_SERIAL(CPPRmacro)
  public:
   CPPRmacro() = default;
   CPPRmacro(const char* name, const char* text)
       : m_strName(name), m_strText(text), m_nTextSize(CString(text).GetLength()) {}
-  virtual ~CPPRmacro() = default;
+  void Serialize(CArchive& ar) override;
 
   CString m_strName;
   CString m_strText;
-  int32_t m_nTextSize = 0;  // sizes the scanner buffer
+  // Sizes the scanner buffer when the definition is saved. Read from the
+  // file as it stands: size buffers from m_strText, never from this.
+  int32_t m_nTextSize = 0;
 };
 
 class CPPRrule : public CPPRmacro {
+  DECLARE_SERIAL(CPPRrule)
  public:
   using CPPRmacro::CPPRmacro;
 };
 
 // Title record: two texts, stored and restored; nothing reads them.
-class CPPRtitle {
+class CPPRtitle : public CObject {
+  DECLARE_SERIAL(CPPRtitle)
  public:
   CPPRtitle() = default;
   CPPRtitle(const char* first, const char* second) : m_strFirst(first), m_strSecond(second) {}
-  virtual ~CPPRtitle() = default;
+  void Serialize(CArchive& ar) override;
 
   CString m_strFirst;
   CString m_strSecond;
@@ -64,17 +71,29 @@ constexpr uint32_t kPPRVersion10 = 0xA5A5000A;  // written
 
 constexpr int kPPRCycleModes = 26;
 
-class CPPRdata {
+class CPPRdata : public CObject {
+  DECLARE_SERIAL(CPPRdata)
  public:
   CPPRdata();
   CPPRdata(const CPPRdata&) = delete;
   CPPRdata& operator=(const CPPRdata&) = delete;
-  virtual ~CPPRdata();
+  ~CPPRdata() override;
+
+  // The definition file's form. Loading throws CArchiveException (cause 5
+  // with m_nErrorCause 5 for a version marker it does not know).
+  void Serialize(CArchive& ar) override;
 
   // Defaults of every setting, all five lists emptied. Returns true.
   virtual bool ResetDefaults();
   // Deletes every record of the five lists.
   virtual void ClearLists();
+  // Reads a definition file. A failure is reported (file, archive or memory
+  // message naming the file) and leaves the definition as it was; an empty
+  // file counts as success and changes nothing.
+  virtual bool Load(const char* path);
+  // Writes the definition file through a temporary file, so that a failure
+  // leaves the old file as it was; reported like Load.
+  virtual bool Save(const char* path);
 
   // Cycle mode 0..25, 0 for any other index.
   int GetCycleMode(int index) const;
@@ -106,7 +125,7 @@ class CPPRdata {
 
   // Stored settings.
   int32_t m_nCycleModes[kPPRCycleModes];
-  int32_t m_nScannerBufferSize = 0;  // computed when saved
+  int32_t m_nScannerBufferSize = 0;  // computed when saved; read as it stands
   double m_dScaleX = 1.0;
   double m_dScaleY = 1.0;
   double m_dScaleZ = 1.0;
@@ -128,7 +147,14 @@ class CPPRdata {
   std::vector<std::unique_ptr<CPPRgroup>> m_Groups;
   std::vector<std::unique_ptr<CPPRmacro>> m_Macros;
   std::vector<std::unique_ptr<CPPRrule>> m_Rules;
+
+ private:
+  void TakeFrom(CPPRdata& other);
 };
+
+// Makes the definition's record classes known to the archive (done by Load
+// as well; registering again is harmless).
+void RegisterPostDefinitionClasses();
 
 // The current definition (none at start). The pointer does not own it.
 CPPRdata* GetCurrentPostDefinition();

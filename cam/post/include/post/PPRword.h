@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "core/CObject.h"
 #include "core/CString.h"
 
 // Flag bits of a parsed format.
@@ -53,14 +54,18 @@ double RoundToStep(double value, int decimals, int step);
 // minutes.
 double DegreesToDms(double value, int decimals);
 
-class CPPRword {
+class CPPRword : public CObject {
+  DECLARE_SERIAL(CPPRword)
  public:
   CPPRword() = default;
   // A word made at run time: format 1 is parsed and, when valid, format 2.
   CPPRword(const char* name, const char* format1, const char* format2);
   CPPRword(const CPPRword&) = delete;
   CPPRword& operator=(const CPPRword&) = delete;
-  virtual ~CPPRword() = default;
+
+  // Name, format 1 and 2 texts, format 2 and format 1 descriptors. Reading
+  // clears the link and the last output.
+  void Serialize(CArchive& ar) override;
 
   // Parses `text` into `format`; false on a character that is no format
   // character, with the reason in m_strFormatError.

@@ -1,0 +1,133 @@
+// Checks the number formats of address words: parsing the format text,
+// rounding to the last-digit step, degrees-minutes-seconds and the text
+// that FormatValue writes, including overflow and huge values.
+#include "post/PPRword.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FormatCase {
+  const char* format;
+  double value;
+  const char* text;
+  bool fits;
+};
+
+// The format column holds the whole format text; the address letter is the
+// quoted part.
+const FormatCase kFormatCases[] = {
+    {"\"X\"+DDDD.ddd", 12.34, "X+12.34", true},
+    {"\"X\"+DDDD.ddd", -0.5, "X-0.5", true},
+    {"\"X\"-ZDDDD.ddd", 7.1, "X+0007.1", true},
+    {"\"X\"DDD.ddd", 12.5, "X12.5", true},
+    {"\"X\"DDD.ddd", 12.0, "X12.0", true},
+    {"\"X\"DDD.ddd", 0.0, "X0.0", true},
+    {"\"X\"DDD.ddd*", 12.0, "X12.", true},
+    {"\"X\"DDD.dddz", 12.5, "X12.500", true},
+    {"\"X\"DDD.ddds", 12.5, "X12.5  ", true},
+    {"\"N\"ZDDDD", 10, "N0010", true},
+    {"\"N\"ZDDDD", 123456, "N****", false},
+    {"\"F\"DDDDI.dd", 1500, "F1500", true},
+    {"\"F\"DDDDI.dd", 1500.25, "F1500.25", true},
+    {"\"X\"0+DD.dd", 0.0, "X+0.0", true},
+    {"\"X\"DDD.ddd", 2e10, "X***.0", false},
+    {"\"X\"DDD.ddd", 3.2e20, "X#INFINITE#.0", true},
+    {"\"A\"DDD.ddA", 10.5, "A10.3", true},    // 10 degrees 30 minutes
+    {"\"A\"DDD.ddA", 10.995, "A10.6", true},  // 59'42": seconds carry into minutes only
+    // Further paths: space padding, fill to width, the rounding step, -0.
+    {"\"X\"SDDDD.dd", -3.25, "X   -3.25", true},
+    {"\"X\"FDDD.dd\"/\"", 1.5, "X1.5/   ", true},
+    {"\"X\"DDD.ddd5", 0.123, "X0.125", true},
+    {"\"X\"DDD.ddd", -0.0, "X0.0", true},
+    {"\"X\".ddd", 0.5, "X.5", true},
+};
+
+TEST(PPRwordFormat, FormatValueTable) {
+  for (const FormatCase& c : kFormatCases) {
+    CPPRword word("X", c.format, c.format);
+    ASSERT_TRUE(word.ParseFormat(word.m_Format1, c.format)) << c.format;
+    CString out;
+    EXPECT_EQ(word.FormatValue(out, c.value, 0), c.fits) << c.format << " " << c.value;
+    EXPECT_EQ(out, c.text) << c.format << " " << c.value;
+  }
+}
+
+TEST(PPRwordFormat, SelectorChoosesMetricOrInchFormat) {
+  CPPRword word("X", "\"X\"DDD.d", "\"X\"DDD.dddd");
+  CString out;
+  EXPECT_TRUE(word.FormatValue(out, 1.23456, 0));
+  EXPECT_EQ(out, "X1.2");
+  EXPECT_TRUE(word.FormatValue(out, 1.23456, 7));
+  EXPECT_EQ(out, "X1.2346");
+}
+
+TEST(PPRwordFormat, ParseFillsDescriptor) {
+  CPPRword word;
+  CPPRformat format;
+  ASSERT_TRUE(word.ParseFormat(format, "\"X\" -ZDDDD.ddd2F"));
+  EXPECT_EQ(format.intDigits, 4);
+  EXPECT_EQ(format.decDigits, 3);
+  EXPECT_EQ(format.width, 9);  // sign, point and seven digits
+  EXPECT_EQ(format.step, 2);
+  EXPECT_EQ(format.signChar, '-');
+  EXPECT_EQ(format.flags, PPFMT_SIGNED | PPFMT_ZEROPAD | PPFMT_FITS | PPFMT_FILL | PPFMT_POINTZERO);
+}
+
+TEST(PPRwordFormat, LaterPaddingLetterWins) {
+  CPPRword word;
+  CPPRformat format;
+  ASSERT_TRUE(word.ParseFormat(format, "ZSzsDD.dd"));
+  EXPECT_EQ(format.flags & (PPFMT_ZEROPAD | PPFMT_SPACEPAD | PPFMT_KEEPTRAIL | PPFMT_SPACETRAIL),
+            PPFMT_SPACEPAD | PPFMT_SPACETRAIL);
+}
+
+TEST(PPRwordFormat, IllegalCharacterNamesItsPlace) {
+  CPPRword word;
+  CPPRformat format;
+  EXPECT_FALSE(word.ParseFormat(format, "X+DD.d"));
+  EXPECT_EQ(word.m_strFormatError, "Illegal format character \"X\" \nat position 1\nIn Word \"X+DD.d\" ");
+  EXPECT_FALSE(word.ParseFormat(format, "\"G\"DDQ"));
+  EXPECT_EQ(word.m_strFormatError, "Illegal format character \"Q\" \nat position 6\nIn Word \"\"G\"DDQ\" ");
+  EXPECT_EQ(format.intDigits, 2);  // left as parsed so far
+}
+
+TEST(PPRwordFormat, FormatEndingInsideQuotesIsValid) {
+  CPPRword word;
+  CPPRformat format;
+  EXPECT_TRUE(word.ParseFormat(format, "DD.d\"mm"));
+}
+
+TEST(PPRwordFormat, RunTimeWordSkipsFormat2AfterBadFormat1) {
+  CPPRword word("X", "Q", "DD.d");
+  EXPECT_EQ(word.m_Format2.intDigits, 0);
+  EXPECT_FALSE(word.m_strFormatError.IsEmpty());
+}
+
+TEST(PPRwordFormat, DamagedDescriptorStaysBounded) {
+  CPPRword word("X", "\"X\"DDD.dddF", "DD");
+  word.m_Format1.intDigits = 2000000000;
+  word.m_Format1.decDigits = 2000000000;
+  word.m_Format1.width = 2000000000;
+  word.m_Format1.step = 0;
+  CString out;
+  word.FormatValue(out, 123.456, 0);
+  EXPECT_LT(out.GetLength(), 1000);
+}
+
+TEST(PPRwordRounding, StepsAndThreshold) {
+  EXPECT_DOUBLE_EQ(RoundToStep(0.123, 3, 5), 0.125);
+  EXPECT_DOUBLE_EQ(RoundToStep(2.45, 0, 1), 3.0);
+  EXPECT_DOUBLE_EQ(RoundToStep(2.44, 0, 1), 2.0);
+  EXPECT_DOUBLE_EQ(RoundToStep(-1.236, 2, 2), -1.24);
+}
+
+TEST(PPRwordRounding, DegreesMinutesSeconds) {
+  EXPECT_NEAR(DegreesToDms(10.5, 4), 10.30, 1e-12);
+  EXPECT_NEAR(DegreesToDms(-1.2578125, 4), -1.1528, 1e-12);   // 1 degree 15 minutes 28 seconds
+  EXPECT_NEAR(DegreesToDms(1.2578125, 2), 1.1528, 1e-12);     // under half a minute: kept
+  EXPECT_NEAR(DegreesToDms(1.259765625, 2), 1.1551, 1e-12);   // 35 seconds carry when rounded
+  EXPECT_NEAR(DegreesToDms(1.259765625, 4), 1.1535, 1e-12);   // shown as they are
+}
+
+}  // namespace
