@@ -48,7 +48,9 @@ ReadStatus ReadFd(int fd, size_t limit, std::string& out) {
   out.clear();
   struct stat st {};
   if (::fstat(fd, &st) != 0) return ReadStatus::Failed;
-  if (S_ISDIR(st.st_mode)) return ReadStatus::Failed;
+  // Only regular files: a FIFO or a device named as a settings or profile
+  // file would block or never end.
+  if (!S_ISREG(st.st_mode)) return ReadStatus::Failed;
   if (st.st_size > 0 && static_cast<unsigned long long>(st.st_size) > limit) return ReadStatus::TooLarge;
   char buf[16384];
   for (;;) {
@@ -73,7 +75,7 @@ ReadStatus ReadFd(int fd, size_t limit, std::string& out) {
 
 ReadStatus ReadAll(const std::string& path, size_t limit, std::string& out) {
   out.clear();
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
   return ReadFd(fd.get(), limit, out);
 }
@@ -112,7 +114,7 @@ UpdateStatus UpdateFile(const std::string& path, size_t limit, const std::functi
   // The lock sits on the file itself. A writer that got the lock after the
   // file was replaced holds it on the old inode, so it checks and retries.
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, static_cast<mode_t>(mode)));
+    Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode)));
     if (fd.get() < 0) return UpdateStatus::Failed;
     int r;
     do {

@@ -212,12 +212,18 @@ TEST_F(Settings, DamagedStoreIsReadAroundAndKeptAside) {
   EXPECT_TRUE(store.GetString("Software\\B", "Text", s));
 }
 
-TEST_F(Settings, UnreadableStoreFailsWithoutHarm) {
-  CSettingsStore store(m_folder.Child("folder.settings").c_str());
-  ASSERT_EQ(::mkdir(store.FilePath().c_str(), 0700), 0);
-  DWORD d = 0;
-  EXPECT_FALSE(store.GetDword("Software\\A", "v", d));
-  EXPECT_FALSE(store.SetDword("Software\\A", "v", 1));
+TEST_F(Settings, StoreThatIsNoFileFailsWithoutBlocking) {
+  CSettingsStore folder(m_folder.Child("folder.settings").c_str());
+  CSettingsStore fifo(m_folder.Child("fifo.settings").c_str());
+  ASSERT_EQ(::mkdir(folder.FilePath().c_str(), 0700), 0);
+  ASSERT_EQ(::mkfifo(fifo.FilePath().c_str(), 0600), 0);
+  for (CSettingsStore* store : {&folder, &fifo}) {
+    DWORD d = 0;
+    EXPECT_FALSE(store->GetDword("Software\\A", "v", d));
+    EXPECT_FALSE(store->SetDword("Software\\A", "v", 1));
+  }
+  EXPECT_EQ(GetPrivateProfileString("A", "k", "default", fifo.FilePath().c_str()), "default");
+  EXPECT_FALSE(WritePrivateProfileString("A", "k", "v", fifo.FilePath().c_str()));
 }
 
 TEST_F(Settings, ProfileCallsMapSectionsToKeys) {
