@@ -1,0 +1,149 @@
+// The interpreter of the rule language: runs a rule's text statement by
+// statement as the parser completes them, evaluates the statement trees and
+// builds the NC block.
+//
+// Everything outside the language itself (the definition's rules, macros,
+// words and groups, the predefined variables and flags, the run's files and
+// texts, and the way messages are shown) comes through CPPInterpHost, which
+// the run context implements.
+#pragma once
+
+#include "core/CString.h"
+#include "post/PPBlock.h"
+#include "post/PPGrammar.h"
+#include "post/PPInterpMessages.h"
+#include "post/PPScanner.h"
+#include "post/PPSymbol.h"
+
+struct CPPNode;
+
+// Texts of the run that rules can write.
+enum PPRunText : int {
+  PPTEXT_CURRENT,     // the text of the last CL record that passed one
+  PPTEXT_PARTNUMBER,
+  PPTEXT_POST,        // post-processor name
+  PPTEXT_TOOLNAME,
+  PPTEXT_SOURCEPATH,
+};
+
+class CPPInterpHost : public CPPMessageSink {
+ public:
+  // The definition.
+  virtual bool FindRule(const CString& name, CString& text) = 0;
+  // A leading '#' of the name is ignored.
+  virtual bool FindMacro(const CString& name, CString& text) = 0;
+  virtual int GetScannerBufferSize() = 0;
+  // -1: no group has the code; 0: already the group's current member;
+  // otherwise the group's 1-based position.
+  virtual int SelectGroupMember(const CString& code) = 0;
+  // Formats the value by the word (a MAP link followed) with the run's
+  // format selector into `text`, hands back the word's last output text in
+  // `lastOutput` and makes `text` the new one. False when there is no such
+  // word.
+  virtual bool FormatWordOutput(const CString& name, double value, CString& text, CString& lastOutput) = 0;
+  virtual void LinkWord(const CString& from, const CString& to) = 0;
+  virtual void UnlinkAllWords() = 0;
+  virtual void ResetWord(const CString& name) = 0;
+  virtual void ResetGroup(const CString& name) = 0;
+  virtual void ResetAllGroups() = 0;
+  virtual void ResetAllWords() = 0;
+
+  // Predefined variables and flags, -1 for a name that is none.
+  virtual int LookupVariable(const CString& name) = 0;
+  virtual double GetOutputValue(int index) = 0;
+  virtual void SetVariableFromOutput(int index, double value) = 0;
+  virtual int LookupFlag(const CString& name) = 0;
+  virtual int GetFlag(int index) = 0;
+  virtual void SetFlag(int index, int value) = 0;
+  // BLOCK += INCR, BLOCKCNT += 1.
+  virtual void AdvanceBlockNumber() = 0;
+  // MAXBLOCKS > 0 and BLOCKCNT >= MAXBLOCKS.
+  virtual bool IsBlockLimitReached() = 0;
+
+  // The run's files and texts. The file operations switch the interpreter's
+  // output and report their own file failures.
+  virtual bool OpenNamedOutput(const CString& name, bool create) = 0;
+  virtual bool ResumeOutput() = 0;
+  virtual bool OpenToolFile() = 0;
+  virtual CString GetOutputFileName() = 0;
+  virtual CString GetToolFileName() = 0;
+  virtual CString GetRunText(PPRunText which) = 0;
+  // "" when the PP string is not defined.
+  virtual CString GetPPString(int number) = 0;
+};
+
+class CPPInterpreter : public CPPStatementRunner {
+ public:
+  explicit CPPInterpreter(CPPInterpHost& host);
+
+  // A fresh symbol table for a newly loaded definition: the keywords
+  // entered and identifiers classed by their first character.
+  void PrepareSymbols() { m_symbols.Prepare(); }
+  CPPSymbolTable& GetSymbols() { return m_symbols; }
+
+  // Clears the block and runs the named rule; a name the definition lacks
+  // runs nothing. The parse result (see PPParse), -1 without such a rule.
+  int ExecuteMacro(const CString& name);
+  // Runs `text` as the rule `name`: 0 when it ended, failed or ran EXIT, 1
+  // after a syntax error (see PPParse).
+  int RunRuleText(const CString& text, const CString& name);
+
+  double EvaluateStatement(const CPPNode* node);
+  double EvaluateBinary(int op, double left, double right);
+
+  // CPPStatementRunner
+  bool RunStatement(const CPPNode* statement) override;
+  bool IncludeMacroByName(const CString& name) override;
+
+  // The block and the output.
+  void AppendToBlock(const CString& text, bool notCounting) { m_block.Append(text, notCounting); }
+  void ClearBlock() { m_block.Clear(); }
+  // Writes a significant block and a line feed, advances the block number,
+  // clears the block and requests a new section at the block limit.
+  void WriteBlock();
+  const CPPBlock& GetBlock() const { return m_block; }
+  CPPOutput& GetOutput() { return m_output; }
+  const CPPOutput& GetOutput() const { return m_output; }
+  bool IsNewSectionRequested() const { return m_bNewSection; }
+  void ClearNewSectionRequest() { m_bNewSection = false; }
+
+  // State left by the last statement.
+  bool IsStopRule() const { return m_bStopRule; }
+  bool IsExit() const { return m_bExit; }
+  double GetLastExpressionValue() const { return m_dLastValue; }
+  const CString& GetRuleName() const { return m_strRuleName; }
+  // Where the last syntax error was, for the commands that open the
+  // definition there.
+  const PPErrorPlace& GetErrorPlace() const { return m_errorPlace; }
+  void ClearErrorPlace() { m_errorPlace = PPErrorPlace{}; }
+
+ private:
+  double EvaluateKeyword(const CPPNode& node);
+  double EvaluateNumber(const CPPNode& node);
+  double EvaluateText(const CPPNode& node);
+  double EvaluateSymbol(const CPPNode& node);
+  double EvaluateOperator(const CPPNode& node);
+  double EvaluateChain(const CPPNode& node);
+  double EvaluateList(const CPPNode& node);
+  double EvaluateChoice(const CPPNode& node);
+  double EvaluateSwitch(const CPPNode& node);
+  double EvaluatePPString(const CPPNode& node);
+  double EvaluateWordOutput(const CPPNode& node);
+  double ReadVariable(const CPPNode& node);
+  double ReadFlag(const CPPNode& node, bool& found);
+  void Fail(UINT id, const CString& insert, bool stopRule);
+  void AppendGroupCode(const CString& code);
+
+  CPPInterpHost& m_host;
+  CPPSymbolTable m_symbols;
+  CPostScan* m_pScanner = nullptr;
+  CPPBlock m_block;
+  CPPOutput m_output;
+  CString m_strRuleName;
+  PPErrorPlace m_errorPlace;
+  bool m_bStopRule = false;
+  bool m_bExit = false;
+  bool m_bBlockVariable = false;  // the variable read last was BLOCK
+  bool m_bNewSection = false;
+  double m_dLastValue = 0.0;
+};

@@ -1,0 +1,46 @@
+#include "PPGrammarDriver.h"
+
+#include <cstring>
+
+#include "PPGrammar.hpp"
+
+void CPPParseDriver::Error(const char* message) {
+  // The scanner has already reported why its input ended.
+  if (m_scanner.HasFailed()) return;
+  // The generated parser names a full state stack "memory exhausted".
+  m_scanner.ReportError(std::strcmp(message, "memory exhausted") == 0 ? "Parser stack overflow" : "Syntax error");
+}
+
+bool CPPParseDriver::RunStatement(CPPNode* statement) {
+  const bool stop = m_runner.RunStatement(statement);
+  m_tree.FreeNodes();
+  return stop;
+}
+
+int ppyylex(PPYYSTYPE* value, CPPParseDriver& drv) {
+  PPToken token;
+  const int code = drv.Lex(token);
+  switch (code) {
+    case _DOUBLE:
+      value->number = token.number;
+      break;
+    case _STRING:
+    case _GROUPNAME:
+    case _MACRONAME:
+    case _ERRORCHR:
+      value->text = drv.KeepText(token.text);
+      break;
+    default:
+      value->symbol = token.symbol;
+      break;
+  }
+  return code;
+}
+
+void ppyyerror(CPPParseDriver& drv, const char* message) { drv.Error(message); }
+
+int PPParse(CPostScan& scanner, CPPStatementRunner& runner) {
+  CPPParseDriver driver(scanner, runner);
+  const int result = ppyyparse(driver);
+  return result == 0 && !driver.ScannerFailed() ? 0 : 1;
+}

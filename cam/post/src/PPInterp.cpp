@@ -1,0 +1,482 @@
+#include "post/PPInterp.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+#include "core/CodePage.h"
+#include "post/PPGrammarTokens.h"
+#include "post/PPGrammarTree.h"
+
+namespace {
+
+constexpr int kBlockVariable = 7;  // BLOCK
+// A PP string padded wider than this would only exhaust memory.
+constexpr int kMaxPadWidth = 4096;
+constexpr double kUndefinedImage = 1e32;
+
+// A double truncated toward zero and kept within int; NaN gives 0.
+int TruncToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+bool IsBinaryOperator(const CPPNode* node) {
+  if (!node || node->kind != PPN_OPERATOR) return false;
+  switch (node->type) {
+    case '+': case '-': case '*': case '/':
+    case _LT: case _GT: case _GE: case _LE: case _NE: case _EQ: case _AND: case _OR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+double Clamp1(double v) { return v < -1.0 ? -1.0 : v > 1.0 ? 1.0 : v; }
+
+const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
+
+std::tm LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+// The long date of the C library's own locale, as rules have always
+// written it: "Monday, December 14, 2026".
+CString LongDate() {
+  const std::tm t = LocalNow();
+  return CString::Formatted("%s, %s %d, %d", kDays[t.tm_wday % 7], kMonths[t.tm_mon % 12], t.tm_mday,
+                            t.tm_year + 1900);
+}
+
+CString TimeOfDay() {
+  const std::tm t = LocalNow();
+  return CString::Formatted("%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+}  // namespace
+
+CPPInterpreter::CPPInterpreter(CPPInterpHost& host) : m_host(host) {}
+
+int CPPInterpreter::ExecuteMacro(const CString& name) {
+  ClearBlock();
+  CString text;
+  if (!m_host.FindRule(name, text)) return -1;
+  return RunRuleText(text, name);
+}
+
+int CPPInterpreter::RunRuleText(const CString& text, const CString& name) {
+  m_strRuleName = name;
+  CPostScan scanner(m_host.GetScannerBufferSize(), m_symbols, &m_host);
+  scanner.SetRule(text, name);
+  CPostScan* outer = m_pScanner;
+  m_pScanner = &scanner;
+  const int result = PPParse(scanner, *this);
+  m_pScanner = outer;
+  if (scanner.GetErrorPlace().set) m_errorPlace = scanner.GetErrorPlace();
+  return result;
+}
+
+bool CPPInterpreter::RunStatement(const CPPNode* statement) {
+  m_bStopRule = false;
+  m_bExit = false;
+  EvaluateStatement(statement);
+  return m_bStopRule || m_bExit;
+}
+
+bool CPPInterpreter::IncludeMacroByName(const CString& name) {
+  if (!m_pScanner) return false;
+  CString text;
+  if (!m_host.FindMacro(name, text)) {
+    m_host.ShowMessage(PPMessage{PPMSG_UNDEFINED_MACRO, name, CString()});
+    m_pScanner->ReportError("Syntax error");
+    return false;
+  }
+  const CString bare = name.GetLength() > 0 && name[0] == '#' ? name.Mid(1) : name;
+  // A macro that includes itself, directly or through others, would make
+  // the scanner read it for ever.
+  if (!m_pScanner->IncludeMacro(text, bare)) {
+    m_pScanner->ReportError("Macro includes itself");
+    return false;
+  }
+  return true;
+}
+
+void CPPInterpreter::WriteBlock() {
+  if (m_block.IsSignificant()) {
+    m_output.Write(m_block.GetText() + "\n");
+    m_host.AdvanceBlockNumber();
+  }
+  m_block.Clear();
+  if (m_host.IsBlockLimitReached()) m_bNewSection = true;
+}
+
+void CPPInterpreter::Fail(UINT id, const CString& insert, bool stopRule) {
+  m_host.ShowMessage(PPMessage{id, insert, m_strRuleName});
+  if (stopRule) m_bStopRule = true;
+}
+
+double CPPInterpreter::EvaluateStatement(const CPPNode* node) {
+  if (!node || m_bExit) return 0.0;
+  switch (node->kind) {
+    case PPN_KEYWORD:
+      return EvaluateKeyword(*node);
+    case PPN_NUMBER:
+      return EvaluateNumber(*node);
+    case PPN_TEXT:
+      return EvaluateText(*node);
+    case PPN_SYMBOL:
+      return EvaluateSymbol(*node);
+    case PPN_OPERATOR:
+      return EvaluateOperator(*node);
+    default:
+      return 0.0;
+  }
+}
+
+double CPPInterpreter::EvaluateKeyword(const CPPNode& node) {
+  switch (node.type) {
+    case _EOB:
+      WriteBlock();
+      break;
+    case _EXIT:
+      m_bExit = true;
+      break;
+    case _UMAP:
+      m_host.UnlinkAllWords();
+      break;
+    case _UNSETALL:
+      m_host.ResetAllGroups();
+      m_host.ResetAllWords();
+      break;
+    case _FILE:
+      if (!m_host.ResumeOutput()) Fail(PPMSG_OPEN_FAILED, m_host.GetOutputFileName(), true);
+      break;
+    case _TOOLFILE:
+      if (node.nValue == _START) {
+        if (!m_host.OpenToolFile()) Fail(PPMSG_OPEN_FAILED, m_host.GetToolFileName(), true);
+      } else if (node.nValue == _CLOSE) {
+        if (!m_host.ResumeOutput()) Fail(PPMSG_OPEN_FAILED, m_host.GetOutputFileName(), true);
+      } else {
+        Fail(PPMSG_TOOLFILE_COMMAND, CString(), true);
+      }
+      break;
+    case _JOBTEXT: {
+      CString text = m_host.GetRunText(PPTEXT_CURRENT);
+      text.Replace('\\', '/');
+      text.Replace('(', ' ');
+      text.Replace(')', ' ');
+      text.TrimRight(' ');
+      AppendToBlock(text, false);
+      break;
+    }
+    case _ASCTEXT:
+      AppendToBlock(m_host.GetRunText(PPTEXT_CURRENT), false);
+      break;
+    case _DATE:
+      AppendToBlock(LongDate(), false);
+      break;
+    case _TIME:
+      AppendToBlock(TimeOfDay(), false);
+      break;
+    case _PARTNUMBER:
+      AppendToBlock(m_host.GetRunText(PPTEXT_PARTNUMBER), false);
+      break;
+    case _POST:
+      AppendToBlock(m_host.GetRunText(PPTEXT_POST), false);
+      break;
+    case _RULENAME:
+      AppendToBlock(m_strRuleName, false);
+      break;
+    case _TOOLNAME:
+      AppendToBlock(m_host.GetRunText(PPTEXT_TOOLNAME), false);
+      break;
+    case _SOURCEPATH:
+      AppendToBlock(m_host.GetRunText(PPTEXT_SOURCEPATH), false);
+      break;
+    case _SOURCENAME: {
+      const CString path = m_host.GetRunText(PPTEXT_SOURCEPATH);
+      const int slash = path.FindOneOf("/\\") < 0 ? -1 : std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+      AppendToBlock(path.Mid(slash + 1), false);
+      break;
+    }
+    default:  // NULL and CASE
+      break;
+  }
+  return 0.0;
+}
+
+double CPPInterpreter::EvaluateNumber(const CPPNode& node) {
+  if (node.type != _CHR) return node.dValue;
+  const double code = node.dValue;
+  if (!(code >= 0.0 && code <= 256.0)) return 0.0;
+  const int ch = TruncToInt(code);
+  // Codes are characters of the suite's 8-bit code page; 0 and 256 end a
+  // C text, so they add nothing visible.
+  AppendToBlock(ch % 256 == 0 ? CString() : CString(codepage::FromAnsi(std::string(1, static_cast<char>(ch)))), false);
+  return 0.0;
+}
+
+double CPPInterpreter::EvaluateText(const CPPNode& node) {
+  switch (node.type) {
+    case _STRING:
+      AppendToBlock(node.text, false);
+      break;
+    case _ERRMSG:
+      Fail(PPMSG_ERRMSG, node.text, false);
+      break;
+    case _ERRORCHR:
+      Fail(PPMSG_UNRECOGNISED, node.text, false);
+      break;
+    case _GROUPNAME:
+      AppendGroupCode(node.text);
+      break;
+    case _UNSETGRP:
+      m_host.ResetGroup(node.text);
+      break;
+    case _FILE:
+    case _NEWFILE:
+      if (!m_host.OpenNamedOutput(node.text, node.type == _NEWFILE)) Fail(PPMSG_OPEN_FAILED, node.text, true);
+      break;
+    default:
+      break;
+  }
+  return 0.0;
+}
+
+void CPPInterpreter::AppendGroupCode(const CString& code) {
+  if (m_host.SelectGroupMember(code) == 0) return;
+  CString text = code;
+  text.Replace('_', ' ');
+  AppendToBlock(text, false);
+}
+
+double CPPInterpreter::ReadVariable(const CPPNode& node) {
+  const int index = m_host.LookupVariable(node.symbol->m_strName);
+  if (index < 0) {
+    Fail(PPMSG_UNDEFINED_VARIABLE, node.symbol->m_strName, true);
+    return 0.0;
+  }
+  m_bBlockVariable = index == kBlockVariable;
+  node.symbol->m_dValue = m_host.GetOutputValue(index);
+  return node.symbol->m_dValue;
+}
+
+double CPPInterpreter::ReadFlag(const CPPNode& node, bool& found) {
+  const int index = m_host.LookupFlag(node.symbol->m_strName);
+  found = index >= 0;
+  if (!found) {
+    Fail(PPMSG_UNDEFINED_FLAG, node.symbol->m_strName, true);
+    return 0.0;
+  }
+  node.symbol->m_dValue = m_host.GetFlag(index);
+  return node.symbol->m_dValue;
+}
+
+double CPPInterpreter::EvaluateSymbol(const CPPNode& node) {
+  const CString& name = node.symbol->m_strName;
+  switch (node.type) {
+    case _VARIABLE:
+      return ReadVariable(node);
+    case _FLAGNAME: {
+      bool found = false;
+      return ReadFlag(node, found);
+    }
+    case '[':
+      return EvaluateChoice(node);
+    case _FORMATWORD:
+    case _MODALWORD:
+      return EvaluateWordOutput(node);
+    case _SETVAR: {
+      const int index = m_host.LookupVariable(name);
+      if (index < 0) {
+        Fail(PPMSG_UNDEFINED_VARIABLE, name, true);
+        break;
+      }
+      m_host.SetVariableFromOutput(index, EvaluateStatement(node.child[0]));
+      break;
+    }
+    case _SETFLG: {
+      const int index = m_host.LookupFlag(name);
+      if (index < 0) {
+        Fail(PPMSG_UNDEFINED_FLAG, name, true);
+        break;
+      }
+      m_host.SetFlag(index, TruncToInt(EvaluateStatement(node.child[0])));
+      break;
+    }
+    case _MAP:
+      if (node.child[0] && node.child[0]->symbol) m_host.LinkWord(name, node.child[0]->symbol->m_strName);
+      break;
+    case _UNSET:
+      m_host.ResetWord(name);
+      break;
+    case _PRINT: {
+      const int index = m_host.LookupVariable(name);
+      if (index >= 0) AppendToBlock(CString::Formatted("[%s = %.3f] ", name.c_str(), m_host.GetOutputValue(index)), false);
+      break;
+    }
+    case _PRINTF: {
+      const int index = m_host.LookupFlag(name);
+      if (index >= 0) AppendToBlock(CString::Formatted("[[%s] = %d] ", name.c_str(), m_host.GetFlag(index)), false);
+      break;
+    }
+    default:
+      break;
+  }
+  return 0.0;
+}
+
+double CPPInterpreter::EvaluateChoice(const CPPNode& node) {
+  bool found = false;
+  const int selected = TruncToInt(ReadFlag(node, found));
+  if (!found || selected <= 0) return 0.0;
+  // The choices are held newest first.
+  std::vector<const CPPNode*> choices;
+  for (const CPPNode* link = node.child[0]; link; link = link->child[1]) choices.push_back(link->child[0]);
+  if (selected > static_cast<int>(choices.size())) return 0.0;
+  return EvaluateStatement(choices[choices.size() - static_cast<size_t>(selected)]);
+}
+
+double CPPInterpreter::EvaluateWordOutput(const CPPNode& node) {
+  const double value = EvaluateStatement(node.child[0]);
+  if (m_bExit) return 0.0;
+  CString text;
+  CString lastOutput;
+  if (!m_host.FormatWordOutput(node.symbol->m_strName, value, text, lastOutput)) {
+    Fail(PPMSG_UNDEFINED_WORD, node.symbol->m_strName, false);
+    return 0.0;
+  }
+  if (node.type == _MODALWORD && text == lastOutput) return 0.0;
+  AppendToBlock(text, m_bBlockVariable);
+  return 0.0;
+}
+
+double CPPInterpreter::EvaluateOperator(const CPPNode& node) {
+  if (IsBinaryOperator(&node)) return EvaluateChain(node);
+  const CPPNode* a = node.child[0];
+  switch (node.type) {
+    case ';':
+      return EvaluateList(node);
+    case '?':
+      return EvaluateStatement(a);
+    case _EXPRESSION:
+      m_dLastValue = EvaluateStatement(a);
+      return m_dLastValue;
+    case _IF:
+      if (EvaluateStatement(a) != 0.0) return EvaluateStatement(node.child[1]);
+      return EvaluateStatement(node.child[2]);
+    case _WHILE:
+      while (!m_bExit && EvaluateStatement(a) != 0.0) EvaluateStatement(node.child[1]);
+      return 0.0;
+    case _SWITCH:
+      return EvaluateSwitch(node);
+    case _PPSTRING:
+      return EvaluatePPString(node);
+    case _CASE:
+      return 0.0;
+    default:
+      break;
+  }
+  const double v = EvaluateStatement(a);
+  switch (node.type) {
+    case _ABS: return std::fabs(v);
+    case _SQR: return std::sqrt(v);
+    case _SIGN: return v < 0.0 ? -1.0 : v > 0.0 ? 1.0 : 0.0;
+    case _INT: return std::floor(std::fabs(v));
+    case _ASIN: return std::asin(Clamp1(v));
+    case _ACOS: return std::acos(Clamp1(v));
+    case _ATAN: return std::atan(v);
+    case _SIN: return std::sin(v);
+    case _COS: return std::cos(v);
+    case _TAN: return std::tan(v);
+    case _IMAGEX:
+    case _IMAGEY: return kUndefinedImage;
+    default: return 0.0;
+  }
+}
+
+// Operator chains lean to the left ("a + b + c" is "(a + b) + c"), so the
+// left operands are walked in a loop: a long chain cannot exhaust the stack.
+double CPPInterpreter::EvaluateChain(const CPPNode& node) {
+  std::vector<const CPPNode*> spine;
+  const CPPNode* leftmost = &node;
+  while (IsBinaryOperator(leftmost)) {
+    spine.push_back(leftmost);
+    leftmost = leftmost->child[0];
+  }
+  double value = EvaluateStatement(leftmost);
+  for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+    const double right = EvaluateStatement((*it)->child[1]);
+    if (m_bExit) return 0.0;
+    value = EvaluateBinary((*it)->type, value, right);
+  }
+  return value;
+}
+
+// Statement lists lean to the left too; their statements run in source order.
+double CPPInterpreter::EvaluateList(const CPPNode& node) {
+  std::vector<const CPPNode*> later;
+  const CPPNode* first = &node;
+  while (first && first->kind == PPN_OPERATOR && first->type == ';') {
+    later.push_back(first->child[1]);
+    first = first->child[0];
+  }
+  double value = EvaluateStatement(first);
+  for (auto it = later.rbegin(); it != later.rend(); ++it) value = EvaluateStatement(*it);
+  return value;
+}
+
+double CPPInterpreter::EvaluateSwitch(const CPPNode& node) {
+  const int selector = TruncToInt(EvaluateStatement(node.child[0]));
+  // The cases are held newest first: the one written last wins.
+  for (const CPPNode* c = node.child[1]; c && !m_bExit; c = c->child[2]) {
+    if (TruncToInt(EvaluateStatement(c->child[0])) == selector) return EvaluateStatement(c->child[1]);
+  }
+  return 0.0;
+}
+
+double CPPInterpreter::EvaluatePPString(const CPPNode& node) {
+  const int number = TruncToInt(EvaluateStatement(node.child[0]));
+  int width = node.child[1] ? TruncToInt(EvaluateStatement(node.child[1])) : 0;
+  width = std::max(-kMaxPadWidth, std::min(width, kMaxPadWidth));
+  CString text = m_host.GetPPString(number);
+  if (width > 0 && text.GetLength() < width) text += CString(' ', width - text.GetLength());
+  if (width < 0 && text.GetLength() < -width) text = CString(' ', -width - text.GetLength()) + text;
+  if (text.IsEmpty()) {
+    m_host.ShowMessage(PPMessage{PPMSG_PPSTRING_UNDEFINED, CString::Formatted("%d", number), CString()});
+    return 0.0;
+  }
+  AppendToBlock(text, false);
+  return 0.0;
+}
+
+double CPPInterpreter::EvaluateBinary(int op, double a, double b) {
+  switch (op) {
+    case '+': return a + b;
+    case '-': return a - b;
+    case '*': return a * b;
+    case '/':
+      if (b != 0.0) return a / b;
+      return a > 0.0 ? DBL_MAX : a < 0.0 ? -DBL_MAX : 0.0;
+    case _AND: return a != 0.0 && b != 0.0 ? 1.0 : 0.0;
+    case _OR: return a == 0.0 && b == 0.0 ? 0.0 : 1.0;
+    case _GT: return a > b ? 1.0 : 0.0;
+    case _GE: return a >= b ? 1.0 : 0.0;
+    case _LT: return a < b ? 1.0 : 0.0;
+    case _LE: return a <= b ? 1.0 : 0.0;
+    case _EQ: return a == b ? 1.0 : 0.0;
+    case _NE: return a != b ? 1.0 : 0.0;
+    default:
+      Fail(PPMSG_INVALID_OPERATOR, CString::Formatted("%d", op), false);
+      return 0.0;
+  }
+}

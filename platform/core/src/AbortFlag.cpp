@@ -1,0 +1,3 @@
+#include "core/AbortFlag.h"
+
+bool g_AbortFlag = false;
