@@ -114,6 +114,14 @@ void C3dArc::SetRad(double r) {
   radius = r;
 }
 
+C3dPoint C3dArc::ClosestPoint(const C3dPoint& p) const {
+  if (centre.Distance(p) == 0.0) return start;  // every point is as near
+  const double inc = GetIncAngle();
+  const double sweep = SweepTo(*this, p);
+  if (sweep <= inc) return PointAt(sweep / inc);
+  return start.Distance(p) <= end.Distance(p) ? start : end;
+}
+
 static int OtherDirection(int dir) { return dir == ARC_CW ? ARC_CCW : ARC_CW; }
 
 void C3dArc::Scale(double fx, double fy) {

@@ -35,6 +35,33 @@ C3dPoint C3dBase::GetCenterPoint() const { return MidPoint(); }
 
 int C3dBase::Offset(double /*d*/) { return 0; }
 
+bool C3dBase::SpanNear(const C3dPoint& p, double& distance) const {
+  const double d = ClosestPoint(p).Distance(p);
+  if (!(d <= distance)) return false;
+  distance = d;
+  return true;
+}
+
+bool C3dBase::SpanNearEx(const C3dPoint& p, double& distance) const {
+  const double d = ClosestPoint(p).DistanceXYZ(p);
+  if (!(d <= distance)) return false;
+  distance = d;
+  return true;
+}
+
+int C3dBase::NearPoint(double& distance, const C3dPoint& cursor, C3dPoint& found) const {
+  const C3dPoint q = ClosestPoint(cursor);
+  const double d = q.Distance(cursor);
+  if (!(d < distance)) return 0;
+  distance = d;
+  found = q;
+  return 1;
+}
+
+void C3dBase::ExportVBS(CStdioFile& /*file*/, double /*scale*/) const {}
+
+void C3dBase::ExportSTL(CString& /*text*/, double /*arcTolerance*/, int /*units*/, int /*resolution*/) const {}
+
 void C3dBase::SetStartPoint(const C3dPoint& /*p*/) {}
 
 void C3dBase::SetEndPoint(const C3dPoint& /*p*/) {}

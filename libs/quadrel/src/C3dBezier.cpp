@@ -120,20 +120,23 @@ void C3dBezier::Scale(double fx, double fy) {
   DelVector();
 }
 
-double C3dBezier::Distance(const C3dPoint& p) const {
+C3dPoint C3dBezier::ClosestPoint(const C3dPoint& p) const {
   std::vector<C3dPoint> pts;
   Flatten(pts);
-  double best = start.Distance(p);
+  C3dPoint best = start;
+  double bestDistance = start.Distance(p);
   for (size_t i = 0; i + 1 < pts.size(); ++i) {
-    const C3dPoint& a = pts[i];
-    const C3dPoint& b = pts[i + 1];
-    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-    double t = l2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    best = std::min(best, std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y));
+    const C3dPoint q = C3dLine(pts[i], pts[i + 1]).ClosestPoint(p);
+    const double d = q.Distance(p);
+    if (d < bestDistance) {
+      best = q;
+      bestDistance = d;
+    }
   }
   return best;
 }
+
+double C3dBezier::Distance(const C3dPoint& p) const { return ClosestPoint(p).Distance(p); }
 
 // Parameters in (0, 1) where one coordinate of the curve has a turning
 // point, from its derivative 3(At² + Bt + C).

@@ -151,6 +151,12 @@ bool C3dLine::EndAt(const C3dLine& other) {
   return true;
 }
 
+C3dPoint C3dLine::ClosestPoint(const C3dPoint& p) const {
+  const double dx = end.x - start.x, dy = end.y - start.y, l2 = dx * dx + dy * dy;
+  if (l2 == 0.0) return start;
+  return PointAt(((p.x - start.x) * dx + (p.y - start.y) * dy) / l2);
+}
+
 void C3dLine::Scale(double fx, double fy) {
   start.Scale(fx, fy);
   end.Scale(fx, fy);

@@ -113,14 +113,33 @@ void C3dRect::Scale(double fx, double fy) {
   *this = C3dRect(a, b);
 }
 
-double C3dRect::Distance(const C3dPoint& p) const {
-  if (IsInvalid()) return low.Distance(p);
-  if (Contains(p))
-    return std::min(std::min(p.x - low.x, high.x - p.x), std::min(p.y - low.y, high.y - p.y));
-  const double dx = std::max({low.x - p.x, 0.0, p.x - high.x});
-  const double dy = std::max({low.y - p.y, 0.0, p.y - high.y});
-  return std::hypot(dx, dy);
+C3dPoint C3dRect::ClosestPoint(const C3dPoint& p) const {
+  if (IsInvalid()) return low;
+  C3dPoint q(p.x, p.y, low.z);
+  if (Edge(q)) return q;
+  // Inside: straight out to the nearest side.
+  const double toSide[4] = {p.y - low.y, high.x - p.x, high.y - p.y, p.x - low.x};
+  int side = 0;
+  for (int i = 1; i < 4; ++i)
+    if (toSide[i] < toSide[side]) side = i;
+  switch (side) {
+    case 0:
+      q.y = low.y;
+      break;
+    case 1:
+      q.x = high.x;
+      break;
+    case 2:
+      q.y = high.y;
+      break;
+    default:
+      q.x = low.x;
+      break;
+  }
+  return q;
 }
+
+double C3dRect::Distance(const C3dPoint& p) const { return ClosestPoint(p).Distance(p); }
 
 C3dPoint C3dRect::PointAt(double t) const {
   if (IsInvalid()) return low;

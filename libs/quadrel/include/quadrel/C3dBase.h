@@ -6,6 +6,8 @@
 #include "core/CObject.h"
 #include "quadrel/GeomConst.h"
 
+class CString;
+class CStdioFile;
 class C3dPoint;
 class C3dRect;
 
@@ -60,6 +62,28 @@ class C3dBase : public CObject {
   virtual void SetCenterPoint(const C3dPoint& p);
   // True when a coordinate is NaN or of magnitude kHugeCoordinate or more.
   virtual bool Is3dHuge() const = 0;
+
+  // The point of the span nearest to p in XY (Z taken along the span).
+  virtual C3dPoint ClosestPoint(const C3dPoint& p) const = 0;
+  // Near tests of picking and snapping. They measure the distance from p to
+  // the span itself (SpanNear in XY, SpanNearEx in space) and, when it is
+  // not larger than distance, lower distance to it and answer true; several
+  // spans asked in turn so leave the smallest distance behind.
+  virtual bool SpanNear(const C3dPoint& p, double& distance) const;
+  virtual bool SpanNearEx(const C3dPoint& p, double& distance) const;
+  // Snapping: when the span comes strictly nearer to the cursor than
+  // distance, gives its nearest point in found, lowers distance and
+  // returns 1; else 0 with both left alone.
+  virtual int NearPoint(double& distance, const C3dPoint& cursor, C3dPoint& found) const;
+
+  // Text forms. ExportAscii writes the span's listing line, indented by
+  // indent blanks; ExportVBS its span-data script line with coordinates
+  // times scale; ExportSTL appends the XY outline vertices of the span after
+  // its start ("%.*f %.*f\n", decimals from resolution, arcs flattened
+  // within arcTolerance, inches when units is 1) to text.
+  virtual void ExportAscii(CStdioFile& file, int indent) const = 0;
+  virtual void ExportVBS(CStdioFile& file, double scale) const;
+  virtual void ExportSTL(CString& text, double arcTolerance, int units, int resolution) const;
 
  protected:
   C3dBase() = default;

@@ -70,6 +70,9 @@ class C3dBezier : public C3dBase {
     DelVector();
   }
   bool Is3dHuge() const override;
+  C3dPoint ClosestPoint(const C3dPoint& p) const override;
+  void ExportAscii(CStdioFile& file, int indent) const override;
+  void ExportVBS(CStdioFile& file, double scale) const override;
   void Serialize(CArchive& ar) override;
 
  private:

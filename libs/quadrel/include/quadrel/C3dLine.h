@@ -45,6 +45,9 @@ class C3dLine : public C3dBase {
   // This line becomes the perpendicular to `to` through p (start = p, end
   // one millimetre to the right of `to`'s direction).
   void Normal(const C3dPoint& p, const C3dLine& to);
+  // The other way round: out becomes the perpendicular to this line
+  // through p, as Normal would make it.
+  void NormalLine(const C3dPoint& p, C3dLine& out) const { out.Normal(p, *this); }
   // This line becomes the parallel to `to` through p.
   void Parallel(const C3dPoint& p, const C3dLine& to);
   // Moves the line sideways by d, positive to the right.
@@ -85,5 +88,9 @@ class C3dLine : public C3dBase {
   void SetStartPoint(const C3dPoint& p) override;
   void SetEndPoint(const C3dPoint& p) override;
   bool Is3dHuge() const override { return start.Is3dHuge() || end.Is3dHuge(); }
+  C3dPoint ClosestPoint(const C3dPoint& p) const override;
+  void ExportAscii(CStdioFile& file, int indent) const override;
+  void ExportVBS(CStdioFile& file, double scale) const override;
+  void ExportSTL(CString& text, double arcTolerance, int units, int resolution) const override;
   void Serialize(CArchive& ar) override;
 };

@@ -46,5 +46,7 @@ class C3dNote : public C3dBase {
   void SetEndPoint(const C3dPoint& p) override { point = p; }
   void SetCenterPoint(const C3dPoint& p) override { point = p; }
   bool Is3dHuge() const override { return point.Is3dHuge(); }
+  C3dPoint ClosestPoint(const C3dPoint& /*p*/) const override { return point; }
+  void ExportAscii(CStdioFile& file, int indent) const override;
   void Serialize(CArchive& ar) override;
 };

@@ -105,6 +105,10 @@ class C3dPoint : public C3dBase {
   void SetEndPoint(const C3dPoint& p) override { *this = p; }
   void SetCenterPoint(const C3dPoint& p) override { *this = p; }
   bool Is3dHuge() const override;
+  C3dPoint ClosestPoint(const C3dPoint& /*p*/) const override { return *this; }
+  void ExportAscii(CStdioFile& file, int indent) const override;
+  void ExportVBS(CStdioFile& file, double scale) const override;
+  void ExportSTL(CString& text, double arcTolerance, int units, int resolution) const override;
   void Serialize(CArchive& ar) override;
 };
 

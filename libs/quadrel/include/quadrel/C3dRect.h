@@ -73,5 +73,7 @@ class C3dRect : public C3dBase {
   C3dPoint GetStartPoint() const override { return low; }
   C3dPoint GetCenterPoint() const override { return Centroid(); }
   bool Is3dHuge() const override { return low.Is3dHuge() || high.Is3dHuge(); }
+  C3dPoint ClosestPoint(const C3dPoint& p) const override;
+  void ExportAscii(CStdioFile& file, int indent) const override;
   void Serialize(CArchive& ar) override;
 };
