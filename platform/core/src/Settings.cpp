@@ -31,6 +31,7 @@ std::string g_folderOverride;
 
 struct Value {
   std::string name;
+  std::string folded;  // name compared without regard to case
   SettingsType type = SettingsType::None;
   std::string data;  // text, bytes, or a DWORD as 4 little-endian bytes
 };
@@ -71,13 +72,14 @@ bool NormaliseKey(std::string_view key, std::string& out) {
   return out.size() <= kMaxKeyBytes && !HasControl(out) && out.find(']') == std::string::npos;
 }
 
-Value* FindValue(Key& key, std::string_view name) {
-  const std::string folded = Fold(name);
+Value* FindFolded(Key& key, const std::string& folded) {
   for (auto& v : key.values) {
-    if (Fold(v.name) == folded) return &v;
+    if (v.folded == folded) return &v;
   }
   return nullptr;
 }
+
+Value* FindValue(Key& key, std::string_view name) { return FindFolded(key, Fold(name)); }
 
 int Hex(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -159,7 +161,8 @@ Tree Parse(std::string_view text, int& damaged) {
       ++damaged;
       continue;
     }
-    if (Value* old = FindValue(*current, v.name)) {
+    v.folded = Fold(v.name);
+    if (Value* old = FindFolded(*current, v.folded)) {
       *old = std::move(v);
     } else {
       current->values.push_back(std::move(v));
@@ -281,7 +284,7 @@ bool SetValue(const CString& file, bool privateFile, std::string_view key, std::
       v->type = type;
       v->data = data;
     } else {
-      k.values.push_back({std::string(name), type, data});
+      k.values.push_back({std::string(name), Fold(name), type, data});
     }
     return true;
   });
@@ -415,7 +418,7 @@ bool CSettingsStore::DeleteValue(std::string_view key, std::string_view name) {
     auto& values = it->second.values;
     const std::string folded = Fold(name);
     for (auto v = values.begin(); v != values.end(); ++v) {
-      if (Fold(v->name) == folded) {
+      if (v->folded == folded) {
         values.erase(v);
         found = true;
         return true;
