@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "quadrel/Quadrel.h"
 #include "toolpath/Affine.h"
@@ -163,6 +164,38 @@ TEST(Affine, SpanMappingByKind) {
   EXPECT_EQ(bez.end, bezBefore.end);
   t.TransformSpan(rect);
   EXPECT_EQ(rect.low, C3dPoint(0, 0, 0));
+}
+
+TEST(Affine, AgreesWithSpanOperations) {
+  // Two code paths for the same placement: the transform's mapping and the
+  // span's own turn and mirror.
+  std::mt19937 rng(4126);
+  std::uniform_real_distribution<double> coord(-50.0, 50.0), angle(-7.0, 7.0);
+  for (int i = 0; i < 200; ++i) {
+    const C3dPoint centre(coord(rng), coord(rng), coord(rng));
+    C3dPoint start = centre, end = centre;
+    const double r = 1.0 + std::fabs(coord(rng));
+    start.OffsetPoint(angle(rng), r);
+    end.OffsetPoint(angle(rng), r);
+    const C3dArc arc(i % 2 ? ARC_CW : ARC_CCW, start, centre, end);
+    const C3dPoint pivot(coord(rng), coord(rng), 0);
+    const double a = angle(rng);
+
+    C3dArc byTransform = arc, bySpan = arc;
+    CAffine turn;
+    turn.Rotate(pivot, a);
+    turn.TransformArc(byTransform);
+    bySpan.Rotate(a, pivot);
+    CAffine mirror(C3dPoint(), 1);
+    mirror.TransformArc(byTransform);
+    bySpan.MirrorX();
+
+    EXPECT_EQ(byTransform.dir, bySpan.dir);
+    EXPECT_LT(byTransform.start.DistanceXYZ(bySpan.start), 1e-9);
+    EXPECT_LT(byTransform.centre.DistanceXYZ(bySpan.centre), 1e-9);
+    EXPECT_LT(byTransform.end.DistanceXYZ(bySpan.end), 1e-9);
+    EXPECT_NEAR(byTransform.GetIncAngle(), arc.GetIncAngle(), 1e-9);
+  }
 }
 
 TEST(Affine, GlobalsResetToIdentity) {
