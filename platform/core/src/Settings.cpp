@@ -299,7 +299,9 @@ bool CSettingsStore::KeyExists(std::string_view key) const {
   const std::string folded = Fold(path);
   if (folded.empty()) return !tree.empty();
   if (tree.count(folded)) return true;
-  const auto it = tree.upper_bound(folded);
+  // Subkeys sort after the key and its separator ("a b" sorts between "a"
+  // and "a\b", so the search starts at the separator).
+  const auto it = tree.lower_bound(folded + '\\');
   return it != tree.end() && IsUnder(it->first, folded);
 }
 
@@ -352,7 +354,9 @@ std::vector<CString> CSettingsStore::EnumKeys(std::string_view key) const {
   Tree tree;
   if (!NormaliseKey(key, path) || !Load(FilePath(), tree)) return names;
   const std::string folded = Fold(path);
-  std::string last;
+  // By folded name: "c", "c d" and "c\\x" sort in that order, so the keys
+  // of one child need not be next to each other.
+  std::map<std::string, CString> children;
   for (const auto& [f, k] : tree) {
     size_t from = 0;
     if (!folded.empty()) {
@@ -361,10 +365,9 @@ std::vector<CString> CSettingsStore::EnumKeys(std::string_view key) const {
     }
     const size_t end = f.find('\\', from);
     const std::string child = f.substr(from, end == std::string::npos ? std::string::npos : end - from);
-    if (child == last) continue;
-    last = child;
-    names.emplace_back(k.path.substr(from, child.size()));
+    children.emplace(child, CString(k.path.substr(from, child.size())));
   }
+  for (auto& [f, name] : children) names.push_back(std::move(name));
   return names;
 }
 

@@ -110,6 +110,15 @@ TEST_F(Settings, KeysEnumerateAndDelete) {
   EXPECT_FALSE(store.KeyExists("Software\\Corvane"));
   EXPECT_EQ(store.EnumKeys("Software\\Corvane Tessaly"), (std::vector<CString>{"CAD", "CAM", "Common"}));
   EXPECT_EQ(store.EnumKeys("Software\\Corvane Tessaly\\CAM"), (std::vector<CString>{"PostProcessor"}));
+  // A sibling whose name extends the key's sorts between the key and its
+  // subkeys.
+  ASSERT_TRUE(store.SetDword("Software\\Corvane Tessaly\\CAM Old", "x", 1));
+  ASSERT_TRUE(store.SetDword("Software\\Corvane Tessaly\\CAM\\Dialogs", "x", 1));
+  EXPECT_TRUE(store.DeleteValue("Software\\Corvane Tessaly\\CAM\\Dialogs", "x"));
+  EXPECT_TRUE(store.KeyExists("Software\\Corvane Tessaly\\CAM"));
+  EXPECT_FALSE(store.KeyExists("Software\\Corvane Tessaly\\CAM\\Post"));
+  EXPECT_EQ(store.EnumKeys("Software\\Corvane Tessaly"), (std::vector<CString>{"CAD", "CAM", "CAM Old", "Common"}));
+  EXPECT_TRUE(store.DeleteKey("Software\\Corvane Tessaly\\CAM Old"));
 
   EXPECT_TRUE(store.DeleteValue("Software\\Corvane Tessaly\\CAM\\PostProcessor", "mru_mill"));
   EXPECT_FALSE(store.DeleteValue("Software\\Corvane Tessaly\\CAM\\PostProcessor", "mru_mill"));
