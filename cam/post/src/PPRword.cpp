@@ -141,7 +141,7 @@ bool CPPRword::ParseFormat(CPPRformat& format, const char* text) {
   return true;
 }
 
-bool CPPRword::FormatValue(CString& out, double value, int selector) {
+bool CPPRword::FormatValue(CString& out, double value, int selector) const {
   out.Empty();
   char sign = 0;
   if (value < 0) {
@@ -154,7 +154,7 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) {
   }
 
   const CString& text = selector == 0 ? m_strFormat1 : m_strFormat2;
-  CPPRformat& format = selector == 0 ? m_Format1 : m_Format2;
+  const CPPRformat& format = selector == 0 ? m_Format1 : m_Format2;
   const int intDigits = Clamp(format.intDigits, kMaxDigits);
   const int decDigits = Clamp(format.decDigits, kMaxDigits);
 
@@ -175,14 +175,15 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) {
     if ((format.flags & PPFMT_ZEROSIGN) && value == 0.0) sign = static_cast<char>(format.signChar);
   }
 
-  format.flags &= ~(PPFMT_QUOTED | PPFMT_INTDONE | PPFMT_FRACDONE | PPFMT_POINTDONE);
-  format.flags |= PPFMT_FITS;
+  // Working bits live in a copy: formatting leaves the stored descriptor,
+  // and so the saved definition, as it was.
+  int32_t flags = (format.flags & ~(PPFMT_QUOTED | PPFMT_INTDONE | PPFMT_FRACDONE | PPFMT_POINTDONE)) | PPFMT_FITS;
   std::string& result = out.str();
   int literals = 0;
   // The sign waits for the first digit or point; a '+' only shows when the
   // format asks for an explicit sign.
   auto writeSign = [&] {
-    if (sign != 0 && (sign == '-' || (format.flags & PPFMT_SIGNED))) {
+    if (sign != 0 && (sign == '-' || (flags & PPFMT_SIGNED))) {
       result += sign;
       sign = 0;
     }
@@ -191,61 +192,61 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) {
   for (int i = 0; i < text.GetLength(); ++i) {
     const char ch = text[i];
     if (ch == '"') {
-      format.flags ^= PPFMT_QUOTED;
+      flags ^= PPFMT_QUOTED;
       continue;
     }
-    if (format.flags & PPFMT_QUOTED) {
+    if (flags & PPFMT_QUOTED) {
       result += ch;
       ++literals;
       continue;
     }
     if (IsFlagCharacter(ch)) continue;
     if (ch == 'D') {
-      if (format.flags & PPFMT_INTDONE) continue;
-      format.flags |= PPFMT_INTDONE;
+      if (flags & PPFMT_INTDONE) continue;
+      flags |= PPFMT_INTDONE;
       if (value > kCopyLimit) {
         writeSign();
         result += intText;
       } else if (intText.size() > static_cast<size_t>(intDigits)) {
         writeSign();
         result.append(static_cast<size_t>(intDigits), '*');
-        format.flags &= ~PPFMT_FITS;
+        flags &= ~PPFMT_FITS;
       } else {
         const size_t pad = intDigits - intText.size();
-        if (format.flags & PPFMT_ZEROPAD) {
+        if (flags & PPFMT_ZEROPAD) {
           writeSign();
           result.append(pad, '0');
-        } else if (format.flags & PPFMT_SPACEPAD) {
+        } else if (flags & PPFMT_SPACEPAD) {
           result.append(pad, ' ');
         }
         writeSign();
-        if (intText.empty() && !(format.flags & (PPFMT_ZEROPAD | PPFMT_KEEPTRAIL)))
+        if (intText.empty() && !(flags & (PPFMT_ZEROPAD | PPFMT_KEEPTRAIL)))
           result += '0';
         else
           result += intText;
       }
     } else if (ch == 'd') {
-      if (format.flags & PPFMT_FRACDONE) continue;
-      format.flags |= PPFMT_FRACDONE;
+      if (flags & PPFMT_FRACDONE) continue;
+      flags |= PPFMT_FRACDONE;
       std::string fraction = fracText;
-      if (!(format.flags & PPFMT_KEEPTRAIL)) {
+      if (!(flags & PPFMT_KEEPTRAIL)) {
         // Without integer digits the first decimal always stays.
         const size_t keep = intDigits > 0 ? 0 : 1;
         size_t end = fraction.size();
         while (end > keep && fraction[end - 1] == '0') --end;
-        if (format.flags & PPFMT_SPACETRAIL)
+        if (flags & PPFMT_SPACETRAIL)
           std::fill(fraction.begin() + static_cast<std::ptrdiff_t>(end), fraction.end(), ' ');
         else
           fraction.resize(end);
       }
       writeSign();
       result += fraction;
-      if ((format.flags & PPFMT_POINTZERO) && !result.empty() && result.back() == '.') result += '0';
+      if ((flags & PPFMT_POINTZERO) && !result.empty() && result.back() == '.') result += '0';
     } else if (ch == ',' || ch == '.') {
-      if (format.flags & PPFMT_POINTDONE) continue;
-      format.flags |= PPFMT_POINTDONE;
+      if (flags & PPFMT_POINTDONE) continue;
+      flags |= PPFMT_POINTDONE;
       writeSign();
-      const bool omit = (format.flags & PPFMT_OPTPOINT) && ((format.flags & PPFMT_KEEPTRAIL) || AllZeros(fracText));
+      const bool omit = (flags & PPFMT_OPTPOINT) && ((flags & PPFMT_KEEPTRAIL) || AllZeros(fracText));
       if (!omit) result += ch;
     } else {
       result += ch;
@@ -253,9 +254,9 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) {
     }
   }
 
-  if (format.flags & PPFMT_FILL) {
+  if (flags & PPFMT_FILL) {
     const size_t width = static_cast<size_t>(Clamp(format.width, kMaxWidth) + literals);
     if (result.size() < width) result.append(width - result.size(), ' ');
   }
-  return (format.flags & PPFMT_FITS) != 0;
+  return (flags & PPFMT_FITS) != 0;
 }

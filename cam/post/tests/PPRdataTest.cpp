@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 #include <vector>
 
 #include "core/MessageHelpers.h"
@@ -77,6 +78,12 @@ Bytes SampleFile() {
 constexpr size_t kSettingsOffset = 56;  // settings A and B
 constexpr size_t kWordsOffset = 190;    // count of the word list
 
+template <class List, class Fields>
+void ExpectSameList(const List& a, const List& b, Fields fields) {
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(fields(*a[i]) == fields(*b[i])) << i;
+}
+
 // Every stored field of two definitions.
 void ExpectSameDefinition(const CPPRdata& a, const CPPRdata& b) {
   EXPECT_TRUE(std::equal(std::begin(a.m_nCycleModes), std::end(a.m_nCycleModes), std::begin(b.m_nCycleModes)));
@@ -91,38 +98,14 @@ void ExpectSameDefinition(const CPPRdata& a, const CPPRdata& b) {
   EXPECT_EQ(a.m_nToolFilePlacement, b.m_nToolFilePlacement);
   EXPECT_EQ(a.m_nSettingA, b.m_nSettingA);
   EXPECT_EQ(a.m_nSettingB, b.m_nSettingB);
-  ASSERT_EQ(a.m_Titles.size(), b.m_Titles.size());
-  for (size_t i = 0; i < a.m_Titles.size(); ++i) {
-    EXPECT_EQ(a.m_Titles[i]->m_strFirst, b.m_Titles[i]->m_strFirst);
-    EXPECT_EQ(a.m_Titles[i]->m_strSecond, b.m_Titles[i]->m_strSecond);
-  }
-  ASSERT_EQ(a.m_Words.size(), b.m_Words.size());
-  for (size_t i = 0; i < a.m_Words.size(); ++i) {
-    const CPPRword& x = *a.m_Words[i];
-    const CPPRword& y = *b.m_Words[i];
-    EXPECT_EQ(x.m_strName, y.m_strName);
-    EXPECT_EQ(x.m_strFormat1, y.m_strFormat1);
-    EXPECT_EQ(x.m_strFormat2, y.m_strFormat2);
-    EXPECT_EQ(x.m_Format1, y.m_Format1);
-    EXPECT_EQ(x.m_Format2, y.m_Format2);
-  }
-  ASSERT_EQ(a.m_Groups.size(), b.m_Groups.size());
-  for (size_t i = 0; i < a.m_Groups.size(); ++i) {
-    EXPECT_EQ(a.m_Groups[i]->m_strName, b.m_Groups[i]->m_strName);
-    EXPECT_EQ(a.m_Groups[i]->m_strMembers, b.m_Groups[i]->m_strMembers);
-  }
-  ASSERT_EQ(a.m_Macros.size(), b.m_Macros.size());
-  for (size_t i = 0; i < a.m_Macros.size(); ++i) {
-    EXPECT_EQ(a.m_Macros[i]->m_strName, b.m_Macros[i]->m_strName);
-    EXPECT_EQ(a.m_Macros[i]->m_strText, b.m_Macros[i]->m_strText);
-    EXPECT_EQ(a.m_Macros[i]->m_nTextSize, b.m_Macros[i]->m_nTextSize);
-  }
-  ASSERT_EQ(a.m_Rules.size(), b.m_Rules.size());
-  for (size_t i = 0; i < a.m_Rules.size(); ++i) {
-    EXPECT_EQ(a.m_Rules[i]->m_strName, b.m_Rules[i]->m_strName);
-    EXPECT_EQ(a.m_Rules[i]->m_strText, b.m_Rules[i]->m_strText);
-    EXPECT_EQ(a.m_Rules[i]->m_nTextSize, b.m_Rules[i]->m_nTextSize);
-  }
+  ExpectSameList(a.m_Titles, b.m_Titles, [](const CPPRtitle& t) { return std::tie(t.m_strFirst, t.m_strSecond); });
+  ExpectSameList(a.m_Words, b.m_Words, [](const CPPRword& w) {
+    return std::tie(w.m_strName, w.m_strFormat1, w.m_strFormat2, w.m_Format1, w.m_Format2);
+  });
+  ExpectSameList(a.m_Groups, b.m_Groups, [](const CPPRgroup& g) { return std::tie(g.m_strName, g.m_strMembers); });
+  const auto text = [](const CPPRmacro& m) { return std::tie(m.m_strName, m.m_strText, m.m_nTextSize); };
+  ExpectSameList(a.m_Macros, b.m_Macros, text);
+  ExpectSameList(a.m_Rules, b.m_Rules, text);
 }
 
 class PostDefinitionFile : public testing::Test {
@@ -262,6 +245,47 @@ TEST_F(PostDefinitionFile, SavedAndLoadedBackEqual) {
   CString text;
   EXPECT_TRUE(loaded.FindWord("X")->FormatValue(text, 1.5, 1));
   EXPECT_EQ(text, "X+1.5");
+}
+
+// The golden milling definition: several records of each class (known-class
+// tags), Polish text in the 8-bit code page, every setting away from its
+// default. It loads to what it describes and is written back unchanged.
+TEST_F(PostDefinitionFile, GoldenFileLoadsAndSavesUnchanged) {
+  const std::string golden = std::string(TESSALY_TEST_DATA) + "/milling.ppx";
+  CPPRdata d;
+  ASSERT_TRUE(d.Load(golden.c_str()));
+  EXPECT_EQ(d.m_nScannerBufferSize, 47);
+  EXPECT_EQ(d.m_dScaleZ, 0.5);
+  EXPECT_EQ(d.m_bApplyXYOrigin, 1);
+  EXPECT_EQ(d.m_nOutputUnits, 1);
+  EXPECT_EQ(d.m_nLatheOffsetMode, 2);
+  EXPECT_EQ(d.m_nSubroutinePlacement, 3);
+  EXPECT_EQ(d.m_nToolFilePlacement, 1);
+  EXPECT_EQ(d.GetCycleMode(12), 0x21);
+  EXPECT_EQ(d.GetCycleMode(13), 0x40);
+  ASSERT_EQ(d.m_Titles.size(), 2u);
+  EXPECT_EQ(d.m_Titles[1]->m_strSecond, "Żółw");
+  ASSERT_EQ(d.m_Words.size(), 3u);
+  ASSERT_EQ(d.m_Groups.size(), 2u);
+  ASSERT_EQ(d.m_Rules.size(), 2u);
+  EXPECT_EQ(d.FindRule("tool")->m_strText, "OUTPUT T");
+  EXPECT_EQ(d.FindMacro("#HOME")->m_nTextSize, 9);
+  EXPECT_EQ(d.SelectGroupMember("G18"), 2);
+  const struct {
+    const char* word;
+    double value;
+    int selector;
+    const char* text;
+  } outputs[] = {{"X", -7.1, 0, "X-0007.1"}, {"X", 7.1, 1, "X+007.1"}, {"N", 20, 0, "N0020"}, {"F", 250, 1, "F250"}};
+  for (const auto& o : outputs) {
+    CString text;
+    d.FindWord(o.word)->FormatValue(text, o.value, o.selector);
+    EXPECT_EQ(text, o.text);
+  }
+
+  ASSERT_TRUE(d.Save(m_path.c_str()));
+  std::ifstream in(golden, std::ios::binary);
+  EXPECT_EQ(ReadFile(), Bytes(std::istreambuf_iterator<char>(in), {}));
 }
 
 TEST_F(PostDefinitionFile, OlderVersionMarkers) {

@@ -74,7 +74,7 @@ class CPPRword : public CObject {
   // Writes `value` by format 1 (selector 0) or format 2 (any other
   // selector). False on overflow of the integer part; `out` holds the text
   // with '*' for the integer digits then.
-  bool FormatValue(CString& out, double value, int selector);
+  bool FormatValue(CString& out, double value, int selector) const;
 
   // Stored fields.
   CString m_strName;
