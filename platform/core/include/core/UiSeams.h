@@ -58,7 +58,7 @@ class CHeadlessEventPump : public CEventPump {
  public:
   void Pump() override;
   void PumpWithoutInput() override { ++m_pumpsWithoutInput; }
-  bool WaitForEvents(int timeoutMs) override { return static_cast<bool>(m_hook); }
+  bool WaitForEvents(int /*timeoutMs*/) override { return static_cast<bool>(m_hook); }
 
   void SetHook(std::function<void()> hook) { m_hook = std::move(hook); }
   int Pumps() const { return m_pumps; }
