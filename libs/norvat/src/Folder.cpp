@@ -18,6 +18,7 @@
 #include "core/Exceptions.h"
 #include "core/Folders.h"
 #include "core/SafeSave.h"
+#include "core/TempFile.h"
 
 namespace {
 
@@ -373,15 +374,9 @@ int CFolder::GetProgramNotePadPlus(CString& path) {
 bool CFolder::MakeTempFile(const char* prefix, const char* extension, CString& path) {
   std::string ext = extension ? extension : "";
   if (!ext.empty() && ext.front() != '.') ext.insert(0, ".");
-  std::string pre = prefix ? prefix : "";
-  // A prefix or extension must not lead out of the temporary folder.
-  if (pre.find_first_of("/\\") != std::string::npos || ext.find_first_of("/\\") != std::string::npos) return false;
-  std::string tmpl = folders::JoinPath(folders::TempFolder().str(), pre + "XXXXXX" + ext).str();
-  int fd = mkostemps(tmpl.data(), static_cast<int>(ext.size()), O_CLOEXEC);
-  if (fd < 0) return false;
-  fchmod(fd, 0600);
-  close(fd);
-  path = CString(std::move(tmpl));
+  CString made = CreateTempFile(prefix, ext.c_str());
+  if (made.IsEmpty()) return false;
+  path = made;
   return true;
 }
 

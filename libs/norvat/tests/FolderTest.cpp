@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "core/TempFile.h"
 #include "norvat/Folder.h"
 #include "norvat/StringUtils.h"
 
@@ -22,16 +23,11 @@ namespace {
 
 class TempDir {
  public:
-  TempDir() {
-    std::string t = (fs::temp_directory_path() / "norvat_XXXXXX").string();
-    path_ = mkdtemp(t.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  CString File(const char* name) const { return CString((fs::path(path_) / name).string()); }
-  const std::string& Path() const { return path_; }
+  CString File(const char* name) const { return folder_.Child(name); }
+  std::string Path() const { return folder_.GetPath().str(); }
 
  private:
-  std::string path_;
+  CTempFolder folder_{"norvat"};
 };
 
 void WriteFile(const char* path, const char* text) { std::ofstream(path, std::ios::binary) << text; }
@@ -230,7 +226,9 @@ TEST(FolderFiles, TemporaryFilesArePrivateAndUnique) {
     EXPECT_EQ(CFolder::Remove(path), CFolder::kRemoved);
   }
   CString path;
-  EXPECT_FALSE(CFolder::MakeTempFile("../evil", "tmp", path));
+  ASSERT_TRUE(CFolder::MakeTempFile("../evil", "tmp", path));
+  EXPECT_EQ(CFolder::GetParentFolder(path), CFolder::GetTempFolder());
+  CFolder::Remove(path);
 }
 
 TEST(StringUtils, FieldsOfAText) {

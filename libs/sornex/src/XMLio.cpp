@@ -295,6 +295,10 @@ XMLVariable* XMLio::NewVariable(XML* doc, XMLElement* el, const char* name, int 
   return AddAttribute(doc, el, name, buf);
 }
 
+XMLVariable* XMLio::NewVariable(XML* doc, XMLElement* el, const char* name, UINT value, int option) {
+  return NewVariable(doc, el, name, static_cast<int>(value), option);
+}
+
 XMLVariable* XMLio::NewVariable(XML* doc, XMLElement* el, const char* name, float value, int) {
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf - 1, value);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/TempFile.h"
 #include "sornex/XMLio.h"
 
 namespace fs = std::filesystem;
@@ -18,15 +19,10 @@ namespace {
 
 class TempDir {
  public:
-  TempDir() {
-    std::string t = (fs::temp_directory_path() / "sornex_XXXXXX").string();
-    path_ = mkdtemp(t.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string File(const char* name) const { return (fs::path(path_) / name).string(); }
+  std::string File(const char* name) const { return folder_.Child(name).str(); }
 
  private:
-  std::string path_;
+  CTempFolder folder_{"sornex"};
 };
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
@@ -58,6 +54,7 @@ TEST(XMLio, RoundTripKeepsNamesOrderAndValueForms) {
   ASSERT_NE(XMLio::NewVariable(doc, line, "YS", -0.1f, 0), nullptr);
   ASSERT_NE(XMLio::NewVariable(doc, line, "ZS", 1e32, 0), nullptr);
   ASSERT_NE(XMLio::NewVariable(doc, line, "NEG", -2147483647 - 1, 0), nullptr);
+  ASSERT_NE(XMLio::NewVariable(doc, line, "RGB", COLORREF{0xFF804020}, 0), nullptr);
   XMLio::NewElement(doc, geo, "Opis", "Tekst z ogonkami: łódź");
   ASSERT_EQ(XMLio::Save(doc, path.c_str()), 1);
   XMLio::DeleteXML(doc);
@@ -82,8 +79,8 @@ TEST(XMLio, RoundTripKeepsNamesOrderAndValueForms) {
   EXPECT_EQ(text, "Tekst z ogonkami: łódź");
 
   std::vector<CXMLVariableEx> vars;
-  ASSERT_EQ(XMLio::GetGeometryAllVariables(doc, kids[0], vars), 6);
-  const char* names[] = {"NAME", "COLOR", "XS", "YS", "ZS", "NEG"};
+  ASSERT_EQ(XMLio::GetGeometryAllVariables(doc, kids[0], vars), 7);
+  const char* names[] = {"NAME", "COLOR", "XS", "YS", "ZS", "NEG", "RGB"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(vars[i].GetName(), names[i]);
   EXPECT_EQ(vars[0].XMLstringValue(), "Kontur żółć Ąę \"<&>\"");
   EXPECT_EQ(vars[1].XMLintValue(), 0xFF4040);
@@ -93,6 +90,7 @@ TEST(XMLio, RoundTripKeepsNamesOrderAndValueForms) {
   EXPECT_EQ(static_cast<float>(vars[3].XMLdoubleValue()), -0.1f);
   EXPECT_EQ(static_cast<float>(vars[4].XMLdoubleValue()), 1e32f);
   EXPECT_EQ(vars[5].XMLintValue(), -2147483647 - 1);
+  EXPECT_EQ(static_cast<COLORREF>(vars[6].XMLintValue()), 0xFF804020u);
   XMLio::DeleteXML(doc);
 }
 

@@ -121,7 +121,8 @@ class CFolder {
   // Creates a new empty file with a unique name "<prefix>XXXXXX<extension>"
   // in the user's temporary folder, readable and writable by the user only,
   // and gives its path. The file is the caller's: open it (it is empty) and
-  // remove it when done. False when none can be made.
+  // remove it when done. Separators in the prefix or extension become '_',
+  // so the file never lands elsewhere. False when none can be made.
   static bool MakeTempFile(const char* prefix, const char* extension, CString& path);
 
   // --- the file-dialog style switch (new-style dialogs when true)

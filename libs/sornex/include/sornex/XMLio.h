@@ -103,6 +103,9 @@ class XMLio {
   // Appends a variable to the element. Null when the name is not a valid XML
   // name or the element already has a variable of that name.
   static XMLVariable* NewVariable(XML* doc, XMLElement* el, const char* name, int value, int option);
+  // Unsigned words (colours, flags) keep their 32 bits: XMLintValue gives
+  // the same bits back.
+  static XMLVariable* NewVariable(XML* doc, XMLElement* el, const char* name, UINT value, int option);
   static XMLVariable* NewVariable(XML* doc, XMLElement* el, const char* name, float value, int option);
   // Doubles are written through the float form.
   static XMLVariable* NewVariable(XML* doc, XMLElement* el, const char* name, double value, int option);
