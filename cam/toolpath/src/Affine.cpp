@@ -93,20 +93,20 @@ void CAffine::TransformArc(C3dArc& arc) const {
   TransformPoint(arc.start);
   TransformPoint(arc.end);
   TransformPoint(arc.centre);
-  if (ReversesDirection()) arc.dir = arc.dir == ARC_CW ? ARC_CCW : ARC_CW;
+  if (ReversesDirection()) arc.dir = arc.dir == quadrel::kArcCW ? quadrel::kArcCCW : quadrel::kArcCW;
 }
 
 void CAffine::TransformSpan(C3dBase& span) const {
   // The kind decides; the checked cast keeps a foreign class that answers
   // a kind it is not from being mapped as something else.
   switch (span.Identify()) {
-    case SPAN_POINT:
+    case quadrel::kSpanPoint:
       if (auto* p = dynamic_cast<C3dPoint*>(&span)) TransformPoint(*p);
       break;
-    case SPAN_LINE:
+    case quadrel::kSpanLine:
       if (auto* line = dynamic_cast<C3dLine*>(&span)) TransformLine(*line);
       break;
-    case SPAN_ARC:
+    case quadrel::kSpanArc:
       if (auto* arc = dynamic_cast<C3dArc*>(&span)) TransformArc(*arc);
       break;
     default:

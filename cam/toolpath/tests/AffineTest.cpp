@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace quadrel;
+
 constexpr double kTol = 1e-9;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -76,7 +78,7 @@ TEST(Affine, MirrorFlagsAndDirection) {
 TEST(Affine, ArcDirectionByMirrorMode) {
   struct Case {
     int dirIn, mode, dirOut;
-  } cases[] = {{ARC_CW, 1, ARC_CCW}, {ARC_CW, 3, ARC_CW}, {ARC_CCW, 2, ARC_CW}, {ARC_CCW, 0, ARC_CCW}};
+  } cases[] = {{kArcCW, 1, kArcCCW}, {kArcCW, 3, kArcCW}, {kArcCCW, 2, kArcCW}, {kArcCCW, 0, kArcCCW}};
   for (const Case& c : cases) {
     C3dArc arc(c.dirIn, C3dPoint(1, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, 1, 0));
     const double radius = arc.radius;
@@ -177,7 +179,7 @@ TEST(Affine, AgreesWithSpanOperations) {
     const double r = 1.0 + std::fabs(coord(rng));
     start.OffsetPoint(angle(rng), r);
     end.OffsetPoint(angle(rng), r);
-    const C3dArc arc(i % 2 ? ARC_CW : ARC_CCW, start, centre, end);
+    const C3dArc arc(i % 2 ? kArcCW : kArcCCW, start, centre, end);
     const C3dPoint pivot(coord(rng), coord(rng), 0);
     const double a = angle(rng);
 

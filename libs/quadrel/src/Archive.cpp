@@ -75,7 +75,7 @@ void C3dArc::Serialize(CArchive& ar) {
   ar >> d >> r;
   LoadPoints(ar, {&s, &c, &e});
   // Only the two directions exist; anything else is a damaged record.
-  if (d != ARC_CW && d != ARC_CCW)
+  if (d != quadrel::kArcCW && d != quadrel::kArcCCW)
     AfxThrowArchiveException(CArchiveException::genericException, ar.GetFileName());
   dir = d;
   radius = r;

@@ -16,7 +16,7 @@ C3dArc::C3dArc(int direction, double r, const C3dPoint& ctr)
     : dir(direction), radius(r), start(ctr.x + r, ctr.y, ctr.z), centre(ctr), end(start) {}
 
 C3dArc::C3dArc(const C3dPoint& s, const C3dPoint& mid, const C3dPoint& e)
-    : dir(ARC_CCW), start(s), end(e) {
+    : dir(kArcCCW), start(s), end(e) {
   // Circumcentre of the three points in XY.
   const double bx = mid.x - s.x, by = mid.y - s.y;
   const double cx = e.x - s.x, cy = e.y - s.y;
@@ -32,7 +32,7 @@ C3dArc::C3dArc(const C3dPoint& s, const C3dPoint& mid, const C3dPoint& e)
   centre.SetXYZ(s.x + (cy * b2 - by * c2) / d, s.y + (bx * c2 - cx * b2) / d, s.z);
   radius = centre.Distance(s);
   // Turning left on the way through the middle point is anticlockwise.
-  dir = d > 0.0 ? ARC_CCW : ARC_CW;
+  dir = d > 0.0 ? kArcCCW : kArcCW;
 }
 
 C3dArc::C3dArc(const C3dPoint& s, const C3dPoint& e, double r, int direction)
@@ -50,12 +50,12 @@ bool C3dArc::IsFullCircle() const { return start.Distance(end) <= kTolerance; }
 double C3dArc::GetIncAngle() const {
   if (IsFullCircle()) return kTwoPi;
   const double a1 = centre.Absang(start), a2 = centre.Absang(end);
-  double sweep = dir == ARC_CW ? a1 - a2 : a2 - a1;
+  double sweep = dir == kArcCW ? a1 - a2 : a2 - a1;
   sweep = NormaliseAngle(sweep);
   return sweep == 0.0 ? kTwoPi : sweep;
 }
 
-double C3dArc::ArcAngle() const { return dir == ARC_CW ? -GetIncAngle() : GetIncAngle(); }
+double C3dArc::ArcAngle() const { return dir == kArcCW ? -GetIncAngle() : GetIncAngle(); }
 
 int C3dArc::CrtoCr(const C3dArc& other, C3dPoint* p1, C3dPoint* p2) const {
   const double d = centre.Distance(other.centre);
@@ -82,7 +82,7 @@ int C3dArc::CrtoCr(const C3dArc& other, C3dPoint* p1, C3dPoint* p2) const {
 // Sweep from the start to the direction of p, in the arc's direction, [0, 2π).
 static double SweepTo(const C3dArc& arc, const C3dPoint& p) {
   const double a1 = arc.centre.Absang(arc.start), a = arc.centre.Absang(p);
-  return NormaliseAngle(arc.dir == ARC_CW ? a1 - a : a - a1);
+  return NormaliseAngle(arc.dir == kArcCW ? a1 - a : a - a1);
 }
 
 bool C3dArc::PointOnArc(const C3dPoint& p) const {
@@ -122,7 +122,7 @@ C3dPoint C3dArc::ClosestPoint(const C3dPoint& p) const {
   return start.Distance(p) <= end.Distance(p) ? start : end;
 }
 
-static int OtherDirection(int dir) { return dir == ARC_CW ? ARC_CCW : ARC_CW; }
+static int OtherDirection(int dir) { return dir == kArcCW ? kArcCCW : kArcCW; }
 
 void C3dArc::Scale(double fx, double fy) {
   start.Scale(fx, fy);
@@ -140,7 +140,7 @@ C3dRect C3dArc::BoxSpan() const {
   const double a1 = centre.Absang(start);
   for (int k = 0; k < 4; ++k) {
     const double axis = k * kHalfPi;
-    const double sweep = NormaliseAngle(dir == ARC_CW ? a1 - axis : axis - a1);
+    const double sweep = NormaliseAngle(dir == kArcCW ? a1 - axis : axis - a1);
     if (sweep <= inc)
       box += C3dPoint(centre.x + radius * std::cos(axis), centre.y + radius * std::sin(axis), start.z);
   }
@@ -150,7 +150,7 @@ C3dRect C3dArc::BoxSpan() const {
 C3dPoint C3dArc::PointAt(double t) const {
   if (t <= 0.0) return start;
   if (t >= 1.0 && !IsFullCircle()) return end;
-  const double a = centre.Absang(start) + (dir == ARC_CW ? -t : t) * GetIncAngle();
+  const double a = centre.Absang(start) + (dir == kArcCW ? -t : t) * GetIncAngle();
   return C3dPoint(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a),
                   start.z + t * (end.z - start.z));
 }
@@ -158,7 +158,7 @@ C3dPoint C3dArc::PointAt(double t) const {
 double C3dArc::TangentAt(double t) const {
   const C3dPoint p = PointAt(t);
   const double a = centre.Absang(p);
-  return NormaliseAngle(dir == ARC_CW ? a - kHalfPi : a + kHalfPi);
+  return NormaliseAngle(dir == kArcCW ? a - kHalfPi : a + kHalfPi);
 }
 
 double C3dArc::SpanLength() const { return radius * GetIncAngle(); }
@@ -196,7 +196,7 @@ void C3dArc::Reverse() {
 
 int C3dArc::Offset(double d) {
   // Right of the travel is outwards on an anticlockwise arc.
-  const double r = dir == ARC_CW ? radius - d : radius + d;
+  const double r = dir == kArcCW ? radius - d : radius + d;
   if (!(r > kDegenerateRadius)) return 0;
   SetRad(r);
   return 1;

@@ -28,7 +28,7 @@ void C3dLine::ExportAscii(CStdioFile& file, int indent) const {
 
 void C3dArc::ExportAscii(CStdioFile& file, int indent) const {
   WriteListing(file, indent,
-               CString(dir == ARC_CW ? "Arc CW" : "Arc CCW") + " Start " + PointText(start) + " Centre " +
+               CString(dir == kArcCW ? "Arc CW" : "Arc CCW") + " Start " + PointText(start) + " Centre " +
                    PointText(centre) + " End " + PointText(end) + CString::Formatted(" Radius %.4f", radius));
 }
 
@@ -56,7 +56,7 @@ void C3dLine::ExportVBS(CStdioFile& file, double scale) const {
 
 void C3dArc::ExportVBS(CStdioFile& file, double scale) const {
   file.WriteString(CString::Formatted("  SpanData.ArcToEx %f, %f, %f, %f, \"%c\"\n", centre.x * scale,
-                                      centre.y * scale, end.x * scale, end.y * scale, dir == ARC_CW ? 'C' : 'A'));
+                                      centre.y * scale, end.x * scale, end.y * scale, dir == kArcCW ? 'C' : 'A'));
 }
 
 void C3dBezier::ExportVBS(CStdioFile& file, double scale) const {

@@ -16,7 +16,7 @@ int SignWithTolerance(double x) {
 
 double SweepAngle(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end, int direction) {
   const double a1 = centre.Absang(start), a2 = centre.Absang(end);
-  if (direction == ARC_CCW) return a1 < a2 ? a2 - a1 : a2 - a1 + kFullTurn13;
+  if (direction == kArcCCW) return a1 < a2 ? a2 - a1 : a2 - a1 + kFullTurn13;
   return a1 > a2 ? a2 - a1 : a2 - a1 - kFullTurn13;
 }
 
@@ -80,7 +80,7 @@ int ArcCentreFromRadius(const C3dPoint& start, const C3dPoint& end, double radiu
   // distance is positive on the right); a negative radius asks for the
   // other centre.
   const double s = C3dLine(start, end).Distance(q1);
-  const bool ccw = direction == ARC_CCW;
+  const bool ccw = direction == kArcCCW;
   const bool takeSecond = radius > 0.0 ? (ccw ? s > 0.0 : s < 0.0) : (ccw ? s < 0.0 : s > 0.0);
   centre = takeSecond ? q2 : q1;
   return 2;

@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace quadrel;
+
 using Bytes = std::vector<BYTE>;
 
 Bytes Store(const std::function<void(CArchive&)>& write) {
@@ -43,7 +45,7 @@ const Bytes kTwo = {0, 0, 0, 0, 0, 0, 0x00, 0x40};      // 2.0
 const Bytes kMinusOne = {0, 0, 0, 0, 0, 0, 0xF0, 0xBF};  // -1.0
 
 TEST(GeometryArchive, ArcBytes) {
-  const C3dArc arc(ARC_CW, C3dPoint(1, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, -1, 2));
+  const C3dArc arc(kArcCW, C3dPoint(1, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, -1, 2));
   const Bytes expected = Cat({
       {0x01, 0x00, 0x00, 0x00},  // direction: clockwise
       kOne,                      // radius
@@ -67,7 +69,7 @@ TEST(GeometryArchive, EveryClassRoundTripsAsObject) {
   std::vector<std::unique_ptr<C3dBase>> values;
   values.emplace_back(new C3dPoint(1.5, -2.25, 3));
   values.emplace_back(new C3dLine(C3dPoint(0, 0, 1), C3dPoint(3, 4, 1)));
-  values.emplace_back(new C3dArc(ARC_CCW, C3dPoint(2, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, 2, 0)));
+  values.emplace_back(new C3dArc(kArcCCW, C3dPoint(2, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, 2, 0)));
   values.emplace_back(new C3dBezier(C3dPoint(0, 0, 0), C3dPoint(1, 2, 0), C3dPoint(3, 2, 0), C3dPoint(4, 0, 0)));
   values.emplace_back(new C3dRect(C3dPoint(-1, -2, 0), C3dPoint(3, 4, 5)));
   values.emplace_back(new C3dNote(C3dPoint(5, 6, 7), "Zażółć gęślą jaźń"));
@@ -104,7 +106,7 @@ TEST(GeometryArchive, EveryClassRoundTripsAsObject) {
          note.Serialize(ar);
        });
   EXPECT_NEAR(line.angle, std::atan2(4.0, 3.0), 1e-12);  // direction data rebuilt
-  EXPECT_EQ(arc.dir, ARC_CCW);
+  EXPECT_EQ(arc.dir, kArcCCW);
   EXPECT_EQ(arc.radius, 2.0);
   EXPECT_EQ(bez.ctrl1, C3dPoint(1, 2, 0));
   EXPECT_EQ(bez.ctrl2, C3dPoint(3, 2, 0));
@@ -112,7 +114,7 @@ TEST(GeometryArchive, EveryClassRoundTripsAsObject) {
 }
 
 TEST(GeometryArchive, DamagedArcLeavesValue) {
-  const C3dArc good(ARC_CW, C3dPoint(1, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, -1, 0));
+  const C3dArc good(kArcCW, C3dPoint(1, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, -1, 0));
   const Bytes bytes = Store([&](CArchive& ar) { const_cast<C3dArc&>(good).Serialize(ar); });
   struct Case {
     const char* what;
@@ -126,7 +128,7 @@ TEST(GeometryArchive, DamagedArcLeavesValue) {
        CArchiveException::genericException},
   };
   for (const Case& c : cases) {
-    C3dArc arc(ARC_CCW, 7.0, C3dPoint(1, 2, 3));
+    C3dArc arc(kArcCCW, 7.0, C3dPoint(1, 2, 3));
     const C3dArc before = arc;
     try {
       Load(c.data, [&](CArchive& ar) { arc.Serialize(ar); });

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace quadrel;
+
 constexpr double kTol = 1e-9;
 
 const C3dBezier kS(C3dPoint(0, 0, 0), C3dPoint(10, 20, 0), C3dPoint(20, -20, 0), C3dPoint(30, 0, 0));

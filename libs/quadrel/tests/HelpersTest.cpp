@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace quadrel;
+
 constexpr double kTol = 1e-9;
 using quadrel::kFullTurn13;
 using quadrel::kPi;
@@ -31,9 +33,9 @@ TEST(Helpers, SweepAngleByDirection) {
     int dir;
     double sweep;
   } cases[] = {
-      {a0, a0, ARC_CCW, kFullTurn13},         {a0, a0, ARC_CW, -kFullTurn13},
-      {a0, a90, ARC_CCW, kPi / 2},            {a0, a90, ARC_CW, kPi / 2 - kFullTurn13},
-      {a90, a0, ARC_CCW, -kPi / 2 + kFullTurn13}, {a90, a0, ARC_CW, -kPi / 2},
+      {a0, a0, kArcCCW, kFullTurn13},         {a0, a0, kArcCW, -kFullTurn13},
+      {a0, a90, kArcCCW, kPi / 2},            {a0, a90, kArcCW, kPi / 2 - kFullTurn13},
+      {a90, a0, kArcCCW, -kPi / 2 + kFullTurn13}, {a90, a0, kArcCW, -kPi / 2},
       {a0, a180, 0, kPi - kFullTurn13},       // any direction but 2 is clockwise
   };
   for (const Case& k : cases) EXPECT_NEAR(SweepAngle(k.s, c, k.e, k.dir), k.sweep, kTol);
@@ -58,19 +60,19 @@ TEST(Helpers, WithinTolerance) {
 
 TEST(Helpers, ArcCentreFromRadiusFixedCases) {
   C3dPoint centre(7, 7, 7);
-  EXPECT_EQ(ArcCentreFromRadius(C3dPoint(0, 0, 0), C3dPoint(10, 0, 2), 5.0, ARC_CCW, centre), 1);
+  EXPECT_EQ(ArcCentreFromRadius(C3dPoint(0, 0, 0), C3dPoint(10, 0, 2), 5.0, kArcCCW, centre), 1);
   EXPECT_EQ(centre, C3dPoint(5, 0, 1));  // the chord is a diameter
   centre = C3dPoint(7, 7, 7);
-  EXPECT_EQ(ArcCentreFromRadius(C3dPoint(0, 0, 0), C3dPoint(0, 0, 0), 5.0, ARC_CCW, centre), 0);
+  EXPECT_EQ(ArcCentreFromRadius(C3dPoint(0, 0, 0), C3dPoint(0, 0, 0), 5.0, kArcCCW, centre), 0);
   EXPECT_EQ(centre, C3dPoint(7, 7, 7));
-  EXPECT_EQ(ArcCentreFromRadius(C3dPoint(0, 0, 0), C3dPoint(10, 0, 0), 4.0, ARC_CCW, centre), 0);
+  EXPECT_EQ(ArcCentreFromRadius(C3dPoint(0, 0, 0), C3dPoint(10, 0, 0), 4.0, kArcCCW, centre), 0);
   EXPECT_EQ(centre, C3dPoint(7, 7, 7));
   // Chord along +X, radius 10: anticlockwise with a positive radius has its
   // centre on the left (above), clockwise on the right (below).
   struct Case {
     int dir;
     double r, cy;
-  } cases[] = {{ARC_CCW, 10, 1}, {ARC_CW, 10, -1}, {ARC_CCW, -10, -1}, {ARC_CW, -10, 1}};
+  } cases[] = {{kArcCCW, 10, 1}, {kArcCW, 10, -1}, {kArcCCW, -10, -1}, {kArcCW, -10, 1}};
   for (const Case& c : cases) {
     ASSERT_EQ(ArcCentreFromRadius(C3dPoint(-6, 0, 0), C3dPoint(6, 0, 0), c.r, c.dir, centre), 2);
     EXPECT_NEAR(centre.x, 0.0, kTol);
@@ -86,7 +88,7 @@ TEST(Helpers, ArcCentreFromRadiusSweepInvariant) {
   for (int i = 0; i < 500; ++i) {
     const C3dPoint s(coord(rng), coord(rng), 0), e(coord(rng), coord(rng), 0);
     const double r = s.Distance(e) * factor(rng);
-    for (int dir : {ARC_CW, ARC_CCW}) {
+    for (int dir : {kArcCW, kArcCCW}) {
       for (double signedR : {r, -r}) {
         C3dPoint centre;
         ASSERT_EQ(ArcCentreFromRadius(s, e, signedR, dir, centre), 2);
@@ -105,15 +107,15 @@ TEST(Helpers, ArcCentreFromRadiusSweepInvariant) {
 TEST(Helpers, EquidistantCentre) {
   const C3dPoint s(0, 0, 0), e(10, 0, 0);
   C3dPoint centre(5, 0.1, 3);
-  EXPECT_EQ(MakeArcCentreEquidistant(ARC_CCW, s, centre, e), FALSE);  // already equidistant
+  EXPECT_EQ(MakeArcCentreEquidistant(kArcCCW, s, centre, e), FALSE);  // already equidistant
   centre = C3dPoint(6, 4, 3);
-  EXPECT_EQ(MakeArcCentreEquidistant(ARC_CCW, s, centre, e), TRUE);
+  EXPECT_EQ(MakeArcCentreEquidistant(kArcCCW, s, centre, e), TRUE);
   EXPECT_NEAR(centre.Distance(s), centre.Distance(e), kTol);
   EXPECT_NEAR(centre.x, 5.0, kTol);
   EXPECT_GT(centre.y, 0.0);  // the candidate nearer the old centre
   EXPECT_EQ(centre.z, 3.0);
   C3dPoint c2(1, 1, 0);
-  EXPECT_EQ(FitArcCentre(ARC_CW, s, c2, s), FALSE);  // no chord
+  EXPECT_EQ(FitArcCentre(kArcCW, s, c2, s), FALSE);  // no chord
   EXPECT_EQ(c2, C3dPoint(1, 1, 0));
 }
 

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace quadrel;
+
 constexpr double kTol = 1e-9;
 using quadrel::kPi;
 using quadrel::kTwoPi;
@@ -68,7 +70,7 @@ TEST(Line, CrossingsWithLines) {
 }
 
 TEST(Line, CrossingsWithCircle) {
-  const C3dArc circle(ARC_CCW, 5.0, C3dPoint(0, 0, 0));
+  const C3dArc circle(kArcCCW, 5.0, C3dPoint(0, 0, 0));
   C3dPoint p1, p2;
   struct Case {
     double y;
@@ -82,7 +84,7 @@ TEST(Line, CrossingsWithCircle) {
   ASSERT_EQ(line.LntoCr(circle, &p1, &p2), 2);
   ExpectXY(p1, -4, 3);  // in the order of travel
   ExpectXY(p2, 4, 3);
-  const C3dArc upperHalf(ARC_CCW, C3dPoint(5, 0, 0), C3dPoint(0, 0, 0), C3dPoint(-5, 0, 0));
+  const C3dArc upperHalf(kArcCCW, C3dPoint(5, 0, 0), C3dPoint(0, 0, 0), C3dPoint(-5, 0, 0));
   const C3dLine vertical(C3dPoint(3, -10, 0), C3dPoint(3, 10, 0));
   ASSERT_EQ(vertical.Intersect(upperHalf, &p1, &p2), 1);
   ExpectXY(p1, 3, 4);
@@ -95,20 +97,20 @@ TEST(Arc, IncludedAngleByDirection) {
     C3dPoint s, e;
     double inc;
   } cases[] = {
-      {ARC_CCW, e0, e90, kPi / 2},   {ARC_CW, e0, e90, 1.5 * kPi}, {ARC_CCW, e90, e0, 1.5 * kPi},
-      {ARC_CW, e90, e0, kPi / 2},    {ARC_CCW, e0, e0, kTwoPi},    {ARC_CW, e0, e0, kTwoPi},
-      {ARC_CCW, e90, e270, kPi},     {ARC_CW, e0, e270, kPi / 2},
+      {kArcCCW, e0, e90, kPi / 2},   {kArcCW, e0, e90, 1.5 * kPi}, {kArcCCW, e90, e0, 1.5 * kPi},
+      {kArcCW, e90, e0, kPi / 2},    {kArcCCW, e0, e0, kTwoPi},    {kArcCW, e0, e0, kTwoPi},
+      {kArcCCW, e90, e270, kPi},     {kArcCW, e0, e270, kPi / 2},
   };
   for (const Case& k : cases) {
     const C3dArc arc(k.dir, k.s, c, k.e);
     EXPECT_NEAR(arc.GetIncAngle(), k.inc, kTol);
-    EXPECT_NEAR(arc.ArcAngle(), k.dir == ARC_CW ? -k.inc : k.inc, kTol);
+    EXPECT_NEAR(arc.ArcAngle(), k.dir == kArcCW ? -k.inc : k.inc, kTol);
     EXPECT_NEAR(arc.SpanLength(), k.inc, kTol);
   }
 }
 
 TEST(Arc, PointsAndTangentsAlong) {
-  const C3dArc cw(ARC_CW, C3dPoint(0, 2, 0), C3dPoint(0, 0, 0), C3dPoint(2, 0, 4));
+  const C3dArc cw(kArcCW, C3dPoint(0, 2, 0), C3dPoint(0, 0, 0), C3dPoint(2, 0, 4));
   ExpectXY(cw.PointAt(0.5), std::sqrt(2.0), std::sqrt(2.0));
   EXPECT_NEAR(cw.PointAt(0.5).z, 2.0, kTol);
   EXPECT_EQ(cw.PointAt(1.0), cw.end);
@@ -121,7 +123,7 @@ TEST(Arc, PointsAndTangentsAlong) {
 }
 
 TEST(Arc, BoxTakesAxisExtremesInsideSweep) {
-  const C3dArc ccw(ARC_CCW, C3dPoint(1, 1, 0), C3dPoint(0, 0, 0), C3dPoint(1, -1, 0));
+  const C3dArc ccw(kArcCCW, C3dPoint(1, 1, 0), C3dPoint(0, 0, 0), C3dPoint(1, -1, 0));
   const C3dRect box = ccw.BoxSpan();  // passes +Y, −X, −Y but not +X
   const double r = std::sqrt(2.0);
   EXPECT_NEAR(box.low.x, -r, kTol);
@@ -129,50 +131,50 @@ TEST(Arc, BoxTakesAxisExtremesInsideSweep) {
   EXPECT_NEAR(box.low.y, -r, kTol);
   EXPECT_NEAR(box.high.y, r, kTol);
   C3dArc cw = ccw;
-  cw.dir = ARC_CW;  // only the short way round through +X
+  cw.dir = kArcCW;  // only the short way round through +X
   const C3dRect box2 = cw.BoxSpan();
   EXPECT_NEAR(box2.high.x, r, kTol);
   EXPECT_NEAR(box2.low.x, 1.0, kTol);
 }
 
 TEST(Arc, CircleCrossings) {
-  const C3dArc a(ARC_CCW, 5.0, C3dPoint(0, 0, 0));
+  const C3dArc a(kArcCCW, 5.0, C3dPoint(0, 0, 0));
   C3dPoint p1, p2;
-  EXPECT_EQ(a.CrtoCr(C3dArc(ARC_CCW, 5.0, C3dPoint(6, 0, 0)), &p1, &p2), 2);
+  EXPECT_EQ(a.CrtoCr(C3dArc(kArcCCW, 5.0, C3dPoint(6, 0, 0)), &p1, &p2), 2);
   ExpectXY(p1, 3, 4);  // left of the line between the centres first
   ExpectXY(p2, 3, -4);
-  EXPECT_EQ(a.CrtoCr(C3dArc(ARC_CCW, 5.0, C3dPoint(10, 0, 0)), &p1, &p2), 1);
+  EXPECT_EQ(a.CrtoCr(C3dArc(kArcCCW, 5.0, C3dPoint(10, 0, 0)), &p1, &p2), 1);
   ExpectXY(p1, 5, 0);
-  EXPECT_EQ(a.CrtoCr(C3dArc(ARC_CCW, 1.0, C3dPoint(1, 0, 0)), &p1, &p2), 0);
-  EXPECT_EQ(a.CrtoCr(C3dArc(ARC_CCW, 5.0, C3dPoint(0, 0, 0)), &p1, &p2), 0);  // concentric
+  EXPECT_EQ(a.CrtoCr(C3dArc(kArcCCW, 1.0, C3dPoint(1, 0, 0)), &p1, &p2), 0);
+  EXPECT_EQ(a.CrtoCr(C3dArc(kArcCCW, 5.0, C3dPoint(0, 0, 0)), &p1, &p2), 0);  // concentric
 }
 
 TEST(Arc, ThreePointsAndFromRadius) {
   const C3dArc byThree(C3dPoint(2, 0, 0), C3dPoint(0, 2, 0), C3dPoint(-2, 0, 0));
-  EXPECT_EQ(byThree.dir, ARC_CCW);
+  EXPECT_EQ(byThree.dir, kArcCCW);
   EXPECT_NEAR(byThree.radius, 2.0, kTol);
   ExpectXY(byThree.centre, 0, 0);
   const C3dArc cw(C3dPoint(-2, 0, 0), C3dPoint(0, 2, 0), C3dPoint(2, 0, 0));
-  EXPECT_EQ(cw.dir, ARC_CW);
+  EXPECT_EQ(cw.dir, kArcCW);
   EXPECT_EQ(C3dArc(C3dPoint(0, 0, 0), C3dPoint(1, 1, 0), C3dPoint(2, 2, 0)).radius, 0.0);
-  const C3dArc byRadius(C3dPoint(0, 0, 0), C3dPoint(10, 0, 0), 20.0, ARC_CCW);
+  const C3dArc byRadius(C3dPoint(0, 0, 0), C3dPoint(10, 0, 0), 20.0, kArcCCW);
   EXPECT_LE(byRadius.GetIncAngle(), kPi);
-  EXPECT_EQ(C3dArc(C3dPoint(0, 0, 0), C3dPoint(10, 0, 0), 2.0, ARC_CW).radius, 0.0);  // no centre
+  EXPECT_EQ(C3dArc(C3dPoint(0, 0, 0), C3dPoint(10, 0, 0), 2.0, kArcCW).radius, 0.0);  // no centre
 }
 
 TEST(Arc, OffsetSideAndMirror) {
-  C3dArc ccw(ARC_CCW, C3dPoint(5, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, 5, 0));
+  C3dArc ccw(kArcCCW, C3dPoint(5, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, 5, 0));
   EXPECT_EQ(ccw.Offset(1.0), 1);  // right of anticlockwise travel is outwards
   EXPECT_NEAR(ccw.radius, 6.0, kTol);
   ExpectXY(ccw.end, 0, 6);
-  C3dArc cw(ARC_CW, C3dPoint(5, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, -5, 0));
+  C3dArc cw(kArcCW, C3dPoint(5, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, -5, 0));
   EXPECT_EQ(cw.Offset(5.0), 0);  // would shrink to nothing
   EXPECT_NEAR(cw.radius, 5.0, kTol);
   cw.MirrorY();
-  EXPECT_EQ(cw.dir, ARC_CCW);
+  EXPECT_EQ(cw.dir, kArcCCW);
   ExpectXY(cw.end, 0, 5);
   cw.Reverse();
-  EXPECT_EQ(cw.dir, ARC_CW);
+  EXPECT_EQ(cw.dir, kArcCW);
   ExpectXY(cw.start, 0, 5);
 }
 

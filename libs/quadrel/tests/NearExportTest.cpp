@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace quadrel;
+
 constexpr double kTol = 1e-9;
 
 TEST(Near, ClosestPointOfEachKind) {
@@ -23,7 +25,7 @@ TEST(Near, ClosestPointOfEachKind) {
     C3dPoint p, nearest;
   };
   const C3dLine line(C3dPoint(0, 0, 0), C3dPoint(10, 0, 10));
-  const C3dArc arc(ARC_CCW, C3dPoint(5, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, 5, 0));
+  const C3dArc arc(kArcCCW, C3dPoint(5, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, 5, 0));
   const C3dRect rect(C3dPoint(0, 0, 0), C3dPoint(10, 4, 0));
   const C3dBezier flat(C3dPoint(0, 0, 0), C3dPoint(1, 0, 0), C3dPoint(2, 0, 0), C3dPoint(3, 0, 0));
   const Case cases[] = {
@@ -76,7 +78,7 @@ std::string WriteText(const std::function<void(CStdioFile&)>& write) {
 }
 
 TEST(Export, ListingAndScriptLines) {
-  const C3dArc arc(ARC_CW, C3dPoint(1, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, -1, 0));
+  const C3dArc arc(kArcCW, C3dPoint(1, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, -1, 0));
   const C3dLine line(C3dPoint(0, 0, 0), C3dPoint(1.5, 2, 0));
   EXPECT_EQ(WriteText([&](CStdioFile& f) { line.ExportAscii(f, 2); }),
             "  Line Start X 0.0000 Y 0.0000 Z 0.0000 End X 1.5000 Y 2.0000 Z 0.0000\n");
@@ -94,7 +96,7 @@ TEST(Export, OutlineVertices) {
   C3dPoint(25.4, 50.8, 0).ExportSTL(text, 0.01, 1, 2);
   EXPECT_EQ(text, CString("1.00 2.00\n"));  // inches
   text.Empty();
-  const C3dArc quarter(ARC_CCW, C3dPoint(10, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, 10, 0));
+  const C3dArc quarter(kArcCCW, C3dPoint(10, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, 10, 0));
   quarter.ExportSTL(text, 0.01, 0, 3);
   int lines = 0;
   for (int i = 0; i < text.GetLength(); ++i) lines += text[i] == '\n';

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace quadrel;
+
 constexpr double kTol = 1e-12;
 using quadrel::kPi;
 using quadrel::kTwoPi;

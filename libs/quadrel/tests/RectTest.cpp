@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace quadrel;
+
 constexpr double kTol = 1e-9;
 using quadrel::kPi;
 

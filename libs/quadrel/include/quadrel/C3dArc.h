@@ -1,5 +1,5 @@
 // C3dArc: a circular span in XY from start to end about centre, travelled
-// clockwise (dir ARC_CW = 1) or anticlockwise (ARC_CCW = 2). An arc whose
+// clockwise (dir quadrel::kArcCW = 1) or anticlockwise (quadrel::kArcCCW = 2). An arc whose
 // start equals its end is a full circle. Radii up to kDegenerateRadius are
 // degenerate.
 #pragma once
@@ -10,7 +10,7 @@ class C3dArc : public C3dBase {
   DECLARE_SERIAL(C3dArc)
 
  public:
-  int dir = ARC_CCW;
+  int dir = quadrel::kArcCCW;
   double radius = 0.0;
   C3dPoint start;
   C3dPoint centre;
@@ -52,7 +52,7 @@ class C3dArc : public C3dBase {
   void SetRad(double r);
 
   // Span operations.
-  int Identify() const override { return SPAN_ARC; }
+  int Identify() const override { return quadrel::kSpanArc; }
   void Scale(double fx, double fy) override;
   double Distance(const C3dPoint& p) const override;
   C3dRect BoxSpan() const override;

@@ -17,8 +17,8 @@ class C3dBase : public CObject {
  public:
   ~C3dBase() override = default;
 
-  // Kind of the span: SPAN_POINT, SPAN_LINE, SPAN_ARC, SPAN_RECT,
-  // SPAN_BEZIER or SPAN_NOTE.
+  // Kind of the span: quadrel::kSpanPoint, quadrel::kSpanLine, quadrel::kSpanArc, quadrel::kSpanRect,
+  // quadrel::kSpanBezier or quadrel::kSpanNote.
   virtual int Identify() const = 0;
   // Scales every coordinate about the origin: x by fx, y by fy.
   virtual void Scale(double fx, double fy) = 0;

@@ -46,7 +46,7 @@ class C3dBezier : public C3dBase {
   void ResetPoints() { m_Points.clear(); }
 
   // Span operations.
-  int Identify() const override { return SPAN_BEZIER; }
+  int Identify() const override { return quadrel::kSpanBezier; }
   void Scale(double fx, double fy) override;
   double Distance(const C3dPoint& p) const override;
   C3dRect BoxSpan() const override;

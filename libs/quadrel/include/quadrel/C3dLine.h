@@ -68,7 +68,7 @@ class C3dLine : public C3dBase {
   bool EndAt(const C3dLine& other);
 
   // Span operations.
-  int Identify() const override { return SPAN_LINE; }
+  int Identify() const override { return quadrel::kSpanLine; }
   void Scale(double fx, double fy) override;
   C3dRect BoxSpan() const override;
   C3dPoint PointAt(double t) const override;

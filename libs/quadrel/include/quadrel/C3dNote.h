@@ -1,4 +1,4 @@
-// C3dNote: a text placed at a point inside a span list (kind SPAN_NOTE):
+// C3dNote: a text placed at a point inside a span list (kind quadrel::kSpanNote):
 // synch points, start, pilot and datum marks of contours. Geometry
 // operations move its point; its text is kept as it stands.
 #pragma once
@@ -27,7 +27,7 @@ class C3dNote : public C3dBase {
   virtual C3dPoint GetTargetPoint() const { return point; }
 
   // Span operations: a note behaves as its point.
-  int Identify() const override { return SPAN_NOTE; }
+  int Identify() const override { return quadrel::kSpanNote; }
   void Scale(double fx, double fy) override { point.Scale(fx, fy); }
   double Distance(const C3dPoint& p) const override { return point.Distance(p); }
   C3dRect BoxSpan() const override { return C3dRect(point, point); }

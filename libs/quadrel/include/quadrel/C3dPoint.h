@@ -1,5 +1,5 @@
 // C3dPoint: a 3-D point of doubles, millimetres. Also the point span (kind
-// SPAN_POINT). Distances and directions between points are planar (XY)
+// quadrel::kSpanPoint). Distances and directions between points are planar (XY)
 // unless the name says XYZ.
 #pragma once
 
@@ -81,7 +81,7 @@ class C3dPoint : public C3dBase {
   static C3dPoint MidPointXYZ(const C3dPoint& a, const C3dPoint& b);
 
   // Span operations.
-  int Identify() const override { return SPAN_POINT; }
+  int Identify() const override { return quadrel::kSpanPoint; }
   void Scale(double fx, double fy) override {
     x *= fx;
     y *= fy;

@@ -58,7 +58,7 @@ class C3dRect : public C3dBase {
   static double max4(double a, double b, double c, double d);
 
   // Span operations.
-  int Identify() const override { return SPAN_RECT; }
+  int Identify() const override { return quadrel::kSpanRect; }
   void Scale(double fx, double fy) override;
   double Distance(const C3dPoint& p) const override;
   C3dRect BoxSpan() const override { return *this; }

@@ -1,5 +1,7 @@
 // Constants and codes shared by the geometry values: the general length and
-// angle tolerance, span kinds, arc directions.
+// angle tolerance, span kinds, arc directions. They live in namespace
+// quadrel so that other layers can keep codes of their own (contour spans
+// number their kinds differently).
 #pragma once
 
 namespace quadrel {
@@ -25,20 +27,20 @@ inline constexpr int kBezierMaxChords = 1024;
 // Angle in [0, 2π).
 double NormaliseAngle(double a);
 
-}  // namespace quadrel
-
-// Span kinds returned by C3dBase::Identify. Callers combine them as bit masks.
-enum : int {
-  SPAN_POINT = 1,
-  SPAN_LINE = 2,
-  SPAN_ARC = 4,
-  SPAN_RECT = 8,  // the two-point kind
-  SPAN_BEZIER = 16,
-  SPAN_NOTE = 32,
+// Span kinds returned by C3dBase::Identify; callers combine them as masks.
+enum SpanKind : int {
+  kSpanPoint = 1,
+  kSpanLine = 2,
+  kSpanArc = 4,
+  kSpanRect = 8,  // the two-point kind
+  kSpanBezier = 16,
+  kSpanNote = 32,
 };
 
 // Arc directions as stored in every file of the suite.
-enum : int {
-  ARC_CW = 1,   // clockwise
-  ARC_CCW = 2,  // anticlockwise
+enum ArcDirection : int {
+  kArcCW = 1,   // clockwise
+  kArcCCW = 2,  // anticlockwise
 };
+
+}  // namespace quadrel
