@@ -82,6 +82,16 @@ double LeadingNumber(std::string_view s) {
 
 int ClampDecimals(int d) { return std::clamp(d, 0, kMaxDecimals); }
 
+// Step one of reading a field: at most 126 characters, blanks and unit text
+// cut.
+CString CleanFieldText(const char* windowText) {
+  std::string_view raw = windowText ? std::string_view(windowText) : std::string_view();
+  CString text(raw.substr(0, kMaxFieldText));
+  text.Trim();
+  StripUnitText(text);
+  return text;
+}
+
 void SetText(UnitText& unit, int decimals, const char* text) {
   unit.decimals = decimals;
   unit.text = text ? text : "";
@@ -215,12 +225,35 @@ bool FormatMetricToolSize(double diameter, CString& out) {
   return true;
 }
 
-CString FormatExprLength(const CExprString& expr) {
+namespace {
+
+CString ExprLengthText(const CExprString& expr, bool showError) {
   CExprString e = expr;
   if (e.m_dwStatus == CExprString::kNotEvaluated) e.Evaluate(GetExpressionDocument());
+  if (showError && (e.m_dwStatus & CExprString::kFailed))
+    return CString::Formatted("<error> %s", e.m_strText.GetString());
   if (e.m_dwStatus & CExprString::kExpression)
     return CString::Formatted("%s %s", e.m_strText.GetString(), g_units.length.text.GetString());
   return e.IsXValue() ? FormatDiameter(e.m_dValue) : FormatLength(e.m_dValue);
+}
+
+}  // namespace
+
+CString FormatExprLength(const CExprString& expr) { return ExprLengthText(expr, false); }
+CString ExprLengthFieldText(const CExprString& expr) { return ExprLengthText(expr, true); }
+
+bool ReadExprLengthText(const char* windowText, CExprString& expr) {
+  CString text = CleanFieldText(windowText);
+  CExprString read(text, expr.m_nKind);
+  read.Evaluate(GetExpressionDocument());
+  if (!(read.m_dwStatus & CExprString::kExpression)) {
+    const int kind = expr.IsXValue() ? kKindXValue : kKindLength;
+    read = CExprString(StoredValueFromText(kind, windowText), expr.m_nKind);
+  }
+  expr.m_strText = read.m_strText;
+  expr.m_dValue = read.m_dValue;
+  expr.m_dwStatus = read.m_dwStatus;
+  return true;
 }
 
 CString TextForLengthExpression(const char* text) {
@@ -249,10 +282,7 @@ double ParseLengthText(const char* text) {
 }
 
 bool ReadFieldText(const char* windowText, CString& out) {
-  std::string_view raw = windowText ? std::string_view(windowText) : std::string_view();
-  CString text(raw.substr(0, kMaxFieldText));
-  text.Trim();
-  StripUnitText(text);
+  CString text = CleanFieldText(windowText);
   if (text.IsEmpty()) {
     out = "0.0";
     return true;

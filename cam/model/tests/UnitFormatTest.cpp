@@ -205,8 +205,38 @@ TEST_F(UnitFormat, ExpressionParameterText) {
   EXPECT_EQ(FormatExprLength(CExprString("25.4", 0)), "1.0 in");
   SetRadiusProgramming(false);
   EXPECT_EQ(FormatExprLength(CExprString("25.4", 1)), "2.0 in");  // X value as diameter
+  CExprString failed("nothing*2", 0);
+  failed.Evaluate(&doc);
+  EXPECT_EQ(ExprLengthFieldText(failed), "<error> nothing*2");
+  EXPECT_EQ(ExprLengthFieldText(CExprString("depth*2", 0)), "depth*2 in");
   EXPECT_EQ(TextForLengthExpression("depth*2 in"), "depth*2 in");
   EXPECT_EQ(TextForLengthExpression("in"), "0.0 in");
+  SetExpressionDocument(nullptr);
+}
+
+TEST_F(UnitFormat, ReadingExpressionFields) {
+  Units(kUnitsInches, 1.0, false);  // X shown as a diameter
+  TestExprDocument doc;
+  SetExpressionDocument(&doc);
+
+  CExprString x(0.0, 1);
+  ReadExprLengthText("depth / 2 in", x);
+  EXPECT_EQ(x.m_strText, "depth / 2");
+  EXPECT_EQ(x.m_dwStatus, 2u);
+  EXPECT_EQ(x.GetValue(), 6.25);
+  EXPECT_EQ(x.m_nKind, 1);  // keeps its X-value mark
+
+  // A plain number typed later is still read as a diameter in inches.
+  ReadExprLengthText(" 2 in ", x);
+  EXPECT_EQ(x.GetValue(), 25.4);
+  EXPECT_EQ(x.m_strText, "25.400000");
+  EXPECT_EQ(x.m_dwStatus, 0u);
+  EXPECT_EQ(x.m_nKind, 1);
+
+  CExprString length(0.0, 0);
+  ReadExprLengthText("", length);
+  EXPECT_EQ(length.GetValue(), 0.0);
+  EXPECT_EQ(length.m_strText, "0.000000");
   SetExpressionDocument(nullptr);
 }
 

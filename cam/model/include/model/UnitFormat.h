@@ -85,6 +85,9 @@ bool FormatMetricToolSize(double diameter, CString& out);
 // and the length unit text, anything else as its formatted length (as a
 // diameter for an X value). Evaluated first when it never was.
 CString FormatExprLength(const CExprString& expr);
+// The text a length-expression field shows: as FormatExprLength, but a
+// failed evaluation shows "<error> " and the text.
+CString ExprLengthFieldText(const CExprString& expr);
 
 // --- parsing
 // Cuts a trailing unit text: everything behind the last digit, ',', '.',
@@ -103,6 +106,11 @@ bool ReadFieldText(const char* windowText, CString& out);
 double StoredValueFromText(int kind, const char* windowText);
 // The display text of a stored value of its kind (kinds 0 to 9).
 CString TextFromStoredValue(int kind, double stored);
+// Reads an expression field's text into its parameter: evaluated against
+// the expression document; a plain number is read again by the length (or,
+// for an X value, the X-value) rules and its stored value printed with "%f".
+// The parameter keeps its own X-value mark. Always true.
+bool ReadExprLengthText(const char* windowText, CExprString& expr);
 // The display text of a length-expression field: the text without unit text
 // ("0.0" when nothing is left), a blank and the length unit text.
 CString TextForLengthExpression(const char* text);
