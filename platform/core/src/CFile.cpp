@@ -79,7 +79,10 @@ BOOL CFile::Open(const char* lpszFileName, UINT nOpenFlags, CFileException* pErr
     return FALSE;
   };
 
-  if (native.empty()) return fail(ENOENT);
+  if (native.empty()) {
+    if (pError) *pError = CFileException(CFileException::badPath, ENOENT, name);
+    return FALSE;
+  }
   int fd;
   do {
     fd = ::open(native.c_str(), flags, 0666);

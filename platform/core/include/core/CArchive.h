@@ -176,16 +176,17 @@ class CArchive {
 };
 
 // Typed object pointers: storing any CObject-derived pointer, and loading
-// one that is checked to be of T's class (badClass otherwise).
+// one that is checked to be of T's class (badClass otherwise). The test is on
+// pointer conversion so that pointers to incomplete types never match.
 template <class T>
-  requires(std::is_base_of_v<CObject, T> && !std::is_same_v<T, CObject>)
+  requires(std::is_convertible_v<T*, CObject*> && !std::is_same_v<T, CObject>)
 CArchive& operator<<(CArchive& ar, const T* pOb) {
   ar.WriteObject(pOb);
   return ar;
 }
 
 template <class T>
-  requires(std::is_base_of_v<CObject, T> && !std::is_same_v<T, CObject>)
+  requires(std::is_convertible_v<T*, CObject*> && !std::is_same_v<T, CObject>)
 CArchive& operator>>(CArchive& ar, T*& pOb) {
   pOb = static_cast<T*>(ar.ReadObject(T::GetThisClass()));
   return ar;

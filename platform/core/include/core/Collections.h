@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -73,11 +74,18 @@ class CList {
 
   POSITION AddHead(ARG_TYPE v) { return P(Link(new Node{nullptr, nullptr, v}, nullptr, m_pHead)); }
   POSITION AddTail(ARG_TYPE v) { return P(Link(new Node{nullptr, nullptr, v}, m_pTail, nullptr)); }
+  // Copies of another list's elements (the list itself may be given).
   void AddHead(const CList* pNewList) {
-    for (Node* n = pNewList->m_pTail; n; n = n->pPrev) AddHead(n->data);
+    Node* const before = m_pHead;  // the new elements go in front of it
+    const INT_PTR count = pNewList->m_nCount;
+    Node* n = pNewList->m_pHead;
+    for (INT_PTR i = 0; i < count; ++i, n = n->pNext)
+      Link(new Node{nullptr, nullptr, n->data}, before ? before->pPrev : m_pTail, before);
   }
   void AddTail(const CList* pNewList) {
-    for (Node* n = pNewList->m_pHead; n; n = n->pNext) AddTail(n->data);
+    const INT_PTR count = pNewList->m_nCount;
+    Node* n = pNewList->m_pHead;
+    for (INT_PTR i = 0; i < count; ++i, n = n->pNext) AddTail(n->data);
   }
   void RemoveAll() {
     while (m_pHead) {
@@ -279,18 +287,21 @@ class CArray {
     return old;
   }
   void Copy(const CArray& src) { if (this != &src) m_v = src.m_v; }
+  // Inserting past the end first grows the array to i.
   void InsertAt(INT_PTR i, ARG_TYPE v, INT_PTR nCount = 1) {
+    if (i < 0 || nCount < 0) throw std::out_of_range("CArray::InsertAt");
     if (i >= GetSize()) SetSize(i);
     m_v.insert(m_v.begin() + i, static_cast<size_t>(nCount), v);
   }
   void InsertAt(INT_PTR i, const CArray* pNewArray) {
+    if (i < 0) throw std::out_of_range("CArray::InsertAt");
     if (i >= GetSize()) SetSize(i);
-    m_v.insert(m_v.begin() + i, pNewArray->m_v.begin(), pNewArray->m_v.end());
+    const std::vector<TYPE> copy = pNewArray->m_v;  // pNewArray may be this
+    m_v.insert(m_v.begin() + i, copy.begin(), copy.end());
   }
   void RemoveAt(INT_PTR i, INT_PTR nCount = 1) {
-    const size_t first = Index(i);
-    const size_t last = Index(i + nCount - 1);  // throws when past the end
-    m_v.erase(m_v.begin() + first, m_v.begin() + last + 1);
+    if (i < 0 || nCount < 0 || nCount > GetSize() - i) throw std::out_of_range("CArray::RemoveAt");
+    m_v.erase(m_v.begin() + i, m_v.begin() + i + nCount);
   }
 
   auto begin() { return m_v.begin(); }
