@@ -172,3 +172,21 @@ TEST_F(Kintor, HostileTextsAreRefusedWithoutHarm) {
   EXPECT_EQ(EvaluateExpression(Callback, longText.c_str(), &result), kExprFailed);
   EXPECT_EQ(result, 1e32);
 }
+
+TEST_F(Kintor, RandomTextsGiveAValueOrAFailure) {
+  const char alphabet[] = "0123456789.,+-*/^() eE_depthsincoRmax;=\xC5\x82";
+  unsigned seed = 777;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (int n = next() % 24; n > 0; --n) text += alphabet[next() % (sizeof alphabet - 1)];
+    double result = 1e32;
+    const int flags = EvaluateExpression(Callback, text.c_str(), &result);
+    if (flags & kExprFailed) {
+      EXPECT_EQ(result, 1e32) << text;
+    } else {
+      EXPECT_TRUE(std::isfinite(result)) << text;
+      EXPECT_EQ(flags & ~kExprIsExpression, 0) << text;
+    }
+  }
+}

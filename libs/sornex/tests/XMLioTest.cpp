@@ -283,3 +283,44 @@ TEST(XMLio, SaveReplacesTheFileWhole) {
   }
   EXPECT_EQ(files, 1);  // no temporary file left behind
 }
+
+TEST(XMLio, DamagedCopiesOfAGoodFileNeverCrash) {
+  const std::string good =
+      "<?xml version=\"1.0\"?><Tessaly><Application APP=\"Ombrix\"/><Scales SCALE=\"1\" UNITS=\"mm\"/>"
+      "<Geometry><Contour NAME=\"Kontur ą\"><Line XS=\"1\" YS=\"2\" XE=\"3\" YE=\"4\"/>"
+      "<Arc XS=\"0\" DIR=\"clw\"/></Contour><!-- c --><![CDATA[x]]></Geometry></Tessaly>";
+  const char alphabet[] = "<>/=\"'&;!?-[]x \n\xC4\x85";
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = good;
+    for (int edits = 1 + next() % 4; edits > 0; --edits) {
+      size_t at = next() % text.size();
+      switch (next() % 3) {
+        case 0: text[at] = alphabet[next() % (sizeof alphabet - 1)]; break;
+        case 1: text.erase(at, 1 + next() % 8); break;
+        default: text.resize(at); break;
+      }
+      if (text.empty()) text = "<";
+    }
+    XMLStatus st;
+    XML* doc = Parse(text, &st);
+    if (!doc) {
+      EXPECT_FALSE(st.Ok());
+      EXPECT_GE(st.line, 1);
+      continue;
+    }
+    // Whatever parsed can be walked and written again.
+    std::vector<XMLElement*> kids;
+    XMLio::GetGeometryCountChildren(doc, XMLio::GetTessalyElement(doc, nullptr, "Geometry"), nullptr, kids);
+    for (XMLElement* k : kids) {
+      std::vector<CXMLVariableEx> vars;
+      XMLio::GetGeometryAllVariables(doc, k, vars);
+      for (const CXMLVariableEx& v : vars) (void)(v.XMLintValue() + v.XMLdoubleValue());
+    }
+    XML* again = Parse(XMLio::ToText(doc).str());
+    EXPECT_NE(again, nullptr) << text;
+    XMLio::DeleteXML(again);
+    XMLio::DeleteXML(doc);
+  }
+}
