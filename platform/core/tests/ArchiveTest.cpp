@@ -270,7 +270,9 @@ void ReadGood(CArchive& ar) {
   const std::vector<CObject*> distinct = ReadObjects(ar, &inOrder);
   EXPECT_EQ(distinct.size(), 2u);
   EXPECT_EQ(inOrder.size(), 3u);
-  if (inOrder.size() == 3) EXPECT_EQ(inOrder[0], inOrder[2]);
+  if (inOrder.size() == 3) {
+    EXPECT_EQ(inOrder[0], inOrder[2]);
+  }
   for (CObject* pOb : distinct) delete pOb;
 }
 

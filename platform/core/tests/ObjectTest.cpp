@@ -8,8 +8,6 @@
 #include "SerialTestClasses.h"
 #include "core/CObject.h"
 
-namespace {
-
 class CTestDerivedPoint : public CTestPoint {
   DECLARE_SERIAL(CTestDerivedPoint)
 };
@@ -18,8 +16,6 @@ class CTestDerivedPoint : public CTestPoint {
 class CTestImpostor : public CObject {
   DECLARE_DYNAMIC(CTestImpostor)
 };
-
-}  // namespace
 
 IMPLEMENT_SERIAL(CTestDerivedPoint, CTestPoint, 1)
 constinit const CRuntimeClass CTestImpostor::classCTestImpostor = {"CTestPoint", sizeof(CTestImpostor), 0xFFFF,
