@@ -341,6 +341,10 @@ CString CFolder::GetProgramFilesSubFolder(const char* subfolder, const char* fil
 
 CString CFolder::GetTempFolder() { return folders::TempFolder(); }
 
+CString CFolder::GetWindowsFolder(const char*) { return CString(); }
+
+int CFolder::GetOSversion() { return 10; }
+
 CString CFolder::GetCurrent() {
   std::vector<char> buf(4096);
   if (!getcwd(buf.data(), buf.size())) return CString();

@@ -148,6 +148,7 @@ TEST(FolderFiles, ExistsCreateAndRemove) {
   EXPECT_EQ(CFolder::Exists(dir.File("PART.CNC")), CFolder::IsFile);  // case ignored
   EXPECT_EQ(CFolder::Exists(dir.File("none.cnc")), CFolder::NotFound);
   EXPECT_EQ(CFolder::Exists(""), CFolder::InvalidPath);
+  EXPECT_NE(CFolder::Exists(CFolder::GetWindowsFolder("System32/Calc.exe")), CFolder::IsFile);
 
   EXPECT_EQ(CFolder::Create(dir.File("a/b/c")), CFolder::Created);
   EXPECT_EQ(CFolder::Exists(dir.File("a/b/c")), CFolder::IsFolder);
@@ -276,4 +277,23 @@ TEST(StringUtils, FieldsOfAText) {
   EXPECT_EQ(s, "bcd");
   EXPECT_EQ(CStringUtils::ReplaceChar(s, 'c', 'C'), 1);
   EXPECT_EQ(s, "bCd");
+}
+
+TEST(FolderKnown, DataAndInstallationFolders) {
+  TempDir data, install;
+  CFolder::Create(data.File("PostProcessors"));
+  CFolder::Create(install.File("ExternalCmd"));
+  WriteFile(install.File("ExternalCmd/Rigprep.dll"), "");
+  setenv("TESSALY_DATA_DIR", data.Path().c_str(), 1);
+  setenv("TESSALY_INSTALL_DIR", install.Path().c_str(), 1);
+
+  EXPECT_EQ(CFolder::GetAppDataFolder("Postprocessors"), data.File("PostProcessors"));  // case ignored
+  EXPECT_EQ(CFolder::GetAppDataFolder(), CString(data.Path()));
+  EXPECT_EQ(CFolder::GetAppDataSimFolder("Setup"), data.File("Simulator/Setup"));
+  CString dll = CFolder::GetProgramFilesSubFolder("ExternalCmd", "RIGPREP.DLL");
+  EXPECT_EQ(CFolder::Exists(dll), CFolder::IsFile);
+  EXPECT_EQ(CFolder::GetParentFolder(CFolder::GetProgramFiles("Velder.exe")), CString(install.Path()));
+
+  unsetenv("TESSALY_DATA_DIR");
+  unsetenv("TESSALY_INSTALL_DIR");
 }

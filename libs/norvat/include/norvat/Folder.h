@@ -112,6 +112,12 @@ class CFolder {
   static CString GetProgramFiles(const char* file);
   static CString GetProgramFilesSubFolder(const char* subfolder, const char* file = nullptr);
   static CString GetTempFolder();
+  // The system folder of the older platform holds nothing here: always "",
+  // which callers take as a missing file.
+  static CString GetWindowsFolder(const char* relative = nullptr);
+  // A number that grows with the system's version; this system counts as
+  // newer than every older-platform version the callers compare with.
+  static int GetOSversion();
   static CString GetCurrent();
   static int ChangeDir(const char* folder);
   // Non-zero and the path when the Notepad++ editor is on the program path.
