@@ -164,6 +164,8 @@ HRESULT CCmdTarget::Invoke(DISPID id, WORD flags, std::span<COleVariant> args, C
     if (!(flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET))) return DISP_E_MEMBERNOTFOUND;
     const HRESULT hr = CoerceArguments(entry.params, args);
     if (FAILED(hr)) return hr;
+    // A row whose description disagrees with its member is never called.
+    if (args.size() != entry.arity) return DISP_E_BADPARAMCOUNT;
     const HRESULT run = Guarded(info, [&] { entry.call(*this, args, value); });
     if (FAILED(run)) return run;
   } else if (flags & DISPATCH_PROPERTYPUT) {

@@ -61,6 +61,7 @@ class CSampleObject : public CCmdTarget {
         DispMethod<&CSampleObject::Describe>("Describe", VT_BSTR, VTS_BSTR),
         DispMethod<&CSampleObject::Fail>("Fail", VT_EMPTY, VTS_NONE),
         DispMethod<&CSampleObject::XOf>("XOf", VT_R8, VTS_DISPATCH),
+        DispMethod<&CSampleObject::Scale>("Misdeclared", VT_BOOL, VTS_R8),  // 10: one parameter short
     };
     return kMap;
   }
@@ -168,7 +169,7 @@ TEST(Automation, RefusedCallsRaiseTheAutomationErrorAndChangeNothing) {
       {"id 0", [](COleDispatchDriver& d) { d.InvokeHelper(0, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); },
        DISP_E_MEMBERNOTFOUND},
       {"id past the table",
-       [](COleDispatchDriver& d) { d.InvokeHelper(10, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); },
+       [](COleDispatchDriver& d) { d.InvokeHelper(11, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); },
        DISP_E_MEMBERNOTFOUND},
       {"put on a method", [](COleDispatchDriver& d) { d.SetProperty(5, VT_R8, 1.0); }, DISP_E_MEMBERNOTFOUND},
       {"too few arguments",
@@ -209,6 +210,9 @@ TEST(Automation, RefusedCallsRaiseTheAutomationErrorAndChangeNothing) {
                         static_cast<SHORT*>(nullptr), &x, &y, &n);
        },
        E_POINTER},
+      {"a row that declares fewer parameters than its member takes",
+       [](COleDispatchDriver& d) { d.InvokeHelper(10, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_R8, 2.0); },
+       DISP_E_BADPARAMCOUNT},
       {"text result read as a number",
        [](COleDispatchDriver& d) {
          double r = 0;

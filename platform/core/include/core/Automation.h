@@ -128,6 +128,7 @@ struct CDispatchEntry {
   Kind kind;
   VARTYPE vt;          // a method's result (VT_EMPTY: none), a property's value
   const char* params;  // a method's parameter description
+  uint8_t arity;       // the number of parameters the member takes
   void (*call)(CCmdTarget& target, std::span<COleVariant> args, COleVariant& result);
   void (*get)(CCmdTarget& target, COleVariant& value);
   void (*put)(CCmdTarget& target, const COleVariant& value);
@@ -242,7 +243,8 @@ template <auto M>
 constexpr CDispatchEntry DispMethod(const char* name, VARTYPE result, const char* params) {
   using F = dispatch_detail::MemberFn<decltype(M)>;
   constexpr size_t n = std::tuple_size_v<typename F::Args>;
-  return {name, CDispatchEntry::method, result, params,
+  static_assert(n < 256, "too many parameters");
+  return {name, CDispatchEntry::method, result, params, static_cast<uint8_t>(n),
           [](CCmdTarget& t, std::span<COleVariant> args, COleVariant& r) {
             dispatch_detail::CallMember<M>(t, args, r, std::make_index_sequence<n>{});
           },
@@ -256,7 +258,7 @@ constexpr CDispatchEntry VariableProperty(const char* name, VARTYPE vt) {
   using C = typename P::Class;
   using T = typename P::Type;
   static_assert(!std::is_pointer_v<T>, "object properties need get and set members");
-  return {name, CDispatchEntry::property, vt, VTS_NONE, nullptr,
+  return {name, CDispatchEntry::property, vt, VTS_NONE, 0, nullptr,
           [](CCmdTarget& t, COleVariant& out) { out = Result(static_cast<const T&>(static_cast<C&>(t).*V)); },
           [](CCmdTarget& t, const COleVariant& in) {
             COleVariant copy(in);
@@ -286,7 +288,7 @@ constexpr CDispatchEntry DispPropertyEx(const char* name, VARTYPE vt) {
   using S = dispatch_detail::MemberFn<decltype(Set)>;
   using C = typename G::Class;
   using T = std::tuple_element_t<0, typename S::Args>;
-  return {name, CDispatchEntry::property, vt, VTS_NONE, nullptr,
+  return {name, CDispatchEntry::property, vt, VTS_NONE, 0, nullptr,
           [](CCmdTarget& t, COleVariant& out) {
             out = dispatch_detail::Result((static_cast<C&>(t).*Get)());
           },
