@@ -45,4 +45,4 @@ constexpr int kExprMaxDepth = 100;
 
 // The caller presets *result (the suite uses 1e32); a null callback knows no
 // variables.
-int EvaluateExpression(ExprVariableFn callback, const char* text, double* result);
+[[nodiscard]] int EvaluateExpression(ExprVariableFn callback, const char* text, double* result);

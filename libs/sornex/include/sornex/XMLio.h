@@ -83,9 +83,9 @@ class XMLio {
   // empty document when it does not (or holds no element). Null when the
   // file cannot be read or is not well-formed XML; the status then says why
   // and where. Files above 256 MiB are refused.
-  static XML* MakeNewXML(const char* path, XMLStatus* status = nullptr);
+  [[nodiscard]] static XML* MakeNewXML(const char* path, XMLStatus* status = nullptr);
   // A document parsed from text in memory (UTF-8 or declared Windows-1250).
-  static XML* MakeXMLFromText(const char* text, size_t length, XMLStatus* status = nullptr);
+  [[nodiscard]] static XML* MakeXMLFromText(const char* text, size_t length, XMLStatus* status = nullptr);
   // Writes the document to the path through a temporary file that replaces
   // the old file only once complete. Non-zero when written.
   static int Save(XML* doc, const char* path);
