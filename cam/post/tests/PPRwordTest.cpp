@@ -40,6 +40,10 @@ const FormatCase kFormatCases[] = {
     {"\"X\"FDDD.dd\"/\"", 1.5, "X1.5/   ", true},
     {"\"X\"DDD.ddd5", 0.123, "X0.125", true},
     {"\"X\"DDD.ddd", -0.0, "X0.0", true},
+    // The sign of an overflowing or huge value goes before the stars or the
+    // text, not after them.
+    {"\"X\"DDD.ddd", -2e10, "X-***.0", false},
+    {"\"X\"DDD.ddd", -3.2e20, "X-#INFINITE#.0", true},
     {"\"X\".ddd", 0.5, "X.5", true},
 };
 
