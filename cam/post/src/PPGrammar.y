@@ -23,7 +23,7 @@ void ppyyerror(CPPParseDriver& drv, const char* message);
 
 %union {
   double number;
-  const CString* text;
+  CString* text;
   CPPSymbol* symbol;
   CPPNode* node;
 }

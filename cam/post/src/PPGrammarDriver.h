@@ -26,8 +26,8 @@ class CPPParseDriver {
   CPPNode* Operator(int type, CPPNode* a, CPPNode* b = nullptr, CPPNode* c = nullptr) {
     return m_tree.Operator(type, a, b, c);
   }
-  const CString* KeepText(const CString& text) { return m_tree.KeepText(text); }
-  const CString* JoinTexts(const CString* a, const CString* b) { return m_tree.JoinTexts(a, b); }
+  CString* KeepText(const CString& text) { return m_tree.KeepText(text); }
+  CString* JoinTexts(CString* a, const CString* b) { return m_tree.JoinTexts(a, b); }
 
   bool ScannerFailed() const { return m_scanner.HasFailed(); }
 

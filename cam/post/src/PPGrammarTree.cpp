@@ -52,10 +52,11 @@ CPPNode* CPPTree::Operator(int type, CPPNode* a, CPPNode* b, CPPNode* c) {
   return node;
 }
 
-const CString* CPPTree::KeepText(const CString& text) { return &m_texts.emplace_back(text); }
+CString* CPPTree::KeepText(const CString& text) { return &m_texts.emplace_back(text); }
 
-const CString* CPPTree::JoinTexts(const CString* a, const CString* b) {
-  return &m_texts.emplace_back((a ? *a : CString()) + (b ? *b : CString()));
+CString* CPPTree::JoinTexts(CString* a, const CString* b) {
+  if (a && b) *a += *b;
+  return a;
 }
 
 void CPPTree::FreeAll() {

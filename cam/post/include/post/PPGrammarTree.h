@@ -43,8 +43,10 @@ class CPPTree {
   CPPNode* Operator(int type, CPPNode* a, CPPNode* b = nullptr, CPPNode* c = nullptr);
 
   // Token texts live until the parse ends.
-  const CString* KeepText(const CString& text);
-  const CString* JoinTexts(const CString* a, const CString* b);
+  CString* KeepText(const CString& text);
+  // Appends b to a in place (a run of stray characters grows one at a
+  // time, so copying would take quadratic time and memory).
+  CString* JoinTexts(CString* a, const CString* b);
 
   void FreeNodes() { m_nodes.clear(); }
   void FreeAll();

@@ -1,0 +1,108 @@
+// Checks NC blocks across rules and files: a block left without EOB, the
+// block limit's new-section request, output to a file in the suite's code
+// page, the interpreter's flags after a rule, and rule messages shown
+// through the program's message helpers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "PPInterpTestSupport.h"
+#include "core/MessageService.h"
+#include "post/PPVariables.h"
+
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(PPBlock, BlockLeftWithoutEobIsLostWhenTheNextRuleStarts) {
+  CPPTestRun run;
+  run.AddRule("OPEN", "\"G0\"");
+  run.AddRule("CLOSE", "\"X1\"\nEOB");
+  EXPECT_EQ(run.Run("OPEN"), 0);
+  EXPECT_EQ(run.interp.GetBlock().GetText(), "G0");
+  EXPECT_EQ(run.Run("CLOSE"), 0);
+  EXPECT_EQ(run.Output(), "X1\n");
+  EXPECT_EQ(run.Run("NOSUCHRULE"), -1);
+  EXPECT_TRUE(run.interp.GetBlock().GetText().IsEmpty());
+}
+
+TEST(PPBlock, BlockLimitRequestsANewSection) {
+  CPPTestRun run;
+  run.AddRule("R", "(A) EOB\n(B) EOB\n(C) EOB");
+  SetPostVariable(PPV_MAXBLOCKS, 3);
+  EXPECT_EQ(run.Run("R"), 0);
+  EXPECT_TRUE(run.interp.IsNewSectionRequested());
+  EXPECT_EQ(GetPostVariable(PPV_BLOCKCNT), 3.0);
+  run.interp.ClearNewSectionRequest();
+  SetPostVariable(PPV_BLOCKCNT, 0);
+  run.AddRule("S", "(D) EOB");
+  run.Run("S");
+  EXPECT_FALSE(run.interp.IsNewSectionRequested());
+}
+
+TEST(PPBlock, FileOutputIsWrittenInTheCodePageAndAppendedOrCreated) {
+  const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "ppblock_out.nc";
+  CPPTestRun run;
+  run.AddRule("R", "\"Łódź\" EOB");
+  ASSERT_TRUE(run.interp.GetOutput().OpenFile(path.string().c_str(), true));
+  run.Run("R");
+  run.interp.GetOutput().Close();
+  ASSERT_TRUE(run.interp.GetOutput().OpenFile(path.string().c_str(), false));
+  run.Run("R");
+  run.interp.GetOutput().Close();
+  // Windows-1250: Ł 0xA3, ó 0xF3, d, ź 0x9F.
+  EXPECT_EQ(ReadBytes(path), "\xA3\xF3" "d\x9F\n\xA3\xF3" "d\x9F\n");
+  EXPECT_FALSE(run.interp.GetOutput().OpenFile((path / "no" / "such").string().c_str(), true));
+  EXPECT_FALSE(run.interp.GetOutput().IsOpen());
+  std::filesystem::remove(path);
+}
+
+TEST(PPBlock, FlagsAndValueOfTheLastStatementStayAfterTheRule) {
+  CPPTestRun run;
+  run.AddRule("VALUE", "2 * 21");
+  run.AddRule("QUIT", "EXIT");
+  run.AddRule("FAIL", "SET $NOPE = 1");
+  run.Run("VALUE");
+  EXPECT_EQ(run.interp.GetLastExpressionValue(), 42.0);
+  EXPECT_FALSE(run.interp.IsExit());
+  run.Run("QUIT");
+  EXPECT_TRUE(run.interp.IsExit());
+  run.Run("FAIL");
+  EXPECT_TRUE(run.interp.IsStopRule());
+  EXPECT_FALSE(run.interp.IsExit());
+}
+
+// The program's own host shows rule messages through the message helpers.
+TEST(PPBlock, ModelHostShowsMessagesFromTheStringTable) {
+  RegisterPPMessages();
+  CHeadlessMessageService service;
+  CScopedMessageService scoped(service);
+  CPPRdata definition;
+  definition.m_Rules.push_back(std::make_unique<CPPRrule>("R", "SET $NOPE = 1"));
+  SetCurrentPostDefinition(&definition);
+  struct Host : CPPModelHost {
+    bool OpenNamedOutput(const CString&, bool) override { return false; }
+    bool ResumeOutput() override { return false; }
+    bool OpenToolFile() override { return false; }
+    CString GetOutputFileName() override { return CString(); }
+    CString GetToolFileName() override { return CString(); }
+    CString GetRunText(PPRunText) override { return CString(); }
+    CString GetPPString(int) override { return CString(); }
+  } host;
+  CPPInterpreter interp(host);
+  interp.PrepareSymbols();
+  interp.ExecuteMacro("R");
+  SetCurrentPostDefinition(nullptr);
+  ASSERT_EQ(service.Calls().size(), 1u);
+  EXPECT_EQ(service.Calls()[0].id, PPMSG_UNDEFINED_VARIABLE);
+  EXPECT_EQ(service.Calls()[0].text,
+            "Post processor error 3 :\nVariable \"$NOPE\" is not a defined PostProcessor variable name.\nIn Rule : R");
+}
+
+}  // namespace
