@@ -205,6 +205,7 @@ CFont* CDC::SelectObject(CFont* pFont) {
   CFont* old = m_pFont;
   m_pFont = pFont;
   m_font = pFont->GetSafeHandle() ? pFont->GetLogFont() : m_stockFont.GetLogFont();
+  m_fontHandle = pFont->GetSafeHandle() ? pFont->GetSafeHandle() : m_stockFont.GetSafeHandle();
   return old;
 }
 

@@ -203,6 +203,7 @@ class CDC {
   COLORREF GetCurrentBrushColor() const { return m_brushColor; }
   bool IsBrushHollow() const { return m_bBrushHollow; }
   const LOGFONT& GetCurrentLogFont() const { return m_font; }
+  DWORD GetCurrentFontHandle() const { return m_fontHandle; }
 
   // Attributes; each setter returns the previous value.
   COLORREF SetTextColor(COLORREF color);
@@ -309,6 +310,7 @@ class CDC {
   COLORREF m_brushColor = RGB(255, 255, 255);
   bool m_bBrushHollow = false;
   LOGFONT m_font;
+  DWORD m_fontHandle = 0;
 
   COLORREF m_textColor = 0;
   COLORREF m_bkColor = RGB(255, 255, 255);

@@ -1,0 +1,75 @@
+// Text of the drawing layer: the cached point font with its colour and
+// alignment, and text measured in world units and drawn at a world point.
+#include <cstring>
+
+#include "display/C3dView.h"
+
+CFont* C3dView::SelectPointFont(const LOGFONT& font, COLORREF color, UINT alignment) {
+  LOGFONT request = font;
+  request.lfHeight *= 10;  // tenths of a point
+  if (!m_bFontValid || !SameLogFont(&request, m_pFontKey.get())) {
+    if (!m_pFontKey) m_pFontKey = std::make_unique<LOGFONT>();
+    if (m_bFontValid) m_font.DeleteObject();
+    m_bFontValid = false;
+    if (m_font.CreatePointFontIndirect(request, m_pDC)) {
+      m_bFontValid = true;
+      *m_pFontKey = request;
+    }
+  }
+  if (!m_pDC) return nullptr;
+  CFont* previous = m_pDC->SelectObject(&m_font);
+  m_savedTextColor = m_pDC->SetTextColor(color);
+  m_nSavedBkMode = m_pDC->SetBkMode(TRANSPARENT);
+  m_pDC->SetTextAlign(alignment | TA_BOTTOM);
+  return previous;
+}
+
+void C3dView::RestoreFont(CFont* pFont) {
+  if (!m_pDC) return;
+  if (pFont) m_pDC->SelectObject(pFont);
+  m_pDC->SetTextColor(m_savedTextColor);
+  m_pDC->SetBkMode(m_nSavedBkMode);
+}
+
+C3dPoint C3dView::DrawText(const C3dPoint& p, const CString& text, bool bDraw) {
+  if (!m_pDC) return C3dPoint();
+  if (text.IsEmpty()) {
+    SIZE gg = m_pDC->GetTextExtent("Gg");
+    return C3dPoint(gg.cx / m_dScale, gg.cy / m_dScale, 0);
+  }
+  const SIZE size = m_pDC->GetTextExtent(text);
+  if (bDraw) {
+    double x = 0, y = 0;
+    WorldToDevice(p, x, y);
+    // The text extends towards larger x and y from its reference point (left,
+    // bottom alignment in a y-up map mode).
+    double x1 = x, y1 = y, x2 = x + size.cx, y2 = y + size.cy;
+    if (ClipRect(x1, y1, x2, y2)) {
+      const RECT box{Round(x1), Round(y1), Round(x2), Round(y2)};
+      if (m_pDC->RectVisible(box)) {
+        m_pDC->TextOut(Round(x), Round(y), text);
+        if (m_nPathMode != 0) m_bPathHasContent = true;
+      }
+    }
+  }
+  return C3dPoint(size.cx / m_dScale, size.cy / m_dScale, 0);
+}
+
+bool C3dView::SameLogFont(const LOGFONT* a, const LOGFONT* b) {
+  if (!a || !b) return false;
+  if (a->lfHeight != b->lfHeight || a->lfWidth != b->lfWidth || a->lfEscapement != b->lfEscapement ||
+      a->lfOrientation != b->lfOrientation || a->lfWeight != b->lfWeight || a->lfItalic != b->lfItalic ||
+      a->lfUnderline != b->lfUnderline || a->lfStrikeOut != b->lfStrikeOut ||
+      a->lfCharSet != b->lfCharSet || a->lfOutPrecision != b->lfOutPrecision ||
+      a->lfClipPrecision != b->lfClipPrecision || a->lfQuality != b->lfQuality ||
+      a->lfPitchAndFamily != b->lfPitchAndFamily) {
+    return false;
+  }
+  const CString faceA(a->lfFaceName, static_cast<int>(strnlen(a->lfFaceName, sizeof(a->lfFaceName))));
+  const CString faceB(b->lfFaceName, static_cast<int>(strnlen(b->lfFaceName, sizeof(b->lfFaceName))));
+  return faceA.CompareNoCase(faceB) == 0;
+}
+
+void C3dView::TextOutString(CDC* pDC, int x, int y, const CString& text) {
+  if (pDC) pDC->TextOut(x, y, text);
+}

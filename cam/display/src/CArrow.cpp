@@ -1,0 +1,106 @@
+#include "display/CArrow.h"
+
+#include <cmath>
+
+#include "display/C3dView.h"
+#include "display/ScreenStyle.h"
+#include "quadrel/C3dArc.h"
+#include "quadrel/C3dLine.h"
+
+IMPLEMENT_DYNAMIC(CArrow, CObject)
+
+CArrow::CArrow(const C3dPoint& tip, double length, double width, double angle, int kind) {
+  m_nKind = (kind >= ARROW_TRIANGLE && kind <= ARROW_SLASH) ? kind : ARROW_NONE;
+  const C3dPoint& T = tip;
+  const double alpha = std::atan2(width / 2, length);
+  const double L = std::sqrt(length * length + width * width);
+  auto along = [&](double a, double d) { return T + C3dPoint(d * std::cos(a), d * std::sin(a), 0); };
+  try {
+    switch (m_nKind) {
+      case ARROW_TRIANGLE:
+      case ARROW_FILLED_TRIANGLE: {
+        const C3dPoint p1 = along(angle + alpha, L);
+        const C3dPoint p2 = along(angle - alpha, L);
+        m_spans[0] = std::make_unique<C3dLine>(T, p1);
+        m_spans[1] = std::make_unique<C3dLine>(p1, p2);
+        m_spans[2] = std::make_unique<C3dLine>(p2, T);
+        break;
+      }
+      case ARROW_CIRCLE:
+      case ARROW_FILLED_CIRCLE: {
+        const C3dPoint a = T - C3dPoint(length / 2, 0, 0);
+        const C3dPoint b = T + C3dPoint(length / 2, 0, 0);
+        m_spans[3] = std::make_unique<C3dArc>(quadrel::kArcCW, a, T, b);
+        m_spans[4] = std::make_unique<C3dArc>(quadrel::kArcCW, b, T, a);
+        break;
+      }
+      case ARROW_CROSS:
+      case ARROW_SLASH: {
+        const double h = L / 2;
+        m_spans[0] = std::make_unique<C3dLine>(along(angle + alpha, h), along(angle + alpha, -h));
+        if (m_nKind == ARROW_CROSS) {
+          m_spans[1] = std::make_unique<C3dLine>(along(angle - alpha, h), along(angle - alpha, -h));
+        }
+        break;
+      }
+      default: break;
+    }
+  } catch (...) {
+    for (auto& span : m_spans) span.reset();
+    m_nKind = ARROW_NONE;
+  }
+}
+
+CArrow::~CArrow() = default;
+
+void CArrow::Draw(C3dView& view, int plane) const {
+  if (m_nKind == ARROW_NONE) return;
+  const COLORREF color = CScreenStyle::GetColor(SCREEN_ARROWS) ^ 0xFFFFFF;
+  CPen* oldPen = view.SetPen(PS_SOLID, 0, color);
+  CBrush* oldBrush = view.SetBrush(color);
+  auto line = [&](int i) {
+    const auto* span = static_cast<const C3dLine*>(m_spans[static_cast<size_t>(i)].get());
+    if (!span) return;
+    C3dPoint s = span->start;
+    C3dPoint e = span->end;
+    s.Map(plane);
+    e.Map(plane);
+    view.DrawLine(s, e);
+  };
+  auto circle = [&]() {
+    const auto* arc = static_cast<const C3dArc*>(m_spans[3].get());
+    if (!arc) return;
+    C3dPoint centre = arc->centre;
+    centre.Map(plane);
+    view.DrawCircle(centre, arc->radius);
+  };
+  switch (m_nKind) {
+    case ARROW_TRIANGLE:
+      line(0), line(1), line(2);
+      break;
+    case ARROW_FILLED_TRIANGLE:
+      view.BeginFill();
+      line(0), line(1), line(2);
+      view.EndFill();
+      view.FillPath(false);
+      break;
+    case ARROW_CIRCLE:
+      circle();
+      break;
+    case ARROW_FILLED_CIRCLE:
+      view.BeginFill();
+      circle();
+      view.EndFill();
+      view.FillPath(false);
+      break;
+    case ARROW_CROSS:
+      line(0), line(1);
+      break;
+    case ARROW_SLASH:
+      line(0);
+      break;
+    default: break;
+  }
+  view.SelectPen(oldPen);
+  view.SelectBrush(oldBrush);
+}
