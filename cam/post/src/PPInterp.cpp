@@ -64,7 +64,7 @@ CString TimeOfDay() {
 
 }  // namespace
 
-CPPInterpreter::CPPInterpreter(CPPInterpHost& host) : m_host(host) {}
+CPPInterpreter::CPPInterpreter(CPPInterpHost& host) : m_host(host) { m_symbols.Prepare(); }
 
 int CPPInterpreter::ExecuteMacro(const CString& name) {
   ClearBlock();

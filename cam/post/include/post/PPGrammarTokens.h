@@ -17,6 +17,3 @@ enum ppyytokentype : int {
 };
 typedef enum ppyytokentype ppyytoken_kind_t;
 #endif
-
-// The token's name ("_DOUBLE"), or "" for a code that is no named token.
-const char* PPTokenName(int code);

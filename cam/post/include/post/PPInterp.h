@@ -74,10 +74,12 @@ class CPPInterpHost : public CPPMessageSink {
 
 class CPPInterpreter : public CPPStatementRunner {
  public:
+  // The symbol table starts prepared (see PrepareSymbols).
   explicit CPPInterpreter(CPPInterpHost& host);
 
   // A fresh symbol table for a newly loaded definition: the keywords
-  // entered and identifiers classed by their first character.
+  // entered and identifiers classed by their first character. The run
+  // context calls it whenever it starts a run with a definition.
   void PrepareSymbols() { m_symbols.Prepare(); }
   CPPSymbolTable& GetSymbols() { return m_symbols; }
 

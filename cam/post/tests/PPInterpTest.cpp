@@ -1,0 +1,32 @@
+// Checks what the case files cannot pin down: the date and time built-ins,
+// which depend on the clock, and an interpreter that starts ready to run.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "PPInterpTestSupport.h"
+
+namespace {
+
+TEST(PPInterp, DateAndTimeAreWrittenInTheirLongForms) {
+  CPPTestRun run;
+  run.AddRule("R", "$date EOB $time EOB");
+  ASSERT_EQ(run.Run("R"), 0);
+  EXPECT_TRUE(std::regex_match(run.Output().str(),
+                               std::regex("[A-Z][a-z]+day, [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}\n[0-9]{2}:[0-9]{2}:[0-9]{2}\n")))
+      << run.Output().str();
+}
+
+TEST(PPInterp, NewInterpreterKnowsTheKeywords) {
+  CPPRdata definition;
+  definition.m_Rules.push_back(std::make_unique<CPPRrule>("R", "\"A\" EOB"));
+  SetCurrentPostDefinition(&definition);
+  CPPTestHost host;
+  CPPInterpreter interp(host);
+  interp.GetOutput().OpenMemory();
+  EXPECT_EQ(interp.ExecuteMacro("R"), 0);
+  SetCurrentPostDefinition(nullptr);
+  EXPECT_EQ(interp.GetOutput().GetMemoryText(), "A\n");
+}
+
+}  // namespace
