@@ -15,8 +15,10 @@ class CPPParseDriver;
 
 %code {
 #include "PPGrammarDriver.h"
-#define YYMAXDEPTH kPPParserStackSize
-#define YYINITDEPTH kPPParserStackSize
+/* Room for kPPParserStackSize states: the parser counts its last slot as
+   already full. */
+#define YYMAXDEPTH (kPPParserStackSize + 1)
+#define YYINITDEPTH (kPPParserStackSize + 1)
 int ppyylex(PPYYSTYPE* value, CPPParseDriver& drv);
 void ppyyerror(CPPParseDriver& drv, const char* message);
 }

@@ -204,7 +204,7 @@ double CPPInterpreter::EvaluateKeyword(const CPPNode& node) {
       break;
     case _SOURCENAME: {
       const CString path = m_host.GetRunText(PPTEXT_SOURCEPATH);
-      const int slash = path.FindOneOf("/\\") < 0 ? -1 : std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+      const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
       AppendToBlock(path.Mid(slash + 1), false);
       break;
     }

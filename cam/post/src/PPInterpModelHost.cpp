@@ -45,6 +45,11 @@ void RegisterPPMessages() {
   [[maybe_unused]] const StringTableResult result = AppStringTable().AddResource(resource);
 }
 
+CPPModelHost::CPPModelHost() {
+  static const bool registered = (RegisterPPMessages(), true);
+  (void)registered;
+}
+
 void CPPModelHost::ShowMessage(const PPMessage& message) {
   ShowErrorMessage(message.id, message.insert1.c_str(), message.insert2.c_str());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AbortFlag.h"
+#include "core/CodePage.h"
 #include "post/PPGrammarTokens.h"
 
 namespace {
@@ -188,7 +189,11 @@ int CPostScan::Match(const std::string& s, size_t p, size_t& length, PPToken& to
     return token.symbol->m_nClass;
   }
   if (c == ':') return ':';
-  token.text = CString(s.substr(p, 1));
+  // One character, which in memory may take several bytes.
+  size_t end = p;
+  codepage::DecodeUtf8(s, end);
+  length = std::max<size_t>(end - p, 1);
+  token.text = CString(s.substr(p, length));
   return _ERRORCHR;
 }
 

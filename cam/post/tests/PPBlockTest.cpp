@@ -80,7 +80,6 @@ TEST(PPBlock, FlagsAndValueOfTheLastStatementStayAfterTheRule) {
 
 // The program's own host shows rule messages through the message helpers.
 TEST(PPBlock, ModelHostShowsMessagesFromTheStringTable) {
-  RegisterPPMessages();
   CHeadlessMessageService service;
   CScopedMessageService scoped(service);
   CPPRdata definition;

@@ -29,4 +29,17 @@ TEST(PPInterp, NewInterpreterKnowsTheKeywords) {
   EXPECT_EQ(interp.GetOutput().GetMemoryText(), "A\n");
 }
 
+// A bare expression of n unary minus signs holds n + 3 states at its
+// deepest: the start, the program, the signs and the number.
+TEST(PPInterp, ParserHoldsExactly150States) {
+  for (int signs : {147, 148}) {
+    std::string text;
+    for (int i = 0; i < signs; ++i) text += "- ";
+    CPPTestRun run;
+    run.AddRule("R", (text + "1").c_str());
+    EXPECT_EQ(run.Run("R"), signs == 147 ? 0 : 1) << signs;
+    EXPECT_EQ(run.interp.GetLastExpressionValue(), signs == 147 ? -1.0 : 0.0);
+  }
+}
+
 }  // namespace

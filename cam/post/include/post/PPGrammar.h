@@ -27,4 +27,4 @@ class CPPStatementRunner {
 // Parses the scanner's whole text. 0 when the text ended, a statement failed
 // or EXIT ran; 1 after a syntax error, a parser stack overflow or a
 // scanner error.
-int PPParse(CPostScan& scanner, CPPStatementRunner& runner);
+[[nodiscard]] int PPParse(CPostScan& scanner, CPPStatementRunner& runner);

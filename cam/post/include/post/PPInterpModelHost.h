@@ -8,6 +8,9 @@
 
 class CPPModelHost : public CPPInterpHost {
  public:
+  // Registers the rule language's messages on first use.
+  CPPModelHost();
+
   // 0: words use format 1 (metric); any other value format 2 (inch).
   int m_nFormatSelector = 0;
   // The kind of machine of the run (PPConvert.h); decides the origin and
@@ -38,6 +41,6 @@ class CPPModelHost : public CPPInterpHost {
   bool IsBlockLimitReached() override;
 };
 
-// Adds the rule language's messages to the program's string table (once is
-// enough; adding them again is harmless).
+// Adds the rule language's messages to the program's string table (the
+// first model host does it; adding them again is harmless).
 void RegisterPPMessages();
