@@ -5,12 +5,19 @@
 
 set(TESSALY_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-# tessaly_library(<target> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
+# tessaly_library(<target> [SHARED] [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
+# SHARED is for libraries whose process-wide state (class registry, message
+# service, clipboard formats) must exist once even when shared libraries such
+# as the services library or the plug-ins link them too.
 function(tessaly_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  set(_kind STATIC)
+  if(ARG_SHARED)
+    set(_kind SHARED)
+  endif()
   if(_srcs)
-    add_library(${target} STATIC ${_srcs})
+    add_library(${target} ${_kind} ${_srcs})
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     target_compile_options(${target} PRIVATE ${TESSALY_WARNINGS})
