@@ -14,6 +14,7 @@ void CPPBlock::Clear() {
 
 bool CPPOutput::OpenFile(const CString& path, bool create) {
   Close();
+  m_bWriteFailed = false;
   m_pFile = std::fopen(path.c_str(), create ? "wb" : "ab");
   if (!m_pFile) return false;
   m_strPath = path;
@@ -27,7 +28,7 @@ void CPPOutput::OpenMemory() {
 }
 
 void CPPOutput::Close() {
-  if (m_pFile) std::fclose(m_pFile);
+  if (m_pFile && std::fclose(m_pFile) != 0) m_bWriteFailed = true;
   m_pFile = nullptr;
   m_bMemory = false;
 }
@@ -39,5 +40,7 @@ bool CPPOutput::Write(const CString& text) {
   }
   if (!m_pFile) return false;
   const std::string bytes = codepage::ToAnsi(text.str());
-  return std::fwrite(bytes.data(), 1, bytes.size(), m_pFile) == bytes.size();
+  if (std::fwrite(bytes.data(), 1, bytes.size(), m_pFile) == bytes.size()) return true;
+  m_bWriteFailed = true;
+  return false;
 }

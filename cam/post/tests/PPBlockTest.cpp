@@ -1,7 +1,7 @@
 // Checks NC blocks across rules and files: a block left without EOB, the
 // block limit's new-section request, output to a file in the suite's code
-// page, the interpreter's flags after a rule, and rule messages shown
-// through the program's message helpers.
+// page and a failed write, the interpreter's flags after a rule, and rule
+// messages shown through the program's message helpers.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -58,9 +58,20 @@ TEST(PPBlock, FileOutputIsWrittenInTheCodePageAndAppendedOrCreated) {
   run.interp.GetOutput().Close();
   // Windows-1250: Ł 0xA3, ó 0xF3, d, ź 0x9F.
   EXPECT_EQ(ReadBytes(path), "\xA3\xF3" "d\x9F\n\xA3\xF3" "d\x9F\n");
+  EXPECT_FALSE(run.interp.GetOutput().HasWriteFailed());
   EXPECT_FALSE(run.interp.GetOutput().OpenFile((path / "no" / "such").string().c_str(), true));
   EXPECT_FALSE(run.interp.GetOutput().IsOpen());
   std::filesystem::remove(path);
+}
+
+TEST(PPBlock, FullDiskIsRememberedAsAFailedWrite) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  CPPTestRun run;
+  run.AddRule("R", "\"G0\" EOB");
+  ASSERT_TRUE(run.interp.GetOutput().OpenFile("/dev/full", false));
+  run.Run("R");
+  run.interp.GetOutput().Close();
+  EXPECT_TRUE(run.interp.GetOutput().HasWriteFailed());
 }
 
 TEST(PPBlock, FlagsAndValueOfTheLastStatementStayAfterTheRule) {

@@ -47,10 +47,14 @@ class CPPOutput {
 
   // Writes the text; false when there is no output or the file refused it.
   bool Write(const CString& text);
+  // Whether a write to the file opened last failed (a full disk, say), so
+  // that the end of the run can tell the output is incomplete.
+  bool HasWriteFailed() const { return m_bWriteFailed; }
 
  private:
   std::FILE* m_pFile = nullptr;
   bool m_bMemory = false;
+  bool m_bWriteFailed = false;
   CString m_strPath;
   CString m_strMemory;
 };
