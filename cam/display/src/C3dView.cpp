@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "display/StrokeFont.h"
 #include "quadrel/GeomConst.h"
 
 namespace {

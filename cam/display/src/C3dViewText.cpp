@@ -1,10 +1,26 @@
 // Text of the drawing layer: the cached point font with its colour and
 // alignment, and text measured in world units and drawn at a world point.
+#include <cmath>
 #include <cstring>
 
 #include "display/C3dView.h"
+#include "display/StrokeFont.h"
+#include "quadrel/GeomConst.h"
+
+namespace {
+
+StrokeFontFactory g_strokeFontFactory = nullptr;
+
+}  // namespace
+
+StrokeFontFactory SetStrokeFontFactory(StrokeFontFactory factory) {
+  StrokeFontFactory previous = g_strokeFontFactory;
+  g_strokeFontFactory = factory;
+  return previous;
+}
 
 CFont* C3dView::SelectPointFont(const LOGFONT& font, COLORREF color, UINT alignment) {
+  m_bStrokeFont = false;
   LOGFONT request = font;
   request.lfHeight *= 10;  // tenths of a point
   if (!m_bFontValid || !SameLogFont(&request, m_pFontKey.get())) {
@@ -24,6 +40,35 @@ CFont* C3dView::SelectPointFont(const LOGFONT& font, COLORREF color, UINT alignm
   return previous;
 }
 
+CViewStrokeFont* C3dView::SelectStrokeFont(double height, double width, int angle, int style,
+                                           int value1, int value2, int value3, const char* name,
+                                           double& lineHeight, double& lineOffsetX,
+                                           double& lineOffsetY) {
+  m_bStrokeFont = false;
+  if (!m_pStrokeFont && g_strokeFontFactory) m_pStrokeFont.reset(g_strokeFontFactory());
+  if (!m_pStrokeFont) return nullptr;
+  if (m_pStrokeFont->LoadFont(name) != 0) {
+    m_pStrokeFont.reset();
+    return nullptr;
+  }
+  m_pStrokeFont->Attribute(height, width, angle, style, value1, value2, value3);
+  const double h = m_pStrokeFont->GetTextExtent("Gg").y;
+  const double a = (angle / 10.0 + 90.0) * quadrel::kPi / 180.0;
+  lineHeight = h;
+  lineOffsetX = h * std::cos(a);
+  lineOffsetY = h * std::sin(a);
+  m_bStrokeFont = true;
+  return m_pStrokeFont.get();
+}
+
+C3dPoint C3dView::DrawStrokeText(const C3dPoint& p, const CString& text, bool bDraw) {
+  if (!m_pStrokeFont) return C3dPoint();
+  if (text.IsEmpty()) return m_pStrokeFont->GetTextExtent("Gg");
+  const C3dPoint size = m_pStrokeFont->GetTextExtent(text);
+  if (bDraw) m_pStrokeFont->DrawText(*this, p, text);
+  return size;
+}
+
 void C3dView::RestoreFont(CFont* pFont) {
   if (!m_pDC) return;
   if (pFont) m_pDC->SelectObject(pFont);
@@ -32,6 +77,7 @@ void C3dView::RestoreFont(CFont* pFont) {
 }
 
 C3dPoint C3dView::DrawText(const C3dPoint& p, const CString& text, bool bDraw) {
+  if (m_bStrokeFont && m_pStrokeFont) return DrawStrokeText(p, text, bDraw);
   if (!m_pDC) return C3dPoint();
   if (text.IsEmpty()) {
     SIZE gg = m_pDC->GetTextExtent("Gg");

@@ -1,7 +1,7 @@
 // Checks the drawing of geometry entities and spans: direction arrows and
 // their kinds, mirrored arcs, Z levels and connectors, segment numbers,
 // names and end markers, the turning display's mirror and closing lines,
-// and the point font and text of the drawing layer.
+// and the point and stroke fonts and text of the drawing layer.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "ViewFixture.h"
 #include "display/CArrow.h"
 #include "display/ScreenStyle.h"
+#include "display/StrokeFont.h"
 #include "quadrel/C3dArc.h"
 #include "quadrel/C3dBezier.h"
 #include "quadrel/C3dLine.h"
@@ -221,6 +222,52 @@ TEST(Text, MeasuredInWorldUnitsAndDrawnOnlyWhenVisible) {
   rv.view.DrawText(C3dPoint(900, 10, 0), "Łuk", true);  // beyond the clip rectangle
   EXPECT_EQ(rv.dc.CountOf(Op::text), 1);
   rv.view.RestoreFont(previous);
+}
+
+}  // namespace
+
+namespace {
+
+// A stroke font of fixed size: every character 2 × 5 world units; "bad"
+// cannot be loaded. Drawing records the call.
+struct FakeStrokeFont : CViewStrokeFont {
+  static inline int drawn = 0;
+  int LoadFont(const char* name) override { return CString(name) == "bad" ? 1 : 0; }
+  void Attribute(double, double, int, int, int, int, int) override {}
+  C3dPoint GetTextExtent(const CString& text) override { return C3dPoint(2.0 * text.GetLength(), 5, 0); }
+  void DrawText(C3dView& view, const C3dPoint& at, const CString&) override {
+    ++drawn;
+    view.DrawLine(at, at + C3dPoint(1, 0, 0));
+  }
+};
+
+CViewStrokeFont* MakeFake() { return new FakeStrokeFont; }
+
+TEST(Text, StrokeFontDrawsThroughTheViewUntilAPointFontIsSelected) {
+  const StrokeFontFactory saved = SetStrokeFontFactory(&MakeFake);
+  RecordedView rv;
+  double h = 0, dx = 0, dy = 0;
+  ASSERT_NE(rv.view.SelectStrokeFont(5, 1, 900, 0, 0, 0, 0, "romans", h, dx, dy), nullptr);
+  EXPECT_EQ(h, 5);
+  EXPECT_NEAR(dx, -5, 1e-12);  // writing upwards: the next line lies to the left
+  EXPECT_NEAR(dy, 0, 1e-12);
+  FakeStrokeFont::drawn = 0;
+  EXPECT_EQ(rv.view.DrawText(C3dPoint(10, 10, 0), "abc", true), C3dPoint(6, 5, 0));
+  EXPECT_EQ(rv.view.DrawText(C3dPoint(10, 10, 0), "", true), C3dPoint(4, 5, 0));
+  EXPECT_EQ(FakeStrokeFont::drawn, 1);
+  EXPECT_EQ(rv.dc.CountOf(Op::line), 1);
+  EXPECT_EQ(rv.dc.CountOf(Op::text), 0);
+
+  rv.view.SelectPointFont(CScreenStyle::GetFont(), 0, TA_LEFT);
+  EXPECT_FALSE(rv.view.IsStrokeFontSelected());
+  rv.view.DrawText(C3dPoint(10, 10, 0), "abc", true);
+  EXPECT_EQ(rv.dc.CountOf(Op::text), 1);
+
+  EXPECT_EQ(rv.view.SelectStrokeFont(5, 1, 0, 0, 0, 0, 0, "bad", h, dx, dy), nullptr);
+  EXPECT_FALSE(rv.view.IsStrokeFontSelected());
+  SetStrokeFontFactory(nullptr);
+  EXPECT_EQ(rv.view.SelectStrokeFont(5, 1, 0, 0, 0, 0, 0, "romans", h, dx, dy), nullptr);
+  SetStrokeFontFactory(saved);
 }
 
 }  // namespace

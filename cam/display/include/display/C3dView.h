@@ -19,6 +19,7 @@
 
 class C3dBase;
 class CLineType;
+class CViewStrokeFont;
 
 class C3dView {
  public:
@@ -156,6 +157,16 @@ class C3dView {
   // Size of the text in world units (width, height, 0); drawn at p when
   // bDraw is set. An empty text measures "Gg" and draws nothing.
   C3dPoint DrawText(const C3dPoint& p, const CString& text, bool bDraw);
+  // Loads and selects the stroke font through the installed factory; the
+  // outputs are the line height and the offset from one text line to the
+  // next (at right angles to the writing). Null, and text stays with the
+  // point font, when there is no factory or the font cannot be loaded.
+  CViewStrokeFont* SelectStrokeFont(double height, double width, int angle, int style, int value1,
+                                    int value2, int value3, const char* name, double& lineHeight,
+                                    double& lineOffsetX, double& lineOffsetY);
+  bool IsStrokeFontSelected() const { return m_bStrokeFont; }
+  // DrawText through the stroke font.
+  C3dPoint DrawStrokeText(const C3dPoint& p, const CString& text, bool bDraw);
   static bool SameLogFont(const LOGFONT* a, const LOGFONT* b);
   static void TextOutString(CDC* pDC, int x, int y, const CString& text);
 
@@ -236,6 +247,8 @@ class C3dView {
   COLORREF m_savedTextColor = 0;
   int m_nSavedBkMode = 0;
   std::unique_ptr<LOGFONT> m_pFontKey;
+  std::unique_ptr<CViewStrokeFont> m_pStrokeFont;
+  bool m_bStrokeFont = false;
 
   // Fill path.
   int m_nPathMode = 0;  // 0 none, 1 begun, 2 continuing
