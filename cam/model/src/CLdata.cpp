@@ -322,10 +322,10 @@ BOOL CCLdata::ReadXmlFields(XML* doc, XMLElement* element, CCLdataList& list) {
       switch (x.kind) {
         case ClXml::Value:
           if (x.field.kind == ClFieldKind::Int) vars.GetInt(x.name, record->*x.field.pInt);
-          else if (x.field.kind == ClFieldKind::Double) vars.GetDouble(x.name, record->*x.field.pDouble);
+          else if (x.field.kind == ClFieldKind::Double) vars.GetReal(x.name, record->*x.field.pDouble);
           else if (x.field.kind == ClFieldKind::Text) vars.GetString(x.name, record->*x.field.pText);
           break;
-        case ClXml::Coord: vars.GetDouble(x.name, Coordinate(FieldPoint(*record, x.field, x.part), x.axis)); break;
+        case ClXml::Coord: vars.GetReal(x.name, Coordinate(FieldPoint(*record, x.field, x.part), x.axis)); break;
         case ClXml::ArcDir: vars.GetInt(x.name, (record->*x.field.pArc).dir); break;
         case ClXml::Level: {
           int level = 0;

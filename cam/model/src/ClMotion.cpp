@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 
 #include "core/CArchive.h"
 #include "model/ClModal.h"
@@ -14,10 +15,12 @@
 namespace {
 
 constexpr double kRadToDeg = 57.295779513082;
-constexpr double kPi = 3.1415926535898;
-constexpr double kTwoPi = 6.2831853071796;
-constexpr double kThreeHalfPi = 4.7123889803847;
-constexpr double kHalfPi = 1.5707963267949;
+// Exact multiples of pi: a rounded-up 2 pi would miss the sweep of a full
+// circle, whose quadrant walk then posts nothing at all.
+constexpr double kPi = std::numbers::pi;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kThreeHalfPi = 1.5 * std::numbers::pi;
+constexpr double kHalfPi = 0.5 * std::numbers::pi;
 constexpr double kTolerance = 1e-05;
 
 double L(double v) { return CCLdata::ListLength(v); }
@@ -176,9 +179,9 @@ BOOL CCL_Goto::ReadXml(XML* doc, XMLElement* element, CCLdataList& list, CXmlExc
 
 void CCL_Goto::AfterXmlRead(CXmlVariableSet& vars, const CString&) {
   double v = 0.0;
-  if (vars.GetDouble("X", v)) m_ptEnd.x = v;
-  if (vars.GetDouble("Y", v)) m_ptEnd.y = v;
-  if (vars.GetDouble("Z", v)) m_ptEnd.z = v;
+  if (vars.GetReal("X", v)) m_ptEnd.x = v;
+  if (vars.GetReal("Y", v)) m_ptEnd.y = v;
+  if (vars.GetReal("Z", v)) m_ptEnd.z = v;
   int rapid = 0;
   m_bRapid = vars.GetInt("RAPID", rapid) ? rapid : g_PendingRapid;
   g_PendingRapid = 0;

@@ -37,6 +37,12 @@ BOOL CXmlVariableSet::GetDouble(const char* name, double& out) const {
   return TRUE;
 }
 
+BOOL CXmlVariableSet::GetReal(const char* name, double& out) const {
+  const BOOL found = GetDouble(name, out);
+  out = static_cast<double>(static_cast<float>(out));
+  return found;
+}
+
 BOOL CXmlVariableSet::GetString(const char* name, CString& out) const {
   out = "<Unknown>";
   const CXMLVariableEx* v = Find(name);

@@ -52,3 +52,7 @@ inline std::unique_ptr<CCLdata> LoadRecord(const CRuntimeClass* cls, std::vector
   ar.Close();
   return record;
 }
+
+// One record of each motion and modal class with values that survive
+// single precision, so that the XML form gives them back unchanged.
+std::vector<std::unique_ptr<CCLdata>> MakeSampleRecords();

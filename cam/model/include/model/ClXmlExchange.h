@@ -23,6 +23,8 @@ class CXmlVariableSet {
   BOOL GetInt(const char* name, int& out) const;
   BOOL GetDouble(const char* name, double& out) const;
   BOOL GetString(const char* name, CString& out) const;
+  // A real as the exchange writes it: single precision (0.0 when missing).
+  BOOL GetReal(const char* name, double& out) const;
   BOOL Has(const char* name) const { return Find(name) != nullptr; }
   int GetCount() const { return static_cast<int>(m_vars.size()); }
   // The name of the variable at a 0-based position; FALSE outside the list.
