@@ -1,0 +1,169 @@
+// CSpan: one element of a contour that the toolpath engine offsets, clips,
+// trims and links: a point, a straight line, a circular arc, a cubic Bézier
+// or an offset marker, in the XY plane with Z carried along. Besides its
+// geometry a span carries the engine's bookkeeping (direction, state word,
+// contour number, sequence number) and cached derived values (tangent angles,
+// line equation, radius) that CalcAngles keeps up to date.
+//
+// Angles are radians anticlockwise from +X in [0, 2π); lengths are in the
+// document's units. Arc directions are quadrel::kArcCW (1) and
+// quadrel::kArcCCW (2). The fixed length tolerance is CSpan::kTol (1e-5),
+// angles compare within CSpan::kAngleTol (0.001 rad).
+#pragma once
+
+#include <cstdint>
+
+#include "core/CObject.h"
+#include "quadrel/C3dPoint.h"
+
+class C3dRect;
+class CAffine;
+class CString;
+
+// The program's arc tolerance: 0.001 until a document sets it from its
+// settings. Bézier on-span tests use it.
+extern double g_dArcTolerance;
+
+class CSpan : public CObject {
+ public:
+  // Span kinds (m_nType). They differ from the geometry values' kind codes.
+  enum Type : int32_t {
+    kPoint = 0,
+    kLine = 1,
+    kArc = 2,
+    kBezier = 4,
+    kOffset = 8,  // marker: a start point and a contour number only
+  };
+
+  static constexpr double kTol = 1e-5;
+  static constexpr double kAngleTol = 0.001;
+  // Length of a tangent extension (MakeExtension) and of the probe lines.
+  static constexpr double kExtension = 1000.0;
+  // Largest gap between two spans that MakeCorner still joins.
+  static constexpr double kCornerGap = 5e-5;
+  // Coordinate of an unset point.
+  static constexpr double kUnset = 1e32;
+
+  int32_t m_nType = kPoint;
+  uint16_t m_nDir = 0;  // 0 none, 1 clockwise, 2 anticlockwise
+  int16_t m_nState = 0;
+  int16_t m_nID = 0;    // contour number
+  int16_t m_nLine = 0;  // sequence number within the contour
+  C3dPoint m_ptStart{kUnset, kUnset, kUnset};
+  C3dPoint m_ptCentre;  // arc centre; Bézier first control point; else the start
+  C3dPoint m_ptEnd{kUnset, kUnset, kUnset};
+  // Line: a·x + b·y + c = 0 with (a, b) the unit normal to the right of
+  // travel. Bézier: x, y, z of the second control point. Arc: 0.
+  double m_dA = 0.0;
+  double m_dB = 0.0;
+  double m_dC = 0.0;
+  double m_dStartAngle = 0.0;  // direction of travel at the start
+  double m_dEndAngle = 0.0;    // direction of travel at the end
+  double m_dRadius = 0.0;      // arc radius; 0 for corner arcs and Béziers
+
+  CSpan() = default;
+  CSpan(const CSpan&) = default;
+  CSpan& operator=(const CSpan&) = default;
+  ~CSpan() override = default;
+
+  explicit CSpan(const C3dPoint& point);
+  CSpan(const C3dPoint& start, const C3dPoint& end);
+  // Line of zero length at point, travelling along angle.
+  CSpan(const C3dPoint& point, double angle);
+  CSpan(int dir, const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end);
+  // Full circle starting and ending at centre + (radius, 0, 0).
+  CSpan(int dir, double radius, const C3dPoint& centre);
+  CSpan(const C3dPoint& start, const C3dPoint& control1, const C3dPoint& control2,
+        const C3dPoint& end);
+  // From a geometry value: point, line, arc or Bézier; other kinds give the
+  // default span.
+  explicit CSpan(const C3dBase& base);
+
+  // Spans are never archived.
+  void Serialize(CArchive& ar) override;
+  // Appends one line describing the span to the text file at path; with
+  // bClear the file is first emptied. Nothing happens when it cannot be
+  // opened.
+  virtual void Dump(const char* path, bool bClear) const;
+  // "Point ", "Line  ", "Arc   ", "Bezier", "Offset" or "Undef ".
+  virtual const char* GetTypeName() const;
+
+  bool IsPoint() const { return m_nType == kPoint; }
+  bool IsLine() const { return m_nType == kLine; }
+  bool IsArc() const { return m_nType == kArc; }
+  bool IsBezier() const { return m_nType == kBezier; }
+  // The second control point of a Bézier (kept in m_dA, m_dB, m_dC).
+  C3dPoint GetControl2() const { return C3dPoint(m_dA, m_dB, m_dC); }
+
+  void SetZ(double z);
+  void CalcLineEquation();
+  // Recomputes angles, line equation and the like from the points. False for
+  // a point span and for an arc whose radius is not above 0.
+  bool CalcAngles();
+
+  double GetLength() const;
+  // Signed sweep of an arc: negative clockwise, positive anticlockwise,
+  // ∓2π when the ends coincide; 0 for other spans.
+  double GetSweepAngle() const;
+  C3dPoint PointAt(double t) const;
+  C3dPoint PointAtDistance(double length, double d) const;
+  C3dPoint GetMidPoint() const;
+  C3dRect GetExtent() const;
+  // Line only: positive to the right of travel; 1e32 for other spans.
+  double SignedDistance(const C3dPoint& pt) const;
+  // 1 right of the line, −1 left, 0 on it (within kTol).
+  int SideOf(const C3dPoint& pt) const;
+  bool IsOnSpan(const C3dPoint& pt) const;
+  bool IsEndPoint(const C3dPoint& pt) const;
+  // Line through pt perpendicular to this line, 100 long, to its right.
+  CSpan Perpendicular(const C3dPoint& pt) const;
+  void Reverse();
+  void Transform(const CAffine& affine);
+  // Moved sideways by d, positive to the right of travel.
+  CSpan OffsetLine(double d) const;
+  CSpan OffsetArc(double d) const;
+  // out = this span offset by d: 0 usable, 1 degenerate (a point, a marker,
+  // a Bézier, or an arc that shrank away or reversed).
+  int Offset(double d, CSpan& out) const;
+  bool operator==(const CSpan& other) const;
+  bool operator!=(const CSpan& other) const { return !(*this == other); }
+
+  static bool SamePointXY(const C3dPoint& p, const C3dPoint& q);
+  static C3dPoint MidPointOf(const C3dPoint& p, const C3dPoint& q);
+  static bool AnglesEqual(double a, double b);
+  // Turn from travel direction a to b: 1 right (clockwise), 2 left, 0 for a
+  // reversal.
+  static int TurnDirection(double a, double b);
+  // Direction of the arc of at most a half turn from p1 to p2 about centre.
+  static int MinorArcDirection(const C3dPoint& p1, const C3dPoint& centre, const C3dPoint& p2);
+  static double ArcLength(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end,
+                          int dir);
+
+  // Intersections of the unbounded lines and full circles; counts 0, 1, 2.
+  static int IntersectLineLine(const CSpan& a, const CSpan& b, C3dPoint& p);
+  static int IntersectLineArc(const CSpan& line, const CSpan& arc, C3dPoint& p1, C3dPoint& p2);
+  static int IntersectArcArc(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2);
+  static int IntersectLineBezier(const CSpan& line, const CSpan& bezier, C3dPoint& p1,
+                                 C3dPoint& p2);
+  static int Intersect(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2);
+  // Intersect, then which points lie on both spans; p1 is the one on both
+  // when only one is.
+  static int IntersectOnSpans(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2,
+                              bool& bOn1, bool& bOn2);
+  static bool FindContactPoint(const CSpan* a, const CSpan* b, C3dPoint& p);
+  static bool TouchesCircle(const CSpan& s, const CSpan& circle);
+  // Overlap of two spans of one kind on one line or circle: the flag set of
+  // which ends lie on the other span, 0 when they do not overlap; p1, p2
+  // bound the shared part.
+  static int FindOverlap(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2);
+  // Extends a by b when b continues it; false and no change otherwise.
+  static bool Merge(CSpan& a, const CSpan& b, bool bEnabled);
+  static CSpan MakeExtension(const CSpan& s, bool bAtEnd);
+  // The zero-radius corner arc joining prev to next.
+  static bool MakeCorner(const CSpan& prev, const CSpan& next, CSpan& out);
+  // Line between p and its tangent point on the circle of arc k: into the
+  // arc's travel (bFlag) or out of it.
+  static bool TangentLine(const C3dPoint& p, const CSpan& k, bool bFlag, CSpan& out);
+  // Arc of arc.m_dRadius tangent to a and b.
+  static bool Fillet(const CSpan& a, const CSpan& b, CSpan& arc);
+};

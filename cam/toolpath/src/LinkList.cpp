@@ -1,0 +1,118 @@
+// Span list primitives: naming, insertion and deletion, moving and copying
+// whole lists, reversing and the list-wide queries.
+#include "toolpath/LinkList.h"
+
+#include <utility>
+
+#include "ListLinks.h"
+#include "quadrel/C3dRect.h"
+
+IMPLEMENT_DYNAMIC(CLinkList, CObject)
+
+CLinkList::CLinkList() { m_Anchor.pList = this; }
+
+CLinkList::~CLinkList() { Clear(); }
+
+void CLinkList::Init(const char* name) {
+  // A list named again while it still holds spans would otherwise lose
+  // them unfreed.
+  RemoveAll();
+  m_strName = name ? name : "";
+  m_bInUse = 1;
+}
+
+CLinkNode* CLinkList::InsertAfter(CLinkNode* node, const CSpan& span) {
+  if (!node) return nullptr;
+  CLinkNode* created = ListLinks::MakeNode(span, &CLinkNode::pSpan);
+  if (created) ListLinks::LinkAfter(node, created);
+  return created;
+}
+
+CLinkNode* CLinkList::InsertBefore(CLinkNode* node, const CSpan& span) {
+  if (!node || !node->pPrev || ListLinks::IsAnchor(node)) return nullptr;
+  return InsertAfter(node->pPrev, span);
+}
+
+CLinkNode* CLinkList::DeleteNode(CLinkNode* node) {
+  return ListLinks::Delete(node, &CLinkNode::pSpan);
+}
+
+void CLinkList::RemoveAll() { ListLinks::DeleteAll(*this, &CLinkNode::pSpan); }
+
+void CLinkList::Clear() {
+  RemoveAll();
+  m_strName.Empty();
+  m_bInUse = 0;
+}
+
+bool CLinkList::Append(CLinkList& other) {
+  if (&other == this || other.IsEmpty()) return false;
+  for (CLinkNode* n = other.GetHeadNode(); n; n = n->pNext) n->pList = this;
+  CLinkNode* first = other.m_Anchor.pNext;
+  m_pTail->pNext = first;
+  first->pPrev = m_pTail;
+  m_pTail = other.m_pTail;
+  m_nCount += other.m_nCount;
+  ListLinks::Reset(other);
+  return true;
+}
+
+bool CLinkList::AppendCopies(const CLinkList& other) {
+  // Copying a list onto itself stops at the spans it started with.
+  const CLinkNode* last = other.m_pTail;
+  for (const CLinkNode* n = other.GetHeadNode(); n; n = n->pNext) {
+    if (!AddTail(*n->pSpan)) return false;
+    if (n == last) break;
+  }
+  return true;
+}
+
+bool CLinkList::RotateHeadToTail() {
+  CLinkNode* first = GetHeadNode();
+  if (!first) return false;
+  if (first == m_pTail) return true;
+  ListLinks::Unlink(first);
+  ListLinks::LinkAfter(m_pTail, first);
+  return true;
+}
+
+void CLinkList::SetID(int id) {
+  for (CLinkNode* n = GetHeadNode(); n; n = n->pNext) n->pSpan->m_nID = static_cast<int16_t>(id);
+}
+
+void CLinkList::Transform(const CAffine& affine) {
+  for (CLinkNode* n = GetHeadNode(); n; n = n->pNext) n->pSpan->Transform(affine);
+}
+
+void CLinkList::Reverse() {
+  CLinkNode* front = GetHeadNode();
+  CLinkNode* back = IsEmpty() ? nullptr : m_pTail;
+  while (front && back) {
+    if (front == back) {
+      front->pSpan->Reverse();
+      break;
+    }
+    std::swap(front->pSpan, back->pSpan);
+    front->pSpan->Reverse();
+    back->pSpan->Reverse();
+    if (front->pNext == back) break;
+    front = front->pNext;
+    back = back->pPrev;
+  }
+}
+
+C3dRect CLinkList::GetExtent() const {
+  C3dRect box;
+  box.Invalidate();
+  for (const CLinkNode* n = GetHeadNode(); n; n = n->pNext) {
+    if (n->pSpan->m_nState != 0) box += n->pSpan->GetExtent();
+  }
+  return box;
+}
+
+bool CLinkList::IsClosed() const {
+  if (IsEmpty()) return false;
+  return GetHeadNode()->pSpan->m_ptStart.Distance(m_pTail->pSpan->m_ptEnd) <= CSpan::kTol;
+}
+
+void CLinkList::DebugPoint(int /*step*/, const void* /*a*/, const void* /*b*/) {}

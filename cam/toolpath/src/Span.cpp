@@ -1,0 +1,541 @@
+// Construction, derived values, measures and single-span operations of the
+// contour spans.
+#include "toolpath/Span.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "core/CString.h"
+#include "quadrel/C3dArc.h"
+#include "quadrel/C3dBezier.h"
+#include "quadrel/C3dLine.h"
+#include "quadrel/C3dRect.h"
+#include "toolpath/Affine.h"
+
+double g_dArcTolerance = 0.001;
+
+namespace {
+
+constexpr double kPi = quadrel::kPi;
+constexpr double kTwoPi = quadrel::kTwoPi;
+constexpr double kHalfPi = quadrel::kHalfPi;
+
+int OppositeDir(int dir) { return dir == quadrel::kArcCCW ? quadrel::kArcCW : quadrel::kArcCCW; }
+
+// Tangent angles are kept in [0, 2π].
+double WrapTangent(double a) {
+  if (a < 0.0) a += kTwoPi;
+  if (a > kTwoPi) a -= kTwoPi;
+  return a;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+CSpan::CSpan(const C3dPoint& point)
+    : m_nType(kPoint), m_nState(1), m_ptStart(point), m_ptCentre(point), m_ptEnd(point) {
+  CalcAngles();
+}
+
+CSpan::CSpan(const C3dPoint& start, const C3dPoint& end)
+    : m_nType(kLine), m_nState(1), m_ptStart(start), m_ptCentre(start), m_ptEnd(end) {
+  CalcAngles();
+}
+
+CSpan::CSpan(const C3dPoint& point, double angle)
+    : m_nType(kLine),
+      m_nState(1),
+      m_ptStart(point),
+      m_ptCentre(point),
+      m_ptEnd(point),
+      m_dStartAngle(angle),
+      m_dEndAngle(angle) {
+  CalcLineEquation();
+}
+
+CSpan::CSpan(int dir, const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end)
+    : m_nType(kArc),
+      m_nDir(static_cast<uint16_t>(dir)),
+      m_nState(1),
+      m_ptStart(start),
+      m_ptCentre(centre),
+      m_ptEnd(end),
+      m_dRadius((centre.Distance(end) + centre.Distance(start)) / 2.0) {
+  CalcAngles();
+}
+
+CSpan::CSpan(int dir, double radius, const C3dPoint& centre)
+    : m_nType(kArc),
+      m_nDir(static_cast<uint16_t>(dir)),
+      m_nState(1),
+      m_ptStart(centre.x + radius, centre.y, centre.z),
+      m_ptCentre(centre),
+      m_ptEnd(m_ptStart),
+      m_dRadius(radius) {
+  CalcAngles();
+}
+
+CSpan::CSpan(const C3dPoint& start, const C3dPoint& control1, const C3dPoint& control2,
+             const C3dPoint& end)
+    : m_nType(kBezier),
+      m_nState(1),
+      m_ptStart(start),
+      m_ptCentre(control1),
+      m_ptEnd(end),
+      m_dA(control2.x),
+      m_dB(control2.y),
+      m_dC(control2.z) {
+  CalcAngles();
+}
+
+CSpan::CSpan(const C3dBase& base) {
+  switch (base.Identify()) {
+    case quadrel::kSpanPoint:
+      *this = CSpan(static_cast<const C3dPoint&>(base));
+      break;
+    case quadrel::kSpanLine: {
+      const auto& line = static_cast<const C3dLine&>(base);
+      *this = CSpan(line.start, line.end);
+      break;
+    }
+    case quadrel::kSpanArc: {
+      const auto& arc = static_cast<const C3dArc&>(base);
+      *this = CSpan(arc.dir, arc.start, arc.centre, arc.end);
+      break;
+    }
+    case quadrel::kSpanBezier: {
+      const auto& bez = static_cast<const C3dBezier&>(base);
+      *this = CSpan(bez.start, bez.ctrl1, bez.ctrl2, bez.end);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CSpan::Serialize(CArchive& /*ar*/) {}
+
+const char* CSpan::GetTypeName() const {
+  switch (m_nType) {
+    case kPoint:
+      return "Point ";
+    case kLine:
+      return "Line  ";
+    case kArc:
+      return "Arc   ";
+    case kBezier:
+      return "Bezier";
+    case kOffset:
+      return "Offset";
+    default:
+      return "Undef ";
+  }
+}
+
+void CSpan::Dump(const char* path, bool bClear) const {
+  if (!path) return;
+  if (bClear) {
+    std::remove(path);
+    if (std::FILE* f = std::fopen(path, "w")) std::fclose(f);
+  }
+  std::FILE* f = std::fopen(path, "a");
+  if (!f) return;
+  const char* dir = m_nDir == quadrel::kArcCW ? "CLW" : m_nDir == quadrel::kArcCCW ? "ACL" : "   ";
+  const CString line = CString::Formatted(
+      "Type=%s Dir=%s State=%d ID=%d Line=%d  XS=%8.3f YS=%8.3f ZS=%8.3f;XC=%8.3f YC=%8.3f "
+      "ZC=%8.3f;XE=%8.3f YE=%8.3f ZE=%8.3f\n",
+      GetTypeName(), dir, m_nState, m_nID, m_nLine, m_ptStart.x, m_ptStart.y, m_ptStart.z,
+      m_ptCentre.x, m_ptCentre.y, m_ptCentre.z, m_ptEnd.x, m_ptEnd.y, m_ptEnd.z);
+  std::fputs(line.GetString(), f);
+  std::fclose(f);
+}
+
+// --------------------------------------------------------------- derived values
+
+void CSpan::SetZ(double z) {
+  m_ptStart.z = z;
+  m_ptCentre.z = z;
+  m_ptEnd.z = z;
+  if (m_nType == kBezier) m_dC = z;
+}
+
+void CSpan::CalcLineEquation() {
+  const double theta = m_dStartAngle;
+  double a = std::sin(theta);
+  double b = -std::cos(theta);
+  // Axis-parallel lines get exact coefficients, not 6e-17.
+  if (std::fabs(a) < kTol) {
+    a = 0.0;
+    b = b >= 0.0 ? 1.0 : -1.0;
+  }
+  if (std::fabs(b) < kTol) {
+    b = 0.0;
+    a = a >= 0.0 ? 1.0 : -1.0;
+  }
+  m_dA = a;
+  m_dB = b;
+  m_dC = -(a * m_ptStart.x + b * m_ptStart.y);
+  m_dEndAngle = theta;
+}
+
+bool CSpan::CalcAngles() {
+  switch (m_nType) {
+    case kPoint:
+      return false;
+    case kLine:
+      m_dStartAngle = m_ptStart.Absang(m_ptEnd);
+      m_dEndAngle = m_dStartAngle;
+      CalcLineEquation();
+      return true;
+    case kArc: {
+      if (!(m_dRadius > 0.0)) return false;
+      const double turn = m_nDir == quadrel::kArcCW ? -kHalfPi : kHalfPi;
+      m_dEndAngle = WrapTangent(m_ptCentre.Absang(m_ptEnd) + turn);
+      m_dStartAngle = WrapTangent(m_ptCentre.Absang(m_ptStart) + turn);
+      m_dA = m_dB = m_dC = 0.0;
+      return true;
+    }
+    default:
+      m_dStartAngle = m_ptStart.Absang(m_ptCentre);
+      m_dEndAngle = GetControl2().Absang(m_ptEnd);
+      return true;
+  }
+}
+
+// --------------------------------------------------------------------- measures
+
+double CSpan::GetLength() const {
+  switch (m_nType) {
+    case kLine:
+      return m_ptStart.Distance(m_ptEnd);
+    case kArc:
+      return ArcLength(m_ptStart, m_ptCentre, m_ptEnd, m_nDir);
+    case kBezier:
+      return C3dBezier(m_ptStart, m_ptCentre, GetControl2(), m_ptEnd).SpanLength();
+    default:
+      return 0.0;
+  }
+}
+
+double CSpan::GetSweepAngle() const {
+  if (m_nType != kArc) return 0.0;
+  double alpha = m_ptCentre.Absang(m_ptStart);
+  const double beta = m_ptCentre.Absang(m_ptEnd);
+  if (m_nDir == quadrel::kArcCW) {
+    if (alpha <= beta) alpha += kTwoPi;
+    return beta - alpha;
+  }
+  return alpha < beta ? beta - alpha : beta + kTwoPi - alpha;
+}
+
+C3dPoint CSpan::PointAt(double t) const {
+  if (t < 0.0) t = 0.0;
+  if (t > 1.0) t = 1.0;
+  switch (m_nType) {
+    case kPoint:
+      return m_ptStart;
+    case kLine:
+      return m_ptStart + (m_ptEnd - m_ptStart) * t;
+    case kArc: {
+      C3dPoint p = C3dArc(m_nDir, m_ptStart, m_ptCentre, m_ptEnd).PointAt(t);
+      // Put the point back on the span's own circle: the span's radius is
+      // the mean of both ends' distances, the value arc's that of the start.
+      const double d = m_ptCentre.Distance(p);
+      if (d > 0.0 && m_dRadius > 0.0) {
+        p.x = m_ptCentre.x + (p.x - m_ptCentre.x) * m_dRadius / d;
+        p.y = m_ptCentre.y + (p.y - m_ptCentre.y) * m_dRadius / d;
+      }
+      return p;
+    }
+    case kBezier:
+      return C3dBezier(m_ptStart, m_ptCentre, GetControl2(), m_ptEnd).PointAt(t);
+    default:
+      return C3dPoint(kUnset, kUnset, kUnset);
+  }
+}
+
+C3dPoint CSpan::PointAtDistance(double length, double d) const {
+  if (d <= 0.0) return m_ptStart;
+  if (d >= length) return m_ptEnd;
+  // Interior points take the Z of the start: contours are flat, and a Z of 0
+  // would drop a span below or above its level.
+  C3dPoint p = m_ptStart;
+  if (m_nType == kLine) {
+    p.x += (m_ptEnd.x - m_ptStart.x) * d / length;
+    p.y += (m_ptEnd.y - m_ptStart.y) * d / length;
+    return p;
+  }
+  if (m_nType != kArc || m_dRadius == 0.0) return m_ptStart;
+  const double step = d / m_dRadius;
+  const double phi =
+      m_ptCentre.Absang(m_ptStart) + (m_nDir == quadrel::kArcCCW ? step : -step);
+  p.x = m_ptCentre.x + m_dRadius * std::cos(phi);
+  p.y = m_ptCentre.y + m_dRadius * std::sin(phi);
+  return p;
+}
+
+C3dPoint CSpan::GetMidPoint() const {
+  if (m_nType == kLine) return MidPointOf(m_ptStart, m_ptEnd);
+  if (m_nType == kBezier) return PointAt(0.5);
+  if (m_ptStart.Distance(m_ptEnd) < kTol) {
+    return C3dPoint(2.0 * m_ptCentre.x - m_ptStart.x, 2.0 * m_ptCentre.y - m_ptStart.y,
+                    (m_ptStart.z + m_ptEnd.z) / 2.0);
+  }
+  const CSpan chord(m_ptStart, m_ptEnd);
+  const CSpan normal = chord.Perpendicular(m_ptCentre);
+  C3dPoint p1, p2;
+  if (IntersectLineArc(normal, *this, p1, p2) == 0) return MidPointOf(m_ptStart, m_ptEnd);
+  return IsOnSpan(p1) ? p1 : p2;
+}
+
+C3dRect CSpan::GetExtent() const {
+  C3dRect box;
+  switch (m_nType) {
+    case kBezier:
+      return C3dBezier(m_ptStart, m_ptCentre, GetControl2(), m_ptEnd).BoxSpan();
+    case kPoint:
+      box += m_ptStart;
+      return box;
+    case kArc:
+      break;
+    default:
+      box += m_ptStart;
+      box += m_ptEnd;
+      return box;
+  }
+  // The arc taken anticlockwise from P to Q.
+  const bool ccw = m_nDir != quadrel::kArcCW;
+  const C3dPoint& p = ccw ? m_ptStart : m_ptEnd;
+  const C3dPoint& q = ccw ? m_ptEnd : m_ptStart;
+  box += p;
+  box += q;
+  const double r = m_dRadius;
+  const C3dPoint& c = m_ptCentre;
+  // Axis extreme met when leaving quadrant k anticlockwise: +Y, −X, −Y, +X.
+  const C3dPoint extremes[4] = {C3dPoint(c.x, c.y + r, p.z), C3dPoint(c.x - r, c.y, p.z),
+                                C3dPoint(c.x, c.y - r, p.z), C3dPoint(c.x + r, c.y, p.z)};
+  const int qp = c.Quadra(p);
+  int qq = c.Quadra(q);
+  if (qp == qq) {
+    const bool within = qp <= 2 ? q.x < p.x : p.x < q.x;
+    if (within) return box;
+    qq += 4;
+  } else if (qq < qp) {
+    qq += 4;
+  }
+  for (int k = qp; k < qq; ++k) box += extremes[(k - 1) % 4];
+  return box;
+}
+
+double CSpan::SignedDistance(const C3dPoint& pt) const {
+  if (m_nType != kLine) return kUnset;
+  return m_dA * pt.x + m_dB * pt.y + m_dC;
+}
+
+int CSpan::SideOf(const C3dPoint& pt) const {
+  const double d = SignedDistance(pt);
+  if (d > kTol) return 1;
+  if (d < -kTol) return -1;
+  return 0;
+}
+
+bool CSpan::IsOnSpan(const C3dPoint& pt) const {
+  switch (m_nType) {
+    case kLine: {
+      if (std::fabs(m_dA * pt.x + m_dB * pt.y + m_dC) > kTol) return false;
+      const double x0 = std::min(m_ptStart.x, m_ptEnd.x) - kTol;
+      const double x1 = std::max(m_ptStart.x, m_ptEnd.x) + kTol;
+      const double y0 = std::min(m_ptStart.y, m_ptEnd.y) - kTol;
+      const double y1 = std::max(m_ptStart.y, m_ptEnd.y) + kTol;
+      return pt.x >= x0 && pt.x <= x1 && pt.y >= y0 && pt.y <= y1;
+    }
+    case kArc: {
+      if (std::fabs(m_ptCentre.Distance(pt) - m_dRadius) > kTol) return false;
+      if (m_ptStart.Distance(m_ptEnd) <= kTol) return true;
+      double a1 = m_ptCentre.Absang(m_ptStart);
+      double a2 = m_ptCentre.Absang(m_ptEnd);
+      if (m_nDir == quadrel::kArcCW) std::swap(a1, a2);
+      double ap = m_ptCentre.Absang(pt);
+      if (a2 < a1) {
+        // Turn everything so that the range starts at 0.
+        a2 = a2 - a1 + kTwoPi;
+        ap -= a1;
+        if (ap < 0.0) ap += kTwoPi;
+        a1 = 0.0;
+      }
+      return a1 <= ap && ap <= a2;
+    }
+    case kBezier: {
+      double tol = g_dArcTolerance;
+      return C3dBezier(m_ptStart, m_ptCentre, GetControl2(), m_ptEnd).SpanNear(pt, tol);
+    }
+    default:
+      return false;
+  }
+}
+
+bool CSpan::IsEndPoint(const C3dPoint& pt) const {
+  return SamePointXY(pt, m_ptStart) || SamePointXY(pt, m_ptEnd);
+}
+
+CSpan CSpan::Perpendicular(const C3dPoint& pt) const {
+  CSpan out;
+  out.m_nType = kLine;
+  out.m_nState = 1;
+  out.m_dA = m_dB;
+  out.m_dB = -m_dA;
+  out.m_dC = m_dA * pt.y - m_dB * pt.x;
+  out.m_ptStart = pt;
+  out.m_ptCentre = pt;
+  out.m_ptEnd = C3dPoint(pt.x + 100.0 * m_dA, pt.y + 100.0 * m_dB, pt.z);
+  out.m_dStartAngle = out.m_ptStart.Absang(out.m_ptEnd);
+  return out;
+}
+
+// ------------------------------------------------------------------ operations
+
+void CSpan::Reverse() {
+  std::swap(m_ptStart, m_ptEnd);
+  if (m_nType == kBezier) {
+    const C3dPoint c1 = m_ptCentre;
+    m_ptCentre = GetControl2();
+    m_dA = c1.x;
+    m_dB = c1.y;
+    m_dC = c1.z;
+  } else if (m_nType == kArc) {
+    m_nDir = static_cast<uint16_t>(OppositeDir(m_nDir));
+  }
+  CalcAngles();
+}
+
+void CSpan::Transform(const CAffine& affine) {
+  affine.TransformPoint(m_ptStart);
+  affine.TransformPoint(m_ptCentre);
+  affine.TransformPoint(m_ptEnd);
+  if (m_nType == kBezier) {
+    C3dPoint c2 = GetControl2();
+    affine.TransformPoint(c2);
+    m_dA = c2.x;
+    m_dB = c2.y;
+    m_dC = c2.z;
+  }
+  if (m_nType == kArc && affine.ReversesDirection()) {
+    m_nDir = static_cast<uint16_t>(OppositeDir(m_nDir));
+  }
+  CalcAngles();
+}
+
+CSpan CSpan::OffsetLine(double d) const {
+  CSpan out(*this);
+  const double side = m_dStartAngle - kHalfPi;
+  out.m_ptStart.OffsetPoint(side, d);
+  out.m_ptEnd.OffsetPoint(side, d);
+  out.m_ptCentre = out.m_ptStart;
+  if (m_ptStart.x == m_ptEnd.x && m_ptStart.y == m_ptEnd.y) {
+    // A line of zero length keeps the direction it was made with.
+    out.CalcLineEquation();
+  } else {
+    out.CalcAngles();
+  }
+  return out;
+}
+
+CSpan CSpan::OffsetArc(double d) const {
+  CSpan out(*this);
+  out.m_ptStart.OffsetPoint(m_dStartAngle - kHalfPi, d);
+  out.m_ptEnd.OffsetPoint(m_dEndAngle - kHalfPi, d);
+  out.m_dRadius = out.m_ptCentre.Distance(out.m_ptEnd);
+  out.CalcAngles();
+  if (!AnglesEqual(out.m_dStartAngle, m_dStartAngle)) {
+    // The offset passed through the centre: the arc now runs the other way.
+    out.m_nDir = static_cast<uint16_t>(OppositeDir(m_nDir));
+    out.CalcAngles();
+  }
+  out.m_nType = kArc;
+  out.m_nState = m_nState;
+  out.CalcAngles();
+  return out;
+}
+
+int CSpan::Offset(double d, CSpan& out) const {
+  if (d == 0.0) {
+    out = *this;
+    return m_nType == kPoint ? 1 : 0;
+  }
+  int result = 1;
+  switch (m_nType) {
+    case kLine:
+      out = OffsetLine(d);
+      result = 0;
+      break;
+    case kArc:
+      out = OffsetArc(d);
+      result = (out.m_dRadius > kTol && out.m_nDir == m_nDir) ? 0 : 1;
+      break;
+    default:
+      out = *this;
+      break;
+  }
+  out.m_nType = m_nType;
+  out.m_nState = m_nState;
+  out.m_nID = m_nID;
+  out.m_nLine = m_nLine;
+  return result;
+}
+
+bool CSpan::operator==(const CSpan& other) const {
+  if (m_nType != other.m_nType || m_ptStart != other.m_ptStart) return false;
+  if (m_nType == kPoint) return true;
+  if (m_ptEnd != other.m_ptEnd) return false;
+  if (m_nType == kLine) return true;
+  if (m_ptCentre != other.m_ptCentre) return false;
+  if (m_nType == kArc) return true;
+  return m_dA == other.m_dA && m_dB == other.m_dB && m_dC == other.m_dC;
+}
+
+// ------------------------------------------------------------ point and angle helpers
+
+bool CSpan::SamePointXY(const C3dPoint& p, const C3dPoint& q) {
+  return std::fabs(p.x - q.x) <= kTol && std::fabs(p.y - q.y) <= kTol;
+}
+
+C3dPoint CSpan::MidPointOf(const C3dPoint& p, const C3dPoint& q) {
+  return C3dPoint((p.x + q.x) / 2.0, (p.y + q.y) / 2.0, (p.z + q.z) / 2.0);
+}
+
+bool CSpan::AnglesEqual(double a, double b) {
+  double delta = b - a;
+  if (delta > kPi) delta -= kTwoPi;
+  if (delta < -kPi) delta += kTwoPi;
+  return std::fabs(delta) < kAngleTol;
+}
+
+int CSpan::TurnDirection(double a, double b) {
+  if (std::fabs(std::fabs(a - b) - kPi) < kTol) return 0;
+  double m = a + kPi;
+  if (m > kTwoPi) m -= kTwoPi;
+  if (b < m) b += kTwoPi;
+  return std::fabs((b + m) / 2.0 - m) < kHalfPi ? quadrel::kArcCW : quadrel::kArcCCW;
+}
+
+int CSpan::MinorArcDirection(const C3dPoint& p1, const C3dPoint& centre, const C3dPoint& p2) {
+  const double a = centre.Absang(p1);
+  const double b = centre.Absang(p2);
+  double sweep = b - a;
+  if (b < a) sweep += kTwoPi;
+  return sweep <= kPi ? quadrel::kArcCCW : quadrel::kArcCW;
+}
+
+double CSpan::ArcLength(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end,
+                        int dir) {
+  const double alpha = centre.Absang(start);
+  const double beta = centre.Absang(end);
+  double sweep = dir == quadrel::kArcCCW ? beta - alpha : alpha - beta;
+  if (sweep <= 0.0) sweep += kTwoPi;
+  const double r = centre.Distance(start);
+  if (start == end) return r * kTwoPi;
+  return r * sweep;
+}

@@ -1,0 +1,505 @@
+// Contour spans: line equations and side tests, sweeps and lengths by
+// direction, extents, on-span tests, intersections (counts and points),
+// offsets including arcs that flip direction, corner arcs, tangent lines,
+// fillets, overlap and merging, and the span's text forms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "quadrel/Quadrel.h"
+#include "SpanTestSupport.h"
+#include "toolpath/Affine.h"
+#include "toolpath/Span.h"
+
+namespace {
+
+using namespace spantest;
+using quadrel::kArcCCW;
+using quadrel::kArcCW;
+
+const C3dPoint kOrigin(0, 0, 0);
+
+CSpan Arc(int dir, double x1, double y1, double cx, double cy, double x2, double y2) {
+  return CSpan(dir, C3dPoint(x1, y1), C3dPoint(cx, cy), C3dPoint(x2, y2));
+}
+
+CSpan Line(double x1, double y1, double x2, double y2) {
+  return CSpan(C3dPoint(x1, y1), C3dPoint(x2, y2));
+}
+
+TEST(Span, LineEquationIsExactOnTheAxesAndPositiveToTheRight) {
+  struct Case {
+    double x2, y2;  // end of a line from the origin
+    double a, b;
+    C3dPoint right;  // a point one unit to the right of travel
+  };
+  const double s = std::sqrt(0.5);
+  const Case cases[] = {
+      {5, 0, 0, -1, C3dPoint(2, -1)},   {0, 5, 1, 0, C3dPoint(1, 2)},
+      {-5, 0, 0, 1, C3dPoint(-2, 1)},   {0, -5, -1, 0, C3dPoint(-1, -2)},
+      {3, 3, s, -s, C3dPoint(1 + s, 1 - s)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "end " << c.x2 << "," << c.y2);
+    const CSpan line = Line(0, 0, c.x2, c.y2);
+    if (c.a == 0 || c.b == 0) {  // exact, not 6e-17
+      EXPECT_EQ(line.m_dA, c.a);
+      EXPECT_EQ(line.m_dB, c.b);
+    }
+    EXPECT_NEAR(line.m_dA, c.a, kExact);
+    EXPECT_NEAR(line.m_dB, c.b, kExact);
+    EXPECT_EQ(line.m_dStartAngle, line.m_dEndAngle);
+    EXPECT_NEAR(line.SignedDistance(c.right), 1.0, kExact);
+    EXPECT_EQ(line.SideOf(c.right), 1);
+    EXPECT_EQ(line.SideOf(C3dPoint(c.x2 * 0.5, c.y2 * 0.5)), 0);
+  }
+  const CSpan east = Line(0, 0, 10, 0);
+  EXPECT_EQ(east.SideOf(C3dPoint(5, 2)), -1);
+  EXPECT_EQ(east.SideOf(C3dPoint(5, -0.5e-5)), 0);
+  EXPECT_EQ(Arc(kArcCCW, 5, 0, 0, 0, 0, 5).SignedDistance(kOrigin), 1e32);
+}
+
+TEST(Span, SweepAndLengthFollowTheDirection) {
+  struct Case {
+    int dir;
+    double x1, y1, x2, y2;
+    double sweep, length;
+  };
+  const Case cases[] = {
+      {kArcCCW, 2, 0, 0, 2, kPi / 2, kPi},      {kArcCW, 2, 0, 0, 2, -3 * kPi / 2, 3 * kPi},
+      {kArcCCW, 0, 2, 2, 0, 3 * kPi / 2, 3 * kPi}, {kArcCW, 0, 2, 2, 0, -kPi / 2, kPi},
+      {kArcCW, 2, 0, 2, 0, -2 * kPi, 4 * kPi},  {kArcCCW, 2, 0, 2, 0, 2 * kPi, 4 * kPi},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "dir " << c.dir << " from " << c.x1 << "," << c.y1);
+    const CSpan arc = Arc(c.dir, c.x1, c.y1, 0, 0, c.x2, c.y2);
+    EXPECT_NEAR(arc.GetSweepAngle(), c.sweep, kExact);
+    EXPECT_NEAR(arc.GetLength(), c.length, kExact);
+  }
+  EXPECT_NEAR(Line(0, 0, 3, 4).GetLength(), 5.0, kExact);
+  EXPECT_EQ(Line(0, 0, 3, 4).GetSweepAngle(), 0.0);
+}
+
+TEST(Span, ArcAnglesAreTheTangentsAtBothEnds) {
+  const CSpan ccw = Arc(kArcCCW, 5, 0, 0, 0, 0, 5);
+  EXPECT_NEAR(ccw.m_dStartAngle, kPi / 2, kExact);
+  EXPECT_NEAR(ccw.m_dEndAngle, kPi, kExact);
+  const CSpan cw = Arc(kArcCW, 0, 5, 0, 0, 5, 0);
+  EXPECT_NEAR(cw.m_dStartAngle, 0.0, kExact);
+  EXPECT_NEAR(cw.m_dEndAngle, 3 * kPi / 2, kExact);
+  CSpan zero = Arc(kArcCCW, 1, 1, 1, 1, 1, 1);
+  EXPECT_FALSE(zero.CalcAngles());
+  EXPECT_FALSE(CSpan(C3dPoint(1, 2)).CalcAngles());
+}
+
+TEST(Span, FullCircleIsWholeAndItsMidPointIsOpposite) {
+  const CSpan circle(kArcCW, 3.0, C3dPoint(1, 1, 2));
+  ExpectPoint3(circle.m_ptStart, 4, 1, 2);
+  EXPECT_EQ(circle.m_ptStart, circle.m_ptEnd);
+  for (int deg = 0; deg < 360; deg += 15) {
+    const double a = deg * kPi / 180;
+    EXPECT_TRUE(circle.IsOnSpan(C3dPoint(1 + 3 * std::cos(a), 1 + 3 * std::sin(a)))) << deg;
+  }
+  EXPECT_FALSE(circle.IsOnSpan(C3dPoint(1, 1)));
+  ExpectPoint3(circle.GetMidPoint(), -2, 1, 2);
+}
+
+TEST(Span, ArcOnSpanAcrossTheZeroAngle) {
+  const double r = 5, c = r * std::sqrt(0.5);
+  // Anticlockwise from 315° to 45° and clockwise from 45° to 315°: both pass 0°.
+  for (const CSpan& arc : {Arc(kArcCCW, c, -c, 0, 0, c, c), Arc(kArcCW, c, c, 0, 0, c, -c)}) {
+    EXPECT_TRUE(arc.IsOnSpan(C3dPoint(5, 0)));
+    EXPECT_TRUE(arc.IsOnSpan(arc.m_ptStart));
+    EXPECT_TRUE(arc.IsOnSpan(arc.m_ptEnd));
+    EXPECT_FALSE(arc.IsOnSpan(C3dPoint(-5, 0)));
+    EXPECT_FALSE(arc.IsOnSpan(C3dPoint(0, 5)));
+    EXPECT_FALSE(arc.IsOnSpan(C3dPoint(5.1, 0)));
+  }
+  const CSpan line = Line(0, 0, 10, 0);
+  EXPECT_TRUE(line.IsOnSpan(C3dPoint(10 + 1e-5, 0)));
+  EXPECT_FALSE(line.IsOnSpan(C3dPoint(10.001, 0)));
+  EXPECT_FALSE(CSpan(C3dPoint(1, 1)).IsOnSpan(C3dPoint(1, 1)));
+}
+
+TEST(Span, ArcExtentAddsTheAxisExtremesItPasses) {
+  const double r = 2;
+  const auto at = [&](double deg) {
+    return C3dPoint(r * std::cos(deg * kPi / 180), r * std::sin(deg * kPi / 180));
+  };
+  struct Case {
+    int dir;
+    double from, to;  // degrees
+    double xl, yl, xh, yh;
+  };
+  const double c30 = r * std::cos(kPi / 6), s30 = r * 0.5, s45 = r * std::sqrt(0.5);
+  const Case cases[] = {
+      {kArcCCW, 0, 90, 0, 0, 2, 2},
+      {kArcCW, 90, 0, 0, 0, 2, 2},
+      {kArcCCW, 30, 45, s45, s30, c30, s45},
+      {kArcCCW, 45, 30, -2, -2, 2, 2},  // the long way round, within one quadrant
+      {kArcCW, 270, 90, -2, -2, 0, 2},
+      {kArcCCW, 315, 45, s45, -s45, 2, s45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << " dir " << c.dir);
+    const C3dRect box = CSpan(c.dir, at(c.from), kOrigin, at(c.to)).GetExtent();
+    EXPECT_NEAR(box.low.x, c.xl, kExact);
+    EXPECT_NEAR(box.low.y, c.yl, kExact);
+    EXPECT_NEAR(box.high.x, c.xh, kExact);
+    EXPECT_NEAR(box.high.y, c.yh, kExact);
+  }
+}
+
+TEST(Span, PointsAlongLinesAndArcs) {
+  const CSpan arc(kArcCCW, C3dPoint(5, 0, -2), kOrigin, C3dPoint(0, 5, -2));
+  const double h = 5 * std::sqrt(0.5);
+  ExpectPoint(arc.PointAt(0.5), h, h);
+  ExpectPoint(arc.PointAt(-1), 5, 0);
+  ExpectPoint(arc.PointAt(2), 0, 5);
+  const double length = arc.GetLength();
+  const C3dPoint mid = arc.PointAtDistance(length, length / 2);
+  ExpectPoint3(mid, h, h, -2);
+  ExpectPoint(arc.GetMidPoint(), h, h);
+  ExpectPoint(Arc(kArcCW, 5, 0, 0, 0, 0, 5).GetMidPoint(), -h, -h);
+
+  const CSpan line(C3dPoint(0, 0, 1), C3dPoint(10, 0, 3));
+  ExpectPoint3(line.PointAt(0.25), 2.5, 0, 1.5);
+  ExpectPoint3(line.PointAtDistance(10, 4), 4, 0, 1);
+  ExpectPoint(line.PointAtDistance(10, 11), 10, 0);
+  ExpectPoint3(line.GetMidPoint(), 5, 0, 2);
+  EXPECT_EQ(CSpan().PointAt(0.5).x, 1e32);
+}
+
+TEST(Span, LineLineIntersection) {
+  C3dPoint p, q;
+  ASSERT_EQ(CSpan::Intersect(Line(0, 0, 10, 10), Line(0, 10, 10, 0), p, q), 1);
+  ExpectPoint(p, 5, 5);
+  EXPECT_EQ(p, q);
+  EXPECT_EQ(CSpan::Intersect(Line(0, 0, 10, 0), Line(10, 2, 0, 2), p, q), 0);
+}
+
+TEST(Span, LineArcIntersectionCountsAndPoints) {
+  const CSpan circle(kArcCCW, 5.0, kOrigin);
+  C3dPoint p1, p2;
+  ASSERT_EQ(CSpan::Intersect(Line(-10, 3, 10, 3), circle, p1, p2), 2);
+  ExpectPoint(p1, 4, 3);  // ahead along the line first
+  ExpectPoint(p2, -4, 3);
+  ASSERT_EQ(CSpan::Intersect(circle, Line(-10, 5, 10, 5), p1, p2), 1);
+  ExpectPoint(p1, 0, 5);
+  EXPECT_EQ(p1, p2);
+  EXPECT_EQ(CSpan::Intersect(Line(-10, 6, 10, 6), circle, p1, p2), 0);
+}
+
+TEST(Span, ArcArcIntersectionCountsAndPoints) {
+  const CSpan a(kArcCCW, 5.0, kOrigin);
+  C3dPoint p1, p2;
+  ASSERT_EQ(CSpan::Intersect(a, CSpan(kArcCW, 5.0, C3dPoint(6, 0)), p1, p2), 2);
+  ExpectPoint(p1, 3, 4);
+  ExpectPoint(p2, 3, -4);
+  ASSERT_EQ(CSpan::Intersect(a, CSpan(kArcCW, 5.0, C3dPoint(10, 0)), p1, p2), 1);
+  ExpectPoint(p1, 5, 0);
+  EXPECT_EQ(CSpan::Intersect(a, CSpan(kArcCW, 2.0, kOrigin), p1, p2), 0);  // concentric
+  EXPECT_EQ(CSpan::Intersect(a, CSpan(kArcCW, 5.0, C3dPoint(20, 0)), p1, p2), 0);
+}
+
+TEST(Span, IntersectionsWithBeziersAndPointsAreEmpty) {
+  const CSpan bez(C3dPoint(-5, -5), C3dPoint(-5, 5), C3dPoint(5, 5), C3dPoint(5, -5));
+  C3dPoint p1, p2;
+  EXPECT_EQ(CSpan::Intersect(Line(-10, 0, 10, 0), bez, p1, p2), 0);
+  EXPECT_EQ(CSpan::Intersect(bez, CSpan(kArcCCW, 3.0, kOrigin), p1, p2), 0);
+  EXPECT_EQ(CSpan::Intersect(CSpan(kOrigin), Line(-1, 0, 1, 0), p1, p2), 0);
+}
+
+TEST(Span, IntersectOnSpansPutsThePointOnBothFirst) {
+  const CSpan quarter = Arc(kArcCCW, 5, 0, 0, 0, 0, 5);
+  for (const CSpan& line : {Line(-10, 3, 10, 3), Line(10, 3, -10, 3)}) {
+    C3dPoint p1, p2;
+    bool on1 = false, on2 = true;
+    EXPECT_EQ(CSpan::IntersectOnSpans(line, quarter, p1, p2, on1, on2), 2);
+    EXPECT_TRUE(on1);
+    EXPECT_FALSE(on2);
+    ExpectPoint(p1, 4, 3);
+  }
+  C3dPoint p1, p2;
+  bool on1 = true, on2 = true;
+  EXPECT_EQ(CSpan::IntersectOnSpans(Line(0, 0, 1, 0), Line(5, -1, 5, 1), p1, p2, on1, on2), 1);
+  EXPECT_FALSE(on1);
+  EXPECT_FALSE(on2);
+}
+
+TEST(Span, FindContactPointPrefersSharedEnds) {
+  C3dPoint p;
+  const CSpan a = Line(0, 0, 10, 0);
+  const CSpan up = Line(10, 0, 10, 10);
+  ASSERT_TRUE(CSpan::FindContactPoint(&a, &up, p));
+  ExpectPoint(p, 10, 0);
+  const CSpan cross = Line(4, -5, 4, 5);
+  ASSERT_TRUE(CSpan::FindContactPoint(&a, &cross, p));
+  ExpectPoint(p, 4, 0);
+  const CSpan apart = Line(20, -5, 20, 5);
+  EXPECT_FALSE(CSpan::FindContactPoint(&a, &apart, p));
+  EXPECT_FALSE(CSpan::FindContactPoint(&a, nullptr, p));
+  const CSpan dot(C3dPoint(10, 0));
+  EXPECT_FALSE(CSpan::FindContactPoint(&a, &dot, p));
+}
+
+TEST(Span, OffsetsOfLinesAndArcs) {
+  CSpan out;
+  CSpan line = Line(0, 0, 10, 0);
+  line.m_nID = 7;
+  line.m_nLine = 3;
+  EXPECT_EQ(line.Offset(2.0, out), 0);
+  ExpectPoint(out.m_ptStart, 0, -2);  // right of travel east is south
+  ExpectPoint(out.m_ptEnd, 10, -2);
+  EXPECT_EQ(out.m_nID, 7);
+  EXPECT_EQ(out.m_nLine, 3);
+
+  const CSpan ccw = Arc(kArcCCW, 5, 0, 0, 0, 0, 5);
+  EXPECT_EQ(ccw.Offset(1.0, out), 0);  // anticlockwise arcs grow
+  EXPECT_NEAR(out.m_dRadius, 6, kExact);
+  ExpectPoint(out.m_ptStart, 6, 0);
+  EXPECT_EQ(out.m_nDir, kArcCCW);
+
+  const CSpan cw = Arc(kArcCW, 0, 5, 0, 0, 5, 0);
+  EXPECT_EQ(cw.Offset(1.0, out), 0);  // clockwise arcs shrink
+  EXPECT_NEAR(out.m_dRadius, 4, kExact);
+  ExpectPoint(out.m_ptEnd, 4, 0);
+
+  EXPECT_EQ(ccw.Offset(0.0, out), 0);
+  EXPECT_EQ(out, ccw);
+  EXPECT_EQ(CSpan(kOrigin).Offset(0.0, out), 1);
+  EXPECT_EQ(CSpan(kOrigin).Offset(1.0, out), 1);
+  const CSpan bez(C3dPoint(0, 0), C3dPoint(1, 1), C3dPoint(2, 1), C3dPoint(3, 0));
+  EXPECT_EQ(bez.Offset(1.0, out), 1);
+  EXPECT_EQ(out, bez);
+}
+
+TEST(Span, OffsetThroughTheCentreReversesTheArcAndIsDegenerate) {
+  const CSpan cw = Arc(kArcCW, 0, 5, 0, 0, 5, 0);
+  CSpan out;
+  EXPECT_EQ(cw.Offset(7.0, out), 1);
+  EXPECT_EQ(out.m_nDir, kArcCCW);
+  EXPECT_NEAR(out.m_dRadius, 2, kExact);
+  ExpectPoint(out.m_ptStart, 0, -2);
+  ExpectPoint(out.m_ptEnd, -2, 0);
+  // Offset to exactly the centre leaves no radius.
+  EXPECT_EQ(cw.Offset(5.0, out), 1);
+}
+
+TEST(Span, CornerArcsTurnTheWayTheContourTurns) {
+  const CSpan east = Line(0, 0, 10, 0);
+  CSpan corner;
+  ASSERT_TRUE(CSpan::MakeCorner(east, Line(10, 0, 10, 10), corner));
+  EXPECT_EQ(corner.m_nType, CSpan::kArc);
+  EXPECT_EQ(corner.m_dRadius, 0.0);
+  EXPECT_EQ(corner.m_nDir, kArcCCW);  // a left turn
+  ExpectPoint(corner.m_ptCentre, 10, 0);
+  EXPECT_NEAR(corner.m_dStartAngle, 0, kExact);
+  EXPECT_NEAR(corner.m_dEndAngle, kPi / 2, kExact);
+
+  ASSERT_TRUE(CSpan::MakeCorner(east, Line(10, 0, 10, -10), corner));
+  EXPECT_EQ(corner.m_nDir, kArcCW);
+
+  ASSERT_TRUE(CSpan::MakeCorner(east, Line(10, 0, 0, 0), corner));
+  EXPECT_EQ(corner.m_nType, CSpan::kPoint);  // a reversal between two lines
+
+  // An arc heading west at its end, then a line back east: the opposite of
+  // the arc's direction.
+  ASSERT_TRUE(CSpan::MakeCorner(Arc(kArcCCW, 5, 0, 0, 0, 0, 5), Line(0, 5, 10, 5), corner));
+  EXPECT_EQ(corner.m_nDir, kArcCW);
+
+  EXPECT_FALSE(CSpan::MakeCorner(east, Line(10, 0, 20, 0), corner));  // straight on
+  EXPECT_FALSE(CSpan::MakeCorner(east, Line(10.0001, 0, 10, 10), corner));
+  EXPECT_TRUE(CSpan::MakeCorner(east, Line(10.00004, 0, 10, 10), corner));
+}
+
+TEST(Span, TurnDirection) {
+  struct Case {
+    double from, to;
+    int turn;
+  };
+  const Case cases[] = {
+      {0, kPi / 2, kArcCCW},      {0, 3 * kPi / 2, kArcCW}, {0, kPi, 0},
+      {3 * kPi / 2, 0, kArcCCW},  {kPi / 2, 0, kArcCW},     {kPi / 4, 5 * kPi / 4, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CSpan::TurnDirection(c.from, c.to), c.turn) << c.from << " to " << c.to;
+  }
+  EXPECT_EQ(CSpan::MinorArcDirection(C3dPoint(1, 0), kOrigin, C3dPoint(0, 1)), kArcCCW);
+  EXPECT_EQ(CSpan::MinorArcDirection(C3dPoint(0, 1), kOrigin, C3dPoint(1, 0)), kArcCW);
+  EXPECT_TRUE(CSpan::AnglesEqual(0.0005, 2 * kPi - 0.0003));
+  EXPECT_FALSE(CSpan::AnglesEqual(0.0, 0.002));
+}
+
+TEST(Span, TangentLinesMeetTheArcAlongItsTravel) {
+  const CSpan circle(kArcCCW, 6.0, C3dPoint(10, 0));
+  const C3dPoint p(0, 0, 3);
+  CSpan in, out;
+  ASSERT_TRUE(CSpan::TangentLine(p, circle, true, in));
+  ExpectPoint3(in.m_ptStart, 0, 0, 3);
+  ExpectPoint3(in.m_ptEnd, 6.4, -4.8, 3);
+  ASSERT_TRUE(CSpan::TangentLine(p, circle, false, out));
+  ExpectPoint(out.m_ptStart, 6.4, 4.8);
+  ExpectPoint(out.m_ptEnd, 0, 0);
+  for (const CSpan* line : {&in, &out}) {
+    const C3dPoint& touch = line == &in ? line->m_ptEnd : line->m_ptStart;
+    // Tangent: the centre lies one radius away, on the arc's side (left for
+    // an anticlockwise arc), and the travel matches the arc's at the touch.
+    EXPECT_NEAR(line->SignedDistance(circle.m_ptCentre), -6.0, kExact);
+    EXPECT_NEAR(line->SignedDistance(p), 0.0, kExact);
+    const double arcTangent = circle.m_ptCentre.Absang(touch) + kPi / 2;
+    EXPECT_TRUE(CSpan::AnglesEqual(line->m_dStartAngle, std::fmod(arcTangent, 2 * kPi)));
+  }
+  EXPECT_FALSE(CSpan::TangentLine(C3dPoint(9, 0), circle, true, in));  // inside
+  EXPECT_FALSE(CSpan::TangentLine(C3dPoint(10, 0), circle, true, in));
+}
+
+TEST(Span, FilletOfTwoLines) {
+  CSpan arc;
+  arc.m_dRadius = 1.0;
+  ASSERT_TRUE(CSpan::Fillet(Line(-10, 0, 0, 0), Line(0, 0, 0, 10), arc));
+  EXPECT_EQ(arc.m_nType, CSpan::kArc);
+  ExpectPoint(arc.m_ptCentre, -1, 1);
+  ExpectPoint(arc.m_ptStart, -1, 0);
+  ExpectPoint(arc.m_ptEnd, 0, 1);
+  EXPECT_EQ(arc.m_nDir, kArcCCW);
+  EXPECT_NEAR(arc.m_dRadius, 1.0, kExact);
+  EXPECT_EQ(arc.m_nState, 1);
+
+  CSpan none;
+  none.m_dRadius = 1.0;
+  EXPECT_FALSE(CSpan::Fillet(Line(0, 0, 10, 0), Line(10, 2, 0, 2), none));  // parallel
+  EXPECT_EQ(none.m_nType, CSpan::kPoint);
+}
+
+TEST(Span, OverlapOfSpansOnOneLineOrCircle) {
+  C3dPoint p1, p2;
+  EXPECT_EQ(CSpan::FindOverlap(Line(0, 0, 10, 0), Line(5, 0, 15, 0), p1, p2), 6);
+  ExpectPoint(p1, 10, 0);
+  ExpectPoint(p2, 5, 0);
+  EXPECT_EQ(CSpan::FindOverlap(Line(0, 0, 10, 0), Line(2, 0, 4, 0), p1, p2), 12);
+  EXPECT_EQ(CSpan::FindOverlap(Line(0, 0, 5, 0), Line(5, 0, 10, 0), p1, p2), 0);  // one point
+  EXPECT_EQ(CSpan::FindOverlap(Line(0, 0, 10, 0), Line(0, 1, 10, 1), p1, p2), 0);
+  const CSpan upper = Arc(kArcCCW, 5, 0, 0, 0, -5, 0);
+  const CSpan lower = Arc(kArcCCW, -5, 0, 0, 0, 5, 0);
+  EXPECT_EQ(CSpan::FindOverlap(upper, lower, p1, p2), 0);
+  EXPECT_EQ(CSpan::FindOverlap(upper, upper, p1, p2), 15);
+  EXPECT_EQ(CSpan::FindOverlap(upper, Line(5, 0, -5, 0), p1, p2), 0);
+}
+
+TEST(Span, MergeExtendsSpansThatContinueEachOther) {
+  CSpan a = Line(0, 0, 5, 0);
+  ASSERT_TRUE(CSpan::Merge(a, Line(5, 0, 10, 0), true));
+  ExpectPoint(a.m_ptEnd, 10, 0);
+  EXPECT_FALSE(CSpan::Merge(a, Line(10, 0, 15, 0), false));
+  CSpan other = Line(10, 0, 15, 0);
+  other.m_nState = 4;
+  EXPECT_FALSE(CSpan::Merge(a, other, true));
+  EXPECT_FALSE(CSpan::Merge(a, Line(10, 0, 15, 1), true));
+  ExpectPoint(a.m_ptEnd, 10, 0);
+
+  CSpan arc = Arc(kArcCCW, 5, 0, 0, 0, 0, 5);
+  ASSERT_TRUE(CSpan::Merge(arc, Arc(kArcCCW, 0, 5, 0, 0, -5, 0), true));
+  ExpectPoint(arc.m_ptEnd, -5, 0);
+  EXPECT_NEAR(arc.m_dEndAngle, 3 * kPi / 2, kExact);
+  EXPECT_FALSE(CSpan::Merge(arc, Arc(kArcCW, -5, 0, 0, 0, 0, -5), true));
+}
+
+TEST(Span, ExtensionsRunAlongTheEndTangents) {
+  CSpan line = Line(0, 0, 10, 0);
+  line.m_nID = 4;
+  line.m_nLine = 2;
+  const CSpan after = CSpan::MakeExtension(line, true);
+  ExpectPoint(after.m_ptStart, 10, 0);
+  ExpectPoint(after.m_ptEnd, 1010, 0);
+  EXPECT_EQ(after.m_nState, 0);
+  EXPECT_EQ(after.m_nID, 4);
+  EXPECT_EQ(after.m_nLine, 3);
+  const CSpan before = CSpan::MakeExtension(Arc(kArcCCW, 5, 0, 0, 0, 0, 5), false);
+  ExpectPoint(before.m_ptStart, 5, -1000, 1e-6);
+  ExpectPoint(before.m_ptEnd, 5, 0);
+  EXPECT_NEAR(before.m_dStartAngle, kPi / 2, kExact);
+  EXPECT_EQ(before.m_nLine, -1);
+}
+
+TEST(Span, ReverseTransformAndEquality) {
+  CSpan arc = Arc(kArcCCW, 5, 0, 0, 0, 0, 5);
+  CSpan back = arc;
+  back.Reverse();
+  EXPECT_EQ(back.m_nDir, kArcCW);
+  ExpectPoint(back.m_ptStart, 0, 5);
+  EXPECT_NEAR(back.m_dStartAngle, 0.0, kExact);
+  // The same points with the other direction still compare equal.
+  EXPECT_EQ(Arc(kArcCW, 5, 0, 0, 0, 0, 5), arc);
+  EXPECT_NE(Line(0, 0, 1, 0), Line(0, 0, 2, 0));
+  EXPECT_NE(Line(0, 0, 1, 0), CSpan(C3dPoint(0, 0)));
+
+  CSpan bez(C3dPoint(0, 0), C3dPoint(1, 2), C3dPoint(3, 4), C3dPoint(5, 0));
+  bez.Reverse();
+  ExpectPoint(bez.m_ptStart, 5, 0);
+  ExpectPoint(bez.m_ptCentre, 3, 4);
+  ExpectPoint(bez.GetControl2(), 1, 2);
+
+  CAffine mirror;
+  mirror.Mirror(kOrigin, 1);
+  arc.Transform(mirror);
+  EXPECT_EQ(arc.m_nDir, kArcCW);
+  ExpectPoint(arc.m_ptStart, -5, 0);
+  EXPECT_NEAR(arc.m_dStartAngle, kPi / 2, kExact);
+}
+
+TEST(Span, MadeFromGeometryValues) {
+  const CSpan line{C3dLine(C3dPoint(1, 2), C3dPoint(3, 4))};
+  EXPECT_EQ(line.m_nType, CSpan::kLine);
+  EXPECT_EQ(line.m_nState, 1);
+  const CSpan arc{C3dArc(kArcCW, C3dPoint(5, 0), kOrigin, C3dPoint(0, 5))};
+  EXPECT_EQ(arc.m_nType, CSpan::kArc);
+  EXPECT_EQ(arc.m_nDir, kArcCW);
+  EXPECT_NEAR(arc.m_dRadius, 5, kExact);
+  const CSpan bez{C3dBezier(C3dPoint(0, 0), C3dPoint(1, 1), C3dPoint(2, 1), C3dPoint(3, 0))};
+  EXPECT_EQ(bez.m_nType, CSpan::kBezier);
+  ExpectPoint(bez.GetControl2(), 2, 1);
+  const CSpan point{C3dPoint(7, 8)};
+  EXPECT_EQ(point.m_nType, CSpan::kPoint);
+  const CSpan rect{C3dRect(C3dPoint(0, 0), C3dPoint(1, 1))};
+  EXPECT_EQ(rect.m_nType, CSpan::kPoint);
+  EXPECT_EQ(rect.m_ptStart.x, 1e32);
+}
+
+TEST(Span, TypeNamesAndDumpLines) {
+  CSpan s;
+  const struct {
+    int type;
+    const char* name;
+  } names[] = {{0, "Point "}, {1, "Line  "}, {2, "Arc   "}, {4, "Bezier"}, {8, "Offset"}, {3, "Undef "}};
+  for (const auto& n : names) {
+    s.m_nType = n.type;
+    EXPECT_STREQ(s.GetTypeName(), n.name);
+  }
+  const std::string path = testing::TempDir() + "span_dump.txt";
+  const CSpan line(C3dPoint(1, 2, 3), C3dPoint(4, 5, -6));
+  line.Dump(path.c_str(), true);
+  CSpan arc = Arc(kArcCW, 5, 0, 0, 0, 0, 5);
+  arc.m_nID = -1;
+  arc.Dump(path.c_str(), false);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(),
+            "Type=Line   Dir=    State=1 ID=0 Line=0  XS=   1.000 YS=   2.000 ZS=   3.000;"
+            "XC=   1.000 YC=   2.000 ZC=   3.000;XE=   4.000 YE=   5.000 ZE=  -6.000\n"
+            "Type=Arc    Dir=CLW State=1 ID=-1 Line=0  XS=   5.000 YS=   0.000 ZS=   0.000;"
+            "XC=   0.000 YC=   0.000 ZC=   0.000;XE=   0.000 YE=   5.000 ZE=   0.000\n");
+  line.Dump(path.c_str(), true);
+  std::ifstream again(path);
+  std::string first;
+  std::getline(again, first);
+  std::string rest;
+  EXPECT_FALSE(std::getline(again, rest));
+  std::remove(path.c_str());
+}
+
+}  // namespace
