@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr std::streamoff kMaxFileSize = 256LL * 1024 * 1024;
 constexpr const char* kIntSuffix = ".int";
+constexpr int kMaxIndentDepth = 64;
 
 pugi::xml_node Node(XMLElement* el) {
   return pugi::xml_node(reinterpret_cast<pugi::xml_node_struct*>(el));
@@ -86,6 +88,25 @@ pugi::xml_node FindBelow(pugi::xml_node top, bool includeTop, const char* name) 
   for (pugi::xml_node n = NextElement(top, top); n; n = NextElement(n, top))
     if (n.type() == pugi::node_element && SameNoCase(n.name(), name)) return n;
   return pugi::xml_node();
+}
+
+int MaxDepth(pugi::xml_node top) {
+  int depth = 0, deepest = 0;
+  pugi::xml_node n = top;
+  while (n) {
+    if (pugi::xml_node child = n.first_child()) {
+      n = child;
+      deepest = std::max(deepest, ++depth);
+      continue;
+    }
+    while (n && n != top && !n.next_sibling()) {
+      n = n.parent();
+      --depth;
+    }
+    if (!n || n == top) break;
+    n = n.next_sibling();
+  }
+  return deepest;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -248,16 +269,21 @@ CString XMLio::ToText(XML* doc) {
   if (!doc) return CString();
   StringWriter w;
   w.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  doc->doc.save(w, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
+  // Indentation grows with the depth, so a deeply nested document (only a
+  // read one can be) would take space by the square of its depth: write it
+  // without indentation.
+  unsigned flags = pugi::format_no_declaration;
+  flags |= MaxDepth(RootOf(doc)) > kMaxIndentDepth ? pugi::format_raw : pugi::format_default;
+  doc->doc.save(w, "  ", flags, pugi::encoding_utf8);
   return CString(std::move(w.out));
 }
 
 int XMLio::Save(XML* doc, const char* path) {
   if (!doc || !path || !*path) return 0;
-  const CString text = ToText(doc);
   try {
+    const CString text = ToText(doc);
     SafeSave(path, [&](CFile& file) { file.Write(text.GetString(), static_cast<UINT>(text.GetLength())); });
-  } catch (const CException&) {
+  } catch (const std::exception&) {
     return 0;  // the old file is untouched; the caller shows its own message
   }
   return 1;

@@ -262,6 +262,7 @@ TEST(XMLio, DeepNestingDoesNotExhaustTheStack) {
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(XMLio::GetElementCount(doc), depth + 1);
   EXPECT_NE(XMLio::GetTessalyElement(doc, nullptr, "b"), nullptr);
+  EXPECT_GT(XMLio::ToText(doc).GetLength(), 7 * depth);
   XMLio::DeleteXML(doc);
 }
 
