@@ -13,6 +13,15 @@
 class C3dArc;
 class C3dPoint;
 
+// Texts of the run besides the current text.
+enum ClRunText : int {
+  CLTEXT_PARTNUMBER,   // the program's part number
+  CLTEXT_MACRONAME,    // the name text of the rule the record prepares
+  CLTEXT_TOOLNAME,     // the name of the tool in a tool picture
+  CLTEXT_TOOLDRAWING,  // the drawing of the tool in a tool picture
+  CLTEXT_COUNT
+};
+
 class IClPostContext {
  public:
   virtual ~IClPostContext() = default;
@@ -45,6 +54,13 @@ class IClPostContext {
   virtual void SetFormatSelector(int selector) = 0;
   // The current text that the rules read back.
   virtual void SetText(const CString& text) = 0;
+  // Whether a definition is loaded: a run without one posts no subroutine
+  // body and runs no call.
+  virtual bool IsDefinitionLoaded() = 0;
+  // Further texts of the run that the rules read back.
+  virtual void SetRunText(ClRunText which, const CString& text) = 0;
+  // The tool whose picture the following image records carry.
+  virtual void SetToolIndex(int index) = 0;
 
   // --- listing
   // The listing gate: records write listing lines only while it is set.

@@ -39,6 +39,9 @@ class CClRecordingPostContext : public IClPostContext {
   std::vector<std::string> m_listing;
   int m_nFormatSelector = 0;
   CString m_strText;
+  bool m_bDefinitionLoaded = true;
+  CString m_strRunTexts[CLTEXT_COUNT];
+  int m_nToolIndex = 0;
 
   // The names of the macros run, in order.
   std::vector<std::string> MacroNames() const;
@@ -61,6 +64,11 @@ class CClRecordingPostContext : public IClPostContext {
   double GetArcTolerance() override { return m_dArcTolerance; }
   void SetFormatSelector(int selector) override;
   void SetText(const CString& text) override;
+  bool IsDefinitionLoaded() override { return m_bDefinitionLoaded; }
+  void SetRunText(ClRunText which, const CString& text) override {
+    if (which >= 0 && which < CLTEXT_COUNT) m_strRunTexts[which] = text;
+  }
+  void SetToolIndex(int index) override { m_nToolIndex = index; }
 
   bool IsListingOn() override { return m_bListing; }
   void WriteListingLine(const CString& line) override;
