@@ -24,8 +24,8 @@ constexpr DWORD kBigClassTag = 0x80000000;
 constexpr DWORD kMaxMapCount = 0x3FFFFFFE;
 // Longest class name a file may name; the suite's names are far shorter.
 constexpr WORD kMaxClassName = 255;
-// A string longer than this is taken as damage when the file cannot tell
-// how much it still holds.
+// A string or array longer than this is taken as damage when the file
+// cannot tell how much it still holds.
 constexpr ULONGLONG kMaxStringBytes = 1ull << 30;
 constexpr ULONGLONG kUnknown = ULLONG_MAX;
 
@@ -239,6 +239,9 @@ DWORD CArchive::ReadCount(UINT nMinElementBytes) {
   *this >> w;
   DWORD n = w;
   if (w == 0xFFFF) *this >> n;
+  const ULONGLONG bytes = static_cast<ULONGLONG>(n) * std::max<UINT>(nMinElementBytes, 1);
+  // A file that cannot tell its length still gets a bound.
+  if (GetBytesRemaining() == kUnknown && bytes > kMaxStringBytes) ThrowArchive(CArchiveException::genericException);
   EnsureAvailable(static_cast<ULONGLONG>(n) * nMinElementBytes);
   return n;
 }

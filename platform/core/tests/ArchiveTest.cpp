@@ -3,6 +3,7 @@
 // the 8-bit code page) and its answers to damaged input: each altered copy
 // of a good buffer raises the archive exception with the right cause.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -481,6 +482,41 @@ TEST_F(ArchiveTest, LargeFileAcrossBufferRefills) {
     EXPECT_EQ(file.GetPosition() + 4, file.GetLength());
   }
   CFile::Remove(path);
+}
+
+TEST_F(ArchiveTest, AFileThatCannotTellItsLength) {
+  // Over a pipe: values read normally; an absurd count or string length is
+  // refused instead of being believed.
+  struct Case {
+    bool count;  // then a count, else a string
+    Bytes bytes;
+    int cause;
+  };
+  const Case cases[] = {
+      {true, {0x01, 'a', 0x00, 0x00}, 0},
+      {true, {0x01, 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, CArchiveException::genericException},
+      {false, {0x01, 'a', 0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0x7F}, CArchiveException::genericException},
+      {false, {0x01, 'a', 0x05}, CArchiveException::endOfFile},
+  };
+  for (const Case& c : cases) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::write(fds[1], c.bytes.data(), c.bytes.size()), static_cast<ssize_t>(c.bytes.size()));
+    ::close(fds[1]);
+    CFile pipeEnd(fds[0]);
+    int cause = 0;
+    try {
+      CArchive ar(&pipeEnd, CArchive::load);
+      CString s;
+      ar >> s;
+      EXPECT_EQ(s, "a");
+      if (c.count) ar.ReadCount();
+      else ar >> s;
+    } catch (const CArchiveException& e) {
+      cause = e.m_cause;
+    }
+    EXPECT_EQ(cause, c.cause);
+  }
 }
 
 TEST_F(ArchiveTest, AnArchiveCarriesItsDocument) {
