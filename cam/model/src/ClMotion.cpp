@@ -1,5 +1,6 @@
 #include "model/ClMotion.h"
 
+#include <climits>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -403,7 +404,7 @@ void CCL_Gocirc::PostAsLines(IClPostContext& pp) {
   if (!(chord > 0.0) || !std::isfinite(chord)) chord = sweep;
   const double count = std::trunc(sweep / chord) + 1.0;
   const double step = sweep / count;
-  const int n = static_cast<int>(std::fabs(count));
+  const int n = std::fabs(count) < INT_MAX ? static_cast<int>(std::fabs(count)) : INT_MAX;
 
   CCL_Vector(1).PostProcess(pp);
   C3dPoint previous = m_Arc.start;

@@ -6,6 +6,7 @@
 #include "ClTestSupport.h"
 #include "model/ClModal.h"
 #include "model/ClMotion.h"
+#include "model/ClXmlExchange.h"
 #include "quadrel/C3dRect.h"
 
 namespace {
@@ -72,6 +73,34 @@ TEST_F(ClRecordTest, FactoryMakesRegisteredClassesByType) {
   EXPECT_TRUE(record->IsKindOf(RUNTIME_CLASS(CCLdata)));
   EXPECT_EQ(CreateClRecord(14), nullptr);
   EXPECT_EQ(CreateClRecord(0), nullptr);
+}
+
+// Every record class that is registered with the framework has the shape
+// its row promises: its type, its keywords, an archive form that reads back
+// and an XML element that the exchange reads back as the same class.
+TEST_F(ClRecordTest, EveryRegisteredClassMatchesItsRow) {
+  int built = 0;
+  for (const ClRecordRow& row : GetClRecordRows()) {
+    std::unique_ptr<CCLdata> record(CreateClRecord(row.type));
+    if (!record) continue;
+    ++built;
+    EXPECT_EQ(record->GetType(), row.type) << row.className;
+    EXPECT_STREQ(record->GetRuntimeClass()->m_lpszClassName, row.className);
+    EXPECT_EQ(record->GetRuntimeClass()->m_wSchema, 1u) << row.className;
+    EXPECT_EQ(record->IsGeometry(), (row.flags & CLF_GEOMETRY) != 0) << row.className;
+    for (int i = 0; i < row.keywordCount; ++i) EXPECT_EQ(LookupClKeyword(row.keywords[i]), row.type) << row.keywords[i];
+    auto loaded = LoadRecord(record->GetRuntimeClass(), StoreRecord(*record));
+    EXPECT_TRUE(loaded->IsSameRecord(*record)) << row.className;
+    if (row.keywordCount == 0) continue;
+    XML* doc = XMLio::MakeXMLFromText("<T/>", 4);
+    EXPECT_TRUE(record->WriteXml(doc, XMLio::GetRootElement(doc))) << row.className;
+    CXmlExchange exchange;
+    exchange.ProcessClDataXml(doc, XMLio::GetRootElement(doc), exchange.m_RecordList);
+    XMLio::DeleteXML(doc);
+    ASSERT_EQ(exchange.m_RecordList.GetCount(), 1) << row.className;
+    EXPECT_EQ(exchange.m_RecordList.GetHead()->GetRuntimeClass(), record->GetRuntimeClass());
+  }
+  EXPECT_GE(built, 22);
 }
 
 TEST_F(ClRecordTest, ArchivePrefixPacksTheFourWords) {

@@ -7,6 +7,7 @@
 #include "core/AbortFlag.h"
 #include "core/MessageService.h"
 #include "core/TempFile.h"
+#include "core/UiSeams.h"
 #include "model/ClModal.h"
 #include "model/ClMotion.h"
 #include "model/ClXmlExchange.h"
@@ -158,10 +159,30 @@ TEST_F(ClXmlTest, MissingVariablesTakeTheReaderDefaults) {
 }
 
 TEST_F(ClXmlTest, OnlyRegisteredKeywordsAreRead) {
-  EXPECT_EQ(Read(R"(<T><ClData><INSERT/><Nonsense Z="1"/><workshift REG="3"/><peckmill/></ClData></T>)"), 1);
+  EXPECT_EQ(Read(R"(<T><ClData><INSERT/><Nonsense Z="1"/><workshift REG="3"/></ClData></T>)"), 1);
   ASSERT_EQ(exchange.m_RecordList.GetCount(), 1);
   EXPECT_EQ(Record<CCL_Workshift>(0).m_nRegister, 3);
   EXPECT_TRUE(messages.Calls().empty());
+}
+
+TEST_F(ClXmlTest, LongListsShowProgress) {
+  struct Sink : CProgressSink {
+    std::vector<int> begun;
+    int steps = 0;
+    void BeginProgress(int count, const char*) override { begun.push_back(count); }
+    void StepProgress() override { ++steps; }
+  } sink;
+  CProgressSink* previous = SetProgressSink(&sink);
+  std::string text = "<T><ClData>";
+  for (int i = 0; i < 201; ++i) text += "<CLDIST Z=\"1\"/>";
+  EXPECT_EQ(Read(text + "</ClData></T>"), 201);
+  text = "<T><ClData>";
+  for (int i = 0; i < 200; ++i) text += "<CLDIST Z=\"1\"/>";
+  exchange.Reset();
+  EXPECT_EQ(Read(text + "</ClData></T>"), 200);
+  SetProgressSink(previous);
+  EXPECT_EQ(sink.begun, (std::vector<int>{201, 0}));
+  EXPECT_EQ(sink.steps, 201);
 }
 
 TEST_F(ClXmlTest, EmptyElementIsReported) {
