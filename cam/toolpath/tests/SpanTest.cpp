@@ -334,6 +334,28 @@ TEST(Span, TurnDirection) {
   EXPECT_FALSE(CSpan::AnglesEqual(0.0, 0.002));
 }
 
+TEST(Span, ZeroLengthLineKeepsItsDirection) {
+  const CSpan dot(C3dPoint(2, 3), kPi / 2);
+  EXPECT_EQ(dot.m_dA, 1.0);
+  EXPECT_EQ(dot.m_dB, 0.0);
+  EXPECT_EQ(dot.m_dC, -2.0);
+  const CSpan moved = dot.OffsetLine(1.0);
+  ExpectPoint(moved.m_ptStart, 3, 3);
+  EXPECT_NEAR(moved.m_dStartAngle, kPi / 2, kExact);
+  EXPECT_EQ(moved.SideOf(C3dPoint(4, 0)), 1);
+}
+
+TEST(Span, TouchingCircles) {
+  const CSpan circle(kArcCCW, 2.0, C3dPoint(0, 4));
+  EXPECT_TRUE(CSpan::TouchesCircle(Line(-5, 2, 5, 2), circle));
+  EXPECT_TRUE(CSpan::TouchesCircle(Line(-5, 3, 5, 3), circle));  // crossing counts too
+  EXPECT_FALSE(CSpan::TouchesCircle(Line(-5, 1, 5, 1), circle));
+  EXPECT_TRUE(CSpan::TouchesCircle(CSpan(kArcCW, 2.0, C3dPoint(0, 0)), circle));
+  // For arcs it tells a touch from a crossing.
+  EXPECT_FALSE(CSpan::TouchesCircle(CSpan(kArcCW, 3.0, C3dPoint(0, 0)), circle));
+  EXPECT_FALSE(CSpan::TouchesCircle(CSpan(kArcCW, 2.0, C3dPoint(0, 4)), circle));  // concentric
+}
+
 TEST(Span, TangentLinesMeetTheArcAlongItsTravel) {
   const CSpan circle(kArcCCW, 6.0, C3dPoint(10, 0));
   const C3dPoint p(0, 0, 3);
