@@ -166,8 +166,17 @@ void CDC::DPtoLP(POINT* lpPoints, int nCount) const {
   }
 }
 
-void CDC::LPtoDP(RECT* lpRect) const { LPtoDP(reinterpret_cast<POINT*>(lpRect), 2); }
-void CDC::DPtoLP(RECT* lpRect) const { DPtoLP(reinterpret_cast<POINT*>(lpRect), 2); }
+void CDC::LPtoDP(RECT* lpRect) const {
+  POINT pts[2] = {{lpRect->left, lpRect->top}, {lpRect->right, lpRect->bottom}};
+  LPtoDP(pts, 2);
+  *lpRect = RECT{pts[0].x, pts[0].y, pts[1].x, pts[1].y};
+}
+
+void CDC::DPtoLP(RECT* lpRect) const {
+  POINT pts[2] = {{lpRect->left, lpRect->top}, {lpRect->right, lpRect->bottom}};
+  DPtoLP(pts, 2);
+  *lpRect = RECT{pts[0].x, pts[0].y, pts[1].x, pts[1].y};
+}
 
 void CDC::LPtoDP(SIZE* lpSize) const {
   const double k = 1.0 / LogicalPerPixel();
