@@ -5,6 +5,7 @@
 
 #include "ClTestSupport.h"
 #include "core/AbortFlag.h"
+#include "core/Exceptions.h"
 #include "core/MessageService.h"
 #include "core/TempFile.h"
 #include "core/UiSeams.h"
@@ -12,6 +13,24 @@
 #include "model/ClMotion.h"
 #include "model/ClXmlExchange.h"
 #include "sornex/XMLio.h"
+
+// A record whose creation runs out of memory on demand.
+class CClOutOfMemoryRecord : public CClRecord<CClOutOfMemoryRecord, CLT_Clearp> {
+  DECLARE_SERIAL(CClOutOfMemoryRecord)
+ public:
+  static inline bool s_fail = false;
+  double m_dValue = 0.0;
+  CClOutOfMemoryRecord() {
+    if (s_fail) AfxThrowMemoryException();
+  }
+  static const ClRecordShape& GetShape() {
+    static const ClField archive[] = {ClF(&CClOutOfMemoryRecord::m_dValue)};
+    static const ClXml xml[] = {ClXml::V("Z", archive[0])};
+    static const ClRecordShape shape{archive, xml};
+    return shape;
+  }
+};
+IMPLEMENT_SERIAL(CClOutOfMemoryRecord, CCLdata, 1)
 
 namespace {
 
@@ -183,6 +202,22 @@ TEST_F(ClXmlTest, LongListsShowProgress) {
   SetProgressSink(previous);
   EXPECT_EQ(sink.begun, (std::vector<int>{201, 0}));
   EXPECT_EQ(sink.steps, 201);
+}
+
+TEST_F(ClXmlTest, RecordThatCannotBeMadeIsSkippedWithTheMemoryMessage) {
+  doc = Parse(R"(<CLEARP Z="4"/>)");
+  CClOutOfMemoryRecord reader;
+  CCLdataList list;
+  CClOutOfMemoryRecord::s_fail = true;
+  EXPECT_FALSE(reader.ReadXml(doc, XMLio::GetRootElement(doc), list, exchange));
+  CClOutOfMemoryRecord::s_fail = false;
+  EXPECT_TRUE(list.IsEmpty());
+  ASSERT_EQ(messages.Calls().size(), 1u);
+  EXPECT_EQ(messages.Calls()[0].text, CMemoryException().GetErrorMessage());
+  EXPECT_TRUE(reader.ReadXml(doc, XMLio::GetRootElement(doc), list, exchange));
+  ASSERT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(static_cast<CClOutOfMemoryRecord*>(list.GetHead())->m_dValue, 4.0);
+  DeleteClList(list);
 }
 
 TEST_F(ClXmlTest, EmptyElementIsReported) {
