@@ -49,48 +49,73 @@ Qt::PenStyle ToQtStyle(int style) {
 }  // namespace
 
 struct CQtImageDC::Impl {
-  QImage image;
+  QImage owned;
+  QImage* image = nullptr;
   QPainter painter;
 };
 
 CQtImageDC::CQtImageDC(int width, int height, COLORREF background, int dpi) : m_p(new Impl) {
   EnsureGuiApplication();
+  m_p->owned = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  m_p->owned.fill(ToQColor(background));
+  // Before the painter begins: changing the image afterwards would detach it
+  // from the painter.
+  if (dpi > 0) {
+    const int dotsPerMetre = static_cast<int>(dpi / 0.0254 + 0.5);
+    m_p->owned.setDotsPerMeterX(dotsPerMetre);
+    m_p->owned.setDotsPerMeterY(dotsPerMetre);
+  }
+  m_p->image = &m_p->owned;
+  BeginDrawing(dpi);
+}
+
+CQtImageDC::CQtImageDC(QImage& target, int dpi) : m_p(new Impl) {
+  EnsureGuiApplication();
+  m_p->image = &target;
+  BeginDrawing(dpi);
+}
+
+void CQtImageDC::BeginDrawing(int dpi) {
   SetResolution(dpi);
-  m_p->image = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-  const int dotsPerMetre = static_cast<int>(GetDeviceCaps(LOGPIXELSX) / 0.0254 + 0.5);
-  m_p->image.setDotsPerMeterX(dotsPerMetre);
-  m_p->image.setDotsPerMeterY(dotsPerMetre);
-  m_p->image.fill(ToQColor(background));
-  m_p->painter.begin(&m_p->image);
+  m_p->painter.begin(m_p->image);
   m_p->painter.setRenderHint(QPainter::Antialiasing, false);
   m_p->painter.setRenderHint(QPainter::TextAntialiasing, false);
 }
 
-CQtImageDC::~CQtImageDC() { m_p->painter.end(); }
+CQtImageDC::~CQtImageDC() { EndDrawing(); }
 
-int CQtImageDC::GetWidth() const { return m_p->image.width(); }
-int CQtImageDC::GetHeight() const { return m_p->image.height(); }
+void CQtImageDC::EndDrawing() {
+  if (m_p->painter.isActive()) m_p->painter.end();
+}
 
-SIZE CQtImageDC::GetSurfaceSize() const { return SIZE{m_p->image.width(), m_p->image.height()}; }
+QImage& CQtImageDC::Image() { return *m_p->image; }
+QPainter& CQtImageDC::Painter() { return m_p->painter; }
+
+int CQtImageDC::GetWidth() const { return m_p->image->width(); }
+int CQtImageDC::GetHeight() const { return m_p->image->height(); }
+
+SIZE CQtImageDC::GetSurfaceSize() const { return SIZE{m_p->image->width(), m_p->image->height()}; }
 
 COLORREF CQtImageDC::GetPixel(int x, int y) const {
-  if (!m_p->image.valid(x, y)) return CLR_INVALID;
-  const QRgb c = m_p->image.pixel(x, y);
+  if (!m_p->image->valid(x, y)) return CLR_INVALID;
+  const QRgb c = m_p->image->pixel(x, y);
   return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 
 void CQtImageDC::Fill(COLORREF color) {
+  if (!m_p->painter.isActive()) return;
   m_p->painter.setCompositionMode(QPainter::CompositionMode_Source);
-  m_p->painter.fillRect(m_p->image.rect(), ToQColor(color));
+  m_p->painter.fillRect(m_p->image->rect(), ToQColor(color));
+  OnDrawn(RECT{0, 0, m_p->image->width(), m_p->image->height()});
 }
 
-const QImage& CQtImageDC::GetImage() const { return m_p->image; }
+const QImage& CQtImageDC::GetImage() const { return *m_p->image; }
 
 std::vector<BYTE> CQtImageDC::EncodePng() const {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!m_p->image.save(&buffer, "PNG")) return {};
+  if (!m_p->image->save(&buffer, "PNG")) return {};
   return std::vector<BYTE>(bytes.begin(), bytes.end());
 }
 
@@ -98,6 +123,12 @@ void CQtImageDC::WritePng(const char* path) const {
   const std::vector<BYTE> png = EncodePng();
   if (png.empty()) AfxThrowFileException(CFileException::genericException, 0, CString(path));
   SafeSave(path, [&](CFile& file) { file.Write(png.data(), static_cast<UINT>(png.size())); });
+}
+
+int CQtImageDC::PenReach() const {
+  SIZE width{GetCurrentLogPen().lopnWidth, 0};
+  LPtoDP(&width);
+  return std::abs(width.cx) / 2 + 1;
 }
 
 RECT CQtImageDC::ToDevice(const RECT& rect) const {
@@ -109,6 +140,7 @@ RECT CQtImageDC::ToDevice(const RECT& rect) const {
 
 bool CQtImageDC::PreparePainter(bool bPen, bool bBrush) {
   QPainter& p = m_p->painter;
+  if (!p.isActive()) return false;
   const LOGPEN& lp = GetCurrentLogPen();
   COLORREF penColor = lp.lopnColor;
   COLORREF brushColor = GetCurrentBrushColor();
@@ -157,6 +189,9 @@ void CQtImageDC::OnLine(POINT from, POINT to) {
   if (pts[0] == pts[1]) return;
   if (!PreparePainter(true, false)) return;
   m_p->painter.drawLine(QPoint(pts[0].x, pts[0].y), QPoint(pts[1].x, pts[1].y));
+  const int reach = PenReach();
+  OnDrawn(RECT{std::min(pts[0].x, pts[1].x) - reach, std::min(pts[0].y, pts[1].y) - reach,
+               std::max(pts[0].x, pts[1].x) + reach + 1, std::max(pts[0].y, pts[1].y) + reach + 1});
 }
 
 void CQtImageDC::OnRectangle(const RECT& rect) {
@@ -165,6 +200,8 @@ void CQtImageDC::OnRectangle(const RECT& rect) {
   if (!PreparePainter(true, true)) return;
   // The outline runs on the pixels left..right−1 and top..bottom−1.
   m_p->painter.drawRect(QRect(d.left, d.top, d.right - d.left - 1, d.bottom - d.top - 1));
+  const int reach = PenReach();
+  OnDrawn(RECT{d.left - reach, d.top - reach, d.right + reach, d.bottom + reach});
 }
 
 void CQtImageDC::OnFigures(const std::vector<Figure>& figures, bool bFill, bool bStroke) {
@@ -179,6 +216,9 @@ void CQtImageDC::OnFigures(const std::vector<Figure>& figures, bool bFill, bool 
   }
   if (!PreparePainter(bStroke, bFill)) return;
   m_p->painter.drawPath(path);
+  const QRect r = path.boundingRect().toAlignedRect();
+  const int reach = PenReach();
+  OnDrawn(RECT{r.left() - reach, r.top() - reach, r.right() + reach + 1, r.bottom() + reach + 1});
 }
 
 namespace {
@@ -202,7 +242,7 @@ SIZE CQtImageDC::MeasureText(const CString& text) const {
   SIZE height{0, std::abs(lf.lfHeight)};
   LPtoDP(&height);
   const int pixels = lf.lfHeight == 0 ? 13 : std::abs(height.cy);
-  const QFontMetrics fm(ToQFont(lf, pixels), &m_p->image);
+  const QFontMetrics fm(ToQFont(lf, pixels), m_p->image);
   SIZE size{fm.horizontalAdvance(QString::fromUtf8(text.GetString(), text.GetLength())), fm.height()};
   DPtoLP(&size);
   return SIZE{std::abs(size.cx), std::abs(size.cy)};
@@ -215,20 +255,28 @@ void CQtImageDC::OnText(POINT /*ref*/, const RECT& box, const CString& text) {
   const QFont font = ToQFont(lf, lf.lfHeight == 0 ? 13 : std::abs(height.cy));
   const RECT d = ToDevice(box);
   QPainter& p = m_p->painter;
+  if (!p.isActive()) return;
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   if (GetBkMode() == OPAQUE) {
     p.fillRect(QRect(d.left, d.top, d.right - d.left, d.bottom - d.top), ToQColor(GetBkColor()));
   }
   p.setFont(font);
   p.setPen(ToQColor(GetTextColor()));
-  const QFontMetrics fm(font, &m_p->image);
-  p.drawText(QPoint(d.left, d.top + fm.ascent()), QString::fromUtf8(text.GetString(), text.GetLength()));
+  const QFontMetrics fm(font, m_p->image);
+  const QString qtext = QString::fromUtf8(text.GetString(), text.GetLength());
+  p.drawText(QPoint(d.left, d.top + fm.ascent()), qtext);
+  // Glyphs may overhang their advance a little.
+  const QRect drawn = fm.boundingRect(qtext).translated(d.left, d.top + fm.ascent());
+  OnDrawn(RECT{std::min(d.left, drawn.left()) - 1, std::min(d.top, drawn.top()) - 1,
+               std::max(d.right, drawn.right() + 1) + 1, std::max(d.bottom, drawn.bottom() + 1) + 1});
 }
 
 void CQtImageDC::OnInvertRect(const RECT& rect) {
   const RECT d = ToDevice(rect);
   if (d.right - d.left < 1 || d.bottom - d.top < 1) return;
   QPainter& p = m_p->painter;
+  if (!p.isActive()) return;
   p.setCompositionMode(QPainter::RasterOp_NotDestination);
   p.fillRect(QRect(d.left, d.top, d.right - d.left, d.bottom - d.top), Qt::black);
+  OnDrawn(d);
 }

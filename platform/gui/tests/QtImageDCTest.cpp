@@ -1,6 +1,7 @@
 // Checks the raster image context: lines, rectangles, fills and text reach
 // the pixels expected, the raster operations undo themselves when drawn
-// twice, and a picture of a contour with its toolpath drawn through the
+// twice, a context over a given image reports the pixels it drew on, and a
+// picture of a contour with its toolpath drawn through the
 // drawing layer is written to a PNG file whose pixels are where the
 // geometry is.
 #include "gui/QtImageDC.h"
@@ -9,6 +10,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -208,6 +210,46 @@ TEST(QtImageDC, ContourWithToolpathToPng) {
   EXPECT_EQ(dc.GetPixel(PixelOf(view, dc, C3dPoint(50, 30)).x, PixelOf(view, dc, C3dPoint(50, 30)).y), kWhite);
   EXPECT_EQ(dc.GetPixel(2, 2), kWhite);
   std::filesystem::remove_all(dir);
+}
+
+// Draws into a window's backing image and keeps the area drawn on.
+class TouchingDC : public CQtImageDC {
+ public:
+  explicit TouchingDC(QImage& target) : CQtImageDC(target) {}
+  RECT touched{0, 0, 0, 0};
+  void Stop() { EndDrawing(); }
+
+ protected:
+  void OnDrawn(const RECT& d) override {
+    if (touched.IsRectEmpty()) {
+      touched = d;
+      return;
+    }
+    touched = RECT{std::min(touched.left, d.left), std::min(touched.top, d.top),
+                   std::max(touched.right, d.right), std::max(touched.bottom, d.bottom)};
+  }
+};
+
+TEST(QtImageDC, DrawsIntoAGivenImageAndReportsWhere) {
+  QImage backing(50, 50, QImage::Format_RGB32);
+  backing.fill(Qt::white);
+  {
+    TouchingDC dc(backing);
+    CPen pen(PS_SOLID, 0, kRed);
+    dc.SelectObject(&pen);
+    dc.MoveTo(10, 20);
+    dc.LineTo(30, 25);
+    EXPECT_LE(dc.touched.left, 10);
+    EXPECT_LE(dc.touched.top, 20);
+    EXPECT_GE(dc.touched.right, 30);
+    EXPECT_GE(dc.touched.bottom, 25);
+    EXPECT_LT(dc.touched.right, 34);
+    dc.Stop();
+    dc.MoveTo(0, 40);
+    dc.LineTo(49, 40);  // after the end: nothing
+  }
+  EXPECT_EQ(backing.pixel(10, 20), qRgb(255, 0, 0));
+  EXPECT_EQ(backing.pixel(20, 40), qRgb(255, 255, 255));
 }
 
 TEST(QtImageDC, PngThatCannotBeWrittenThrowsAndLeavesNothing) {

@@ -9,6 +9,10 @@
 // edge, as the classic context does, so joined chords and adjacent boxes do
 // not overlap.
 //
+// It draws into an image of its own, or into one that it is given (the
+// backing image of a window); contexts of windows derive from it and learn
+// of every pixel area drawn on through OnDrawn.
+//
 // Constructing one creates the process's Qt application object when there
 // is none yet (on the offscreen platform when no display is set).
 #pragma once
@@ -19,6 +23,7 @@
 #include "core/DeviceContext.h"
 
 class QImage;
+class QPainter;
 
 // Colour of a pixel outside the image.
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
@@ -28,6 +33,8 @@ class CQtImageDC : public CDC {
   // An image of width × height pixels filled with the background, at dpi
   // pixels per inch. Sizes below 1 give an image of 1 pixel.
   CQtImageDC(int width, int height, COLORREF background = RGB(255, 255, 255), int dpi = 96);
+  // Draws into target, which must outlive the context and keep its size.
+  explicit CQtImageDC(QImage& target, int dpi = 96);
   ~CQtImageDC() override;
 
   int GetWidth() const;
@@ -52,12 +59,24 @@ class CQtImageDC : public CDC {
   SIZE MeasureText(const CString& text) const override;
   SIZE GetSurfaceSize() const override;
 
+  // After every output: the device pixels it may have changed (may reach
+  // outside the image).
+  virtual void OnDrawn(const RECT& device) {}
+  // The image and its painter, for drawing operations of derived contexts.
+  QImage& Image();
+  QPainter& Painter();
+  // Ends the painting; later operations draw nothing.
+  void EndDrawing();
+
  private:
   struct Impl;
+  void BeginDrawing(int dpi);
   // Sets the painter's pen, brush and composition for the current
   // attributes; false when the raster operation draws nothing.
   bool PreparePainter(bool bPen, bool bBrush);
   RECT ToDevice(const RECT& rect) const;
+  // How far a pen's pixels reach beyond its centre line.
+  int PenReach() const;
 
   std::unique_ptr<Impl> m_p;
 };
