@@ -1,0 +1,36 @@
+#include "postrun/PostDriver.h"
+
+#include "core/AbortFlag.h"
+#include "core/CFile.h"
+#include "norvat/Folder.h"
+#include "post/PPRdata.h"
+
+std::unique_ptr<CPPRdata> LoadPostDefinition(const char* path) {
+  auto definition = std::make_unique<CPPRdata>();
+  if (!definition->Load(path)) return nullptr;
+  // Load takes an empty file as success without a definition in it.
+  CFileStatus status;
+  if (CFile::GetStatus(path, status) && status.m_size == 0) return nullptr;
+  return definition;
+}
+
+CString PostDefinitionPathFor(const char* pprPath) {
+  CString path(pprPath);
+  CFolder::SetExtension(path, "ppx");
+  return path;
+}
+
+bool PostClList(CPostProcessor& pp, std::unique_ptr<CPPRdata> definition, const CCLdataList& list,
+                const PostRunSettings& settings) {
+  g_AbortFlag = false;
+  g_PostTurret = -1;
+  g_PostNextTurret = -1;
+  g_LastPostRecordType = 0;
+  if (!pp.StartRun(std::move(definition), settings)) return false;
+  for (CCLdata* record : list) {
+    if (g_AbortFlag) break;
+    record->PostProcess(pp);
+  }
+  const bool complete = pp.Finish();
+  return complete && !g_AbortFlag;
+}

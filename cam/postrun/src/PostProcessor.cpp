@@ -1,0 +1,413 @@
+#include "postrun/PostProcessor.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+#include "core/AbortFlag.h"
+#include "core/CFile.h"
+#include "core/Exceptions.h"
+#include "core/MessageHelpers.h"
+#include "core/SafeSave.h"
+#include "core/TempFile.h"
+#include "norvat/Folder.h"
+#include "post/PPConvert.h"
+#include "post/PPRdata.h"
+#include "post/PPVariables.h"
+#include "postrun/PostPasses.h"
+#include "quadrel/C3dArc.h"
+
+namespace {
+
+int LastFileCause() { return CFileException::OsErrorToException(errno); }
+
+bool IsFile(const CString& path) { return CFolder::Exists(path) == CFolder::IsFile; }
+
+// Copies one file to the end of `out`, a line feed added after a last line
+// that has none. False when it cannot be opened or read.
+bool AppendFileTo(CFile& out, const CString& path, int& cause) {
+  CFile in;
+  CFileException error;
+  if (!in.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+    cause = error.m_cause;
+    return false;
+  }
+  char buffer[65536];
+  char last = '\n';
+  for (UINT n; (n = in.Read(buffer, sizeof buffer)) > 0;) {
+    out.Write(buffer, n);
+    last = buffer[n - 1];
+  }
+  if (last != '\n') out.Write("\n", 1);
+  return true;
+}
+
+// Writes the parts in order into `target` through a temporary file renamed
+// over it. A part that cannot be opened is reported and left out; the parts
+// that went in are handed back in `merged`.
+bool MergeInto(const CString& target, const std::vector<CString>& parts, std::vector<CString>& merged) {
+  merged.clear();
+  try {
+    SafeSave(target, [&](CFile& out) {
+      merged.clear();
+      for (const CString& part : parts) {
+        int cause = 0;
+        if (AppendFileTo(out, part, cause)) {
+          merged.push_back(part);
+        } else {
+          ReportFileException(cause, part, TRUE);
+        }
+      }
+    });
+    return true;
+  } catch (CFileException& e) {
+    ReportFileException(e.m_cause, target, TRUE);
+  } catch (CException&) {
+    ReportFileException(CFileException::genericException, target, TRUE);
+  }
+  merged.clear();
+  return false;
+}
+
+// Creates a new empty file of the subroutine in the private folder, named
+// from its number; a second file of one number gets a further index.
+CString CreateSubroutineFile(const CString& folder, int number, int& cause) {
+  for (int k = 1; k < 1000; ++k) {
+    const CString name = k == 1 ? CString::Formatted("%d.SBR", number) : CString::Formatted("%d_%d.SBR", number, k);
+    const CString path = CFolder::MakePathName(folder, name);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    if (errno != EEXIST) {
+      cause = LastFileCause();
+      return CString();
+    }
+  }
+  cause = CFileException::genericException;
+  return CString();
+}
+
+}  // namespace
+
+CPostProcessor::CPostProcessor() : m_interp(*this) {}
+
+CPostProcessor::~CPostProcessor() {
+  m_interp.GetOutput().Close();
+  DropRunState();
+}
+
+CPostProcessor& GetPostProcessor() {
+  static CPostProcessor context;
+  return context;
+}
+
+bool CPostProcessor::StartRun(std::unique_ptr<CPPRdata> definition, const PostRunSettings& settings) {
+  if (IsRunOpen() || m_interp.GetOutput().IsOpen()) Finish();
+  ResetPostTables();
+  m_definition = std::move(definition);
+  SetCurrentPostDefinition(m_definition.get());
+  m_interp.PrepareSymbols();
+  m_interp.ClearBlock();
+  m_interp.ClearNewSectionRequest();
+  m_interp.ClearErrorPlace();
+  m_strText.Empty();
+  for (CString& text : m_strRunTexts) text.Empty();
+  m_strRunTexts[CLTEXT_PARTNUMBER] = settings.partNumber;
+  m_strPostName = settings.postName;
+  m_strSourcePath = settings.sourcePath;
+  m_strOutputFile = settings.outputFile;
+  m_strToolFile = settings.toolFile;
+  if (m_strToolFile.IsEmpty()) {
+    m_strToolFile = m_strOutputFile;
+    CFolder::SetExtension(m_strToolFile, "tools");
+  }
+  m_nMachineKind = settings.machineKind;
+  m_nFormatSelector = 0;
+  m_bListing = settings.listing;
+  m_dArcTolerance = settings.arcTolerance;
+  m_nSectionCount = 0;
+  m_nToolIndex = 0;
+  m_bOutputIncomplete = false;
+  if (m_interp.GetOutput().OpenFile(m_strOutputFile, true)) return true;
+  ReportFileException(LastFileCause(), m_strOutputFile, TRUE);
+  DropRunState();
+  return false;
+}
+
+bool CPostProcessor::RunMacro(const char* name) {
+  m_interp.ExecuteMacro(name);
+  if (m_interp.IsExit()) return false;
+  if (m_interp.IsStopRule()) {
+    g_AbortFlag = true;
+    return false;
+  }
+  if (m_interp.IsNewSectionRequested()) {
+    if (IsRunOpen()) NextSection();
+    m_interp.ClearNewSectionRequest();
+  }
+  return true;
+}
+
+CString CPostProcessor::GetSectionPath(int n) const {
+  CString path = m_strOutputFile;
+  if (m_nSectionCount > 0 && n > 0) CFolder::SetIndex(path, n);
+  return path;
+}
+
+bool CPostProcessor::NextSection() {
+  m_interp.ExecuteMacro("ENDSEC");
+  CPPOutput& out = m_interp.GetOutput();
+  out.Close();
+  if (out.HasWriteFailed()) m_bOutputIncomplete = true;
+  ::SetPostVariable(PPV_BLOCKCNT, 0.0);
+  if (m_nSectionCount == 0) {
+    m_nSectionCount = 1;
+    const CString first = GetSectionPath(1);
+    if (!CFolder::Rename(m_strOutputFile, first)) {
+      m_nSectionCount = 0;
+      return FailRun(first, LastFileCause());
+    }
+  }
+  ++m_nSectionCount;
+  if (!SwitchOutput(GetSectionPath(m_nSectionCount), true)) return false;
+  m_interp.ExecuteMacro("NEWSEC");
+  return true;
+}
+
+bool CPostProcessor::MakeOutputPath(const CString& name, CString& path) const {
+  CString file = CFolder::GetName(name);
+  CString extension = CFolder::GetExtension(name);
+  if (file.IsEmpty()) file = CFolder::GetName(m_strOutputFile);
+  if (extension.IsEmpty()) extension = CFolder::GetExtension(m_strOutputFile);
+  if (file.IsEmpty() || extension.IsEmpty()) return false;
+  path = CFolder::MakePathName(CFolder::GetParentFolder(m_strOutputFile), file + extension);
+  return true;
+}
+
+bool CPostProcessor::SwitchOutput(const CString& path, bool create) {
+  CPPOutput& out = m_interp.GetOutput();
+  out.Close();
+  if (out.HasWriteFailed()) m_bOutputIncomplete = true;
+  if (out.OpenFile(path, create)) return true;
+  return FailRun(path, LastFileCause());
+}
+
+bool CPostProcessor::FailRun(const CString& path, int cause) {
+  ReportFileException(cause, path, TRUE);
+  m_bOutputIncomplete = true;
+  m_interp.GetOutput().Close();
+  Finish();
+  return false;
+}
+
+bool CPostProcessor::OpenNamedOutput(const CString& name, bool create) {
+  CString path;
+  if (!MakeOutputPath(name, path)) return false;
+  return SwitchOutput(path, create);
+}
+
+bool CPostProcessor::ResumeOutput() { return SwitchOutput(GetSectionPath(m_nSectionCount), false); }
+
+bool CPostProcessor::OpenToolFile() { return SwitchOutput(m_strToolFile, false); }
+
+CString CPostProcessor::GetRunText(PPRunText which) {
+  switch (which) {
+    case PPTEXT_CURRENT: return m_strText;
+    case PPTEXT_PARTNUMBER: return m_strRunTexts[CLTEXT_PARTNUMBER];
+    case PPTEXT_POST: return m_strPostName;
+    case PPTEXT_TOOLNAME: return m_strRunTexts[CLTEXT_TOOLNAME];
+    case PPTEXT_SOURCEPATH: return m_strSourcePath;
+  }
+  return CString();
+}
+
+CString CPostProcessor::GetPPString(int number) {
+  for (const strPPRSTRINGS& s : m_ppStrings)
+    if (s.nNumber == number) return s.strText;
+  return CString();
+}
+
+void CPostProcessor::AddPPString(int number, const CString& text) { m_ppStrings.push_back({number, text}); }
+
+void CPostProcessor::SetRunText(ClRunText which, const CString& text) {
+  if (which >= 0 && which < CLTEXT_COUNT) m_strRunTexts[which] = text;
+}
+
+// --- variables and the definition's settings
+
+double CPostProcessor::GetPostVariable(int n) { return ::GetPostVariable(n); }
+void CPostProcessor::SetPostVariable(int n, double value) { ::SetPostVariable(n, value); }
+int CPostProcessor::GetPostFlag(int n) { return ::GetPostFlag(n); }
+void CPostProcessor::SetPostFlag(int n, int value) { ::SetPostFlag(n, value); }
+// Variables hold CL values raw (millimetres, program coordinates); the
+// variable's kind converts them when a rule reads them.
+void CPostProcessor::SetPostVariableConverted(int n, double value) { ::SetPostVariable(n, value); }
+double CPostProcessor::GetOutputValue(int n) { return GetPostOutputValue(n); }
+void CPostProcessor::SetVariableFromOutput(int n, double value) {
+  SetPostVariableFromOutput(n, value, m_nMachineKind);
+}
+bool CPostProcessor::IsPostMacroDefined(const char* name) { return ::IsPostMacroDefined(name); }
+int CPostProcessor::GetPostCycleMode(int index) { return ::GetPostCycleMode(index); }
+int CPostProcessor::GetPostOutputUnits() { return ::GetPostOutputUnits(); }
+int CPostProcessor::GetPostSubroutinePlacement() { return ::GetPostSubroutinePlacement(); }
+int CPostProcessor::GetPostToolFilePlacement() { return ::GetPostToolFilePlacement(); }
+bool CPostProcessor::IsDefinitionLoaded() { return GetCurrentPostDefinition() != nullptr; }
+void CPostProcessor::SetRotaryAxisAngle() { ::SetRotaryAxisAngle(); }
+
+void CPostProcessor::RoundArcPoints(C3dArc& arc) {
+  PPArc points{{arc.start.x, arc.start.y, arc.start.z},
+               {arc.centre.x, arc.centre.y, arc.centre.z},
+               {arc.end.x, arc.end.y, arc.end.z}};
+  ::RoundArcPoints(points);
+  arc = C3dArc(arc.dir, C3dPoint(points.start.x, points.start.y, points.start.z),
+               C3dPoint(points.centre.x, points.centre.y, points.centre.z),
+               C3dPoint(points.end.x, points.end.y, points.end.z));
+}
+
+void CPostProcessor::WriteListingLine(const CString& line) { m_interp.GetOutput().Write(line + "\n"); }
+
+// --- subroutines
+
+CSubroutineData* CPostProcessor::FindSubroutine(int number) {
+  for (auto& record : m_subroutines)
+    if (record->m_nNumber == number) return record.get();
+  return nullptr;
+}
+
+bool CPostProcessor::AddSubroutine(const CString& name, int number) {
+  try {
+    m_subroutines.push_back(std::make_unique<CSubroutineData>(name, number));
+    return true;
+  } catch (std::bad_alloc&) {
+    ReportFileException(CFileException::genericException, name, TRUE);
+    return false;
+  }
+}
+
+bool CPostProcessor::StartSubroutineFile(const CString& name, int number) {
+  const int placement = GetPostSubroutinePlacement();
+  if (placement != 2 && placement != 3) return true;
+  CSubroutineData* record = FindSubroutine(number);
+  // A body without its record would never be merged: keep one for it.
+  if (!record) {
+    if (!AddSubroutine(name, number)) return false;
+    record = m_subroutines.back().get();
+  }
+  if (!m_subroutineFolder || !m_subroutineFolder->IsValid()) {
+    m_subroutineFolder = std::make_unique<CTempFolder>("OmbrixSBR");
+    if (!m_subroutineFolder->IsValid()) return FailRun(CFolder::GetTempFolder(), LastFileCause());
+  }
+  int cause = 0;
+  const CString path = CreateSubroutineFile(m_subroutineFolder->GetPath(), number, cause);
+  if (path.IsEmpty()) return FailRun(CFolder::MakePathName(m_subroutineFolder->GetPath(), name), cause);
+  record->m_strFile = path;
+  return SwitchOutput(path, true);
+}
+
+int CPostProcessor::GetSubroutineStartBlock(int number) {
+  const CSubroutineData* record = FindSubroutine(number);
+  return record ? record->m_nStartBlock : -1;
+}
+
+int CPostProcessor::GetSubroutineEndBlock(int number) {
+  const CSubroutineData* record = FindSubroutine(number);
+  return record ? record->m_nEndBlock : -1;
+}
+
+void CPostProcessor::SetSubroutineStartBlock(int number, int block) {
+  if (CSubroutineData* record = FindSubroutine(number)) record->m_nStartBlock = block;
+}
+
+void CPostProcessor::SetSubroutineEndBlock(int number, int block) {
+  if (CSubroutineData* record = FindSubroutine(number)) record->m_nEndBlock = block;
+}
+
+// --- the end of a run
+
+bool CPostProcessor::Finish() {
+  CPPOutput& out = m_interp.GetOutput();
+  if (!m_definition && !out.IsOpen()) return true;
+  if (m_definition && m_definition->FindRule("RENUMBER")) RunMacro("RENUMBER");
+  out.Close();
+  if (out.HasWriteFailed()) m_bOutputIncomplete = true;
+
+  const int subroutinePlacement = m_definition ? m_definition->m_nSubroutinePlacement : 0;
+  const int toolPlacement = m_definition ? m_definition->m_nToolFilePlacement : 0;
+  const bool lookahead = m_definition && m_definition->FindRule("LOOKFOR");
+  const bool renumber = m_definition && m_definition->FindRule("RENUMBER");
+  const bool split = m_nSectionCount > 0;
+
+  if (!split && (subroutinePlacement == 2 || subroutinePlacement == 3)) MergeSubroutineFiles(subroutinePlacement);
+  MergeToolFile(toolPlacement);
+  if (!split && (lookahead || renumber)) {
+    std::vector<std::string> lines;
+    int cause = 0;
+    if (!ReadTextLines(m_strOutputFile, lines, &cause)) {
+      ReportFileException(cause, m_strOutputFile, TRUE);
+      m_bOutputIncomplete = true;
+    } else {
+      if (lookahead) lines = ResolveLookahead(lines);
+      if (renumber) lines = RenumberLines(lines);
+      if (!ReplaceTextLines(m_strOutputFile, lines, &cause)) {
+        ReportFileException(cause, m_strOutputFile, TRUE);
+        m_bOutputIncomplete = true;
+      }
+    }
+  }
+  const bool complete = !m_bOutputIncomplete;
+  DropRunState();
+  return complete;
+}
+
+void CPostProcessor::MergeSubroutineFiles(int placement) {
+  std::vector<CString> parts;
+  for (const auto& record : m_subroutines)
+    if (!record->m_strFile.IsEmpty()) parts.push_back(record->m_strFile);
+  if (parts.empty()) return;
+  if (placement == 2) {
+    parts.push_back(m_strOutputFile);
+  } else {
+    parts.insert(parts.begin(), m_strOutputFile);
+  }
+  std::vector<CString> merged;
+  if (!MergeInto(m_strOutputFile, parts, merged)) {
+    m_bOutputIncomplete = true;
+    return;
+  }
+  for (const CString& part : merged)
+    if (part != m_strOutputFile) CFolder::Remove(part);
+}
+
+void CPostProcessor::MergeToolFile(int placement) {
+  if ((placement != 1 && placement != 2) || !IsFile(m_strToolFile)) return;
+  // A split output takes the tool list after its last section or before
+  // its first one.
+  const CString target = GetSectionPath(placement == 1 ? m_nSectionCount : 1);
+  std::vector<CString> parts;
+  if (placement == 1) {
+    parts = {target, m_strToolFile};
+  } else {
+    parts = {m_strToolFile, target};
+  }
+  std::vector<CString> merged;
+  if (!MergeInto(target, parts, merged)) {
+    m_bOutputIncomplete = true;
+    return;
+  }
+  if (merged.size() == 2) CFolder::Remove(m_strToolFile);
+}
+
+void CPostProcessor::DropRunState() {
+  if (GetCurrentPostDefinition() == m_definition.get()) SetCurrentPostDefinition(nullptr);
+  m_definition.reset();
+  for (const auto& record : m_subroutines)
+    if (!record->m_strFile.IsEmpty() && IsFile(record->m_strFile)) CFolder::Remove(record->m_strFile);
+  m_subroutines.clear();
+  m_subroutineFolder.reset();
+  m_ppStrings.clear();
+  m_bOutputIncomplete = false;
+}
