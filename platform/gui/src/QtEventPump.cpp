@@ -1,0 +1,70 @@
+#include "gui/QtEventPump.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <algorithm>
+
+void CQtEventPump::Pump() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void CQtEventPump::PumpWithoutInput() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool CQtEventPump::WaitForEvents(int timeoutMs) {
+  if (!QCoreApplication::instance()) return false;
+  // The timer wakes the wait up when nothing else comes.
+  QEventLoop loop;
+  QTimer::singleShot(std::max(timeoutMs, 0), &loop, [] {});
+  loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  return true;
+}
+
+void CQtProgressSink::BeginProgress(int count, const char* text) {
+  if (!m_bar) return;
+  if (count <= 0) {
+    m_bar->reset();
+    m_bar->hide();
+    return;
+  }
+  m_bar->setRange(0, count);
+  m_bar->setValue(0);
+  m_bar->setFormat(QString::fromUtf8(text ? text : "") + QStringLiteral(" %p%"));
+  m_bar->show();
+}
+
+void CQtProgressSink::StepProgress() {
+  if (m_bar && m_bar->value() < m_bar->maximum()) m_bar->setValue(m_bar->value() + 1);
+}
+
+void CQtStatusSink::SetStatusText(const char* text) {
+  if (!m_bar) return;
+  if (text && *text) m_bar->showMessage(QString::fromUtf8(text));
+  else m_bar->clearMessage();
+}
+
+bool CQtClipboardTextHook::HasText() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data && data->hasText();
+}
+
+bool CQtClipboardTextHook::GetText(CString& text) {
+  if (!HasText()) return false;
+  text = CString(QGuiApplication::clipboard()->text().toStdString());
+  return true;
+}
+
+bool CQtClipboardTextHook::SetText(const CString& text) {
+  QGuiApplication::clipboard()->setText(QString::fromUtf8(text.GetString(), text.GetLength()));
+  return true;
+}
+
+void CQtClipboardTextHook::Clear() { QGuiApplication::clipboard()->clear(); }

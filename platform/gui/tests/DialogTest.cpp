@@ -1,0 +1,218 @@
+// Dialogs from templates: controls found by id, data exchange both ways,
+// range and number errors that keep the dialog open with the focus on the
+// failing field, and modal loops ending with any result.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "GuiTestSupport.h"
+#include "core/Exceptions.h"
+#include "core/MessageService.h"
+#include "gui/DataExchange.h"
+#include "gui/Dialog.h"
+
+namespace {
+
+enum : UINT { IDD_SAMPLE = 9001, IDC_COUNT = 1001, IDC_DEPTH = 1002, IDC_COOLANT = 1003, IDC_CW = 1004,
+              IDC_CCW = 1005, IDC_MODE = 1006, IDC_NAME = 1007, IDC_PICK = 1008 };
+
+DlgTemplate SampleTemplate() {
+  DlgTemplate t;
+  t.id = IDD_SAMPLE;
+  t.caption = "Wiercenie";
+  t.cx = 300;
+  t.cy = 220;
+  t.items = {
+      {DlgItemKind::Edit, IDC_COUNT, "", RECT{10, 10, 110, 30}},
+      {DlgItemKind::Edit, IDC_DEPTH, "", RECT{10, 40, 110, 60}},
+      {DlgItemKind::Check, IDC_COOLANT, "Chłodziwo", RECT{10, 70, 110, 90}},
+      {DlgItemKind::Radio, IDC_CW, "CW", RECT{10, 100, 60, 120}, WS_VISIBLE | WS_TABSTOP | WS_GROUP},
+      {DlgItemKind::Radio, IDC_CCW, "CCW", RECT{70, 100, 130, 120}},
+      {DlgItemKind::ComboList, IDC_MODE, "", RECT{10, 130, 110, 150}},
+      {DlgItemKind::Edit, IDC_NAME, "", RECT{120, 10, 280, 30}},
+      {DlgItemKind::Button, IDC_PICK, "Wskaż", RECT{120, 40, 200, 60}},
+      {DlgItemKind::DefButton, IDOK, "OK", RECT{120, 180, 190, 205}},
+      {DlgItemKind::Button, IDCANCEL, "Anuluj", RECT{200, 180, 280, 205}},
+  };
+  return t;
+}
+
+class CSampleDlg : public CDialog {
+ public:
+  CSampleDlg() : CDialog(IDD_SAMPLE) {
+    MapCommand(IDC_PICK, [this] { EndDialog(4); });
+  }
+
+  int m_nCount = 5;
+  double m_dDepth = 2.5;
+  int m_bCoolant = 1;
+  int m_nDirection = 1;
+  int m_nMode = 2;
+  CString m_strName = "Otwór";
+  std::function<void()> m_onInit;
+
+  using CDialog::OnOK;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    if (m_onInit) m_onInit();
+    return TRUE;
+  }
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Text(pDX, IDC_COUNT, m_nCount);
+    DDV_MinMaxInt(pDX, m_nCount, 1, 10);
+    DDX_Text(pDX, IDC_DEPTH, m_dDepth);
+    DDV_MinMaxDouble(pDX, m_dDepth, 0.0, 100.0);
+    DDX_Check(pDX, IDC_COOLANT, m_bCoolant);
+    DDX_Radio(pDX, IDC_CW, m_nDirection);
+    DDX_CBIndex(pDX, IDC_MODE, m_nMode);
+    DDX_Text(pDX, IDC_NAME, m_strName);
+    DDV_MaxChars(pDX, m_strName, 8);
+  }
+};
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterDialogTemplate(SampleTemplate());
+    m_messages.SetEcho(nullptr);
+  }
+
+  // Runs the dialog; while it is open, action runs once.
+  int RunWith(CSampleDlg& dlg, std::function<void(CSampleDlg&)> action) {
+    dlg.m_onInit = [&dlg, action] {
+      auto* combo = qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_MODE)->GetSafeHwnd());
+      combo->addItems({"G81", "G82", "G83"});
+      dlg.UpdateData(FALSE);
+      QTimer::singleShot(0, [&dlg, action] { action(dlg); });
+    };
+    return dlg.DoModal();
+  }
+
+  QLineEdit* Edit(CSampleDlg& dlg, int id) { return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id)->GetSafeHwnd()); }
+
+  CHeadlessMessageService m_messages;
+  CScopedMessageService m_scope{m_messages};
+};
+
+TEST_F(DialogTest, LoadsControlsByIdAndSavesThemBack) {
+  CSampleDlg dlg;
+  const int result = RunWith(dlg, [this](CSampleDlg& d) {
+    EXPECT_EQ(Edit(d, IDC_COUNT)->text().toStdString(), "5");
+    EXPECT_EQ(Edit(d, IDC_DEPTH)->text().toStdString(), "2.5");
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_COOLANT), 1u);
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_CW), 0u);
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_CCW), 1u);
+    EXPECT_EQ(d.GetDlgItem(IDC_MODE)->GetWindowText(), "G83");
+    EXPECT_EQ(d.GetDlgItem(IDC_NAME)->GetWindowText(), "Otwór");
+    d.SetDlgItemText(IDC_COUNT, " 7 ");
+    d.SetDlgItemText(IDC_DEPTH, "12.75");
+    d.CheckDlgButton(IDC_COOLANT, 0);
+    d.CheckDlgButton(IDC_CW, 1);
+    d.SetDlgItemText(IDC_NAME, "Gwint");
+    qobject_cast<QPushButton*>(d.GetDlgItem(IDOK)->GetSafeHwnd())->click();
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dlg.m_nCount, 7);
+  EXPECT_DOUBLE_EQ(dlg.m_dDepth, 12.75);
+  EXPECT_EQ(dlg.m_bCoolant, 0);
+  EXPECT_EQ(dlg.m_nDirection, 0);
+  EXPECT_EQ(dlg.m_strName, "Gwint");
+  EXPECT_TRUE(m_messages.Calls().empty());
+  EXPECT_FALSE(dlg.IsWindow());
+}
+
+TEST_F(DialogTest, RangeErrorKeepsDialogOpenWithFocusOnTheField) {
+  CSampleDlg dlg;
+  bool stayedOpen = false;
+  bool focusOnCount = false;
+  const int result = RunWith(dlg, [&](CSampleDlg& d) {
+    d.SetDlgItemText(IDC_COUNT, "11");
+    d.SetDlgItemText(IDC_DEPTH, "50");
+    d.SetDlgItemText(IDC_NAME, "Nowy");
+    d.OnOK();
+    stayedOpen = d.IsWindowVisible() && d.GetModalResult() == -1;
+    // The window's focus child, whether or not the platform made it active.
+    focusOnCount = d.GetSafeHwnd()->focusWidget() == Edit(d, IDC_COUNT) && Edit(d, IDC_COUNT)->selectedText() == "11";
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(focusOnCount);
+  ASSERT_EQ(m_messages.Calls().size(), 1u);
+  EXPECT_EQ(m_messages.Calls()[0].text, "Wpisz liczbę całkowitą z przedziału od 1 do 10.");
+  // The checked value was read; the fields after it were not.
+  EXPECT_EQ(dlg.m_nCount, 11);
+  EXPECT_DOUBLE_EQ(dlg.m_dDepth, 2.5);
+  EXPECT_EQ(dlg.m_strName, "Otwór");
+}
+
+TEST_F(DialogTest, FieldsThatAreNotNumbersFailTheExchange) {
+  struct Case {
+    int id;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {IDC_COUNT, "abc", "Wpisz liczbę całkowitą."},
+      {IDC_COUNT, "12abc", "Wpisz liczbę całkowitą."},
+      {IDC_COUNT, "", "Wpisz liczbę całkowitą."},
+      {IDC_COUNT, "99999999999", "Wpisz liczbę całkowitą."},
+      {IDC_DEPTH, "1,5", "Wpisz liczbę."},
+      {IDC_DEPTH, "inf", "Wpisz liczbę."},
+      {IDC_DEPTH, "-0.5", "Wpisz liczbę z przedziału od 0 do 100."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    m_messages.Clear();
+    CSampleDlg dlg;
+    BOOL saved = TRUE;
+    RunWith(dlg, [&](CSampleDlg& d) {
+      d.SetDlgItemText(c.id, c.text);
+      saved = d.UpdateData(TRUE);
+      d.EndDialog(IDCANCEL);
+    });
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(m_messages.Calls().size(), 1u);
+    EXPECT_EQ(m_messages.Calls()[0].text, c.message);
+  }
+}
+
+TEST_F(DialogTest, TextLimitCountsCharactersNotBytes) {
+  CSampleDlg dlg;
+  RunWith(dlg, [](CSampleDlg& d) {
+    d.SetDlgItemText(IDC_NAME, "Dziewięćć");
+    EXPECT_EQ(d.GetDlgItem(IDC_NAME)->GetWindowText(), "Dziewięć");
+    d.EndDialog(IDCANCEL);
+  });
+  CDataExchange dx(nullptr, TRUE);
+  CHeadlessMessageService messages;
+  CScopedMessageService scope(messages);
+  EXPECT_THROW(DDV_MaxChars(&dx, CString("Dziewięćć"), 8), CUserException);
+  EXPECT_NO_THROW(DDV_MaxChars(&dx, CString("Dziewięć"), 8));
+  ASSERT_EQ(messages.Calls().size(), 1u);
+  EXPECT_EQ(messages.Calls()[0].text, "Wpisz nie więcej niż 8 znaków.");
+}
+
+TEST_F(DialogTest, ModalLoopEndsWithAnyResult) {
+  CSampleDlg dlg;
+  EXPECT_EQ(RunWith(dlg, [](CSampleDlg& d) {
+              qobject_cast<QPushButton*>(d.GetDlgItem(IDC_PICK)->GetSafeHwnd())->click();
+            }),
+            4);
+  // The same object runs again.
+  EXPECT_EQ(RunWith(dlg, [](CSampleDlg& d) { d.EndDialog(IDCANCEL); }), IDCANCEL);
+}
+
+TEST_F(DialogTest, MissingTemplateFailsTheModalRun) {
+  CDialog dlg(12345u);
+  EXPECT_EQ(dlg.DoModal(), -1);
+  EXPECT_EQ(dlg.GetDlgItem(IDOK), nullptr);
+}
+
+}  // namespace
