@@ -150,6 +150,9 @@ void RegisterClRecordClasses() {
   CRuntimeClass::Register(RUNTIME_CLASS(CCLdata));
   RegisterClMotionClasses();
   RegisterClModalClasses();
+  RegisterClCycleClasses();
+  RegisterClMillCycleClasses();
+  RegisterClTurnCycleClasses();
   // Further record families register their classes here.
   RegisterAllClKeywords();
   RegisterClXmlMessages();
@@ -277,10 +280,11 @@ void CCLdata::SerializeFields(CArchive& ar) {
   }
 }
 
-BOOL CCLdata::WriteXmlFields(XML* doc, XMLElement* parent, const char* elementName) {
+BOOL CCLdata::WriteXmlFields(XML* doc, XMLElement* parent, const char* elementName, XMLElement** made) {
   XMLElement* el = XMLio::NewElement(doc, parent, elementName, nullptr);
+  if (made) *made = el;
   if (!el) return FALSE;
-  BOOL made = TRUE;
+  BOOL lastMade = TRUE;
   for (const ClXml& x : Shape().xml) {
     XMLVariable* v = nullptr;
     switch (x.kind) {
@@ -305,9 +309,9 @@ BOOL CCLdata::WriteXmlFields(XML* doc, XMLElement* parent, const char* elementNa
       case ClXml::Level: v = XMLio::NewVariable(doc, el, x.name, static_cast<int>(m_wLevel), 0); break;
       case ClXml::Note: v = XMLio::NewVariable(doc, el, x.name, x.note(*this).GetString(), 0); break;
     }
-    made = v != nullptr;
+    lastMade = v != nullptr;
   }
-  return made;
+  return lastMade;
 }
 
 BOOL CCLdata::ReadXmlFields(XML* doc, XMLElement* element, CCLdataList& list) {

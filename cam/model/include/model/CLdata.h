@@ -233,7 +233,9 @@ class CCLdata : public CObject {
  protected:
   // The generic forms over Shape(), for the classes' overrides.
   void SerializeFields(CArchive& ar);
-  BOOL WriteXmlFields(XML* doc, XMLElement* parent, const char* elementName);
+  // The element made (null when it could not be) goes to *made when given,
+  // for records that add child elements after their variables.
+  BOOL WriteXmlFields(XML* doc, XMLElement* parent, const char* elementName, XMLElement** made = nullptr);
   // Reads the XML variables of Shape() into a new record of this class,
   // calls the new record's AfterXmlRead, and appends it to the list.
   // 0 (nothing appended) when memory runs out.
@@ -299,6 +301,9 @@ CCLdata* CreateClRecord(int type);
 void RegisterClRecordClasses();
 void RegisterClMotionClasses();
 void RegisterClModalClasses();
+void RegisterClCycleClasses();
+void RegisterClMillCycleClasses();
+void RegisterClTurnCycleClasses();
 
 template <class T, int TYPE>
 CClRecord<T, TYPE>::CClRecord() {
