@@ -1,15 +1,114 @@
-// Shows the framework core at work: Polish text through the file code page.
+// The suite's main job for now: a small milling example through the finished
+// parts of the engine. A part contour (a slot with one rounded end) is
+// offset outwards by the cutter radius, the toolpath becomes CL records
+// whose listing is printed, and contour and toolpath are drawn into a PNG.
+//
+//   tessaly-example [output.png]
 #include <cstdio>
+#include <exception>
+#include <memory>
+#include <vector>
 
 #include "core/CString.h"
-#include "core/CodePage.h"
+#include "core/Exceptions.h"
+#include "display/C3dView.h"
+#include "display/Picture.h"
+#include "display/ScreenStyle.h"
+#include "gui/QtImageDC.h"
+#include "model/CLdata.h"
+#include "model/ClMotion.h"
+#include "model/ClRecordingPostContext.h"
+#include "quadrel/Quadrel.h"
+#include "toolpath/Span.h"
 
-int main() {
-  CString text("Frezowanie kieszeni: głębokość");
-  CString line;
-  line.Format("%s = %.3f mm", text.GetString(), 12.5);
-  std::printf("%s\n", line.GetString());
-  std::printf("8-bit file form: %d bytes for %d bytes of text\n",
-              static_cast<int>(codepage::ToAnsi(line.str()).size()), line.GetLength());
+namespace {
+
+constexpr double kCutterRadius = 5.0;
+constexpr double kClearZ = 5.0;
+constexpr double kCutZ = -3.0;
+
+// Anticlockwise contour: bottom edge, rounded right end, top edge, left edge.
+std::vector<CSpan> MakeContour() {
+  const C3dPoint a(0, 0, kCutZ), b(80, 0, kCutZ), c(80, 40, kCutZ), d(0, 40, kCutZ);
+  return {CSpan(a, b), CSpan(quadrel::kArcCCW, b, C3dPoint(80, 20, kCutZ), c), CSpan(c, d), CSpan(d, a)};
+}
+
+// Outward offset of an anticlockwise contour: every span moved to its right,
+// convex corners rounded about the contour's own vertices.
+std::vector<CSpan> MakeToolpath(const std::vector<CSpan>& contour) {
+  std::vector<CSpan> moved;
+  for (const CSpan& s : contour) {
+    CSpan out;
+    if (s.Offset(kCutterRadius, out) == 0) moved.push_back(out);
+  }
+  std::vector<CSpan> path;
+  for (size_t i = 0; i < moved.size(); ++i) {
+    path.push_back(moved[i]);
+    const CSpan& next = moved[(i + 1) % moved.size()];
+    if (!CSpan::SamePointXY(moved[i].m_ptEnd, next.m_ptStart))
+      path.emplace_back(quadrel::kArcCCW, moved[i].m_ptEnd, contour[i].m_ptEnd, next.m_ptStart);
+  }
+  return path;
+}
+
+std::vector<std::unique_ptr<CCLdata>> MakeClRecords(const std::vector<CSpan>& path) {
+  std::vector<std::unique_ptr<CCLdata>> cl;
+  const C3dPoint start = path.front().m_ptStart;
+  C3dPoint above(start.x, start.y, kClearZ);
+  cl.push_back(std::make_unique<CCL_Goto>(above, above, 1));
+  cl.push_back(std::make_unique<CCL_Goto>(above, start, 0));
+  for (const CSpan& s : path) {
+    if (s.IsArc())
+      cl.push_back(std::make_unique<CCL_Gocirc>(s.m_ptStart, s.m_ptCentre, s.m_ptEnd, s.m_nDir));
+    else
+      cl.push_back(std::make_unique<CCL_Goto>(s.m_ptStart, s.m_ptEnd, 0));
+  }
+  cl.push_back(std::make_unique<CCL_Goto>(start, above, 1));
+  return cl;
+}
+
+void DrawSpans(C3dView& view, const std::vector<CSpan>& spans) {
+  for (const CSpan& s : spans) {
+    if (s.IsArc())
+      view.DrawArc(s.m_ptStart, s.m_ptCentre, s.m_ptEnd, s.m_nDir);
+    else
+      view.DrawLine(s.m_ptStart, s.m_ptEnd);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* pngPath = argc > 1 ? argv[1] : "tessaly-example.png";
+  try {
+    RegisterClRecordClasses();
+    const std::vector<CSpan> contour = MakeContour();
+    const std::vector<CSpan> path = MakeToolpath(contour);
+
+    CClRecordingPostContext listing;
+    for (const auto& record : MakeClRecords(path)) record->ListLine(listing);
+    std::printf("CL data of a %.1f mm cutter around the contour:\n", 2 * kCutterRadius);
+    for (const std::string& line : listing.m_listing) std::printf("%s\n", line.c_str());
+
+    CQtImageDC dc(800, 480);
+    C3dView view;
+    view.m_pDC = &dc;
+    SetUpPicture(view, C3dPoint(-15, -15, kCutZ), C3dPoint(115, 55, kClearZ), 1);
+    CPen contourPen, pathPen;
+    contourPen.CreatePen(PS_SOLID, 2, CScreenStyle::GetColor(SCREEN_CONTOURS));
+    pathPen.CreatePen(PS_SOLID, 1, CScreenStyle::GetColor(SCREEN_FEED_MOVES));
+    view.SelectPen(&contourPen);
+    DrawSpans(view, contour);
+    view.SelectPen(&pathPen);
+    DrawSpans(view, path);
+    dc.WritePng(pngPath);
+    std::printf("Contour and toolpath drawn into %s\n", pngPath);
+  } catch (const CException& e) {
+    std::fprintf(stderr, "tessaly-example: %s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tessaly-example: %s\n", e.what());
+    return 1;
+  }
   return 0;
 }
