@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "core/Exceptions.h"
+#include "core/SafeSave.h"
+
 namespace fileio {
 
 namespace {
@@ -30,19 +33,6 @@ class Fd {
  private:
   int m_fd;
 };
-
-bool WriteFully(int fd, std::string_view data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 ReadStatus ReadFd(int fd, size_t limit, std::string& out) {
   out.clear();
@@ -81,32 +71,15 @@ ReadStatus ReadAll(const std::string& path, size_t limit, std::string& out) {
 }
 
 bool ReplaceFile(const std::string& target, std::string_view data, unsigned mode) {
-  // A symbolic link is kept: the file it points to is replaced.
-  std::string path = target;
-  struct stat lst {};
-  if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
-    }
+  // One routine commits whole files; here its exception becomes a status,
+  // which the settings store and profile files report as a failed write.
+  try {
+    SafeSave(target.c_str(), [&](CFile& file) { file.Write(data.data(), static_cast<UINT>(data.size())); },
+             mode);
+    return true;
+  } catch (const CException&) {
+    return false;
   }
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temp = folder + "/." + name + ".XXXXXX";
-  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (fd.get() < 0) return false;
-  struct stat st {};
-  const mode_t wanted = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : static_cast<mode_t>(mode);
-  bool ok = ::fchmod(fd.get(), wanted) == 0 && WriteFully(fd.get(), data) && ::fsync(fd.get()) == 0;
-  const int closeResult = ::close(fd.release());
-  ok = ok && closeResult == 0 && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    const int saved = errno;
-    ::unlink(temp.c_str());
-    errno = saved;
-  }
-  return ok;
 }
 
 UpdateStatus UpdateFile(const std::string& path, size_t limit, const std::function<bool(std::string&)>& change,

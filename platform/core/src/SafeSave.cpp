@@ -46,7 +46,7 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-void SaveFile(const char* lpszPath, WriterFn fn, void* context, UINT nStdioFlags) {
+void SaveFile(const char* lpszPath, WriterFn fn, void* context, UINT nStdioFlags, unsigned nNewFileMode) {
   const CString shownName = lpszPath ? lpszPath : "";
   const std::string native = CFile::ToNativePath(lpszPath);
   if (native.empty()) throw CFileException(CFileException::badPath, ENOENT, shownName);
@@ -80,6 +80,8 @@ void SaveFile(const char* lpszPath, WriterFn fn, void* context, UINT nStdioFlags
     mode_t mode;
     if (::stat(target.c_str(), &st) == 0) {
       mode = st.st_mode & 07777;
+    } else if (nNewFileMode != 0) {
+      mode = static_cast<mode_t>(nNewFileMode & 07777);
     } else {
       const mode_t mask = ::umask(0);
       ::umask(mask);

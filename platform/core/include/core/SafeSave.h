@@ -16,19 +16,24 @@
 namespace safesave_detail {
 using WriterFn = void (*)(CFile& file, void* context);
 // nStdioFlags 0: the writer gets a CFile; else a CStdioFile opened with
-// those flags (typeText or typeBinary).
-void SaveFile(const char* lpszPath, WriterFn fn, void* context, UINT nStdioFlags = 0);
+// those flags (typeText or typeBinary). nNewFileMode: the permission bits of
+// a file that does not exist yet (0: the usual mode under the umask); an
+// existing file keeps its own.
+void SaveFile(const char* lpszPath, WriterFn fn, void* context, UINT nStdioFlags = 0,
+              unsigned nNewFileMode = 0);
 }  // namespace safesave_detail
 
 // writer(CFile&) writes the whole content and leaves the file open; the
 // file's path reads as the target's, so messages name the file the user
 // chose.
+// nNewFileMode gives a file that is created by the save other permission
+// bits than the usual ones (0600 for private files such as settings).
 template <class Writer>
-void SafeSave(const char* lpszPath, Writer&& writer) {
+void SafeSave(const char* lpszPath, Writer&& writer, unsigned nNewFileMode = 0) {
   using W = std::remove_reference_t<Writer>;
   safesave_detail::SaveFile(
       lpszPath, [](CFile& file, void* context) { (*static_cast<W*>(context))(file); },
-      const_cast<void*>(static_cast<const void*>(&writer)));
+      const_cast<void*>(static_cast<const void*>(&writer)), 0, nNewFileMode);
 }
 
 // writer(CStdioFile&) writes text lines (CR LF line ends with typeText).
