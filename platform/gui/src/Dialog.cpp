@@ -40,8 +40,12 @@ QWidget* MakeControl(const DlgItemTemplate& item, QWidget* parent) {
     case DlgItemKind::Static: return new QLabel(text, parent);
     case DlgItemKind::Edit: return new QLineEdit(text, parent);
     case DlgItemKind::MultiEdit: return new QPlainTextEdit(text, parent);
-    case DlgItemKind::Button:
-    case DlgItemKind::DefButton: return new QPushButton(text, parent);
+    case DlgItemKind::Button: return new QPushButton(text, parent);
+    case DlgItemKind::DefButton: {
+      auto* button = new QPushButton(text, parent);
+      button->setDefault(true);
+      return button;
+    }
     case DlgItemKind::Check: return new QCheckBox(text, parent);
     case DlgItemKind::Radio: return new QRadioButton(text, parent);
     case DlgItemKind::ComboEdit:

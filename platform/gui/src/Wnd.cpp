@@ -111,6 +111,7 @@ struct CWnd::Impl {
   DWORD style = 0;
   DWORD exStyle = 0;
   bool ownPainting = false;
+  bool redrawOnExpose = false;
   QImage backing;
   bool needPaint = true;
   bool needErase = true;
@@ -685,6 +686,8 @@ void CWnd::SetOwnPainting(bool bOwn) {
 
 bool CWnd::HasOwnPainting() const { return m_p->ownPainting; }
 
+void CWnd::SetRedrawOnExpose(bool bRedraw) { m_p->redrawOnExpose = bRedraw; }
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (auto it = m_p->messageMap.find(message); it != m_p->messageMap.end()) return it->second(wParam, lParam);
   const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -772,6 +775,7 @@ bool CWnd::HandleWidgetEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::Paint: {
       if (!m_p->ownPainting) return false;
+      if (m_p->redrawOnExpose) m_p->needPaint = true;
       const std::shared_ptr<bool> alive = m_alive;
       RunPaintCycle();
       if (!*alive || !IsWindow()) return true;

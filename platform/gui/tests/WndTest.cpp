@@ -181,7 +181,9 @@ TEST(ScreenDCTest, XorDrawnTwiceOutsidePaintingLeavesTheBackingUnchanged) {
     pDC->Rectangle(20, 20, 50, 70);
     RECT band{10, 10, 30, 15};
     pDC->InvertRect(band);
-    if (pass == 0) EXPECT_NE(view.GetBackingImage(), before);
+    if (pass == 0) {
+      EXPECT_NE(view.GetBackingImage(), before);
+    }
     view.ReleaseDC(pDC);
   }
   EXPECT_EQ(view.GetBackingImage(), before);

@@ -260,6 +260,9 @@ class CWnd : public CCmdTarget {
   // Windows that paint themselves say so before they are created.
   void SetOwnPainting(bool bOwn);
   bool HasOwnPainting() const;
+  // Controls whose look follows states the widget changes by itself
+  // (pressed, checked, focused) paint anew on every paint event.
+  void SetRedrawOnExpose(bool bRedraw);
 
  private:
   friend class CWndBridge;
