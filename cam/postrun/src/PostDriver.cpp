@@ -2,15 +2,20 @@
 
 #include "core/AbortFlag.h"
 #include "core/CFile.h"
+#include "core/Exceptions.h"
+#include "core/MessageHelpers.h"
 #include "norvat/Folder.h"
 #include "post/PPRdata.h"
 
 std::unique_ptr<CPPRdata> LoadPostDefinition(const char* path) {
   auto definition = std::make_unique<CPPRdata>();
   if (!definition->Load(path)) return nullptr;
-  // Load takes an empty file as success without a definition in it.
+  // Load takes an empty file as success, but it holds no definition.
   CFileStatus status;
-  if (CFile::GetStatus(path, status) && status.m_size == 0) return nullptr;
+  if (CFile::GetStatus(path, status) && status.m_size == 0) {
+    ReportArchiveException(CArchiveException::endOfFile, path, TRUE);
+    return nullptr;
+  }
   return definition;
 }
 

@@ -11,8 +11,8 @@
 
 class CPPRdata;
 
-// Loads the compiled definition (".ppx"); null after a reported failure,
-// and for an empty file, which holds no definition.
+// Loads the compiled definition (".ppx"); null after a reported failure
+// (an empty file, which holds no definition, is reported as cut short).
 std::unique_ptr<CPPRdata> LoadPostDefinition(const char* path);
 
 // The compiled definition that belongs to a definition source: the ".ppx"

@@ -1,0 +1,3 @@
+#include "harnel/HarnelCommand.h"
+
+int main(int argc, char** argv) { return HarnelMain(argc, argv); }

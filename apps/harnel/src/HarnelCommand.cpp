@@ -1,0 +1,109 @@
+#include "harnel/HarnelCommand.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "core/Exceptions.h"
+#include "core/MessageHelpers.h"
+#include "model/CLdata.h"
+#include "norvat/Folder.h"
+#include "post/PPRdata.h"
+#include "postrun/ClDataFile.h"
+#include "postrun/PostDriver.h"
+#include "postrun/PostProcessor.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: Harnel /CLD=<CL data file> /PUN=<NC file> /PPR=<post-processor> /machine=<mill|lathe|edm> [/DEBUG]";
+
+// The value of "/NAME=value" when the argument has that name.
+bool OptionValue(const CString& arg, const char* name, CString& value) {
+  const size_t n = std::char_traits<char>::length(name);
+  if (arg.GetLength() <= static_cast<int>(n) + 1 || arg[0] != '/') return false;
+  if (strncasecmp(arg.c_str() + 1, name, n) != 0 || arg[static_cast<int>(n) + 1] != '=') return false;
+  value = arg.Mid(static_cast<int>(n) + 2);
+  return true;
+}
+
+int MachineKind(const CString& word) {
+  if (strcasecmp(word.c_str(), "mill") == 0) return 1;
+  if (strcasecmp(word.c_str(), "lathe") == 0) return 2;
+  if (strcasecmp(word.c_str(), "edm") == 0) return 3;
+  return 0;
+}
+
+struct ClList {
+  CCLdataList list;
+  ~ClList() { DeleteClList(list); }
+};
+
+}  // namespace
+
+bool ParseHarnelArguments(const std::vector<CString>& args, HarnelOptions& options, CString& error) {
+  options = HarnelOptions{};
+  CString machine;
+  for (const CString& arg : args) {
+    CString value;
+    if (OptionValue(arg, "CLD", value)) {
+      options.clDataFile = value;
+    } else if (OptionValue(arg, "PUN", value)) {
+      options.ncFile = value;
+    } else if (OptionValue(arg, "PPR", value)) {
+      options.postProcessor = value;
+    } else if (OptionValue(arg, "machine", value)) {
+      machine = value;
+    } else if (strcasecmp(arg.c_str(), "/DEBUG") == 0) {
+      options.debug = true;
+    } else {
+      error = CString::Formatted("unknown argument \"%s\"", arg.c_str());
+      return false;
+    }
+  }
+  if (options.clDataFile.IsEmpty() || options.ncFile.IsEmpty() || options.postProcessor.IsEmpty()) {
+    error = "/CLD=, /PUN= and /PPR= are needed";
+    return false;
+  }
+  options.machineKind = MachineKind(machine.IsEmpty() ? CString("mill") : machine);
+  if (options.machineKind == 0) {
+    error = CString::Formatted("unknown machine \"%s\"", machine.c_str());
+    return false;
+  }
+  return true;
+}
+
+HarnelResult RunHarnel(const HarnelOptions& options) {
+  RegisterPostDefinitionClasses();
+  RegisterClRecordClasses();
+  const CString definitionPath = PostDefinitionPathFor(options.postProcessor);
+  if (CFolder::Exists(definitionPath) != CFolder::IsFile) {
+    ReportFileException(CFileException::fileNotFound, definitionPath, TRUE);
+    return kHarnelFailed;
+  }
+  std::unique_ptr<CPPRdata> definition = LoadPostDefinition(definitionPath);
+  if (!definition) return kHarnelFailed;
+  ClList cl;
+  if (!ReadClDataFile(options.clDataFile, cl.list)) return kHarnelFailed;
+
+  PostRunSettings settings;
+  settings.outputFile = options.ncFile;
+  settings.postName = CFolder::GetName(options.postProcessor);
+  settings.sourcePath = options.clDataFile;
+  settings.machineKind = options.machineKind;
+  settings.listing = options.debug;
+  return PostClList(GetPostProcessor(), std::move(definition), cl.list, settings) ? kHarnelDone : kHarnelFailed;
+}
+
+int HarnelMain(int argc, char** argv) {
+  std::vector<CString> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  HarnelOptions options;
+  CString error;
+  if (!ParseHarnelArguments(args, options, error)) {
+    std::fprintf(stderr, "Harnel: %s\n%s\n", error.c_str(), kUsage);
+    return kHarnelUsage;
+  }
+  return RunHarnel(options);
+}
