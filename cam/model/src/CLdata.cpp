@@ -150,6 +150,10 @@ void RegisterClRecordClasses() {
   CRuntimeClass::Register(RUNTIME_CLASS(CCLdata));
   RegisterClMotionClasses();
   RegisterClModalClasses();
+  RegisterClToolClasses();
+  RegisterClProgramClasses();
+  RegisterClSetupClasses();
+  RegisterClImageClasses();
   RegisterClCycleClasses();
   RegisterClMillCycleClasses();
   RegisterClTurnCycleClasses();
