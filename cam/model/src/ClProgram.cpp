@@ -2,11 +2,9 @@
 
 #include <climits>
 #include <cmath>
-#include <new>
 
 #include "core/CArchive.h"
 #include "core/Exceptions.h"
-#include "core/MessageHelpers.h"
 #include "model/ClPostContext.h"
 #include "model/ClXmlExchange.h"
 #include "post/PPVariables.h"
@@ -191,7 +189,8 @@ CCL_Subroutine::~CCL_Subroutine() { DeleteClList(m_lstRecords); }
 
 const ClRecordShape& CCL_Subroutine::GetShape() {
   static const ClField archive[] = {ClF(&CCL_Subroutine::m_nSubId), ClF(&CCL_Subroutine::m_strName)};
-  static const ClRecordShape shape{archive, {}};
+  static const ClXml xml[] = {ClXml::V("ID", archive[0]), ClXml::V("NAME", archive[1])};
+  static const ClRecordShape shape{archive, xml};
   return shape;
 }
 
@@ -206,32 +205,18 @@ void CCL_Subroutine::Serialize(CArchive& ar) {
 }
 
 BOOL CCL_Subroutine::WriteXml(XML* doc, XMLElement* parent) {
-  XMLElement* el = XMLio::NewElement(doc, parent, GetKeyword(), nullptr);
+  XMLElement* el = nullptr;
+  const BOOL made = WriteXmlFields(doc, parent, GetKeyword(), &el);
   if (!el) return FALSE;
-  XMLio::NewVariable(doc, el, "ID", m_nSubId, 0);
-  XMLVariable* name = XMLio::NewVariable(doc, el, "NAME", m_strName.GetString(), 0);
   XMLElement* body = XMLio::NewElement(doc, el, "EXPANSION", nullptr);
   for (CCLdata* record : m_lstRecords) record->WriteXml(doc, body);
-  return name != nullptr;
+  return made;
 }
 
 BOOL CCL_Subroutine::ReadXml(XML* doc, XMLElement* element, CCLdataList& list, CXmlExchange& exchange) {
-  CXmlVariableSet vars(doc, element);
-  int id = -1;
-  CString name;
-  vars.GetInt("ID", id);
-  vars.GetString("NAME", name);
-  CCL_Subroutine* record = nullptr;
-  try {
-    record = new CCL_Subroutine(name, id);
-  } catch (const std::bad_alloc&) {
-    ErrorMessageBox(CMemoryException().GetErrorMessage());
-    return FALSE;
-  } catch (const CMemoryException& e) {
-    ErrorMessageBox(e.GetErrorMessage());
-    return FALSE;
-  }
-  list.AddTail(record);
+  if (!ReadXmlFields(doc, element, list)) return FALSE;
+  // The body's records go into the new subroutine's own list.
+  auto* record = static_cast<CCL_Subroutine*>(list.GetTail());
   exchange.PushList(&record->m_lstRecords);
   ReadXmlExpansion(doc, element, record->m_lstRecords, exchange);
   return TRUE;

@@ -117,11 +117,11 @@ const ClRecordShape& CCL_Tool::GetShape() {
       ClF(&CCL_Tool::m_strDescription), ClF(&CCL_Tool::m_strName),        ClF(&CCL_Tool::m_strDrawing),
       ClF(&CCL_Tool::m_strTypeText),
   };
-  // The variables the reader takes by itself; the dimensions "T0".."T9"
-  // depend on the machine and follow in AfterXmlRead.
+  // The dimensions "T0".."T9" that follow depend on the machine: WriteXml
+  // and AfterXmlRead take them.
   static const ClXml xml[] = {
       ClXml::V("TYPE", archive[1]), ClXml::V("TYPESTR", archive[18]), ClXml::V("DESC", archive[15]),
-      ClXml::V("MCN", archive[0]),
+      ClXml::V("MCN", archive[0]),  ClXml::V("DRWG", archive[17]),    ClXml::V("NAME", archive[16]),
   };
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -166,21 +166,15 @@ void CCL_Tool::GetDimensions(bool turning, double dims[10]) const {
 }
 
 BOOL CCL_Tool::WriteXml(XML* doc, XMLElement* parent) {
-  XMLElement* el = XMLio::NewElement(doc, parent, GetKeyword(), nullptr);
-  if (!el) return FALSE;
-  XMLio::NewVariable(doc, el, "TYPE", m_nToolType, 0);
-  XMLio::NewVariable(doc, el, "TYPESTR", m_strTypeText.GetString(), 0);
-  XMLio::NewVariable(doc, el, "DESC", m_strDescription.GetString(), 0);
-  XMLio::NewVariable(doc, el, "MCN", m_nMachine, 0);
-  XMLio::NewVariable(doc, el, "DRWG", m_strDrawing.GetString(), 0);
-  XMLVariable* last = XMLio::NewVariable(doc, el, "NAME", m_strName.GetString(), 0);
-  if (m_nMachine != 1 && m_nMachine != 2) return last != nullptr;
+  XMLElement* el = nullptr;
+  BOOL made = WriteXmlFields(doc, parent, GetKeyword(), &el);
+  if (!el || (m_nMachine != 1 && m_nMachine != 2)) return made;
   double dims[10];
   GetDimensions(m_nMachine == 2 && m_bTurningData, dims);
   dims[9] = m_strDrawing.GetLength();
   for (int i = 0; i < 10; ++i)
-    last = XMLio::NewVariable(doc, el, CString::Formatted("T%d", i), static_cast<float>(dims[i]), 0);
-  return last != nullptr;
+    made = XMLio::NewVariable(doc, el, CString::Formatted("T%d", i), static_cast<float>(dims[i]), 0) != nullptr;
+  return made;
 }
 
 void CCL_Tool::AfterXmlRead(CXmlVariableSet& vars, const CString&) {
