@@ -90,7 +90,9 @@ HarnelResult RunHarnel(const HarnelOptions& options) {
   PostRunSettings settings;
   settings.outputFile = options.ncFile;
   settings.postName = CFolder::GetName(options.postProcessor);
+  // The CL data file lies beside the program it comes from.
   settings.sourcePath = options.clDataFile;
+  CFolder::SetExtension(settings.sourcePath, "cnc");
   settings.machineKind = options.machineKind;
   settings.listing = options.debug;
   return PostClList(GetPostProcessor(), std::move(definition), cl.list, settings) ? kHarnelDone : kHarnelFailed;

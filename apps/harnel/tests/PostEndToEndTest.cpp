@@ -23,10 +23,12 @@
 #include "model/ClCycle.h"
 #include "model/ClModal.h"
 #include "model/ClMotion.h"
+#include "model/ClTurnCycle.h"
 #include "post/PPRdata.h"
 #include "post/PPVariables.h"
 #include "postrun/ClDataFile.h"
 #include "postrun/PostProcessor.h"
+#include "quadrel/C3dLine.h"
 #include "quadrel/C3dPoint.h"
 
 extern char** environ;
@@ -161,7 +163,15 @@ TEST_F(PostEndToEndTest, MillingProgram) {
 
 TEST_F(PostEndToEndTest, TurningProgram) {
   // The program's x runs along the spindle, its y is the radius.
-  m_list.AddTail(Move(C3dPoint(50, 30, 0), C3dPoint(2, 25, 0), 1));
+  m_list.AddTail(Move(C3dPoint(50, 30, 0), C3dPoint(2, 30, 0), 1));
+  // A roughing cycle goes out expanded: its moves, not its profile.
+  auto* rough = new CCL_Turncycle(C3dPoint(2, 30, 0), C3dPoint(-20, 25, 0), 1);
+  rough->m_listExpansion.AddTail(new CCL_Line(C3dLine(C3dPoint(2, 25, 0), C3dPoint(-20, 25, 0))));
+  rough->m_listExpansion.AddTail(Move(C3dPoint(2, 30, 0), C3dPoint(2, 28, 0), 0, 1));
+  rough->m_listExpansion.AddTail(Move(C3dPoint(2, 28, 0), C3dPoint(-20, 28, 0), 0, 1));
+  rough->m_listExpansion.AddTail(Move(C3dPoint(-20, 28, 0), C3dPoint(2, 30, 0), 1, 1));
+  m_list.AddTail(rough);
+  m_list.AddTail(Move(C3dPoint(2, 30, 0), C3dPoint(2, 25, 0), 1));
   m_list.AddTail(Move(C3dPoint(2, 25, 0), C3dPoint(0, 25, 0), 0));
   m_list.AddTail(Move(C3dPoint(0, 25, 0), C3dPoint(-20, 25, 0), 0));
   m_list.AddTail(new CCL_Gocirc(C3dPoint(-20, 25, 0), C3dPoint(-25, 25, 0), C3dPoint(-25, 30, 0), 2));
@@ -169,12 +179,16 @@ TEST_F(PostEndToEndTest, TurningProgram) {
   m_list.AddTail(new CCL_Gohome(C3dPoint(100, 100, 0), 0));
 
   EXPECT_EQ(Post("t_standard", "lathe"),
-            "N1G00X50.0Z2.0\n"
-            "N2G01Z0.0\n"
+            "N1G00X60.0Z2.0\n"
+            "N2G01X56.0\n"
             "N3Z-20.0\n"
-            "N4G03X60.0Z-25.0I0.0K-5.0\n"
-            "N5G00X80.0Z50.0\n"
-            "N6G28U0W0\n");
+            "N4G00X60.0Z2.0\n"
+            "N5X50.0\n"
+            "N6G01Z0.0\n"
+            "N7Z-20.0\n"
+            "N8G03X60.0Z-25.0I0.0K-5.0\n"
+            "N9G00X80.0Z50.0\n"
+            "N10G28U0W0\n");
 }
 
 TEST_F(PostEndToEndTest, DebugWritesTheListingLines) {

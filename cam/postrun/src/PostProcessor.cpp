@@ -283,7 +283,7 @@ bool CPostProcessor::AddSubroutine(const CString& name, int number) {
     m_subroutines.push_back(std::make_unique<CSubroutineData>(name, number));
     return true;
   } catch (std::bad_alloc&) {
-    ReportFileException(CFileException::genericException, name, TRUE);
+    ErrorMessageBox(CMemoryException().GetErrorMessage());
     return false;
   }
 }
@@ -340,8 +340,10 @@ bool CPostProcessor::Finish() {
   const bool lookahead = m_definition && m_definition->FindRule("LOOKFOR");
   const bool renumber = m_definition && m_definition->FindRule("RENUMBER");
   const bool split = m_nSectionCount > 0;
+  // Subroutine bodies and the tool list join the output even when it is
+  // split; only the passes need one whole output.
 
-  if (!split && (subroutinePlacement == 2 || subroutinePlacement == 3)) MergeSubroutineFiles(subroutinePlacement);
+  if (subroutinePlacement == 2 || subroutinePlacement == 3) MergeSubroutineFiles(subroutinePlacement);
   MergeToolFile(toolPlacement);
   if (!split && (lookahead || renumber)) {
     std::vector<std::string> lines;
@@ -363,42 +365,37 @@ bool CPostProcessor::Finish() {
   return complete;
 }
 
-void CPostProcessor::MergeSubroutineFiles(int placement) {
-  std::vector<CString> parts;
-  for (const auto& record : m_subroutines)
-    if (!record->m_strFile.IsEmpty()) parts.push_back(record->m_strFile);
-  if (parts.empty()) return;
-  if (placement == 2) {
-    parts.push_back(m_strOutputFile);
+// The files go before the output (`before`) or after it; a split output
+// takes them before its first section or after its last one, so that the
+// subroutine bodies its sections call are not lost. Merged files are
+// removed.
+void CPostProcessor::MergeAroundOutput(std::vector<CString> files, bool before) {
+  if (files.empty()) return;
+  const CString target = GetSectionPath(before ? 1 : m_nSectionCount);
+  if (before) {
+    files.push_back(target);
   } else {
-    parts.insert(parts.begin(), m_strOutputFile);
+    files.insert(files.begin(), target);
   }
   std::vector<CString> merged;
-  if (!MergeInto(m_strOutputFile, parts, merged)) {
+  if (!MergeInto(target, files, merged)) {
     m_bOutputIncomplete = true;
     return;
   }
-  for (const CString& part : merged)
-    if (part != m_strOutputFile) CFolder::Remove(part);
+  for (const CString& file : merged)
+    if (file != target) CFolder::Remove(file);
+}
+
+void CPostProcessor::MergeSubroutineFiles(int placement) {
+  std::vector<CString> files;
+  for (const auto& record : m_subroutines)
+    if (!record->m_strFile.IsEmpty()) files.push_back(record->m_strFile);
+  MergeAroundOutput(files, placement == 2);
 }
 
 void CPostProcessor::MergeToolFile(int placement) {
   if ((placement != 1 && placement != 2) || !IsFile(m_strToolFile)) return;
-  // A split output takes the tool list after its last section or before
-  // its first one.
-  const CString target = GetSectionPath(placement == 1 ? m_nSectionCount : 1);
-  std::vector<CString> parts;
-  if (placement == 1) {
-    parts = {target, m_strToolFile};
-  } else {
-    parts = {m_strToolFile, target};
-  }
-  std::vector<CString> merged;
-  if (!MergeInto(target, parts, merged)) {
-    m_bOutputIncomplete = true;
-    return;
-  }
-  if (merged.size() == 2) CFolder::Remove(m_strToolFile);
+  MergeAroundOutput({m_strToolFile}, placement == 2);
 }
 
 void CPostProcessor::DropRunState() {

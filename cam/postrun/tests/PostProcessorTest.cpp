@@ -70,8 +70,7 @@ TEST_F(PostProcessorTest, MaxBlocksSplitsTheOutputIntoNumberedSections) {
   Emit("A3");  // the third block asks for a new section
   EXPECT_EQ(pp.GetSectionCount(), 2);
   EXPECT_EQ(GetPostVariable(PPV_BLOCKCNT), 1.0);  // NEWSEC's block
-  // A subroutine file of a split output goes back to the current section
-  // and is not merged.
+  // A split output takes its subroutine bodies after its last section.
   pp.AddSubroutine("S", 1);
   ASSERT_TRUE(pp.StartSubroutineFile("S", 1));
   Emit("S1");
@@ -83,7 +82,7 @@ TEST_F(PostProcessorTest, MaxBlocksSplitsTheOutputIntoNumberedSections) {
 
   EXPECT_EQ(ReadWholeFile(Path("prog_1.pun")), "A1\nA2\nA3\n%END\n");
   EXPECT_EQ(ReadWholeFile(Path("prog_2.pun")), "%NEW\nG0 <<7>> X1\nA4\n%END\n");
-  EXPECT_EQ(ReadWholeFile(Path("prog_3.pun")), "%NEW\n");
+  EXPECT_EQ(ReadWholeFile(Path("prog_3.pun")), "%NEW\nS1\n");
   EXPECT_EQ(FilesIn(m_folder.GetPath()), (std::set<std::string>{"prog_1.pun", "prog_2.pun", "prog_3.pun"}));
 }
 

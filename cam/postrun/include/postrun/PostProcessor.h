@@ -67,9 +67,11 @@ class CPostProcessor : public CObject, public CPPModelHost, public IClPostContex
   bool StartRun(std::unique_ptr<CPPRdata> definition, const PostRunSettings& settings);
 
   // Ends the run: RENUMBER rule, output closed, subroutine and tool files
-  // merged, look-ahead and renumbering passes, definition and subroutine
-  // records dropped. A second call finds nothing to do. False when the
-  // output is known to be incomplete (a write or merge failed).
+  // merged (a split output takes them before its first or after its last
+  // section), look-ahead and renumbering passes over an output that is not
+  // split, definition and subroutine records dropped. A second call finds
+  // nothing to do. False when the output is known to be incomplete (a
+  // write or merge failed).
   bool Finish();
 
   // --- rules
@@ -140,6 +142,7 @@ class CPostProcessor : public CObject, public CPPModelHost, public IClPostContex
   // Makes `path` the output; a failure is reported and ends the run.
   bool SwitchOutput(const CString& path, bool create);
   bool FailRun(const CString& path, int cause);
+  void MergeAroundOutput(std::vector<CString> files, bool before);
   void MergeSubroutineFiles(int placement);
   void MergeToolFile(int placement);
   void DropRunState();
