@@ -1,6 +1,5 @@
 #include "model/ClTool.h"
 
-#include <cmath>
 #include <iterator>
 
 #include "core/CArchive.h"
