@@ -114,6 +114,10 @@ bool CPostProcessor::StartRun(std::unique_ptr<CPPRdata> definition, const PostRu
   m_interp.ClearBlock();
   m_interp.ClearNewSectionRequest();
   m_interp.ClearErrorPlace();
+  // A rule that stopped or ran EXIT in the last run must not make the
+  // first records of this one fail: no statement is evaluated for a rule
+  // the definition lacks, so its flags would last.
+  m_interp.RunStatement(nullptr);
   m_strText.Empty();
   for (CString& text : m_strRunTexts) text.Empty();
   m_strRunTexts[CLTEXT_PARTNUMBER] = settings.partNumber;
