@@ -1,0 +1,164 @@
+#include "toolpath/GeoHeader.h"
+
+#include <stdexcept>
+#include <unordered_set>
+
+#include "core/CArchive.h"
+#include "core/Exceptions.h"
+#include "toolpath/GeoNotes.h"
+#include "toolpath/Geometry.h"
+
+IMPLEMENT_SERIAL(CGeoHeader, CObject, 1)
+
+void RegisterGeoNotesAndHeaderClasses() {
+  CRuntimeClass::Register({RUNTIME_CLASS(CGeoNotes), RUNTIME_CLASS(CGeoHeader)});
+}
+
+namespace {
+
+// Smallest record sizes in the file: axis, value and an empty name for a
+// coordinate; value and an empty name for a variable.
+constexpr ULONGLONG kCoordinateBytes = 4 + 8 + 1;
+constexpr ULONGLONG kVariableBytes = 8 + 1;
+
+DWORD ReadBoundedCount(CArchive& ar, ULONGLONG recordBytes) {
+  int32_t count = 0;
+  ar >> count;
+  if (count < 0 || static_cast<ULONGLONG>(count) * recordBytes > ar.GetBytesRemaining())
+    AfxThrowArchiveException(CArchiveException::endOfFile, ar.GetFileName());
+  return static_cast<DWORD>(count);
+}
+
+// Moves the objects read into the list, leaving out null entries and
+// objects named twice. False when any had to be left out.
+template <class LIST>
+bool TakeUnique(LIST& loaded, LIST& into) {
+  std::unordered_set<const void*> seen;
+  for (auto* ob : into) seen.insert(ob);
+  bool clean = true;
+  while (!loaded.IsEmpty()) {
+    auto* ob = loaded.RemoveHead();
+    if (!ob || !seen.insert(ob).second) {
+      clean = false;
+      continue;
+    }
+    into.AddTail(ob);
+  }
+  return clean;
+}
+
+// A span may belong to one geometry only: a damaged file that names a span
+// of one geometry again in another would have it deleted twice.
+bool UnlinkSharedSpans(CTypedPtrList<CObList, CGeometry*>& geometries) {
+  std::unordered_set<const C3dBase*> seen;
+  bool clean = true;
+  for (CGeometry* geometry : geometries) {
+    for (POSITION pos = geometry->m_Spans.GetHeadPosition(); pos;) {
+      const POSITION here = pos;
+      const C3dBase* span = geometry->m_Spans.GetNext(pos);
+      if (seen.insert(span).second) continue;
+      geometry->m_Spans.RemoveAt(here);
+      clean = false;
+    }
+  }
+  return clean;
+}
+
+}  // namespace
+
+CGeoHeader::~CGeoHeader() {
+  while (!m_Notes.IsEmpty()) delete m_Notes.RemoveHead();
+  for (tagParameterData* p : m_Variables) delete p;
+  for (tagCoordinateData* p : m_Coordinates) delete p;
+  if (m_bOwnsGeometry)
+    while (!m_Geometries.IsEmpty()) delete m_Geometries.RemoveHead();
+}
+
+CGeometry* CGeoHeader::GetNext(POSITION& pos) const {
+  if (!pos) throw std::invalid_argument("CGeoHeader::GetNext");
+  return m_Geometries.GetNext(pos);
+}
+
+CGeoNotes* CGeoHeader::GetNextNote(POSITION& pos) const {
+  if (!pos) throw std::invalid_argument("CGeoHeader::GetNextNote");
+  return m_Notes.GetNext(pos);
+}
+
+CGeometry* CGeoHeader::RemoveHeadGeometry() {
+  return m_Geometries.IsEmpty() ? nullptr : m_Geometries.RemoveHead();
+}
+
+CGeoNotes* CGeoHeader::RemoveHeadNote() {
+  return m_Notes.IsEmpty() ? nullptr : m_Notes.RemoveHead();
+}
+
+void CGeoHeader::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << kVersion << m_strTitle << m_strPath << m_tSaved << m_tModified << m_strText3
+       << m_strPartId << static_cast<int32_t>(m_nProgramNumber) << static_cast<int32_t>(m_nUnits)
+       << m_dScale << static_cast<int32_t>(m_nRequestKind);
+    m_Geometries.Serialize(ar);
+    m_Notes.Serialize(ar);
+    SerializeRecords(ar);
+    return;
+  }
+  int32_t version = 0;
+  ar >> version;
+  if (version != kVersion) AfxThrowArchiveException(CArchiveException::badSchema, ar.GetFileName());
+  int32_t programNumber = 0, units = 0, requestKind = 0;
+  ar >> m_strTitle >> m_strPath >> m_tSaved >> m_tModified >> m_strText3 >> m_strPartId >>
+      programNumber >> units >> m_dScale >> requestKind;
+  m_nProgramNumber = programNumber;
+  m_nUnits = units;
+  m_nRequestKind = requestKind;
+
+  // Objects read so far stay with the header (and are deleted with it) even
+  // when a later one fails.
+  CTypedPtrList<CObList, CGeometry*> geometries;
+  bool clean = true;
+  try {
+    geometries.Serialize(ar);
+  } catch (...) {
+    TakeUnique(geometries, m_Geometries);
+    UnlinkSharedSpans(m_Geometries);
+    throw;
+  }
+  clean = TakeUnique(geometries, m_Geometries) && clean;
+  clean = UnlinkSharedSpans(m_Geometries) && clean;
+
+  CTypedPtrList<CObList, CGeoNotes*> notes;
+  try {
+    notes.Serialize(ar);
+  } catch (...) {
+    TakeUnique(notes, m_Notes);
+    throw;
+  }
+  clean = TakeUnique(notes, m_Notes) && clean;
+  if (!clean) AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFileName());
+  SerializeRecords(ar);
+}
+
+void CGeoHeader::SerializeRecords(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << static_cast<int32_t>(m_Coordinates.GetSize());
+    for (const tagCoordinateData* c : m_Coordinates)
+      ar << static_cast<int32_t>(c->m_nAxis) << c->m_dValue << c->m_strName;
+    ar << static_cast<int32_t>(m_Variables.GetSize());
+    for (const tagParameterData* v : m_Variables) ar << v->m_dValue << v->m_strName;
+    return;
+  }
+  const DWORD coordinates = ReadBoundedCount(ar, kCoordinateBytes);
+  for (DWORD i = 0; i < coordinates; ++i) {
+    auto* c = new tagCoordinateData;
+    m_Coordinates.Add(c);
+    int32_t axis = 0;
+    ar >> axis >> c->m_dValue >> c->m_strName;
+    c->m_nAxis = static_cast<int16_t>(axis);
+  }
+  const DWORD variables = ReadBoundedCount(ar, kVariableBytes);
+  for (DWORD i = 0; i < variables; ++i) {
+    auto* v = new tagParameterData;
+    m_Variables.Add(v);
+    ar >> v->m_dValue >> v->m_strName;
+  }
+}

@@ -1,0 +1,197 @@
+// Clip polygons: area and centroid, the even-odd inside test with its
+// border rule, distance and classification, chord spacing, convexity and
+// hull, building from geometries and span lists, splitting and clipping
+// span lists; and the direction of a run of spans.
+#include "toolpath/ClipPolygon.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GeometryTestSupport.h"
+#include "quadrel/C3dRect.h"
+#include "toolpath/Geometry.h"
+#include "toolpath/LinkList.h"
+
+using namespace geomtest;
+
+namespace {
+
+CClipPolygon Polygon(std::initializer_list<C3dPoint> points) {
+  CClipPolygon polygon;
+  for (const C3dPoint& p : points) polygon.AddPoint(p);
+  return polygon;
+}
+
+void AddLines(CLinkList& list, std::initializer_list<C3dPoint> points) {
+  const C3dPoint* prev = nullptr;
+  for (const C3dPoint& p : points) {
+    if (prev) list.AddTail(CSpan(*prev, p));
+    prev = &p;
+  }
+}
+
+}  // namespace
+
+TEST(ClipPolygonTest, AreaCentroidAndInsideOfASquare) {
+  const CClipPolygon square = Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  C3dPoint centroid;
+  double area = 0;
+  EXPECT_EQ(square.GetCentroid(centroid, area), CClipPolygon::kAreaOk);
+  EXPECT_DOUBLE_EQ(area, 100.0);
+  EXPECT_EQ(centroid, C3dPoint(5, 5, 0));
+  const CClipPolygon clockwise = Polygon({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+  clockwise.GetCentroid(centroid, area);
+  EXPECT_DOUBLE_EQ(area, -100.0);
+
+  struct Case {
+    C3dPoint p;
+    bool inside;
+    int classified;
+  } cases[] = {
+      {{5, 5}, true, CClipPolygon::kInside},
+      {{15, 5}, false, CClipPolygon::kOutside},
+      {{0, 5}, true, CClipPolygon::kOnBorder},    // left border counts as inside
+      {{10, 5}, false, CClipPolygon::kOnBorder},  // right border as outside
+      {{5, 10}, false, CClipPolygon::kOnBorder},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(square.IsInside(c.p), c.inside) << c.p.x << "," << c.p.y;
+    EXPECT_EQ(square.Classify(c.p), c.classified) << c.p.x << "," << c.p.y;
+  }
+  EXPECT_DOUBLE_EQ(square.DistanceToBoundary(C3dPoint(3, 5)), 3.0);
+  double least = 0, most = 0;
+  EXPECT_TRUE(square.GetEdgeDistanceRange(least, most, centroid));
+  EXPECT_DOUBLE_EQ(least, 5.0);
+  EXPECT_DOUBLE_EQ(most, 5.0);
+  EXPECT_NEAR(square.GetMaxRadius(centroid), std::sqrt(50.0), 1e-12);
+}
+
+TEST(ClipPolygonTest, DegenerateAndEmptyPolygons) {
+  C3dPoint centroid;
+  double area = 1;
+  EXPECT_EQ(Polygon({{0, 0}, {1, 1}}).GetCentroid(centroid, area), CClipPolygon::kTooFewPoints);
+  EXPECT_EQ(area, 0.0);
+  EXPECT_EQ(Polygon({{0, 0}, {1, 1}, {2, 2}}).GetCentroid(centroid, area), CClipPolygon::kZeroArea);
+  EXPECT_EQ(centroid, C3dPoint(1e32, 1e32, 0));
+  const CClipPolygon empty;
+  EXPECT_FALSE(empty.IsInside(C3dPoint(0, 0)));
+  EXPECT_EQ(empty.DistanceToBoundary(C3dPoint(0, 0)), 1e32);
+  EXPECT_EQ(empty.FindExtremeIndex(CClipPolygon::kTop), -1);
+  EXPECT_FALSE(empty.IsConvex());
+}
+
+TEST(ClipPolygonTest, ChordStepFollowsTheArcTolerance) {
+  const double saved = g_ArcTolerance;
+  g_ArcTolerance = 0.001;
+  EXPECT_DOUBLE_EQ(CClipPolygon::GetChordStep(10.0), std::sqrt(2 * 10 * 0.001 - 0.001 * 0.001));
+  EXPECT_DOUBLE_EQ(CClipPolygon::GetChordStep(0.0004), 0.001);
+  EXPECT_EQ(&g_ArcTolerance, &g_dArcTolerance);
+  g_ArcTolerance = saved;
+}
+
+TEST(ClipPolygonTest, ConvexityAndHull) {
+  EXPECT_FALSE(Polygon({{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}).IsConvex());
+  EXPECT_TRUE(Polygon({{0, 0}, {10, 0}, {10, 0}, {20, 5}, {10, 10}, {0, 10}}).IsConvex());
+  const CClipPolygon sided = Polygon({{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}});
+  CArray<C3dPoint> hull;
+  ASSERT_TRUE(sided.GetConvexHull(hull));
+  bool hasMiddle = false;
+  for (const C3dPoint& p : hull) hasMiddle = hasMiddle || p == C3dPoint(5, 0);
+  EXPECT_TRUE(hasMiddle);  // the nearer point wins on equal angles
+  EXPECT_EQ(hull.GetSize(), 5);
+  EXPECT_FALSE(Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}).HasPointInsideExtremeQuad());
+}
+
+TEST(ClipPolygonTest, BuiltFromGeometryAndSpanLists) {
+  CGeometry g;
+  // Half circle of radius 10 closed by its diameter: area close to 50π.
+  g.AddTail(new C3dArc(quadrel::kArcCCW, C3dPoint(10, 0), C3dPoint(0, 0), C3dPoint(-10, 0)));
+  g.AddTail(new C3dLine(C3dPoint(-10, 0), C3dPoint(10, 0)));
+  CClipPolygon fromGeometry;
+  ASSERT_TRUE(fromGeometry.SetFromGeometry(g));
+  EXPECT_GT(fromGeometry.GetCount(), 100);
+  C3dPoint centroid;
+  double area = 0;
+  ASSERT_EQ(fromGeometry.GetCentroid(centroid, area), CClipPolygon::kAreaOk);
+  EXPECT_NEAR(area, 50 * kPi, 0.05);
+  EXPECT_NEAR(centroid.y, 40 / (3 * kPi), 0.01);
+
+  CLinkList list;
+  AddLines(list, {{0, 0}, {10, 0}, {10, 10}, {0, 0}});
+  CClipPolygon fromList;
+  ASSERT_TRUE(fromList.SetFromList(list));
+  EXPECT_EQ(fromList.GetCount(), 3);  // the closing start is not repeated
+  EXPECT_EQ(fromList.GetSpanList(), &list);
+  CLinkList empty;
+  EXPECT_TRUE(fromList.SetFromList(empty));
+  EXPECT_EQ(fromList.GetCount(), 0);
+}
+
+TEST(ClipPolygonTest, ClippingAListKeepsTheInsideAndBridgesGaps) {
+  CLinkList boundary;
+  AddLines(boundary, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+  CClipPolygon polygon;
+  ASSERT_TRUE(polygon.SetFromList(boundary));
+
+  // A line across the square is cut at both borders; only the middle stays.
+  CLinkList cut;
+  cut.AddTail(CSpan(C3dPoint(-5, 5, 0), C3dPoint(15, 5, 20)));
+  ASSERT_TRUE(polygon.SplitAtIntersections(cut));
+  ASSERT_EQ(cut.GetCount(), 3);
+  EXPECT_NEAR(cut.GetHeadNode()->pNext->pSpan->m_ptStart.z, 5.0, 1e-12);  // Z along the span
+  EXPECT_TRUE(polygon.CrossesList(CSpan(C3dPoint(-5, 5), C3dPoint(5, 5))));
+  EXPECT_FALSE(polygon.CrossesList(CSpan(C3dPoint(2, 2), C3dPoint(5, 5))));
+
+  CLinkList two;
+  CSpan first(C3dPoint(2, 2), C3dPoint(4, 2));
+  first.m_nID = 7;
+  two.AddTail(first);
+  two.AddTail(CSpan(C3dPoint(6, 2), C3dPoint(8, 2)));
+  ASSERT_TRUE(polygon.ClipList(two, C3dRect(C3dPoint(0, 0), C3dPoint(10, 10))));
+  ASSERT_EQ(two.GetCount(), 3);
+  const CSpan& bridge = *two.GetHeadNode()->pNext->pSpan;
+  EXPECT_EQ(bridge.m_nID, 7);
+  EXPECT_EQ(bridge.m_ptStart, C3dPoint(4, 2));
+  EXPECT_EQ(bridge.m_ptEnd, C3dPoint(6, 2));
+
+  CLinkList joined;
+  joined.AddTail(CSpan(C3dPoint(2, 2), C3dPoint(4, 2)));
+  joined.AddTail(CSpan(C3dPoint(4 + 1e-5, 2), C3dPoint(8, 2)));
+  polygon.ClipList(joined, C3dRect(C3dPoint(0, 0), C3dPoint(10, 10)));
+  EXPECT_EQ(joined.GetCount(), 2);
+}
+
+TEST(SpanRangeTest, DirectionClosureAndExtentOfARun) {
+  const double saved = g_dGapTolerance;
+  g_dGapTolerance = 0.5;
+  CLinkList list;
+  AddLines(list, {{0, 0}, {10, 0}, {10, 10}, {0, 0.5}});
+  int32_t closed = -1;
+  C3dRect extent;
+  EXPECT_EQ(GetSpanRangeDirection(list.GetHeadNode(), list.GetTailNode(), closed, extent), 2);
+  EXPECT_EQ(closed, 1);  // exactly the gap tolerance apart
+  EXPECT_EQ(extent.high, C3dPoint(10, 10, 0));
+  list.Reverse();
+  EXPECT_EQ(GetSpanRangeDirection(list.GetHeadNode(), list.GetTailNode(), closed, extent), 1);
+
+  CLinkList single;
+  AddLines(single, {{0, 0}, {10, 0}});
+  EXPECT_EQ(GetSpanRangeDirection(single.GetHeadNode(), single.GetTailNode(), closed, extent), 0);
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(extent.Width(), 10.0);
+
+  CLinkList there_and_back;
+  AddLines(there_and_back, {{0, 0}, {10, 0}, {0, 0}});
+  EXPECT_EQ(GetSpanRangeDirection(there_and_back.GetHeadNode(), there_and_back.GetTailNode(),
+                                  closed, extent),
+            0);
+  EXPECT_EQ(closed, 1);
+
+  // An open run still turns: the polygon closes itself.
+  CLinkList open;
+  AddLines(open, {{0, 0}, {10, 0}, {10, 10}});
+  EXPECT_EQ(GetSpanRangeDirection(open.GetHeadNode(), open.GetTailNode(), closed, extent), 2);
+  EXPECT_EQ(closed, 0);
+  g_dGapTolerance = saved;
+}
