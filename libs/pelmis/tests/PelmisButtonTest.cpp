@@ -14,14 +14,6 @@
 
 namespace {
 
-void EnsureApplication() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "pelmis_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
-
 const ShadeColours kSystem{RGB(160, 160, 160), RGB(240, 240, 240), RGB(255, 255, 255)};
 
 ShadeImages Make(int w, int h, int kind, int g, int highlight, int colouring, COLORREF colour) {
@@ -86,7 +78,7 @@ TEST(ShadeImageTest, EveryKindFillsTinyAndOddButtons) {
 }
 
 TEST(PelmisButtonTest, TakesOverADialogButtonAndLightensUnderTheMouse) {
-  EnsureApplication();
+  ASSERT_TRUE(EnsureWidgetApplication());
   DlgTemplate t;
   t.id = 9101;
   t.cx = 200;

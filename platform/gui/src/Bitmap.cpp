@@ -76,6 +76,17 @@ BOOL CBitmap::Attach(HBITMAP bitmap) {
   return TRUE;
 }
 
+DWORD CBitmap::Replace(HBITMAP bitmap) {
+  DeleteObject();
+  SIZE size;
+  if (bitmap && !GetBitmapSize(bitmap, size)) {
+    DeleteBitmap(bitmap);
+    return 0;
+  }
+  m_hBitmap = bitmap;
+  return 1;
+}
+
 HBITMAP CBitmap::Detach() {
   HBITMAP h = m_hBitmap;
   m_hBitmap = nullptr;

@@ -125,6 +125,27 @@ struct CWnd::Impl {
   mutable std::map<const QWidget*, std::unique_ptr<CWnd>> wrappers;
 };
 
+namespace {
+CWnd* g_pMainWnd = nullptr;
+}
+
+bool EnsureWidgetApplication() {
+  if (QCoreApplication::instance()) return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  static int argc = 1;
+  static char name[] = "tessaly";
+  static char* argv[] = {name, nullptr};
+  // Lives as long as the process, as a program's application object does.
+  static QApplication* app = new QApplication(argc, argv);
+  return app != nullptr;
+}
+
+CWnd* AfxGetMainWnd() { return g_pMainWnd; }
+void AfxSetMainWnd(CWnd* pWnd) { g_pMainWnd = pWnd; }
+
 void CRgn::CreateRectRgn(int x1, int y1, int x2, int y2) {
   m_rects.clear();
   UnionRect(RECT{x1, y1, x2, y2});

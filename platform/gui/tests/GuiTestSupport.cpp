@@ -8,20 +8,13 @@
 #include <QElapsedTimer>
 #include <QImage>
 
+#include "gui/Wnd.h"
+
 namespace {
 
 class QtApplicationEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "gui_tests";
-    static char* argv[] = {name, nullptr};
-    m_app = new QApplication(argc, argv);
-  }
-
- private:
-  QApplication* m_app = nullptr;
+  void SetUp() override { ASSERT_TRUE(EnsureWidgetApplication()); }
 };
 
 // Registered before main runs, so it is set up before the first test.

@@ -48,6 +48,12 @@ class CBitmap {
   // Takes the handle, releasing the one held; FALSE for null.
   BOOL Attach(HBITMAP bitmap);
   HBITMAP Detach();
+  // Releases the held bitmap and owns the new one: 0 when its size cannot
+  // be read (it is released too and nothing is held), else 1; null only
+  // releases.
+  DWORD Replace(HBITMAP bitmap);
+  // As Replace with a bitmap just loaded: 0 also when loading failed.
+  DWORD ReplaceLoaded(HBITMAP loaded) { return Replace(loaded) && loaded ? 1 : 0; }
   BOOL DeleteObject();
   HBITMAP GetSafeHandle() const { return m_hBitmap; }
   SIZE GetSize() const;

@@ -278,3 +278,13 @@ class CWnd : public CCmdTarget {
   // object touches nothing of it afterwards.
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
+
+// The program's main window (null until the program sets it).
+CWnd* AfxGetMainWnd();
+void AfxSetMainWnd(CWnd* pWnd);
+
+// Creates the process's widget application object when there is none yet
+// (on the offscreen platform when no display is set). False when another
+// kind of application object exists already, with which no window can be
+// made.
+bool EnsureWidgetApplication();
