@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "GeometryTestSupport.h"
+#include "core/RecordingDC.h"
+#include "display/C3dView.h"
+#include "display/ScreenStyle.h"
 #include "model/UnitFormat.h"
 #include "sornex/XMLio.h"
 #include "toolpath/Geometry.h"
@@ -131,4 +134,27 @@ TEST(GeometryExportTest, DescriptionLine) {
       "\n  Contour : \"K\"(4), WorkSurface %s Depth %s Fixture Offset 1\n",
       FormatLength(0.0).GetString(), FormatLength(0.0).GetString());
   EXPECT_EQ(text, expected);
+}
+
+TEST(GeometryExportTest, DrawingGoesThroughTheViewInTheContourColour) {
+  CRecordingDC dc(1000, 1000, 96);
+  C3dView view;
+  view.m_pDC = &dc;
+  view.SetViewport(0, 0, 1000, 1000);
+  view.SetWorldWindow(-50, -50, 950, 950);
+  view.SetClipRect(0, 0, 1000, 1000);
+  CScreenStyle::SetColor(SCREEN_CONTOURS, RGB(1, 2, 3));
+
+  CGeometry g;
+  AddPolyline(g, {{0, 0}, {10, 0}, {10, 10}});
+  g.SetVisible(false);
+  g.Draw(view, C3dView::DRAW_MILLING | C3dView::DRAW_TOP);
+  EXPECT_TRUE(dc.Lines().empty());
+
+  g.SetVisible(true);
+  g.Draw(view, C3dView::DRAW_MILLING | C3dView::DRAW_TOP);
+  const auto lines = dc.Lines();
+  ASSERT_GE(lines.size(), 2u);
+  for (const auto& r : lines) EXPECT_EQ(r.pen.lopnColor, RGB(1, 2, 3));
+  CScreenStyle::Reset();
 }
