@@ -22,6 +22,9 @@
 #include "harnel/HarnelCommand.h"
 #include "model/ClCycle.h"
 #include "model/ClModal.h"
+#include "model/ClProgram.h"
+#include "model/ClSetup.h"
+#include "model/ClTool.h"
 #include "model/ClMotion.h"
 #include "model/ClTurnCycle.h"
 #include "post/PPRdata.h"
@@ -131,6 +134,11 @@ TEST_F(PostEndToEndTest, EveryRuleOfTheShippedDefinitionsRuns) {
 }
 
 TEST_F(PostEndToEndTest, MillingProgram) {
+  m_list.AddTail(new CCL_Partno("BRACKET (A)"));
+  m_list.AddTail(new CCL_Units(0));
+  m_list.AddTail(new CCL_SelectTool(3, 3, 3, 0, C3dPoint(0, 0, 100)));
+  m_list.AddTail(new CCL_Spindle(0, 1200, 0, 0, 0, 300, 0.25, 100, 0));
+  m_list.AddTail(new CCL_Coolant(1));
   m_list.AddTail(new CCL_Clearp(50.0));
   m_list.AddTail(Move(C3dPoint(0, 0, 50), C3dPoint(10, 20, 50), 1));
   m_list.AddTail(Move(C3dPoint(10, 20, 50), C3dPoint(10, 20, 2), 1));
@@ -145,24 +153,46 @@ TEST_F(PostEndToEndTest, MillingProgram) {
     drill->m_listExpansion.AddTail(Move(C3dPoint(x, 30, -10), C3dPoint(x, 30, 50), 1, 1));
   }
   m_list.AddTail(drill);
+  // A subroutine goes after the main program; the main program calls it.
+  auto* sub = new CCL_Subroutine("SLOT", 7);
+  sub->m_lstRecords.AddTail(Move(C3dPoint(40, 30, 50), C3dPoint(40, 30, -2), 0));
+  sub->m_lstRecords.AddTail(Move(C3dPoint(40, 30, -2), C3dPoint(40, 30, 50), 1));
+  sub->m_lstRecords.AddTail(new CCL_Subend("SLOT", 7));
+  m_list.AddTail(sub);
+  m_list.AddTail(new CCL_Subcall("SLOT", 7, 1));
+  m_list.AddTail(new CCL_Coolant(0));
+  m_list.AddTail(new CCL_Spindle(0, 0, 0, 2, 0, 300, 0.25, 100, 0));
   m_list.AddTail(new CCL_Gohome(C3dPoint(0, 0, 100), 0));
 
   EXPECT_EQ(Post("m_standard", "mill"),
-            "N1G00X10.0Y20.0Z50.0\n"
-            "N2Z2.0\n"
-            "N3G01Z-1.0\n"
-            "N4G02X20.0Y10.0I0.0J-10.0\n"
-            "N5G01Y0.0\n"
-            "N6G00Z50.0\n"
-            "N7G81X30.0Y30.0Z-10.0R2.0\n"
-            "N8X40.0Z-10.0R2.0\n"
-            "N9G80\n"
-            "N10G91G28Z0\n"
-            "N11G90\n");
+            "(BRACKET  A)\n"
+            "N2G21\n"
+            "N3T03M06\n"
+            "N4S1200M03\n"
+            "N5M08\n"
+            "N6G00X10.0Y20.0Z50.0\n"
+            "N7Z2.0\n"
+            "N8G01Z-1.0F100\n"  // a plunge at the spindle record's plunge feed
+            "N9G02X20.0Y10.0I0.0J-10.0F300\n"
+            "N10G01Y0.0\n"
+            "N11G00Z50.0\n"
+            "N12G81X30.0Y30.0Z-10.0R2.0\n"
+            "N13X40.0Z-10.0R2.0\n"
+            "N14G80\n"
+            "N19M98P0007\n"
+            "N20M09\n"
+            "N21S0M05\n"
+            "N22G91G28Z0\n"
+            "N23G90\n"
+            "O0007\n"
+            "N16G01Z-2.0\n"
+            "N17G00Z50.0\n"
+            "N18M99\n");
 }
 
 TEST_F(PostEndToEndTest, TurningProgram) {
   // The program's x runs along the spindle, its y is the radius.
+  m_list.AddTail(new CCL_SelectTool(3, 3, 3, 0, C3dPoint(100, 100, 0)));
   m_list.AddTail(Move(C3dPoint(50, 30, 0), C3dPoint(2, 30, 0), 1));
   // A roughing cycle goes out expanded: its moves, not its profile.
   auto* rough = new CCL_Turncycle(C3dPoint(2, 30, 0), C3dPoint(-20, 25, 0), 1);
@@ -179,16 +209,17 @@ TEST_F(PostEndToEndTest, TurningProgram) {
   m_list.AddTail(new CCL_Gohome(C3dPoint(100, 100, 0), 0));
 
   EXPECT_EQ(Post("t_standard", "lathe"),
-            "N1G00X60.0Z2.0\n"
-            "N2G01X56.0\n"
-            "N3Z-20.0\n"
-            "N4G00X60.0Z2.0\n"
-            "N5X50.0\n"
-            "N6G01Z0.0\n"
-            "N7Z-20.0\n"
-            "N8G03X60.0Z-25.0I0.0K-5.0\n"
-            "N9G00X80.0Z50.0\n"
-            "N10G28U0W0\n");
+            "N1T0303\n"
+            "N2G00X60.0Z2.0\n"
+            "N3G01X56.0\n"
+            "N4Z-20.0\n"
+            "N5G00X60.0Z2.0\n"
+            "N6X50.0\n"
+            "N7G01Z0.0\n"
+            "N8Z-20.0\n"
+            "N9G03X60.0Z-25.0I0.0K-5.0\n"
+            "N10G00X80.0Z50.0\n"
+            "N11G28U0W0\n");
 }
 
 TEST_F(PostEndToEndTest, DebugWritesTheListingLines) {

@@ -19,6 +19,7 @@ const Entry kCommonRules[] = {
     {"STOP", "$BLOCK :N \"M00\" EOB"},
     {"OPSTOP", "$BLOCK :N \"M01\" EOB"},
     {"DWELL", "$BLOCK :N \"G04\" $DELAY :DW EOB"},
+    {"UNITS", "IF ( [UNITS] EQ 2 ) THEN $BLOCK :N\n\"G20\" EOB\nELSE $BLOCK :N\n\"G21\" EOB\nENDIF"},
     {"COOLANT", "$BLOCK :N [COOLANT ? (M09) / (M08) / (M07)] EOB"},
     {"SUBROUTINE", "\"O\" $SUBID :PN EOB"},
     {"END", "$BLOCK :N \"M99\" EOB"},
