@@ -754,9 +754,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         QWidget* window = w->window();
         const bool systemMove = window->windowHandle() && window->windowHandle()->startSystemMove();
         if (!systemMove) {
-          // The platform cannot drag: follow the mouse until the button is up.
+          // The platform cannot drag: follow the mouse until the button is
+          // up. The message carries the point pressed, in client units.
+          const QPoint pressed = w->mapToGlobal(QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
           m_p->dragging = true;
-          m_p->dragOffset = QCursor::pos() - window->pos();
+          m_p->dragOffset = pressed - window->pos();
         }
       }
       return 0;
@@ -764,7 +766,6 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       DestroyWindow();
       return 0;
     default:
-      (void)lParam;
       return 0;
   }
 }

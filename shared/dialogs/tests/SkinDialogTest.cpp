@@ -4,7 +4,9 @@
 // PNG), the title font, the field splitting and the 16-bit positions.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QMouseEvent>
 #include <QImage>
 #include <QWidget>
 
@@ -240,6 +242,32 @@ TEST_F(SkinDialogTest, TitleFontPositionsAndFields) {
   CString untouched("x");
   EXPECT_FALSE(CSkinDialog::GetLine("", 0, untouched, '\n'));
   EXPECT_EQ(untouched, "x");
+}
+
+TEST_F(SkinDialogTest, DraggingTheClientAreaMovesTheWindowUnlessSwitchedOff) {
+  for (BOOL easyMove : {TRUE, FALSE}) {
+    CTestSkinDlg dlg;
+    ASSERT_TRUE(dlg.Create(0));
+    dlg.SetBitmap(WhiteBitmap(200, 100));
+    dlg.SetStyle(CSkinDialog::lsResizeToBitmap);
+    dlg.EnableEasyMove(easyMove);
+    QWidget* w = dlg.GetSafeHwnd();
+    w->move(100, 100);
+    const QPoint start = w->pos();
+    const QPoint at(50, 40);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QCoreApplication::processEvents();  // the posted WM_NCLBUTTONDOWN
+    const QPoint to = at + QPoint(30, 20);
+    QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(at) + QPoint(30, 20), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, w->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    EXPECT_EQ(w->pos(), easyMove ? start + QPoint(30, 20) : start) << easyMove;
+    dlg.DestroyWindow();
+  }
 }
 
 }  // namespace
