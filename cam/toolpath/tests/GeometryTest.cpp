@@ -10,6 +10,7 @@
 
 #include "core/Exceptions.h"
 #include "GeometryTestSupport.h"
+#include "toolpath/Affine.h"
 #include "toolpath/LinkList.h"
 #include "toolpath/Span.h"
 
@@ -343,4 +344,26 @@ TEST_F(GeometryTest, SplitAtAxisKeepsOneHalfAsAChain) {
   AddPolyline(above, {{0, 1}, {1, 2}});
   EXPECT_FALSE(above.SplitAtAxis(false));
   EXPECT_EQ(above.m_strName, "");
+}
+
+TEST_F(GeometryTest, MovingActsOnStoredCoordinatesAndSmoothClosure) {
+  CGeometry g;
+  g.m_ptDatum = C3dPoint(100, 0, 0);
+  g.AddTail(new C3dArc(quadrel::kArcCCW, C3dPoint(110, 0), C3dPoint(100, 0), C3dPoint(90, 0)));
+  g.AddTail(new C3dArc(quadrel::kArcCCW, C3dPoint(90, 0), C3dPoint(100, 0), C3dPoint(110, 0)));
+  EXPECT_TRUE(g.IsClosedSmoothly());
+  g.Translate(C3dPoint(1, 2, 0));
+  EXPECT_EQ(g.GetStartPoint(), C3dPoint(11, 2, 0));
+  g.Rotate(kPi / 2, C3dPoint(1, 2, 0));
+  EXPECT_NEAR(g.GetStartPoint().x, 1.0, 1e-12);
+  EXPECT_NEAR(g.GetStartPoint().y, 12.0, 1e-12);
+  CAffine mirror(C3dPoint(0, 0, 0), 1);  // x negated: arcs change their sense
+  g.Transform(mirror);
+  EXPECT_EQ(static_cast<const C3dArc*>(g.GetHead())->dir, quadrel::kArcCW);
+  EXPECT_NEAR(g.GetStartPoint().x, -1.0, 1e-12);
+
+  CGeometry corner;
+  AddPolyline(corner, {{0, 0}, {10, 0}, {0, 0}});
+  EXPECT_TRUE(corner.IsClosed());
+  EXPECT_FALSE(corner.IsClosedSmoothly());
 }
