@@ -222,6 +222,20 @@ TEST_F(PostEndToEndTest, TurningProgram) {
             "N11G28U0W0\n");
 }
 
+TEST_F(PostEndToEndTest, InchProgram) {
+  m_list.AddTail(new CCL_Units(1));
+  m_list.AddTail(new CCL_Spindle(0, 1000, 0, 0, 0, 254, 0.1, 127, 0));
+  m_list.AddTail(Move(C3dPoint(0, 0, 0), C3dPoint(25.4, -12.7, 0), 1));
+  m_list.AddTail(Move(C3dPoint(25.4, -12.7, 0), C3dPoint(50.8, -12.7, 0), 0));
+  m_list.AddTail(new CCL_Gocirc(C3dPoint(50.8, -12.7, 0), C3dPoint(50.8, 0, 0), C3dPoint(63.5, 0, 0), 2));
+  EXPECT_EQ(Post("m_standard", "mill"),
+            "N1G20\n"
+            "N2S1000M03\n"
+            "N3G00X1.0Y-0.5Z0.0\n"
+            "N4G01X2.0F10\n"  // 254 mm/min
+            "N5G03X2.5Y0.0I0.0J0.5\n");
+}
+
 TEST_F(PostEndToEndTest, DebugWritesTheListingLines) {
   m_list.AddTail(Move(C3dPoint(0, 0, 0), C3dPoint(1, 2, 3), 0));
   EXPECT_EQ(Post("m_standard.ppr", "MILL", {"/debug"}),
