@@ -15,6 +15,8 @@
 #include "display/ScreenStyle.h"
 #include "model/ClModal.h"
 #include "model/ClMotion.h"
+#include "model/ClProgram.h"
+#include "model/ClSetup.h"
 #include "model/ClXmlExchange.h"
 #include "model/MachineToolStatus.h"
 #include "model/NcData.h"
@@ -300,7 +302,7 @@ void CMachineTool::EndCycle() {
 
 void CMachineTool::SetMachineType(int kind) {
   nMachineType = kind;
-  // TODO(machine-type record): append CCL_MachineType (kind) while output is on.
+  if (IsOutputOn()) Emit(new CCL_MachineType(kind));
 }
 
 // ---------------------------------------------------------------------------
@@ -517,7 +519,7 @@ void CMachineTool::Index(int letter, double angle, int mode, int extra) {
   else
     dblAxisPos[axis] = angle;
   cIndexAxis = letter;
-  // TODO(index record): append CCL_Index (angle, letter, mode, extra) while output is on.
+  if (IsOutputOn()) Emit(new CCL_Index(angle, letter, mode, extra));
 }
 
 void CMachineTool::SetOrigin(const C3dPoint& point, int number) {

@@ -15,6 +15,8 @@
 #include "core/UiSeams.h"
 #include "model/ClModal.h"
 #include "model/ClMotion.h"
+#include "model/ClProgram.h"
+#include "model/ClSetup.h"
 
 namespace {
 
@@ -530,8 +532,9 @@ TEST_F(MachineToolTest, RotaryAxisCentreByLetter) {
 }
 
 TEST_F(MachineToolTest, IndexSetsOrAddsTheAxisAngle) {
+  StartOutput();
   mt.Index('B', 30, 1, 1);
-  mt.Index('B', 15, 2, 1);
+  mt.Index('B', 15, 2, 2);
   EXPECT_EQ(mt.GetAxisPosition('B'), 45.0);
   EXPECT_EQ(mt.cIndexAxis, 'B');
   EXPECT_TRUE(messages.Ids().empty());
@@ -544,6 +547,25 @@ TEST_F(MachineToolTest, IndexSetsOrAddsTheAxisAngle) {
   EXPECT_FALSE(g_AbortFlag);
   EXPECT_EQ(mt.GetAxisPosition('X'), 0.0);
   EXPECT_EQ(messages.Ids(), (std::vector<UINT>{34547, 34547}));
+
+  // Every index is recorded with the values as given, a bad letter too.
+  ASSERT_EQ(mt.clList.GetCount(), 3);
+  const auto* second = static_cast<const CCL_Index*>(mt.clList.GetAt(mt.clList.FindIndex(1)));
+  EXPECT_EQ(second->m_dAngle, 15.0);
+  EXPECT_EQ(second->m_nAxis, 'B');
+  EXPECT_EQ(second->m_nAbsMode, 2);
+  EXPECT_EQ(second->m_nDirection, 2);
+  EXPECT_EQ(static_cast<const CCL_Index*>(mt.clList.GetTail())->m_nAxis, 'D');
+}
+
+TEST_F(MachineToolTest, MachineTypeIsRecordedWhileOutputIsOn) {
+  mt.SetMachineType(MACHINE_LATHE);
+  EXPECT_TRUE(mt.clList.IsEmpty());
+  StartOutput();
+  mt.SetMachineType(MACHINE_MILL);
+  EXPECT_EQ(mt.GetMachineType(), MACHINE_MILL);
+  ASSERT_EQ(mt.clList.GetCount(), 1);
+  EXPECT_EQ(static_cast<const CCL_MachineType*>(mt.clList.GetHead())->m_nMachineType, MACHINE_MILL);
 }
 
 TEST_F(MachineToolTest, OriginIsRecordedOnlyWhenItsNumberChanges) {
