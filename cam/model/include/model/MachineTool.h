@@ -184,6 +184,12 @@ class CMachineTool : public CObject {
   void FormatCycleTime(CString& text) const;
   void ShowCycleTime() const;
 
+  // The names by which the document, its files and the post-processor
+  // code ask for the same services.
+  void AppendClRecord(CCLdata* record) { AddRecord(record); }
+  void GetCycleTimeText(CString& text) const { FormatCycleTime(text); }
+  double GetIndexAngle(int letter) const { return GetAxisPosition(letter); }
+
   // Draws a tracked move in the view; nothing without a view.
   void DrawMove(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end, int direction, int rapid,
                 BOOL thread);
