@@ -150,7 +150,7 @@ bool CPostProcessor::RunMacro(const char* name) {
     return false;
   }
   if (m_interp.IsNewSectionRequested()) {
-    if (IsRunOpen()) NextSection();
+    if (IsRunOpen() && !m_bFinishing) NextSection();
     m_interp.ClearNewSectionRequest();
   }
   return true;
@@ -335,6 +335,10 @@ void CPostProcessor::SetSubroutineEndBlock(int number, int block) {
 bool CPostProcessor::Finish() {
   CPPOutput& out = m_interp.GetOutput();
   if (!m_definition && !out.IsOpen()) return true;
+  // The RENUMBER rule runs while the run ends: a file it makes fail must
+  // not end the run a second time from inside.
+  if (m_bFinishing) return false;
+  m_bFinishing = true;
   if (m_definition && m_definition->FindRule("RENUMBER")) RunMacro("RENUMBER");
   out.Close();
   if (out.HasWriteFailed()) m_bOutputIncomplete = true;
@@ -366,6 +370,7 @@ bool CPostProcessor::Finish() {
   }
   const bool complete = !m_bOutputIncomplete;
   DropRunState();
+  m_bFinishing = false;
   return complete;
 }
 

@@ -222,6 +222,17 @@ TEST_F(PostProcessorTest, FileFailuresAreReportedAndEndTheRun) {
   EXPECT_FALSE(pp.IsPostMacroDefined("T"));
   Emit("A2");  // runs nothing now
   EXPECT_EQ(ReadWholeFile(Path("prog_1.pun")), "A1\n");
+
+  // A RENUMBER rule that writes while the failed run ends asks for no
+  // further section.
+  std::filesystem::remove(Path("prog_1.pun").c_str());
+  ASSERT_TRUE(Start(MakeDefinition({{"T", kEmit}, {"START", "SET $MAXBLOCKS = 1"}, {"RENUMBER", "\"R\" EOB"}})));
+  pp.RunMacro("START");
+  Emit("A1");
+  EXPECT_EQ(MessageCount(), 3u);
+  EXPECT_FALSE(pp.IsRunOpen());
+  EXPECT_EQ(ReadWholeFile(Path("prog_1.pun")), "A1\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("prog_3.pun").c_str()));
 }
 
 TEST_F(PostProcessorTest, LookaheadResolvesRequestsFromTargetsBelow) {

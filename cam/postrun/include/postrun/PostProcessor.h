@@ -161,6 +161,7 @@ class CPostProcessor : public CObject, public CPPModelHost, public IClPostContex
   int m_nSectionCount = 0;
   int m_nToolIndex = 0;
   bool m_bOutputIncomplete = false;
+  bool m_bFinishing = false;
 };
 
 // The process-wide run context that the rules' built-ins and the CL
