@@ -128,7 +128,11 @@ bool CPostProcessor::StartRun(std::unique_ptr<CPPRdata> definition, const PostRu
   if (m_strToolFile.IsEmpty()) {
     m_strToolFile = m_strOutputFile;
     CFolder::SetExtension(m_strToolFile, "tools");
+    if (m_strToolFile == m_strOutputFile) m_strToolFile += ".tools";
   }
+  // The tool list is an output of this run: TOOLFILE START appends, so an
+  // older list must not be carried into it.
+  if (m_strToolFile != m_strOutputFile && IsFile(m_strToolFile)) CFolder::Remove(m_strToolFile);
   m_nMachineKind = settings.machineKind;
   m_nFormatSelector = 0;
   m_bListing = settings.listing;

@@ -157,6 +157,7 @@ TEST_F(PostProcessorTest, ToolFilePlacementOrders) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.placement);
+    WriteWholeFile(Path("prog.tools"), "T0\n");  // a list of an earlier run
     ASSERT_TRUE(Start(MakeDefinition({{"T", kEmit}, {"TOOL", "TOOLFILE START \"T1\" EOB TOOLFILE CLOSE"}}, 0,
                                      c.placement)));
     Emit("M1");
