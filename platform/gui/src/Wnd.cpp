@@ -681,6 +681,9 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse) {
   QTimer*& timer = m_p->timers[nIDEvent];
   if (!timer) {
     timer = new QTimer;
+    // A coarse timer may fire 5 % early: a five-second splash would close
+    // a quarter of a second too soon.
+    timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, m_p->bridge.get(), [this, nIDEvent] { SendMessage(WM_TIMER, nIDEvent); });
   }
   timer->start(static_cast<int>(std::min<UINT>(nElapse, INT32_MAX)));

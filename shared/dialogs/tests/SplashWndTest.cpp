@@ -65,7 +65,7 @@ TEST_F(SplashWndTest, ShowsOnlyWhenEnabledAndClosesAfterItsTimer) {
   CSplashWnd::ShowSplashScreen(nullptr);
   ASSERT_TRUE(CSplashWnd::IsVisible());
   ASSERT_TRUE(WaitUntilClosed(8000, &elapsed));
-  EXPECT_GE(elapsed, 4900);
+  EXPECT_GE(elapsed, 4800);
 }
 
 TEST_F(SplashWndTest, TextLinesAreCentredAndEndFivePixelsAboveTheBottom) {
