@@ -1,6 +1,7 @@
 #include "gui/CmdRouting.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QVariant>
 
 namespace {
@@ -71,4 +72,23 @@ void UpdateActionCmdUI(QAction* action, const std::vector<CCmdTarget*>& route) {
     action->setChecked(state.m_nCheck != 0);
   }
   if (state.m_bTextSet) action->setText(QString::fromUtf8(state.m_strText.GetString()));
+}
+
+void ConnectActionCommand(QAction* action, CommandRoute route) {
+  if (!action || !route) return;
+  QObject::connect(action, &QAction::triggered, action, [action, route] {
+    const UINT nID = GetActionCommandId(action);
+    if (nID != 0) RouteCmdMsg(route(), nID, CN_COMMAND, nullptr);
+  });
+}
+
+void ConnectMenuCmdUI(QMenu* menu, CommandRoute route) {
+  if (!menu || !route) return;
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, route] {
+    const std::vector<CCmdTarget*> targets = route();
+    for (QAction* action : menu->actions()) UpdateActionCmdUI(action, targets);
+  });
+  for (QAction* action : menu->actions()) {
+    if (action->menu()) ConnectMenuCmdUI(action->menu(), route);
+  }
 }

@@ -451,7 +451,17 @@ CWnd* CWnd::SetFocus() {
   return previous;
 }
 
-CWnd* CWnd::GetFocus() { return FromWidget(QApplication::focusWidget()); }
+CWnd* CWnd::GetFocus() {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus) return nullptr;
+  if (CWnd* wnd = FromWidget(focus)) return wnd;
+  // A control of a window: the window's object for its id.
+  const int id = focus->property(kIdProperty).toInt();
+  for (QWidget* w = focus->parentWidget(); w && id != 0; w = w->parentWidget()) {
+    if (CWnd* owner = FromWidget(w)) return owner->GetDlgItem(id);
+  }
+  return nullptr;
+}
 
 void CWnd::GetClientRect(RECT* lpRect) const {
   QWidget* w = GetSafeHwnd();

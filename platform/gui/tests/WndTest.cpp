@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QMenu>
 #include <QWidget>
 
 #include <vector>
@@ -144,6 +145,31 @@ TEST(CmdRoutingTest, UpdateUiEnablesAndChecksActions) {
   EXPECT_TRUE(plain.isEnabled());
   EXPECT_FALSE(plain.isChecked());
   EXPECT_FALSE(orphan.isEnabled());  // nothing handles it
+}
+
+TEST(CmdRoutingTest, MenuActionsAreUpdatedBeforeOpeningAndSendTheirIds) {
+  CTarget view, frame;
+  int hits = 0;
+  frame.Handle(300, &hits);
+  view.Update(300, true, 1);
+  CTarget* active = &view;
+  const CommandRoute route = [&] { return std::vector<CCmdTarget*>{active, &frame}; };
+  QMenu menu;
+  QAction* action = menu.addAction("Wiercenie");
+  SetActionCommandId(action, 300);
+  ConnectActionCommand(action, route);
+  ConnectMenuCmdUI(&menu, route);
+  emit menu.aboutToShow();
+  EXPECT_TRUE(action->isChecked());
+  action->trigger();
+  EXPECT_EQ(hits, 1);
+  // Without the view nothing updates the check: it stays as it was; the
+  // frame's handler alone keeps the item enabled.
+  active = nullptr;
+  action->setChecked(true);
+  emit menu.aboutToShow();
+  EXPECT_TRUE(action->isEnabled());
+  EXPECT_TRUE(action->isChecked());
 }
 
 // A view that paints a frame in OnPaint.

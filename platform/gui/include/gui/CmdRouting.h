@@ -14,6 +14,7 @@
 #include "core/Types.h"
 
 class QAction;
+class QMenu;
 
 // The kinds of command messages.
 enum : int {
@@ -87,3 +88,13 @@ UINT GetActionCommandId(const QAction* action);
 // the answer to the action. An id that nothing handles, neither its update
 // nor its command, is disabled.
 void UpdateActionCmdUI(QAction* action, const std::vector<CCmdTarget*>& route);
+
+// The route of the moment (the active view, its document, the frame, the
+// application), asked afresh for each command.
+using CommandRoute = std::function<std::vector<CCmdTarget*>()>;
+
+// Triggering the action sends its id along the route.
+void ConnectActionCommand(QAction* action, CommandRoute route);
+// Before the menu opens, each of its actions (and those of its submenus)
+// is updated along the route.
+void ConnectMenuCmdUI(QMenu* menu, CommandRoute route);
