@@ -1,9 +1,11 @@
 // The suite's main job for now: a small milling example through the finished
 // parts of the engine. A part contour (a slot with one rounded end) is
 // offset outwards by the cutter radius, the toolpath becomes CL records
-// whose listing is printed, and contour and toolpath are drawn into a PNG.
+// whose listing is printed, the CL data is post-processed with the standard
+// milling definition into an NC program, and contour and toolpath are drawn
+// into a PNG.
 //
-//   tessaly-example [output.png]
+//   tessaly-example [output.png [output.nc]]
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -17,7 +19,12 @@
 #include "gui/QtImageDC.h"
 #include "model/CLdata.h"
 #include "model/ClMotion.h"
+#include "model/ClProgram.h"
+#include "model/ClTool.h"
 #include "model/ClRecordingPostContext.h"
+#include "post/PPRdata.h"
+#include "postrun/PostDriver.h"
+#include "StandardDefinitions.h"
 #include "quadrel/Quadrel.h"
 #include "toolpath/Span.h"
 
@@ -53,9 +60,14 @@ std::vector<CSpan> MakeToolpath(const std::vector<CSpan>& contour) {
 
 std::vector<std::unique_ptr<CCLdata>> MakeClRecords(const std::vector<CSpan>& path) {
   std::vector<std::unique_ptr<CCLdata>> cl;
+  cl.push_back(std::make_unique<CCL_Partno>("SLOT-EXAMPLE"));
+  // 3000 rpm clockwise, 600 mm/min.
+  cl.push_back(std::make_unique<CCL_Spindle>(0, 3000.0, 0.0, 0, 6, 600.0, 0.0, 0.0, 0.0));
+  cl.push_back(std::make_unique<CCL_Coolant>(1));
   const C3dPoint start = path.front().m_ptStart;
   C3dPoint above(start.x, start.y, kClearZ);
   cl.push_back(std::make_unique<CCL_Goto>(above, above, 1));
+  cl.push_back(std::make_unique<CCL_Feedrate>(6, 600.0));
   cl.push_back(std::make_unique<CCL_Goto>(above, start, 0));
   for (const CSpan& s : path) {
     if (s.IsArc())
@@ -80,15 +92,36 @@ void DrawSpans(C3dView& view, const std::vector<CSpan>& spans) {
 
 int main(int argc, char** argv) {
   const char* pngPath = argc > 1 ? argv[1] : "tessaly-example.png";
+  const char* ncPath = argc > 2 ? argv[2] : "tessaly-example.nc";
   try {
     RegisterClRecordClasses();
     const std::vector<CSpan> contour = MakeContour();
     const std::vector<CSpan> path = MakeToolpath(contour);
 
+    std::vector<std::unique_ptr<CCLdata>> records = MakeClRecords(path);
     CClRecordingPostContext listing;
-    for (const auto& record : MakeClRecords(path)) record->ListLine(listing);
+    for (const auto& record : records) record->ListLine(listing);
     std::printf("CL data of a %.1f mm cutter around the contour:\n", 2 * kCutterRadius);
     for (const std::string& line : listing.m_listing) std::printf("%s\n", line.c_str());
+
+    // The CL list owns nothing; the records stay owned here.
+    CCLdataList list;
+    for (const auto& record : records) list.AddTail(record.get());
+    PostRunSettings settings;
+    settings.outputFile = ncPath;
+    settings.machineKind = 1;
+    settings.partNumber = "SLOT-EXAMPLE";
+    CPostProcessor pp;
+    if (!PostClList(pp, BuildMillingDefinition(), list, settings)) {
+      std::fprintf(stderr, "tessaly-example: post-processing failed\n");
+      return 1;
+    }
+    std::printf("\nNC program written to %s:\n", ncPath);
+    if (FILE* nc = std::fopen(ncPath, "r")) {
+      char line[512];
+      while (std::fgets(line, sizeof line, nc)) std::fputs(line, stdout);
+      std::fclose(nc);
+    }
 
     CQtImageDC dc(800, 480);
     C3dView view;
