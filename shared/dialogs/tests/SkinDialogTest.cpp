@@ -99,6 +99,47 @@ TEST_F(SkinDialogTest, ResizesToTheBitmapOnlyWhenTheStyleComesAfterIt) {
   EXPECT_EQ(dlg.SetBitmap(54321), 0u);
 }
 
+TEST_F(SkinDialogTest, BackgroundLayouts) {
+  // A 40 × 30 picture: red with a blue top-left pixel and a yellow
+  // bottom-right one.
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  picture.setPixel(0, 0, qRgb(0, 0, 255));
+  picture.setPixel(39, 29, qRgb(255, 255, 0));
+  struct Probe {
+    int x, y;
+    QRgb colour;  // 0: the window's own background
+  };
+  struct Case {
+    CSkinDialog::LayoutStyle style;
+    std::vector<Probe> probes;
+  };
+  const QRgb blue = qRgb(0, 0, 255), red = qRgb(255, 0, 0), yellow = qRgb(255, 255, 0);
+  const Case cases[] = {
+      {CSkinDialog::lsNormal, {{0, 0, blue}, {39, 29, yellow}, {40, 10, 0}, {10, 30, 0}}},
+      {CSkinDialog::lsTile, {{40, 0, blue}, {80, 60, blue}, {79, 59, yellow}, {119, 89, yellow}}},
+      {CSkinDialog::lsCentre, {{40, 30, blue}, {79, 59, yellow}, {39, 29, 0}, {80, 60, 0}}},
+      {CSkinDialog::lsStretch, {{0, 0, blue}, {2, 2, blue}, {119, 89, yellow}, {60, 45, red}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    CTestSkinDlg dlg;
+    DlgTemplate t;
+    t.cx = 120;
+    t.cy = 90;
+    dlg.SetTemplate(t);
+    ASSERT_TRUE(dlg.Create(0));
+    dlg.SetStyle(c.style);
+    dlg.SetBitmap(CreateBitmapFromImage(picture));
+    const QImage shot = dlg.GetSafeHwnd()->grab().toImage();
+    const QRgb own = dlg.GetSafeHwnd()->palette().color(QPalette::Window).rgb();
+    for (const Probe& p : c.probes) {
+      EXPECT_EQ(shot.pixel(p.x, p.y) & 0xFFFFFF, (p.colour ? p.colour : own) & 0xFFFFFF) << p.x << "," << p.y;
+    }
+    dlg.DestroyWindow();
+  }
+}
+
 TEST_F(SkinDialogTest, RegionModeCutsTheKeyColourAway) {
   CTestSkinDlg dlg;
   EXPECT_TRUE(CSkinDialog::SetW9xCompatible(TRUE));
