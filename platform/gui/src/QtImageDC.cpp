@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,24 +13,14 @@
 
 #include "core/Exceptions.h"
 #include "core/SafeSave.h"
+#include "gui/Wnd.h"
 
 namespace {
 
 // Fonts and text need the application object; a program that draws pictures
-// without a window (a command-line export, a test) gets one here.
-void EnsureGuiApplication() {
-  if (QCoreApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  static int argc = 1;
-  static char name[] = "tessaly";
-  static char* argv[] = {name, nullptr};
-  // Lives as long as the process, as the application object of a program does.
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
-}
+// without a window (a command-line export, a test) gets one here. It is the
+// widget application, so that windows can still be opened afterwards.
+void EnsureGuiApplication() { EnsureWidgetApplication(); }
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
