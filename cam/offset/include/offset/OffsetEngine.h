@@ -1,0 +1,269 @@
+// COffsetEngine: the toolpath engine that turns a part contour into cutter
+// moves. An operation builds one on its stack, attaches its machine, sets
+// the parameters, loads its contours into m_lstContour, checks them and
+// calls a pass routine; the engine offsets the contour, keeps the offset
+// pieces that stay clear of the contour and hands them on.
+//
+// Work lists: m_lstContour (the contour, "Pass1.tmp"), m_lstOffset (raw
+// offset, "Pass3.tmp"), m_lstPasses (valid pieces, "Pass4.tmp"),
+// m_lstSpare ("PreDrill.tmp") and m_lstClip ("Clip.tmp"); the names are
+// labels of in-memory lists.
+//
+// Span state bits used by the engine: 1 output, 2 Z changes along the span,
+// 4 lead-in, 8 lead-out; a span of state 0 is ignored everywhere. Contours
+// in one list are runs of spans with one m_nID.
+#pragma once
+
+#include "core/Collections.h"
+#include "core/Types.h"
+#include "quadrel/C3dPoint.h"
+#include "quadrel/C3dRect.h"
+#include "toolpath/LinkList.h"
+
+class CGeometry;
+
+// What the engine asks of the machine it cuts on. The document's machine
+// tool answers these; tests put a stand-in in its place.
+class IOffsetMachine {
+ public:
+  virtual ~IOffsetMachine() = default;
+  // 1 milling machine, 2 lathe.
+  virtual int GetMachineType() const = 0;
+  // The turret in use (1, 2 ...).
+  virtual int GetActiveTurret() const = 0;
+  // Type code of the loaded tool (13 ball nose ...).
+  virtual int GetToolType() const = 0;
+  // Cutting side of the loaded lathe tool.
+  virtual int GetToolSide() const = 0;
+  virtual double GetToolBallRadius() const = 0;
+  // Cutter compensation: −1 left, 1 right, 0 off.
+  virtual void Cutcom(int side) = 0;
+  virtual void SetFincut(double xy, double z) = 0;
+  virtual void SetArctol(double tolerance) = 0;
+  // Lets the user interface breathe (and wait while paused); false once
+  // the run has been stopped, which ends the long loops early.
+  virtual bool ContinueRun() { return true; }
+};
+
+// What the engine asks of the document it runs in.
+class IOffsetDocument {
+ public:
+  virtual ~IOffsetDocument() = default;
+  virtual int GetWorkGroupCount() const = 0;
+};
+
+// Message ids of the engine.
+enum : UINT {
+  IDS_OFFSET_NO_MEMORY = 33509,
+  IDS_OFFSET_TOOL_TOO_BIG = 33512,
+  IDS_OFFSET_OUTER_OPEN = 33513,
+  IDS_OFFSET_ISLAND_OPEN = 33514,
+  IDS_OFFSET_OUTER_TOO_SMALL = 33515,
+  IDS_OFFSET_ISLAND_TOO_BIG = 33516,
+  IDS_OFFSET_ISLAND_OVERLAP = 33517,
+  IDS_OFFSET_OUTER_DIRECTION = 33518,
+  IDS_OFFSET_ISLAND_DIRECTION = 33519,
+  IDS_OFFSET_ZPROFILE_CLOSED = 33521,
+  IDS_OFFSET_ZPROFILE_MULTIPLE = 33523,
+  IDS_OFFSET_ZPROFILE_DIRECTION = 33524,
+  IDS_OFFSET_BAD_START_SPAN = 33526,
+  IDS_OFFSET_BAD_END_SPAN = 33527,
+  IDS_OFFSET_PROFILE_CURLS = 33626,
+  IDS_OFFSET_PROFILE_VERTICAL = 33627,
+  IDS_OFFSET_PROFILE_HORIZONTAL = 33628,
+  IDS_OFFSET_PROFILE_SAME_X = 33629,
+  IDS_OFFSET_NOT_A_CIRCLE = 33782,
+  IDS_OFFSET_PROGRESS = 34014,
+  IDS_OFFSET_VERIFY_1 = 34015,
+  IDS_OFFSET_VERIFY_2 = 34016,
+  IDS_OFFSET_GAPS_CORRECTED = 34455,
+};
+
+// Adds the engine's messages to the process's string table (once).
+void RegisterOffsetMessages();
+
+class COffsetEngine {
+ public:
+  // Engine error codes (m_nError).
+  enum : int {
+    kErrNone = 0,
+    kErrFailed = 1,
+    kErrGapRefused = 3,
+    kErrHelix = 10,
+    kErrZProfile = 1,
+    kErrOuterOpen = 12,
+    kErrOuterTooSmall = 13,
+    kErrIslandTooBig = 14,
+    kErrIslandOverlap = 15,
+    kErrDirection = 16,
+    kErrToolTooBig = 17,
+    kErrZProfileClosed = 20,
+    kErrZProfileDirection = 21,
+    kErrZProfileMultiple = 22,
+    kErrZProfileOpen = 23,
+    kErrNotACircle = 25,
+  };
+  // Span state bits.
+  enum : int { kOutput = 1, kRamp = 2, kLeadIn = 4, kLeadOut = 8 };
+  enum : int { kBallNoseTool = 13 };
+
+  // ---- Fields (declaration order of the engine's record) --------------------
+  IOffsetDocument* m_pDoc = nullptr;
+  int m_nError = 0;
+  int m_nClearStyle = 0;
+  int m_nSide = 0;  // −1 tool left of travel, +1 right
+  int m_bKeepCompSide = 0;
+  int m_nLeadInType = 0;
+  int m_nLeadOutType = 0;
+  int m_nEntryMode = 0;
+  double m_dGapTolerance = 0.005;
+  double m_dMinSpanLength = 0.0005;
+  double m_dPointCoincident = 0.005;
+  double m_dOffsetTolerance = 0.00001;
+  double m_dToolDiameter = 0.0;
+  double m_dHelixPitch = 0.0;
+  double m_dHelixRadius = 0.0;
+  double m_dClearAngle = 0.0;  // degrees
+  double m_dStepover = 0.7;    // fraction of the tool diameter
+  double m_dVectorStep = 0.0;
+  double m_dFactor = 1.0;
+  double m_dArcTolerance = 0.1;
+  double m_adLeadIn[3] = {0.0, 0.0, 0.0};
+  double m_adLeadOut[3] = {0.0, 0.0, 0.0};
+  double m_dFincutXY = 0.0;
+  double m_dFincutZ = 0.0;
+  double m_dEntryAngle = 0.0;  // degrees
+  double m_dPassLength = 0.0;
+  double m_dLeadInLength = 0.0;
+  double m_dRampLength = 0.0;
+  double m_dTurnValue = 0.0;
+  int m_bMultiContour = 0;
+  int m_bZProfile = 0;
+  int m_bAvoidRetract = 1;
+  int m_bCentreOut = 0;
+  int m_bQuietHelix = 0;
+  int m_bStayDown = 0;
+  int m_bCompActive = 0;
+  int m_bCompEnabled = 0;
+  int m_bTraverseAtCldist = 0;
+  int m_bNoCornerCap = 1;
+  int m_bPreDrill = 0;
+  int m_bClosedPasses = 0;
+  int m_bLeadsInAir = 0;
+  int m_bLeadFlag2 = 0;
+  int m_bNewCut = 0;
+  int m_bRapidNext = 0;
+  int m_bLeadFromPoint = 0;
+  int m_bLeadToPoint = 0;
+  int m_bStraightLinks = 0;
+  int m_bConventional = 0;
+  int m_nAreaFlag = 0;
+  int m_bRollCorners = 1;
+  int m_bFastCheck = 0;
+  int m_bAvoidUndercuts = 0;
+  int m_bRapidInfeed = 0;
+  int m_bRetracted = 0;
+  int m_nMovesOut = 0;
+  int m_nProfileFlag = 0;
+  int m_bNoProgress = 0;
+  C3dPoint m_ptOrigin;
+  C3dPoint m_ptLead;
+  CLinkList m_lstContour;
+  CLinkList m_lstOffset;
+  CLinkList m_lstPasses;
+  CLinkList m_lstSpare;
+  CLinkList m_lstClip;
+  CArray<C3dRect> m_aIslandRects;
+  IOffsetMachine* m_pMachine = nullptr;  // not owned
+  C3dRect m_rcExtent;
+
+  // ---- Construction and parameters ------------------------------------------
+  COffsetEngine();
+  virtual ~COffsetEngine();
+  COffsetEngine(const COffsetEngine&) = delete;
+  COffsetEngine& operator=(const COffsetEngine&) = delete;
+
+  void SetDefaults();
+  void SetFincut(double xy, double z);
+  void SetArctol(double tolerance);
+  void SetEntryMode(int mode, double angle);
+  void SetLeadInOut(int inType, double in1, double in2, double in3, int outType, double out1,
+                    double out2, double out3, int flag1, int flag2);
+  void SetCutterComp(int on);
+  void UpdateCutterComp(int on);
+  void SetContourZ(double z);
+
+  // ---- List utilities ---------------------------------------------------------
+  void ClearWorkLists();
+  bool TakePassList();
+  bool MoveContourToClipList();
+  void UpdateExtent(bool bEmpty);
+  bool IsContourClosed() const;
+  void ReverseContour();
+  static void ReverseSpanRange(CLinkNode* first, CLinkNode* last);
+  bool LinkCrossesIsland(const CSpan& span) const;
+
+  // ---- Transforms of the contour ----------------------------------------------
+  void TransformContour();
+  void MirrorContourY();
+
+  // ---- Loading and checking ------------------------------------------------------
+  int LoadGeometry(const CGeometry& geometry, int contourId, bool bDatumMarker,
+                   bool bCircleCentre);
+  int LoadContourSpans(const CGeometry& geometry, int contourId, int startSpan,
+                       double startFraction, double startDistance, int endSpan,
+                       double endFraction, double endDistance, bool bReverse);
+  double CorrectGaps(CLinkNode* first, CLinkNode* last);
+  int CheckContour();
+  int PrepareContour();
+  int LoadTurningProfile(const CGeometry& geometry, bool bOutside);
+  static bool InsertCornerArcs(CLinkList& list);
+  static void RemovePointSpans(CLinkList& list);
+  // Spans that make up an outline: neither points nor datum markers.
+  static bool IsChainSpan(const CSpan& s) { return s.m_nType != CSpan::kPoint && s.m_nType != CSpan::kOffset; }
+
+  // ---- Chain checks ------------------------------------------------------------
+  int CheckChains();
+  int CheckChainsBall();
+  int CheckBoundaryByID();
+  int CheckBoundaryByConnection();
+  int CheckZProfile();
+  int CheckChainSize(CLinkNode* first, CLinkNode* last, int id);
+  int CheckChainSizeBall(CLinkNode* first, CLinkNode* last, int id);
+  int CheckBoundaryChain(CLinkNode* first, CLinkNode* last, int id);
+  int CheckBoundaryChainMarkSmall(CLinkNode* first, CLinkNode* last, int id);
+  int CheckZProfileChain(CLinkNode* first, CLinkNode* last, int id);
+  int OrientContour();
+  static void ReverseChain(CLinkNode* first, CLinkNode* last);
+
+  // ---- Offsetting ------------------------------------------------------------
+  int OffsetContour(double d);
+  int ExtendOpenContour(CLinkNode* last, CLinkNode* first);
+  int TrimPair(CLinkNode* a, CLinkNode* b);
+  int SplitAndSelect(double d);
+  int ValidatePiece(const CSpan& piece, const CLinkList& contour, double d, bool bStrict) const;
+  bool IsNear(const C3dPoint& p, const C3dPoint& q) const;
+  bool IsNearEnd(const C3dPoint& p, const CSpan& span) const;
+
+ private:
+  using ChainCheck = int (COffsetEngine::*)(CLinkNode*, CLinkNode*, int);
+  int WalkChains(ChainCheck check, bool bIslands);
+  int CheckBoundary(CLinkNode* first, CLinkNode* last, int id, bool bMarkSmall);
+  int CheckInsideSize(CLinkNode* first, CLinkNode* last, double limit);
+  bool AppendSpan(const CSpan& span, int contourId, int& line);
+  bool AppendConverted(const C3dBase& base, int contourId, int& line);
+  bool GapRepairEnabled(const CGeometry& geometry) const;
+  void AskAboutGaps(const CGeometry& geometry, double largest);
+  bool KeepRunning() const;
+  void SplitAt(CLinkNode* node, const C3dPoint& p) const;
+  void SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const;
+
+  // The outer boundary remembered between the island checks of one walk.
+  struct BoundaryState {
+    bool bFirst = true;
+    C3dRect rcOuter;
+    int nOuterDir = 0;
+    int nIslandDir = 0;
+  };
+  BoundaryState m_boundary;
+};

@@ -1,0 +1,332 @@
+// Offsetting a contour: raw offsets of every span, tangent extensions at
+// open ends, re-joining neighbours at their intersections, splitting the
+// raw offset where it crosses itself and keeping the pieces that stay clear
+// of the contour.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/CString.h"
+#include "core/StringTable.h"
+#include "core/UiSeams.h"
+#include "offset/OffsetEngine.h"
+
+namespace {
+
+constexpr double kJoined = 2.5e-5;        // neighbours this close are joined already
+constexpr double kShortest = 1e-5;        // re-joined spans shorter than this are dropped
+constexpr double kExtensionAngle = 1e-4;  // P lies ahead of an open end within this angle
+constexpr double kTangentTouch = 0.001;   // a chord touching both circles
+constexpr double kClearanceShrink = 1.5e-4;
+constexpr double kSampleNearEnd = 0.05;
+
+bool SameDirection(double a, double b, double tol) {
+  double delta = std::fmod(std::fabs(a - b), 2.0 * quadrel::kPi);
+  if (delta > quadrel::kPi) delta = 2.0 * quadrel::kPi - delta;
+  return delta <= tol;
+}
+
+// How far p lies along the span from its start.
+double PositionAlong(const CSpan& s, const C3dPoint& p) {
+  if (s.IsArc()) {
+    if (p.Distance(s.m_ptStart) <= CSpan::kTol) return 0.0;
+    return CSpan::ArcLength(s.m_ptStart, s.m_ptCentre, p, s.m_nDir);
+  }
+  return s.m_ptStart.Distance(p);
+}
+
+bool Usable(const CSpan& s) { return s.m_nType != CSpan::kPoint && (s.m_nState & COffsetEngine::kLeadIn) == 0; }
+
+class CProgress {
+ public:
+  CProgress(bool bShow, int count, UINT textId) : m_bShow(bShow) {
+    if (m_bShow) GetProgressSink().BeginProgress(count, LoadResString(textId));
+  }
+  ~CProgress() {
+    if (m_bShow) GetProgressSink().BeginProgress(0, "");
+  }
+  CProgress(const CProgress&) = delete;
+  CProgress& operator=(const CProgress&) = delete;
+  void Step() const {
+    if (m_bShow) GetProgressSink().StepProgress();
+  }
+
+ private:
+  bool m_bShow;
+};
+
+}  // namespace
+
+int COffsetEngine::OffsetContour(double d) {
+  RegisterOffsetMessages();
+  CLinkList temp;
+  temp.Init("Pass2.tmp");
+  const CProgress progress(!m_bNoProgress, m_lstContour.GetCount(), IDS_OFFSET_PROGRESS);
+
+  // Open ends: gather the contours first, since extending inserts nodes.
+  struct Run {
+    CLinkNode* first;
+    CLinkNode* last;
+    int count;
+  };
+  std::vector<Run> runs;
+  for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) {
+    if (n->pSpan->IsPoint()) continue;
+    if (runs.empty() || runs.back().last->pSpan->m_nID != n->pSpan->m_nID) {
+      runs.push_back({n, n, 0});
+    }
+    runs.back().last = n;
+    ++runs.back().count;
+  }
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (i + 1 == runs.size() && runs[i].count < 2) break;
+    if (ExtendOpenContour(runs[i].last, runs[i].first) == 0) break;
+  }
+
+  // Raw offsets.
+  for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) {
+    progress.Step();
+    const CSpan& s = *n->pSpan;
+    CSpan o;
+    if (s.Offset(d, o) != 0) continue;
+    if (!m_bRollCorners && s.IsArc() && s.m_dRadius == 0.0) {
+      CSpan in(o.m_ptStart, o.m_dStartAngle);
+      CSpan out(o.m_ptEnd, o.m_dEndAngle);
+      C3dPoint p;
+      if (CSpan::IntersectLineLine(in, out, p) != 0) {
+        in.m_ptEnd = p;
+        out.m_ptStart = p;
+        for (CSpan* mitre : {&in, &out}) {
+          mitre->CalcAngles();
+          mitre->m_nID = s.m_nID;
+          mitre->m_nLine = s.m_nLine;
+          mitre->m_nState = s.m_nState;
+          temp.AddTail(*mitre);
+        }
+        continue;
+      }
+    }
+    if (o.m_ptStart.Distance(o.m_ptEnd) > m_dMinSpanLength) temp.AddTail(o);
+  }
+
+  // Re-joining neighbours, contour by contour.
+  CLinkNode* first = nullptr;
+  CLinkNode* prev = nullptr;
+  for (CLinkNode* n = temp.GetHeadNode(); n; n = n->pNext) {
+    if (n->pSpan->IsPoint()) continue;
+    if (!first || n->pSpan->m_nID != first->pSpan->m_nID) {
+      if (first) {
+        TrimPair(prev, first);
+        const bool bOne = prev == first;
+        if (first->pSpan->GetLength() < kShortest) CLinkList::DeleteNode(first);
+        if (!bOne && prev->pSpan->GetLength() < kShortest) CLinkList::DeleteNode(prev);
+      }
+      first = n;
+    }
+    CLinkNode* partner = nullptr;
+    if (n->pNext && n->pNext->pSpan->m_nID == n->pSpan->m_nID) {
+      partner = n->pNext;
+    } else if (n != first) {
+      partner = first;
+    }
+    if (partner) TrimPair(n, partner);
+    prev = n;
+  }
+
+  if (m_lstOffset.IsEmpty()) m_lstOffset.Init("Pass3.tmp");
+  for (CLinkNode* n = temp.GetHeadNode(); n; n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    if (!s.IsPoint() && s.m_ptStart.Distance(s.m_ptEnd) > kShortest) m_lstOffset.AddTail(s);
+  }
+  return 1;
+}
+
+int COffsetEngine::ExtendOpenContour(CLinkNode* last, CLinkNode* first) {
+  const CSpan& head = *first->pSpan;
+  const CSpan& tail = *last->pSpan;
+  if (tail.m_ptEnd.Distance(head.m_ptStart) <= m_dGapTolerance) return 1;
+  CSpan e1 = CSpan::MakeExtension(head, false);
+  CSpan e2 = CSpan::MakeExtension(tail, true);
+  C3dPoint p;
+  if (CSpan::IntersectLineLine(e1, e2, p) != 0 &&
+      SameDirection(p.Absang(head.m_ptStart), e1.m_dStartAngle, kExtensionAngle) &&
+      SameDirection(tail.m_ptEnd.Absang(p), e2.m_dStartAngle, kExtensionAngle)) {
+    // Both ends run towards P: close the contour through it.
+    e2.m_ptEnd = p;
+    e2.CalcAngles();
+    e1.m_ptStart = p;
+    e1.m_ptCentre = p;
+    e1.CalcAngles();
+    CSpan corner;
+    const bool bCorner = CSpan::MakeCorner(e2, e1, corner);
+    corner.m_nState = 0;
+    CLinkNode* at = CLinkList::InsertAfter(last, e2);
+    if (at && bCorner) at = CLinkList::InsertAfter(at, corner);
+    if (at) at = CLinkList::InsertAfter(at, e1);
+    return at ? 1 : 0;
+  }
+  if (!CLinkList::InsertBefore(first, e1)) return 0;
+  return CLinkList::InsertAfter(last, e2) ? 1 : 0;
+}
+
+int COffsetEngine::TrimPair(CLinkNode* nodeA, CLinkNode* nodeB) {
+  CSpan& a = *nodeA->pSpan;
+  CSpan& b = *nodeB->pSpan;
+  if (a.m_ptEnd.Distance(b.m_ptStart) < kJoined || a.m_nID != b.m_nID) return 1;
+  C3dPoint p1, p2;
+  const int n = CSpan::Intersect(a, b, p1, p2);
+  if (n == 0) return 1;
+  const bool q1 = a.IsOnSpan(p1) && b.IsOnSpan(p1);
+  const bool q2 = n == 2 && a.IsOnSpan(p2) && b.IsOnSpan(p2);
+  if (!q1 && !q2) return 1;
+  C3dPoint p = q1 ? p1 : p2;
+  if (q1 && q2) {
+    const auto touches = [&](const CSpan& arc) {
+      if (p1.Distance(p2) <= CSpan::kTol) return true;
+      const CSpan chord(p1, p2);
+      return std::fabs(std::fabs(chord.SignedDistance(arc.m_ptCentre)) - arc.m_dRadius) <= kTangentTouch;
+    };
+    if (a.IsArc() && b.IsArc() && touches(a) && touches(b)) {
+      p = CSpan::MidPointOf(p1, p2);
+    } else {
+      const double a1 = PositionAlong(a, p1), a2 = PositionAlong(a, p2);
+      const double b1 = PositionAlong(b, p1), b2 = PositionAlong(b, p2);
+      if (a2 > a1 && b2 < b1) {
+        p = p2;
+      } else if (a2 < a1 && b2 > b1) {
+        p = p1;
+      } else {
+        const C3dPoint mid = CSpan::MidPointOf(a.m_ptEnd, b.m_ptStart);
+        p = p1.Distance(mid) > p2.Distance(mid) ? p2 : p1;
+      }
+    }
+  }
+  p.z = (a.m_ptEnd.z + b.m_ptStart.z) / 2.0;
+  a.m_ptEnd = p;
+  b.m_ptStart = p;
+  if (b.IsLine()) b.m_ptCentre = p;
+  a.CalcAngles();
+  b.CalcAngles();
+  return 1;
+}
+
+void COffsetEngine::SplitAt(CLinkNode* node, const C3dPoint& p) const { SplitAtTwo(node, p, p); }
+
+void COffsetEngine::SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const {
+  CSpan& s = *node->pSpan;
+  const double length = s.GetLength();
+  if (length <= 0.0) return;
+  const auto cut = [&](C3dPoint& p, double& t) {
+    t = PositionAlong(s, p);
+    p.z = s.m_ptStart.z + (t / length) * (s.m_ptEnd.z - s.m_ptStart.z);
+    return t > CSpan::kTol && t < length - CSpan::kTol;
+  };
+  double t1 = 0.0, t2 = 0.0;
+  bool in1 = cut(p1, t1);
+  bool in2 = p1 != p2 && cut(p2, t2);
+  if (in1 && in2 && t2 < t1) {
+    std::swap(p1, p2);
+  } else if (!in1 && in2) {
+    p1 = p2;
+    in1 = true;
+    in2 = false;
+  }
+  if (!in1) return;
+  const CSpan whole(s);
+  std::vector<C3dPoint> ends{whole.m_ptStart, p1};
+  if (in2) ends.push_back(p2);
+  ends.push_back(whole.m_ptEnd);
+  s.m_ptEnd = ends[1];
+  s.CalcAngles();
+  CLinkNode* at = node;
+  for (size_t i = 1; i + 1 < ends.size(); ++i) {
+    // The first part stays in the node; later parts that shrink to a point
+    // are not kept.
+    CSpan part(whole);
+    part.m_ptStart = ends[i];
+    if (part.IsLine()) part.m_ptCentre = ends[i];
+    part.m_ptEnd = ends[i + 1];
+    if (IsNear(part.m_ptStart, part.m_ptEnd)) continue;
+    part.CalcAngles();
+    CLinkNode* inserted = CLinkList::InsertAfter(at, part);
+    if (inserted) at = inserted;
+  }
+}
+
+int COffsetEngine::SplitAndSelect(double d) {
+  RegisterOffsetMessages();
+  if (d != 0.0) {
+    const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_1);
+    for (CLinkNode* a = m_lstOffset.GetHeadNode(); a && m_nError == 0; a = a->pNext) {
+      if (!Usable(*a->pSpan)) continue;
+      progress.Step();
+      if (!KeepRunning()) break;
+      for (CLinkNode* b = m_lstOffset.GetHeadNode(); b && m_nError == 0; b = b->pNext) {
+        if (b == a || !Usable(*b->pSpan)) continue;
+        C3dPoint p1, p2;
+        bool f1 = false, f2 = false;
+        const int n = CSpan::IntersectOnSpans(*a->pSpan, *b->pSpan, p1, p2, f1, f2);
+        if (n == 0 || (n == 1 && (a->pSpan->IsArc() || b->pSpan->IsArc()))) continue;
+        if (f1 && IsNearEnd(p1, *a->pSpan) && IsNearEnd(p1, *b->pSpan)) f1 = false;
+        if (n == 2 && f2 && IsNearEnd(p2, *a->pSpan) && IsNearEnd(p2, *b->pSpan)) f2 = false;
+        if (!f1 && f2) {
+          p1 = p2;
+          f1 = true;
+          f2 = false;
+        }
+        if (!f1) continue;
+        if (f2) {
+          SplitAtTwo(a, p1, p2);
+          SplitAtTwo(b, p1, p2);
+        } else {
+          SplitAt(a, p1);
+          SplitAt(b, p1);
+        }
+      }
+    }
+  }
+  const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_2);
+  if (m_lstPasses.IsEmpty()) m_lstPasses.Init("Pass4.tmp");
+  int kept = 0;
+  for (CLinkNode* s = m_lstOffset.GetHeadNode(); s && m_nError == 0; s = s->pNext) {
+    progress.Step();
+    if (!KeepRunning()) break;
+    if (ValidatePiece(*s->pSpan, m_lstContour, d, false) != 1) continue;
+    s->pSpan->m_nState = kOutput;
+    if (!m_lstPasses.AddTail(*s->pSpan)) break;
+    ++kept;
+  }
+  return m_nError != 0 ? 0 : kept;
+}
+
+int COffsetEngine::ValidatePiece(const CSpan& piece, const CLinkList& contour, double d,
+                                 bool bStrict) const {
+  if (piece.m_nState == 0) return 0;
+  if (piece.m_nState & kLeadIn) return 1;
+  if (piece.m_ptStart.Distance(piece.m_ptEnd) < m_dMinSpanLength) return 0;
+  if (d == 0.0 && !bStrict) return 1;
+  const double r = std::fabs(d);
+  const C3dPoint samples[4] = {piece.m_ptStart, piece.PointAt(kSampleNearEnd),
+                               piece.PointAt(1.0 - kSampleNearEnd), piece.m_ptEnd};
+  for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
+    const CSpan& k = *n->pSpan;
+    // A datum marker is no part of the outline.
+    if (k.IsPoint() || k.m_nType == CSpan::kOffset || k.m_nState == 0) continue;
+    C3dPoint p1, p2;
+    bool f1 = false, f2 = false;
+    const int crossings = CSpan::IntersectOnSpans(piece, k, p1, p2, f1, f2);
+    if (crossings == 2 && (f1 || f2)) return 0;
+    if (crossings == 1 && f1) return 0;
+    if (r <= 0.0 || m_bFastCheck) continue;
+    const double radius = r - kClearanceShrink;
+    for (const C3dPoint& sample : samples) {
+      const CSpan circle(quadrel::kArcCCW, radius, sample);
+      const int hits = CSpan::IntersectOnSpans(circle, k, p1, p2, f1, f2);
+      if (hits == 2 && f1 && f2) return 0;
+      if (hits == 1 && k.IsOnSpan(p1) && !CSpan::TouchesCircle(k, circle)) return 0;
+      if (radius - sample.Distance(k.m_ptStart) > m_dOffsetTolerance) return 0;
+      if (radius - sample.Distance(k.m_ptEnd) > m_dOffsetTolerance) return 0;
+    }
+  }
+  return 1;
+}

@@ -1,0 +1,267 @@
+// Offsetting contours: raw offsets re-joined at their intersections, rolled
+// and mitred corners, open ends cut by tangent extensions, self-crossing
+// offsets split and the pieces too near the contour dropped. Every case is
+// also held to the offset invariants (clearance, no crossings, closure).
+#include <gtest/gtest.h>
+
+#include "OffsetTestSupport.h"
+
+using namespace offsettest;
+
+namespace {
+
+class OffsetContourTest : public OffsetFixture {
+ protected:
+  // Checks the contour as milling does and runs both offset stages.
+  int Offset(double d) {
+    EXPECT_EQ(engine.CheckContour(), 0);
+    EXPECT_EQ(engine.OffsetContour(d), 1);
+    return engine.SplitAndSelect(d);
+  }
+  double PassLength() const {
+    double length = 0.0;
+    for (const CSpan* s : Spans(engine.m_lstPasses)) length += s->GetLength();
+    return length;
+  }
+  COffsetEngine engine;
+};
+
+TEST_F(OffsetContourTest, SquareInwardsGivesSmallerSquareWithSharpCorners) {
+  AddSquare(engine.m_lstContour, 0, 0, 20, 1);
+  ASSERT_EQ(Offset(-2.0), 4);
+  ExpectOffsetInvariants("square_in", engine.m_lstContour, engine.m_lstPasses, -2.0, true);
+  const C3dPoint corners[4] = {{2, 2}, {18, 2}, {18, 18}, {2, 18}};
+  int i = 0;
+  for (const CSpan* s : Spans(engine.m_lstPasses)) {
+    EXPECT_TRUE(s->IsLine());
+    EXPECT_EQ(s->m_nState, COffsetEngine::kOutput);
+    EXPECT_NEAR(s->m_ptStart.Distance(corners[i]), 0.0, kExact) << i;
+    EXPECT_NEAR(s->m_ptEnd.Distance(corners[(i + 1) % 4]), 0.0, kExact) << i;
+    ++i;
+  }
+  EXPECT_GT(SignedArea(Spans(engine.m_lstPasses)), 0.0);  // keeps the contour's direction
+}
+
+TEST_F(OffsetContourTest, SquareOutwardsRollsCornersWithQuarterArcs) {
+  AddSquare(engine.m_lstContour, 0, 0, 20, 1);
+  ASSERT_EQ(Offset(2.0), 8);
+  ExpectOffsetInvariants("square_out_rolled", engine.m_lstContour, engine.m_lstPasses, 2.0, true);
+  int arcs = 0;
+  for (const CSpan* s : Spans(engine.m_lstPasses)) {
+    if (!s->IsArc()) continue;
+    ++arcs;
+    EXPECT_NEAR(s->m_dRadius, 2.0, kExact);
+    EXPECT_EQ(s->m_nDir, quadrel::kArcCCW);
+    EXPECT_NEAR(s->GetLength(), kPi, 1e-6);
+  }
+  EXPECT_EQ(arcs, 4);
+  const C3dRect box = engine.m_lstPasses.GetExtent();
+  EXPECT_NEAR(box.Width(), 24.0, 1e-6);
+  EXPECT_NEAR(box.Height(), 24.0, 1e-6);
+  EXPECT_NEAR(PassLength(), 80.0 + 4.0 * kPi, 1e-6);
+}
+
+TEST_F(OffsetContourTest, SquareOutwardsWithoutRollingMitresTheCorners) {
+  engine.m_bRollCorners = 0;
+  AddSquare(engine.m_lstContour, 0, 0, 20, 1);
+  ASSERT_GT(Offset(2.0), 0);
+  ExpectOffsetInvariants("square_out_mitred", engine.m_lstContour, engine.m_lstPasses, 2.0, true);
+  for (const CSpan* s : Spans(engine.m_lstPasses)) EXPECT_TRUE(s->IsLine());
+  const C3dRect box = engine.m_lstPasses.GetExtent();
+  EXPECT_NEAR(box.low.x, -2.0, kExact);
+  EXPECT_NEAR(box.low.y, -2.0, kExact);
+  EXPECT_NEAR(box.high.x, 22.0, kExact);
+  EXPECT_NEAR(box.high.y, 22.0, kExact);
+  EXPECT_NEAR(PassLength(), 96.0, 1e-6);
+  EXPECT_NEAR(SignedArea(Spans(engine.m_lstPasses)), 576.0, 1e-6);
+}
+
+TEST_F(OffsetContourTest, ClockwiseSquareOffsetsToTheRightOfTravel) {
+  AddSquare(engine.m_lstContour, 0, 0, 20, 1, true);
+  ASSERT_EQ(Offset(2.0), 4);  // right of clockwise travel is inside
+  ExpectOffsetInvariants("square_cw", engine.m_lstContour, engine.m_lstPasses, 2.0, true);
+  EXPECT_NEAR(SignedArea(Spans(engine.m_lstPasses)), -256.0, 1e-6);
+}
+
+TEST_F(OffsetContourTest, InwardOffsetBeyondHalfTheWidthLeavesNoPasses) {
+  for (double d : {-10.5, -12.0, -30.0}) {
+    COffsetEngine e;
+    AddSquare(e.m_lstContour, 0, 0, 20, 1);
+    ASSERT_EQ(e.CheckContour(), 0);
+    e.OffsetContour(d);
+    EXPECT_EQ(e.SplitAndSelect(d), 0) << d;
+    EXPECT_TRUE(e.m_lstPasses.IsEmpty()) << d;
+  }
+}
+
+TEST_F(OffsetContourTest, NarrowSlotKeepsOnlyTheWideEnd) {
+  // A T: a 60 × 4 bar over a 20 × 20 block; inwards by 3 only the block
+  // has room. The rolled arcs round the block's top corners are kept up to
+  // where they meet the bar's top offset, at x = 2√2 and 20 − 2√2.
+  AddPolygon(engine.m_lstContour, {{0, 0}, {20, 0}, {20, 20}, {40, 20}, {40, 24}, {-20, 24}, {-20, 20}, {0, 20}}, 1);
+  ASSERT_GT(Offset(-3.0), 0);
+  ExpectOffsetInvariants("tee", engine.m_lstContour, engine.m_lstPasses, -3.0, true);
+  const C3dRect box = engine.m_lstPasses.GetExtent();
+  EXPECT_NEAR(box.low.x, 2.0 * std::sqrt(2.0), 1e-6);
+  EXPECT_NEAR(box.high.x, 20.0 - 2.0 * std::sqrt(2.0), 1e-6);
+  EXPECT_NEAR(box.low.y, 3.0, 1e-6);
+  EXPECT_NEAR(box.high.y, 21.0, 1e-6);  // up into the bar no farther than 3 below its top
+}
+
+TEST_F(OffsetContourTest, FigureEightIsSplitAtItsCrossings) {
+  // A bow tie crossing itself at (10, 10); both sides of it.
+  for (double d : {1.0, -1.0}) {
+    COffsetEngine e;
+    AddPolygon(e.m_lstContour, {{0, 0}, {20, 20}, {20, 0}, {0, 20}}, 1);
+    ASSERT_EQ(e.CheckContour(), 0);
+    e.OffsetContour(d);
+    EXPECT_GT(e.SplitAndSelect(d), 0) << d;
+    ExpectOffsetInvariants(d > 0 ? "figure8_right" : "figure8_left", e.m_lstContour, e.m_lstPasses, d, false);
+    // Nothing of the offset may pass between the two lobes near the crossing.
+    for (const CSpan* s : Spans(e.m_lstPasses)) {
+      EXPECT_GE(DistanceTo(*s, C3dPoint(10, 10)), 1.0 - kClearance);
+    }
+  }
+}
+
+TEST_F(OffsetContourTest, OpenContourEndsWhereTheExtensionsCut) {
+  // An L open at both ends; outside and inside of its corner.
+  struct Case {
+    double d;
+    C3dPoint start, end;
+    int pieces;
+  } cases[] = {
+      {2.0, {0, -2}, {12, 10}, 3},  // line, rolled corner, line
+      {-2.0, {0, 2}, {8, 10}, 2},   // two lines meeting at (8, 2)
+  };
+  for (const Case& c : cases) {
+    COffsetEngine e;
+    AddPolygon(e.m_lstContour, {{0, 0}, {10, 0}, {10, 10}}, 1, false);
+    ASSERT_EQ(e.CheckContour(), 0);
+    e.OffsetContour(c.d);
+    ASSERT_EQ(e.SplitAndSelect(c.d), c.pieces) << c.d;
+    ExpectOffsetInvariants("open_L", e.m_lstContour, e.m_lstPasses, c.d, false);
+    const auto pieces = Spans(e.m_lstPasses);
+    EXPECT_NEAR(pieces.front()->m_ptStart.Distance(c.start), 0.0, kExact) << c.d;
+    EXPECT_NEAR(pieces.back()->m_ptEnd.Distance(c.end), 0.0, kExact) << c.d;
+    for (const CSpan* s : pieces) EXPECT_EQ(s->m_nState, COffsetEngine::kOutput);
+    // The extensions went into the contour with state 0 and stay out of the passes.
+    int extensions = 0;
+    for (const CSpan* s : Spans(e.m_lstContour)) extensions += s->m_nState == 0 ? 1 : 0;
+    EXPECT_EQ(extensions, 2);
+  }
+}
+
+TEST_F(OffsetContourTest, OpenEndsRunningTogetherCloseThroughTheirMeetingPoint) {
+  AddPolygon(engine.m_lstContour, {{2, 0}, {0, 10}, {10, 10}, {8, 0}}, 1, false);
+  ASSERT_EQ(engine.CheckContour(), 0);
+  const int before = engine.m_lstContour.GetCount();
+  ASSERT_EQ(engine.ExtendOpenContour(engine.m_lstContour.GetTailNode(), engine.m_lstContour.GetHeadNode()), 1);
+  // After the last span: the extension to P, a corner at P, the extension from P.
+  ASSERT_EQ(engine.m_lstContour.GetCount(), before + 3);
+  const auto spans = Spans(engine.m_lstContour);
+  const CSpan& toP = *spans[before];
+  const CSpan& corner = *spans[before + 1];
+  const CSpan& fromP = *spans[before + 2];
+  EXPECT_NEAR(toP.m_ptEnd.Distance(C3dPoint(5, -15)), 0.0, 1e-9);
+  EXPECT_TRUE(corner.IsArc());
+  EXPECT_EQ(corner.m_dRadius, 0.0);
+  EXPECT_NEAR(fromP.m_ptStart.Distance(C3dPoint(5, -15)), 0.0, 1e-9);
+  EXPECT_NEAR(fromP.m_ptEnd.Distance(C3dPoint(2, 0)), 0.0, 1e-9);
+  for (const CSpan* s : {&toP, &corner, &fromP}) EXPECT_EQ(s->m_nState, 0);
+}
+
+TEST_F(OffsetContourTest, ZeroDistanceKeepsEveryPieceWithoutSplitting) {
+  AddSquare(engine.m_lstContour, 0, 0, 20, 1);
+  EXPECT_EQ(Offset(0.0), 4);  // corner arcs have no length
+}
+
+TEST_F(OffsetContourTest, TrimPairJoinsAtTheIntersectionOrLeavesNearEndsAlone) {
+  CLinkList list;
+  list.Init("test");
+  CLinkNode* a = list.AddTail(CSpan(C3dPoint(0, 0), C3dPoint(12, 0)));
+  CLinkNode* b = list.AddTail(CSpan(C3dPoint(10, -2), C3dPoint(10, 10)));
+  EXPECT_EQ(engine.TrimPair(a, b), 1);
+  EXPECT_NEAR(a->pSpan->m_ptEnd.Distance(C3dPoint(10, 0)), 0.0, kExact);
+  EXPECT_NEAR(b->pSpan->m_ptStart.Distance(C3dPoint(10, 0)), 0.0, kExact);
+
+  CLinkNode* c = list.AddTail(CSpan(C3dPoint(10, 10), C3dPoint(20, 10.00002)));
+  b->pSpan->m_ptEnd = C3dPoint(10, 10.00001);
+  b->pSpan->CalcAngles();
+  EXPECT_EQ(engine.TrimPair(b, c), 1);
+  EXPECT_EQ(b->pSpan->m_ptEnd, C3dPoint(10, 10.00001));  // within 2.5e-5: left alone
+
+  // Spans of different contours are never joined.
+  CLinkNode* d = list.AddTail(CSpan(C3dPoint(15, 5), C3dPoint(15, 20)));
+  d->pSpan->m_nID = 2;
+  const CSpan before = *c->pSpan;
+  engine.TrimPair(c, d);
+  EXPECT_EQ(*c->pSpan, before);
+}
+
+TEST_F(OffsetContourTest, TrimPairOfArcsTakesTheCrossingAlongBothSpans) {
+  // Two circles of radius 5 meeting at (8, ±3), both crossings on both
+  // arcs: A passes (8, −3) before (8, 3), B passes (8, 3) first. The join
+  // is the crossing that comes later along A and earlier along B.
+  CLinkList list;
+  list.Init("test");
+  CLinkNode* a = list.AddTail(CSpan(quadrel::kArcCCW, C3dPoint(4, -5), C3dPoint(4, 0), C3dPoint(7, 4)));
+  CLinkNode* b = list.AddTail(CSpan(quadrel::kArcCCW, C3dPoint(12, 5), C3dPoint(12, 0), C3dPoint(12, -5)));
+  EXPECT_EQ(engine.TrimPair(a, b), 1);
+  EXPECT_NEAR(a->pSpan->m_ptEnd.Distance(C3dPoint(8, 3)), 0.0, 1e-9);
+  EXPECT_EQ(a->pSpan->m_ptEnd, b->pSpan->m_ptStart);
+  EXPECT_NEAR(a->pSpan->m_dRadius, 5.0, 1e-9);
+  EXPECT_NEAR(b->pSpan->m_dRadius, 5.0, 1e-9);
+}
+
+TEST_F(OffsetContourTest, ValidatePieceRejectsPiecesNearOrAcrossTheContour) {
+  AddSquare(engine.m_lstContour, 0, 0, 20, 1);
+  ASSERT_EQ(engine.CheckContour(), 0);
+  struct Case {
+    const char* what;
+    CSpan piece;
+    double d;
+    int expected;
+  } cases[] = {
+      {"clear inside", CSpan(C3dPoint(2, 2), C3dPoint(18, 2)), -2.0, 1},
+      {"too near", CSpan(C3dPoint(2, 1.5), C3dPoint(18, 1.5)), -2.0, 0},
+      {"crosses", CSpan(C3dPoint(10, -5), C3dPoint(10, 5)), -2.0, 0},
+      {"reaches a corner", CSpan(C3dPoint(1, 1), C3dPoint(5, 5)), -2.0, 0},
+      {"shorter than the minimum", CSpan(C3dPoint(5, 5), C3dPoint(5.0001, 5)), -2.0, 0},
+      {"zero distance", CSpan(C3dPoint(0, 0), C3dPoint(20, 0)), 0.0, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine.ValidatePiece(c.piece, engine.m_lstContour, c.d, false), c.expected) << c.what;
+
+  CSpan extension(C3dPoint(5, 5), C3dPoint(6, 5));
+  extension.m_nState = 0;
+  EXPECT_EQ(engine.ValidatePiece(extension, engine.m_lstContour, -2.0, false), 0);
+  CSpan lead(C3dPoint(10, -5), C3dPoint(10, 5));
+  lead.m_nState = COffsetEngine::kLeadIn;
+  EXPECT_EQ(engine.ValidatePiece(lead, engine.m_lstContour, -2.0, false), 1);
+  // Strict at distance 0: the contour itself crosses the contour.
+  EXPECT_EQ(engine.ValidatePiece(CSpan(C3dPoint(-5, 5), C3dPoint(5, 5)), engine.m_lstContour, 0.0, true), 0);
+}
+
+TEST_F(OffsetContourTest, ProgressIsShownUnlessSuppressed) {
+  AddSquare(engine.m_lstContour, 0, 0, 20, 1);
+  Offset(-2.0);
+  EXPECT_EQ(progress.Runs(), 3);  // offsetting, then the two verifying passes
+  EXPECT_EQ(progress.Text(), "");  // ended
+  COffsetEngine quiet;
+  quiet.m_bNoProgress = 1;
+  AddSquare(quiet.m_lstContour, 0, 0, 20, 1);
+  quiet.CheckContour();
+  quiet.OffsetContour(-2.0);
+  quiet.SplitAndSelect(-2.0);
+  EXPECT_EQ(progress.Runs(), 3);
+}
+
+TEST_F(OffsetContourTest, StoppedRunEndsTheSelectionEarly) {
+  CFakeMachine machine;
+  machine.running = false;
+  engine.m_pMachine = &machine;
+  AddSquare(engine.m_lstContour, 0, 0, 20, 1);
+  EXPECT_EQ(Offset(-2.0), 0);
+}
+
+}  // namespace
