@@ -18,6 +18,7 @@
 #include "offset/OffsetTuning.h"
 #include "quadrel/Quadrel.h"
 #include "toolpath/Affine.h"
+#include "toolpath/ClipPolygon.h"
 #include "toolpath/Geometry.h"
 
 namespace offsettest {
