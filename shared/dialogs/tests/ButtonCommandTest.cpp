@@ -12,6 +12,8 @@
 
 #include <cerrno>
 
+#include "norvat/Folder.h"
+
 namespace {
 
 using fennic_test::ReadItems;
@@ -35,6 +37,12 @@ const bool g_child = [] {
 }();
 
 using A = ButtonAction;
+
+std::vector<std::string> Strings(const process::ArgList& list) {
+  std::vector<std::string> out;
+  for (const CString& s : list) out.push_back(s.str());
+  return out;
+}
 
 class ButtonCommands : public fennic_test::DialogsWorld {
  protected:
@@ -159,6 +167,21 @@ TEST_F(ButtonCommands, LooksReadWithTheirDefaults) {
   EXPECT_EQ(buttons.shade, RGB(200, 200, 64));
   EXPECT_EQ(buttons.defaultSize, MAKELONG(200, 17));
   EXPECT_EQ(buttons.face, "Arial");
+}
+
+// The command lines of installed programs are written with the folder
+// helpers' quoting and split by the launcher: every item comes back whole.
+TEST(ButtonCommandLines, QuotedItemsSplitBack) {
+  const char* items[] = {"",          "plain",        "C:\\Program Files\\Tessaly\\", "a\"b",
+                         "back\\\\\"", "two  blanks", "zażółć gęślą",                    "\\\\server\\share"};
+  CString line;
+  std::vector<std::string> expected;
+  for (const char* item : items) {
+    EXPECT_EQ(Strings(process::SplitCommandLine(CFolder::Quote(item).str())), std::vector<std::string>{item}) << item;
+    line += CFolder::Quote(item) + " ";
+    expected.emplace_back(item);
+  }
+  EXPECT_EQ(Strings(process::SplitCommandLine(line.str())), expected);
 }
 
 TEST(ButtonDialogPictures, ByDistributor) {
