@@ -1,5 +1,6 @@
 #include "offset/OffsetEngine.h"
 
+#include <cmath>
 #include <utility>
 
 #include "offset/OffsetTuning.h"
@@ -211,8 +212,10 @@ void COffsetEngine::TransformContour() {
     return;
   }
   // A Z profile is only scaled: turning or mirroring it would put the tool
-  // on the wrong side of the part.
-  const double s = placement.XDX < 0.0 ? -placement.XDX : placement.XDX;
+  // on the wrong side of the part. The scale is the length of the first
+  // column, so that a turned placement does not shrink the profile to
+  // nothing (its first coefficient alone is the cosine of the angle).
+  const double s = std::hypot(placement.XDX, placement.YDX);
   CAffine scale;
   if (!scale.ScaleAbout(C3dPoint(0.0, 0.0, 0.0), s, s)) return;
   if (bLead) scale.TransformPoint(m_ptLead);
