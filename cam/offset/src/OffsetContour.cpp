@@ -58,7 +58,6 @@ class CProgress {
 }  // namespace
 
 int COffsetEngine::OffsetContour(double d) {
-  RegisterOffsetMessages();
   CLinkList temp;
   temp.Init("Pass2.tmp");
   const CProgress progress(!m_bNoProgress, m_lstContour.GetCount(), IDS_OFFSET_PROGRESS);
@@ -254,7 +253,6 @@ void COffsetEngine::SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const 
 }
 
 int COffsetEngine::SplitAndSelect(double d) {
-  RegisterOffsetMessages();
   if (d != 0.0) {
     const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_1);
     for (CLinkNode* a = m_lstOffset.GetHeadNode(); a && m_nError == 0; a = a->pNext) {

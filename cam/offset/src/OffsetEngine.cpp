@@ -6,7 +6,10 @@
 #include "offset/OffsetTuning.h"
 #include "toolpath/Affine.h"
 
-COffsetEngine::COffsetEngine() { SetDefaults(); }
+COffsetEngine::COffsetEngine() {
+  RegisterOffsetMessages();
+  SetDefaults();
+}
 
 COffsetEngine::~COffsetEngine() = default;
 

@@ -83,6 +83,43 @@ TEST_F(OffsetContourTest, ClockwiseSquareOffsetsToTheRightOfTravel) {
   EXPECT_NEAR(SignedArea(Spans(engine.m_lstPasses)), -256.0, 1e-6);
 }
 
+TEST_F(OffsetContourTest, CircleAndSlotWithArcs) {
+  struct Case {
+    const char* what;
+    bool bSlot;
+    double d;
+    int pieces;
+    double length;
+  } cases[] = {
+      {"circle inwards", false, -3.0, 2, 2 * kPi * 7},
+      {"circle outwards", false, 3.0, 2, 2 * kPi * 13},
+      {"circle inwards past its centre", false, -10.5, 0, 0.0},
+      {"slot inwards", true, -2.0, 4, 2 * 20 + 2 * kPi * 3},
+      {"slot outwards", true, 2.0, 4, 2 * 20 + 2 * kPi * 7},
+  };
+  for (const Case& c : cases) {
+    COffsetEngine e;
+    if (c.bSlot) {
+      // Two half circles of radius 5 joined by lines 20 long, anticlockwise.
+      CLinkList& l = e.m_lstContour;
+      l.AddTail(CSpan(C3dPoint(0, -5), C3dPoint(20, -5)));
+      l.AddTail(CSpan(quadrel::kArcCCW, C3dPoint(20, -5), C3dPoint(20, 0), C3dPoint(20, 5)));
+      l.AddTail(CSpan(C3dPoint(20, 5), C3dPoint(0, 5)));
+      l.AddTail(CSpan(quadrel::kArcCCW, C3dPoint(0, 5), C3dPoint(0, 0), C3dPoint(0, -5)));
+    } else {
+      e.m_lstContour.AddTail(CSpan(quadrel::kArcCCW, 10.0, C3dPoint(0, 0)));
+    }
+    for (CLinkNode* n = e.m_lstContour.GetHeadNode(); n; n = n->pNext) n->pSpan->m_nID = 1;
+    ASSERT_EQ(e.CheckContour(), 0) << c.what;
+    e.OffsetContour(c.d);
+    EXPECT_EQ(e.SplitAndSelect(c.d), c.pieces) << c.what;
+    ExpectOffsetInvariants("arcs", e.m_lstContour, e.m_lstPasses, c.d, true);
+    double length = 0.0;
+    for (const CSpan* s : Spans(e.m_lstPasses)) length += s->GetLength();
+    EXPECT_NEAR(length, c.length, 1e-6) << c.what;
+  }
+}
+
 TEST_F(OffsetContourTest, InwardOffsetBeyondHalfTheWidthLeavesNoPasses) {
   for (double d : {-10.5, -12.0, -30.0}) {
     COffsetEngine e;
