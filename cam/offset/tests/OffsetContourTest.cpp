@@ -251,6 +251,33 @@ TEST_F(OffsetContourTest, TrimPairOfArcsTakesTheCrossingAlongBothSpans) {
   EXPECT_NEAR(b->pSpan->m_dRadius, 5.0, 1e-9);
 }
 
+TEST_F(OffsetContourTest, RawOffsetIsSplitOnlyAtTrueCrossings) {
+  // Raw spans put straight into the offset list; with no contour every
+  // piece is valid, so the count shows the splitting.
+  const CSpan halfCircle(quadrel::kArcCCW, C3dPoint(5, 0), C3dPoint(0, 0), C3dPoint(-5, 0));
+  struct Case {
+    const char* what;
+    std::vector<CSpan> spans;
+    int pieces;
+  } cases[] = {
+      {"lines crossing", {CSpan(C3dPoint(0, 0), C3dPoint(10, 10)), CSpan(C3dPoint(0, 10), C3dPoint(10, 0))}, 4},
+      {"lines meeting end to end", {CSpan(C3dPoint(0, 0), C3dPoint(10, 0)), CSpan(C3dPoint(10, 0), C3dPoint(10, 10))}, 2},
+      {"line touching an arc", {halfCircle, CSpan(C3dPoint(-10, 5), C3dPoint(10, 5))}, 2},
+      {"line through an arc twice", {halfCircle, CSpan(C3dPoint(-10, 4), C3dPoint(10, 4))}, 6},
+      {"crossing near both ends within the coincident distance",
+       {CSpan(C3dPoint(0, 0), C3dPoint(10, 0.001)), CSpan(C3dPoint(9.999, -5), C3dPoint(9.999, 0.002))}, 2},
+  };
+  for (const Case& c : cases) {
+    COffsetEngine e;
+    for (const CSpan& s : c.spans) e.m_lstOffset.AddTail(s);
+    EXPECT_EQ(e.SplitAndSelect(1.0), c.pieces) << c.what;
+    double before = 0.0, after = 0.0;
+    for (const CSpan& s : c.spans) before += s.GetLength();
+    for (const CSpan* s : Spans(e.m_lstPasses)) after += s->GetLength();
+    EXPECT_NEAR(after, before, 1e-9) << c.what;  // split, never shortened
+  }
+}
+
 TEST_F(OffsetContourTest, ValidatePieceRejectsPiecesNearOrAcrossTheContour) {
   AddSquare(engine.m_lstContour, 0, 0, 20, 1);
   ASSERT_EQ(engine.CheckContour(), 0);
