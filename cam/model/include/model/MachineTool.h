@@ -19,9 +19,12 @@
 #include "quadrel/C3dPoint.h"
 #include "quadrel/C3dRect.h"
 
+class C3dBase;
 class C3dView;
 class CDefinedTool;
 class CEstimateData;
+class CTailstock;
+class CTool;
 
 // Program-wide run flags (0 or 1), for the one user-interface thread. The
 // abort flag is core's g_AbortFlag; the record level and the
@@ -36,11 +39,61 @@ extern int g_Paused;           // the run waits for the user
 extern int g_CoolantState;     // last coolant value (status display)
 extern int g_SkipState;        // last block-skip value (status display)
 
+// Process-wide settings the machine tool reads; the application sets them
+// from its settings and commands.
+extern int g_ToolChangeOptions;      // set-up option bits; 16: the tool change keeps X and Y
+extern int g_DrawRapidMoves;         // 0: rapid moves are not drawn
+extern int g_AnimationTicks;         // milliseconds between animation steps
+extern int g_AnimationSpeed;         // -3 (slow) .. 3 (fast)
+extern double g_AnimationFeedScale;  // 1 / the view's scale after every zoom
+
 // Message ids of the machine tool.
 enum : UINT {
   IDS_BAD_ROTARY_AXIS = 34547,  // "Identyfikator osi obrotowej (A, B lub C) jest nieprawidłowy."
   IDS_PAUSE_PROMPT = 34034,
+  IDS_TOOL_NUMBER_RANGE = 33502,
+  IDS_TOOL_POSITION_IN_USE = 33503,
+  IDS_TOOL_NOT_DEFINED = 33504,
+  IDS_SPINDLE_RESTART = 33507,
+  IDS_TOOL_NO_TURRET = 33685,
+  IDS_TOOL_REDEFINED = 33718,
+  IDS_NO_TOOL_DESCRIPTION = 34033,
 };
+
+// Display option bits (nDisplayOptions) the move display acts on.
+enum : int {
+  DISPLAY_NO_TOOL_OUTLINE = 0x20,
+  DISPLAY_SOLID_CUT = 0x40,
+  DISPLAY_ANIMATE = 0x80,
+};
+
+// What the move display needs to know of a tool: its type code (-1 none),
+// diameter, lead and the Z and X offsets of a turning tool.
+struct CToolShape {
+  int type = -1;
+  double diameter = 0.0;
+  double lead = 0.0;
+  double zOffset = 0.0;
+  double xOffset = 0.0;
+};
+
+// The tool classes live in a library above this one, so the move display
+// asks them through this seam: the library of the tool table installs its
+// implementation when a tool is defined. Without one no tool outline is
+// drawn and the loaded tool has no shape.
+class CToolDisplaySeam {
+ public:
+  virtual ~CToolDisplaySeam() = default;
+  virtual CToolShape GetShape(const CDefinedTool& tool) const = 0;
+  // Draws the tool's outline at the point with the view's current pen and
+  // brush; flags: the display options, 0x10000 mirrored.
+  virtual void Draw(const CDefinedTool& tool, C3dView& view, const C3dPoint& point, int flags) const = 0;
+};
+void SetToolDisplaySeam(const CToolDisplaySeam* seam);
+const CToolDisplaySeam* GetToolDisplaySeam();
+
+// Adds the texts of the tool-table and spindle messages to the string table.
+void RegisterMachineToolMessages();
 
 class CMachineTool : public CObject {
   DECLARE_SERIAL(CMachineTool)
@@ -190,9 +243,167 @@ class CMachineTool : public CObject {
   void GetCycleTimeText(CString& text) const { FormatCycleTime(text); }
   double GetIndexAngle(int letter) const { return GetAxisPosition(letter); }
 
+  // ---- Tool table (defined with the tool classes) ----------------------------
+  // Numbers outside 1..kMaxToolNumber: message 33502 and abort. A number in
+  // use by other tool data: 33503; the same tool with other set-up values:
+  // 33718; both abort and change nothing.
+  void DefineTool(int number, const CTool& tool, double xs, double ys, double zs, int approach, int turret);
+  void RedefineTool(int number, const CTool& tool, double xs, double ys, double zs, int approach, int turret);
+  void RemoveTool(int number);
+  CDefinedTool* FindTool(int number) const;
+  // The lowest free number, -1 when all are used.
+  int GetFreeToolSlot() const;
+  BOOL HasTools() const;
+  int GetFirstToolNumber() const;  // -1 without tools
+  int GetLastToolNumber() const;   // the most recently defined; -1 without tools
+  // One line "Tool %d : %s" per definition, in list order; the count.
+  int FillToolCombo(CStringArray& lines) const;
+  // "Tool %d : %s"; 0 (and message 34033's text as the name) when undefined.
+  BOOL GetToolLabel(int number, CString& text) const;
+
+  // ---- The loaded tool of the current turret (defined with the tool classes)
+  BOOL IsTurningTool() const;
+  double GetToolDiameter() const;
+  int GetToolType() const;
+  double GetMillToolRadius() const;
+  double GetToolBallRadius() const;
+  double GetThreadMillCutDepth() const;
+  double GetToolLead() const;
+  double GetToolCutDepth() const;
+  double GetToolTipRadius() const;
+  double GetToolWidth() const;
+  BOOL GetToolApproach(int& first, int& second) const;
+  BOOL GetToolAngles(double& primary, double& included) const;
+  BOOL GetToolOffsets(double& z, double& x) const;
+  BOOL GetToolOffsetPoint(C3dPoint& point) const;
+  BOOL IsToolApproachFront() const;
+  BOOL GetToolApproachFlag() const;
+  int GetToolSide() const;
+
+  // ---- Tool change (defined with the tool classes) --------------------------
+  void SelectTool(int number, int radiusOffset, int lengthOffset, BOOL force);
+  BOOL ChangeTool(int number, int radiusOffset, int lengthOffset, BOOL force);
+  BOOL ChangeLatheTool(int number, int radiusOffset, int lengthOffset);
+  BOOL IsToolLoaded(int number, int radiusOffset, int lengthOffset);
+  BOOL IsMillToolLoaded(int number, int radiusOffset, int lengthOffset);
+  BOOL IsLatheToolLoaded(int number, int radiusOffset, int lengthOffset);
+
+  // ---- Spindle and feed ------------------------------------------------------
+  void SetSpindleAndFeed(double speed, int direction, double limit, int mode, double feed, double plungeFeed,
+                         int feedMode, double surfaceSpeed);
+  void SetSpindleSpeed(double speed, int direction);
+  // 0 or 4 stop, 1 restart, 2 reverse, 3 resume the saved direction. A
+  // restart without a known speed shows message 33507 and aborts.
+  void SpindleCommand(int command);
+  void EmitSpindle();
+
+  // ---- One-record commands ---------------------------------------------------
+  void SetCoolant(int code);
+  void SetSkip(int flag);
+  void Insert(const char* text);
+  void Remark(const char* prefix, const char* text);
+  void Stop(int code);
+  void PPFun(int code, double value);
+  void Vector(int value);
+  void Cutcom(int code);
+  void Tlccom(int code, double value);
+  void SetPartsurf(int flag);
+  void Engrave(const char* text);
+  void Goround(const char* contour, const char* profile);
+  void AreaClear(const char* contour, const char* islands);
+  void Proturn(const char* profile);
+  void SetChuck(int state);
+  void SetPartCatcher(int state);
+  void Barfeed(double length);
+  // Defined with the tailstock class.
+  void SetTailstock(CTailstock* tailstock, int state, double position);
+  void Dwell(double seconds);
+  void DwellMs(double milliseconds);
+  void OperationNumber(int number, BOOL emit);
+
+  // ---- Cycles: the record is appended and its expansion becomes the current
+  // list until EndCycle, all only while output is on.
+  void Threadmill(int cutterComp, int direction, const C3dPoint& centre, const C3dPoint& end, double startAngle,
+                  double radius, double pitch);
+  void Drill(double retract, double rPlane, double depth, double clearance, double dwell, int options, int pecks,
+             const CArray<double>* depths);
+  void DrillDeep(double retract, double rPlane, double depth, double clearance, double dwell, int options,
+                 int pecks, const CArray<double>* depths);
+  void DrillPeck(double retract, double rPlane, double depth, double clearance, double dwell, int options,
+                 int pecks, const CArray<double>* depths);
+  void Ream(double retract, double rPlane, double depth, double clearance, double dwell, int options, int pecks);
+  void Bore(double retract, double rPlane, double depth, double clearance, double dwell, int options, int pecks);
+  void Tap(double retract, double rPlane, double depth, double clearance, double dwell, int options, int pecks);
+  void RectPocket(double rPlane, double depthPlane, double clearance, const C3dPoint& centre, double width,
+                  double height, double angle, int pecks, int climb);
+  void CircPocket(double rPlane, double depthPlane, double clearance, const C3dPoint& centre, double radius,
+                  int pecks, int climb);
+  void Skimcut(const C3dPoint& first, const C3dPoint& second, double clearance, double swath, int alongX,
+               int bidirectional, int passes);
+  void ThreadCycle(const C3dPoint& start, const C3dPoint& end, double depth, double width, double infeedAngle,
+                   double runout, int roughCuts, int finishCuts, int starts, double pitchValue, int pitchType,
+                   int external);
+  void GrooveCycle(const C3dPoint& start, const C3dPoint& end, int external, int plunge);
+  void TrepanCycle(const C3dPoint& start, const C3dPoint& end, int external, int plunge);
+  void TurnCycle(const C3dPoint& start, const C3dPoint& end, int external);
+  void FaceCycle(const C3dPoint& start, const C3dPoint& end, int external);
+  void BoxTurnCycle(const C3dPoint& start, const C3dPoint& end, int external);
+  void BoxFaceCycle(const C3dPoint& start, const C3dPoint& end, int external);
+  // One element of a turning cycle's profile (a line or an arc), mirrored in
+  // Y when asked; first adds a point at its start.
+  void CycleGeometry(const C3dBase& span, BOOL first, BOOL mirror);
+
+  // ---- Subroutines and repeats ------------------------------------------------
+  void Subroutine(const char* name, int number);
+  void Subend(const char* name, int number);
+  // values[0..count-1] go out as post-processor functions 136, 137, ...
+  void Subcall(const char* name, int a, int b, const double* values, int count);
+  void RepeatOp(int entry, int x, int y, int c, int direction);
+  void RepeatAffine(double xdx, double ydx, double xdy, double ydy, double xc, double yc, double angle);
+  void RepeatEnd();
+
+  // ---- Move display ------------------------------------------------------------
   // Draws a tracked move in the view; nothing without a view.
   void DrawMove(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end, int direction, int rapid,
                 BOOL thread);
+  // The loaded tool's outline at a point; mode R2_COPYPEN or R2_XORPEN.
+  void DrawTool(const C3dPoint& point, int mode, BOOL erase, BOOL mirror);
+  void DrawMoveSimple(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end, int direction, int rapid);
+  void DrawMillSweep(C3dPoint start, const C3dPoint& centre, C3dPoint end, int direction, int rapid);
+  void DrawLatheSweep(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end, int direction, int rapid,
+                      BOOL thread);
+  // 1 when every step ran, 0 when the user cancelled.
+  int AnimateLine(const C3dPoint& start, const C3dPoint& end, int rapid);
+  int AnimateArc(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end, int direction);
+  int AnimateThread(const C3dPoint& start, const C3dPoint& end);
+  // 0 nothing of the move in the material, 1 all of it, 2 the start and 3
+  // the end moved down to the work surface.
+  int ClipToZLevel(int options, int toolType, int viewPlane, int rapid, double zsurf, double lead, C3dPoint& start,
+                   const C3dPoint& centre, C3dPoint& end, int direction) const;
+  // The width the tool cuts at the level top with its tip at bottom.
+  static double CutWidthAtHeight(double top, double bottom, const CToolShape& tool);
+  // kHiddenDepth: above the work surface, not drawn.
+  static constexpr COLORREF kHiddenDepth = static_cast<COLORREF>(-1);
+  COLORREF DepthColour(double z) const;
+  void DrawRect(const C3dRect& rect, COLORREF colour, int side, BOOL flag);
+  void DrawBox(const C3dRect& rect, COLORREF colour, int side, BOOL flag) {}
+
+  // The names by which the operations, the document and its commands ask
+  // for the same services.
+  void RemoveDefinedTool(int number) { RemoveTool(number); }
+  CDefinedTool* FindDefinedTool(int number) const { return FindTool(number); }
+  BOOL FormatToolDescription(int number, CString& text) const { return GetToolLabel(number, text); }
+  void SetOperationNumber(int number, BOOL emit) { OperationNumber(number, emit); }
+  void Chuck(int state) { SetChuck(state); }
+  void PartCatcher(int state) { SetPartCatcher(state); }
+  void Tailstock(CTailstock* tailstock, int state, double position) { SetTailstock(tailstock, state, position); }
+  double GetToolTipDiameter() const { return GetToolBallRadius(); }
+  double GetToolFluteLength() const { return GetThreadMillCutDepth(); }
+  double GetToolCuttingLength() const { return GetThreadMillCutDepth(); }
+  double GetToolMaxCutDepth() const { return GetToolCutDepth(); }
+  BOOL IsRadialApproachNegative() const { return IsToolApproachFront(); }
+  BOOL IsApproachCode2378() const { return GetToolApproachFlag(); }
+  C3dRect GetToolpathExtents() const { return GetExtents(); }
 
   // A turret number as an index of the per-turret arrays; numbers outside
   // 0..2 (from damaged documents) fall back to turret 0.
@@ -207,4 +418,28 @@ class CMachineTool : public CObject {
   void TrackMove(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end, int direction, int rapid,
                  BOOL thread);
   void DeleteTools();
+  // The loaded tool of the current turret, or null.
+  CDefinedTool* LoadedTool() const { return pCurrentTool[TurretIndex(nTurret)]; }
+  // The display's view of the loaded tool (type -1 without one).
+  CToolShape LoadedToolShape() const;
+  // The loaded tool's Z and X offsets as a point (turning tools).
+  C3dPoint LoadedToolOffset() const {
+    const CToolShape shape = LoadedToolShape();
+    return C3dPoint(shape.zOffset, shape.xOffset, 0.0);
+  }
+  // Appends and, for a cycle, makes its expansion the current list.
+  void OpenCycle(CCLdata* record, CCLdataList& expansion);
+  // The path of a move in copy mode with the rapid or feed pen.
+  void DrawPath(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end, int direction, int rapid);
+  void AnimationWait(int milliseconds) const;
+  // A move's points as drawn: mirrored in Y on turret 2, shifted by the
+  // tool's offsets on a lathe. The arc direction as drawn.
+  int ToDisplay(C3dPoint& start, C3dPoint& centre, C3dPoint& end, int direction) const;
+  // The length of one animation step of a rapid or a feed move.
+  double AnimationStep(int rapid) const;
+  // The n steps of an animation: pointAt(i) the point after step i,
+  // drawPiece(from, to) the path of one step.
+  template <class PointAt, class DrawPiece>
+  int AnimateSteps(int n, const C3dPoint& start, PointAt pointAt, DrawPiece drawPiece);
+  BOOL IsPrinting() const;
 };
