@@ -192,6 +192,20 @@ bool COffsetEngine::LinkCrossesIsland(const CSpan& span) const {
 
 // ------------------------------------------------------------------- transforms
 
+namespace {
+
+// Maps a span and keeps an arc's radius in step with its mapped points, so
+// that a scaled placement scales the arcs too.
+void MapSpan(CSpan& span, const CAffine& affine) {
+  span.Transform(affine);
+  if (span.IsArc() && span.m_dRadius > 0.0) {
+    span.m_dRadius = (span.m_ptCentre.Distance(span.m_ptStart) + span.m_ptCentre.Distance(span.m_ptEnd)) / 2.0;
+    span.CalcAngles();
+  }
+}
+
+}  // namespace
+
 void COffsetEngine::TransformContour() {
   const bool bLead = m_bLeadFromPoint || m_bLeadToPoint;
   CLinkNode* head = m_lstContour.GetHeadNode();
@@ -211,7 +225,7 @@ void COffsetEngine::TransformContour() {
   if (!placement.HasEffect()) return;
   if (!m_bZProfile) {
     if (bLead) placement.TransformPoint(m_ptLead);
-    for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) n->pSpan->Transform(placement);
+    for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) MapSpan(*n->pSpan, placement);
     return;
   }
   // A Z profile is only scaled: turning or mirroring it would put the tool
@@ -222,12 +236,12 @@ void COffsetEngine::TransformContour() {
   CAffine scale;
   if (!scale.ScaleAbout(C3dPoint(0.0, 0.0, 0.0), s, s)) return;
   if (bLead) scale.TransformPoint(m_ptLead);
-  for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) n->pSpan->Transform(scale);
+  for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) MapSpan(*n->pSpan, scale);
 }
 
 void COffsetEngine::MirrorContourY() {
   const CAffine mirror(C3dPoint(0.0, 0.0, 0.0), 2);
-  for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) n->pSpan->Transform(mirror);
+  for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) MapSpan(*n->pSpan, mirror);
 }
 
 bool COffsetEngine::KeepRunning() const { return !m_pMachine || m_pMachine->ContinueRun(); }

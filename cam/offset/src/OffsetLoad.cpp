@@ -185,6 +185,7 @@ void CloseGap(const CSpan& a, CSpan& b) {
     const CSpan c2(quadrel::kArcCCW, r, b.m_ptEnd);
     C3dPoint p1, p2;
     const int count = CSpan::IntersectArcArc(c1, c2, p1, p2);
+    b.m_dRadius = r;
     if (count == 1) {
       b.m_ptCentre = p1;
     } else if (count == 2) {
@@ -193,6 +194,7 @@ void CloseGap(const CSpan& a, CSpan& b) {
       // The ends are farther apart than the diameter: the half circle on
       // the chord is the nearest arc that reaches both.
       b.m_ptCentre = CSpan::MidPointOf(b.m_ptStart, b.m_ptEnd);
+      b.m_dRadius = b.m_ptStart.Distance(b.m_ptEnd) / 2.0;
     }
     b.m_ptCentre.z = oldCentre.z;
   }

@@ -186,6 +186,16 @@ TEST_F(OffsetEngineTest, PlacementMovesTheContourAndMirrorTurnsItsArcs) {
   EXPECT_EQ(engine.m_ptLead, C3dPoint(-3, 4));
 }
 
+TEST_F(OffsetEngineTest, ScaledPlacementScalesArcRadii) {
+  g_OperationTransform->ScaleAbout(C3dPoint(0, 0), 2.0, 2.0);
+  engine.m_lstContour.AddTail(CSpan(quadrel::kArcCCW, C3dPoint(5, 0), C3dPoint(0, 0), C3dPoint(0, 5)));
+  engine.TransformContour();
+  const CSpan& arc = *engine.m_lstContour.GetHeadNode()->pSpan;
+  EXPECT_EQ(arc.m_ptEnd, C3dPoint(0, 10));
+  EXPECT_NEAR(arc.m_dRadius, 10.0, kExact);
+  EXPECT_NEAR(arc.GetLength(), 5.0 * kPi, 1e-9);
+}
+
 TEST_F(OffsetEngineTest, ZProfileUnderATurnedPlacementIsOnlyScaled) {
   g_OperationTransform->Rotate(C3dPoint(0, 0), kPi / 2);
   g_OperationTransform->ScaleAbout(C3dPoint(0, 0), 2.0, 2.0);

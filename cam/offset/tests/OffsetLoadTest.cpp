@@ -163,6 +163,21 @@ TEST_F(OffsetLoadTest, RepairedArcKeepsBothEndsOnItsCircle) {
   EXPECT_NEAR(arc.m_ptCentre.Distance(C3dPoint(5, 0)), 0.0, 0.01);
 }
 
+TEST_F(OffsetLoadTest, ArcStretchedPastItsDiameterBecomesAHalfCircle) {
+  // The repaired start lies 10.3 from the end, more than the mean diameter
+  // 10.2: no centre has the mean radius to both ends, so the arc becomes
+  // the half circle on its chord instead of leaving its ends off its circle.
+  CLinkList& list = engine.m_lstContour;
+  list.Init("Pass1.tmp");
+  list.AddTail(CSpan(C3dPoint(-10, 0), C3dPoint(-0.3, 0)));
+  list.AddTail(CSpan(quadrel::kArcCW, C3dPoint(0, 0), C3dPoint(5, 0), C3dPoint(10, 0)));
+  EXPECT_NEAR(engine.CorrectGaps(list.GetHeadNode(), list.GetTailNode()), 0.3, 1e-12);
+  const CSpan& arc = *list.GetTailNode()->pSpan;
+  EXPECT_NEAR(arc.m_ptCentre.Distance(C3dPoint(4.85, 0)), 0.0, 1e-12);
+  EXPECT_NEAR(arc.m_dRadius, 5.15, 1e-9);
+  EXPECT_NEAR(arc.PointAt(0.5).Distance(C3dPoint(4.85, 5.15)), 0.0, 1e-6);
+}
+
 TEST_F(OffsetLoadTest, PieceBetweenTwoPointsOfTheContour) {
   struct Case {
     const char* what;
