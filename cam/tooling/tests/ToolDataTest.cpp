@@ -114,7 +114,9 @@ TEST_F(ToolData, KindTableNamesTypesAndClTypes) {
     EXPECT_EQ(tool.IsTurning(), row.turning);
     EXPECT_EQ(CTool::IsTurningType(row.kind), row.turning);
     EXPECT_EQ(tool.GetClToolType(), row.clType);
-    if (*row.kindName) EXPECT_EQ(CTool::KindFromName(row.kindName), row.kind);
+    if (*row.kindName) {
+      EXPECT_EQ(CTool::KindFromName(row.kindName), row.kind);
+    }
   }
 }
 
