@@ -1,0 +1,40 @@
+// The tool library's answers to the move display of the machine tool, and
+// the library's start-up registration.
+#include "machine/MachineTools.h"
+#include "model/MachineTool.h"
+#include "tooling/DefinedTool.h"
+
+namespace {
+
+class CToolLibraryDisplay : public CToolDisplaySeam {
+ public:
+  CToolShape GetShape(const CDefinedTool& defined) const override {
+    const CTool& tool = defined.m_Tool;
+    CToolShape shape;
+    shape.type = tool.m_nKind;
+    shape.diameter = tool.m_dDiameter;
+    shape.lead = tool.m_dLead;
+    tool.GetOffsets(shape.zOffset, shape.xOffset);
+    return shape;
+  }
+  void Draw(const CDefinedTool& defined, C3dView& view, const C3dPoint& point, int flags) const override {
+    DrawToolOutline(defined.m_Tool, view, point, flags);
+  }
+};
+
+const CToolLibraryDisplay g_toolLibraryDisplay;
+
+}  // namespace
+
+void InstallToolLibraryDisplay() {
+  if (!GetToolDisplaySeam()) SetToolDisplaySeam(&g_toolLibraryDisplay);
+}
+
+void RegisterMachineToolClasses() {
+  static const bool registered = [] {
+    RegisterMachineToolMessages();
+    return true;
+  }();
+  (void)registered;
+  InstallToolLibraryDisplay();
+}
