@@ -1,0 +1,67 @@
+// CMachineToolLink: the document's machine tool seen as the machine of the
+// toolpath routines. It forwards every call; the machine tool keeps the
+// state, makes the CL records while output is on and draws the moves.
+//
+//   CMachineToolLink link(machineTool);
+//   CPathEngine engine(&link);
+#pragma once
+
+#include "paths/PathMachine.h"
+
+class CMachineTool;
+
+class CMachineToolLink final : public IPathMachine {
+ public:
+  explicit CMachineToolLink(CMachineTool& tool) : m_tool(tool) {}
+
+  int GetMachineType() const override;
+  int GetActiveTurret() const override;
+  int GetToolType() const override;
+  int GetToolSide() const override;
+  double GetToolBallRadius() const override;
+  void Cutcom(int side) override;
+  void SetFincut(double xy, double z) override;
+  void SetArctol(double tolerance) override;
+  bool ContinueRun() override;
+
+  C3dPoint GetPosition() const override;
+  double GetToolDiameter() const override;
+  double GetMillToolRadius() const override;
+  double GetToolLead() const override;
+  int GetSpindleDirection() const override;
+  double GetSpindleSpeed() const override;
+  double GetClearPlane() const override;
+  double GetWorkSurface() const override;
+  double GetCldist() const override;
+
+  void Goto(const C3dPoint& point, int rapid, bool force) override;
+  void GotoZ(double z, bool force) override;
+  void GoCirc(int direction, const C3dPoint& centre, const C3dPoint& end) override;
+  void Dwell(double seconds) override;
+  void SpindleCommand(int command) override;
+  void SetOrigin(const C3dPoint& point, int number) override;
+  void WaitWhilePaused() override;
+
+  void Drill(double retract, double rPlane, double depth, double clearance, double dwell, int flags, int pecks,
+             const CArray<double>* levels) override;
+  void DrillDeep(double retract, double rPlane, double depth, double clearance, double dwell, int flags, int pecks,
+                 const CArray<double>* levels) override;
+  void DrillPeck(double retract, double rPlane, double depth, double clearance, double dwell, int flags, int pecks,
+                 const CArray<double>* levels) override;
+  void Ream(double retract, double rPlane, double depth, double clearance, double dwell, int flags,
+            int pecks) override;
+  void Bore(double retract, double rPlane, double depth, double clearance, double dwell, int flags,
+            int pecks) override;
+  void Tap(double retract, double rPlane, double depth, double clearance, double dwell, int flags,
+           int pecks) override;
+  void RectPocket(double rPlane, double bottom, double clearance, const C3dPoint& centre, double width,
+                  double height, double angle, int levels, int climb) override;
+  void CircPocket(double rPlane, double bottom, double clearance, const C3dPoint& centre, double radius, int levels,
+                  int climb) override;
+  void EndCycle() override;
+
+  CMachineTool& Tool() const { return m_tool; }
+
+ private:
+  CMachineTool& m_tool;
+};

@@ -1,0 +1,135 @@
+// CPathEngine: the contour engine with the toolpath routines that need no
+// contour offsetting: canned drilling cycles over a list of holes, pockets
+// cleared from a centre and a size, face milling passes and slots. Every
+// move, dwell, spindle command and cycle record goes out through the
+// attached IPathMachine.
+//
+// Failures follow the engine's rule: a message by id, g_AbortFlag set, and
+// the routine ends before any move.
+#pragma once
+
+#include "core/Types.h"
+#include "offset/OffsetEngine.h"
+#include "paths/PathMachine.h"
+#include "quadrel/C3dPoint.h"
+#include "quadrel/C3dRect.h"
+
+// Message ids of the toolpath routines.
+enum : UINT {
+  IDS_PATH_POCKET_TOOL_TOO_BIG = 33558,
+  IDS_PATH_POCKET_ZERO_DIAMETER = 33559,
+  IDS_PATH_POCKET_SPINDLE_STOPPED = 33560,
+  IDS_PATH_FACE_SPINDLE_STOPPED = 33653,
+  IDS_PATH_ZERO_STEPOVER = 33710,
+  IDS_PATH_SLOT_NO_LEVELS = 33717,
+  IDS_PATH_SLOT_TOOL_TOO_BIG = 33721,
+  IDS_PATH_SLOT_ZERO_DIAMETER = 33723,
+  IDS_PATH_SLOT_SPINDLE_STOPPED = 33724,
+  IDS_PATH_SLOT_RADIUS = 33725,
+};
+
+// Adds the routines' messages to the process's string table (once).
+void RegisterPathMessages();
+
+// Option bits of the drilling routines (stored in the cycle record as given).
+enum : int {
+  DRILLPATH_CLEAR_PLANE = 2,   // start and end each hole at the clear plane
+  DRILLPATH_DWELL = 4,         // dwell at the bottom
+  DRILLPATH_NO_REVERSAL = 32,  // tap without reversing the spindle
+  DRILLPATH_RAPID_BACK = 64,   // deep drilling: rapid back towards the last peck
+  DRILLPATH_NO_LEAD = 128,     // no tool-lead allowance
+};
+
+class CPathEngine : public COffsetEngine {
+ public:
+  CPathEngine() = default;
+  explicit CPathEngine(IPathMachine* machine) { Attach(machine); }
+
+  // The machine every move goes to; also the contour engine's machine.
+  void Attach(IPathMachine* machine) {
+    m_pPath = machine;
+    m_pMachine = machine;
+  }
+  IPathMachine* GetPathMachine() const { return m_pPath; }
+
+  // The six drilling forms, in the order of the routines below.
+  enum class DrillForm { kDrill, kReam, kBore, kTap, kDeep, kPeck };
+
+  // ---- Drilling cycles over the holes of m_lstContour -------------------------
+  // The lathe form on a lathe (machine type 2), else the mill form. The list
+  // is cleared at the end. In the mill forms a span of type 8 changes the
+  // work origin (its ID the fixture number) between runs of holes.
+  void Drill(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+  void Ream(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+  void Bore(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+  void Tap(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+  void DeepDrill(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+  void PeckDrill(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+
+  void MillDrill(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+  void MillReam(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+  void MillBore(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+  void MillTap(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+  void MillDeepDrill(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+  void MillPeckDrill(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+  void LatheDrill(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+  void LatheReam(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+  void LatheBore(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+  void LatheTap(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+  void LatheDeepDrill(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+  void LathePeckDrill(double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+
+  // mode 1 drills at the point (work-surface relative Z), mode 2 moves to
+  // it, changing between rapid and feed where the path crosses the CLDIST
+  // plane. The point is mapped in place through g_OperationTransform.
+  void CycleAtPoint(C3dPoint& point, int mode, int pecks);
+
+  // ---- Pockets ------------------------------------------------------------
+  // centre is left mapped through the operation and work transforms.
+  void RectPocket(double rPlane, double bottom, double clearance, C3dPoint& centre, double width, double height,
+                  double angle, int levels, int climb);
+  void CircPocket(double rPlane, double bottom, double clearance, C3dPoint& centre, double radius, int levels,
+                  int climb);
+  // kind 0 rectangle, 1 circle (width = height = 2 r, angle 0).
+  void PocketSpiral(int kind, double rPlane, double bottom, double clearance, const C3dPoint& centre, double width,
+                    double height, double angle, int levels, int climb);
+
+  // ---- Face milling: one depth pass over the area (changed in place) --------
+  // axis non-zero: passes along X stepping in Y; bidirectional: zigzag.
+  void Skimcut(double rPlane, double cutZ, double clearance, C3dRect& area, int axis, int bidirectional,
+               int forward);
+
+  // ---- Slots -----------------------------------------------------------------
+  void StraightSlot(double rPlane, double floor, double clearance, C3dPoint& start, C3dPoint& end, double width,
+                    int levels, int climb, int retract, int narrow);
+  // direction: the slot arc's sense, 1 clockwise, 2 anticlockwise.
+  void ArcSlot(double rPlane, double floor, double clearance, C3dPoint& start, C3dPoint& centre, C3dPoint& end,
+               int direction, double width, int levels, int climb, int retract, int narrow);
+  void ThroughSlot(double rPlane, double floor, double clearance, C3dPoint& start, C3dPoint& end, double width,
+                   int levels, int climb, int retract, int narrow);
+  // kind 0 straight (centre the start again, direction 0), 1 arc.
+  void SlotNarrow(int kind, double rPlane, double floor, double clearance, C3dPoint start, C3dPoint centre,
+                  C3dPoint end, int direction, double width, int levels, int climb, int retract);
+  void SlotWide(int kind, double rPlane, double floor, double clearance, C3dPoint start, C3dPoint centre,
+                C3dPoint end, int direction, double width, int levels, int climb, int retract);
+  void ThroughSlotNarrow(double rPlane, double floor, double clearance, C3dPoint start, C3dPoint end, double width,
+                         int levels, int climb, int retract);
+  void ThroughSlotWide(double rPlane, double floor, double clearance, C3dPoint start, C3dPoint end, double width,
+                       int levels, int climb, int retract);
+
+ private:
+  void MillCycle(DrillForm form, double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
+  void LatheCycle(DrillForm form, double rPlane, double depth, double clearance, double dwell, int flags,
+                  int pecks);
+  void OpenDrillRecord(DrillForm form, double initial, double rPlane, double finalDepth, double clearance,
+                       double dwell, int flags, int pecks, const CArray<double>* levels);
+  double FinalDepth(double depth, int flags) const;
+  // Common entry of the three slot routines after their own first step.
+  bool PrepareSlot(double rPlane, C3dPoint& start, C3dPoint& centre, C3dPoint& end, double& width, int levels,
+                   bool through);
+  void ApproachSlot(double rPlane, const C3dPoint& start);
+  int SlotSense(int climb, int kind, int direction) const;
+  void SetSlotSide(int climb);
+
+  IPathMachine* m_pPath = nullptr;
+};
