@@ -297,7 +297,8 @@ int COffsetEngine::LoadTurningProfile(const CGeometry& geometry, bool bOutside) 
     m_nError = kErrFailed;
     return 1;
   }
-  if (IsContourClosed()) return m_nError;
+  // Nothing to close: a profile of only zero-length spans loads nothing.
+  if (m_lstContour.IsEmpty() || IsContourClosed()) return m_nError;
   C3dRect extent = m_lstContour.GetExtent();
   const C3dPoint centre = extent.Centroid();
   const CAffine mirrorY(C3dPoint(0.0, 0.0, 0.0), 1);

@@ -292,6 +292,13 @@ TEST_F(OffsetLoadTest, ClosedOrFlatTurningProfiles) {
   COffsetEngine e2;
   EXPECT_EQ(e2.LoadTurningProfile(flat, false), 1);
   EXPECT_EQ(messages.Ids(), (std::vector<UINT>{IDS_OFFSET_PROFILE_VERTICAL, IDS_OFFSET_PROFILE_HORIZONTAL}));
+
+  // A lone point is loaded as it is and needs no closing.
+  CGeometry point;
+  point.AddTail(new C3dPoint(4, 4));
+  COffsetEngine e3;
+  EXPECT_EQ(e3.LoadTurningProfile(point, false), 0);
+  EXPECT_EQ(e3.m_lstContour.GetCount(), 1);
 }
 
 TEST_F(OffsetLoadTest, TurningPreparationDropsAxisLinesAndSplitsArcs) {

@@ -43,6 +43,23 @@ class IOffsetMachine {
   // Lets the user interface breathe (and wait while paused); false once
   // the run has been stopped, which ends the long loops early.
   virtual bool ContinueRun() { return true; }
+
+  // ---- Moves of the output stage (area clearance, passes, leads) ----------
+  // Without a machine of its own a stand-in answers from the origin and
+  // makes no move.
+  // Current tool point of the active turret.
+  virtual C3dPoint GetPosition() const { return C3dPoint(0.0, 0.0, 0.0); }
+  virtual double GetClearPlane() const { return 0.0; }
+  virtual double GetWorkSurface() const { return 0.0; }
+  // The Z at which a downward rapid changes to feed.
+  virtual double GetCldist() const { return 0.0; }
+  // The depth of cut per level of the current operation.
+  virtual double GetDepth() const { return 0.0; }
+  // rapid 1 rapid, 0 feed; a move of at most 1e-5 is dropped unless forced.
+  virtual void Goto(const C3dPoint& /*point*/, int /*rapid*/, bool /*force*/) {}
+  virtual void GotoZ(double /*z*/, bool /*force*/) {}
+  // From the current point; direction 1 clockwise, 2 anticlockwise.
+  virtual void GoCirc(int /*direction*/, const C3dPoint& /*centre*/, const C3dPoint& /*end*/) {}
 };
 
 // What the engine asks of the document it runs in.
@@ -244,6 +261,31 @@ class COffsetEngine {
   int ValidatePiece(const CSpan& piece, const CLinkList& contour, double d, bool bStrict) const;
   bool IsNear(const C3dPoint& p, const C3dPoint& q) const;
   bool IsNearEnd(const C3dPoint& p, const CSpan& span) const;
+
+  // ---- Area clearance, passes, move output and leads -------------------------
+  int ClearArea(double d, CLinkList* outList, bool bClearContour, bool bLeadsToList);
+  int OffsetToList(double d, CLinkList* outList);
+  int ProfilePass(double d, bool bKeepContour, bool bStayDown);
+  int ClearAreaOffsets(double d, bool bContourStyle);
+  int ContourRoughing(double dStart, double dEnd, bool bCentreOut);
+  int ConvexPocket(double a, int side, CLinkList* outList);
+  int MachinePasses(bool bLeads, double depthStep, double width, CLinkList* outList, bool bHelixAllowed,
+                    bool bLeadsToList);
+  int SortPasses(CLinkList* outList);
+  int RenumberPassChains();
+  CLinkNode* FindNearestPassStart(const C3dPoint& point, int id, CSpan* link, double width);
+  int HelicalEntry(const C3dPoint& point, double radius, double pitch, double zTop, double zBottom,
+                   C3dPoint& out);
+  void PrepareEntry(double z);
+  int EmitSpan(const CSpan* span);
+  int EmitLatheSpan(const CSpan* span);
+  int LinearClear(const C3dRect& rect, const CLinkList& contourList, CLinkList* outList);
+  void FollowBoundary(const CLinkList& boundary, CLinkNode* fromNode, CLinkNode* toNode, const C3dPoint& fromPoint,
+                      const C3dPoint& toPoint, CLinkList* outList);
+  int AddLeads(CLinkList& list);
+  // The step factor for the sharpest corner of the list: sin of half its
+  // angle, 1.0 when there is no corner; 0.0 without a list.
+  static double GetCornerStepFactor(const CLinkList* list);
 
  private:
   using ChainCheck = int (COffsetEngine::*)(CLinkNode*, CLinkNode*, int);
