@@ -1,0 +1,227 @@
+// The shape that the machine-neutral NC operations share: a row of
+// NcOperations.def gives a class its type code and name, a field table gives
+// its archive layout, and CNcOperation supplies the rest of the common
+// behaviour (name, "name parameters" description, listing line, Clone,
+// CreateExecutable as a clone, archive from the field table read whole
+// before it is taken).
+//
+// How a new operation class is added:
+//   1. Add its row to NcOperations.def (class, NCT_ type, name id, name).
+//   2. Declare it in its family's header:
+//        class CNC_Coolant : public CNcOperation<CNC_Coolant> {
+//          DECLARE_SERIAL(CNC_Coolant)
+//         public:
+//          int32_t nState = 0;
+//          CNC_Coolant() = default;
+//          static std::span<const NcField> Fields();
+//          void GetOpParameters(CString& text) override;
+//          int Edit(CNcDocument*, int&, int&, BOOL) override;
+//          void Execute(CNcDocument* pDoc) override;
+//        };
+//      and in its source IMPLEMENT_SERIAL(CNC_Coolant, CNC_Data, 1) and
+//      Fields(): the archive fields in archive order, made with NcF,
+//      NcElem, NcPair16, NcArcDir and NcZero below. Override only what
+//      differs from the common behaviour (a description of another form, a
+//      listing of its own, an archive that depends on the file version).
+//   3. Its Execute starts with BeginExecute (the shared prologue) and then
+//      drives pMcn; its Edit fills the fields of its dialog (NcEditor.h),
+//      runs them through RunNcDialog and takes them back as its dialog's
+//      result says.
+//   4. RegisterNcOpsClasses registers every row; nothing else to list.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <span>
+#include <type_traits>
+
+#include "core/CString.h"
+#include "core/Types.h"
+#include "model/NcData.h"
+
+class CArchive;
+
+// Message ids of the operations.
+enum : UINT {
+  IDS_OP_ACLW = 33408,                // "Aclw"
+  IDS_OP_CLW = 33412,                 // "Clw"
+  IDS_OP_FEED_ZERO = 33658,           // "%1 : The programmed feedrate is zero. ..."
+  IDS_OP_ARC_POINTS_EQUAL = 33700,    // "Arc To : The arc start and end points are coincident ..."
+  IDS_OP_ARC_RADIUS_SMALL = 33701,    // "Arc To : The specified radius is too small"
+  IDS_OP_EXPRESSION_FAILED = 33740,   // "The cycle limits contain a reference to an unknown variable ..."
+  IDS_OP_INDEX_AXIS = 33762,          // "Nie określono osi A, B lub C"
+  IDS_OP_INDEX_COORDINATES = 33763,   // "Współrzędne muszą być bezwzględne lub przyrostowe"
+  IDS_OP_INDEX_DIRECTION = 33764,     // "Kierunek poruszania się osi musi być ..."
+};
+
+// ---------------------------------------------------------------------------
+// Rows
+
+// The type code and name id of an operation class, from its row.
+template <class T>
+struct NcOpRow;
+
+#define NC_OPERATION(cls, type, nameId, nameText) \
+  class cls;                                      \
+  template <>                                     \
+  struct NcOpRow<cls> {                           \
+    static constexpr int kType = NCT_##type;      \
+    static constexpr UINT kNameId = (nameId);     \
+  };
+#include "ncops/NcOperations.def"
+#undef NC_OPERATION
+
+// ---------------------------------------------------------------------------
+// Field tables
+
+enum class NcFieldKind : unsigned char {
+  Int,           // int32
+  Double,        // double
+  Point,         // C3dPoint archive form
+  Text,          // the framework's string form (length-prefixed bytes)
+  Expr,          // CExprString archive form
+  Pair16,        // uint32: one member in the low 16 bits, a second in the
+                 // high 16 bits, each read back as a signed 16-bit value
+  ArcDirection,  // int32 1 for clockwise (1), else 0; reading: odd gives 1
+                 // (clockwise), even 2 (anticlockwise)
+  Zero,          // int32 0; ignored when read
+};
+
+// One archived field: its kind and where its member lives in an operation.
+struct NcField {
+  NcFieldKind kind = NcFieldKind::Zero;
+  void* (*at)(CNC_Data& op) = nullptr;
+  void* (*atHigh)(CNC_Data& op) = nullptr;  // Pair16: the high half
+};
+
+template <class M>
+struct NcMemberTraits;
+template <class C, class V>
+struct NcMemberTraits<V C::*> {
+  using Class = C;
+  using Value = V;
+};
+
+template <auto M>
+void* NcMemberAt(CNC_Data& op) {
+  using Class = typename NcMemberTraits<decltype(M)>::Class;
+  return &(static_cast<Class&>(op).*M);
+}
+
+template <auto M, std::size_t I>
+void* NcElementAt(CNC_Data& op) {
+  using Class = typename NcMemberTraits<decltype(M)>::Class;
+  return &(static_cast<Class&>(op).*M)[I];
+}
+
+class C3dPoint;
+class CExprString;
+
+template <class V>
+constexpr NcFieldKind NcKindOf() {
+  if constexpr (std::is_same_v<V, int32_t>) return NcFieldKind::Int;
+  else if constexpr (std::is_same_v<V, double>) return NcFieldKind::Double;
+  else if constexpr (std::is_same_v<V, C3dPoint>) return NcFieldKind::Point;
+  else if constexpr (std::is_same_v<V, CString>) return NcFieldKind::Text;
+  else if constexpr (std::is_same_v<V, CExprString>) return NcFieldKind::Expr;
+  else static_assert(sizeof(V) == 0, "no archive form for this member type");
+}
+
+// A whole member.
+template <auto M>
+constexpr NcField NcF() {
+  return {NcKindOf<typename NcMemberTraits<decltype(M)>::Value>(), &NcMemberAt<M>, nullptr};
+}
+// Element I of an array member.
+template <auto M, std::size_t I>
+constexpr NcField NcElem() {
+  using Array = typename NcMemberTraits<decltype(M)>::Value;
+  static_assert(I < std::extent_v<Array>);
+  return {NcKindOf<std::remove_extent_t<Array>>(), &NcElementAt<M, I>, nullptr};
+}
+// Two int32 members packed into one uint32 word.
+template <auto Low, auto High>
+constexpr NcField NcPair16() {
+  static_assert(std::is_same_v<typename NcMemberTraits<decltype(Low)>::Value, int32_t> &&
+                std::is_same_v<typename NcMemberTraits<decltype(High)>::Value, int32_t>);
+  return {NcFieldKind::Pair16, &NcMemberAt<Low>, &NcMemberAt<High>};
+}
+// An int32 arc direction (1 clockwise, 2 anticlockwise) in its 1/0 word.
+template <auto M>
+constexpr NcField NcArcDir() {
+  static_assert(std::is_same_v<typename NcMemberTraits<decltype(M)>::Value, int32_t>);
+  return {NcFieldKind::ArcDirection, &NcMemberAt<M>, nullptr};
+}
+constexpr NcField NcZero() { return {NcFieldKind::Zero, nullptr, nullptr}; }
+
+// Writes or reads the fields of the operation in table order. A read that
+// runs out of data throws the archive's exception.
+void SerializeNcFields(CArchive& ar, CNC_Data& op, std::span<const NcField> fields);
+bool NcArchiveIsStoring(const CArchive& ar);
+
+// ---------------------------------------------------------------------------
+// Records of the older program format
+
+// One operation record of the older format: its kind, its block of values
+// and its name area. Floats and 16-bit words count from the start of the
+// same block (words 2n and 2n + 1 are the two halves of float n, low half
+// first). Reads past the end of the block give 0.
+struct CNcLegacyRecord {
+  int nKind = 0;
+  const WORD* pWords = nullptr;
+  int nWords = 0;
+  const char* pText = nullptr;  // the name area, or the text of a remark
+
+  WORD Word(int index) const;
+  float Float(int index) const;
+};
+
+// ---------------------------------------------------------------------------
+// The common operation
+
+// The operation name of a string-table id.
+CString LoadNcOperationName(UINT id);
+// "name parameters", the description most operations show.
+CString NcNameAndParameters(CNC_Data& op);
+// Hands the document's current work offset to the machine tool when the
+// document holds at least one work group.
+void ApplyNcWorkOffset(CNcDocument* pDoc, CMachineTool* pMcn);
+
+template <class T, class BASE = CNC_Data>
+class CNcOperation : public BASE {
+ public:
+  using BASE::BASE;
+  CNcOperation() = default;
+  CNcOperation(const CNcOperation&) = default;
+  CNcOperation& operator=(const CNcOperation&) = default;
+
+  int GetType() const override { return NcOpRow<T>::kType; }
+  void GetOpName(CString& name) override { name = LoadNcOperationName(NcOpRow<T>::kNameId); }
+  void GetOpDescription(CString& text) override { text = NcNameAndParameters(*this); }
+  void WriteListing(CStdioFile& file, int indent, BOOL /*bLayout*/) override { this->WriteStandardListing(file, indent); }
+  CNC_Data* CreateExecutable(CNcDocument* /*pDoc*/, int& more) override { return this->CreateCloneExecutable(more); }
+  // A copy, or null when memory runs out.
+  CNC_Data* Clone() override {
+    try {
+      return new T(static_cast<const T&>(*this));
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
+  // The fields of T::Fields(); a read takes nothing unless all of it came.
+  void Serialize(CArchive& ar) override {
+    if (NcArchiveIsStoring(ar)) {
+      SerializeNcFields(ar, *this, T::Fields());
+      return;
+    }
+    T loaded(static_cast<const T&>(*this));
+    SerializeNcFields(ar, loaded, T::Fields());
+    static_cast<T&>(*this) = loaded;
+  }
+};
+
+// Registers the operation classes of the rows and the messages of the
+// operations; the program calls it once at start-up.
+void RegisterNcOpsClasses();
+void RegisterNcOpsMessages();

@@ -1,0 +1,165 @@
+#include "ncops/NcOperation.h"
+
+#include <bit>
+#include <string>
+
+#include "core/CArchive.h"
+#include "core/StringTable.h"
+#include "model/ExprString.h"
+#include "model/MachineTool.h"
+#include "ncops/NcMotion.h"
+#include "ncops/NcProgramControl.h"
+#include "quadrel/C3dPoint.h"
+
+namespace {
+
+template <class V>
+V& Member(const NcField& field, CNC_Data& op) {
+  return *static_cast<V*>(field.at(op));
+}
+
+void StoreField(CArchive& ar, const NcField& field, CNC_Data& op) {
+  switch (field.kind) {
+    case NcFieldKind::Int:
+      ar << Member<int32_t>(field, op);
+      break;
+    case NcFieldKind::Double:
+      ar << Member<double>(field, op);
+      break;
+    case NcFieldKind::Point:
+      Member<C3dPoint>(field, op).Serialize(ar);
+      break;
+    case NcFieldKind::Text:
+      ar << Member<CString>(field, op);
+      break;
+    case NcFieldKind::Expr:
+      Member<CExprString>(field, op).Serialize(ar);
+      break;
+    case NcFieldKind::Pair16: {
+      const auto low = static_cast<uint32_t>(Member<int32_t>(field, op)) & 0xFFFFu;
+      const auto high = static_cast<uint32_t>(*static_cast<int32_t*>(field.atHigh(op))) & 0xFFFFu;
+      ar << static_cast<uint32_t>(low | (high << 16));
+      break;
+    }
+    case NcFieldKind::ArcDirection:
+      ar << static_cast<int32_t>(Member<int32_t>(field, op) == 1 ? 1 : 0);
+      break;
+    case NcFieldKind::Zero:
+      ar << int32_t{0};
+      break;
+  }
+}
+
+void LoadField(CArchive& ar, const NcField& field, CNC_Data& op) {
+  switch (field.kind) {
+    case NcFieldKind::Int:
+      ar >> Member<int32_t>(field, op);
+      break;
+    case NcFieldKind::Double:
+      ar >> Member<double>(field, op);
+      break;
+    case NcFieldKind::Point:
+      Member<C3dPoint>(field, op).Serialize(ar);
+      break;
+    case NcFieldKind::Text:
+      ar >> Member<CString>(field, op);
+      break;
+    case NcFieldKind::Expr:
+      Member<CExprString>(field, op).Serialize(ar);
+      break;
+    case NcFieldKind::Pair16: {
+      uint32_t word = 0;
+      ar >> word;
+      Member<int32_t>(field, op) = static_cast<int16_t>(word & 0xFFFFu);
+      *static_cast<int32_t*>(field.atHigh(op)) = static_cast<int16_t>(word >> 16);
+      break;
+    }
+    case NcFieldKind::ArcDirection: {
+      int32_t word = 0;
+      ar >> word;
+      Member<int32_t>(field, op) = (word & 1) ? 1 : 2;
+      break;
+    }
+    case NcFieldKind::Zero: {
+      int32_t ignored = 0;
+      ar >> ignored;
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void SerializeNcFields(CArchive& ar, CNC_Data& op, std::span<const NcField> fields) {
+  const bool storing = ar.IsStoring();
+  for (const NcField& field : fields) {
+    if (storing)
+      StoreField(ar, field, op);
+    else
+      LoadField(ar, field, op);
+  }
+}
+
+bool NcArchiveIsStoring(const CArchive& ar) { return ar.IsStoring(); }
+
+// ---------------------------------------------------------------------------
+
+WORD CNcLegacyRecord::Word(int index) const {
+  if (!pWords || index < 0 || index >= nWords) return 0;
+  return GetLegacyWord(index, pWords);
+}
+
+float CNcLegacyRecord::Float(int index) const {
+  const uint32_t bits = static_cast<uint32_t>(Word(2 * index)) | (static_cast<uint32_t>(Word(2 * index + 1)) << 16);
+  return std::bit_cast<float>(bits);
+}
+
+// ---------------------------------------------------------------------------
+
+CString LoadNcOperationName(UINT id) { return LoadResString(id); }
+
+CString NcNameAndParameters(CNC_Data& op) {
+  CString name, parameters;
+  op.GetOpName(name);
+  op.GetOpParameters(parameters);
+  return CString::Formatted("%s %s", name.GetString(), parameters.GetString());
+}
+
+void ApplyNcWorkOffset(CNcDocument* pDoc, CMachineTool* pMcn) {
+  if (!pDoc || !pMcn || pDoc->GetWorkGroupCount() < 1) return;
+  C3dPoint point;
+  int number = 0;
+  pDoc->GetWorkOffset(point, number);
+  pMcn->SetOrigin(point, number);
+}
+
+// ---------------------------------------------------------------------------
+
+void RegisterNcOpsMessages() {
+  std::string resource =
+      "33408 \"Aclw\"\n"
+      "33412 \"Clw\"\n"
+      "33658 \"%1 : The programmed feedrate is zero. Machining will take forever.\"\n"
+      "33700 \"Arc To : The arc start and end points are coincident\\nUse two arcs to machine 360 degrees\"\n"
+      "33701 \"Arc To : The specified radius is too small\"\n"
+      "33740 \"The cycle limits contain a reference to an unknown variable, or contatin a syntax error."
+      "\\nPlease review the cycle limits now.\"\n"
+      "33762 \"Nie określono osi A, B lub C\"\n"
+      "33763 \"Współrzędne muszą być bezwzględne lub przyrostowe\"\n"
+      "33764 \"Kierunek poruszania się osi musi być zgodny z ruchem wskazówek zegara lub przeciwny do ruchu "
+      "wskazówek zegara\"\n";
+#define NC_OPERATION(cls, type, nameId, nameText) resource += #nameId " \"" nameText "\"\n";
+#include "ncops/NcOperations.def"
+#undef NC_OPERATION
+  [[maybe_unused]] const StringTableResult result = AppStringTable().AddResource(resource);
+}
+
+void RegisterNcOpsClasses() {
+  RegisterNcDataClasses();
+#define NC_OPERATION(cls, type, nameId, nameText) RUNTIME_CLASS(cls),
+  CRuntimeClass::Register({
+#include "ncops/NcOperations.def"
+  });
+#undef NC_OPERATION
+  RegisterNcOpsMessages();
+}
