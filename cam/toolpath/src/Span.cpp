@@ -425,6 +425,8 @@ void CSpan::Transform(const CAffine& affine) {
   if (m_nType == kArc && affine.ReversesDirection()) {
     m_nDir = static_cast<uint16_t>(OppositeDir(m_nDir));
   }
+  // A scaling transform changes the radius too; corner arcs keep their 0.
+  if (m_nType == kArc && m_dRadius > 0.0) m_dRadius = m_ptCentre.Distance(m_ptStart);
   CalcAngles();
 }
 

@@ -471,6 +471,13 @@ TEST(Span, ReverseTransformAndEquality) {
   EXPECT_EQ(arc.m_nDir, kArcCW);
   ExpectPoint(arc.m_ptStart, -5, 0);
   EXPECT_NEAR(arc.m_dStartAngle, kPi / 2, kExact);
+
+  // Scaling takes the radius along, so the arc stays on its own circle.
+  CAffine twice;
+  ASSERT_TRUE(twice.ScaleAbout(kOrigin, 2, 2));
+  arc.Transform(twice);
+  EXPECT_NEAR(arc.m_dRadius, 10, kExact);
+  ExpectPoint(arc.m_ptStart, -10, 0);
 }
 
 TEST(Span, MadeFromGeometryValues) {
