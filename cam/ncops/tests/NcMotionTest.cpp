@@ -6,6 +6,7 @@
 // alignment, the work offset, the parameter and description texts, and
 // Edit through the edit host with picks.
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "NcOpsTestSupport.h"
@@ -286,6 +287,39 @@ TEST_F(NcMotionTest, RetractEmitsNothingAndCannotBeEdited) {
   EXPECT_EQ(option, 0);
 }
 
+TEST_F(NcMotionTest, OlderFormatRecords) {
+  // Floats 0-2 = 1, 2, 3; words 6-9 by case.
+  const float xyz[3] = {1.0f, 2.0f, 3.0f};
+  struct Case {
+    int kind;
+    WORD w8, w9;
+    int mode;
+  };
+  for (const Case c : {Case{4, 0, 0, GOTO_POINT}, Case{0, 1, 1, GOTO_POINT}, Case{0, 0, 1, GOTO_RETRACT},
+                       Case{0, 0, 0, GOTO_HOME}}) {
+    WORD words[10] = {};
+    std::memcpy(words, xyz, sizeof xyz);
+    words[6] = 1;  // rapid
+    words[7] = 0;  // absolute
+    words[8] = c.w8;
+    words[9] = c.w9;
+    const CNC_Goto go(CNcLegacyRecord{c.kind, words, 10, nullptr}, 2.0);
+    EXPECT_EQ(go.ptTarget, C3dPoint(2, 4, 6));
+    EXPECT_EQ(go.bRapid, 1);
+    EXPECT_EQ(go.nMoveMode, c.mode) << c.kind << c.w8 << c.w9;
+    EXPECT_EQ(go.nAxisOrder, 0);
+  }
+
+  WORD words[6] = {};
+  std::memcpy(words + 4, &xyz[2], sizeof(float));
+  words[1] = 1;
+  const CNC_RotaryAxis rotary(CNcLegacyRecord{0, words, 6, nullptr}, 2.0);
+  EXPECT_EQ(rotary.nAxis, 'B');
+  EXPECT_EQ(rotary.dPosition, 6.0);
+  EXPECT_EQ(rotary.dRadiusValue, 6.0);
+  EXPECT_EQ(rotary.bSuppress, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Texts
 
@@ -349,11 +383,16 @@ TEST_F(NcMotionTextTest, ExpressionMoveShowsItsExpressionsOnALathe) {
   mt.SetMachineType(MACHINE_LATHE);
   CNC_GotoExpr go(C3dPoint(), 0);
   go.exprZ = CExprString("zpos+1", 0);
-  go.exprX = CExprString("dia/2", 1);
+  go.exprX = CExprString("R*2", 1);
   go.SetMachineTool(&mt);
-  CString parameters;
+  SetExpressionDocument(&doc);
+  CString parameters, description;
   go.GetOpParameters(parameters);
-  EXPECT_EQ(parameters, "Zzpos+1 Xdia/2  Abs");
+  EXPECT_EQ(parameters, "Zzpos+1 XR*2  Abs");
+  go.exprZ = CExprString(1.5, 0);
+  go.GetOpDescription(description);
+  EXPECT_EQ(description, "Idź do Z1.5 mm XR*2 mm (Abs)");
+  SetExpressionDocument(nullptr);
 }
 
 TEST_F(NcMotionTextTest, ArcAndRotaryAxisTexts) {
@@ -434,6 +473,27 @@ TEST_F(NcMotionTest, PickedPointBecomesTheAbsoluteTarget) {
   doc.pickPoint = C3dPoint(9, 9, 9);
   EXPECT_EQ(go.Edit(&doc, request, option, FALSE), NC_DIALOG_CANCEL);
   EXPECT_EQ(go.ptTarget, C3dPoint(4, 5, 6));
+}
+
+TEST_F(NcMotionTest, LatheExpressionEditKeepsXAsADiameter) {
+  ScriptedEditHost host;
+  CScopedNcEditHost scoped(host);
+  host.user = [](CNcDialogFields& f) {
+    auto& fields = dynamic_cast<CGotoTurnFields&>(f);
+    EXPECT_TRUE(fields.bExpressionMode);
+    EXPECT_EQ(fields.exprZ.m_strText, "a+1");
+    fields.exprX = CExprString("b*2", 0);
+    fields.nAxisOrder = GOTO_X_FIRST;
+  };
+  mt.SetMachineType(MACHINE_LATHE);
+  CNC_GotoExpr go(C3dPoint(), 0);
+  go.exprZ = CExprString("a+1", 0);
+  go.SetMachineTool(&mt);
+  int request = 0, option = 0;
+  EXPECT_EQ(go.Edit(&doc, request, option, FALSE), NC_DIALOG_OK);
+  EXPECT_EQ(go.exprX.m_strText, "b*2");
+  EXPECT_EQ(go.exprX.m_nKind, 1);
+  EXPECT_EQ(go.nAxisOrder, GOTO_X_FIRST);
 }
 
 TEST_F(NcMotionTest, ArcEditTakesFieldsOnlyOnOk) {

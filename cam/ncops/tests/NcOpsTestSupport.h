@@ -22,6 +22,7 @@
 #include "model/ClProgram.h"
 #include "model/ClTool.h"
 #include "model/MachineTool.h"
+#include "model/UnitFormat.h"
 #include "ncops/NcEditor.h"
 #include "ncops/NcOperation.h"
 #include "quadrel/C3dArc.h"
@@ -70,6 +71,7 @@ class NcOpsTest : public ::testing::Test {
     g_ClOutputOn = 0;
     g_AbortFlag = false;
     ResetAffineTransforms();
+    SetExpressionDocument(nullptr);  // Edit made the document the current one
   }
 
   // A machine of that kind at start, with a feed of feedPerMin (0: none)

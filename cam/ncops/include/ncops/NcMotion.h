@@ -91,6 +91,8 @@ class CNC_GotoExpr : public CNcOperation<CNC_GotoExpr, CNC_Goto> {
   // when an expression does not evaluate.
   CNC_Data* CreateExecutable(CNcDocument* pDoc, int& more) override;
   void Execute(CNcDocument* pDoc) override;
+  // The move's own description, not the common one of CNcOperation.
+  void GetOpDescription(CString& text) override { CNC_Goto::GetOpDescription(text); }
   // The X, then the Z expression, always.
   void Evaluate(CNcDocument* pDoc) override;
 

@@ -28,6 +28,10 @@
 //      runs them through RunNcDialog and takes them back as its dialog's
 //      result says.
 //   4. RegisterNcOpsClasses registers every row; nothing else to list.
+// A class that extends another operation class names it as the second
+// argument (CNcOperation<CNC_GotoExpr, CNC_Goto>); the common members above
+// then stand in front of the base class's own, so it restates the ones of
+// the base class that it keeps (a description of another form, a listing).
 #pragma once
 
 #include <cstddef>
