@@ -104,6 +104,20 @@ TEST_F(NcMotionTest, WorkOffsetIsHandedOnBeforeTheMove) {
   EXPECT_EQ(doc.estimates.GetCount(), 1);
 }
 
+TEST_F(NcMotionTest, ArcTakesTheWorkOffsetOnlyWhenItIsMade) {
+  doc.workGroups = {{2, "G55", C3dPoint(1, 1, 0)}};
+  doc.currentOffset = 2;
+  StartMachine(MACHINE_MILL, C3dPoint(0, 0, 0));
+  CNC_GoCirc coincident(1, 5.0, C3dPoint(0, 0, 0));
+  Run(coincident);
+  EXPECT_TRUE(Records().empty());
+
+  g_AbortFlag = false;
+  CNC_GoCirc arc(2, 5.0, C3dPoint(10, 0, 0));
+  Run(arc);
+  EXPECT_EQ(Records(), (Strings{"ORIGIN", "GOCIRC dir 2 centre 5 0 end 10 0"}));
+}
+
 TEST_F(NcMotionTest, ArcErrorsAbortWithoutOutput) {
   struct Case {
     C3dPoint end;
@@ -377,6 +391,16 @@ TEST_F(NcMotionTextTest, GotoWithoutAKnownMachineWritesNoText) {
   ASSERT_EQ(messages.Calls().size(), 1u);
   EXPECT_EQ(messages.Calls()[0].text,
             "CNC_Goto::GetOpDescription(\"keep\")\nThere is no CMachineTool specified for this class!\nCheck NC_Goto");
+
+  go.SetMachineTool(&mt);  // kind not set yet
+  go.GetOpDescription(text);
+  EXPECT_EQ(text, "keep");
+  ASSERT_EQ(messages.Calls().size(), 2u);
+  EXPECT_EQ(messages.Calls()[1].text,
+            "CNC_Goto::GetOpDescription(&str),\nThe CMachineTool *pMcn is not defined (NULL value)\nYou must check the "
+            "context!");
+  int request = 0, option = 0;
+  EXPECT_EQ(go.Edit(&doc, request, option, TRUE), NC_DIALOG_CANCEL);
 }
 
 TEST_F(NcMotionTextTest, ExpressionMoveShowsItsExpressionsOnALathe) {
