@@ -88,9 +88,7 @@ TEST_F(FaceTest, RefusalsComeBeforeAnyMove) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    messages.Clear();
-    machine.log.clear();
-    g_AbortFlag = false;
+    StartCase();
     machine.toolType = c.toolType;
     machine.diameter = c.diameter;
     machine.cornerRadius = c.cornerRadius;

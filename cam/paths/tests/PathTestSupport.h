@@ -202,6 +202,13 @@ class PathFixture : public ::testing::Test {
     span.m_nID = static_cast<int16_t>(fixture);
     engine.m_lstContour.AddTail(span);
   }
+  // A fresh start for the next case of a table.
+  void StartCase() {
+    messages.Clear();
+    machine.log.clear();
+    machine.badArcs.clear();
+    g_AbortFlag = false;
+  }
   // The refusal left no trace but its message and the abort flag.
   void ExpectRefused(UINT id) {
     EXPECT_EQ(messages.Ids(), std::vector<UINT>{id});

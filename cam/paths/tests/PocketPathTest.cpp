@@ -153,9 +153,7 @@ TEST_F(PocketTest, RefusalsComeBeforeAnyMove) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    messages.Clear();
-    machine.log.clear();
-    g_AbortFlag = false;
+    StartCase();
     machine.diameter = c.diameter;
     machine.spindleDir = c.spindle;
     engine.m_dStepover = c.stepover;

@@ -163,9 +163,7 @@ TEST_F(SlotTest, RefusalsComeBeforeAnyMove) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    messages.Clear();
-    machine.log.clear();
-    g_AbortFlag = false;
+    StartCase();
     machine.diameter = c.diameter;
     machine.spindleSpeed = c.speed;
     machine.spindleDir = c.spindle;
