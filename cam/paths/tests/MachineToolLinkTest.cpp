@@ -1,0 +1,79 @@
+// The routines on the document's machine tool with CL output on: a drilling
+// cycle record holding its moves with the record levels, and a pocket record
+// holding its feeds, arcs, compensation and the final retract.
+#include "../../machine/tests/MachineTestSupport.h"
+#include "model/ClCycle.h"
+#include "paths/MachineToolLink.h"
+#include "paths/PathEngine.h"
+
+namespace {
+
+class MachineToolLinkTest : public MachineTest {
+ protected:
+  MachineToolLinkTest() {
+    RegisterPathMessages();
+    StartOutput();
+    mt.SetMachineType(1);
+    mt.DefineTool(1, MillTool(TOOL_Drill, 8, "drill"), 0, 0, 0, 0, 0);
+    mt.SelectTool(1, 0, 0, FALSE);
+    mt.SetSpindleSpeed(1000, 0);
+    mt.Goto(C3dPoint(0, 0, 10), 1);
+    g_Running = 1;
+    g_RecordLevel = 0;
+  }
+  ~MachineToolLinkTest() override {
+    g_Running = 0;
+    g_RecordLevel = 0;
+  }
+
+  // Keywords of the records with their levels ("GOTO feed 10 0 -12 @0").
+  static std::vector<std::string> WithLevels(const CCLdataList& list) {
+    std::vector<std::string> out = DescribeRecords(list);
+    int i = 0;
+    for (CCLdata* record : list) out[i++] += " @" + std::to_string(record->m_wLevel);
+    return out;
+  }
+
+  CMachineToolLink link{mt};
+  CPathEngine engine{&link};
+};
+
+TEST_F(MachineToolLinkTest, DrillingCycleRecordHoldsItsMoves) {
+  engine.m_lstContour.AddTail(CSpan(C3dPoint(10, 0)));
+  engine.m_lstContour.AddTail(CSpan(C3dPoint(20, 0)));
+  engine.PeckDrill(2.0, -10.0, 2.0, 0.0, 0, 2);  // lead 2: final depth -12, one peck at -6
+
+  auto* drill = dynamic_cast<CCL_Drill*>(mt.clList.GetTail());
+  ASSERT_NE(drill, nullptr);
+  EXPECT_EQ(drill->m_nOptions, CLDRILL_CHIP_BREAK);
+  EXPECT_DOUBLE_EQ(drill->m_dRetractZ, 2.0);
+  EXPECT_DOUBLE_EQ(drill->m_dDepth, -12.0);
+  ASSERT_EQ(drill->m_aPeckDepths.GetSize(), 1);
+  EXPECT_DOUBLE_EQ(drill->m_aPeckDepths[0], -6.0);
+  EXPECT_EQ(WithLevels(drill->m_listExpansion),
+            (std::vector<std::string>{"GOTO rapid 10 0 2 @1", "GOTO feed 10 0 -6 @1", "GOTO rapid 10 0 -4 @1",
+                                      "GOTO feed 10 0 -12 @0", "GOTO rapid 10 0 2 @1", "GOTO rapid 20 0 2 @1",
+                                      "GOTO feed 20 0 -6 @1", "GOTO rapid 20 0 -4 @1", "GOTO feed 20 0 -12 @0",
+                                      "GOTO rapid 20 0 2 @1"}));
+  EXPECT_EQ(mt.GetCurrentList(), &mt.clList);
+  EXPECT_EQ(g_RecordLevel, 0);
+}
+
+TEST_F(MachineToolLinkTest, PocketRecordHoldsItsPassesAndTheRetract) {
+  mt.DefineTool(2, MillTool(TOOL_EndMill, 10, "mill"), 0, 0, 0, 0, 0);
+  mt.SelectTool(2, 0, 0, FALSE);
+  mt.SetSpindleSpeed(1000, 0);
+  engine.SetCutterComp(1);
+  C3dPoint centre(0, 0);
+  engine.CircPocket(2.0, -5.0, 2.0, centre, 20.0, 1, 0);
+  ASSERT_TRUE(messages.Ids().empty());
+  CCLdata* pocket = mt.clList.GetTail();
+  ASSERT_STREQ(pocket->GetKeyword(), "GOSPRLC");
+  EXPECT_EQ(WithLevels(*GetClExpansion(*pocket)),
+            (std::vector<std::string>{"GOTO feed 0 0 -5 @1", "CUTCOM @1", "GOCIRC @1", "GOCIRC @1", "GOCIRC @1",
+                                      "GOCIRC @1", "GOCIRC @1", "GOCIRC @1", "GOCIRC @1", "CUTCOM @1",
+                                      "GOCIRC @1", "GOTO rapid 0 0 2 @0"}));
+  EXPECT_EQ(mt.GetCurrentList(), &mt.clList);
+}
+
+}  // namespace
