@@ -18,7 +18,7 @@ class CToolLibraryDisplay : public CToolDisplaySeam {
     return shape;
   }
   void Draw(const CDefinedTool& defined, C3dView& view, const C3dPoint& point, int flags) const override {
-    DrawToolOutline(defined.m_Tool, view, point, flags);
+    defined.m_Tool.Draw(view, point, flags);
   }
 };
 

@@ -74,14 +74,15 @@ void DrawSymbolicSide(const CTool& tool, C3dView& view) {
 
 }  // namespace
 
-void DrawToolOutline(const CTool& tool, C3dView& view, const C3dPoint& position, int flags) {
-  if (tool.IsTurningTool())
-    DrawTurningToolOutline(tool, view, position, flags);
+void CTool::Draw(C3dView& view, const C3dPoint& position, int flags) const {
+  if (IsTurningTool())
+    DrawTurningTool(view, position, flags);
   else
-    DrawMillingToolOutline(tool, view, position, flags);
+    DrawMillingTool(view, position, flags);
 }
 
-void DrawTurningToolOutline(const CTool& tool, C3dView& view, const C3dPoint& position, int flags) {
+void CTool::DrawTurningTool(C3dView& view, const C3dPoint& position, int flags) const {
+  const CTool& tool = *this;
   view.SetPlacement(position);
   if (flags & TOOLDRAW_MIRROR) {
     // Only the tip, on the other side of the axis.
@@ -95,7 +96,8 @@ void DrawTurningToolOutline(const CTool& tool, C3dView& view, const C3dPoint& po
   view.ClearPlacement();
 }
 
-void DrawMillingToolOutline(const CTool& tool, C3dView& view, const C3dPoint& position, int flags) {
+void CTool::DrawMillingTool(C3dView& view, const C3dPoint& position, int flags) const {
+  const CTool& tool = *this;
   const int machine = tool.GetMachineKind();
   const bool plan = view.GetViewPlane() == 1;
   const double d = tool.m_dDiameter * 0.5;

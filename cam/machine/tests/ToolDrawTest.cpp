@@ -62,7 +62,7 @@ TEST_F(ToolDrawTest, AMillingToolIsItsCircleAboutThePositionInThePlanView) {
     tool.BuildMillingDrawing();
     ASSERT_FALSE(tool.m_TipDrawing.IsEmpty());
     dc.Clear();
-    DrawToolOutline(tool, view, C3dPoint(100, 50, 7), flags);
+    tool.Draw(view, C3dPoint(100, 50, 7), flags);
     const Box box = BoxOf(dc.Lines());
     EXPECT_EQ(box.left, 590);
     EXPECT_EQ(box.right, 610);
@@ -77,7 +77,7 @@ TEST_F(ToolDrawTest, TheSymbolicSideFormStandsOnTheToolTip) {
   CTool tool = MillTool(TOOL_Drill, 20, "D20");
   tool.m_dLead = 6;
   tool.SetMachineTool(&mt);
-  DrawToolOutline(tool, view, C3dPoint(100, 50, 0), 0x40);
+  tool.Draw(view, C3dPoint(100, 50, 0), 0x40);
   double x = 0, y = 0;
   view.WorldToDevice(C3dPoint(100, 50, 0), x, y);
   const POINT tip{static_cast<LONG>(x), static_cast<LONG>(y)};
@@ -99,13 +99,13 @@ TEST_F(ToolDrawTest, ATurningToolMirroredShowsOnlyItsTipOnTheOtherSide) {
   tool.m_HolderDrawing.AddTail(new C3dLine(C3dPoint(0, 5), C3dPoint(0, 30)));
   const C3dRect tipBefore = tool.m_TipDrawing.GetExtent();
 
-  DrawToolOutline(tool, view, C3dPoint(0, 100, 0), 0);
+  tool.Draw(view, C3dPoint(0, 100, 0), 0);
   const auto plain = dc.Lines();
   EXPECT_EQ(dc.CountOf(CRecordingDC::Op::fill), 1);
   for (const auto& line : plain) EXPECT_GE(line.from.y, 500);  // above the axis
 
   dc.Clear();
-  DrawToolOutline(tool, view, C3dPoint(0, -100, 0), TOOLDRAW_MIRROR);
+  tool.Draw(view, C3dPoint(0, -100, 0), TOOLDRAW_MIRROR);
   const auto mirrored = dc.Lines();
   EXPECT_EQ(dc.CountOf(CRecordingDC::Op::fill), 1);
   EXPECT_LT(mirrored.size(), plain.size());  // no holder

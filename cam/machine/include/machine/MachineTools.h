@@ -1,13 +1,9 @@
 // The machine tool's tool table, tool change and loaded-tool queries are
-// members of CMachineTool (model/MachineTool.h) defined in this library,
-// above the tool classes they need. This header adds what the library
-// offers besides: its start-up registration and the drawing of a tool's
-// outline in a view.
+// members of CMachineTool (model/MachineTool.h), and the drawing of a tool
+// (CTool::Draw, tooling/Tool.h) is a member of CTool; both are defined in
+// this library, above the tool classes and the machine tool. This header
+// adds the library's start-up registration and the flags of the drawing.
 #pragma once
-
-class C3dView;
-class C3dPoint;
-class CTool;
 
 // Registers the tool classes and the machine tool's messages and installs
 // the tool library's answers to the move display; the program calls it
@@ -22,10 +18,3 @@ enum : int {
   TOOLDRAW_SYMBOLIC_B = 0x40,
   TOOLDRAW_MIRROR = 0x10000,   // a turning tool mirrored about the axis
 };
-
-// The tool's outline at a position of the view, with the view's current pen
-// and brush: a turning tool by DrawTurningTool, any other by
-// DrawMillingTool. The tool's drawings are not changed.
-void DrawToolOutline(const CTool& tool, C3dView& view, const C3dPoint& position, int flags);
-void DrawMillingToolOutline(const CTool& tool, C3dView& view, const C3dPoint& position, int flags);
-void DrawTurningToolOutline(const CTool& tool, C3dView& view, const C3dPoint& position, int flags);

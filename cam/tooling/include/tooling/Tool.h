@@ -27,6 +27,7 @@
 #include "quadrel/C3dRect.h"
 #include "toolpath/Geometry.h"
 
+class C3dView;
 class CAffine;
 class CArchive;
 class CMachineTool;
@@ -129,6 +130,15 @@ class CTool : public CObject {
   virtual bool LoadNamedDrawing();
   // Every line and arc of both drawings, in place; other spans stay.
   virtual void Transform(const CAffine& transform);
+
+  // ---- Drawing (defined with the machine tool, cam/machine) -------------------
+  // The outline at a position of the view, with the view's current pen and
+  // brush: a turning tool by DrawTurningTool, any other by DrawMillingTool.
+  // Flag 0x10000 mirrors a turning tool about the axis; 0x20 or 0x40 ask
+  // for the symbolic form of a milling tool. The drawings stay unchanged.
+  void Draw(C3dView& view, const C3dPoint& position, int flags) const;
+  void DrawMillingTool(C3dView& view, const C3dPoint& position, int flags) const;
+  void DrawTurningTool(C3dView& view, const C3dPoint& position, int flags) const;
 
   // Turning tools: Z and X offsets (milling tools 0 and 0).
   virtual void GetOffsets(double& z, double& x) const;
