@@ -106,7 +106,7 @@ int COffsetEngine::AddLeads(CLinkList& list) {
   const CSpan last = *list.GetTailNode()->pSpan;
   const C3dPoint S = first.m_ptStart;
   const C3dPoint E = last.m_ptEnd;
-  const bool bClosed = S == E;
+  const bool bClosed = CSpan::SamePointXY(S, E);
   int result = 1;
 
   if (m_bLeadToPoint) {

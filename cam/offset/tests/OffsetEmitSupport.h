@@ -1,0 +1,85 @@
+// Fixtures of the pass and output tests: a machine that records every move
+// as text and keeps its tool point, and helpers to read the record back.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "OffsetTestSupport.h"
+
+namespace offsettest {
+
+// Coordinates as they appear in the move record: up to four decimals.
+inline std::string Num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.4f", v);
+  std::string s(buf);
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+
+inline std::string Pt(const C3dPoint& p) { return Num(p.x) + "," + Num(p.y) + "," + Num(p.z); }
+
+struct Move {
+  char kind;  // 'R' rapid, 'F' feed, 'Z' vertical, 'A' arc
+  int dir;    // arc direction
+  C3dPoint from, to, centre;
+};
+
+class CMovingMachine : public CFakeMachine {
+ public:
+  double clearPlane = 50.0;
+  double workSurface = 0.0;
+  double cldist = 5.0;
+  double depth = 0.0;
+  C3dPoint position{0.0, 0.0, 100.0};
+  std::vector<std::string> log;
+  std::vector<Move> moves;
+
+  C3dPoint GetPosition() const override { return position; }
+  double GetClearPlane() const override { return clearPlane; }
+  double GetWorkSurface() const override { return workSurface; }
+  double GetCldist() const override { return cldist; }
+  double GetDepth() const override { return depth; }
+  void Goto(const C3dPoint& p, int rapid, bool) override {
+    if (p.DistanceXYZ(position) <= 1e-5) return;
+    log.push_back(std::string(rapid ? "R " : "F ") + Pt(p));
+    moves.push_back({rapid ? 'R' : 'F', 0, position, p, C3dPoint()});
+    position = p;
+  }
+  void GotoZ(double z, bool) override {
+    log.push_back("Z " + Num(z));
+    C3dPoint to = position;
+    to.z = z;
+    moves.push_back({'Z', 0, position, to, C3dPoint()});
+    position.z = z;
+  }
+  void GoCirc(int direction, const C3dPoint& centre, const C3dPoint& end) override {
+    log.push_back("A" + std::to_string(direction) + " " + Num(centre.x) + "," + Num(centre.y) + " " + Pt(end));
+    moves.push_back({'A', direction, position, end, centre});
+    position = end;
+  }
+  void Cutcom(int side) override {
+    CFakeMachine::Cutcom(side);
+    log.push_back("CUTCOM " + std::to_string(side));
+  }
+  // The cutting moves only (feed lines and arcs).
+  std::vector<Move> Cuts() const {
+    std::vector<Move> out;
+    for (const Move& m : moves) {
+      if (m.kind == 'F' || m.kind == 'A') out.push_back(m);
+    }
+    return out;
+  }
+};
+
+inline CSpan OutputLine(const C3dPoint& a, const C3dPoint& b, int state = COffsetEngine::kOutput) {
+  CSpan s(a, b);
+  s.m_nState = static_cast<int16_t>(state);
+  return s;
+}
+
+}  // namespace offsettest
