@@ -33,6 +33,7 @@ class CMachineToolLink final : public IPathMachine {
   double GetClearPlane() const override;
   double GetWorkSurface() const override;
   double GetCldist() const override;
+  double GetDepth() const override;
 
   void Goto(const C3dPoint& point, int rapid, bool force) override;
   void GotoZ(double z, bool force) override;

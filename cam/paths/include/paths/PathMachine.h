@@ -1,7 +1,8 @@
 // IPathMachine: what the drilling, pocket, face and slot routines ask of the
-// machine they cut on, beyond what the contour engine asks. The document's
-// machine tool answers through CMachineToolLink (MachineToolLink.h); tests
-// put a recording stand-in in its place.
+// machine they cut on, beyond what the contour engine asks (its position,
+// planes and moves among them). The document's machine tool answers through
+// CMachineToolLink (MachineToolLink.h); tests put a recording stand-in in
+// its place.
 #pragma once
 
 #include "core/Collections.h"
@@ -11,8 +12,6 @@
 class IPathMachine : public IOffsetMachine {
  public:
   // ---- State --------------------------------------------------------------
-  // Current tool point of the active turret.
-  virtual C3dPoint GetPosition() const = 0;
   virtual double GetToolDiameter() const = 0;
   // Edge radius of the loaded milling tool.
   virtual double GetMillToolRadius() const = 0;
@@ -21,17 +20,8 @@ class IPathMachine : public IOffsetMachine {
   // 0 clockwise, 1 anticlockwise, 2 stopped.
   virtual int GetSpindleDirection() const = 0;
   virtual double GetSpindleSpeed() const = 0;
-  virtual double GetClearPlane() const = 0;
-  virtual double GetWorkSurface() const = 0;
-  // The Z at which a downward rapid changes to feed.
-  virtual double GetCldist() const = 0;
 
-  // ---- Moves and commands -------------------------------------------------
-  // rapid 1 rapid, 0 feed; a move of at most 1e-5 is dropped unless forced.
-  virtual void Goto(const C3dPoint& point, int rapid, bool force) = 0;
-  virtual void GotoZ(double z, bool force) = 0;
-  // From the current point; direction 1 clockwise, 2 anticlockwise.
-  virtual void GoCirc(int direction, const C3dPoint& centre, const C3dPoint& end) = 0;
+  // ---- Commands -------------------------------------------------------------
   virtual void Dwell(double seconds) = 0;
   // 4 stop, 1 restart with the saved speed, 2 reverse, 3 restore.
   virtual void SpindleCommand(int command) = 0;
