@@ -137,10 +137,11 @@ void CMachineTool::DrawMove(const C3dPoint& start, const C3dPoint& centre, const
   else
     DrawLatheSweep(s, c, e, dir, rapid, thread);
 
-  if (!(nDisplayOptions & DISPLAY_NO_TOOL_OUTLINE)) {
-    if (nDisplayOptions & DISPLAY_ANIMATE) {
-      DrawTool(e, R2_XORPEN, FALSE, FALSE);
-    } else if (nDisplayOptions & DISPLAY_SOLID_CUT) {
+  // The animation has left the outline at the end point in XOR, where the
+  // next move's first step erases it; drawing it once more here would
+  // erase it now and leave a ghost outline behind after that first step.
+  if (!(nDisplayOptions & (DISPLAY_NO_TOOL_OUTLINE | DISPLAY_ANIMATE))) {
+    if (nDisplayOptions & DISPLAY_SOLID_CUT) {
       DrawTool(e, R2_COPYPEN, TRUE, FALSE);
       DrawTool(e, R2_XORPEN, FALSE, FALSE);
     } else {

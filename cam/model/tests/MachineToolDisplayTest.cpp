@@ -354,10 +354,21 @@ TEST_F(MachineToolDisplayTest, AnimationDrawsInStepsAndACancelStopsTheMove) {
   LoadTool();
   mt.nDisplayOptions = DISPLAY_ANIMATE;
   mt.Goto(C3dPoint(100, 0, 10), 0);
-  // Erase and draw per step, and the outline left at the end in XOR.
+  // Erase and draw per step; the last step leaves the outline at the end.
   ASSERT_GT(tool.calls.size(), 4u);
   EXPECT_EQ(tool.calls.back().point, C3dPoint(100, 0, 10));
-  EXPECT_EQ(dc.Lines().back().rop, R2_XORPEN);
+  EXPECT_EQ(dc.Lines().back().rop, R2_COPYPEN);  // the whole path once more
+
+  // Every outline drawn in XOR is erased again except the one at the end
+  // of the last move: no ghost outlines stay behind.
+  mt.Goto(C3dPoint(100, 80, 10), 0);
+  int atFirstEnd = 0, atSecondEnd = 0;
+  for (const auto& call : tool.calls) {
+    atFirstEnd += call.point == C3dPoint(100, 0, 10);
+    atSecondEnd += call.point == C3dPoint(100, 80, 10);
+  }
+  EXPECT_EQ(atFirstEnd % 2, 0);
+  EXPECT_EQ(atSecondEnd % 2, 1);
 
   tool.calls.clear();
   dc.Clear();
