@@ -9,6 +9,8 @@
 #include "model/MachineTool.h"
 #include "ncops/NcMotion.h"
 #include "ncops/NcProgramControl.h"
+#include "ncops/NcSubroutine.h"
+#include "ncops/NcToolOps.h"
 #include "quadrel/C3dPoint.h"
 
 namespace {
