@@ -66,3 +66,50 @@ void CMachineToolLink::CircPocket(double rPlane, double bottom, double clearance
   m_tool.CircPocket(rPlane, bottom, clearance, centre, radius, levels, climb);
 }
 void CMachineToolLink::EndCycle() { m_tool.EndCycle(); }
+
+double CMachineToolLink::GetToolWidth() const { return m_tool.GetToolWidth(); }
+double CMachineToolLink::GetToolTipRadius() const { return m_tool.GetToolTipRadius(); }
+bool CMachineToolLink::GetToolApproach(int& first, int& second) const {
+  return m_tool.GetToolApproach(first, second) != 0;
+}
+bool CMachineToolLink::GetToolAngles(double& primary, double& included) const {
+  return m_tool.GetToolAngles(primary, included) != 0;
+}
+bool CMachineToolLink::GetToolOffsets(double& z, double& x) const { return m_tool.GetToolOffsets(z, x) != 0; }
+bool CMachineToolLink::IsToolApproachFront() const { return m_tool.IsToolApproachFront() != 0; }
+C3dPoint CMachineToolLink::GetToolOffsetPoint() const {
+  C3dPoint point(0.0, 0.0, 0.0);
+  m_tool.GetToolOffsetPoint(point);
+  return point;
+}
+void CMachineToolLink::Screwcut(const C3dPoint& end) { m_tool.Screwcut(end); }
+void CMachineToolLink::ThreadCycle(const C3dPoint& start, const C3dPoint& end, double depth, double width,
+                                   double infeedAngle, double runout, int roughCuts, int finishCuts, int starts,
+                                   double pitchValue, int pitchType, int external) {
+  m_tool.ThreadCycle(start, end, depth, width, infeedAngle, runout, roughCuts, finishCuts, starts, pitchValue,
+                     pitchType, external);
+}
+void CMachineToolLink::GrooveCycle(const C3dPoint& start, const C3dPoint& end, int external, int plunge) {
+  m_tool.GrooveCycle(start, end, external, plunge);
+}
+void CMachineToolLink::TrepanCycle(const C3dPoint& start, const C3dPoint& end, int external, int plunge) {
+  m_tool.TrepanCycle(start, end, external, plunge);
+}
+void CMachineToolLink::TurnCycle(const C3dPoint& start, const C3dPoint& end, int external) {
+  m_tool.TurnCycle(start, end, external);
+}
+void CMachineToolLink::FaceCycle(const C3dPoint& start, const C3dPoint& end, int external) {
+  m_tool.FaceCycle(start, end, external);
+}
+void CMachineToolLink::BoxTurnCycle(const C3dPoint& start, const C3dPoint& end, int external) {
+  m_tool.BoxTurnCycle(start, end, external);
+}
+void CMachineToolLink::BoxFaceCycle(const C3dPoint& start, const C3dPoint& end, int external) {
+  m_tool.BoxFaceCycle(start, end, external);
+}
+void CMachineToolLink::CycleGeometry(const C3dBase& span, bool first, bool mirror) {
+  m_tool.CycleGeometry(span, first, mirror);
+}
+void CMachineToolLink::DrawRect(const C3dRect& rect, COLORREF colour, int side, bool flag) {
+  m_tool.DrawRect(rect, colour, side, flag);
+}

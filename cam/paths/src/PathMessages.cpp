@@ -13,6 +13,13 @@ constexpr const char kResource[] = R"msg(33558 "The tool is too big to machine t
 33723 "Średnica narzędzia wynosi zero"
 33724 "Wrzeciono jest zatrzymane - nie można obrabiać kanałka."
 33725 "The slot radius is not consistent.\nThe start and end points do not lie on the same arc."
+33680 "The finished part profile has been reduced to a single line\nIt is not suitable for this operation, consider redefining it"
+33682 "The start point is invalid. It is inside or touching the finished part profile.\nThe start point MUST be outside the finished part profile (plus finish allowance)."
+33684 "The limits of the turn cycle do not include the Finish Part profile."
+33695 "Ombrix cannot clip the profile to the cycle limits.\nThe profile will be ignored."
+33729 "The start point is inside the raw material boundary, potential tool crash exists."
+33759 "Cykl toczenia rowków (rowek poprzeczny): Profil został zredukowany do zera podczas stosowania technologii narzędzia.\nBieżące narzędzie nie jest odpowiednie dla danego zadania."
+33760 "Cykl toczenia rowków (rowek czołowy): Profil został zredukowany do zera przy zastosowaniu technologii narzędzia.\nBieżące narzędzie nie jest odpowiednie dla danego zadania."
 )msg";
 
 }  // namespace

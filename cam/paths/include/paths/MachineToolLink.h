@@ -61,6 +61,26 @@ class CMachineToolLink final : public IPathMachine {
                   int climb) override;
   void EndCycle() override;
 
+  double GetToolWidth() const override;
+  double GetToolTipRadius() const override;
+  bool GetToolApproach(int& first, int& second) const override;
+  bool GetToolAngles(double& primary, double& included) const override;
+  bool GetToolOffsets(double& z, double& x) const override;
+  bool IsToolApproachFront() const override;
+  C3dPoint GetToolOffsetPoint() const override;
+  void Screwcut(const C3dPoint& end) override;
+  void ThreadCycle(const C3dPoint& start, const C3dPoint& end, double depth, double width, double infeedAngle,
+                   double runout, int roughCuts, int finishCuts, int starts, double pitchValue, int pitchType,
+                   int external) override;
+  void GrooveCycle(const C3dPoint& start, const C3dPoint& end, int external, int plunge) override;
+  void TrepanCycle(const C3dPoint& start, const C3dPoint& end, int external, int plunge) override;
+  void TurnCycle(const C3dPoint& start, const C3dPoint& end, int external) override;
+  void FaceCycle(const C3dPoint& start, const C3dPoint& end, int external) override;
+  void BoxTurnCycle(const C3dPoint& start, const C3dPoint& end, int external) override;
+  void BoxFaceCycle(const C3dPoint& start, const C3dPoint& end, int external) override;
+  void CycleGeometry(const C3dBase& span, bool first, bool mirror) override;
+  void DrawRect(const C3dRect& rect, COLORREF colour, int side, bool flag) override;
+
   CMachineTool& Tool() const { return m_tool; }
 
  private:

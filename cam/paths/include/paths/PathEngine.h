@@ -28,6 +28,17 @@ enum : UINT {
   IDS_PATH_SLOT_RADIUS = 33725,
 };
 
+// Message ids of the lathe cycles.
+enum : UINT {
+  IDS_PATH_TURN_PROFILE_FLAT = 33680,
+  IDS_PATH_TURN_START_IN_PROFILE = 33682,
+  IDS_PATH_TURN_PROFILE_OUTSIDE = 33684,
+  IDS_PATH_TURN_CANNOT_CLIP = 33695,
+  IDS_PATH_TURN_START_IN_STOCK = 33729,
+  IDS_PATH_GROOVE_NO_PROFILE = 33759,
+  IDS_PATH_TREPAN_NO_PROFILE = 33760,
+};
+
 // Adds the routines' messages to the process's string table (once).
 void RegisterPathMessages();
 
@@ -116,6 +127,38 @@ class CPathEngine : public COffsetEngine {
                          int levels, int climb, int retract);
   void ThroughSlotWide(double rPlane, double floor, double clearance, C3dPoint start, C3dPoint end, double width,
                        int levels, int climb, int retract);
+
+  // ---- Lathe cycles -------------------------------------------------------------
+  // Points of the lathe plane: x the axial position, y the radius.
+  // The document's cycle retract distance: the screw cycle retracts by it
+  // beyond its radii, the grooves start their passes at it from the surface.
+  double m_dCycleRetract = 0.0;
+  // The application's show-cycle-limits bits: 1 turning, 2 grooving.
+  int m_nShowCycleLimits = 0;
+  // The signed step between roughing passes of the last turning cycle.
+  double m_dPassStep = 0.0;
+
+  // A thread between start and end (mapped in place through the work
+  // transform): infeeds to depth D over NR roughing and NF finishing passes,
+  // for each of NS starts and, with a form tool (type 9) narrower than the
+  // width W, for each position across it. FA the flank angle in degrees,
+  // RD the run-out, FR and FT the pitch as entered, EX non-zero keeps the
+  // side as given.
+  void ScrewCycle(C3dPoint& start, C3dPoint& end, double D, double W, double FA, double RD, int NR, int NF, int NS,
+                  double FR, int FT, int EX);
+  // A rectangular groove into the diameter (RadialGroove) or a face
+  // (AxialTrepan) between two corners mapped in place through the operation
+  // transform. Lips and roots: > 0 radius, < 0 chamfer, 0 none. With a
+  // profile in m_lstPasses (in use) the tool plunges to it instead.
+  void RadialGroove(C3dPoint& start, C3dPoint& end, double leftLip, double rightLip, double leftRoot,
+                    double rightRoot, int plunge, int external, int radial, int retractFeed);
+  void AxialTrepan(C3dPoint& start, C3dPoint& end, double leftLip, double rightLip, double leftRoot,
+                   double rightRoot, int plunge, int external, int radial, int retractFeed);
+  // Turning (type 1, 2) or facing (type 0) roughing inside the rectangle of
+  // start and end (mapped in place through the work transform), at the
+  // machine's depth of cut, retracting by m_dTurnValue.
+  void TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, double allowX, int external, int type,
+                    const C3dRect* limits);
 
  private:
   void MillCycle(DrillForm form, double rPlane, double depth, double clearance, double dwell, int flags, int pecks);

@@ -7,7 +7,11 @@
 
 #include "core/Collections.h"
 #include "offset/OffsetEngine.h"
+#include "core/Types.h"
 #include "quadrel/C3dPoint.h"
+#include "quadrel/C3dRect.h"
+
+class C3dBase;
 
 class IPathMachine : public IOffsetMachine {
  public:
@@ -47,4 +51,44 @@ class IPathMachine : public IOffsetMachine {
   virtual void CircPocket(double rPlane, double bottom, double clearance, const C3dPoint& centre, double radius,
                           int levels, int climb) = 0;
   virtual void EndCycle() = 0;
+
+  // ---- Lathe tools and cycles -------------------------------------------------
+  // The routines of screw cutting, grooving and turning ask these; a
+  // stand-in without a lathe answers with a tool of no size and makes no
+  // record.
+  virtual double GetToolWidth() const { return 0.0; }
+  virtual double GetToolTipRadius() const { return 0.0; }
+  // Signs (+1 or -1, 0 unknown) of the axial and radial approach.
+  virtual bool GetToolApproach(int& first, int& second) const {
+    first = second = 0;
+    return false;
+  }
+  // Primary and included angle, degrees.
+  virtual bool GetToolAngles(double& primary, double& included) const {
+    primary = included = 0.0;
+    return false;
+  }
+  // Axial (z) and radial (x) offset of the tool's reference point.
+  virtual bool GetToolOffsets(double& z, double& x) const {
+    z = x = 0.0;
+    return false;
+  }
+  virtual bool IsToolApproachFront() const { return false; }
+  virtual C3dPoint GetToolOffsetPoint() const { return C3dPoint(0.0, 0.0, 0.0); }
+  // The threading move: from the current point to end in step with the
+  // spindle.
+  virtual void Screwcut(const C3dPoint& /*end*/) {}
+  virtual void ThreadCycle(const C3dPoint& /*start*/, const C3dPoint& /*end*/, double /*depth*/, double /*width*/,
+                           double /*infeedAngle*/, double /*runout*/, int /*roughCuts*/, int /*finishCuts*/,
+                           int /*starts*/, double /*pitchValue*/, int /*pitchType*/, int /*external*/) {}
+  virtual void GrooveCycle(const C3dPoint& /*start*/, const C3dPoint& /*end*/, int /*external*/, int /*plunge*/) {}
+  virtual void TrepanCycle(const C3dPoint& /*start*/, const C3dPoint& /*end*/, int /*external*/, int /*plunge*/) {}
+  virtual void TurnCycle(const C3dPoint& /*start*/, const C3dPoint& /*end*/, int /*external*/) {}
+  virtual void FaceCycle(const C3dPoint& /*start*/, const C3dPoint& /*end*/, int /*external*/) {}
+  virtual void BoxTurnCycle(const C3dPoint& /*start*/, const C3dPoint& /*end*/, int /*external*/) {}
+  virtual void BoxFaceCycle(const C3dPoint& /*start*/, const C3dPoint& /*end*/, int /*external*/) {}
+  // One line or arc of a turning cycle's profile; first adds its start point.
+  virtual void CycleGeometry(const C3dBase& /*span*/, bool /*first*/, bool /*mirror*/) {}
+  // Outlines the cycle limits in the view.
+  virtual void DrawRect(const C3dRect& /*rect*/, COLORREF /*colour*/, int /*side*/, bool /*flag*/) {}
 };
