@@ -101,8 +101,8 @@ CGrooveSteps GroovePlunges(double span, double widthStep) {
   CGrooveSteps steps;
   if (widthStep == 0.0) return steps;
   const double q = (span + widthStep) / widthStep;
-  steps.count = q > 1.0 ? static_cast<int>(q) + 1 : static_cast<int>(q);
-  if (steps.count < 1) steps.count = 1;
+  // A groove narrower than the tool (q below 1) gets no plunge at all.
+  steps.count = q > 1.0 ? static_cast<int>(q) + 1 : (q > 0.0 ? static_cast<int>(q) : 0);
   steps.step = steps.count > 1 ? span / (steps.count - 1) : 0.0;
   return steps;
 }
