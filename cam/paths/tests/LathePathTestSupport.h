@@ -20,6 +20,8 @@ class CLatheRecordingMachine : public CRecordingMachine {
   double offsetZ = 0.0;
   double offsetX = 0.0;
   double cutDepth = 2.0;
+  // The exact end of every move that was made.
+  std::vector<C3dPoint> ends;
 
   CLatheRecordingMachine() {
     machineType = 2;
@@ -27,6 +29,11 @@ class CLatheRecordingMachine : public CRecordingMachine {
   }
 
   double GetDepth() const override { return cutDepth; }
+  void Goto(const C3dPoint& p, int rapid, bool force) override {
+    const size_t before = log.size();
+    CRecordingMachine::Goto(p, rapid, force);
+    if (log.size() != before) ends.push_back(p);
+  }
   double GetToolWidth() const override { return toolWidth; }
   double GetToolTipRadius() const override { return tipRadius; }
   bool GetToolApproach(int& first, int& second) const override {
@@ -88,6 +95,7 @@ class LatheFixture : public PathFixture {
   void StartCase() {
     PathFixture::StartCase();
     lathe.log.clear();
+    lathe.ends.clear();
     lathe.position = C3dPoint(0, 0, 0);
   }
   // The Y of every line of the log that begins with prefix, parsed from

@@ -1,0 +1,128 @@
+// Turning and facing roughing: pass counts and steps (an exact multiple of
+// the depth of cut takes one pass more), box turning inside its record
+// with the finishing allowances and the tool's retract, the last pass just
+// beyond the finish line, facing past the centre line, inside turning,
+// passes stretched to a raw-material boundary without a record, a start
+// point inside the raw material and a cancelled run.
+#include "LathePathTestSupport.h"
+#include "paths/PathGeometry.h"
+
+namespace pathtest {
+namespace {
+
+TEST(TurnSizes, PassCountsAndSteps) {
+  struct Case {
+    double distance, depth;
+    int count;
+    double step;
+  } cases[] = {
+      {19.5, 2.0, 10, 1.95},
+      {10.0, 2.0, 6, 10.0 / 6.0},  // an exact multiple takes one more
+      {10.0, 12.0, 1, 10.0},
+      {10.0, 10.0, 2, 5.0},
+      {-10.0, 2.0, 6, -10.0 / 6.0},
+  };
+  for (const Case& c : cases) {
+    const CGrooveSteps p = RoughingPasses(c.distance, c.depth);
+    EXPECT_EQ(p.count, c.count) << c.distance << " / " << c.depth;
+    EXPECT_DOUBLE_EQ(p.step, c.step) << c.distance << " / " << c.depth;
+  }
+}
+
+class TurnRoughTest : public LatheFixture {
+ protected:
+  void SetUp() override {
+    LatheFixture::SetUp();
+    lathe.toolType = 6;
+    // Edge bisector straight up: the retract lifts off the surface.
+    lathe.primaryAngle = 45.0;
+    lathe.includedAngle = 90.0;
+    engine.m_dTurnValue = 1.0;
+    lathe.position = C3dPoint(60, 50, 0);
+  }
+  void Turn(C3dPoint start, C3dPoint end, double allowZ, double allowX, int external = 1, int type = 1) {
+    engine.TurnRoughing(start, end, allowZ, allowX, external, type, nullptr);
+  }
+  // A closed rectangle of raw material in the first work list.
+  void Stock(double x1, double y1, double x2, double y2) {
+    CLinkList& list = engine.m_lstContour;
+    list.Init("Stock");
+    list.AddTail(CSpan(C3dPoint(x2, y2, 0), C3dPoint(x1, y2, 0)));
+    list.AddTail(CSpan(C3dPoint(x1, y2, 0), C3dPoint(x1, y1, 0)));
+    list.AddTail(CSpan(C3dPoint(x1, y1, 0), C3dPoint(x2, y1, 0)));
+    list.AddTail(CSpan(C3dPoint(x2, y1, 0), C3dPoint(x2, y2, 0)));
+  }
+};
+
+TEST_F(TurnRoughTest, BoxTurningCutsItsPassesInsideTheRecord) {
+  Turn(C3dPoint(50, 40, 0), C3dPoint(10, 20, 0), 0.2, 0.5);
+  const Log& log = lathe.log;
+  ASSERT_GE(log.size(), 7u);
+  EXPECT_EQ(Log(log.begin(), log.begin() + 7),
+            (Log{"R 50,40,0", "BOXTURN 50,40,0 10.2,20.5,0 1", "LEVEL 1", "F 50,38.05,0", "F 10.2,38.05,0",
+                 "R 10.2,39.05,0", "R 50,39.05,0"}));
+  EXPECT_EQ(lathe.Lines("F 10.2,").size(), 10u);
+  EXPECT_DOUBLE_EQ(engine.m_dPassStep, 1.95);
+  // The last pass lies just beyond the finish radius.
+  double lowest = 1e9;
+  for (const C3dPoint& p : lathe.ends) lowest = std::min(lowest, p.y);
+  EXPECT_NEAR(lowest, 20.5 - 2e-5, 1e-9);
+  EXPECT_EQ(Log(log.end() - 4, log.end()), (Log{"R 50,40,0", "LEVEL 0", "R! 50,40,0", "END"}));
+  EXPECT_FALSE(engine.m_lstContour.m_bInUse);
+  EXPECT_FALSE(engine.m_lstPasses.m_bInUse);
+}
+
+TEST_F(TurnRoughTest, RapidInfeedAndInsideTurning) {
+  engine.m_bRapidInfeed = 1;
+  Turn(C3dPoint(30, 20, 0), C3dPoint(0, 10, 0), 0.0, 0.0, 0);
+  ASSERT_GE(lathe.log.size(), 5u);
+  EXPECT_EQ(lathe.log[1], "BOXTURN 30,-10,0 0,-20,0 0");
+  EXPECT_EQ(lathe.log[3], "R 30,-11.667,0");
+}
+
+TEST_F(TurnRoughTest, FacingRunsPastTheCentreLine) {
+  Turn(C3dPoint(20, 30, 0), C3dPoint(0, -1, 0), 0.0, 0.0, 1, 0);
+  const Log& log = lathe.log;
+  ASSERT_GE(log.size(), 5u);
+  EXPECT_EQ(log[1], "BOXFACE 20,30,0 0,-1,0 1");
+  EXPECT_EQ(log[3], "F 18.182,30,0");
+  EXPECT_EQ(log[4], "F 18.182,-1,0");
+  EXPECT_EQ(lathe.Lines("F ").size(), 22u);  // 11 passes
+  double leftmost = 1e9;
+  for (const C3dPoint& p : lathe.ends) leftmost = std::min(leftmost, p.x);
+  EXPECT_NEAR(leftmost, -2e-5, 1e-9);
+}
+
+TEST_F(TurnRoughTest, RawMaterialEndsThePassesAndWritesNoRecord) {
+  Stock(30, 20, 50, 40);
+  Turn(C3dPoint(50, 40, 0), C3dPoint(10, 20, 0), 0.2, 0.5);
+  const Log& log = lathe.log;
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(Log(log.begin(), log.begin() + 3), (Log{"R 50,40,0", "F 50,38.05,0", "F 30,38.05,0"}));
+  EXPECT_TRUE(lathe.Lines("BOX").empty());
+  EXPECT_TRUE(lathe.Lines("END").empty());
+  EXPECT_TRUE(lathe.Lines("LEVEL").empty());
+  EXPECT_EQ(log.back(), "R 50,40,0");
+  EXPECT_FALSE(engine.m_lstContour.m_bInUse);
+}
+
+TEST_F(TurnRoughTest, StartInsideTheRawMaterialIsRefused) {
+  Stock(5, 15, 60, 45);
+  Turn(C3dPoint(50, 40, 0), C3dPoint(10, 20, 0), 0.2, 0.5);
+  EXPECT_EQ(messages.Ids(), std::vector<UINT>{IDS_PATH_TURN_START_IN_STOCK});
+  EXPECT_TRUE(g_AbortFlag);
+  EXPECT_EQ(lathe.log, (Log{"R 50,40,0"}));
+}
+
+TEST_F(TurnRoughTest, CancelStillClosesTheRecord) {
+  lathe.onNote = [](const std::string& line) {
+    if (line == "F 10.2,36.1,0") g_UserCancel = 1;
+  };
+  Turn(C3dPoint(50, 40, 0), C3dPoint(10, 20, 0), 0.2, 0.5);
+  EXPECT_EQ(lathe.Lines("F 10.2,").size(), 2u);
+  EXPECT_EQ(lathe.log.back(), "END");
+  EXPECT_EQ(g_RecordLevel, 0);
+}
+
+}  // namespace
+}  // namespace pathtest
