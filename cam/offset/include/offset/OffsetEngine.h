@@ -20,6 +20,7 @@
 #include "quadrel/C3dRect.h"
 #include "toolpath/LinkList.h"
 
+class CClipPolygon;
 class CGeometry;
 
 // What the engine asks of the machine it cuts on. The document's machine
@@ -286,6 +287,83 @@ class COffsetEngine {
   // The step factor for the sharpest corner of the list: sin of half its
   // angle, 1.0 when there is no corner; 0.0 without a list.
   static double GetCornerStepFactor(const CLinkList* list);
+
+  // ---- Turning: side, finish passes, Z profiles, tool-nose compensation, rough pass
+  // Turning profiles lie in the drawing plane with x along the spindle axis
+  // and y the radius; the profile to be cut lies above the x axis.
+  //
+  // What the turning routines ask of a lathe beyond IOffsetMachine: the
+  // loaded tool's data. The document's machine implements it beside
+  // IOffsetMachine and the engine finds it with dynamic_cast; a machine
+  // without it answers as for a milling tool (approach signs 1 and 1,
+  // angles 90 and −90, no offsets, width and tip radius 0, approach code
+  // not 2-4, but counted among 2, 3, 7, 8).
+  class ITurningMachine {
+   public:
+    virtual ~ITurningMachine() = default;
+    // Signs −1, 0 or 1 along the drawing x (spindle) and y (radius) axes.
+    virtual void GetToolApproach(int& first, int& second) const = 0;
+    // Primary and included angle in degrees.
+    virtual void GetToolAngles(double& primary, double& included) const = 0;
+    virtual void GetToolOffsets(double& z, double& x) const = 0;
+    virtual double GetToolWidth() const = 0;
+    virtual double GetToolTipRadius() const = 0;
+    // Approach code 2, 3 or 4.
+    virtual bool IsRadialApproachNegative() const = 0;
+    // Approach code 2, 3, 7 or 8.
+    virtual bool IsApproachCode2378() const = 0;
+  };
+  // The document's geometry lookup (kind mask of CGeometry kinds), found on
+  // m_pDoc the same way; without it a referenced geometry is not looked up.
+  class IGeometryFinder {
+   public:
+    virtual ~IGeometryFinder() = default;
+    virtual const CGeometry* FindGeometry(const char* name, int kindMask) = 0;
+  };
+  enum : int { kGroovingTool = 9, kTrepanningTool = 10 };
+  // "EnablePlugContourTest" of the application settings; the program sets it.
+  static int s_bPlugContourTest;
+  // Edge limits of the tool-nose compensation under way (radians); the
+  // follow test may raise the second for the rest of the call.
+  double m_dNoseEdge1 = 0.0;
+  double m_dNoseEdge2 = 0.0;
+
+  // Side and sense of a turning profile; *pbReverse in/out, *pnDirection ±1.
+  void GetTurningSide(const CGeometry& geometry, bool bOutside, int* pbReverse, int* pbMirror, int* pnDirection,
+                      C3dRect& extent);
+  int TurnFinishPasses(double zAllowance, double xAllowance, bool bKeep, bool bRapidToStart, bool bReverse,
+                       bool bNoToolOffsets, int mode);
+  int OffsetTwoAllowances(double a, double b);
+  int AddAxisAllowance(CLinkList& list, double extra, bool bAlongX);
+  bool CompensateGrooveWidth(CLinkList& list);
+  static bool IsSpanFacing(const CSpan& span, int side, int sign, bool bFlag);
+  static bool IsSpanFacingUp(const CSpan& span, int side, int sign, bool bFlag);
+  // 1 along x (0, 180, 360 degrees), 0 along y (90, 270), −1 otherwise.
+  static int ClassifyToolAngle(double degrees);
+  static bool IsLineClear(const CSpan& line, const CLinkList& list, double halfWidth);
+  static bool IsToolAxisAngle(int toolType, double radians);
+
+  int ZProfileSteps(CArray<C3dPoint>& points, int side, double allowanceA, double allowanceB, double toolRadius,
+                    double cornerRadius, double tolerance, bool bFirstPointOnLines, bool bNoOffset,
+                    bool bNoTipShift);
+  bool SampleProfilePoints(CArray<C3dPoint>& points, double toolRadius, double cornerRadius, double tolerance,
+                           bool bFirstPointOnLines, bool bNoOffset, bool bNoTipShift);
+  static void CornerCentreToTip(C3dPoint& point, double toolRadius, double cornerRadius);
+
+  // Angles in degrees. Shadow lines get m_nID −1, departure lines −2.
+  int CompensateToolNose(CLinkList& inList, CLinkList& outList, int side, double a1, double a2, double zOff,
+                         double xOff);
+  // Angles in radians; reads (and may raise) the edge limits above.
+  int CanToolFollow(double a1, double a2, int side, int zSign, int xSign, double direction, int& okLead,
+                    int& okTrail);
+  static bool AddShadowLine(CLinkList& outList, CSpan& ray);
+  // Degrees in, radians out; with bWrap first brought into 0 ... 360.
+  static void NormalizeAngle(bool bWrap, double& angle);
+
+  bool TurnRoughPass(const C3dPoint& p1, const C3dPoint& p2, const C3dPoint& retractOffset, double retractDistance,
+                     double distance, int flag, bool bXFirst, const CClipPolygon& partPolygon, C3dRect& extent);
+  int EmitTurnSpan(CSpan& span, bool bXFirst, C3dPoint& endOut, int* pbFirst, int* pnCount);
+  // ---- end of turning
 
  private:
   using ChainCheck = int (COffsetEngine::*)(CLinkNode*, CLinkNode*, int);

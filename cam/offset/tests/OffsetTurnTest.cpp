@@ -1,0 +1,276 @@
+// Turning profiles: which side of the spindle axis a profile lies on and in
+// which sense the tool travels (referenced geometries included), the tool
+// angle and span facing tests, the allowance and grooving-width shifts, and
+// the finish passes kept for the roughing.
+#include <gtest/gtest.h>
+
+#include "OffsetTurnSupport.h"
+#include "core/AbortFlag.h"
+
+using namespace offsettest;
+
+namespace {
+
+class OffsetTurnTest : public OffsetFixture {
+ protected:
+  void SetUp() override {
+    OffsetFixture::SetUp();
+    engine.m_pMachine = &machine;
+    engine.m_pDoc = &document;
+    g_AbortFlag = false;
+  }
+  void TearDown() override {
+    g_AbortFlag = false;
+    OffsetFixture::TearDown();
+  }
+  struct Side {
+    int reverse = 0, mirror = -1, direction = 0;
+    C3dRect extent;
+  };
+  Side TurningSide(const CGeometry& g, bool bOutside, int reverse = 0) {
+    Side s;
+    s.reverse = reverse;
+    engine.GetTurningSide(g, bOutside, &s.reverse, &s.mirror, &s.direction, s.extent);
+    return s;
+  }
+  CLatheMachine machine;
+  CFinderDocument document;
+  COffsetEngine engine;
+};
+
+TEST_F(OffsetTurnTest, ProfileCentredOnTheAxisIsRefused) {
+  CGeometry g;
+  ClosedProfile(g, "Wałek", {C3dPoint(0, -5), C3dPoint(10, -5), C3dPoint(10, 5), C3dPoint(0, 5)});
+  TurningSide(g, true);
+  EXPECT_EQ(engine.m_nError, 1);
+  ASSERT_EQ(messages.Ids(), (std::vector<UINT>{33670}));
+  EXPECT_NE(messages.Calls()[0].text.Find("\"Wałek\""), -1);
+  EXPECT_TRUE(engine.m_lstContour.IsEmpty());
+}
+
+TEST_F(OffsetTurnTest, SideMirrorAndDirectionFollowHalfSenseAndTool) {
+  // Anticlockwise squares above and below the axis.
+  CGeometry above, below, clockwise;
+  ClosedProfile(above, "A", {C3dPoint(0, 2), C3dPoint(10, 2), C3dPoint(10, 8), C3dPoint(0, 8)});
+  ClosedProfile(below, "B", {C3dPoint(0, -8), C3dPoint(10, -8), C3dPoint(10, -2), C3dPoint(0, -2)});
+  ClosedProfile(clockwise, "C", {C3dPoint(0, 2), C3dPoint(0, 8), C3dPoint(10, 8), C3dPoint(10, 2)});
+  struct Case {
+    const CGeometry* g;
+    bool bOutside;
+    int approachX, reverseIn;
+    int mirror, reverse, direction;
+  } cases[] = {
+      {&above, true, 1, 0, 0, 0, 1},       // tool side 2 = anticlockwise
+      {&above, true, 1, 1, 0, 1, -1},
+      {&above, false, 1, 0, 1, 1, 1},      // mirrored: now clockwise
+      {&below, true, 1, 0, 1, 1, 1},
+      {&below, false, 1, 0, 0, 0, 1},
+      {&clockwise, true, 1, 0, 0, 1, 1},
+      {&above, true, -1, 0, 0, 1, -1},     // tool from the other side: side 1
+      {&clockwise, true, -1, 0, 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    machine.approachX = c.approachX;
+    const Side s = TurningSide(*c.g, c.bOutside, c.reverseIn);
+    SCOPED_TRACE(std::string(c.g->m_strName) + (c.bOutside ? " outside" : " inside"));
+    EXPECT_EQ(engine.m_nError, 0);
+    EXPECT_EQ(s.mirror, c.mirror);
+    EXPECT_EQ(s.reverse, c.reverse);
+    EXPECT_EQ(s.direction, c.direction);
+  }
+  EXPECT_TRUE(messages.Ids().empty());
+}
+
+TEST_F(OffsetTurnTest, ReferencedGeometryIsUsedWhenItExists) {
+  CGeometry worker, other;
+  ClosedProfile(worker, "{{Rowek}OTHER}", {C3dPoint(0, -5), C3dPoint(10, -5), C3dPoint(10, 5), C3dPoint(0, 5)});
+  ClosedProfile(other, "OTHER", {C3dPoint(0, 2), C3dPoint(10, 2), C3dPoint(10, 8), C3dPoint(0, 8)});
+  document.geometries["OTHER"] = &other;
+  const Side s = TurningSide(worker, true);
+  EXPECT_EQ(engine.m_nError, 0);
+  EXPECT_TRUE(messages.Ids().empty());
+  EXPECT_DOUBLE_EQ(s.extent.low.y, 2.0);
+  EXPECT_DOUBLE_EQ(s.extent.high.y, 8.0);
+
+  // Without the other geometry the worker's own (centred) profile is used.
+  document.geometries.clear();
+  TurningSide(worker, true);
+  EXPECT_EQ(engine.m_nError, 1);
+  EXPECT_EQ(messages.Ids(), (std::vector<UINT>{33670}));
+}
+
+TEST_F(OffsetTurnTest, ToolAngleClassification) {
+  const struct {
+    double angle;
+    int kind;
+  } cases[] = {{0.0, 1},    {180.0, 1},  {360.0, 1}, {0.0009, 1}, {179.9995, 1}, {90.0, 0}, {270.0, 0},
+               {90.0009, 0}, {0.002, -1}, {45.0, -1}, {89.99, -1}, {135.0, -1},   {-90.0, -1}};
+  for (const auto& c : cases) EXPECT_EQ(COffsetEngine::ClassifyToolAngle(c.angle), c.kind) << c.angle;
+}
+
+TEST_F(OffsetTurnTest, PlungeAxisAngles) {
+  const double h = 3.14159265358979 / 2.0;
+  EXPECT_TRUE(COffsetEngine::IsToolAxisAngle(9, h));
+  EXPECT_TRUE(COffsetEngine::IsToolAxisAngle(9, 3.0 * h + 0.0005));
+  EXPECT_FALSE(COffsetEngine::IsToolAxisAngle(9, 0.0));
+  EXPECT_TRUE(COffsetEngine::IsToolAxisAngle(10, 0.0));
+  EXPECT_TRUE(COffsetEngine::IsToolAxisAngle(10, 2.0 * h));
+  EXPECT_FALSE(COffsetEngine::IsToolAxisAngle(10, h));
+  EXPECT_FALSE(COffsetEngine::IsToolAxisAngle(6, h));
+}
+
+TEST_F(OffsetTurnTest, SpanFacingByNormal) {
+  // Tool right of travel (side 1): the normal is the direction less 90°.
+  const CSpan left(C3dPoint(20, 10), C3dPoint(10, 10));   // normal 90
+  const CSpan down(C3dPoint(10, 10), C3dPoint(10, 0));    // normal 180
+  const CSpan right(C3dPoint(0, 0), C3dPoint(10, 0));     // normal 270
+  const CSpan up(C3dPoint(0, 0), C3dPoint(0, 10));        // normal 0
+  const CSpan arc(quadrel::kArcCW, C3dPoint(0, 10), C3dPoint(0, 0), C3dPoint(10, 0));  // mid normal 225
+  const struct {
+    const CSpan* s;
+    int sign;
+    bool bFlag;
+    bool facing, facingUp;
+  } cases[] = {
+      {&left, -1, false, false, false}, {&down, -1, false, false, false}, {&right, -1, false, true, true},
+      {&up, -1, false, true, true},     {&left, 1, false, false, false},  {&down, 1, false, true, true},
+      {&left, 1, true, false, true},    {&down, 1, true, true, false},    {&up, 1, true, false, false},
+      {&right, 1, true, true, false},   {&arc, 1, true, true, false},     {&arc, -1, false, true, true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    EXPECT_EQ(COffsetEngine::IsSpanFacing(*c.s, 1, c.sign, c.bFlag), c.facing) << i;
+    EXPECT_EQ(COffsetEngine::IsSpanFacingUp(*c.s, 1, c.sign, c.bFlag), c.facingUp) << i;
+  }
+  // Tool left of travel: the normal is the direction plus 90°.
+  EXPECT_FALSE(COffsetEngine::IsSpanFacing(right, -1, 1, true));  // normal 90
+  EXPECT_TRUE(COffsetEngine::IsSpanFacing(left, -1, 1, true));    // normal 270
+}
+
+TEST_F(OffsetTurnTest, AxisAllowanceMovesFacesAndJoinsThem) {
+  engine.m_nSide = 1;
+  CLinkList list;
+  list.Init("Pass3.tmp");
+  AddPath(list, {C3dPoint(20, 10), C3dPoint(10, 10), C3dPoint(10, 0)});
+  // Along X: the face (normal 180) moves back by 2, the diameter forward.
+  ASSERT_EQ(engine.AddAxisAllowance(list, -2.0, true), 1);
+  auto spans = Spans(list);
+  ASSERT_EQ(spans.size(), 3u);
+  ExpectPoint(spans[0]->m_ptStart, 22, 10);
+  ExpectPoint(spans[0]->m_ptEnd, 12, 10);
+  EXPECT_EQ(spans[0]->m_nID, 1);
+  ExpectPoint(spans[1]->m_ptStart, 12, 10);  // the joining line
+  ExpectPoint(spans[1]->m_ptEnd, 8, 10);
+  EXPECT_EQ(spans[1]->m_nID, -1);
+  ExpectPoint(spans[2]->m_ptStart, 8, 10);
+  EXPECT_EQ(spans[2]->m_nID, -1);
+
+  // Along the radius only spans facing up move.
+  list.RemoveAll();
+  AddPath(list, {C3dPoint(20, 10), C3dPoint(10, 10), C3dPoint(10, 0)});
+  ASSERT_EQ(engine.AddAxisAllowance(list, 1.5, false), 1);
+  spans = Spans(list);
+  ASSERT_EQ(spans.size(), 3u);
+  ExpectPoint(spans[0]->m_ptEnd, 10, 11.5);
+  EXPECT_EQ(spans[0]->m_nID, 1);
+  ExpectPoint(spans[1]->m_ptEnd, 10, 10);
+  ExpectPoint(spans[2]->m_ptStart, 10, 10);
+  EXPECT_EQ(spans[2]->m_nID, -1);
+
+  list.RemoveAll();
+  EXPECT_EQ(engine.AddAxisAllowance(list, 1.0, true), 0);
+}
+
+TEST_F(OffsetTurnTest, AxisAllowanceCutsTheLoopItMakes) {
+  // A groove: its left wall moves right past its right wall's new place.
+  engine.m_nSide = 1;
+  machine.approachX = -1;
+  CLinkList list;
+  list.Init("Pass3.tmp");
+  AddPath(list, {C3dPoint(30, 10), C3dPoint(12, 10), C3dPoint(12, 5), C3dPoint(10, 5), C3dPoint(10, 10),
+                 C3dPoint(0, 10)});
+  ASSERT_EQ(engine.AddAxisAllowance(list, 3.0, true), 1);
+  // No two spans of the result cross each other.
+  const auto spans = Spans(list);
+  for (size_t i = 0; i < spans.size(); ++i) {
+    for (size_t j = i + 2; j < spans.size(); ++j) {
+      C3dPoint p1, p2;
+      bool f1 = false, f2 = false;
+      const int n = CSpan::IntersectOnSpans(*spans[i], *spans[j], p1, p2, f1, f2);
+      EXPECT_FALSE(n > 0 && f1 && p1.Distance(spans[i]->m_ptEnd) > 1e-5) << i << " crosses " << j;
+    }
+  }
+  for (size_t i = 0; i + 1 < spans.size(); ++i) EXPECT_LT(spans[i]->m_ptEnd.Distance(spans[i + 1]->m_ptStart), 1e-5);
+}
+
+TEST_F(OffsetTurnTest, EqualAllowancesGiveThePlainOffset) {
+  COffsetEngine plain;
+  for (COffsetEngine* e : {&engine, &plain}) {
+    e->m_nSide = 1;
+    e->m_lstContour.Init("Pass1.tmp");
+    AddPath(e->m_lstContour, {C3dPoint(30, 5), C3dPoint(20, 5), C3dPoint(20, 10), C3dPoint(0, 10)});
+  }
+  ASSERT_EQ(engine.OffsetTwoAllowances(0.5, 0.5), 1);
+  plain.OffsetContour(0.5);
+  const auto a = Spans(engine.m_lstOffset), b = Spans(plain.m_lstOffset);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(*a[i] == *b[i]) << i;
+}
+
+TEST_F(OffsetTurnTest, GroovingToolAtAnOddAngleIsRefusedOnce) {
+  machine.toolType = 9;
+  machine.primary = 45.0;
+  machine.width = 3.0;
+  CLinkList list;
+  list.Init("Groove&Trepan");
+  AddPath(list, {C3dPoint(20, 10), C3dPoint(10, 10), C3dPoint(10, 0)});
+  EXPECT_FALSE(engine.CompensateGrooveWidth(list));
+  ASSERT_EQ(messages.Ids(), (std::vector<UINT>{33611}));
+  EXPECT_NE(messages.Calls()[0].text.Find("Groove : aktualne"), -1);
+  EXPECT_NE(messages.Calls()[0].text.Find("Grooving tool, Partoff blade"), -1);
+  EXPECT_TRUE(g_AbortFlag);
+  EXPECT_EQ(list.GetCount(), 2);
+}
+
+TEST_F(OffsetTurnTest, GroovingWidthShiftsTheFacesOfAPlungingBlade) {
+  machine.toolType = 9;
+  machine.primary = 90.0;
+  machine.width = 3.0;
+  machine.tipRadius = 0.5;
+  engine.m_nSide = 1;
+  CLinkList list;
+  list.Init("Groove&Trepan");
+  AddPath(list, {C3dPoint(20, 10), C3dPoint(10, 10), C3dPoint(10, 0)});
+  ASSERT_TRUE(engine.CompensateGrooveWidth(list));
+  // The face (normal 180) moves back by width − 2 × tip radius.
+  const auto spans = Spans(list);
+  ASSERT_EQ(spans.size(), 3u);
+  ExpectPoint(spans[2]->m_ptStart, 8, 10);
+  ExpectPoint(spans[2]->m_ptEnd, 8, 0);
+  EXPECT_EQ(spans[2]->m_nID, -1);
+  EXPECT_EQ(spans[0]->m_nID, 1);
+}
+
+TEST_F(OffsetTurnTest, KeptFinishPassesStayInTheirList) {
+  engine.m_nSide = 1;
+  struct {
+    int type;
+    double primary, included;
+    const char* name;
+  } cases[] = {{6, 95.0, -80.0, "Pass5"}, {9, 90.0, 0.0, "Groove&Trepan"}};
+  for (const auto& c : cases) {
+    machine.toolType = c.type;
+    machine.primary = c.primary;
+    machine.included = c.included;
+    engine.m_lstContour.Init("Pass1.tmp");
+    AddPath(engine.m_lstContour, {C3dPoint(30, 5), C3dPoint(20, 5), C3dPoint(20, 10), C3dPoint(0, 10)});
+    machine.log.clear();
+    EXPECT_EQ(engine.TurnFinishPasses(0.4, 0.4, true, false, false, false, 0), 0) << c.name;
+    EXPECT_EQ(engine.m_lstPasses.m_strName, c.name);
+    EXPECT_FALSE(engine.m_lstPasses.IsEmpty()) << c.name;
+    EXPECT_TRUE(engine.m_lstContour.IsEmpty());
+    EXPECT_TRUE(machine.log.empty());
+  }
+}
+
+}  // namespace
