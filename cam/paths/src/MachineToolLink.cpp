@@ -69,14 +69,12 @@ void CMachineToolLink::EndCycle() { m_tool.EndCycle(); }
 
 double CMachineToolLink::GetToolWidth() const { return m_tool.GetToolWidth(); }
 double CMachineToolLink::GetToolTipRadius() const { return m_tool.GetToolTipRadius(); }
-bool CMachineToolLink::GetToolApproach(int& first, int& second) const {
-  return m_tool.GetToolApproach(first, second) != 0;
+void CMachineToolLink::GetToolApproach(int& first, int& second) const { m_tool.GetToolApproach(first, second); }
+void CMachineToolLink::GetToolAngles(double& primary, double& included) const {
+  m_tool.GetToolAngles(primary, included);
 }
-bool CMachineToolLink::GetToolAngles(double& primary, double& included) const {
-  return m_tool.GetToolAngles(primary, included) != 0;
-}
-bool CMachineToolLink::GetToolOffsets(double& z, double& x) const { return m_tool.GetToolOffsets(z, x) != 0; }
-bool CMachineToolLink::IsToolApproachFront() const { return m_tool.IsToolApproachFront() != 0; }
+void CMachineToolLink::GetToolOffsets(double& z, double& x) const { m_tool.GetToolOffsets(z, x); }
+bool CMachineToolLink::IsRadialApproachNegative() const { return m_tool.IsToolApproachFront() != 0; }
 C3dPoint CMachineToolLink::GetToolOffsetPoint() const {
   C3dPoint point(0.0, 0.0, 0.0);
   m_tool.GetToolOffsetPoint(point);

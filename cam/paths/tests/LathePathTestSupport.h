@@ -36,20 +36,17 @@ class CLatheRecordingMachine : public CRecordingMachine {
   }
   double GetToolWidth() const override { return toolWidth; }
   double GetToolTipRadius() const override { return tipRadius; }
-  bool GetToolApproach(int& first, int& second) const override {
+  void GetToolApproach(int& first, int& second) const override {
     first = approachZ;
     second = approachX;
-    return true;
   }
-  bool GetToolAngles(double& primary, double& included) const override {
+  void GetToolAngles(double& primary, double& included) const override {
     primary = primaryAngle;
     included = includedAngle;
-    return true;
   }
-  bool GetToolOffsets(double& z, double& x) const override {
+  void GetToolOffsets(double& z, double& x) const override {
     z = offsetZ;
     x = offsetX;
-    return true;
   }
   void Screwcut(const C3dPoint& end) override {
     Record("S " + Pt(end));

@@ -63,10 +63,10 @@ class CMachineToolLink final : public IPathMachine {
 
   double GetToolWidth() const override;
   double GetToolTipRadius() const override;
-  bool GetToolApproach(int& first, int& second) const override;
-  bool GetToolAngles(double& primary, double& included) const override;
-  bool GetToolOffsets(double& z, double& x) const override;
-  bool IsToolApproachFront() const override;
+  void GetToolApproach(int& first, int& second) const override;
+  void GetToolAngles(double& primary, double& included) const override;
+  void GetToolOffsets(double& z, double& x) const override;
+  bool IsRadialApproachNegative() const override;
   C3dPoint GetToolOffsetPoint() const override;
   void Screwcut(const C3dPoint& end) override;
   void ThreadCycle(const C3dPoint& start, const C3dPoint& end, double depth, double width, double infeedAngle,

@@ -58,22 +58,16 @@ class IPathMachine : public IOffsetMachine {
   // record.
   virtual double GetToolWidth() const { return 0.0; }
   virtual double GetToolTipRadius() const { return 0.0; }
-  // Signs (+1 or -1, 0 unknown) of the axial and radial approach.
-  virtual bool GetToolApproach(int& first, int& second) const {
-    first = second = 0;
-    return false;
-  }
+  // Signs (+1 or -1, 0 unknown) of the axial and radial approach. These
+  // carry the names and forms of the offset engine's turning machine, so
+  // that one machine answers both.
+  virtual void GetToolApproach(int& first, int& second) const { first = second = 0; }
   // Primary and included angle, degrees.
-  virtual bool GetToolAngles(double& primary, double& included) const {
-    primary = included = 0.0;
-    return false;
-  }
+  virtual void GetToolAngles(double& primary, double& included) const { primary = included = 0.0; }
   // Axial (z) and radial (x) offset of the tool's reference point.
-  virtual bool GetToolOffsets(double& z, double& x) const {
-    z = x = 0.0;
-    return false;
-  }
-  virtual bool IsToolApproachFront() const { return false; }
+  virtual void GetToolOffsets(double& z, double& x) const { z = x = 0.0; }
+  // The tool approaches from the front (radial approach negative).
+  virtual bool IsRadialApproachNegative() const { return false; }
   virtual C3dPoint GetToolOffsetPoint() const { return C3dPoint(0.0, 0.0, 0.0); }
   // The threading move: from the current point to end in step with the
   // spindle.
