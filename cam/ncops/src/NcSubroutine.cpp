@@ -5,6 +5,7 @@
 
 #include "core/AbortFlag.h"
 #include "core/CArchive.h"
+#include "core/Exceptions.h"
 #include "core/MessageHelpers.h"
 #include "core/StringTable.h"
 #include "core/UiSeams.h"
@@ -20,6 +21,18 @@ IMPLEMENT_SERIAL(CNC_RepeatOp, CNC_Data, 1)
 namespace {
 
 constexpr double kDegree = 0.017453292519943;
+// Most copies a stored repeat may ask for: a damaged count must not turn
+// into a run without end.
+constexpr long long kMaxCopies = 1000000;
+
+bool CopiesWithinBound(int32_t x, int32_t y, int32_t arc) {
+  long long copies = 1;
+  for (const int32_t count : {x, y, arc}) {
+    copies *= std::max<int32_t>(1, count);
+    if (copies > kMaxCopies) return false;
+  }
+  return true;
+}
 
 void EnsureMessages() {
   static const bool registered = (RegisterNcSubroutineMessages(), true);
@@ -293,6 +306,8 @@ void CNC_RepeatOp::Serialize(CArchive& ar) {
   }
   CNC_RepeatOp loaded(*this);
   SerializeNcFields(ar, loaded, Fields());
+  if (!CopiesWithinBound(loaded.nXCount, loaded.nYCount, loaded.nArcCount))
+    AfxThrowArchiveException(CArchiveException::badIndex);
   const bool stored = (loaded.nFlags & REPEAT_CENTRE_AND_SHIFT_STORED) != 0;
   loaded.ptArcCentre = loaded.ptShift = C3dPoint();
   if (stored || (loaded.nFlags & REPEAT_ROTATE_COPIES)) loaded.ptArcCentre.Serialize(ar);

@@ -3,8 +3,9 @@
 // the subroutine record and the records of a call; the records of a 3 x 2
 // grid repeat per copy with its moves placed, the refusals of mismatched
 // repeat operations, a repeat without its closing operation that still
-// runs the last operation, stepping; and the stored layout of a repeat
-// with the arc centre and shift of older documents.
+// runs the last operation, stepping; Edit through the property sheets'
+// fields; and the stored layout of a repeat with the arc centre and shift
+// of older documents and its bounded copy counts.
 #include <algorithm>
 #include <cmath>
 
@@ -254,6 +255,41 @@ TEST_F(NcSubroutineTest, Texts) {
   EXPECT_EQ(text.str(), "Start Repeat sequence");
 }
 
+TEST_F(NcSubroutineTest, EditTakesTheSheetsValues) {
+  ScriptedEditHost host;
+  CScopedNcEditHost scoped(host);
+  int pick = 9, option = 9;
+  CNC_Subroutine call(CString("A"), SUBROUTINE_START);
+  host.user = [](CNcDialogFields& f) {
+    auto& fields = dynamic_cast<CSubroutineFields&>(f);
+    fields.nKind = SUBROUTINE_CALL;
+    fields.strCallName = "Otwory";
+    fields.nRepeat = 2;
+  };
+  EXPECT_EQ(call.Edit(&program, pick, option, TRUE), NC_DIALOG_OK);
+  EXPECT_EQ(call.strName.str(), "Otwory");  // a call names the chosen definition
+  EXPECT_EQ(call.nRepeat, 2);
+  EXPECT_EQ(pick, 0);
+
+  CNC_RepeatOp repeat(FALSE);
+  host.user = [](CNcDialogFields& f) {
+    auto& fields = dynamic_cast<CRepeatFields&>(f);
+    fields.bStart = 1;
+    fields.bMirrorX = 1;
+    fields.bScale = 1;  // a factor of 1 is no scale
+    fields.bShift = 1;
+    fields.dShiftX = 5;
+  };
+  EXPECT_EQ(repeat.Edit(&program, pick, option, TRUE), NC_DIALOG_OK);
+  EXPECT_EQ(repeat.nFlags, REPEAT_EDITED | REPEAT_START | REPEAT_MIRROR | REPEAT_MIRROR_X | REPEAT_SHIFT);
+  EXPECT_EQ(repeat.ptShift, C3dPoint(5, 0, 0));
+
+  host.result = NC_DIALOG_CANCEL;
+  host.user = [](CNcDialogFields& f) { dynamic_cast<CRepeatFields&>(f).bStart = 0; };
+  EXPECT_EQ(repeat.Edit(&program, pick, option, FALSE), NC_DIALOG_CANCEL);
+  EXPECT_TRUE(repeat.nFlags & REPEAT_START);
+}
+
 // ---------------------------------------------------------------------------
 // Repeats
 
@@ -424,9 +460,18 @@ TEST_F(NcSubroutineTest, StoredLayoutCarriesArcCentreAndShift) {
     EXPECT_EQ(read.ptArcCentre, c.arc);
     EXPECT_EQ(read.ptShift, c.shift);
   }
-  CNC_RepeatOp kept(TRUE);
-  EXPECT_FALSE(Load(kept, Bytes(good.begin(), good.end() - 1)));
-  EXPECT_EQ(kept.nFlags, REPEAT_START);
+  // Reads that fail leave the operation as it was: a short one, and counts
+  // of more copies than a run can make (X count 2000 times arc count 1000).
+  Bytes huge = good;
+  const Bytes x2000 = {0xD0, 0x07, 0, 0}, arc1000 = {0xE8, 0x03, 0, 0};
+  std::copy(x2000.begin(), x2000.end(), huge.begin() + 32);
+  std::copy(arc1000.begin(), arc1000.end(), huge.begin() + 44);
+  for (const Bytes& bad : {Bytes(good.begin(), good.end() - 1), huge}) {
+    CNC_RepeatOp kept(TRUE);
+    EXPECT_FALSE(Load(kept, bad));
+    EXPECT_EQ(kept.nFlags, REPEAT_START);
+    EXPECT_EQ(kept.nXCount, 1);
+  }
 }
 
 }  // namespace

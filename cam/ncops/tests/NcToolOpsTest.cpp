@@ -2,7 +2,8 @@
 // them: the records of a tool change for each tool-change option bit, the
 // reselection of the loaded tool with and without the force flag, the
 // direction fix, feeds that keep the saved spindle, feed per revolution on
-// a stopped spindle; their texts and listing; the stored layouts with the
+// a stopped spindle; their texts and listing; Edit through the dialogs'
+// fields and the units a define-tool dialog switched; the stored layouts with the
 // tool selection's flag word, and operations written by older documents
 // and older program files.
 #include <cstring>
@@ -295,6 +296,95 @@ TEST_F(NcToolOpsTest, ListingShowsTheSameFeedTextInBothLayouts) {
 }
 
 // ---------------------------------------------------------------------------
+// Edit
+
+// The test document with the units and contours the tool operations ask
+// for.
+class ToolDocument : public NcOpsTestDocument, public CNcToolDocument {
+ public:
+  int units = 0;
+  int GetMachineKind() const override { return machine.nMachineType; }
+  void SetUnits(int value) override { units = value; }
+  const CGeometry* FindGeometry(const char*, int) override { return nullptr; }
+};
+
+TEST_F(NcToolOpsTest, EditTakesTheDialogsFieldsBack) {
+  StartMill();
+  ScriptedEditHost host;
+  CScopedNcEditHost scoped(host);
+  int pick = 9, option = 9;
+
+  CNC_SelectTool select(1, 0, 0, 800, 120, 60, 0, 0, 0);
+  select.SetMachineTool(&mt);
+  host.user = [](CNcDialogFields& f) {
+    auto& fields = dynamic_cast<CSelectMillingToolFields&>(f);
+    EXPECT_DOUBLE_EQ(fields.dFeedPerRev, 0.15);
+    fields.dSpeed = 1500;
+    fields.nTool = 2;
+  };
+  EXPECT_EQ(select.Edit(&doc, pick, option, FALSE), NC_DIALOG_OK);
+  EXPECT_EQ(select.dMaxSpeed, 1500);  // the milling limit is the speed
+  EXPECT_EQ(select.nTool, 2);
+  EXPECT_EQ(pick, 0);
+  EXPECT_EQ(option, 0);
+
+  CNC_Spindle spindle(1, 800, 0);
+  spindle.SetMachineTool(&mt);
+  host.user = [](CNcDialogFields& f) { dynamic_cast<CSpindleFields&>(f).bClockwise = 0; };
+  EXPECT_EQ(spindle.Edit(&doc, pick, option, FALSE), NC_DIALOG_OK);
+  EXPECT_EQ(spindle.nDirection, 1);
+
+  // A feed per revolution on a lathe: feed and plunge both take it.
+  StartLathe();
+  CNC_FeedrateEx1 feed(100, 50, 1);
+  feed.SetMachineTool(&mt);
+  host.user = [](CNcDialogFields& f) {
+    auto& fields = dynamic_cast<CFeedTurnFields&>(f);
+    fields.nFeedMode = 0;
+    fields.dFeedPerRev = 0.2;
+  };
+  EXPECT_EQ(feed.Edit(&doc, pick, option, FALSE), NC_DIALOG_OK);
+  EXPECT_EQ(feed.dFeed, 0.2);
+  EXPECT_EQ(feed.dPlungeFeed, 0.2);
+
+  // The milling-only feed refuses a lathe without its dialog.
+  host.dialogs.clear();
+  CNC_FeedrateEx milling(100, 50, 1);
+  milling.SetMachineTool(&mt);
+  EXPECT_EQ(milling.Edit(&doc, pick, option, FALSE), NC_DIALOG_CANCEL);
+  EXPECT_TRUE(host.dialogs.empty());
+
+  // A define-tool dialog that switched the units switches the document's.
+  ToolDocument units;
+  CNC_DefineTool define(TOOL_EndMill, 5, 10.0, 0.0, 60.0, 20.0, 0.0, "Frez", FALSE, 0);
+  define.SetMachineTool(&units.machine);
+  host.user = [](CNcDialogFields& f) {
+    auto& fields = dynamic_cast<CDefineToolFields&>(f);
+    fields.nUnits = 1;
+    fields.nToolNumber = 6;
+    fields.nApproach = 4;
+  };
+  EXPECT_EQ(define.Edit(&units, pick, option, FALSE), NC_DIALOG_OK);
+  EXPECT_EQ(units.units, 1);
+  EXPECT_EQ(define.nToolNumber, 6);
+  EXPECT_EQ(define.nApproach, 0);  // a milling tool has none
+}
+
+TEST_F(NcToolOpsTest, CancelledEditChangesNothing) {
+  StartMill();
+  int pick = 0, option = 0;
+  CNC_SelectTool select(1, 0, 0, 800, 120, 60, 0, 0, 0);
+  CNC_Coolant coolant(1);
+  CNC_FeedrateEx1 feed(100, 50, 1);
+  for (CNC_Data* op : std::initializer_list<CNC_Data*>{&select, &coolant, &feed}) {
+    op->SetMachineTool(&mt);
+    const Bytes before = Store(*op);
+    EXPECT_EQ(op->Edit(&doc, pick, option, FALSE), NC_DIALOG_CANCEL);  // the headless host
+    EXPECT_EQ(Store(*op), before);
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Stored layouts
 
 TEST_F(NcToolOpsTest, SelectToolFlagWord) {
@@ -325,6 +415,7 @@ TEST_F(NcToolOpsTest, SelectToolFlagWord) {
   CNC_SelectTool turning(3, 0, 0, 500, 2500, 2, 150, 1, 0, 0, 0, 0);
   turning.SetMachineTool(&mt);
   const Bytes lathe = Store(turning);
+  EXPECT_EQ(turning.dPlungeFeed, 2);  // storing leaves the plunge feed alone
   const Bytes expected = {
       3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,       // tool, offsets
       0, 0, 0, 0, 0, 0x40, 0x7F, 0x40,          // speed 500
