@@ -303,9 +303,12 @@ TEST_F(NcToolOpsTest, ListingShowsTheSameFeedTextInBothLayouts) {
 class ToolDocument : public NcOpsTestDocument, public CNcToolDocument {
  public:
   int units = 0;
+  CGeometry contour;  // the document's one contour
   int GetMachineKind() const override { return machine.nMachineType; }
   void SetUnits(int value) override { units = value; }
-  const CGeometry* FindGeometry(const char*, int) override { return nullptr; }
+  const CGeometry* FindGeometry(const char* name, int typeMask) override {
+    return (contour.m_nType & typeMask) && contour.m_strName.CompareNoCase(name) == 0 ? &contour : nullptr;
+  }
 };
 
 TEST_F(NcToolOpsTest, EditTakesTheDialogsFieldsBack) {
@@ -556,6 +559,35 @@ TEST_F(NcToolOpsTest, OlderToolDefinitionRecord) {
   const CNC_DefineTool shortBlock(record, std::string_view(text).substr(0, 26), MACHINE_MILL, 1.0, &doc);
   EXPECT_EQ(shortBlock.m_Tool.m_strName.str(), "FR");
   EXPECT_TRUE(shortBlock.m_Tool.m_strDescription.IsEmpty());
+}
+
+TEST_F(NcToolOpsTest, OlderLatheToolRecordWithItsDrawing) {
+  std::vector<WORD> words(40, 0);
+  words[3] = 3;  // grooving tool
+  words[4] = 1;  // rear turret
+  words[6] = 9;  // tool number
+  PutFloat(words, 6, 0.4f);    // tip radius: a grooving tool has none
+  PutFloat(words, 9, 180.0f);  // primary angle: facing
+  PutFloat(words, 11, 3.0f);   // width
+  PutFloat(words, 14, 1.5f);   // Z axis offset
+  PutFloat(words, 15, -2.0f);  // X axis offset
+  std::string text(48, ' ');
+  std::memcpy(&text[32], "rowek   ", 8);
+  std::memcpy(&text[40], "GR3     ", 8);
+  const CNcLegacyRecord record{17, words.data(), static_cast<int>(words.size()), nullptr};
+  ToolDocument lathe;
+  lathe.contour.m_strName = "ROWEK";
+
+  const CNC_DefineTool tool(record, text, MACHINE_LATHE, 2.0, &lathe);
+  EXPECT_EQ(tool.nToolNumber, 9);
+  EXPECT_EQ(tool.nTurret, 1);
+  EXPECT_EQ(tool.m_Tool.m_nKind, TOOL_FaceGrooving);
+  EXPECT_EQ(tool.m_Tool.m_dTipRadius, 0.0);
+  EXPECT_EQ(tool.m_Tool.m_dWidth, 6.0);
+  EXPECT_EQ(tool.dOffset[0], 3.0);
+  EXPECT_EQ(tool.dOffset[1], -4.0);
+  EXPECT_EQ(tool.m_Tool.m_strName.str(), "GR3");
+  EXPECT_EQ(tool.m_Tool.m_TipDrawing.m_strName.str(), "ROWEK");  // the document's contour of that name
 }
 
 TEST_F(NcToolOpsTest, DefineToolStoresTheToolThenItsSetUp) {
