@@ -55,6 +55,9 @@ double SharpestCornerAngle(const CLinkList& list) {
 double COffsetEngine::GetCornerStepFactor(const CLinkList* list) {
   if (!list) return 0.0;
   const double smallest = SharpestCornerAngle(*list);
-  if (smallest > 0.0 && smallest <= kPi) return std::sin(smallest * 0.5);
+  // A corner within the angle tolerance of 0 is a path turning straight
+  // back, not a corner to fit; its rounding error must not shrink the step
+  // to nothing.
+  if (smallest > CSpan::kAngleTol && smallest <= kPi) return std::sin(smallest * 0.5);
   return 1.0;
 }

@@ -320,7 +320,6 @@ int COffsetEngine::MachinePasses(bool bLeads, double depthStep, double width, CL
     }
     own->Init("List1.Tmp");
     chain = own.get();
-    m_bCentreOut = 0;
   }
   int count = 0;
   {
