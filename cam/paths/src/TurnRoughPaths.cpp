@@ -1,8 +1,11 @@
 // Turning and facing roughing on a lathe: passes parallel to the axis
 // (turning) or across it (facing) inside the rectangle of the cycle
-// limits, at the machine's depth of cut. Without a raw-material profile the
-// passes go into one box cycle record; with one each pass is first
-// stretched to the raw material's boundary and no record is written.
+// limits, at the machine's depth of cut. Without a finished profile the
+// passes go into a box cycle record; with one (in m_lstPasses) the profile
+// goes into the cycle record as its geometry and every pass follows it
+// where the pass would enter the part. With a raw-material profile (in
+// m_lstContour) each pass is first stretched to the raw material's
+// boundary and no record is written.
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +14,8 @@
 #include "model/MachineTool.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
+#include "quadrel/C3dArc.h"
+#include "quadrel/C3dLine.h"
 #include "quadrel/GeomHelpers.h"
 #include "toolpath/Affine.h"
 #include "toolpath/ClipPolygon.h"
@@ -24,6 +29,7 @@ const COLORREF kTurnLimitsColour = RGB(240, 208, 208);
 // The last pass goes this far beyond the finish line.
 constexpr double kLastPassOvershoot = 2e-5;
 constexpr double kDegToRad = 0.017453292519943;
+constexpr double kTol = 1e-5;
 
 C3dPoint Pt(double x, double y) { return C3dPoint(x, y, 0.0); }
 
@@ -34,10 +40,93 @@ void FlipToolAngles(double& primary, double& included) {
   included = -included;
 }
 
+double CentroidY(const C3dRect& rect) { return (rect.low.y + rect.high.y) / 2.0; }
+
+// The rectangle seen from the other side of the axis.
+C3dRect MirroredY(const C3dRect& rect) {
+  return C3dRect(C3dPoint(rect.low.x, -rect.high.y, 0.0), C3dPoint(rect.high.x, -rect.low.y, 0.0));
+}
+
+// rect on the side of the axis where the profile lies.
+C3dRect OnProfileSide(const C3dRect& rect, double profileY) {
+  const double y = CentroidY(rect);
+  return (y > 0.0) != (profileY > 0.0) ? MirroredY(rect) : rect;
+}
+
+// A lead line is added only where it keeps clear of the part.
+bool LeadIsClear(const CClipPolygon& polygon, const CSpan& line) {
+  return polygon.GetCount() > 2 && !polygon.CrossesList(line) &&
+         polygon.Classify(line.m_ptStart) == CClipPolygon::kOutside &&
+         polygon.Classify(line.m_ptEnd) == CClipPolygon::kOutside;
+}
+
+// Where the ray from p along v leaves the rectangle q: the edges tried by
+// the ray's quadrant; false when neither meets it.
+bool RayExit(const C3dRect& q, const C3dPoint& p, const C3dPoint& v, C3dPoint& target) {
+  constexpr double kEdgeTol = 1e-9;
+  const auto horizontal = [&](double y) {
+    if (v.y == 0.0) return false;
+    const double t = (y - p.y) / v.y;
+    const double x = p.x + t * v.x;
+    if (t < 0.0 || x < q.low.x - kEdgeTol || x > q.high.x + kEdgeTol) return false;
+    target = C3dPoint(x, y, 0.0);
+    return true;
+  };
+  const auto vertical = [&](double x) {
+    if (v.x == 0.0) return false;
+    const double t = (x - p.x) / v.x;
+    const double y = p.y + t * v.y;
+    if (t < 0.0 || y < q.low.y - kEdgeTol || y > q.high.y + kEdgeTol) return false;
+    target = C3dPoint(x, y, 0.0);
+    return true;
+  };
+  switch (C3dPoint(0.0, 0.0, 0.0).Quadra(v)) {
+    case 1:
+      return horizontal(q.high.y) || vertical(q.high.x);
+    case 2:
+      return horizontal(q.high.y) || vertical(q.low.x);
+    case 3:
+      return horizontal(q.low.y) || vertical(q.low.x);
+    default:
+      return horizontal(q.low.y) || vertical(q.high.x);
+  }
+}
+
+// The profile's lead lines where it falls short of the cycle limits, and
+// the finish line moved to where the profile ends.
+void FitProfileLeads(CLinkList& profile, const CClipPolygon& part, bool facing, int ax, bool outerSide,
+                     double zStart, double& zEnd, double xOuter, double& xInner) {
+  const C3dRect E = profile.GetExtent();
+  const bool axialShort = ax < 0 ? E.low.x > zStart : E.high.x < zStart;
+  const bool radialShort = outerSide ? E.high.y < xOuter : E.low.y > xOuter;
+  bool leadIn = axialShort, leadOut = radialShort;
+  C3dPoint from, to;
+  if (facing) {
+    zEnd = std::max(zEnd, E.low.x);
+    profile.Reverse();
+    leadIn = radialShort;
+    leadOut = axialShort;
+    from = Pt(zEnd, xOuter);
+    to = Pt(zStart, xInner);
+  } else {
+    xInner = std::max(xInner, E.low.y);
+    from = Pt(zStart, xInner);
+    to = Pt(zEnd, xOuter);
+  }
+  if (leadIn) {
+    const CSpan line(from, profile.GetHeadNode()->pSpan->m_ptStart);
+    if (LeadIsClear(part, line)) CLinkList::InsertBefore(profile.GetHeadNode(), line);
+  }
+  if (leadOut) {
+    const CSpan line(profile.GetTailNode()->pSpan->m_ptEnd, to);
+    if (LeadIsClear(part, line)) profile.AddTail(line);
+  }
+}
+
 }  // namespace
 
 void CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, double allowX, int external, int type,
-                               const C3dRect* /*limits*/) {
+                               const C3dRect* limits) {
   if (!m_pPath) return;
   IPathMachine& m = *m_pPath;
   CLinkList& stock = m_lstContour;
@@ -67,7 +156,7 @@ void CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, do
   const C3dRect limitsRect(p1, p2);
   const double zAllow = noProfile ? allowZ : 0.0;
   const double zStart = ax >= 0 ? limitsRect.high.x : limitsRect.low.x;
-  const double zEnd = ax >= 0 ? limitsRect.low.x + zAllow : limitsRect.high.x - zAllow;
+  double zEnd = ax >= 0 ? limitsRect.low.x + zAllow : limitsRect.high.x - zAllow;
   double yLow = limitsRect.low.y, yHigh = limitsRect.high.y;
   if (!external) {
     const double y1 = yLow;
@@ -100,6 +189,48 @@ void CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, do
   const C3dPoint V(std::cos(theta) * c, std::sin(theta) * c, 0.0);
   const C3dPoint S0 = Pt(zStart, xOuter);
 
+  // The finished profile: a closed copy makes the part polygon, the
+  // profile itself is cut back to the cycle limits.
+  bool profileClipped = false;
+  CLinkList partList;
+  CClipPolygon part;
+  if (!g_AbortFlag && !noProfile) {
+    partList.Init("{{TurnData.tmp}}");
+    partList.AppendCopies(profile);
+    const double profileY = CentroidY(partList.GetExtent());
+    C3dRect A = partList.GetExtent();
+    A += OnProfileSide(R, profileY);
+    if (limits) A += OnProfileSide(*limits, profileY);
+    partList.ClipToRect(A, true, true);
+    const C3dRect clipped = partList.GetExtent();
+    if (clipped.IsInvalid() || clipped.Width() < kTol || clipped.Height() < kTol) {
+      ShowErrorMessage(IDS_PATH_TURN_PROFILE_FLAT);
+      g_AbortFlag = true;
+    }
+    if (partList.CloseAlongRect(A, external, ax >= 0, toolSide == 0)) {
+      profileClipped = true;
+    } else {
+      ShowWarningMessage(IDS_PATH_TURN_CANNOT_CLIP);
+    }
+    part.SetFromList(partList);
+    if (!profile.ClipToRect(R, true, true)) {
+      ShowErrorMessage(IDS_PATH_TURN_PROFILE_OUTSIDE);
+      g_AbortFlag = true;
+      part.RemoveAll();
+      partList.Clear();
+      profile.Clear();
+      stock.Clear();
+    }
+    if (part.GetCount() > 2 && part.Classify(S0) != CClipPolygon::kOutside) {
+      ShowErrorMessage(IDS_PATH_TURN_START_IN_PROFILE);
+      g_AbortFlag = true;
+    }
+    if (profile.m_bInUse && !profile.IsEmpty()) {
+      const bool outerSide = toolSide != 0 || external;
+      FitProfileLeads(profile, part, facing, ax, outerSide, zStart, zEnd, xOuter, xInner);
+    }
+  }
+
   // Raw material: the passes end at its boundary.
   bool stockClipped = false;
   if (stock.m_bInUse && !stock.IsEmpty() && !g_AbortFlag) {
@@ -124,21 +255,49 @@ void CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, do
 
   m.Goto(S0, 1, false);
   if (!stockClipped) {
+    const C3dPoint corner = Pt(zEnd, xInner);
     if (facing) {
-      m.BoxFaceCycle(S0, Pt(zEnd, xInner), 1);
+      profileClipped ? m.FaceCycle(S0, corner, 1) : m.BoxFaceCycle(S0, corner, 1);
     } else {
-      m.BoxTurnCycle(S0, Pt(zEnd, xInner), external);
+      profileClipped ? m.TurnCycle(S0, corner, external) : m.BoxTurnCycle(S0, corner, external);
     }
     g_RecordLevel = 1;
+    if (profileClipped && !g_AbortFlag && profile.m_bInUse && !profile.IsEmpty()) {
+      // The geometry is stored on the side the tool approaches from.
+      const double cy = CentroidY(profile.GetExtent());
+      int s = cy < 0.0 ? 1 : (cy > 0.0 ? -1 : 0);
+      if (!external) s = -s;
+      int approachX = 0, approachZ = 0;
+      m.GetToolApproach(approachZ, approachX);
+      const bool mirror = s == approachX;
+      bool first = true;
+      for (CLinkNode* n = profile.GetHeadNode(); n; n = n->pNext) {
+        const CSpan& span = *n->pSpan;
+        if (span.IsArc()) {
+          m.CycleGeometry(C3dArc(span.m_nDir, span.m_ptStart, span.m_ptCentre, span.m_ptEnd), first, mirror);
+        } else {
+          m.CycleGeometry(C3dLine(span.m_ptStart, span.m_ptEnd), first, mirror);
+        }
+        first = false;
+      }
+    }
   }
 
   for (int i = 1; i <= passes.count && !g_UserCancel && !g_AbortFlag; ++i) {
     double v = i * step;
-    if (i == passes.count) v += kLastPassOvershoot * SignWithTolerance(step);
+    // The last box pass goes just past the finish line. Against a profile
+    // it stays on it: the part polygon ends there, and a pass just outside
+    // it would run under the part's larger diameters.
+    if (i == passes.count && !profileClipped) v += kLastPassOvershoot * SignWithTolerance(step);
     C3dPoint A = facing ? Pt(zStart - v, xOuter) : Pt(zStart, xOuter - v);
     C3dPoint B = facing ? Pt(zStart - v, xInner) : Pt(zEnd, xOuter - v);
     if (stockClipped && !stock.ClipLineToContour(A, B)) continue;
     if (A == B) continue;
+    if (profileClipped) {
+      C3dRect cut;
+      TurnRoughPass(A, B, V, c, theta, external, !facing, part, cut);
+      continue;
+    }
     m.Goto(A, m_bRapidInfeed ? 1 : 0, false);
     m.Goto(B, 0, false);
     C3dPoint P = B;
@@ -152,6 +311,13 @@ void CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, do
     m.Goto(P, 1, false);
   }
 
+  if (!g_AbortFlag && profileClipped) {
+    // Off the profile along the tool's retract, inside the cycle area.
+    const C3dPoint P = m.GetPosition();
+    const C3dRect Q(P, S0);
+    C3dPoint target;
+    if (Q.Contains(P) && RayExit(Q, P, V, target)) m.Goto(target, 1, false);
+  }
   C3dPoint here = m.GetPosition();
   if (stockClipped) {
     m.Goto(Pt(here.x, S0.y), 1, false);

@@ -126,3 +126,73 @@ TEST_F(TurnRoughTest, CancelStillClosesTheRecord) {
 
 }  // namespace
 }  // namespace pathtest
+
+namespace pathtest {
+namespace {
+
+class TurnProfileTest : public TurnRoughTest {
+ protected:
+  // The finished part: radius 30 right of X 30, radius 20 left of it.
+  void SteppedProfile() {
+    Profile({{55, 30}, {30, 30}, {30, 20}, {5, 20}});
+  }
+  void Profile(std::initializer_list<std::pair<double, double>> points) {
+    CLinkList& list = engine.m_lstPasses;
+    list.Init("Profile");
+    const std::pair<double, double>* previous = nullptr;
+    for (const auto& p : points) {
+      if (previous) list.AddTail(CSpan(C3dPoint(previous->first, previous->second, 0), C3dPoint(p.first, p.second, 0)));
+      previous = &p;
+    }
+  }
+  void Cut() {
+    const C3dRect limits(C3dPoint(10, 20, 0), C3dPoint(50, 40, 0));
+    C3dPoint start(50, 40, 0), end(10, 20, 0);
+    engine.TurnRoughing(start, end, 0.0, 0.0, 1, 1, &limits);
+  }
+};
+
+TEST_F(TurnProfileTest, ProfileGoesIntoTheRecordAndThePassesKeepOutOfThePart) {
+  SteppedProfile();
+  Cut();
+  EXPECT_TRUE(messages.Ids().empty());
+  EXPECT_EQ(lathe.Lines("TURN"), (Log{"TURN 50,40,0 10,20,0 1"}));
+  EXPECT_EQ(lathe.Lines("GEOM"), (Log{"GEOM first 50,30,0 30,30,0", "GEOM 30,30,0 30,20,0", "GEOM 30,20,0 10,20,0",
+                                      "GEOM 10,20,0 10,40,0"}));
+  bool belowStep = false;
+  for (const C3dPoint& p : lathe.ends) {
+    EXPECT_FALSE(p.x > 30.0 + 1e-6 && p.y < 30.0 - 1e-6) << p.x << "," << p.y;
+    if (std::fabs(p.x - 10.0) < 1e-9 && p.y < 30.0 - 1e-6) belowStep = true;
+  }
+  EXPECT_TRUE(belowStep);  // the passes under radius 30 still reach the left end
+  EXPECT_EQ(lathe.log.back(), "END");
+  EXPECT_FALSE(engine.m_lstPasses.m_bInUse);
+}
+
+TEST_F(TurnProfileTest, RefusalsStillCloseTheRecordAndCutNothing) {
+  struct Case {
+    std::vector<std::pair<double, double>> points;
+    UINT id;
+  } cases[] = {
+      {{{55, 45}, {30, 45}, {30, 20}, {5, 20}}, IDS_PATH_TURN_START_IN_PROFILE},
+      {{{100, 30}, {80, 50}}, IDS_PATH_TURN_PROFILE_OUTSIDE},
+  };
+  for (const Case& c : cases) {
+    StartCase();
+    lathe.position = C3dPoint(60, 50, 0);
+    CLinkList& list = engine.m_lstPasses;
+    list.Init("Profile");
+    for (size_t i = 1; i < c.points.size(); ++i) {
+      list.AddTail(CSpan(C3dPoint(c.points[i - 1].first, c.points[i - 1].second, 0),
+                         C3dPoint(c.points[i].first, c.points[i].second, 0)));
+    }
+    Cut();
+    EXPECT_EQ(messages.Ids(), std::vector<UINT>{c.id});
+    EXPECT_TRUE(g_AbortFlag);
+    EXPECT_TRUE(lathe.Lines("F ").empty());
+    EXPECT_EQ(lathe.log.back(), "END");
+  }
+}
+
+}  // namespace
+}  // namespace pathtest
