@@ -292,4 +292,61 @@ TEST_F(ClearTest, ConvexPocketRefusesAShapeThatIsNotConvex) {
   EXPECT_TRUE(engine.m_lstContour.IsEmpty());
 }
 
+TEST_F(ClearTest, SingleOffsetRoutinesHandBackOrMachineAndEmptyTheirLists) {
+  CLinkList out;
+  out.Init("out");
+  const auto load = [&] {
+    engine.m_lstContour.RemoveAll();
+    AddSquare(engine.m_lstContour, 0, 0, 20, 1);
+    ASSERT_EQ(engine.CheckContour(), 0);
+  };
+  load();
+  EXPECT_EQ(engine.OffsetToList(-2.0, &out), 0);
+  ASSERT_EQ(out.GetCount(), 4);
+  for (const CLinkNode* n = out.GetHeadNode(); n->pNext; n = n->pNext) {
+    EXPECT_LT(n->pSpan->m_ptEnd.Distance(n->pNext->pSpan->m_ptStart), 1e-9);
+  }
+  EXPECT_TRUE(engine.m_lstContour.IsEmpty());
+  EXPECT_TRUE(engine.m_lstPasses.IsEmpty());
+  EXPECT_TRUE(engine.m_lstOffset.IsEmpty());
+  EXPECT_TRUE(machine.log.empty());
+
+  // Handed back with leads: a straight lead-in and lead-out of 3.
+  load();
+  out.RemoveAll();
+  engine.m_nSide = -1;
+  engine.SetLeadInOut(1, 3, 0, 0, 1, 3, 0, 0, 0, 0);
+  EXPECT_EQ(engine.ClearArea(-2.0, &out, false, true), 0);
+  EXPECT_EQ(out.GetCount(), 6);
+  EXPECT_EQ(out.GetHeadNode()->pSpan->m_nState, 5);
+  EXPECT_EQ(out.GetTailNode()->pSpan->m_nState, 9);
+  EXPECT_FALSE(engine.m_lstContour.IsEmpty());
+
+  // Machined, the contour kept for the next level.
+  machine.position = C3dPoint(2, 2, 10);
+  engine.SetLeadInOut(0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(engine.ProfilePass(-2.0, true, false), 0);
+  EXPECT_EQ(machine.Cuts().size(), 4u);
+  EXPECT_EQ(engine.m_bClosedPasses, 1);
+  EXPECT_FALSE(engine.m_lstContour.IsEmpty());
+  EXPECT_TRUE(engine.m_lstPasses.IsEmpty());
+}
+
+TEST_F(ClearTest, PassChainsAreRenumberedByContinuity) {
+  engine.m_lstPasses.Init("Pass4.tmp");
+  AddSquare(engine.m_lstPasses, 0, 0, 10, 5);
+  AddSquare(engine.m_lstPasses, 30, 0, 10, 5);
+  MarkOutput(engine.m_lstPasses);
+  // Shuffle: the second square's first side to the front.
+  CLinkNode* moved = engine.m_lstPasses.GetHeadNode()->pNext->pNext->pNext->pNext;
+  const CSpan side = *moved->pSpan;
+  CLinkList::DeleteNode(moved);
+  engine.m_lstPasses.AddHead(side);
+  EXPECT_EQ(engine.RenumberPassChains(), 0);
+  std::vector<int> ids;
+  for (const CSpan* s : Spans(engine.m_lstPasses)) ids.push_back(s->m_nID);
+  EXPECT_EQ(ids, (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2}));
+  EXPECT_EQ(Pt(engine.m_lstPasses.GetHeadNode()->pSpan->m_ptStart), "30,0,0");
+}
+
 }  // namespace
