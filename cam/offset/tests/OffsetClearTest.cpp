@@ -349,4 +349,31 @@ TEST_F(ClearTest, PassChainsAreRenumberedByContinuity) {
   EXPECT_EQ(Pt(engine.m_lstPasses.GetHeadNode()->pSpan->m_ptStart), "30,0,0");
 }
 
+TEST_F(ClearTest, EachPlungeOfMultiContourClearanceIsAHelix) {
+  AddSquare(engine.m_lstContour, 0, 0, 40, 1);
+  MarkOutput(engine.m_lstContour);
+  engine.m_lstPasses.Init("Pass4.tmp");
+  AddSquare(engine.m_lstPasses, 10, 10, 4, 1);
+  AddSquare(engine.m_lstPasses, 26, 10, 4, 2);
+  MarkOutput(engine.m_lstPasses);
+  engine.SetContourZ(-2.0);
+  for (CLinkNode* n = engine.m_lstPasses.GetHeadNode(); n; n = n->pNext) n->pSpan->SetZ(-2.0);
+  engine.m_bMultiContour = 1;
+  engine.m_bAvoidRetract = 0;
+  engine.m_nClearStyle = 3;
+  engine.m_dToolDiameter = 4.0;
+  engine.m_dHelixPitch = 1.0;
+  engine.m_dHelixRadius = 1.0;
+  EXPECT_EQ(engine.MachinePasses(false, 2.0, 4.0, nullptr, true, false), 8);
+  // At each square's start: two turns down from one step above, a flat
+  // circle, back to the start, then the square.
+  const std::vector<std::string> helix = {"A1 10,10 11,10,-1", "A1 10,10 11,10,-2", "A1 10,10 11,10,-2",
+                                          "F 10,10,-2", "F 14,10,-2"};
+  const auto at = std::find(machine.log.begin(), machine.log.end(), helix.front());
+  ASSERT_NE(at, machine.log.end());
+  EXPECT_EQ(std::vector<std::string>(at, at + 5), helix);
+  EXPECT_NE(std::find(machine.log.begin(), machine.log.end(), "A1 26,10 27,10,-1"), machine.log.end());
+  EXPECT_EQ(engine.m_nError, 0);
+}
+
 }  // namespace
