@@ -91,7 +91,8 @@ bool Hatch(COffsetEngine& e, CNodeList& nodes, const CSpan& base, double side, d
   const CPassProgress progress(!e.m_bNoProgress, estimate, IDS_OFFSET_TOOLPATH);
   for (int i = 1;; ++i) {
     const double offset = (i - 1) * step;
-    if (offset > width) break;
+    // Without a step forward there is one line only.
+    if (offset > width || (i > 1 && step <= 0.0)) break;
     CSpan moved;
     if (base.Offset(side * offset, moved) != 0) break;
     CSpan line = ClipToRect(moved, rect);

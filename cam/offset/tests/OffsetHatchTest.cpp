@@ -174,6 +174,13 @@ TEST_F(HatchTest, AreaTooNarrowForAnyPass) {
   EXPECT_TRUE(g_AbortFlag);
 }
 
+TEST_F(HatchTest, NoStepoverGivesOneLineAndEnds) {
+  SquareBoundary();
+  engine.m_dStepover = 0.0;
+  EXPECT_EQ(Clear(C3dRect(C3dPoint(0, 0), C3dPoint(30, 15))), 1);
+  EXPECT_EQ(Describe(out), (std::vector<std::string>{"5,15>25,15"}));
+}
+
 TEST_F(HatchTest, PassesAreCutThroughTheMachineWithoutAList) {
   SquareBoundary();
   engine.m_nSide = 1;
