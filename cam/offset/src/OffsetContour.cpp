@@ -4,12 +4,15 @@
 // of the contour.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/CString.h"
 #include "core/StringTable.h"
 #include "core/UiSeams.h"
 #include "offset/OffsetEngine.h"
+#include "offset/SpanIndex.h"
 
 namespace {
 
@@ -54,6 +57,48 @@ class CProgress {
  private:
   bool m_bShow;
 };
+
+// The four points of a piece whose clearance from the contour is checked.
+struct PieceSamples {
+  explicit PieceSamples(const CSpan& piece)
+      : points{piece.m_ptStart, piece.PointAt(kSampleNearEnd), piece.PointAt(1.0 - kSampleNearEnd), piece.m_ptEnd} {}
+  C3dPoint points[4];
+};
+
+// Contour spans that make up the outline a piece must keep clear of; a
+// datum marker is no part of it.
+bool IsOutline(const CSpan& k) { return !k.IsPoint() && k.m_nType != CSpan::kOffset && k.m_nState != 0; }
+
+// The verdict on a piece that needs no contour: 0 or 1, or −1 when the
+// contour spans must be asked.
+int PieceVerdict(const COffsetEngine& e, const CSpan& piece, double d, bool bStrict) {
+  if (piece.m_nState == 0) return 0;
+  if (piece.m_nState & COffsetEngine::kLeadIn) return 1;
+  if (piece.m_ptStart.Distance(piece.m_ptEnd) < e.m_dMinSpanLength) return 0;
+  if (d == 0.0 && !bStrict) return 1;
+  return -1;
+}
+
+// 0 when contour span k rejects the piece: it crosses the piece, or comes
+// nearer than r to one of its samples.
+int ClearOf(const COffsetEngine& e, const CSpan& piece, const PieceSamples& samples, const CSpan& k, double r) {
+  C3dPoint p1, p2;
+  bool f1 = false, f2 = false;
+  const int crossings = CSpan::IntersectOnSpans(piece, k, p1, p2, f1, f2);
+  if (crossings == 2 && (f1 || f2)) return 0;
+  if (crossings == 1 && f1) return 0;
+  if (r <= 0.0 || e.m_bFastCheck) return 1;
+  const double radius = r - kClearanceShrink;
+  for (const C3dPoint& sample : samples.points) {
+    const CSpan circle(quadrel::kArcCCW, radius, sample);
+    const int hits = CSpan::IntersectOnSpans(circle, k, p1, p2, f1, f2);
+    if (hits == 2 && f1 && f2) return 0;
+    if (hits == 1 && k.IsOnSpan(p1) && !CSpan::TouchesCircle(k, circle)) return 0;
+    if (radius - sample.Distance(k.m_ptStart) > e.m_dOffsetTolerance) return 0;
+    if (radius - sample.Distance(k.m_ptEnd) > e.m_dOffsetTolerance) return 0;
+  }
+  return 1;
+}
 
 }  // namespace
 
@@ -252,44 +297,188 @@ void COffsetEngine::SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const 
   }
 }
 
+namespace {
+
+// How near two span boxes must come for the spans to share a point: points
+// on a span lie within CSpan::kTol of its box.
+constexpr double kTouchReach = 1e-4;
+// Beyond this distance past the offset distance no contour span can reject
+// a piece (the sample circles are smaller still).
+constexpr double kClearanceReach = 1e-3;
+
+// Visits the spans of a raw offset that may cross a span, in list order,
+// while the list is being split: the nodes the plain search would visit,
+// less those whose boxes lie apart (which never share a point). Every node
+// remembers the raw span it came from; the parts of a split span lie in
+// that span's box, which the index grows when a cut point lies a tolerance
+// outside it.
+class CCrossingSearch {
+ public:
+  explicit CCrossingSearch(CLinkList& list) : m_list(list) {
+    std::vector<SpanBox> boxes;
+    for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
+      m_info[n] = Info{static_cast<int>(boxes.size()), static_cast<double>(boxes.size())};
+      m_parts.push_back({n});
+      boxes.push_back(BoxOfSpan(*n->pSpan));
+    }
+    m_index.Build(std::move(boxes));
+  }
+
+  // The nodes near a's present box, in list order.
+  void Candidates(const CLinkNode* a, std::vector<CLinkNode*>& out) {
+    out.clear();
+    m_hits.clear();
+    const SpanBox box = BoxOfSpan(*a->pSpan);
+    m_index.Query(box, kTouchReach, m_hits);
+    for (const int raw : m_hits) {
+      for (CLinkNode* part : m_parts[raw]) {
+        if (part != a && BoxesWithin(BoxOfSpan(*part->pSpan), box, kTouchReach)) out.push_back(part);
+      }
+    }
+    std::sort(out.begin(), out.end(), [&](CLinkNode* p, CLinkNode* q) { return Key(p) < Key(q); });
+  }
+
+  double Key(const CLinkNode* node) const { return m_info.at(node).key; }
+
+  // Takes in the parts a split inserted after node and the node's new
+  // extent; true when parts were inserted.
+  bool Update(CLinkNode* node) {
+    Info& info = m_info.at(node);
+    m_index.Grow(info.raw, BoxOfSpan(*node->pSpan));
+    std::vector<CLinkNode*> fresh;
+    CLinkNode* next = node->pNext;
+    for (; next && m_info.find(next) == m_info.end(); next = next->pNext) fresh.push_back(next);
+    if (fresh.empty()) return false;
+    const int raw = info.raw;
+    const double from = info.key;
+    const double to = next ? m_info.at(next).key : from + 1.0;
+    const double step = (to - from) / static_cast<double>(fresh.size() + 1);
+    bool bRenumber = !(step > 0.0);
+    for (size_t i = 0; i < fresh.size(); ++i) {
+      const double key = from + step * static_cast<double>(i + 1);
+      bRenumber = bRenumber || !(key > from && key < to);
+      m_info[fresh[i]] = Info{raw, key};
+      m_parts[raw].push_back(fresh[i]);
+      m_index.Grow(raw, BoxOfSpan(*fresh[i]->pSpan));
+    }
+    if (bRenumber) Renumber();
+    return true;
+  }
+
+ private:
+  struct Info {
+    int raw;     // the raw span the node came from
+    double key;  // grows along the list
+  };
+  void Renumber() {
+    double key = 0.0;
+    for (CLinkNode* n = m_list.GetHeadNode(); n; n = n->pNext) m_info.at(n).key = key++;
+  }
+
+  CLinkList& m_list;
+  CSpanIndex m_index;
+  std::unordered_map<const CLinkNode*, Info> m_info;
+  std::vector<std::vector<CLinkNode*>> m_parts;
+  std::vector<int> m_hits;
+};
+
+}  // namespace
+
 int COffsetEngine::SplitAndSelect(double d) {
+  // Splits a and b where they cross; true when they were cut.
+  const auto splitPair = [this](CLinkNode* a, CLinkNode* b) {
+    C3dPoint p1, p2;
+    bool f1 = false, f2 = false;
+    const int n = CSpan::IntersectOnSpans(*a->pSpan, *b->pSpan, p1, p2, f1, f2);
+    if (n == 0 || (n == 1 && (a->pSpan->IsArc() || b->pSpan->IsArc()))) return false;
+    if (f1 && IsNearEnd(p1, *a->pSpan) && IsNearEnd(p1, *b->pSpan)) f1 = false;
+    if (n == 2 && f2 && IsNearEnd(p2, *a->pSpan) && IsNearEnd(p2, *b->pSpan)) f2 = false;
+    if (!f1 && f2) {
+      p1 = p2;
+      f1 = true;
+      f2 = false;
+    }
+    if (!f1) return false;
+    if (f2) {
+      SplitAtTwo(a, p1, p2);
+      SplitAtTwo(b, p1, p2);
+    } else {
+      SplitAt(a, p1);
+      SplitAt(b, p1);
+    }
+    return true;
+  };
   if (d != 0.0) {
     const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_1);
+    const bool bPlain = IsPlainOffsetSearch();
+    std::unique_ptr<CCrossingSearch> search;
+    if (!bPlain) search = std::make_unique<CCrossingSearch>(m_lstOffset);
+    std::vector<CLinkNode*> near;
     for (CLinkNode* a = m_lstOffset.GetHeadNode(); a && m_nError == 0; a = a->pNext) {
       if (!Usable(*a->pSpan)) continue;
       progress.Step();
       if (!KeepRunning()) break;
-      for (CLinkNode* b = m_lstOffset.GetHeadNode(); b && m_nError == 0; b = b->pNext) {
-        if (b == a || !Usable(*b->pSpan)) continue;
-        C3dPoint p1, p2;
-        bool f1 = false, f2 = false;
-        const int n = CSpan::IntersectOnSpans(*a->pSpan, *b->pSpan, p1, p2, f1, f2);
-        if (n == 0 || (n == 1 && (a->pSpan->IsArc() || b->pSpan->IsArc()))) continue;
-        if (f1 && IsNearEnd(p1, *a->pSpan) && IsNearEnd(p1, *b->pSpan)) f1 = false;
-        if (n == 2 && f2 && IsNearEnd(p2, *a->pSpan) && IsNearEnd(p2, *b->pSpan)) f2 = false;
-        if (!f1 && f2) {
-          p1 = p2;
-          f1 = true;
-          f2 = false;
+      if (bPlain) {
+        for (CLinkNode* b = m_lstOffset.GetHeadNode(); b && m_nError == 0; b = b->pNext) {
+          if (b != a && Usable(*b->pSpan)) splitPair(a, b);
         }
-        if (!f1) continue;
-        if (f2) {
-          SplitAtTwo(a, p1, p2);
-          SplitAtTwo(b, p1, p2);
-        } else {
-          SplitAt(a, p1);
-          SplitAt(b, p1);
-        }
+        continue;
+      }
+      // The same walk over the list, meeting only the spans near a: after
+      // a split the search starts again behind the span just met, so the
+      // new parts are met in the same order as in the plain walk.
+      search->Candidates(a, near);
+      size_t i = 0;
+      while (i < near.size() && m_nError == 0) {
+        CLinkNode* b = near[i++];
+        if (!Usable(*b->pSpan) || !splitPair(a, b)) continue;
+        const bool bNewA = search->Update(a);
+        const bool bNewB = search->Update(b);
+        if (!bNewA && !bNewB) continue;
+        search->Candidates(a, near);
+        const double met = search->Key(b);
+        i = 0;
+        while (i < near.size() && search->Key(near[i]) <= met) ++i;
       }
     }
   }
   const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_2);
   if (m_lstPasses.IsEmpty()) m_lstPasses.Init("Pass4.tmp");
+  // The contour spans near each piece, from an index built once.
+  const bool bPlain = IsPlainOffsetSearch();
+  std::vector<const CSpan*> outline;
+  CSpanIndex index;
+  if (!bPlain) {
+    std::vector<SpanBox> boxes;
+    for (const CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) {
+      if (!IsOutline(*n->pSpan)) continue;
+      outline.push_back(n->pSpan);
+      boxes.push_back(BoxOfSpan(*n->pSpan));
+    }
+    index.Build(std::move(boxes));
+  }
+  std::vector<int> hits;
   int kept = 0;
   for (CLinkNode* s = m_lstOffset.GetHeadNode(); s && m_nError == 0; s = s->pNext) {
     progress.Step();
     if (!KeepRunning()) break;
-    if (ValidatePiece(*s->pSpan, m_lstContour, d, false) != 1) continue;
+    const CSpan& piece = *s->pSpan;
+    int valid = 0;
+    if (bPlain) {
+      valid = ValidatePiece(piece, m_lstContour, d, false);
+    } else {
+      valid = PieceVerdict(*this, piece, d, false);
+      if (valid < 0) {
+        hits.clear();
+        index.Query(BoxOfSpan(piece), std::fabs(d) + kClearanceReach, hits);
+        const PieceSamples samples(piece);
+        valid = 1;
+        for (size_t i = 0; i < hits.size() && valid == 1; ++i) {
+          valid = ClearOf(*this, piece, samples, *outline[hits[i]], std::fabs(d));
+        }
+      }
+    }
+    if (valid != 1) continue;
     s->pSpan->m_nState = kOutput;
     if (!m_lstPasses.AddTail(*s->pSpan)) break;
     ++kept;
@@ -297,34 +486,12 @@ int COffsetEngine::SplitAndSelect(double d) {
   return m_nError != 0 ? 0 : kept;
 }
 
-int COffsetEngine::ValidatePiece(const CSpan& piece, const CLinkList& contour, double d,
-                                 bool bStrict) const {
-  if (piece.m_nState == 0) return 0;
-  if (piece.m_nState & kLeadIn) return 1;
-  if (piece.m_ptStart.Distance(piece.m_ptEnd) < m_dMinSpanLength) return 0;
-  if (d == 0.0 && !bStrict) return 1;
-  const double r = std::fabs(d);
-  const C3dPoint samples[4] = {piece.m_ptStart, piece.PointAt(kSampleNearEnd),
-                               piece.PointAt(1.0 - kSampleNearEnd), piece.m_ptEnd};
+int COffsetEngine::ValidatePiece(const CSpan& piece, const CLinkList& contour, double d, bool bStrict) const {
+  const int verdict = PieceVerdict(*this, piece, d, bStrict);
+  if (verdict >= 0) return verdict;
+  const PieceSamples samples(piece);
   for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
-    const CSpan& k = *n->pSpan;
-    // A datum marker is no part of the outline.
-    if (k.IsPoint() || k.m_nType == CSpan::kOffset || k.m_nState == 0) continue;
-    C3dPoint p1, p2;
-    bool f1 = false, f2 = false;
-    const int crossings = CSpan::IntersectOnSpans(piece, k, p1, p2, f1, f2);
-    if (crossings == 2 && (f1 || f2)) return 0;
-    if (crossings == 1 && f1) return 0;
-    if (r <= 0.0 || m_bFastCheck) continue;
-    const double radius = r - kClearanceShrink;
-    for (const C3dPoint& sample : samples) {
-      const CSpan circle(quadrel::kArcCCW, radius, sample);
-      const int hits = CSpan::IntersectOnSpans(circle, k, p1, p2, f1, f2);
-      if (hits == 2 && f1 && f2) return 0;
-      if (hits == 1 && k.IsOnSpan(p1) && !CSpan::TouchesCircle(k, circle)) return 0;
-      if (radius - sample.Distance(k.m_ptStart) > m_dOffsetTolerance) return 0;
-      if (radius - sample.Distance(k.m_ptEnd) > m_dOffsetTolerance) return 0;
-    }
+    if (IsOutline(*n->pSpan) && ClearOf(*this, piece, samples, *n->pSpan, std::fabs(d)) == 0) return 0;
   }
   return 1;
 }

@@ -1,0 +1,54 @@
+// CSpanIndex: a bounding-volume tree over the XY boxes of a set of spans,
+// so that the offset engine meets only the spans near a given one instead
+// of every span of a long contour. Items are numbered as given to Build; a
+// box may grow afterwards (a span split into parts whose ends moved by the
+// intersection tolerance), and the tree boxes above it grow with it.
+#pragma once
+
+#include <vector>
+
+class CSpan;
+
+struct SpanBox {
+  double x0 = 0.0;
+  double y0 = 0.0;
+  double x1 = -1.0;
+  double y1 = -1.0;
+};
+
+// The XY box of a span (arcs with their axis extremes).
+SpanBox BoxOfSpan(const CSpan& span);
+// Distance between two boxes not above reach (0 for touching boxes).
+bool BoxesWithin(const SpanBox& a, const SpanBox& b, double reach);
+
+class CSpanIndex {
+ public:
+  void Build(std::vector<SpanBox> boxes);
+  // Enlarges item's box to hold box.
+  void Grow(int item, const SpanBox& box);
+  // Appends to out every item whose box lies within reach of box.
+  void Query(const SpanBox& box, double reach, std::vector<int>& out) const;
+  int GetCount() const { return static_cast<int>(m_boxes.size()); }
+
+ private:
+  struct Node {
+    SpanBox box;
+    int parent = -1;
+    int left = -1;  // children; -1 for a leaf
+    int right = -1;
+    int first = 0;  // leaf: its items in m_order
+    int count = 0;
+  };
+  int BuildNode(int parent, int first, int count);
+
+  std::vector<SpanBox> m_boxes;
+  std::vector<int> m_order;   // items, grouped by leaf
+  std::vector<int> m_leafOf;  // item -> its leaf node
+  std::vector<Node> m_nodes;
+};
+
+// Offset pieces are split and checked through the index. Tests switch to the
+// plain search over every pair of spans to compare the two; nothing else
+// should.
+void SetPlainOffsetSearch(bool bPlain);
+bool IsPlainOffsetSearch();

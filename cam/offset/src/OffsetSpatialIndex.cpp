@@ -1,0 +1,114 @@
+// The bounding-volume tree of span boxes used by the offset engine's
+// splitting and selection.
+#include <algorithm>
+
+#include "offset/SpanIndex.h"
+#include "quadrel/C3dRect.h"
+#include "toolpath/Span.h"
+
+namespace {
+
+constexpr int kLeafSize = 4;
+
+bool g_bPlainOffsetSearch = false;
+
+void Include(SpanBox& into, const SpanBox& box) {
+  into.x0 = std::min(into.x0, box.x0);
+  into.y0 = std::min(into.y0, box.y0);
+  into.x1 = std::max(into.x1, box.x1);
+  into.y1 = std::max(into.y1, box.y1);
+}
+
+bool Holds(const SpanBox& outer, const SpanBox& inner) {
+  return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
+}
+
+}  // namespace
+
+void SetPlainOffsetSearch(bool bPlain) { g_bPlainOffsetSearch = bPlain; }
+bool IsPlainOffsetSearch() { return g_bPlainOffsetSearch; }
+
+SpanBox BoxOfSpan(const CSpan& span) {
+  const C3dRect r = span.GetExtent();
+  SpanBox box;
+  box.x0 = std::min(r.low.x, r.high.x);
+  box.y0 = std::min(r.low.y, r.high.y);
+  box.x1 = std::max(r.low.x, r.high.x);
+  box.y1 = std::max(r.low.y, r.high.y);
+  return box;
+}
+
+bool BoxesWithin(const SpanBox& a, const SpanBox& b, double reach) {
+  const double dx = std::max({0.0, a.x0 - b.x1, b.x0 - a.x1});
+  const double dy = std::max({0.0, a.y0 - b.y1, b.y0 - a.y1});
+  return dx * dx + dy * dy <= reach * reach;
+}
+
+void CSpanIndex::Build(std::vector<SpanBox> boxes) {
+  m_boxes = std::move(boxes);
+  const int n = static_cast<int>(m_boxes.size());
+  m_order.resize(n);
+  for (int i = 0; i < n; ++i) m_order[i] = i;
+  m_leafOf.assign(n, -1);
+  m_nodes.clear();
+  m_nodes.reserve(n > 0 ? 2 * (n / kLeafSize + 1) : 0);
+  if (n > 0) BuildNode(-1, 0, n);
+}
+
+int CSpanIndex::BuildNode(int parent, int first, int count) {
+  const int id = static_cast<int>(m_nodes.size());
+  m_nodes.push_back(Node());
+  Node node;
+  node.parent = parent;
+  node.first = first;
+  node.count = count;
+  node.box = m_boxes[m_order[first]];
+  for (int i = first + 1; i < first + count; ++i) Include(node.box, m_boxes[m_order[i]]);
+  if (count <= kLeafSize) {
+    for (int i = first; i < first + count; ++i) m_leafOf[m_order[i]] = id;
+    m_nodes[id] = node;
+    return id;
+  }
+  // Halve at the median of the box centres along the longer side.
+  const bool bAlongX = node.box.x1 - node.box.x0 >= node.box.y1 - node.box.y0;
+  const auto centre = [&](int item) {
+    const SpanBox& b = m_boxes[item];
+    return bAlongX ? b.x0 + b.x1 : b.y0 + b.y1;
+  };
+  const int half = count / 2;
+  std::nth_element(m_order.begin() + first, m_order.begin() + first + half, m_order.begin() + first + count,
+                   [&](int a, int b) { return centre(a) < centre(b); });
+  m_nodes[id] = node;
+  const int left = BuildNode(id, first, half);
+  const int right = BuildNode(id, first + half, count - half);
+  m_nodes[id].left = left;
+  m_nodes[id].right = right;
+  return id;
+}
+
+void CSpanIndex::Grow(int item, const SpanBox& box) {
+  Include(m_boxes[item], box);
+  for (int id = m_leafOf[item]; id >= 0; id = m_nodes[id].parent) {
+    if (Holds(m_nodes[id].box, box)) break;
+    Include(m_nodes[id].box, box);
+  }
+}
+
+void CSpanIndex::Query(const SpanBox& box, double reach, std::vector<int>& out) const {
+  if (m_nodes.empty()) return;
+  int stack[128];
+  int top = 0;
+  stack[top++] = 0;
+  while (top > 0) {
+    const Node& node = m_nodes[stack[--top]];
+    if (!BoxesWithin(node.box, box, reach)) continue;
+    if (node.left < 0) {
+      for (int i = node.first; i < node.first + node.count; ++i) {
+        if (BoxesWithin(m_boxes[m_order[i]], box, reach)) out.push_back(m_order[i]);
+      }
+      continue;
+    }
+    stack[top++] = node.left;
+    stack[top++] = node.right;
+  }
+}

@@ -1,0 +1,84 @@
+// The wavy test contour of the scale tests and benchmarks: r = 100 + 5·sin(25θ)
+// mm about the origin, anticlockwise, made of n spans alternating lines and
+// arcs with their ends on the curve; and
+// the measures taken of offsets of it (enclosed area, arcs flattened for the
+// polygon libraries).
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "offset/OffsetEngine.h"
+
+namespace offsetscale {
+
+inline constexpr double kMean = 100.0;
+inline constexpr double kWave = 5.0;
+inline constexpr int kWaves = 25;
+
+inline C3dPoint CurvePoint(double a) {
+  const double r = kMean + kWave * std::sin(kWaves * a);
+  return C3dPoint(r * std::cos(a), r * std::sin(a), 0.0);
+}
+
+// n spans (n even) of contour number 1 appended to list: for every step of
+// the angle a line along the chord of its first third, then the arc
+// through the curve at two thirds and at the step's end.
+inline void AddWavyContour(CLinkList& list, int n) {
+  const int pairs = n / 2;
+  const double step = 2.0 * quadrel::kPi / pairs;
+  for (int i = 0; i < pairs; ++i) {
+    const double a = step * i;
+    const C3dPoint p = CurvePoint(a);
+    const C3dPoint q = CurvePoint(a + step / 3.0);
+    const C3dPoint m = CurvePoint(a + 2.0 * step / 3.0);
+    const C3dPoint next = CurvePoint(i + 1 == pairs ? 0.0 : a + step);
+    CSpan line(p, q);
+    line.m_nID = 1;
+    line.m_nState = COffsetEngine::kOutput;
+    list.AddTail(line);
+    // The circle through q, m and next.
+    const double bx = m.x - q.x, by = m.y - q.y, cx = next.x - q.x, cy = next.y - q.y;
+    const double cross = bx * cy - by * cx;
+    CSpan arc(q, next);
+    if (std::fabs(cross) > 1e-9 * (bx * bx + by * by + cx * cx + cy * cy)) {
+      const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+      const C3dPoint centre(q.x + (cy * b2 - by * c2) / (2.0 * cross), q.y + (bx * c2 - cx * b2) / (2.0 * cross), 0.0);
+      arc = CSpan(cross > 0.0 ? quadrel::kArcCCW : quadrel::kArcCW, q, centre, next);
+    }
+    arc.m_nID = 1;
+    arc.m_nState = COffsetEngine::kOutput;
+    list.AddTail(arc);
+  }
+}
+
+// Area enclosed by closed loops of spans (positive anticlockwise): the
+// chords' shoelace sum plus each arc's segment beyond its chord.
+inline double EnclosedArea(const CLinkList& list) {
+  double area = 0.0;
+  for (const CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    area += 0.5 * (s.m_ptStart.x * s.m_ptEnd.y - s.m_ptEnd.x * s.m_ptStart.y);
+    if (s.IsArc()) {
+      const double sweep = s.GetSweepAngle();
+      area += 0.5 * s.m_dRadius * s.m_dRadius * (sweep - std::sin(sweep));
+    }
+  }
+  return area;
+}
+
+// The span as points no farther than tolerance from it, its end left out.
+inline void Flatten(const CSpan& s, double tolerance, std::vector<C3dPoint>& out) {
+  out.push_back(s.m_ptStart);
+  if (!s.IsArc() || s.m_dRadius <= tolerance) return;
+  const double sweep = s.GetSweepAngle();
+  const double step = 2.0 * std::acos(1.0 - tolerance / s.m_dRadius);
+  const int parts = static_cast<int>(std::ceil(std::fabs(sweep) / step));
+  const double a0 = std::atan2(s.m_ptStart.y - s.m_ptCentre.y, s.m_ptStart.x - s.m_ptCentre.x);
+  for (int i = 1; i < parts; ++i) {
+    const double a = a0 + sweep * i / parts;
+    out.emplace_back(s.m_ptCentre.x + s.m_dRadius * std::cos(a), s.m_ptCentre.y + s.m_dRadius * std::sin(a), 0.0);
+  }
+}
+
+}  // namespace offsetscale

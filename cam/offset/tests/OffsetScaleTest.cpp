@@ -1,0 +1,153 @@
+// Offsets of a long wavy contour of lines and arcs: an inward offset keeps
+// its distance and encloses the area the curve's offset encloses, pocket
+// passes end where the widest inscribed circle does, arcs stay arcs pass
+// after pass; and the indexed crossing search splits and keeps exactly what
+// the search over every pair of spans does.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "OffsetScaleContour.h"
+#include "OffsetTestSupport.h"
+#include "offset/SpanIndex.h"
+
+using namespace offsettest;
+using namespace offsetscale;
+
+namespace {
+
+constexpr int kSpans = 1000;
+constexpr double kDistance = 1e-6;   // how much nearer than d a pass may come
+constexpr double kAreaShare = 1e-3;  // areas agree within 0.1 %
+
+class OffsetScaleTest : public OffsetFixture {};
+
+// Area inside the curve's inward offset at d (Steiner: A − L·d + π·d²,
+// valid while the offset has no cusps).
+double CurveOffsetArea(double d) {
+  const int steps = 200000;
+  double length = 0.0;
+  for (int i = 0; i < steps; ++i) {
+    const double a = 2.0 * kPi * (i + 0.5) / steps;
+    const double r = kMean + kWave * std::sin(kWaves * a);
+    const double dr = kWave * kWaves * std::cos(kWaves * a);
+    length += std::hypot(r, dr) * 2.0 * kPi / steps;
+  }
+  const double area = kPi * (kMean * kMean + kWave * kWave / 2.0);
+  return area - length * d + kPi * d * d;
+}
+
+double Nearest(const CLinkList& contour, const C3dPoint& p) {
+  double best = 1e30;
+  for (const CSpan* k : Spans(contour)) best = std::min(best, DistanceTo(*k, p));
+  return best;
+}
+
+int CountArcs(const CLinkList& list) {
+  int arcs = 0;
+  for (const CSpan* s : Spans(list)) arcs += s->IsArc() ? 1 : 0;
+  return arcs;
+}
+
+TEST_F(OffsetScaleTest, InwardOffsetKeepsDistanceAreaAndArcs) {
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  AddWavyContour(e.m_lstContour, kSpans);
+  ASSERT_EQ(e.CheckContour(), 0);
+  e.OffsetContour(-3.0);
+  const int pieces = e.SplitAndSelect(-3.0);
+  ASSERT_GT(pieces, 0);
+  for (const CSpan* piece : Spans(e.m_lstPasses)) {
+    for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+      ASSERT_GE(Nearest(e.m_lstContour, piece->PointAt(t)), 3.0 - kDistance) << "piece at " << piece->m_ptStart.x
+                                                                              << ", " << piece->m_ptStart.y;
+    }
+  }
+  const double expected = CurveOffsetArea(3.0);
+  EXPECT_NEAR(EnclosedArea(e.m_lstPasses), expected, kAreaShare * expected);
+  // No flattening: about one piece per contour span, half of them arcs.
+  EXPECT_LE(pieces, e.m_lstContour.GetCount() + 4);
+  EXPECT_GE(CountArcs(e.m_lstPasses), kSpans / 2 - 4);
+}
+
+TEST_F(OffsetScaleTest, PocketPassesEndAtTheInscribedCircle) {
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  AddWavyContour(e.m_lstContour, kSpans);
+  ASSERT_EQ(e.CheckContour(), 0);
+  // 3 mm, then 2 mm steps until nothing is left; the widest inscribed
+  // circle has radius 95 (the valleys of the wave), so 46 passes.
+  int passes = 0;
+  for (double d = 3.0;; d += 2.0) {
+    e.m_lstOffset.RemoveAll();
+    e.m_lstPasses.RemoveAll();
+    e.OffsetContour(-d);
+    const int pieces = e.SplitAndSelect(-d);
+    if (pieces == 0) break;
+    ++passes;
+    EXPECT_LE(pieces, e.m_lstContour.GetCount() + 4) << d;
+    EXPECT_GT(CountArcs(e.m_lstPasses), 0) << d;
+  }
+  EXPECT_NEAR(passes, 46, 1);
+}
+
+// The raw offset split and selected through the index, then again with the
+// plain search; the split lists and the kept pieces must be the same span
+// for span.
+void ExpectSameSplitting(const CLinkList& contour, double d, const std::string& name) {
+  CLinkList split[2];
+  CLinkList kept[2];
+  for (int plain = 0; plain < 2; ++plain) {
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_lstContour.AppendCopies(contour);
+    e.OffsetContour(d);
+    SetPlainOffsetSearch(plain == 1);
+    e.SplitAndSelect(d);
+    SetPlainOffsetSearch(false);
+    split[plain].AppendCopies(e.m_lstOffset);
+    kept[plain].AppendCopies(e.m_lstPasses);
+  }
+  for (int which = 0; which < 2; ++which) {
+    const std::vector<const CSpan*> fast = Spans(which == 0 ? split[0] : kept[0]);
+    const std::vector<const CSpan*> plain = Spans(which == 0 ? split[1] : kept[1]);
+    ASSERT_EQ(fast.size(), plain.size()) << name << (which == 0 ? " split" : " kept");
+    for (size_t i = 0; i < fast.size(); ++i) {
+      ASSERT_TRUE(*fast[i] == *plain[i]) << name << " span " << i;
+    }
+  }
+}
+
+TEST_F(OffsetScaleTest, IndexedSearchMatchesThePlainSearch) {
+  // Random stars of lines: their offsets cross themselves at the spikes.
+  std::mt19937 random(20261214);
+  std::uniform_real_distribution<double> radius(5.0, 20.0);
+  std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+  for (int shape = 0; shape < 30; ++shape) {
+    const int n = 6 + shape % 20;
+    CLinkList contour;
+    std::vector<C3dPoint> points;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2.0 * kPi * (i + 0.5 + jitter(random)) / n;
+      const double r = radius(random);
+      points.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    for (int i = 0; i < n; ++i) {
+      CSpan line(points[i], points[(i + 1) % n]);
+      line.m_nID = 1;
+      line.m_nState = COffsetEngine::kOutput;
+      contour.AddTail(line);
+    }
+    COffsetEngine::InsertCornerArcs(contour);
+    for (double d : {-4.0, -1.5, 2.0, 6.0}) {
+      ExpectSameSplitting(contour, d, "star" + std::to_string(shape) + "_" + std::to_string(d));
+    }
+  }
+  // The wavy contour of lines and arcs deep inside, where the offsets of
+  // the crests loop over each other.
+  CLinkList wavy;
+  AddWavyContour(wavy, 200);
+  for (double d : {-4.0, -9.0, -25.0}) ExpectSameSplitting(wavy, d, "wavy_" + std::to_string(d));
+}
+
+}  // namespace
