@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "OffsetEmitSupport.h"
 #include "offset/CornerAngle.h"
@@ -374,6 +375,50 @@ TEST_F(ClearTest, EachPlungeOfMultiContourClearanceIsAHelix) {
   EXPECT_EQ(std::vector<std::string>(at, at + 5), helix);
   EXPECT_NE(std::find(machine.log.begin(), machine.log.end(), "A1 26,10 27,10,-1"), machine.log.end());
   EXPECT_EQ(engine.m_nError, 0);
+}
+
+// Seeded sweep of random star-shaped pockets roughed with link moves: every
+// cutting move keeps the cutter radius from the contour.
+TEST_F(ClearTest, RoughingSweepKeepsTheCutterClearOfTheContour) {
+  constexpr double kLinkClearance = 1e-3;
+  std::mt19937 random(20261214);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int seed = 0; seed < 16; ++seed) {
+    CMovingMachine m;
+    COffsetEngine e;
+    e.m_pMachine = &m;
+    const int corners = 5 + seed % 5;
+    std::vector<double> angles;
+    for (int i = 0; i < corners; ++i) angles.push_back(unit(random) * 2.0 * kPi);
+    std::sort(angles.begin(), angles.end());
+    std::vector<C3dPoint> points;
+    for (const double a : angles) {
+      const double r = 15.0 + 10.0 * unit(random);
+      points.emplace_back(r * std::cos(a), r * std::sin(a), 0.0);
+    }
+    for (size_t i = 0; i < points.size(); ++i) {
+      e.m_lstContour.AddTail(CSpan(points[i], points[(i + 1) % points.size()]))->pSpan->m_nID = 1;
+    }
+    CLinkList contour;
+    contour.AppendCopies(e.m_lstContour);
+    MarkOutput(contour);
+    e.m_dToolDiameter = 4.0;
+    e.m_dStepover = 0.6;
+    e.m_bMultiContour = 1;
+    if (e.CheckContour() != 0) continue;
+    EXPECT_EQ(e.ContourRoughing(-2.0, -1000.0, seed % 2 == 1), 0) << seed;
+    const std::vector<Move> cuts = m.Cuts();
+    EXPECT_FALSE(cuts.empty()) << seed;
+    for (const Move& move : cuts) {
+      const CSpan span = move.kind == 'A' ? CSpan(move.dir, move.from, move.centre, move.to) : CSpan(move.from, move.to);
+      for (const double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        const C3dPoint p = span.PointAt(t);
+        for (const CSpan* k : Spans(contour)) {
+          ASSERT_GE(DistanceTo(*k, p), 2.0 - kLinkClearance) << "seed " << seed << " at " << Pt(p);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
