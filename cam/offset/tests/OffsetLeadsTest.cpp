@@ -109,9 +109,9 @@ TEST_F(LeadsTest, EachKindOnAClosedContourWithTheEntryLine) {
     auto [in, out] = Leads(4);
     // The entry line runs from the lead point into the start of the lead-in.
     ASSERT_FALSE(in.empty());
-    const std::string leadStart = c.in.front().substr(c.in.front().find(c.kind == 5 ? " r1 " : "L ") +
-                                                      (c.kind == 5 ? 4 : 2));
-    EXPECT_EQ(in.front(), "L -5,-5>" + leadStart.substr(0, leadStart.find('>')) + " s5") << c.kind;
+    const std::string& lead = c.in.front();
+    const size_t to = lead.find('>'), from = lead.rfind(' ', to) + 1;
+    EXPECT_EQ(in.front(), "L -5,-5>" + lead.substr(from, to - from) + " s5") << c.kind;
     EXPECT_EQ(list.GetHeadNode()->pSpan->m_ptStart.z, 0.0);
     in.erase(in.begin());
     EXPECT_EQ(in, c.in) << "lead-in kind " << c.kind;
