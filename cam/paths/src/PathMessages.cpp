@@ -20,6 +20,7 @@ constexpr const char kResource[] = R"msg(33558 "The tool is too big to machine t
 33729 "The start point is inside the raw material boundary, potential tool crash exists."
 33759 "Cykl toczenia rowków (rowek poprzeczny): Profil został zredukowany do zera podczas stosowania technologii narzędzia.\nBieżące narzędzie nie jest odpowiednie dla danego zadania."
 33760 "Cykl toczenia rowków (rowek czołowy): Profil został zredukowany do zera przy zastosowaniu technologii narzędzia.\nBieżące narzędzie nie jest odpowiednie dla danego zadania."
+33761 "Profile roughing cannot be made: the stock boundary, the depth of cut or an offset of the finished part profile is not usable.\nCheck the profiles, the cycle limits and the depth of cut."
 )msg";
 
 }  // namespace

@@ -83,6 +83,16 @@ class CLatheRecordingMachine : public CRecordingMachine {
   }
 };
 
+// A closed rectangle, anticlockwise from its top-right corner, as the
+// list's only outline; the list is named first.
+inline void SetRectangle(CLinkList& list, const char* name, double x1, double y1, double x2, double y2) {
+  list.Init(name);
+  list.AddTail(CSpan(C3dPoint(x2, y2, 0), C3dPoint(x1, y2, 0)));
+  list.AddTail(CSpan(C3dPoint(x1, y2, 0), C3dPoint(x1, y1, 0)));
+  list.AddTail(CSpan(C3dPoint(x1, y1, 0), C3dPoint(x2, y1, 0)));
+  list.AddTail(CSpan(C3dPoint(x2, y1, 0), C3dPoint(x2, y2, 0)));
+}
+
 class LatheFixture : public PathFixture {
  protected:
   void SetUp() override {

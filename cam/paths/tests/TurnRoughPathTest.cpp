@@ -45,12 +45,7 @@ class TurnRoughTest : public LatheFixture {
   }
   // A closed rectangle of raw material in the first work list.
   void Stock(double x1, double y1, double x2, double y2) {
-    CLinkList& list = engine.m_lstContour;
-    list.Init("Stock");
-    list.AddTail(CSpan(C3dPoint(x2, y2, 0), C3dPoint(x1, y2, 0)));
-    list.AddTail(CSpan(C3dPoint(x1, y2, 0), C3dPoint(x1, y1, 0)));
-    list.AddTail(CSpan(C3dPoint(x1, y1, 0), C3dPoint(x2, y1, 0)));
-    list.AddTail(CSpan(C3dPoint(x2, y1, 0), C3dPoint(x2, y2, 0)));
+    SetRectangle(engine.m_lstContour, "Stock", x1, y1, x2, y2);
   }
 };
 

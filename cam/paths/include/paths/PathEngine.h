@@ -37,6 +37,7 @@ enum : UINT {
   IDS_PATH_TURN_START_IN_STOCK = 33729,
   IDS_PATH_GROOVE_NO_PROFILE = 33759,
   IDS_PATH_TREPAN_NO_PROFILE = 33760,
+  IDS_PATH_PROFILE_ROUGH_FAILED = 33761,
 };
 
 // Adds the routines' messages to the process's string table (once).
@@ -159,6 +160,15 @@ class CPathEngine : public COffsetEngine {
   // machine's depth of cut, retracting by m_dTurnValue.
   void TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, double allowX, int external, int type,
                     const C3dRect* limits);
+  // Profile-parallel roughing: offsets of the finished profile (in
+  // m_lstContour) one depth of cut apart, the first at (offZ0, offX0),
+  // fitted to the tool and clipped to the stock boundary (in m_lstClip),
+  // then cut from the outermost inwards. The offsets grow by the machine's
+  // depth of cut times m_nSide, the larger one by the full step. A stock
+  // boundary that makes no outline, a side sign or depth of cut of 0, or
+  // an offset that fails stops the run with a message (g_AbortFlag) and
+  // cuts nothing. Result: 0, or the engine's error.
+  int ProfileRoughing(double offZ0, double offX0, int external, int reverse);
 
  private:
   void MillCycle(DrillForm form, double rPlane, double depth, double clearance, double dwell, int flags, int pecks);

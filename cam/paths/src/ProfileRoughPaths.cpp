@@ -1,0 +1,187 @@
+// Profile-parallel turning roughing: offsets of the finished profile one
+// depth of cut apart, each fitted to the tool and clipped to the stock, are
+// kept in memory while they are made and then cut from the outermost one
+// inwards, so that the last pass cut lies next to the profile.
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "core/AbortFlag.h"
+#include "core/MessageHelpers.h"
+#include "model/MachineTool.h"
+#include "paths/PathEngine.h"
+#include "toolpath/Affine.h"
+#include "toolpath/ClipPolygon.h"
+
+namespace {
+
+constexpr int kGroovingBlade = 9;
+constexpr int kAxialGroovingTool = 10;
+constexpr int kShowTurnLimits = 1;
+const COLORREF kTurnLimitsColour = RGB(240, 208, 208);
+
+double CentroidY(const C3dRect& rect) { return (rect.low.y + rect.high.y) / 2.0; }
+
+C3dPoint Pt(double x, double y) { return C3dPoint(x, y, 0.0); }
+
+// The spans of one stored pass, in cutting order.
+using CPass = std::vector<CSpan>;
+
+}  // namespace
+
+int CPathEngine::ProfileRoughing(double offZ0, double offX0, int external, int reverse) {
+  if (!m_pPath) return 0;
+  IPathMachine& m = *m_pPath;
+  CLinkList& profile = m_lstContour;
+  CLinkList& stock = m_lstClip;
+  const CAffine mirrorY(C3dPoint(0.0, 0.0, 0.0), 2);
+
+  // The stock on the profile's side of the axis.
+  if ((CentroidY(stock.GetExtent()) > 0.0) != (CentroidY(profile.GetExtent()) > 0.0)) stock.Transform(mirrorY);
+
+  CClipPolygon polygon;
+  const double step = m.GetDepth() * m_nSide;
+  // An unusable stock, or offsets that would never grow, must not end the
+  // run as if the program were complete: the run stops with a message.
+  const auto refuse = [&]() {
+    ShowErrorMessage(IDS_PATH_PROFILE_ROUGH_FAILED);
+    g_AbortFlag = true;
+    polygon.RemoveAll();
+    stock.Clear();
+    profile.Clear();
+    m_lstOffset.Clear();
+    m_lstPasses.Clear();
+  };
+  if (!polygon.SetFromList(stock) || polygon.GetCount() < 3 || step == 0.0) {
+    refuse();
+    return kErrFailed;
+  }
+  const double maxExt = polygon.GetListExtentSize();
+
+  const double ratio = (offX0 != offZ0 && offX0 != 0.0) ? std::fabs(offZ0) / std::fabs(offX0) : 1.0;
+  const double sZ = ratio > 1.0 ? step : ratio * step;
+  const double sX = ratio > 1.0 ? step / ratio : step;
+
+  int ax = 0, az = 0;
+  m.GetToolApproach(ax, az);
+  C3dRect E = profile.GetExtent();
+  E.low.y = std::fabs(E.low.y);
+  E.high.y = std::fabs(E.high.y);
+  const double xs = ax >= 0 ? E.high.x : E.low.x;
+  const double xe = ax >= 0 ? E.low.x : E.high.x;
+  if (!external) {
+    const double y1 = E.low.y;
+    E.low.y = -E.high.y;
+    E.high.y = -y1;
+  }
+  double yT = E.high.y, yB = E.low.y;
+  if (m.GetToolSide() == 0) {
+    yT = -yT;
+    yB = -yB;
+  }
+  C3dRect R(Pt(xs, yT), Pt(xe, yB));
+  if (m_nShowCycleLimits & kShowTurnLimits) m.DrawRect(R, kTurnLimitsColour, az, external != 0);
+  yT += m_dTurnValue;
+  const C3dPoint S0 = Pt(xs, yT);
+  m.Goto(S0, 1, false);
+
+  double oZ = offZ0 - sZ, oX = offX0 - sX;
+  m_bRapidNext = 0;
+  profile.ClipToRect(R, true, true);
+  InsertCornerArcs(profile);
+  const int toolType = m.GetToolType();
+
+  // Generating: nearest the profile first.
+  std::vector<CPass> passes;
+  for (;;) {
+    m.WaitWhilePaused();
+    if (g_UserCancel) break;
+    oZ += sZ;
+    oX += sX;
+    // Offsets larger than the stock in either sense have nothing left to cut.
+    if (std::fabs(oZ) > maxExt || std::fabs(oX) > maxExt) break;
+    m_lstOffset.Init("Pass3.tmp");
+    m_lstPasses.Init("Pass4.tmp");
+    OffsetTwoAllowances(oZ, oX);
+    SplitAndSelect(std::fabs(oZ) < std::fabs(oX) ? oZ : oX);
+    m_lstOffset.Clear();
+    if (m_nError != 0 || m_lstPasses.IsEmpty()) {
+      const int error = m_nError != 0 ? m_nError : kErrFailed;
+      refuse();
+      return error;
+    }
+    m_lstOffset.Init("Pass4_sorted.tmp");
+    SortPasses(&m_lstOffset);
+    m_lstPasses.Clear();
+
+    double tz = 0.0, tx = 0.0, a1 = 0.0, a2 = 0.0;
+    m.GetToolOffsets(tz, tx);
+    m.GetToolAngles(a1, a2);
+    m_lstPasses.Init("Pass5");
+    bool more = CompensateToolNose(m_lstOffset, m_lstPasses, m_nSide, a1, a2, tz, tx) != 0;
+    if (more) {
+      if (toolType == kGroovingBlade || toolType == kAxialGroovingTool) CompensateGrooveWidth(m_lstPasses);
+      more = polygon.ClipList(m_lstPasses, R);
+    }
+    if (more) {
+      if (m.IsRadialApproachNegative()) tx = -tx;
+      m_lstPasses.Transform(CAffine(-tz, -tx));
+      const int turret = m.GetActiveTurret();
+      const bool front = m.IsRadialApproachNegative();
+      if ((turret == 1 && front) || (turret == 2 && !front)) m_lstPasses.Transform(mirrorY);
+      if (reverse) m_lstPasses.Reverse();
+      try {
+        CPass pass;
+        pass.reserve(static_cast<size_t>(m_lstPasses.GetCount()));
+        for (CLinkNode* n = m_lstPasses.GetHeadNode(); n; n = n->pNext) pass.push_back(*n->pSpan);
+        passes.push_back(std::move(pass));
+      } catch (const std::bad_alloc&) {
+        // Out of memory: the passes kept so far are still cut.
+        more = false;
+      }
+    }
+    m_lstOffset.Clear();
+    m_lstPasses.Clear();
+    m.WaitWhilePaused();
+    if (!more || !g_Running) break;
+  }
+
+  // Cutting: outermost first.
+  C3dRect reach = R;
+  const C3dPoint toolOffset = m.GetToolOffsetPoint();
+  reach.low -= toolOffset;
+  reach.high -= toolOffset;
+  bool first = true;
+  for (auto pass = passes.rbegin(); pass != passes.rend(); ++pass) {
+    if (pass->empty()) continue;
+    C3dPoint P = m.GetPosition();
+    C3dPoint A = pass->front().m_ptStart;
+    reach.Edge(P);
+    reach.Edge(A);
+    C3dPoint B = P;
+    if (!first) {
+      B.y += m_dTurnValue;
+      m.Goto(B, 1, false);
+    }
+    B.x = A.x;
+    m.Goto(B, 1, false);
+    B.y = P.y;
+    m.Goto(B, 0, false);
+    first = false;
+    if (!g_AbortFlag) {
+      for (const CSpan& span : *pass) {
+        EmitLatheSpan(&span);
+        m.WaitWhilePaused();
+        if (g_UserCancel) break;
+      }
+    }
+    if (g_UserCancel || g_AbortFlag) break;
+  }
+  m.Goto(Pt(m.GetPosition().x, yT), 1, false);
+  m.Goto(S0, 1, false);
+
+  polygon.RemoveAll();
+  stock.Clear();
+  profile.Clear();
+  return m_nError;
+}
