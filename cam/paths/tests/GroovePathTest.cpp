@@ -3,7 +3,8 @@
 // with rapid or feed retracts, the finishing of the walls' chamfers and
 // radii and the wall left out when the tool has no axial approach, plunges
 // down to a loaded profile, the refusal of an empty profile, axial plunges
-// and their mirror for a tool on the other side.
+// and their mirror for a tool on the other side, and the trepanned walls'
+// finishing.
 #include <cmath>
 
 #include "LathePathTestSupport.h"
@@ -157,6 +158,17 @@ TEST_F(GrooveTest, TrepanPlungesAxiallyAcrossTheRadiiOnEitherSide) {
                                          "F -5," + Num(22.333 * s) + ",0", "F -5," + Num(20 * s) + ",0"}))
         << side;
   }
+}
+
+TEST_F(GrooveTest, TrepanWallsFinishAtTheirFinalRadii) {
+  // Outer wall at 30 - 3, inner at 20 + the root; lip at the outer wall,
+  // root radius at the inner one.
+  C3dPoint start(0, 30, 0), end(-5, 20, 0);
+  engine.AxialTrepan(start, end, -1.0, 0.0, 0.0, 1.0, 1, 1, 0, 0);
+  EXPECT_EQ(lathe.Lines("TREPAN"), (Log{"TREPAN 2,27,0 -5,21,0 1 1"}));
+  EXPECT_EQ(AfterRecord(), (Log{"R 2,28,0", "F 0,28,0", "F -1,27,0", "R 2,27,0", "R 2,20,0", "F -4,20,0",
+                                "A1 -4,21 -5,21,0", "R 2,21,0"}));
+  EXPECT_TRUE(lathe.badArcs.empty());
 }
 
 }  // namespace
