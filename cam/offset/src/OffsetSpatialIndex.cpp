@@ -95,20 +95,5 @@ void CSpanIndex::Grow(int item, const SpanBox& box) {
 }
 
 void CSpanIndex::Query(const SpanBox& box, double reach, std::vector<int>& out) const {
-  if (m_nodes.empty()) return;
-  int stack[128];
-  int top = 0;
-  stack[top++] = 0;
-  while (top > 0) {
-    const Node& node = m_nodes[stack[--top]];
-    if (!BoxesWithin(node.box, box, reach)) continue;
-    if (node.left < 0) {
-      for (int i = node.first; i < node.first + node.count; ++i) {
-        if (BoxesWithin(m_boxes[m_order[i]], box, reach)) out.push_back(m_order[i]);
-      }
-      continue;
-    }
-    stack[top++] = node.left;
-    stack[top++] = node.right;
-  }
+  QueryIf([&](const SpanBox& b) { return BoxesWithin(b, box, reach); }, out);
 }

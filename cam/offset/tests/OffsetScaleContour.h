@@ -52,13 +52,17 @@ inline void AddWavyContour(CLinkList& list, int n) {
   }
 }
 
-// Area enclosed by closed loops of spans (positive anticlockwise): the
-// chords' shoelace sum plus each arc's segment beyond its chord.
+// Area enclosed by one loop of spans in loop order (positive anticlockwise):
+// the chords' shoelace sum, each arc's segment beyond its chord, and the
+// straight closing of any gap between one span's end and the next start.
 inline double EnclosedArea(const CLinkList& list) {
   double area = 0.0;
-  for (const CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
+  const CLinkNode* head = list.GetHeadNode();
+  for (const CLinkNode* n = head; n; n = n->pNext) {
     const CSpan& s = *n->pSpan;
+    const C3dPoint& next = (n->pNext ? n->pNext : head)->pSpan->m_ptStart;
     area += 0.5 * (s.m_ptStart.x * s.m_ptEnd.y - s.m_ptEnd.x * s.m_ptStart.y);
+    area += 0.5 * (s.m_ptEnd.x * next.y - next.x * s.m_ptEnd.y);
     if (s.IsArc()) {
       const double sweep = s.GetSweepAngle();
       area += 0.5 * s.m_dRadius * s.m_dRadius * (sweep - std::sin(sweep));

@@ -28,6 +28,10 @@ class CSpanIndex {
   void Grow(int item, const SpanBox& box);
   // Appends to out every item whose box lies within reach of box.
   void Query(const SpanBox& box, double reach, std::vector<int>& out) const;
+  // Appends to out every item whose box passes test; test(b) must hold for
+  // every box b that holds a box passing it (nearness tests do).
+  template <class Test>
+  void QueryIf(const Test& test, std::vector<int>& out) const;
   int GetCount() const { return static_cast<int>(m_boxes.size()); }
 
  private:
@@ -46,6 +50,26 @@ class CSpanIndex {
   std::vector<int> m_leafOf;  // item -> its leaf node
   std::vector<Node> m_nodes;
 };
+
+template <class Test>
+void CSpanIndex::QueryIf(const Test& test, std::vector<int>& out) const {
+  if (m_nodes.empty()) return;
+  int stack[128];
+  int top = 0;
+  stack[top++] = 0;
+  while (top > 0) {
+    const Node& node = m_nodes[stack[--top]];
+    if (!test(node.box)) continue;
+    if (node.left < 0) {
+      for (int i = node.first; i < node.first + node.count; ++i) {
+        if (test(m_boxes[m_order[i]])) out.push_back(m_order[i]);
+      }
+      continue;
+    }
+    stack[top++] = node.left;
+    stack[top++] = node.right;
+  }
+}
 
 // Offset pieces are split and checked through the index. Tests switch to the
 // plain search over every pair of spans to compare the two; nothing else
