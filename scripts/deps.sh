@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libpugixml-dev bison flex qt6-base-dev ccache git fonts-liberation)
+          libpugixml-dev bison flex qt6-base-dev ccache git fonts-liberation
+          libpolyclipping-dev libgeos++-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

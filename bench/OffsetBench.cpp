@@ -1,0 +1,255 @@
+// Cost of offsetting a long contour of lines and arcs — one inward offset of
+// 3 mm, and a pocket of 3 mm then 2 mm steps until nothing is left — on the
+// wavy contour r = 100 + 5·sin(25θ) of 100, 1000 and 10000 spans, beside the
+// public polygon-offsetting libraries (Clipper, GEOS) with round joins on the
+// same contour flattened at 1 µm, where they were found at build time.
+// Every benchmark reports its output size and enclosed area; ours also the
+// largest area difference from a peer, which must stay within 0.1 % before
+// any time is trusted.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "OffsetScaleContour.h"
+
+#ifdef TESSALY_BENCH_CLIPPER
+#include <clipper.hpp>
+#endif
+#ifdef TESSALY_BENCH_GEOS
+#include <geos_c.h>
+#endif
+
+namespace {
+
+constexpr double kFirstStep = 3.0;
+constexpr double kStep = 2.0;
+constexpr double kFlatten = 1e-3;  // 1 µm in mm
+
+struct WavyContour {
+  COffsetEngine engine;
+  std::vector<C3dPoint> points;  // flattened for the peers
+};
+
+WavyContour& Contour(int spans) {
+  static std::map<int, std::unique_ptr<WavyContour>> made;
+  std::unique_ptr<WavyContour>& c = made[spans];
+  if (!c) {
+    c = std::make_unique<WavyContour>();
+    c->engine.m_bNoProgress = 1;
+    offsetscale::AddWavyContour(c->engine.m_lstContour, spans);
+    c->engine.CheckContour();
+    for (const CLinkNode* n = c->engine.m_lstContour.GetHeadNode(); n; n = n->pNext) {
+      offsetscale::Flatten(*n->pSpan, kFlatten, c->points);
+    }
+  }
+  return *c;
+}
+
+// Our offsets: kept pieces (spans) and enclosed area of the passes at d.
+struct Result {
+  int passes = 0;
+  long items = 0;
+  double area = 0.0;  // of the first pass
+};
+
+Result OffsetOurs(COffsetEngine& e, double d) {
+  e.m_lstOffset.RemoveAll();
+  e.m_lstPasses.RemoveAll();
+  e.OffsetContour(-d);
+  Result r;
+  r.items = e.SplitAndSelect(-d);
+  r.passes = r.items > 0 ? 1 : 0;
+  r.area = offsetscale::EnclosedArea(e.m_lstPasses);
+  return r;
+}
+
+Result PocketOurs(COffsetEngine& e) {
+  Result total;
+  for (double d = kFirstStep;; d += kStep) {
+    const Result r = OffsetOurs(e, d);
+    if (r.items == 0) break;
+    if (total.passes == 0) total.area = r.area;
+    ++total.passes;
+    total.items += r.items;
+  }
+  return total;
+}
+
+#ifdef TESSALY_BENCH_CLIPPER
+constexpr double kClipperScale = 1e6;  // integer units of 1 nm
+
+ClipperLib::Path ClipperPath(const std::vector<C3dPoint>& points) {
+  ClipperLib::Path path;
+  path.reserve(points.size());
+  for (const C3dPoint& p : points) {
+    path.emplace_back(std::llround(p.x * kClipperScale), std::llround(p.y * kClipperScale));
+  }
+  return path;
+}
+
+Result OffsetClipper(ClipperLib::ClipperOffset& co, double d) {
+  ClipperLib::Paths out;
+  co.Execute(out, -d * kClipperScale);
+  Result r;
+  for (const ClipperLib::Path& p : out) {
+    r.items += static_cast<long>(p.size());
+    r.area += ClipperLib::Area(p) / (kClipperScale * kClipperScale);
+  }
+  r.passes = out.empty() ? 0 : 1;
+  return r;
+}
+#endif
+
+#ifdef TESSALY_BENCH_GEOS
+// Segments per quarter circle that keep a round join of radius d within 1 µm.
+int QuarterSegments(double d) {
+  const double step = 2.0 * std::acos(1.0 - kFlatten / d);
+  return static_cast<int>(std::ceil(std::acos(0.0) / step));
+}
+
+struct Geos {
+  GEOSContextHandle_t h = GEOS_init_r();
+  GEOSGeometry* polygon = nullptr;
+  explicit Geos(const std::vector<C3dPoint>& points) {
+    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(points.size() + 1), 2);
+    for (size_t i = 0; i <= points.size(); ++i) {
+      const C3dPoint& p = points[i % points.size()];
+      GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), p.x, p.y);
+    }
+    polygon = GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
+  }
+  ~Geos() {
+    GEOSGeom_destroy_r(h, polygon);
+    GEOS_finish_r(h);
+  }
+  Geos(const Geos&) = delete;
+  Geos& operator=(const Geos&) = delete;
+
+  Result Offset(double d) const {
+    GEOSGeometry* g =
+        GEOSBufferWithStyle_r(h, polygon, -d, QuarterSegments(d), GEOSBUF_CAP_ROUND, GEOSBUF_JOIN_ROUND, 5.0);
+    Result r;
+    if (g && !GEOSisEmpty_r(h, g)) {
+      r.passes = 1;
+      r.items = GEOSGetNumCoordinates_r(h, g);
+      GEOSArea_r(h, g, &r.area);
+    }
+    if (g) GEOSGeom_destroy_r(h, g);
+    return r;
+  }
+};
+#endif
+
+// Areas of the peers' first pass at the same size, for the agreement check.
+double PeerAreaDifference(int spans, double ours) {
+  WavyContour& c = Contour(spans);
+  double worst = 0.0;
+#ifdef TESSALY_BENCH_CLIPPER
+  {
+    ClipperLib::ClipperOffset co(2.0, kFlatten * kClipperScale);
+    co.AddPath(ClipperPath(c.points), ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    worst = std::max(worst, std::fabs(OffsetClipper(co, kFirstStep).area - ours) / ours);
+  }
+#endif
+#ifdef TESSALY_BENCH_GEOS
+  {
+    const Geos geos(c.points);
+    worst = std::max(worst, std::fabs(geos.Offset(kFirstStep).area - ours) / ours);
+  }
+#endif
+  (void)c;
+  return worst;
+}
+
+void Report(benchmark::State& state, const Result& r, int inputItems) {
+  state.counters["input"] = inputItems;
+  state.counters["output"] = static_cast<double>(r.items);
+  state.counters["passes"] = r.passes;
+  state.counters["area"] = r.area;
+}
+
+void BM_OffsetOurs(benchmark::State& state) {
+  WavyContour& c = Contour(static_cast<int>(state.range(0)));
+  Result r;
+  for (auto _ : state) r = OffsetOurs(c.engine, kFirstStep);
+  Report(state, r, c.engine.m_lstContour.GetCount());
+  state.counters["area_diff"] = PeerAreaDifference(static_cast<int>(state.range(0)), r.area);
+  if (state.counters["area_diff"] > 1e-3) state.SkipWithError("areas disagree with a peer by more than 0.1 %");
+}
+
+void BM_PocketOurs(benchmark::State& state) {
+  WavyContour& c = Contour(static_cast<int>(state.range(0)));
+  Result r;
+  for (auto _ : state) r = PocketOurs(c.engine);
+  Report(state, r, c.engine.m_lstContour.GetCount());
+}
+
+BENCHMARK(BM_OffsetOurs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PocketOurs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+#ifdef TESSALY_BENCH_CLIPPER
+void BM_OffsetClipper(benchmark::State& state) {
+  WavyContour& c = Contour(static_cast<int>(state.range(0)));
+  ClipperLib::ClipperOffset co(2.0, kFlatten * kClipperScale);
+  co.AddPath(ClipperPath(c.points), ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+  Result r;
+  for (auto _ : state) r = OffsetClipper(co, kFirstStep);
+  Report(state, r, static_cast<int>(c.points.size()));
+}
+
+void BM_PocketClipper(benchmark::State& state) {
+  WavyContour& c = Contour(static_cast<int>(state.range(0)));
+  ClipperLib::ClipperOffset co(2.0, kFlatten * kClipperScale);
+  co.AddPath(ClipperPath(c.points), ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+  Result total;
+  for (auto _ : state) {
+    total = Result();
+    for (double d = kFirstStep;; d += kStep) {
+      const Result r = OffsetClipper(co, d);
+      if (r.passes == 0) break;
+      if (total.passes == 0) total.area = r.area;
+      ++total.passes;
+      total.items += r.items;
+    }
+  }
+  Report(state, total, static_cast<int>(c.points.size()));
+}
+
+BENCHMARK(BM_OffsetClipper)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PocketClipper)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+#endif
+
+#ifdef TESSALY_BENCH_GEOS
+void BM_OffsetGeos(benchmark::State& state) {
+  WavyContour& c = Contour(static_cast<int>(state.range(0)));
+  const Geos geos(c.points);
+  Result r;
+  for (auto _ : state) r = geos.Offset(kFirstStep);
+  Report(state, r, static_cast<int>(c.points.size()));
+}
+
+void BM_PocketGeos(benchmark::State& state) {
+  WavyContour& c = Contour(static_cast<int>(state.range(0)));
+  const Geos geos(c.points);
+  Result total;
+  for (auto _ : state) {
+    total = Result();
+    for (double d = kFirstStep;; d += kStep) {
+      const Result r = geos.Offset(d);
+      if (r.passes == 0) break;
+      if (total.passes == 0) total.area = r.area;
+      ++total.passes;
+      total.items += r.items;
+    }
+  }
+  Report(state, total, static_cast<int>(c.points.size()));
+}
+
+BENCHMARK(BM_OffsetGeos)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PocketGeos)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
