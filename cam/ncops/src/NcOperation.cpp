@@ -154,6 +154,8 @@ void RegisterNcOpsMessages() {
 #include "ncops/NcOperations.def"
 #undef NC_OPERATION
   [[maybe_unused]] const StringTableResult result = AppStringTable().AddResource(resource);
+  RegisterNcToolOpsMessages();
+  RegisterNcSubroutineMessages();
 }
 
 void RegisterNcOpsClasses() {

@@ -205,7 +205,9 @@ TEST_F(ChainCheckTest, TableOfChecks) {
     }
     ASSERT_EQ(messages.Calls().size(), 1u) << c.what;
     EXPECT_EQ(messages.Calls()[0].id, c.message) << c.what;
-    if (c.text) EXPECT_EQ(messages.Calls()[0].text, c.text) << c.what;
+    if (c.text) {
+      EXPECT_EQ(messages.Calls()[0].text, c.text) << c.what;
+    }
   }
 }
 

@@ -234,7 +234,9 @@ TEST_F(OffsetLoadTest, CheckedSquareHasCornerArcsAndRunningNumbers) {
   for (size_t i = 0; i < spans.size(); ++i) {
     EXPECT_EQ(spans[i]->m_nLine, static_cast<int>(i) + 1);
     EXPECT_EQ(spans[i]->IsArc(), i % 2 == 1) << i;
-    if (spans[i]->IsArc()) EXPECT_EQ(spans[i]->m_dRadius, 0.0);
+    if (spans[i]->IsArc()) {
+      EXPECT_EQ(spans[i]->m_dRadius, 0.0);
+    }
   }
 }
 

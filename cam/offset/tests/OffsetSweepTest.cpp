@@ -62,7 +62,9 @@ TEST_F(OffsetSweepTest, RandomStarsBothWaysRound) {
       if (forward.pieces == 0) continue;
       EXPECT_NEAR(forward.extent.low.x, backward.extent.low.x, 1e-6) << name;
       EXPECT_NEAR(forward.extent.high.y, backward.extent.high.y, 1e-6) << name;
-      if (d > 0) EXPECT_GT(forward.pieces, 0) << name;  // outside there is always room
+      if (d > 0) {
+        EXPECT_GT(forward.pieces, 0) << name;  // outside there is always room
+      }
     }
   }
 }
