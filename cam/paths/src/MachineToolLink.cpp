@@ -75,6 +75,7 @@ void CMachineToolLink::GetToolAngles(double& primary, double& included) const {
 }
 void CMachineToolLink::GetToolOffsets(double& z, double& x) const { m_tool.GetToolOffsets(z, x); }
 bool CMachineToolLink::IsRadialApproachNegative() const { return m_tool.IsToolApproachFront() != 0; }
+bool CMachineToolLink::IsApproachCode2378() const { return m_tool.GetToolApproachFlag() != 0; }
 C3dPoint CMachineToolLink::GetToolOffsetPoint() const {
   C3dPoint point(0.0, 0.0, 0.0);
   m_tool.GetToolOffsetPoint(point);

@@ -2,9 +2,13 @@
 // the form tool's equal steps, the pitch from lead or threads per inch,
 // form-tool positions across the width (a tool at least as wide as the
 // thread still cuts once), the moves of one pass with a straight or flank
-// infeed and a plain or run-out retract, multi-start records, the side flip
-// and a cancelled run that still closes its record.
+// infeed and a plain or run-out retract, multi-start records, the side flip,
+// a cancelled run that still closes its record, and the record's levels on
+// the document's machine tool.
+#include "../../machine/tests/MachineTestSupport.h"
 #include "LathePathTestSupport.h"
+#include "model/ClCycle.h"
+#include "paths/MachineToolLink.h"
 #include "paths/PathGeometry.h"
 
 namespace pathtest {
@@ -155,3 +159,39 @@ TEST_F(ScrewTest, CancelEndsThePassesButClosesTheRecord) {
 
 }  // namespace
 }  // namespace pathtest
+
+namespace {
+
+// The cycle on the document's machine tool with CL output on: the record
+// holds the passes at level 1 and the final return at level 0.
+class ScrewOnMachineTest : public MachineTest {};
+
+TEST_F(ScrewOnMachineTest, ThreadRecordHoldsItsPasses) {
+  RegisterPathMessages();
+  StartOutput();
+  mt.SetMachineType(2);
+  CTool tool = TurnTool("Gwint");
+  tool.m_nKind = TOOL_Threading;
+  mt.DefineTool(1, tool, 0, 0, 0, 8, 1);
+  mt.SelectTool(1, 0, 0, FALSE);
+  g_Running = 1;
+  g_RecordLevel = 0;
+  CMachineToolLink link(mt);
+  CPathEngine engine(&link);
+  engine.m_dCycleRetract = 2.0;
+  C3dPoint start(10, 10, 0), end(-20, 10, 0);
+  engine.ScrewCycle(start, end, 1.0, 0.0, 0.0, 0.0, 1, 0, 1, 1.5, 0, 1);
+
+  CCLdata* record = mt.clList.GetTail();
+  ASSERT_STREQ(record->GetKeyword(), "SCRCUT");
+  std::vector<std::string> levels;
+  for (CCLdata* r : *GetClExpansion(*record)) levels.push_back(std::string(r->GetKeyword()) + " @" +
+                                                               std::to_string(r->m_wLevel));
+  ASSERT_EQ(levels.size(), 5u);
+  EXPECT_EQ(levels.back(), "GOTO @0");
+  for (size_t i = 0; i + 1 < levels.size(); ++i) EXPECT_EQ(levels[i].substr(levels[i].size() - 2), "@1") << i;
+  EXPECT_EQ(mt.GetCurrentList(), &mt.clList);
+  g_Running = 0;
+}
+
+}  // namespace

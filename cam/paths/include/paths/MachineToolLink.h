@@ -1,6 +1,8 @@
 // CMachineToolLink: the document's machine tool seen as the machine of the
-// toolpath routines. It forwards every call; the machine tool keeps the
-// state, makes the CL records while output is on and draws the moves.
+// toolpath routines, and as the turning machine the contour engine's lathe
+// steps ask for the loaded tool. It forwards every call; the machine tool
+// keeps the state, makes the CL records while output is on and draws the
+// moves.
 //
 //   CMachineToolLink link(machineTool);
 //   CPathEngine engine(&link);
@@ -10,7 +12,7 @@
 
 class CMachineTool;
 
-class CMachineToolLink final : public IPathMachine {
+class CMachineToolLink final : public IPathMachine, public COffsetEngine::ITurningMachine {
  public:
   explicit CMachineToolLink(CMachineTool& tool) : m_tool(tool) {}
 
@@ -67,6 +69,7 @@ class CMachineToolLink final : public IPathMachine {
   void GetToolAngles(double& primary, double& included) const override;
   void GetToolOffsets(double& z, double& x) const override;
   bool IsRadialApproachNegative() const override;
+  bool IsApproachCode2378() const override;
   C3dPoint GetToolOffsetPoint() const override;
   void Screwcut(const C3dPoint& end) override;
   void ThreadCycle(const C3dPoint& start, const C3dPoint& end, double depth, double width, double infeedAngle,
