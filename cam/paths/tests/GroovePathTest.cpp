@@ -1,5 +1,6 @@
 // Grooving and trepanning: plunge counts across the width and depth steps,
-// the tip compensation of lip and root details, plunge and traverse moves
+// the tip compensation of lip and root details, outside and inside grooves,
+// plunge and traverse moves
 // with rapid or feed retracts, the finishing of the walls' chamfers and
 // radii and the wall left out when the tool has no axial approach, plunges
 // down to a loaded profile, the refusal of an empty profile, axial plunges
@@ -75,6 +76,16 @@ TEST_F(GrooveTest, PlungeStepsDownBackingOffBetweenSteps) {
   Radial(1, 1, 7.0);
   EXPECT_EQ(lathe.Lines("R "), (Log{"R 7,22,0"}));
   EXPECT_EQ(lathe.Lines("F 7,2"), (Log{"F 7,20.5,0", "F 7,20.65,0", "F 7,22,0"}));
+}
+
+TEST_F(GrooveTest, InsideGrooveStepsAwayFromTheAxis) {
+  // A bore of radius 16 grooved out to 20: surface -16, retract -14.
+  C3dPoint start(10, 20, 0), end(7, 16, 0);
+  engine.RadialGroove(start, end, 0, 0, 0, 0, 1, 0, 1, 0);
+  ASSERT_GE(lathe.log.size(), 5u);
+  EXPECT_EQ(Log(lathe.log.begin(), lathe.log.begin() + 5),
+            (Log{"R 7,-14,0", "GROOVE 7,-14,0 7,-20,0 0 1", "LEVEL 1", "F 7,-15.5,0", "R 7,-15.35,0"}));
+  EXPECT_EQ(lathe.Lines("F 7,-20"), (Log{"F 7,-20,0"}));
 }
 
 TEST_F(GrooveTest, PlungesSideBySideAcrossTheWidth) {
