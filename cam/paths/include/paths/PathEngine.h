@@ -157,7 +157,11 @@ class CPathEngine : public COffsetEngine {
                    double rightRoot, int plunge, int external, int radial, int retractFeed);
   // Turning (type 1, 2) or facing (type 0) roughing inside the rectangle of
   // start and end (mapped in place through the work transform), at the
-  // machine's depth of cut, retracting by m_dTurnValue.
+  // machine's depth of cut, retracting by m_dTurnValue. A finished profile
+  // in m_lstPasses shapes the passes and becomes the record's geometry
+  // (limits: an extra area the profile is clipped to, null without one); a
+  // raw-material profile in m_lstContour ends each pass at its boundary and
+  // no record is written. Both lists are empty afterwards.
   void TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, double allowX, int external, int type,
                     const C3dRect* limits);
   // Profile-parallel roughing: offsets of the finished profile (in
