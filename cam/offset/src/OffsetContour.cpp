@@ -462,34 +462,31 @@ class CClearanceCheck {
     // longer small beside the circle; every span near the piece is asked.
     const bool bNear = r >= kSampleFilterFrom || e.m_bFastCheck;
     const double reach = r - kClearanceShrink + kCircleReach;
-    m_hits.clear();
-    if (!bNear) {
-      m_index.Query(box, r + kClearanceReach, m_hits);
-    } else if (e.m_bFastCheck) {
-      m_index.Query(box, kTouchReach, m_hits);
-    } else {
-      m_index.QueryIf(
-          [&](const SpanBox& b) {
-            if (BoxesWithin(b, box, kTouchReach)) return true;
-            for (const SpanBox& at : near.samples) {
-              if (BoxesWithin(b, at, reach)) return true;
-            }
-            return false;
-          },
-          m_hits);
-    }
-    for (const int hit : m_hits) {
+    // The first span that rejects the piece ends the search.
+    const auto clear = [&](int hit) {
       near.k = m_boxes[hit];
-      if (ClearOf(e, piece, samples, *m_outline[hit], r, bNear ? &near : nullptr) == 0) return 0;
+      return ClearOf(e, piece, samples, *m_outline[hit], r, bNear ? &near : nullptr) != 0;
+    };
+    if (!bNear) {
+      return m_index.VisitIf([&](const SpanBox& b) { return BoxesWithin(b, box, r + kClearanceReach); }, clear) ? 1 : 0;
     }
-    return 1;
+    if (e.m_bFastCheck) {
+      return m_index.VisitIf([&](const SpanBox& b) { return BoxesWithin(b, box, kTouchReach); }, clear) ? 1 : 0;
+    }
+    const auto nearPiece = [&](const SpanBox& b) {
+      if (BoxesWithin(b, box, kTouchReach)) return true;
+      for (const SpanBox& at : near.samples) {
+        if (BoxesWithin(b, at, reach)) return true;
+      }
+      return false;
+    };
+    return m_index.VisitIf(nearPiece, clear) ? 1 : 0;
   }
 
  private:
   std::vector<const CSpan*> m_outline;
   std::vector<SpanBox> m_boxes;
   CSpanIndex m_index;
-  std::vector<int> m_hits;
 };
 
 }  // namespace

@@ -32,6 +32,10 @@ class CSpanIndex {
   // every box b that holds a box passing it (nearness tests do).
   template <class Test>
   void QueryIf(const Test& test, std::vector<int>& out) const;
+  // Calls visit(item) for every item whose box passes test until visit
+  // returns false; false when it did.
+  template <class Test, class Visit>
+  bool VisitIf(const Test& test, const Visit& visit) const;
   int GetCount() const { return static_cast<int>(m_boxes.size()); }
 
  private:
@@ -51,9 +55,9 @@ class CSpanIndex {
   std::vector<Node> m_nodes;
 };
 
-template <class Test>
-void CSpanIndex::QueryIf(const Test& test, std::vector<int>& out) const {
-  if (m_nodes.empty()) return;
+template <class Test, class Visit>
+bool CSpanIndex::VisitIf(const Test& test, const Visit& visit) const {
+  if (m_nodes.empty()) return true;
   int stack[128];
   int top = 0;
   stack[top++] = 0;
@@ -62,13 +66,22 @@ void CSpanIndex::QueryIf(const Test& test, std::vector<int>& out) const {
     if (!test(node.box)) continue;
     if (node.left < 0) {
       for (int i = node.first; i < node.first + node.count; ++i) {
-        if (test(m_boxes[m_order[i]])) out.push_back(m_order[i]);
+        if (test(m_boxes[m_order[i]]) && !visit(m_order[i])) return false;
       }
       continue;
     }
     stack[top++] = node.left;
     stack[top++] = node.right;
   }
+  return true;
+}
+
+template <class Test>
+void CSpanIndex::QueryIf(const Test& test, std::vector<int>& out) const {
+  VisitIf(test, [&](int item) {
+    out.push_back(item);
+    return true;
+  });
 }
 
 // Offset pieces are split and checked through the index. Tests switch to the
