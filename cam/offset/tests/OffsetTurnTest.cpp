@@ -274,3 +274,63 @@ TEST_F(OffsetTurnTest, KeptFinishPassesStayInTheirList) {
 }
 
 }  // namespace
+
+namespace {
+
+class OffsetTurnOutputTest : public OffsetTurnTest {
+ protected:
+  void Profile(std::initializer_list<C3dPoint> points) {
+    engine.m_nSide = 1;
+    engine.m_lstContour.Init("Pass1.tmp");
+    AddPath(engine.m_lstContour, points);
+  }
+};
+
+TEST_F(OffsetTurnOutputTest, ProfileTheToolCannotCutIsReported) {
+  Profile({C3dPoint(20, 5), C3dPoint(20, 10)});
+  EXPECT_EQ(engine.TurnFinishPasses(0.4, 0.4, false, false, false, false, 0), 1);
+  EXPECT_EQ(messages.Ids(), (std::vector<UINT>{33697}));
+  EXPECT_TRUE(engine.m_lstPasses.IsEmpty());
+  EXPECT_TRUE(engine.m_lstContour.IsEmpty());
+  EXPECT_TRUE(machine.log.empty());
+}
+
+TEST_F(OffsetTurnOutputTest, FinishPassIsCutThroughTheLatheOutput) {
+  machine.zOffset = machine.xOffset = 0.0;
+  Profile({C3dPoint(30, 5), C3dPoint(20, 5), C3dPoint(15, 10), C3dPoint(0, 10)});
+  EXPECT_EQ(engine.TurnFinishPasses(0.5, 0.5, false, true, false, false, 0), 0);
+  const auto cuts = machine.Cuts();
+  ASSERT_FALSE(cuts.empty());
+  // The first move is the rapid to the start; the cut ends at the
+  // profile's end raised by the allowance.
+  EXPECT_EQ(machine.moves[0].kind, 'R');
+  ExpectPoint(cuts.back().to, 0, 10.5, 1e-4);
+  EXPECT_TRUE(engine.m_lstPasses.IsEmpty());
+}
+
+TEST_F(OffsetTurnOutputTest, GroovingToolCutsEachContourFromItsPlungePosition) {
+  machine.toolType = 9;
+  machine.primary = 90.0;
+  machine.width = 3.0;
+  machine.tipRadius = 0.5;
+  machine.zOffset = machine.xOffset = 0.0;
+  machine.position = C3dPoint(25, 30, 0);
+  Profile({C3dPoint(40, 10), C3dPoint(30, 10), C3dPoint(30, 4), C3dPoint(20, 4), C3dPoint(20, 10),
+           C3dPoint(0, 10)});
+  EXPECT_EQ(engine.TurnFinishPasses(0.5, 0.5, false, false, false, false, 0), 0);
+  // The offset groove has its left wall at 29.5, moved 3 − 2 × 0.5 back to
+  // 27.5 for the blade's width. Contours of number 1 are cut backwards from
+  // the plunge height; the bottom, cut back from the right wall, stops the
+  // width less the tip radius short of the left wall.
+  const std::vector<std::string> expected = {
+      "R 30,30,0",   "F 30,10.5,0", "F 40,10.5,0",   // the diameter right of the groove
+      "R 40,30,0",   "F 30,30,0",   "F 30,10.5,0",  "F 27.5,10,0", "F 27.5,4.5,0",  // left wall
+      "R 27.5,30,0", "R 20.5,30,0", "F 20.5,10,0",  "F 20.5,4.5,0", "F 25,4.5,0",   // right wall, bottom
+      "R 25,30,0",   "F 20.5,30,0", "F 20.5,10,0",  "F 20,10.5,0",                   // corner chamfer
+      "R 20,30,0",   "R 0,30,0",    "F 0,10.5,0",   "F 20,10.5,0",  "R 20,30,0"};   // the diameter left
+  EXPECT_EQ(machine.log, expected);
+  EXPECT_FALSE(g_AbortFlag);
+  EXPECT_TRUE(messages.Ids().empty());
+}
+
+}  // namespace
