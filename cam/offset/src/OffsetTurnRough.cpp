@@ -196,8 +196,7 @@ bool COffsetEngine::TurnRoughPass(const C3dPoint& p1, const C3dPoint& p2, const 
       return CSpan(C3dPoint(x0, y0), C3dPoint(x1, y1));
     };
     if (!bXFirst) {
-      const auto* lathe = dynamic_cast<const ITurningMachine*>(m_pMachine);
-      const bool bRight = lathe ? lathe->IsApproachCode2378() : true;
+      const bool bRight = ReadTurningTool(*this).bCode2378;
       if (bRight && T.x < E.high.x) {
         edge = line(E.high.x, E.low.y, E.high.x, E.high.y);
         bRetract = true;

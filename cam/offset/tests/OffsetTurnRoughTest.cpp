@@ -31,18 +31,24 @@ class OffsetTurnRoughTest : public OffsetFixture {
 };
 
 TEST_F(OffsetTurnRoughTest, PassOutsideThePartIsCutWhole) {
+  // The retract crosses the top edge of the grown box (tool side 1), the
+  // right edge (approach code 2, 3, 7 or 8; here parallel to the retract,
+  // so none) or the left edge.
   const struct {
-    bool bXFirst;
+    bool bXFirst, bCode2378;
+    C3dPoint retract;
     std::vector<std::string> log;
   } cases[] = {
-      {true, {"R 45,30,0", "F 45,20,0", "F 0,20,0", "R 0,21,0"}},
-      {false, {"R 50,20,0", "F 45,20,0", "F 0,20,0"}},
+      {true, true, C3dPoint(0, 2), {"R 45,30,0", "F 45,20,0", "F 0,20,0", "R 0,21,0"}},
+      {false, true, C3dPoint(0, 2), {"R 50,20,0", "F 45,20,0", "F 0,20,0"}},
+      {false, false, C3dPoint(-2, 2), {"R 50,20,0", "F 45,20,0", "F 0,20,0", "R -1,21,0"}},
   };
   for (const auto& c : cases) {
     machine.position = C3dPoint(50, 30, 0);
+    machine.code2378 = c.bCode2378;
     machine.log.clear();
-    EXPECT_TRUE(engine.TurnRoughPass(C3dPoint(45, 20), C3dPoint(0, 20), C3dPoint(0, 2), 1.0, 0.0, 0, c.bXFirst,
-                                     part, extent));
+    EXPECT_TRUE(engine.TurnRoughPass(C3dPoint(45, 20), C3dPoint(0, 20), c.retract, 1.0, 0.0, 0, c.bXFirst, part,
+                                     extent));
     EXPECT_EQ(machine.log, c.log) << c.bXFirst;
   }
   // The caller's extent holds the cut grown by the retract distance.
