@@ -217,6 +217,31 @@ TEST_F(OffsetTurnTest, EqualAllowancesGiveThePlainOffset) {
   for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(*a[i] == *b[i]) << i;
 }
 
+TEST_F(OffsetTurnTest, LargerAllowanceIsAddedAlongItsAxis) {
+  // A shoulder: the face at x 20 gets the axial allowance 1, the diameters
+  // the radial allowance 0.5, and the other way round.
+  const struct {
+    double z, x;
+    double face, low, high;
+  } cases[] = {{1.0, 0.5, 21.0, 5.5, 10.5}, {0.5, 1.0, 20.5, 6.0, 11.0}};
+  for (const auto& c : cases) {
+    engine.m_nSide = 1;
+    engine.m_lstContour.Init("Pass1.tmp");
+    AddPath(engine.m_lstContour, {C3dPoint(30, 5), C3dPoint(20, 5), C3dPoint(20, 10), C3dPoint(0, 10)});
+    ASSERT_EQ(engine.OffsetTwoAllowances(c.z, c.x), 1);
+    bool bFace = false, bLow = false, bHigh = false;
+    for (const CSpan* s : Spans(engine.m_lstOffset)) {
+      if (!s->IsLine()) continue;
+      if (std::fabs(s->m_ptStart.x - s->m_ptEnd.x) < 1e-9) bFace |= std::fabs(s->m_ptStart.x - c.face) < 1e-6;
+      if (std::fabs(s->m_ptStart.y - s->m_ptEnd.y) < 1e-9) {
+        bLow |= std::fabs(s->m_ptStart.y - c.low) < 1e-6;
+        bHigh |= std::fabs(s->m_ptStart.y - c.high) < 1e-6;
+      }
+    }
+    EXPECT_TRUE(bFace && bLow && bHigh) << c.z << " " << c.x;
+  }
+}
+
 TEST_F(OffsetTurnTest, GroovingToolAtAnOddAngleIsRefusedOnce) {
   machine.toolType = 9;
   machine.primary = 45.0;
