@@ -11,6 +11,7 @@
 #include "ncops/NcProgramControl.h"
 #include "ncops/NcSubroutine.h"
 #include "ncops/NcToolOps.h"
+#include "ncops/NcTransformOps.h"
 #include "quadrel/C3dPoint.h"
 
 namespace {
