@@ -11,6 +11,7 @@
 #include "core/MessageHelpers.h"
 #include "offset/OffsetEngine.h"
 #include "offset/OffsetTuning.h"
+#include "offset/SpanIndex.h"
 #include "quadrel/Quadrel.h"
 #include "toolpath/ClipPolygon.h"
 
@@ -41,6 +42,7 @@ void ChainPasses(COffsetEngine& e, CLinkList& chain, bool bOwnContour, bool bLin
     current = s;
     bCurrent = true;
   };
+  CPassStarts starts(e.m_lstPasses);
   CLinkNode* piece = e.m_lstPasses.GetHeadNode();
   while (piece) {
     if (StopRequested(e)) {
@@ -51,6 +53,7 @@ void ChainPasses(COffsetEngine& e, CLinkList& chain, bool bOwnContour, bool bLin
     if (link.m_nState == 1) push(link);
     const CSpan s = *piece->pSpan;
     push(s);
+    starts.Remove(piece);
     CLinkList::DeleteNode(piece);
     piece = e.FindNearestPassStart(s.m_ptEnd, bOwnContour ? s.m_nID : -1, bLinks ? &link : nullptr, width);
   }
@@ -262,22 +265,17 @@ int COffsetEngine::ConvexPocket(double a, int side, CLinkList* outList) {
 // -------------------------------------------------------------- chaining
 
 CLinkNode* COffsetEngine::FindNearestPassStart(const C3dPoint& point, int id, CSpan* link, double width) {
-  double best = kFar;
-  CLinkNode* found = nullptr;
   if (link) link->m_nState = 0;
-  for (CLinkNode* n = m_lstPasses.GetHeadNode(); n; n = n->pNext) {
-    const double dist = point.Distance(n->pSpan->m_ptStart);
-    if (n->pSpan->m_nID == id) {
-      if (dist <= best) {
-        best = dist;
-        found = n;
-        if (dist <= kNear) break;
-      }
-    } else if (dist < best) {
-      best = dist;
-      found = n;
+  CNearestStart walk(id, kNear, kFar);
+  if (const CPassStarts* starts = IsPlainOffsetSearch() ? nullptr : CPassStarts::For(m_lstPasses)) {
+    starts->FindNearest(point, walk);
+  } else {
+    for (CLinkNode* n = m_lstPasses.GetHeadNode(); n && walk.Visit(n, point.Distance(n->pSpan->m_ptStart));
+         n = n->pNext) {
     }
   }
+  CLinkNode* found = walk.found;
+  const double best = walk.best;
   if (!found) return nullptr;
   if (best > m_dGapTolerance && m_bMultiContour && m_bAvoidRetract && link) {
     *link = CSpan(point, found->pSpan->m_ptStart);

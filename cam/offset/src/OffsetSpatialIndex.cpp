@@ -1,9 +1,11 @@
 // The bounding-volume tree of span boxes used by the offset engine's
 // splitting and selection.
 #include <algorithm>
+#include <limits>
 
 #include "offset/SpanIndex.h"
 #include "quadrel/C3dRect.h"
+#include "toolpath/LinkList.h"
 #include "toolpath/Span.h"
 
 namespace {
@@ -11,6 +13,7 @@ namespace {
 constexpr int kLeafSize = 4;
 
 bool g_bPlainOffsetSearch = false;
+CPassStarts* g_pPassStarts = nullptr;  // the innermost living index
 
 void Include(SpanBox& into, const SpanBox& box) {
   into.x0 = std::min(into.x0, box.x0);
@@ -96,4 +99,84 @@ void CSpanIndex::Grow(int item, const SpanBox& box) {
 
 void CSpanIndex::Query(const SpanBox& box, double reach, std::vector<int>& out) const {
   QueryIf([&](const SpanBox& b) { return BoxesWithin(b, box, reach); }, out);
+}
+
+CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPassStarts) {
+  std::vector<SpanBox> boxes;
+  for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
+    const C3dPoint& p = n->pSpan->m_ptStart;
+    m_items[n] = static_cast<int>(m_nodes.size());
+    m_nodes.push_back(n);
+    boxes.push_back(SpanBox{p.x, p.y, p.x, p.y});
+  }
+  m_alive.assign(m_nodes.size(), 1);
+  m_nAlive = static_cast<int>(m_nodes.size());
+  m_index.Build(std::move(boxes));
+  g_pPassStarts = this;
+}
+
+CPassStarts::~CPassStarts() { g_pPassStarts = m_pOuter; }
+
+const CPassStarts* CPassStarts::For(const CLinkList& list) {
+  for (const CPassStarts* s = g_pPassStarts; s; s = s->m_pOuter) {
+    if (&s->m_list == &list) return s;
+  }
+  return nullptr;
+}
+
+void CPassStarts::Remove(const CLinkNode* node) {
+  const auto it = m_items.find(node);
+  if (it == m_items.end() || !m_alive[it->second]) return;
+  m_alive[it->second] = 0;
+  --m_nAlive;
+}
+
+bool CNearestStart::Visit(CLinkNode* node, double distance) {
+  if (node->pSpan->m_nID == id) {
+    if (distance > best) return true;
+    best = distance;
+    found = node;
+    return distance > nearStop;
+  }
+  if (distance < best) {
+    best = distance;
+    found = node;
+  }
+  return true;
+}
+
+void CPassStarts::FindNearest(const C3dPoint& point, CNearestStart& walk) const {
+  if (m_nAlive == 0) return;
+  const double nearStop = walk.nearStop;
+  const SpanBox at{point.x, point.y, point.x, point.y};
+  // Some piece left and its distance: no farther than that is the nearest,
+  // so the walk over the pieces within it (or within nearStop, where the
+  // walk may stop first) chooses as the walk over them all; a piece
+  // farther away can win only before any of those is met, and loses to it.
+  double reach = std::max(nearStop, 1e-3);
+  double bound = -1.0;
+  for (int round = 0; bound < 0.0 && round < 64; ++round) {
+    m_index.VisitIf([&](const SpanBox& b) { return BoxesWithin(b, at, reach); },
+                    [&](int item) {
+                      if (!m_alive[item]) return true;
+                      const double d = point.Distance(m_nodes[item]->pSpan->m_ptStart);
+                      if (bound < 0.0 || d < bound) bound = d;
+                      return true;
+                    });
+    reach *= 4.0;
+  }
+  // Only pieces at no number's distance are left: every piece is asked.
+  if (bound < 0.0) bound = std::numeric_limits<double>::infinity();
+  bound = std::max(bound, nearStop);
+  m_hits.clear();
+  // The box test squares the distances; a little more keeps the pieces at
+  // exactly the bound, which the exact test below decides.
+  m_index.Query(at, bound * (1.0 + 1e-9) + 1e-12, m_hits);
+  std::sort(m_hits.begin(), m_hits.end());
+  for (const int item : m_hits) {
+    if (!m_alive[item]) continue;
+    CLinkNode* n = m_nodes[item];
+    const double dist = point.Distance(n->pSpan->m_ptStart);
+    if (dist <= bound && !walk.Visit(n, dist)) return;
+  }
 }

@@ -2,7 +2,8 @@
 // its distance and encloses the area the curve's offset encloses, pocket
 // passes end where the widest inscribed circle does, arcs stay arcs pass
 // after pass; and the indexed crossing search splits and keeps exactly what
-// the search over every pair of spans does.
+// the search over every pair of spans does, and the chaining through the
+// index of piece starts picks the pieces the walk over the list picks.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -148,6 +149,63 @@ TEST_F(OffsetScaleTest, IndexedSearchMatchesThePlainSearch) {
   CLinkList wavy;
   AddWavyContour(wavy, 200);
   for (double d : {-4.0, -9.0, -25.0}) ExpectSameSplitting(wavy, d, "wavy_" + std::to_string(d));
+}
+
+// The pieces of a few pocket passes of the wavy contour, their contour
+// numbers mixed and other pieces from the same starts under the same or
+// another number, so that equal distances meet both tie rules; chained with
+// the index and with the walk over the list.
+TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalk) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> number(1, 3);
+  CLinkList pieces;
+  {
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    AddWavyContour(e.m_lstContour, 400);
+    for (double d : {-3.0, -5.0, -7.0, -30.0}) {
+      e.OffsetContour(d);
+      e.SplitAndSelect(d);
+      e.m_lstOffset.RemoveAll();
+    }
+    for (const CSpan* s : Spans(e.m_lstPasses)) {
+      CSpan piece(*s);
+      piece.m_nID = static_cast<int16_t>(number(random));
+      pieces.AddTail(piece);
+      // Another piece from the same start, under the same number or
+      // another one.
+      const int twin = number(random);
+      if (twin < 3) {
+        CSpan other(piece.m_ptStart, piece.GetMidPoint());
+        other.m_nState = piece.m_nState;
+        other.m_nID = static_cast<int16_t>(twin == 1 ? piece.m_nID : piece.m_nID % 3 + 1);
+        pieces.AddTail(other);
+      }
+    }
+  }
+  for (int routine = 0; routine < 2; ++routine) {
+    CLinkList chained[2];
+    for (int plain = 0; plain < 2; ++plain) {
+      COffsetEngine e;
+      e.m_bNoProgress = 1;
+      e.m_bMultiContour = 1;
+      AddWavyContour(e.m_lstContour, 400);
+      e.m_lstPasses.AppendCopies(pieces);
+      SetPlainOffsetSearch(plain == 1);
+      if (routine == 0) {
+        e.SortPasses(&chained[plain]);
+      } else {
+        e.RenumberPassChains();
+        chained[plain].AppendCopies(e.m_lstPasses);
+      }
+      SetPlainOffsetSearch(false);
+    }
+    const std::vector<const CSpan*> fast = Spans(chained[0]);
+    const std::vector<const CSpan*> plain = Spans(chained[1]);
+    ASSERT_EQ(fast.size(), plain.size()) << routine;
+    ASSERT_GT(fast.size(), 10u);
+    for (size_t i = 0; i < fast.size(); ++i) ASSERT_TRUE(*fast[i] == *plain[i]) << routine << " span " << i;
+  }
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 // intersection tolerance), and the tree boxes above it grow with it.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
+class C3dPoint;
+class CLinkList;
 class CSpan;
+struct CLinkNode;
 
 struct SpanBox {
   double x0 = 0.0;
@@ -83,6 +87,51 @@ void CSpanIndex::QueryIf(const Test& test, std::vector<int>& out) const {
     return true;
   });
 }
+
+// The choice of the nearest piece start, piece by piece in list order: a
+// piece of contour id wins when its distance is not above the best so far,
+// and ends the search when it lies within nearStop; a piece of another
+// contour wins only when strictly nearer.
+struct CNearestStart {
+  CNearestStart(int id, double nearStop, double far) : id(id), nearStop(nearStop), best(far) {}
+  // False when the search ends here.
+  bool Visit(CLinkNode* node, double distance);
+
+  int id;
+  double nearStop;
+  double best;
+  CLinkNode* found = nullptr;
+};
+
+// The starts of the pieces of a pass list while they are chained, so that
+// the nearest start is found without walking the whole list. While one
+// lives it is the list's index (CPassStarts::For); the chaining removes
+// every piece it takes from the list from the index too. The list gains no
+// pieces meanwhile.
+class CPassStarts {
+ public:
+  explicit CPassStarts(const CLinkList& list);
+  ~CPassStarts();
+  CPassStarts(const CPassStarts&) = delete;
+  CPassStarts& operator=(const CPassStarts&) = delete;
+
+  void Remove(const CLinkNode* node);
+  // Leaves in walk the piece that walking the whole list in its order with
+  // it would choose.
+  void FindNearest(const C3dPoint& point, CNearestStart& walk) const;
+  // The index of list, or null.
+  static const CPassStarts* For(const CLinkList& list);
+
+ private:
+  const CLinkList& m_list;
+  CPassStarts* m_pOuter;
+  CSpanIndex m_index;
+  std::vector<CLinkNode*> m_nodes;  // in list order
+  std::unordered_map<const CLinkNode*, int> m_items;
+  std::vector<char> m_alive;
+  int m_nAlive = 0;
+  mutable std::vector<int> m_hits;
+};
 
 // Offset pieces are split and checked through the index. Tests switch to the
 // plain search over every pair of spans to compare the two; nothing else
