@@ -8,6 +8,9 @@
 // the routine ends before any move.
 #pragma once
 
+#include <vector>
+
+#include "core/CString.h"
 #include "core/Types.h"
 #include "offset/OffsetEngine.h"
 #include "paths/PathMachine.h"
@@ -50,6 +53,69 @@ enum : int {
   DRILLPATH_NO_REVERSAL = 32,  // tap without reversing the spindle
   DRILLPATH_RAPID_BACK = 64,   // deep drilling: rapid back towards the last peck
   DRILLPATH_NO_LEAD = 128,     // no tool-lead allowance
+};
+
+// ---- Thread milling ---------------------------------------------------------
+
+// The parameters of a thread-milling operation. Diameters and lengths in
+// millimetres, angles in degrees.
+struct ThreadMillParameters {
+  double dStartDiameter = 0.0;   // where the tool enters the material
+  double dThreadDiameter = 0.0;  // the finished thread
+  double dPitch = 0.0;
+  double dDepth = 0.0;           // below the work surface
+  double dWorkSurface = 0.0;
+  double dFeedPlane = 0.0;       // feed-change plane above the work surface; radial clearance outside
+  double dTaperAngle = 0.0;
+  double dIncludedAngle = 60.0;  // of the thread form; not used by the path
+  double dStartAngle = 0.0;      // direction 0 of the thread
+  int nPasses = 1;               // radial cutting passes
+  int nTaperSegments = 7;        // arcs per turn of a tapered helix, less one
+  int bTapered = 0;
+  int bInternal = 1;
+  int bClimb = 1;
+  int bRightHand = 1;
+  int bSinglePoint = 0;          // a single-point tool: one helical turn per thread turn
+  int nFlags = 0;                // THREADMILL_CLEAR_PLANE, THREADMILL_SUBROUTINE
+  CString strSubroutine;
+  int nSubroutine = 0;
+};
+
+enum : int {
+  THREADMILL_CLEAR_PLANE = 0x2,  // traverse at the clear plane
+  THREADMILL_SUBROUTINE = 0x100, // the first point's moves become a subroutine called at every point
+};
+
+enum : UINT {
+  IDS_PATH_THREADMILL_TOOL_TOO_BIG = 33765,
+};
+
+// One move of the thread-milling template, about the thread axis.
+struct strucMOVEDATA {
+  enum : int32_t { kCycleEnd = -3, kCycleStart = -2, kRapid = -1, kFeed = 0, kClockwise = 1, kAnticlockwise = 2 };
+  int32_t m_nKind = 0;
+  int32_t m_nComp = 0;  // feed: compensation on when not 0; cycle start: the side word
+  C3dPoint m_pt1;
+  C3dPoint m_ptCentre;
+  C3dPoint m_ptEnd;
+  double m_dRadius = 0.0;
+};
+
+// What thread milling asks of its machine beyond IPathMachine: the cycle
+// record that wraps a helix, subroutines and switching CL output. The
+// routine finds it on the attached machine with dynamic_cast; without it
+// the moves still go out, with no cycle records and no subroutine.
+class IThreadMillMachine {
+ public:
+  virtual void Threadmill(int side, int direction, const C3dPoint& centre, const C3dPoint& end, double startAngle,
+                          double radius, double pitch) = 0;
+  virtual void Subroutine(const char* name, int number) = 0;
+  virtual void Subend(const char* name) = 0;
+  virtual void Subcall(const char* name, int number) = 0;
+  virtual void SetClOutput(bool on) = 0;
+
+ protected:
+  ~IThreadMillMachine() = default;
 };
 
 class CPathEngine : public COffsetEngine {
@@ -173,6 +239,23 @@ class CPathEngine : public COffsetEngine {
   // an offset that fails stops the run with a message (g_AbortFlag) and
   // cuts nothing. Result: 0, or the engine's error.
   int ProfileRoughing(double offZ0, double offX0, int external, int reverse);
+
+  // ---- Thread milling at the points of m_lstContour -----------------------------
+  // Replays the moves of one thread at every point (marker spans change the
+  // work origin); the list is empty afterwards. A tool too big for the start
+  // or thread diameter: message 33765, g_AbortFlag, nothing emitted.
+  void ThreadMillPath(const ThreadMillParameters& p);
+  // s +1 when the helix climbs from the bottom, A the arc direction (1
+  // clockwise, 2 anticlockwise), sigma the compensation side word.
+  static void ThreadMillDirections(const ThreadMillParameters& p, int& s, int& A, int& sigma);
+  // The moves of one thread about the axis (X along the start direction 0,
+  // Z absolute) for a tool of that diameter starting at Z zc; empty when the
+  // tool is too big.
+  static std::vector<strucMOVEDATA> BuildThreadMillTemplate(const ThreadMillParameters& p, double toolDiameter,
+                                                            double zc);
+  static double DistanceXY(const C3dPoint& a, const C3dPoint& b);
+  // Turns centre and end about the origin by degrees (not when exactly 0).
+  static void RotateMove(strucMOVEDATA& move, double degrees);
 
  private:
   void MillCycle(DrillForm form, double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
