@@ -1,5 +1,6 @@
 // Cost of offsetting a long contour of lines and arcs — one inward offset of
-// 3 mm, and a pocket of 3 mm then 2 mm steps until nothing is left — on the
+// 3 mm, and a pocket of 3 mm then 2 mm steps until nothing is left (ours
+// with its passes chained into moves) — on the
 // wavy contour r = 100 + 5·sin(25θ) of 100, 1000 and 10000 spans, beside the
 // public polygon-offsetting libraries (Clipper, GEOS) with round joins on the
 // same contour flattened at 1 µm, where they were found at build time.
@@ -66,15 +67,23 @@ Result OffsetOurs(COffsetEngine& e, double d) {
   return r;
 }
 
+// The passes gather in the pass list, as in concentric roughing, and are
+// then chained nearest start first into one list of moves.
 Result PocketOurs(COffsetEngine& e) {
   Result total;
+  e.m_lstPasses.RemoveAll();
   for (double d = kFirstStep;; d += kStep) {
-    const Result r = OffsetOurs(e, d);
-    if (r.items == 0) break;
-    if (total.passes == 0) total.area = r.area;
+    e.m_lstOffset.RemoveAll();
+    e.OffsetContour(-d);
+    const int pieces = e.SplitAndSelect(-d);
+    if (pieces == 0) break;
+    if (total.passes == 0) total.area = offsetscale::EnclosedArea(e.m_lstPasses);
     ++total.passes;
-    total.items += r.items;
+    total.items += pieces;
   }
+  CLinkList chain;
+  e.SortPasses(&chain);
+  benchmark::DoNotOptimize(chain.GetCount());
   return total;
 }
 
