@@ -118,6 +118,38 @@ class IThreadMillMachine {
   ~IThreadMillMachine() = default;
 };
 
+// ---- Contour merge -------------------------------------------------------------
+
+enum : UINT {
+  IDS_PATH_MERGE_ZERO_LENGTH = 33538,
+  IDS_PATH_MERGE_TOP_RAN_OUT = 33539,
+  IDS_PATH_MERGE_BOTTOM_RAN_OUT = 33540,
+  IDS_PATH_MERGE_INSIDE_CORNERS = 34474,
+};
+
+// One point pair of a merge: id 0 an ordinary pair; 1 or 2 the centres of a
+// top arc and its bottom arc (the top arc's direction), always followed by
+// the pair of their end points.
+struct MergeRecord {
+  int nId = 0;
+  C3dPoint ptTop;
+  C3dPoint ptBottom;
+};
+
+// What the merge asks of its machine beyond IPathMachine: the vector mode
+// that frames a level. Found with dynamic_cast; without it nothing is sent.
+class IMergeMachine {
+ public:
+  virtual void Vector(int on) = 0;
+
+ protected:
+  ~IMergeMachine() = default;
+};
+
+// The point at level z on the straight line from bottom (at zBottom) to top
+// (at zTop); the midpoint in X and Y when the two Z are equal.
+C3dPoint InterpolateAtZ(const C3dPoint& top, double zTop, const C3dPoint& bottom, double zBottom, double z);
+
 class CPathEngine : public COffsetEngine {
  public:
   CPathEngine() = default;
@@ -256,6 +288,28 @@ class CPathEngine : public COffsetEngine {
   static double DistanceXY(const C3dPoint& a, const C3dPoint& b);
   // Turns centre and end about the origin by degrees (not when exactly 0).
   static void RotateMove(strucMOVEDATA& move, double degrees);
+
+  // ---- Contour merge ------------------------------------------------------------
+  // The application's setting: the merge traverses at the clear plane (1)
+  // rather than at the CLDIST plane (0).
+  int m_bRetractToClearPlane = 0;
+  // Machines the surface between the top and the bottom list (their spans
+  // are placed in place with the work transform): strokes from each top
+  // point to its bottom point, or constant-Z levels. Errors show their
+  // message and set g_AbortFlag; the result is 1 (the pairs are kept in
+  // memory, so no work file can fail).
+  int MergeContours(CLinkList& top, CLinkList& bottom, double maxSpan, int intermediate, int constantZ,
+                    int noRetractAtOpenStart, int forceOneToOne, int directionMode);
+  // Appends the points of a span pair after its start pair, at most maxSpan
+  // apart along the longer span.
+  static void MergeSpanPair(std::vector<MergeRecord>& records, const CSpan& top, const CSpan& bottom,
+                            double maxSpan);
+  // Moves to the first point of the next level: up and over (retract), up
+  // then across (step < 0) or across then down.
+  void StepToLevel(const C3dPoint& point, double step, int retract);
+  // 1 when the turn from a to next goes towards m_nSide (always for a side
+  // other than ±1).
+  int IsInsideCorner(const CSpan& a, const CSpan& next) const;
 
  private:
   void MillCycle(DrillForm form, double rPlane, double depth, double clearance, double dwell, int flags, int pecks);
