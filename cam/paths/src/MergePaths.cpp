@@ -177,11 +177,12 @@ int CPathEngine::MergeContours(CLinkList& top, CLinkList& bottom, double maxSpan
     }
     for (CLinkNode *a = top.GetHeadNode(), *b = bottom.GetHeadNode(); a && b; a = a->pNext, b = b->pNext) {
       const CSpan &A = *a->pSpan, &B = *b->pSpan;
-      records.push_back({0, A.m_ptStart, B.m_ptStart});
+      const double phiStart = (A.m_dStartAngle + B.m_dStartAngle) / 2.0;
+      records.push_back(PairRecord(A.m_ptStart, B.m_ptStart, phiStart, 0, true));
       const bool arc = A.m_nType == CSpan::kArc;
       if (constantZ && (!arc || A.m_ptCentre.Distance(B.m_ptCentre) < kConcentric)) {
-        if (arc) records.push_back({A.m_nDir, A.m_ptCentre, B.m_ptCentre});
-        records.push_back({0, A.m_ptEnd, B.m_ptEnd});
+        if (arc) records.push_back(PairRecord(A.m_ptCentre, B.m_ptCentre, -1.0, A.m_nDir, true));
+        records.push_back(PairRecord(A.m_ptEnd, B.m_ptEnd, (A.m_dEndAngle + B.m_dEndAngle) / 2.0, 0, true));
       } else {
         MergeSpanPair(records, A, B, maxSpan);
       }
@@ -202,14 +203,14 @@ int CPathEngine::MergeContours(CLinkList& top, CLinkList& bottom, double maxSpan
         return 1;
       }
       const CSpan &A = *a->pSpan, &B = *b->pSpan;
-      records.push_back({0, WithZ(A.PointAtDistance(A.GetLength(), dT - bA), A.m_ptStart.z),
-                         WithZ(B.PointAtDistance(B.GetLength(), dB - bB), B.m_ptStart.z)});
+      records.push_back(PairRecord(WithZ(A.PointAtDistance(A.GetLength(), dT - bA), A.m_ptStart.z),
+                                   WithZ(B.PointAtDistance(B.GetLength(), dB - bB), B.m_ptStart.z), -1.0, 0, true));
     }
     CLinkNode* lastTop = top.GetHeadNode();
     while (lastTop->pNext) lastTop = lastTop->pNext;
     CLinkNode* lastBottom = bottom.GetHeadNode();
     while (lastBottom->pNext) lastBottom = lastBottom->pNext;
-    records.push_back({0, lastTop->pSpan->m_ptEnd, lastBottom->pSpan->m_ptEnd});
+    records.push_back(PairRecord(lastTop->pSpan->m_ptEnd, lastBottom->pSpan->m_ptEnd, -1.0, 0, true));
   }
 
   C3dPoint p0 = m.GetPosition();

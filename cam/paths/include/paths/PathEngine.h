@@ -150,6 +150,23 @@ class IMergeMachine {
 // (at zTop); the midpoint in X and Y when the two Z are equal.
 C3dPoint InterpolateAtZ(const C3dPoint& top, double zTop, const C3dPoint& bottom, double zBottom, double z);
 
+// ---- Tapered walls ---------------------------------------------------------------
+
+enum : UINT {
+  IDS_PATH_TAPER_SYNC_FAILED = 33537,
+  IDS_PATH_TAPER_TOP_EMPTY = 33649,
+  IDS_PATH_TAPER_BOTTOM_EMPTY = 33650,
+  IDS_PATH_TAPER_SAME_Z = 33651,
+};
+
+// The shift of the path of a cutter with edge radius r along a wall tapered
+// by the angle a (radians from the vertical); 0 for r 0.
+double TaperCornerOffset(double r, double a);
+// The shift of a point pair for a cutter with edge radius r: perpendicular
+// to the direction phi towards side (phi ≥ 0), or along top to bottom (phi
+// < 0). False, v zero, when the wall is vertical or has no height.
+bool TaperCornerVector(const C3dPoint& top, const C3dPoint& bottom, double r, double phi, int side, C3dPoint& v);
+
 class CPathEngine : public COffsetEngine {
  public:
   CPathEngine() = default;
@@ -304,6 +321,14 @@ class CPathEngine : public COffsetEngine {
   // apart along the longer span.
   static void MergeSpanPair(std::vector<MergeRecord>& records, const CSpan& top, const CSpan& bottom,
                             double maxSpan);
+  // Finishes the wall between the top and the bottom list (spans placed in
+  // place with the work transform and paired by contour and sequence
+  // number) as one zig-zag of strokes sampled at the arc tolerance. 1 when
+  // the wall was machined; 0 after a message and g_AbortFlag.
+  int TaperBetweenContours(CLinkList& top, CLinkList& bottom);
+  // A point pair, both points shifted by the edge-radius correction of the
+  // loaded tool when correct is set.
+  MergeRecord PairRecord(const C3dPoint& top, const C3dPoint& bottom, double phi, int id, bool correct) const;
   // Moves to the first point of the next level: up and over (retract), up
   // then across (step < 0) or across then down.
   void StepToLevel(const C3dPoint& point, double step, int retract);
