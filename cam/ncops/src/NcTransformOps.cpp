@@ -11,6 +11,9 @@
 #include "model/UnitFormat.h"
 #include "ncops/NcMotion.h"
 #include "ncops/NcToolOps.h"
+#include "paths/MachineToolLink.h"
+#include "paths/PathEngine.h"
+#include "toolpath/Geometry.h"
 #include "toolpath/Affine.h"
 
 IMPLEMENT_SERIAL(CNC_Merge, CNC_Data, 1)
@@ -19,7 +22,9 @@ IMPLEMENT_SERIAL(CNC_Origin, CNC_Data, 1)
 
 namespace {
 
-NcMergePathFn g_mergePath = nullptr;
+void RunMergePath(CNC_Merge& op, CNcDocument* pDoc);
+
+NcMergePathFn g_mergePath = &RunMergePath;
 
 void EnsureMessages() {
   static const bool registered = (RegisterNcTransformOpsMessages(), true);
@@ -39,11 +44,80 @@ bool MergeTool(int type) { return type == TOOL_EndMill || type == TOOL_BallEndMi
 // True when the text holds more than one contour name.
 bool HoldsSeveralNames(const CString& text) { return text.Find(',') >= 0 || text.Find(';') >= 0; }
 
+// Loads a contour geometry into the engine's contour list, placed and
+// checked; the top one is offset into the list given. False after a message.
+const CGeometry* FindContour(CNcDocument* pDoc, const CString& name) {
+  CNcToolDocument* geometry = GetNcToolDocument(pDoc);
+  const CGeometry* found = geometry ? geometry->FindGeometry(name.GetString(), 2) : nullptr;
+  if (!found) Fail(IDS_MERGE_CONTOUR_MISSING, name.GetString());
+  return found;
+}
+
+void ApplyFixtureOffset(CNcDocument* pDoc, CMachineTool& mt, const CGeometry& geometry) {
+  if (pDoc->GetWorkGroupCount() < 1) return;
+  if (const CNcWorkGroup* group = pDoc->FindWorkGroup(geometry.m_nFixtureOffset))
+    mt.SetOrigin(group->ptOrigin, group->nNumber);
+}
+
+// Offsets both contours for the current tool and merges them. A missing or
+// unusable contour stops the run: without it the program would be posted
+// without the merged surface.
+void RunMergePath(CNC_Merge& op, CNcDocument* pDoc) {
+  CMachineTool& mt = *op.pMcn;
+  CMachineToolLink link(mt);
+  CPathEngine engine(&link);
+  engine.SetCutterComp(1);
+  engine.SetFincut(op.dXyAllowance, op.dZAllowance);
+  engine.m_bRetractToClearPlane = g_RetractToClearPlane;
+
+  const auto load = [&](const CGeometry& geometry) {
+    ApplyFixtureOffset(pDoc, mt, geometry);
+    if (engine.LoadContourSpans(geometry, 1, 1, 0.0, 0.0, geometry.GetCount(), 1.0, 0.0, op.nDirection == 1) != 0)
+      return false;
+    engine.m_dToolDiameter = mt.GetToolDiameter();
+    engine.m_dFactor = 1.0;
+    engine.m_bTraverseAtCldist = 1;
+    engine.TransformContour();
+    return engine.CheckContour() == 0;
+  };
+  const CGeometry* topGeometry = FindContour(pDoc, op.strTop);
+  if (!topGeometry || !load(*topGeometry)) {
+    g_AbortFlag = true;
+    engine.ClearWorkLists();
+    return;
+  }
+  CLinkList top, bottom;
+  top.Init("~Topcon.tmp");
+  bottom.Init("~Botcon.tmp");
+  mt.SetZsurf(op.dTopZ);
+  mt.SetCldist(op.dTopZ + op.dFeedPlane);
+  const double r = op.bPartsurf ? 0.0 : mt.GetToolDiameter() / 2.0;
+  const double d = (r + op.dXyAllowance) * op.nSide;
+  mt.SetDepth(0.0);
+  engine.SetContourZ(op.dTopZ);
+  engine.m_nSide = op.nSide;
+  engine.ClearArea(d, &top, true, false);
+
+  const CGeometry* bottomGeometry = FindContour(pDoc, op.strBottom);
+  if (!bottomGeometry || !load(*bottomGeometry)) {
+    g_AbortFlag = true;
+    engine.ClearWorkLists();
+    return;
+  }
+  mt.SetDepth(std::fabs(op.dTopZ - op.dBottomZ));
+  engine.SetContourZ(op.dBottomZ);
+  engine.m_nSide = op.nSide;
+  const int e = engine.ClearArea(d, &bottom, true, false);
+  engine.MergeContours(top, bottom, op.dMaxSpan, op.nIntermediate, op.bConstantZ, op.bNoOpenRetract, op.bOneToOne,
+                       op.nDirectionMode);
+  if (e != 0) g_AbortFlag = true;
+}
+
 }  // namespace
 
 NcMergePathFn SetNcMergePath(NcMergePathFn fn) {
   const NcMergePathFn previous = g_mergePath;
-  g_mergePath = fn;
+  g_mergePath = fn ? fn : &RunMergePath;
   return previous;
 }
 
@@ -215,10 +289,7 @@ void CNC_Merge::Execute(CNcDocument* pDoc) {
   if (!(pMcn->dblFeed > 0.0)) return Fail(IDS_OP_FEED_ZERO, name.GetString());
 
   pMcn->SetPartsurf(bPartsurf);
-  if (g_mergePath)
-    g_mergePath(*this, pDoc);
-  else
-    Fail(IDS_MERGE_CONTOUR_MISSING, strTop.GetString());
+  if (g_mergePath) g_mergePath(*this, pDoc);
   pMcn->SetPartsurf(0);
   if (bRetract) pMcn->GotoZ(g_RetractToClearPlane ? pMcn->dblClearPlane : dTopZ + dFeedPlane, FALSE);
 }

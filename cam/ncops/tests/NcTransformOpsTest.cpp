@@ -1,17 +1,21 @@
 // Checks the merge, mirror and fixture offset operations: their archive
 // bytes with the merge option word, the older merge record, the checks a
 // merge runs before it cuts (each stops the run before anything is posted),
-// the retract after the merge path and the abort when no path can be cut,
+// the retract after the merge path and the abort for a missing contour,
 // the mirror transform and its refusal inside a repeat, and the origin
 // record with a work group's point.
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "NcOpsTestSupport.h"
 #include "ncops/NcMotion.h"
 #include "ncops/NcTransformOps.h"
+#include "ncops/NcToolOps.h"
 #include "tooling/Tool.h"
+#include "toolpath/Geometry.h"
+#include "toolpath/Span.h"
 
 namespace {
 
@@ -206,9 +210,72 @@ TEST_F(NcTransformOpsTest, MergeRunsThePathInPartSurfaceCoordinatesAndRetracts) 
   EXPECT_EQ(Records().back(), "GOTO rapid 0 0 100");
 }
 
-TEST_F(NcTransformOpsTest, MergeWithoutAPathStopsTheRunAfterItsMessage) {
+TEST_F(NcTransformOpsTest, MergeWithAMissingContourStopsTheRunAfterItsMessage) {
   CNC_Merge op("KONTUR", "B", 2.0, 10.0, 0.0);
   Run(op);
+  EXPECT_TRUE(g_AbortFlag);
+  EXPECT_EQ(MessageIds(), std::vector<UINT>{IDS_MERGE_CONTOUR_MISSING});
+}
+
+// A document with a top and a bottom square contour.
+class ContourDocument : public NcOpsTestDocument, public CNcToolDocument {
+ public:
+  CGeometry top, bottom;
+  ContourDocument() {
+    Square(top, "GORA", 20);
+    Square(bottom, "DOL", 10);
+  }
+  int GetMachineKind() const override { return machine.nMachineType; }
+  void SetUnits(int) override {}
+  const CGeometry* FindGeometry(const char* name, int typeMask) override {
+    for (const CGeometry* g : {&top, &bottom})
+      if ((g->m_nType & typeMask) && g->m_strName.CompareNoCase(name) == 0) return g;
+    return nullptr;
+  }
+  static void Square(CGeometry& g, const char* name, double h) {
+    g.m_strName = name;
+    const C3dPoint corners[] = {C3dPoint(-h, -h, 0), C3dPoint(h, -h, 0), C3dPoint(h, h, 0), C3dPoint(-h, h, 0)};
+    for (int i = 0; i < 4; ++i) g.AddSpan(CSpan(corners[i], corners[(i + 1) % 4]));
+  }
+};
+
+TEST_F(NcTransformOpsTest, MergeCutsBetweenTheDocumentsContours) {
+  ContourDocument contours;
+  CMachineTool& m = contours.machine;
+  m.Reset(FALSE, TRUE);
+  m.SetMachineType(MACHINE_MILL);
+  m.SetSpindleAndFeed(1000.0, 0, 1000.0, 0, 200, 100, 1, 0.0);
+  m.ptCurrent = m.ptTurret[0] = C3dPoint(0, 0, 50);
+  m.dblClearPlane = 100.0;
+  g_ClOutputOn = 0;
+  CTool tool;
+  tool.m_nKind = TOOL_EndMill;
+  tool.m_dDiameter = 4;
+  tool.m_dCutDepth = 30;
+  m.DefineTool(1, tool, 0, 0, 0, 0, 0);
+  m.SelectTool(1, 0, 0, FALSE);
+  DeleteClList(m.clList);
+  g_ClOutputOn = 1;
+
+  CNC_Merge op("GORA", "DOL", 2.0, 0.0, -20.0);
+  op.nSide = 0;  // on the contours
+  op.bOneToOne = 1;
+  op.nIntermediate = 3;
+  op.SetMachineTool(&m);
+  g_Running = 1;
+  op.Execute(&contours);
+  g_Running = 0;
+  EXPECT_FALSE(g_AbortFlag) << (MessageIds().empty() ? 0u : MessageIds().front());
+  std::set<double> levels;
+  for (CCLdata* record : m.clList)
+    if (const auto* go = dynamic_cast<const CCL_Goto*>(record); go && !go->m_bRapid) levels.insert(go->m_ptEnd.z);
+  EXPECT_EQ(levels, (std::set<double>{-20, -15, -10, -5, 0}));
+
+  // A bottom contour that the document does not hold stops the run.
+  DeleteClList(m.clList);
+  op.strBottom = "BRAK";
+  messages.Clear();
+  op.Execute(&contours);
   EXPECT_TRUE(g_AbortFlag);
   EXPECT_EQ(MessageIds(), std::vector<UINT>{IDS_MERGE_CONTOUR_MISSING});
 }

@@ -61,9 +61,10 @@ class CNcTransformDocument {
 class CNC_Merge;
 
 // Cuts the surface of a merge operation whose checks passed: offsets both
-// contours for the current tool and merges them through pOp->pMcn. The
-// contour engine's layer installs it; without it the operation reports the
-// top contour as missing and stops the run.
+// contours for the current tool and merges them through op.pMcn. The
+// built-in path does it with the contour engine; a test may put another in
+// its place (nullptr restores the built-in one). A contour that is missing
+// or cannot be loaded shows its message and stops the run.
 using NcMergePathFn = void (*)(CNC_Merge& op, CNcDocument* pDoc);
 NcMergePathFn SetNcMergePath(NcMergePathFn fn);
 
