@@ -29,14 +29,18 @@ class NcTransformOpsTest : public NcOpsTest {
  protected:
   NcTransformOpsTest() {
     StartMachine(MACHINE_MILL);
+    LoadEndMill(mt, 10);
+  }
+  // Loads an end mill of that diameter without keeping its records.
+  static void LoadEndMill(CMachineTool& m, double diameter) {
     g_ClOutputOn = 0;
     CTool tool;
     tool.m_nKind = TOOL_EndMill;
-    tool.m_dDiameter = 10;
-    tool.m_dCutDepth = 20;
-    mt.DefineTool(1, tool, 0, 0, 0, 0, 0);
-    mt.SelectTool(1, 0, 0, FALSE);
-    DeleteClList(mt.clList);
+    tool.m_dDiameter = diameter;
+    tool.m_dCutDepth = 30;
+    m.DefineTool(1, tool, 0, 0, 0, 0, 0);
+    m.SelectTool(1, 0, 0, FALSE);
+    DeleteClList(m.clList);
     g_ClOutputOn = 1;
   }
   ~NcTransformOpsTest() override {
@@ -247,15 +251,7 @@ TEST_F(NcTransformOpsTest, MergeCutsBetweenTheDocumentsContours) {
   m.SetSpindleAndFeed(1000.0, 0, 1000.0, 0, 200, 100, 1, 0.0);
   m.ptCurrent = m.ptTurret[0] = C3dPoint(0, 0, 50);
   m.dblClearPlane = 100.0;
-  g_ClOutputOn = 0;
-  CTool tool;
-  tool.m_nKind = TOOL_EndMill;
-  tool.m_dDiameter = 4;
-  tool.m_dCutDepth = 30;
-  m.DefineTool(1, tool, 0, 0, 0, 0, 0);
-  m.SelectTool(1, 0, 0, FALSE);
-  DeleteClList(m.clList);
-  g_ClOutputOn = 1;
+  LoadEndMill(m, 4);
 
   CNC_Merge op("GORA", "DOL", 2.0, 0.0, -20.0);
   op.nSide = 0;  // on the contours
