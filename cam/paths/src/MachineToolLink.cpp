@@ -22,6 +22,7 @@ double CMachineToolLink::GetClearPlane() const { return m_tool.dblClearPlane; }
 double CMachineToolLink::GetWorkSurface() const { return m_tool.dblZsurf; }
 double CMachineToolLink::GetCldist() const { return m_tool.dblCldist; }
 double CMachineToolLink::GetDepth() const { return m_tool.dblCutDepth; }
+void CMachineToolLink::Vector(int on) { m_tool.Vector(on); }
 
 void CMachineToolLink::Goto(const C3dPoint& point, int rapid, bool force) { m_tool.Goto(point, rapid, force); }
 void CMachineToolLink::GotoZ(double z, bool force) { m_tool.GotoZ(z, force); }

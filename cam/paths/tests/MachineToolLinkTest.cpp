@@ -77,3 +77,14 @@ TEST_F(MachineToolLinkTest, PocketRecordHoldsItsPassesAndTheRetract) {
 }
 
 }  // namespace
+
+// The merge path asks the link for its VECTOR records; they reach the
+// machine tool's CL list.
+TEST_F(MachineToolLinkTest, VectorRecordsReachTheMachineTool) {
+  const int before = static_cast<int>(mt.clList.GetCount());
+  static_cast<IMergeMachine&>(link).Vector(1);
+  static_cast<IMergeMachine&>(link).Vector(0);
+  ASSERT_EQ(static_cast<int>(mt.clList.GetCount()), before + 2);
+  const std::vector<std::string> all = DescribeRecords(mt.clList);
+  EXPECT_EQ(all[all.size() - 2].rfind("VECTOR", 0), 0u) << all[all.size() - 2];
+}

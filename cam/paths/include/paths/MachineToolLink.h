@@ -8,13 +8,17 @@
 //   CPathEngine engine(&link);
 #pragma once
 
+#include "paths/PathEngine.h"
 #include "paths/PathMachine.h"
 
 class CMachineTool;
 
-class CMachineToolLink final : public IPathMachine, public COffsetEngine::ITurningMachine {
+class CMachineToolLink final : public IPathMachine, public COffsetEngine::ITurningMachine, public IMergeMachine {
  public:
   explicit CMachineToolLink(CMachineTool& tool) : m_tool(tool) {}
+
+  // The VECTOR records around a merged surface.
+  void Vector(int on) override;
 
   int GetMachineType() const override;
   int GetActiveTurret() const override;
