@@ -11,6 +11,8 @@
 #include "core/RecordingDC.h"
 #include "display/C3dView.h"
 #include "display/ScreenStyle.h"
+#include "model/ClSetup.h"
+#include "model/Tailstock.h"
 #include "quadrel/C3dRect.h"
 
 namespace {
@@ -376,4 +378,40 @@ TEST_F(MachineToolDisplayTest, AnimationDrawsInStepsAndACancelStopsTheMove) {
   mt.Goto(C3dPoint(200, 0, 10), 0);
   EXPECT_EQ(tool.calls.size(), 2u);  // the first step only
   EXPECT_EQ(mt.ptCurrent, C3dPoint(200, 0, 10));  // the move itself is made
+}
+
+// The tailstock record goes out with the state; on a lathe the engaged
+// tailstock is drawn at its position, and withdrawing it erases the outline
+// first.
+TEST_F(MachineToolDisplayTest, TailstockRecordAndOutline) {
+  mt.SetMachineType(2);
+  g_ClOutputOn = 1;
+  mt.bOutput = TRUE;
+  CTailstock tailstock;
+  dc.Clear();
+  mt.SetTailstock(&tailstock, 1, 120.0);
+  auto* record = dynamic_cast<const CCL_Tailstock*>(mt.clList.GetTail());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(tailstock.m_nState, 1);
+  EXPECT_DOUBLE_EQ(tailstock.m_dPosition, 120.0);
+  auto lines = dc.Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  for (const auto& line : lines) {
+    EXPECT_GE(line.from.x, At(120, 0).x);
+    EXPECT_EQ(line.rop, R2_COPYPEN);
+  }
+
+  dc.Clear();
+  mt.SetTailstock(&tailstock, 0, 120.0);
+  lines = dc.Lines();
+  ASSERT_EQ(lines.size(), 4u);  // erased, then nothing: a withdrawn tailstock is not drawn
+  EXPECT_EQ(lines[0].pen.lopnColor, CScreenStyle::GetColor(SCREEN_BACKGROUND));
+  EXPECT_EQ(tailstock.m_nState, 0);
+
+  // A milling machine draws no tailstock.
+  mt.SetMachineType(1);
+  dc.Clear();
+  mt.SetTailstock(&tailstock, 1, 50.0);
+  EXPECT_TRUE(dc.Lines().empty());
+  g_ClOutputOn = 0;
 }
