@@ -377,6 +377,8 @@ class COffsetEngine {
   bool KeepRunning() const;
   void SplitAt(CLinkNode* node, const C3dPoint& p) const;
   void SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const;
+  // The selection stage of SplitAndSelect.
+  int SelectPieces(double d);
 
   // The outer boundary remembered between the island checks of one walk.
   struct BoundaryState {
