@@ -40,18 +40,6 @@ double PositionAlong(const CSpan& s, const C3dPoint& p) {
   return s.m_ptStart.Distance(p);
 }
 
-CProgress::CProgress(bool bShow, int count, UINT textId) : m_bShow(bShow) {
-  if (m_bShow) GetProgressSink().BeginProgress(count, LoadResString(textId));
-}
-
-CProgress::~CProgress() {
-  if (m_bShow) GetProgressSink().BeginProgress(0, "");
-}
-
-void CProgress::Step() const {
-  if (m_bShow) GetProgressSink().StepProgress();
-}
-
 }  // namespace offsetsel
 
 int COffsetEngine::OffsetContour(double d) {

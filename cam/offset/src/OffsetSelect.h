@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "OffsetClearSupport.h"
 #include "core/Types.h"
 #include "offset/OffsetEngine.h"
 
@@ -23,18 +24,8 @@ inline bool Usable(const CSpan& s) {
   return s.m_nType != CSpan::kPoint && (s.m_nState & COffsetEngine::kLeadIn) == 0;
 }
 
-// Shows a progress run while it lives, unless bShow is false.
-class CProgress {
- public:
-  CProgress(bool bShow, int count, UINT textId);
-  ~CProgress();
-  CProgress(const CProgress&) = delete;
-  CProgress& operator=(const CProgress&) = delete;
-  void Step() const;
-
- private:
-  bool m_bShow;
-};
+// A progress run that ends itself.
+using CProgress = CPassProgress;
 
 // Visits the spans of a raw offset that may cross a span, in list order,
 // while the list is being split: the nodes the plain search over every
