@@ -117,11 +117,14 @@ int COffsetEngine::OffsetContour(double d) {
     prev = n;
   }
 
-  if (m_lstOffset.IsEmpty()) m_lstOffset.Init("Pass3.tmp");
+  // Points and spans that shrank away stay behind; the rest move over as
+  // they are, nodes and all.
   for (CLinkNode* n = temp.GetHeadNode(); n; n = n->pNext) {
     const CSpan& s = *n->pSpan;
-    if (!s.IsPoint() && s.m_ptStart.Distance(s.m_ptEnd) > kShortest) m_lstOffset.AddTail(s);
+    if (s.IsPoint() || !(s.m_ptStart.Distance(s.m_ptEnd) > kShortest)) n = CLinkList::DeleteNode(n);
   }
+  if (m_lstOffset.IsEmpty()) m_lstOffset.Init("Pass3.tmp");
+  m_lstOffset.Append(temp);
   return 1;
 }
 
