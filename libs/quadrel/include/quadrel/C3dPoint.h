@@ -3,6 +3,8 @@
 // unless the name says XYZ.
 #pragma once
 
+#include <cmath>
+
 #include "quadrel/C3dBase.h"
 
 class C3dPoint : public C3dBase {
@@ -53,11 +55,22 @@ class C3dPoint : public C3dBase {
   bool operator!=(const C3dPoint& p) const { return !(*this == p); }
 
   // XY distance to p.
-  double Distance(const C3dPoint& p) const override;
+  double Distance(const C3dPoint& p) const override { return std::hypot(p.x - x, p.y - y); }
   double DistanceXYZ(const C3dPoint& p) const;
   // Direction from this point to p, anticlockwise from +X, in [0, 2π);
   // 0 when the points coincide in XY.
-  double Absang(const C3dPoint& p) const;
+  double Absang(const C3dPoint& p) const {
+    // The same value as quadrel::NormaliseAngle of the arc tangent: atan2
+    // stays within [−π, π], where the remainder by a full turn is the
+    // angle itself, so only the lift of negative angles remains.
+    const double a = std::atan2(p.y - y, p.x - x);
+    if (a >= 0.0) return a;
+    if (a < 0.0) {
+      const double lifted = a + quadrel::kTwoPi;
+      return lifted >= quadrel::kTwoPi ? 0.0 : lifted;
+    }
+    return 0.0;  // NaN
+  }
   // Quadrant 1-4 of the direction to p: 1 for [0, π/2), 2 for [π/2, π),
   // 3 for [π, 3π/2), 4 for [3π/2, 2π). A point on the +X axis is in
   // quadrant 1, on +Y in 2, on −X in 3, on −Y in 4.
