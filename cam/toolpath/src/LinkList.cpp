@@ -4,10 +4,17 @@
 
 #include <utility>
 
+#include "BlockCache.h"
 #include "ListLinks.h"
 #include "quadrel/C3dRect.h"
 
 IMPLEMENT_DYNAMIC(CLinkList, CObject)
+
+void* CLinkNode::operator new(std::size_t size) { return CBlockCache<sizeof(CLinkNode)>::New(size); }
+
+void CLinkNode::operator delete(void* p, std::size_t size) noexcept {
+  CBlockCache<sizeof(CLinkNode)>::Delete(p, size);
+}
 
 CLinkList::CLinkList() { m_Anchor.pList = this; }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/CString.h"
+#include "BlockCache.h"
 #include "quadrel/C3dArc.h"
 #include "quadrel/C3dBezier.h"
 #include "quadrel/C3dLine.h"
@@ -31,7 +32,71 @@ double WrapTangent(double a) {
   return a;
 }
 
+// Quick answers for the on-span test of an arc. Each one decides only when
+// its squared distances or cross products clear the exact test's limit by a
+// wide margin, where the rounding of hypot and atan2 cannot change the
+// outcome, and answers "undecided" otherwise so that the exact test runs.
+
+// Squares of lengths from 1e-50 to 1e50: their products neither overflow
+// nor lose precision below the normal range.
+bool NormalSquare(double s) { return s > 1e-100 && s < 1e100; }
+
+// True only when pt is surely more than kTol off the circle of radius r
+// about c (the exact test compares hypot with r).
+bool FarFromCircle(const C3dPoint& c, double r, const C3dPoint& pt) {
+  // Radii well above kTol keep the margin far above the rounding of r − kTol.
+  if (!(r > 10.0 * CSpan::kTol && r < 1e40)) return false;
+  const double dx = pt.x - c.x, dy = pt.y - c.y;
+  const double dd = dx * dx + dy * dy;
+  const double outer = r + CSpan::kTol;
+  if (dd > outer * outer * (1.0 + 1e-9)) return true;
+  const double inner = r - CSpan::kTol;
+  return inner > 0.0 && dd < inner * inner * (1.0 - 1e-9);
+}
+
+// 1 when p and q are surely within kTol of each other in XY, −1 when surely
+// not, 0 when only hypot can tell.
+int WithinTolerance(const C3dPoint& p, const C3dPoint& q) {
+  const double dx = q.x - p.x, dy = q.y - p.y;
+  const double dd = dx * dx + dy * dy;
+  constexpr double kTol2 = CSpan::kTol * CSpan::kTol;
+  if (dd < kTol2 * (1.0 - 1e-6)) return 1;
+  if (dd > kTol2 * (1.0 + 1e-6)) return -1;
+  return 0;
+}
+
+// Whether the direction from c to p lies within the anticlockwise sweep
+// from the direction of a to that of b: 1 inside, −1 outside, 0 when two of
+// the three directions are within about 1e-6 rad of each other or of
+// opposite ones (or a length is out of range), where the angles decide.
+int WithinSweep(const C3dPoint& c, const C3dPoint& a, const C3dPoint& b, const C3dPoint& p) {
+  const double ux = a.x - c.x, uy = a.y - c.y;
+  const double vx = b.x - c.x, vy = b.y - c.y;
+  const double wx = p.x - c.x, wy = p.y - c.y;
+  const double nu = ux * ux + uy * uy, nv = vx * vx + vy * vy, nw = wx * wx + wy * wy;
+  if (!NormalSquare(nu) || !NormalSquare(nv) || !NormalSquare(nw)) return 0;
+  const double uv = ux * vy - uy * vx;
+  const double uw = ux * wy - uy * wx;
+  const double wv = wx * vy - wy * vx;
+  constexpr double kSin2 = 1e-12;
+  if (!(uv * uv > kSin2 * nu * nv && uw * uw > kSin2 * nu * nw && wv * wv > kSin2 * nw * nv)) {
+    return 0;
+  }
+  // A sweep under a half turn holds the directions left of a and right of
+  // b; a longer one all but those right of a and left of b.
+  const bool inside = uv > 0.0 ? (uw > 0.0 && wv > 0.0) : !(uw < 0.0 && wv < 0.0);
+  return inside ? 1 : -1;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- allocation
+
+void* CSpan::operator new(std::size_t size) { return CBlockCache<sizeof(CSpan)>::New(size); }
+
+void CSpan::operator delete(void* p, std::size_t size) noexcept {
+  CBlockCache<sizeof(CSpan)>::Delete(p, size);
+}
 
 // ---------------------------------------------------------------- construction
 
@@ -314,9 +379,6 @@ C3dRect CSpan::GetExtent() const {
   box += q;
   const double r = m_dRadius;
   const C3dPoint& c = m_ptCentre;
-  // Axis extreme met when leaving quadrant k anticlockwise: +Y, −X, −Y, +X.
-  const C3dPoint extremes[4] = {C3dPoint(c.x, c.y + r, p.z), C3dPoint(c.x - r, c.y, p.z),
-                                C3dPoint(c.x, c.y - r, p.z), C3dPoint(c.x + r, c.y, p.z)};
   const int qp = c.Quadra(p);
   int qq = c.Quadra(q);
   if (qp == qq) {
@@ -326,7 +388,23 @@ C3dRect CSpan::GetExtent() const {
   } else if (qq < qp) {
     qq += 4;
   }
-  for (int k = qp; k < qq; ++k) box += extremes[(k - 1) % 4];
+  // Axis extreme met when leaving quadrant k anticlockwise: +Y, −X, −Y, +X.
+  for (int k = qp; k < qq; ++k) {
+    switch ((k - 1) % 4) {
+      case 0:
+        box += C3dPoint(c.x, c.y + r, p.z);
+        break;
+      case 1:
+        box += C3dPoint(c.x - r, c.y, p.z);
+        break;
+      case 2:
+        box += C3dPoint(c.x, c.y - r, p.z);
+        break;
+      default:
+        box += C3dPoint(c.x + r, c.y, p.z);
+        break;
+    }
+  }
   return box;
 }
 
@@ -353,8 +431,15 @@ bool CSpan::IsOnSpan(const C3dPoint& pt) const {
       return pt.x >= x0 && pt.x <= x1 && pt.y >= y0 && pt.y <= y1;
     }
     case kArc: {
+      if (FarFromCircle(m_ptCentre, m_dRadius, pt)) return false;
       if (std::fabs(m_ptCentre.Distance(pt) - m_dRadius) > kTol) return false;
-      if (m_ptStart.Distance(m_ptEnd) <= kTol) return true;
+      const int closed = WithinTolerance(m_ptStart, m_ptEnd);
+      if (closed > 0) return true;
+      if (closed == 0 && m_ptStart.Distance(m_ptEnd) <= kTol) return true;
+      const int within = m_nDir == quadrel::kArcCW
+                             ? WithinSweep(m_ptCentre, m_ptEnd, m_ptStart, pt)
+                             : WithinSweep(m_ptCentre, m_ptStart, m_ptEnd, pt);
+      if (within != 0) return within > 0;
       double a1 = m_ptCentre.Absang(m_ptStart);
       double a2 = m_ptCentre.Absang(m_ptEnd);
       if (m_nDir == quadrel::kArcCW) std::swap(a1, a2);
@@ -432,9 +517,13 @@ void CSpan::Transform(const CAffine& affine) {
 
 CSpan CSpan::OffsetLine(double d) const {
   CSpan out(*this);
+  // Both ends move along one direction (C3dPoint::OffsetPoint's steps).
   const double side = m_dStartAngle - kHalfPi;
-  out.m_ptStart.OffsetPoint(side, d);
-  out.m_ptEnd.OffsetPoint(side, d);
+  const double dx = d * std::cos(side), dy = d * std::sin(side);
+  out.m_ptStart.x += dx;
+  out.m_ptStart.y += dy;
+  out.m_ptEnd.x += dx;
+  out.m_ptEnd.y += dy;
   out.m_ptCentre = out.m_ptStart;
   if (m_ptStart.x == m_ptEnd.x && m_ptStart.y == m_ptEnd.y) {
     // A line of zero length keeps the direction it was made with.
@@ -456,9 +545,12 @@ CSpan CSpan::OffsetArc(double d) const {
     out.m_nDir = static_cast<uint16_t>(OppositeDir(m_nDir));
     out.CalcAngles();
   }
-  out.m_nType = kArc;
-  out.m_nState = m_nState;
-  out.CalcAngles();
+  if (m_nType != kArc) {
+    // A span of another kind becomes an arc; an arc's angles are already
+    // those of its final direction.
+    out.m_nType = kArc;
+    out.CalcAngles();
+  }
   return out;
 }
 

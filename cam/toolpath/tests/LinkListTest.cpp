@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <thread>
 #include <vector>
 
 #include "quadrel/Quadrel.h"
@@ -115,6 +116,42 @@ TEST(LinkList, AppendMovesAndAppendCopiesCopies) {
   EXPECT_EQ(Numbers(a), (std::vector<int>{3, 4, 1, 7}));
   CLinkList empty;
   EXPECT_FALSE(empty.RotateHeadToTail());
+}
+
+// Spans and nodes are recycled per thread: a list made on a thread that has
+// ended, a list freed on another thread, and lists made afresh after both
+// keep every span.
+TEST(LinkList, ListsMadeAndFreedOnOtherThreads) {
+  const auto numbers = [](int from, int count) {
+    std::vector<int> out;
+    for (int i = from; i < from + count; ++i) out.push_back(i);
+    return out;
+  };
+  CLinkList made;
+  std::thread([&] {
+    for (int i = 0; i < 500; ++i) made.AddTail(Numbered(i));
+  }).join();
+  EXPECT_EQ(Numbers(made), numbers(0, 500));
+
+  CLinkList here;
+  for (int i = 500; i < 800; ++i) here.AddTail(Numbered(i));
+  std::thread([&] {
+    CLinkList local;
+    for (int i = 800; i < 900; ++i) local.AddTail(Numbered(i));
+    here.RemoveAll();  // freed on this thread, which then ends
+    here.Append(local);
+  }).join();
+  EXPECT_EQ(Numbers(here), numbers(800, 100));
+
+  made.RemoveAll();
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 700; ++i) made.AddTail(Numbered(i));
+    here.Reverse();
+    EXPECT_EQ(Numbers(made), numbers(0, 700));
+    made.RemoveAll();
+  }
+  EXPECT_EQ(here.GetCount(), 100);
+  EXPECT_EQ(here.GetHeadNode()->pSpan->m_nLine, 899);
 }
 
 TEST(LinkList, ReverseTurnsOrderAndEverySpanOnce) {

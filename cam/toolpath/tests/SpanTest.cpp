@@ -124,6 +124,97 @@ TEST(Span, ArcOnSpanAcrossTheZeroAngle) {
   EXPECT_FALSE(CSpan(C3dPoint(1, 1)).IsOnSpan(C3dPoint(1, 1)));
 }
 
+// Points on the circle inside and outside both ends, by a clear angle and
+// by a hair, and points just on and just off the circle; arcs of both
+// directions, shorter and longer than a half turn, across 0°, and arcs
+// whose ends are within the tolerance of each other (whole circles).
+TEST(Span, ArcOnSpanNearItsEndsAndItsCircle) {
+  const double r = 5;
+  const auto at = [](double rad, double radius) {
+    return C3dPoint(radius * std::cos(rad), radius * std::sin(rad));
+  };
+  struct Case {
+    int dir;
+    double from, sweep;  // radians, anticlockwise positive
+  };
+  const Case cases[] = {
+      {kArcCCW, 0.3, 0.9},       {kArcCW, 1.2, -0.9},       {kArcCCW, 1.2, 2 * kPi - 0.9},
+      {kArcCW, 0.3, 0.9 - 2 * kPi}, {kArcCCW, -0.4, 0.8},      {kArcCW, 2.0, -(2 * kPi - 4.0)},
+      {kArcCCW, 0.0, kPi},       {kArcCW, kPi / 2, -kPi},   {kArcCCW, 1.0, 1e-4},
+      {kArcCCW, 1.0, 2.2e-6},    {kArcCW, -3.0, -3e-6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.from << " sweep " << c.sweep);
+    const CSpan arc(c.dir, at(c.from, r), kOrigin, at(c.from + c.sweep, r));
+    const double along = c.sweep > 0 ? 1.0 : -1.0;
+    const double to = c.from + c.sweep;
+    for (const double step : {1e-2, 1e-5, 1e-7, 1e-10}) {
+      if (step >= std::fabs(c.sweep) / 2) continue;
+      SCOPED_TRACE(testing::Message() << "step " << step);
+      EXPECT_TRUE(arc.IsOnSpan(at(c.from + along * step, r)));
+      EXPECT_FALSE(arc.IsOnSpan(at(c.from - along * step, r)));
+      EXPECT_TRUE(arc.IsOnSpan(at(to - along * step, r)));
+      EXPECT_FALSE(arc.IsOnSpan(at(to + along * step, r)));
+    }
+    const double mid = c.from + c.sweep / 2;
+    EXPECT_TRUE(arc.IsOnSpan(arc.m_ptStart));
+    EXPECT_TRUE(arc.IsOnSpan(arc.m_ptEnd));
+    EXPECT_TRUE(arc.IsOnSpan(at(mid, r)));
+    EXPECT_FALSE(arc.IsOnSpan(at(mid + kPi, r)));
+    EXPECT_TRUE(arc.IsOnSpan(at(mid, r + 0.9e-5)));
+    EXPECT_TRUE(arc.IsOnSpan(at(mid, r - 0.9e-5)));
+    EXPECT_FALSE(arc.IsOnSpan(at(mid, r + 1.1e-5)));
+    EXPECT_FALSE(arc.IsOnSpan(at(mid, r - 1.1e-5)));
+    EXPECT_FALSE(arc.IsOnSpan(at(mid, 2 * r)));
+    EXPECT_FALSE(arc.IsOnSpan(kOrigin));
+  }
+  // Ends closer than the tolerance: every point of the circle is on it,
+  // also when the distance of the ends falls short of it by 2e-7 of it.
+  for (const double sweep : {0.0, 1e-7, 1.9e-6, 1.9999996e-6}) {
+    SCOPED_TRACE(testing::Message() << "sweep " << sweep);
+    for (const int dir : {kArcCCW, kArcCW}) {
+      const CSpan arc(dir, at(1.0, r), kOrigin, at(1.0 + sweep, r));
+      EXPECT_TRUE(arc.IsOnSpan(at(1.0 + kPi, r)));
+      EXPECT_TRUE(arc.IsOnSpan(at(-2.0, r)));
+      EXPECT_FALSE(arc.IsOnSpan(at(-2.0, r + 2e-5)));
+    }
+  }
+  // A circle of radius below the tolerance holds its centre.
+  EXPECT_TRUE(CSpan(kArcCCW, 5e-6, C3dPoint(1, 1)).IsOnSpan(C3dPoint(1, 1)));
+}
+
+// Directions along an axis, a hair off it and clearly off it: the quadrant
+// is that of the direction's angle (an axis belongs to the quadrant it
+// starts), also where the angle is within rounding of an axis.
+TEST(Span, QuadrantsOfDirectionsNearTheAxes) {
+  const auto byAngle = [](double a) {
+    return a < kPi / 2 ? 1 : a < kPi ? 2 : a < 1.5 * kPi ? 3 : 4;
+  };
+  const C3dPoint from(3, -7);
+  const C3dPoint axes[] = {C3dPoint(1, 0), C3dPoint(0, 1), C3dPoint(-1, 0), C3dPoint(0, -1)};
+  for (int k = 0; k < 4; ++k) {
+    const C3dPoint& axis = axes[k];
+    EXPECT_EQ(from.Quadra(C3dPoint(from.x + axis.x, from.y + axis.y)), k + 1);
+    for (const double off : {1e-300, 1e-17, 1e-12, 1e-7, 1e-6, 1.0000001e-6, 2e-6, 0.3}) {
+      for (const double side : {-1.0, 1.0}) {
+        // Turned off the axis by about off rad, to the left or the right.
+        const C3dPoint p(from.x + axis.x - side * off * axis.y, from.y + axis.y + side * off * axis.x);
+        SCOPED_TRACE(testing::Message() << "axis " << k << " off " << side * off);
+        EXPECT_EQ(from.Quadra(p), byAngle(from.Absang(p)));
+        if (off >= 1e-12) {
+          EXPECT_EQ(from.Quadra(p), side > 0 ? k + 1 : (k + 3) % 4 + 1);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(from.Quadra(from), 1);
+  for (const double a : {0.1, 1.4, 1.7, 3.0, 3.3, 4.6, 4.8, 6.2}) {
+    EXPECT_EQ(from.Quadra(C3dPoint(from.x + 1e-3 * std::cos(a), from.y + 1e-3 * std::sin(a))),
+              byAngle(a))
+        << a;
+  }
+}
+
 TEST(Span, ArcExtentAddsTheAxisExtremesItPasses) {
   const double r = 2;
   const auto at = [&](double deg) {

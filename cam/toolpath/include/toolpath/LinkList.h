@@ -24,6 +24,11 @@ struct CLinkNode {
   CLinkNode* pNext = nullptr;
   CSpan* pSpan = nullptr;     // owned; null for the anchor
   CLinkList* pList = nullptr;  // the list the node belongs to
+
+  // Nodes come and go with their spans, through the same kind of cache.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, void* where) noexcept { return ::operator new(size, where); }
+  static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 class CLinkList : public CObject {

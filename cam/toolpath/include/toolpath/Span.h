@@ -11,7 +11,9 @@
 // angles compare within CSpan::kAngleTol (0.001 rad).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "core/CObject.h"
 #include "quadrel/C3dPoint.h"
@@ -60,6 +62,12 @@ class CSpan : public CObject {
   double m_dStartAngle = 0.0;  // direction of travel at the start
   double m_dEndAngle = 0.0;    // direction of travel at the end
   double m_dRadius = 0.0;      // arc radius; 0 for corner arcs and Béziers
+
+  // Spans are made and freed by the million in the offset passes; single
+  // spans are allocated through a per-thread cache of freed blocks.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, void* where) noexcept { return ::operator new(size, where); }
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   CSpan() = default;
   CSpan(const CSpan&) = default;
