@@ -197,12 +197,11 @@ int COffsetEngine::TrimPair(CLinkNode* nodeA, CLinkNode* nodeB) {
   return 1;
 }
 
-void COffsetEngine::SplitAt(CLinkNode* node, const C3dPoint& p) const { SplitAtTwo(node, p, p); }
+namespace offsetsel {
 
-void COffsetEngine::SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const {
-  CSpan& s = *node->pSpan;
+int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* parts) {
   const double length = s.GetLength();
-  if (length <= 0.0) return;
+  if (length <= 0.0) return -1;
   const auto cut = [&](C3dPoint& p, double& t) {
     t = PositionAlong(s, p);
     p.z = s.m_ptStart.z + (t / length) * (s.m_ptEnd.z - s.m_ptStart.z);
@@ -218,84 +217,92 @@ void COffsetEngine::SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const 
     in1 = true;
     in2 = false;
   }
-  if (!in1) return;
+  if (!in1) return -1;
   const CSpan whole(s);
-  std::vector<C3dPoint> ends{whole.m_ptStart, p1};
-  if (in2) ends.push_back(p2);
-  ends.push_back(whole.m_ptEnd);
+  C3dPoint ends[4] = {whole.m_ptStart, p1, p2, whole.m_ptEnd};
+  int count = 3;
+  if (!in2) ends[2] = whole.m_ptEnd;
+  else count = 4;
   s.m_ptEnd = ends[1];
   s.CalcAngles();
-  CLinkNode* at = node;
-  for (size_t i = 1; i + 1 < ends.size(); ++i) {
-    // The first part stays in the node; later parts that shrink to a point
+  int kept = 0;
+  for (int i = 1; i + 1 < count; ++i) {
+    // The first part stays in the span; later parts that shrink to a point
     // are not kept.
-    CSpan part(whole);
+    CSpan& part = parts[kept];
+    part = whole;
     part.m_ptStart = ends[i];
     if (part.IsLine()) part.m_ptCentre = ends[i];
     part.m_ptEnd = ends[i + 1];
-    if (IsNear(part.m_ptStart, part.m_ptEnd)) continue;
+    if (e.IsNear(part.m_ptStart, part.m_ptEnd)) continue;
     part.CalcAngles();
-    CLinkNode* inserted = CLinkList::InsertAfter(at, part);
+    ++kept;
+  }
+  return kept;
+}
+
+bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2) {
+  bool f1 = false, f2 = false;
+  const int n = CSpan::IntersectOnSpans(a, b, p1, p2, f1, f2);
+  if (n == 0 || (n == 1 && (a.IsArc() || b.IsArc()))) return false;
+  if (f1 && e.IsNearEnd(p1, a) && e.IsNearEnd(p1, b)) f1 = false;
+  if (n == 2 && f2 && e.IsNearEnd(p2, a) && e.IsNearEnd(p2, b)) f2 = false;
+  if (!f1 && f2) {
+    p1 = p2;
+    f1 = true;
+    f2 = false;
+  }
+  if (!f1) return false;
+  if (!f2) p2 = p1;
+  return true;
+}
+
+}  // namespace offsetsel
+
+void COffsetEngine::SplitAt(CLinkNode* node, const C3dPoint& p) const { SplitAtTwo(node, p, p); }
+
+void COffsetEngine::SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const {
+  CSpan parts[2];
+  const int count = CutSpan(*this, *node->pSpan, p1, p2, parts);
+  CLinkNode* at = node;
+  for (int i = 0; i < count; ++i) {
+    CLinkNode* inserted = CLinkList::InsertAfter(at, parts[i]);
     if (inserted) at = inserted;
   }
 }
 
 int COffsetEngine::SplitAndSelect(double d) {
-  // Splits a and b where they cross; true when they were cut.
-  const auto splitPair = [this](CLinkNode* a, CLinkNode* b) {
-    C3dPoint p1, p2;
-    bool f1 = false, f2 = false;
-    const int n = CSpan::IntersectOnSpans(*a->pSpan, *b->pSpan, p1, p2, f1, f2);
-    if (n == 0 || (n == 1 && (a->pSpan->IsArc() || b->pSpan->IsArc()))) return false;
-    if (f1 && IsNearEnd(p1, *a->pSpan) && IsNearEnd(p1, *b->pSpan)) f1 = false;
-    if (n == 2 && f2 && IsNearEnd(p2, *a->pSpan) && IsNearEnd(p2, *b->pSpan)) f2 = false;
-    if (!f1 && f2) {
-      p1 = p2;
-      f1 = true;
-      f2 = false;
-    }
-    if (!f1) return false;
-    if (f2) {
-      SplitAtTwo(a, p1, p2);
-      SplitAtTwo(b, p1, p2);
-    } else {
-      SplitAt(a, p1);
-      SplitAt(b, p1);
-    }
-    return true;
-  };
   if (d != 0.0) {
     const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_1);
-    const bool bPlain = IsPlainOffsetSearch();
-    std::unique_ptr<CCrossingSearch> search;
-    if (!bPlain) search = std::make_unique<CCrossingSearch>(m_lstOffset);
-    std::vector<CLinkNode*> near;
-    for (CLinkNode* a = m_lstOffset.GetHeadNode(); a && m_nError == 0; a = a->pNext) {
-      if (!Usable(*a->pSpan)) continue;
-      progress.Step();
-      if (!KeepRunning()) break;
-      if (bPlain) {
+    C3dPoint p1, p2;
+    if (IsPlainOffsetSearch()) {
+      // Every pair, in list order; parts of a cut span are met later in the
+      // same walk.
+      for (CLinkNode* a = m_lstOffset.GetHeadNode(); a && m_nError == 0; a = a->pNext) {
+        if (!Usable(*a->pSpan)) continue;
+        progress.Step();
+        if (!KeepRunning()) break;
         for (CLinkNode* b = m_lstOffset.GetHeadNode(); b && m_nError == 0; b = b->pNext) {
-          if (b != a && Usable(*b->pSpan)) splitPair(a, b);
+          if (b == a || !Usable(*b->pSpan) || !FindCuts(*this, *a->pSpan, *b->pSpan, p1, p2)) continue;
+          SplitAtTwo(a, p1, p2);
+          SplitAtTwo(b, p1, p2);
         }
-        continue;
       }
-      // The same walk over the list, meeting only the spans near a: after
-      // a split the search starts again behind the span just met, so the
-      // new parts are met in the same order as in the plain walk.
-      search->Candidates(a, near);
-      size_t i = 0;
-      while (i < near.size() && m_nError == 0) {
-        CLinkNode* b = near[i++];
-        if (!Usable(*b->pSpan) || !splitPair(a, b)) continue;
-        const bool bNewA = search->Update(a);
-        const bool bNewB = search->Update(b);
-        if (!bNewA && !bNewB) continue;
-        search->Candidates(a, near);
-        const double met = search->Key(b);
-        i = 0;
-        while (i < near.size() && search->Key(near[i]) <= met) ++i;
+    } else {
+      // The same walk over the spans, meeting only those near a.
+      CCrossingSplit split(m_lstOffset);
+      for (int a = split.Head(); a >= 0 && m_nError == 0; a = split.Next(a)) {
+        if (!Usable(split.Span(a))) continue;
+        progress.Step();
+        if (!KeepRunning()) break;
+        split.Gather(a);
+        for (int b = split.NextNear(); b >= 0 && m_nError == 0; b = split.NextNear()) {
+          if (Usable(split.Span(b)) && split.MayCut(*this, b) && FindCuts(*this, split.Span(a), split.Span(b), p1, p2)) {
+            split.Cut(*this, b, p1, p2);
+          }
+        }
       }
+      split.Finish();
     }
   }
   return SelectPieces(d);

@@ -1,92 +1,294 @@
-// The search for the raw-offset spans near a span while the raw offset is
-// split at its crossings: a tree of the raw spans' boxes, each raw span
-// remembering the parts it was split into.
+// The raw offset while it is split at its crossings: the spans as numbered
+// items linked in list order, each with its box computed once; the pairs of
+// raw spans whose boxes lie near each other, found once by a sweep; and for
+// every raw span the chain of the parts it was cut into. The walk over the
+// spans near a gathers once the parts of a's neighbours within a margin of
+// a's box and takes the new parts of a cut into that gathering, so that
+// cutting does not search again. A cheap test of the crossings of the two
+// lines or circles settles most pairs before the exact one.
 #include <algorithm>
-#include <unordered_map>
+#include <cmath>
+#include <deque>
+#include <utility>
+#include <vector>
 
 #include "OffsetSelect.h"
 #include "offset/SpanIndex.h"
 
 namespace offsetsel {
 
-// Visits the spans of a raw offset that may cross a span, in list order,
-// while the list is being split: the nodes the plain search would visit,
-// less those whose boxes lie apart (which never share a point). Every node
-// remembers the raw span it came from; the parts of a split span lie in
-// that span's box, which the index grows when a cut point lies a tolerance
-// outside it.
-struct CCrossingSearch::Impl {
-  explicit Impl(CLinkList& list) : m_list(list) {
-    std::vector<SpanBox> boxes;
+namespace {
+
+// What lies within kGatherReach of a's box at the gathering stays within
+// kTouchReach of it while a's box stays within kMargin of that box. Raw
+// spans within kNearReach are neighbours: the parts of two raw spans whose
+// parts stay within kMargin of their boxes lie within kGatherReach only
+// when the raw spans are neighbours.
+constexpr double kMargin = 1e-3;
+constexpr double kGatherReach = kTouchReach + 2.0 * kMargin;
+constexpr double kNearReach = kGatherReach + 3.0 * kMargin;
+
+bool WithinMargin(const SpanBox& box, const SpanBox& of) {
+  return box.x0 >= of.x0 - kMargin && box.y0 >= of.y0 - kMargin && box.x1 <= of.x1 + kMargin &&
+         box.y1 <= of.y1 + kMargin;
+}
+
+// Points a span takes for its own lie within this of its box (CSpan::kTol
+// off the line or circle, and the span's ends off its circle).
+constexpr double kOnReach = 4.0 * CSpan::kTol;
+
+// An arc of less than a half turn by a clear margin, its ends on its circle
+// and apart: its box holds its points as the on-span test sees them.
+bool IsShortArc(const CSpan& s) {
+  const double sx = s.m_ptStart.x - s.m_ptCentre.x, sy = s.m_ptStart.y - s.m_ptCentre.y;
+  const double ex = s.m_ptEnd.x - s.m_ptCentre.x, ey = s.m_ptEnd.y - s.m_ptCentre.y;
+  const double turn = sx * ey - sy * ex;
+  const double cross = s.m_nDir == quadrel::kArcCW ? -turn : turn;
+  const double s2 = sx * sx + sy * sy, e2 = ex * ex + ey * ey;
+  const double r = s.m_dRadius;
+  const double cx = ex - sx, cy = ey - sy;
+  const double chord = 2.0 * CSpan::kTol;
+  // A turn of at least 1e-6 radians the short way, both ends within half
+  // the tolerance of the circle, the ends farther apart than the tolerance.
+  return cross > 0.0 && cross * cross > 1e-12 * s2 * e2 && std::fabs(s2 - r * r) <= CSpan::kTol * r &&
+         std::fabs(e2 - r * r) <= CSpan::kTol * r && cx * cx + cy * cy > chord * chord;
+}
+
+// p lies clearly away from the points of s: the on-span test of s fails.
+bool IsOff(const C3dPoint& p, const CSpan& s, const SpanBox& box) {
+  if (s.IsArc() && !IsShortArc(s)) return false;
+  if (!s.IsLine() && !s.IsArc()) return false;
+  return p.x < box.x0 - kOnReach || p.x > box.x1 + kOnReach || p.y < box.y0 - kOnReach || p.y > box.y1 + kOnReach;
+}
+
+}  // namespace
+
+struct CCrossingSplit::Impl {
+  struct Item {
+    CSpan* span;
+    CLinkNode* node;  // the list's node; null for a part not yet in the list
+    int next;         // in list order, −1 at the end
+    int raw;          // the raw span it was cut from
+    int nextPart;     // the next item of the same raw span, −1 at the end
+    double key;       // grows along the list
+    SpanBox box;
+  };
+
+  explicit Impl(CLinkList& list) {
+    const int count = list.GetCount();
+    items.reserve(static_cast<size_t>(count) + count / 4 + 16);
+    rawBoxes.reserve(static_cast<size_t>(count));
     for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
-      m_info[n] = Info{static_cast<int>(boxes.size()), static_cast<double>(boxes.size())};
-      m_parts.push_back({n});
-      boxes.push_back(BoxOfSpan(*n->pSpan));
+      const int id = static_cast<int>(items.size());
+      const SpanBox box = BoxOfSpan(*n->pSpan);
+      items.push_back(Item{n->pSpan, n, id + 1, id, -1, static_cast<double>(id), box});
+      rawBoxes.push_back(box);
     }
-    m_index.Build(std::move(boxes));
+    if (!items.empty()) items.back().next = -1;
+    wide.assign(rawBoxes.size(), 0);
+    FindNeighbours();
   }
 
-  // The nodes near a's present box, in list order.
-  void Candidates(const CLinkNode* a, std::vector<CLinkNode*>& out) {
-    out.clear();
-    m_hits.clear();
-    const SpanBox box = BoxOfSpan(*a->pSpan);
-    m_index.Query(box, kTouchReach, m_hits);
-    for (const int raw : m_hits) {
-      for (CLinkNode* part : m_parts[raw]) {
-        if (part != a && BoxesWithin(BoxOfSpan(*part->pSpan), box, kTouchReach)) out.push_back(part);
+  // The pairs of raw spans whose boxes lie within kNearReach: a sweep over
+  // the boxes in the order of their left sides.
+  void FindNeighbours() {
+    const int n = static_cast<int>(rawBoxes.size());
+    std::vector<std::pair<double, int>> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) order[i] = {rawBoxes[i].x0, i};
+    std::sort(order.begin(), order.end());
+    std::vector<int> pairs;
+    std::vector<int> active;
+    for (const auto& [left, i] : order) {
+      size_t kept = 0;
+      for (const int j : active) {
+        if (!(rawBoxes[j].x1 + kNearReach < left)) active[kept++] = j;
       }
+      active.resize(kept);
+      for (const int j : active) {
+        if (BoxesWithin(rawBoxes[i], rawBoxes[j], kNearReach)) {
+          pairs.push_back(i);
+          pairs.push_back(j);
+        }
+      }
+      active.push_back(i);
     }
-    std::sort(out.begin(), out.end(), [&](CLinkNode* p, CLinkNode* q) { return Key(p) < Key(q); });
+    neighbourStart.assign(static_cast<size_t>(n) + 1, 0);
+    for (const int i : pairs) ++neighbourStart[i + 1];
+    for (int i = 0; i < n; ++i) neighbourStart[i + 1] += neighbourStart[i];
+    neighbours.resize(pairs.size());
+    std::vector<int> fill(neighbourStart.begin(), neighbourStart.end() - 1);
+    for (size_t k = 0; k < pairs.size(); k += 2) {
+      neighbours[fill[pairs[k]]++] = pairs[k + 1];
+      neighbours[fill[pairs[k + 1]]++] = pairs[k];
+    }
   }
 
-  double Key(const CLinkNode* node) const { return m_info.at(node).key; }
+  // Takes the items of raw span raw near the gathered box into the pool.
+  void GatherRaw(int raw, int a, double met) {
+    for (int i = raw; i >= 0; i = items[i].nextPart) {
+      if (i != a && items[i].key > met && BoxesWithin(items[i].box, gathered, kGatherReach)) pool.push_back(i);
+    }
+  }
 
-  // Takes in the parts a split inserted after node and the node's new
-  // extent; true when parts were inserted.
-  bool Update(CLinkNode* node) {
-    Info& info = m_info.at(node);
-    m_index.Grow(info.raw, BoxOfSpan(*node->pSpan));
-    std::vector<CLinkNode*> fresh;
-    CLinkNode* next = node->pNext;
-    for (; next && m_info.find(next) == m_info.end(); next = next->pNext) fresh.push_back(next);
-    if (fresh.empty()) return false;
-    const int raw = info.raw;
-    const double from = info.key;
-    const double to = next ? m_info.at(next).key : from + 1.0;
-    const double step = (to - from) / static_cast<double>(fresh.size() + 1);
+  // The items near a's present box, from the first one after the key met.
+  void Gather(int a, double met) {
+    at = a;
+    gathered = items[a].box;
+    pool.clear();
+    const int raw = items[a].raw;
+    if (wide[raw]) {
+      // a's parts outgrew the box its neighbours were found for: every item.
+      for (int i = 0; i >= 0; i = items[i].next) {
+        if (i != a && items[i].key > met && BoxesWithin(items[i].box, gathered, kGatherReach)) pool.push_back(i);
+      }
+    } else {
+      GatherRaw(raw, a, met);
+      for (int k = neighbourStart[raw]; k < neighbourStart[raw + 1]; ++k) {
+        if (!wide[neighbours[k]]) GatherRaw(neighbours[k], a, met);
+      }
+      for (const int other : wideRaws) GatherRaw(other, a, met);
+    }
+    std::sort(pool.begin(), pool.end(), [&](int p, int q) { return items[p].key < items[q].key; });
+    next = 0;
+  }
+
+  // A box of raw span raw's parts: the raw span joins those found apart
+  // from the rest when it lies beyond the margin of the raw span's box.
+  void Takes(int raw, const SpanBox& box) {
+    if (wide[raw] || WithinMargin(box, rawBoxes[raw])) return;
+    wide[raw] = 1;
+    wideRaws.push_back(raw);
+  }
+
+  int NextNear() {
+    const SpanBox& box = items[at].box;
+    while (next < pool.size()) {
+      const int b = pool[next++];
+      if (BoxesWithin(items[b].box, box, kTouchReach)) return b;
+    }
+    return -1;
+  }
+
+  // False when a and b surely need no cut: every crossing of their line or
+  // circle lies off one of them or near the ends of both, which the exact
+  // test would find too.
+  bool MayCut(const COffsetEngine& e, int b) const {
+    const CSpan& sa = *items[at].span;
+    const CSpan& sb = *items[b].span;
+    C3dPoint q[2];
+    int n = CSpan::Intersect(sa, sb, q[0], q[1]);
+    if (n == 0) return false;
+    if (n == 2 && q[0] == q[1]) n = 1;
+    if (n == 1 && (sa.IsArc() || sb.IsArc())) return false;
+    for (int i = 0; i < n; ++i) {
+      if (IsOff(q[i], sa, items[at].box) || IsOff(q[i], sb, items[b].box)) continue;
+      if (e.IsNearEnd(q[i], sa) && e.IsNearEnd(q[i], sb)) continue;
+      return true;
+    }
+    return false;
+  }
+
+  // Cuts item; the new items follow it in list order. First and count of
+  // the new items (count 0 when none).
+  int CutItem(const COffsetEngine& e, int item, const C3dPoint& p1, const C3dPoint& p2, int& count) {
+    count = 0;
+    CSpan cut[2];
+    const int made = CutSpan(e, *items[item].span, p1, p2, cut);
+    if (made < 0) return -1;
+    const int raw = items[item].raw;
+    items[item].box = BoxOfSpan(*items[item].span);
+    Takes(raw, items[item].box);
+    if (made == 0) return -1;
+    const int after = items[item].next;
+    const double from = items[item].key;
+    const double to = after >= 0 ? items[after].key : from + 1.0;
+    const double step = (to - from) / static_cast<double>(made + 1);
     bool bRenumber = !(step > 0.0);
-    for (size_t i = 0; i < fresh.size(); ++i) {
+    const int first = static_cast<int>(items.size());
+    int prev = item;
+    for (int i = 0; i < made; ++i) {
+      parts.push_back(cut[i]);
+      const int id = static_cast<int>(items.size());
       const double key = from + step * static_cast<double>(i + 1);
       bRenumber = bRenumber || !(key > from && key < to);
-      m_info[fresh[i]] = Info{raw, key};
-      m_parts[raw].push_back(fresh[i]);
-      m_index.Grow(raw, BoxOfSpan(*fresh[i]->pSpan));
+      const SpanBox box = BoxOfSpan(parts.back());
+      items.push_back(Item{&parts.back(), nullptr, after, raw, items[raw].nextPart, key, box});
+      items[raw].nextPart = id;
+      items[prev].next = id;
+      Takes(raw, box);
+      prev = id;
     }
     if (bRenumber) Renumber();
-    return true;
+    count = made;
+    return first;
   }
 
-  struct Info {
-    int raw;     // the raw span the node came from
-    double key;  // grows along the list
-  };
   void Renumber() {
     double key = 0.0;
-    for (CLinkNode* n = m_list.GetHeadNode(); n; n = n->pNext) m_info.at(n).key = key++;
+    for (int i = 0; i >= 0 && i < static_cast<int>(items.size()); i = items[i].next) items[i].key = key++;
   }
 
-  CLinkList& m_list;
-  CSpanIndex m_index;
-  std::unordered_map<const CLinkNode*, Info> m_info;
-  std::vector<std::vector<CLinkNode*>> m_parts;
-  std::vector<int> m_hits;
+  void Cut(const COffsetEngine& e, int b, const C3dPoint& p1, const C3dPoint& p2) {
+    int countA = 0, countB = 0;
+    const int firstA = CutItem(e, at, p1, p2, countA);
+    const int firstB = CutItem(e, b, p1, p2, countB);
+    if (!WithinMargin(items[at].box, gathered)) {
+      // a grew beyond the margin: gather afresh behind b.
+      Gather(at, items[b].key);
+      return;
+    }
+    // The parts of b come next; those of a follow a, ahead when a lies
+    // ahead of b.
+    if (countB > 0) {
+      pool.insert(pool.begin() + static_cast<std::ptrdiff_t>(next), countB, 0);
+      for (int i = 0; i < countB; ++i) pool[next + i] = firstB + i;
+    }
+    if (countA > 0 && items[at].key > items[b].key) {
+      const double key = items[at].key;
+      const auto where = std::lower_bound(pool.begin() + static_cast<std::ptrdiff_t>(next), pool.end(), key,
+                                          [&](int p, double k) { return items[p].key < k; });
+      const size_t pos = static_cast<size_t>(where - pool.begin());
+      pool.insert(where, countA, 0);
+      for (int i = 0; i < countA; ++i) pool[pos + i] = firstA + i;
+    }
+  }
+
+  void Finish() {
+    CLinkNode* last = nullptr;
+    for (int i = items.empty() ? -1 : 0; i >= 0; i = items[i].next) {
+      if (items[i].node) {
+        last = items[i].node;
+        continue;
+      }
+      CLinkNode* inserted = CLinkList::InsertAfter(last, *items[i].span);
+      if (inserted) last = inserted;
+    }
+  }
+
+  std::vector<Item> items;
+  std::deque<CSpan> parts;  // spans of the parts cut off, at fixed places
+  std::vector<SpanBox> rawBoxes;     // the raw spans' boxes as they came
+  std::vector<int> neighbourStart;   // raw span i's neighbours: from [i] to [i + 1]
+  std::vector<int> neighbours;       // of the raw spans, in neighbourStart's ranges
+  std::vector<char> wide;            // raw spans whose parts outgrew their box
+  std::vector<int> wideRaws;         // those, met by every gathering
+  int at = -1;              // the item whose near items are walked
+  SpanBox gathered;         // its box when they were gathered
+  std::vector<int> pool;    // gathered items in list order
+  size_t next = 0;          // the next one to meet
 };
 
-CCrossingSearch::CCrossingSearch(CLinkList& list) : m(std::make_unique<Impl>(list)) {}
-CCrossingSearch::~CCrossingSearch() = default;
-void CCrossingSearch::Candidates(const CLinkNode* a, std::vector<CLinkNode*>& out) { m->Candidates(a, out); }
-double CCrossingSearch::Key(const CLinkNode* node) const { return m->Key(node); }
-bool CCrossingSearch::Update(CLinkNode* node) { return m->Update(node); }
+CCrossingSplit::CCrossingSplit(CLinkList& list) : m(std::make_unique<Impl>(list)) {}
+CCrossingSplit::~CCrossingSplit() = default;
+int CCrossingSplit::Head() const { return m->items.empty() ? -1 : 0; }
+int CCrossingSplit::Next(int item) const { return m->items[item].next; }
+const CSpan& CCrossingSplit::Span(int item) const { return *m->items[item].span; }
+void CCrossingSplit::Gather(int a) { m->Gather(a, -1.0); }
+int CCrossingSplit::NextNear() { return m->NextNear(); }
+bool CCrossingSplit::MayCut(const COffsetEngine& e, int b) const { return m->MayCut(e, b); }
+void CCrossingSplit::Cut(const COffsetEngine& e, int b, const C3dPoint& p1, const C3dPoint& p2) {
+  m->Cut(e, b, p1, p2);
+}
+void CCrossingSplit::Finish() { m->Finish(); }
 
 }  // namespace offsetsel

@@ -27,23 +27,43 @@ inline bool Usable(const CSpan& s) {
 // A progress run that ends itself.
 using CProgress = CPassProgress;
 
-// Visits the spans of a raw offset that may cross a span, in list order,
-// while the list is being split: the nodes the plain search over every
-// pair would visit, less those that never share a point with it.
-class CCrossingSearch {
- public:
-  explicit CCrossingSearch(CLinkList& list);
-  ~CCrossingSearch();
-  CCrossingSearch(const CCrossingSearch&) = delete;
-  CCrossingSearch& operator=(const CCrossingSearch&) = delete;
+// Where a and b cross away from the ends they share: false when they need
+// no cut; else the cut points p1 and p2 (p2 == p1 for a single cut).
+bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2);
 
-  // The nodes near a's present extent, in list order.
-  void Candidates(const CLinkNode* a, std::vector<CLinkNode*>& out);
-  // Grows along the list.
-  double Key(const CLinkNode* node) const;
-  // Takes in the parts a split inserted after node and the node's new
-  // extent; true when parts were inserted.
-  bool Update(CLinkNode* node);
+// Cuts s at p1 and p2 (one point when they are equal): s keeps the part up
+// to the first cut, the later parts that do not shrink to a point go to
+// parts (room for two) in order. −1 when neither point lies inside s (s is
+// unchanged), else the number of parts.
+int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* parts);
+
+// The raw offset while it is split at its crossings, as numbered items in
+// list order: the walk over every span a and, for each, over the spans near
+// it in list order, meeting them as the walk over every pair of the list
+// would meet them (pairs whose boxes lie apart never share a point). Parts
+// of a cut span follow it at once, in the walk over the spans and in the
+// walk over the spans near a; Finish puts them into the list.
+class CCrossingSplit {
+ public:
+  explicit CCrossingSplit(CLinkList& list);
+  ~CCrossingSplit();
+  CCrossingSplit(const CCrossingSplit&) = delete;
+  CCrossingSplit& operator=(const CCrossingSplit&) = delete;
+
+  // The first item, the one after item (−1 at the end) and an item's span.
+  int Head() const;
+  int Next(int item) const;
+  const CSpan& Span(int item) const;
+  // Starts the walk over the items near a.
+  void Gather(int a);
+  // The next item near a in list order, −1 at the end.
+  int NextNear();
+  // False when the exact test (FindCuts) would find no cut of a and b.
+  bool MayCut(const COffsetEngine& e, int b) const;
+  // Cuts a, then the item just met, at p1 and p2 (see CutSpan).
+  void Cut(const COffsetEngine& e, int b, const C3dPoint& p1, const C3dPoint& p2);
+  // Inserts the parts into the list after the spans they were cut from.
+  void Finish();
 
  private:
   struct Impl;

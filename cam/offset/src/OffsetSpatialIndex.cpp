@@ -41,12 +41,6 @@ SpanBox BoxOfSpan(const CSpan& span) {
   return box;
 }
 
-bool BoxesWithin(const SpanBox& a, const SpanBox& b, double reach) {
-  const double dx = std::max({0.0, a.x0 - b.x1, b.x0 - a.x1});
-  const double dy = std::max({0.0, a.y0 - b.y1, b.y0 - a.y1});
-  return dx * dx + dy * dy <= reach * reach;
-}
-
 void CSpanIndex::Build(std::vector<SpanBox> boxes) {
   m_boxes = std::move(boxes);
   const int n = static_cast<int>(m_boxes.size());

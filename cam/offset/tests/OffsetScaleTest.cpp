@@ -92,6 +92,23 @@ TEST_F(OffsetScaleTest, PocketPassesEndAtTheInscribedCircle) {
   EXPECT_NEAR(passes, 46, 1);
 }
 
+// Every field of the two spans, angles and line equation included, bit
+// for bit.
+bool Identical(const CSpan& a, const CSpan& b) {
+  const auto same = [](const C3dPoint& p, const C3dPoint& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+  return a.m_nType == b.m_nType && a.m_nDir == b.m_nDir && a.m_nState == b.m_nState && a.m_nID == b.m_nID &&
+         a.m_nLine == b.m_nLine && same(a.m_ptStart, b.m_ptStart) && same(a.m_ptCentre, b.m_ptCentre) &&
+         same(a.m_ptEnd, b.m_ptEnd) && a.m_dA == b.m_dA && a.m_dB == b.m_dB && a.m_dC == b.m_dC &&
+         a.m_dStartAngle == b.m_dStartAngle && a.m_dEndAngle == b.m_dEndAngle && a.m_dRadius == b.m_dRadius;
+}
+
+void ExpectIdenticalLists(const CLinkList& fast, const CLinkList& plain, const std::string& name) {
+  const std::vector<const CSpan*> f = Spans(fast);
+  const std::vector<const CSpan*> p = Spans(plain);
+  ASSERT_EQ(f.size(), p.size()) << name;
+  for (size_t i = 0; i < f.size(); ++i) ASSERT_TRUE(Identical(*f[i], *p[i])) << name << " span " << i;
+}
+
 // The raw offset split and selected through the index, then again with the
 // plain search; the split lists and the kept pieces must be the same span
 // for span.
@@ -109,14 +126,36 @@ void ExpectSameSplitting(const CLinkList& contour, double d, const std::string& 
     split[plain].AppendCopies(e.m_lstOffset);
     kept[plain].AppendCopies(e.m_lstPasses);
   }
-  for (int which = 0; which < 2; ++which) {
-    const std::vector<const CSpan*> fast = Spans(which == 0 ? split[0] : kept[0]);
-    const std::vector<const CSpan*> plain = Spans(which == 0 ? split[1] : kept[1]);
-    ASSERT_EQ(fast.size(), plain.size()) << name << (which == 0 ? " split" : " kept");
-    for (size_t i = 0; i < fast.size(); ++i) {
-      ASSERT_TRUE(*fast[i] == *plain[i]) << name << " span " << i;
-    }
+  ExpectIdenticalLists(split[0], split[1], name + " split");
+  ExpectIdenticalLists(kept[0], kept[1], name + " kept");
+}
+
+// A closed contour of random arcs, from barely bent to more than a half
+// turn, each way round, with corner arcs where they meet at an angle.
+void AddBulgingContour(CLinkList& contour, std::mt19937& random, int n, int id) {
+  std::uniform_real_distribution<double> radius(8.0, 16.0);
+  std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+  std::uniform_real_distribution<double> bulge(-1.5, 1.5);
+  std::vector<C3dPoint> points;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2.0 * kPi * (i + 0.5 + jitter(random)) / n;
+    const double r = radius(random);
+    points.emplace_back(r * std::cos(a), r * std::sin(a));
   }
+  CLinkList loop;
+  for (int i = 0; i < n; ++i) {
+    const C3dPoint& p = points[i];
+    const C3dPoint& q = points[(i + 1) % n];
+    // The centre on the chord's bisector, as far off it as the bulge says.
+    const double t = bulge(random);
+    const C3dPoint centre((p.x + q.x) / 2.0 - t * (q.y - p.y), (p.y + q.y) / 2.0 + t * (q.x - p.x), 0.0);
+    CSpan arc(t > 0.0 ? quadrel::kArcCCW : quadrel::kArcCW, p, centre, q);
+    arc.m_nID = static_cast<int16_t>(id);
+    arc.m_nState = COffsetEngine::kOutput;
+    loop.AddTail(arc);
+  }
+  COffsetEngine::InsertCornerArcs(loop);
+  contour.Append(loop);
 }
 
 TEST_F(OffsetScaleTest, IndexedSearchMatchesThePlainSearch) {
@@ -149,6 +188,50 @@ TEST_F(OffsetScaleTest, IndexedSearchMatchesThePlainSearch) {
   CLinkList wavy;
   AddWavyContour(wavy, 200);
   for (double d : {-4.0, -9.0, -25.0}) ExpectSameSplitting(wavy, d, "wavy_" + std::to_string(d));
+}
+
+TEST_F(OffsetScaleTest, IndexedSearchMatchesThePlainSearchOnArcs) {
+  // Arcs of every sweep, alone and as two contours in one list, whose
+  // offsets cross as arcs and lines do not.
+  std::mt19937 random(31);
+  for (int shape = 0; shape < 16; ++shape) {
+    CLinkList contour;
+    AddBulgingContour(contour, random, 5 + shape % 7, 1);
+    if (shape % 2 == 1) AddBulgingContour(contour, random, 4 + shape % 5, 2);
+    for (double d : {-3.0, -1.0, 1.5, 5.0}) {
+      ExpectSameSplitting(contour, d, "arcs" + std::to_string(shape) + "_" + std::to_string(d));
+    }
+  }
+}
+
+TEST_F(OffsetScaleTest, PocketPassesOnOneEngineMatchThePlainSearch) {
+  // Pass after pass on the same engines, as a pocket runs: whatever one
+  // pass leaves behind must not change the next one.
+  COffsetEngine engine[2];
+  for (COffsetEngine& e : engine) {
+    e.m_bNoProgress = 1;
+    AddWavyContour(e.m_lstContour, 200);
+    ASSERT_EQ(e.CheckContour(), 0);
+  }
+  // The first passes, where the offsets of the crests start to loop.
+  int passes = 0;
+  for (double d = 3.0; d < 20.0; d += 2.0) {
+    int pieces[2] = {0, 0};
+    for (int plain = 0; plain < 2; ++plain) {
+      COffsetEngine& e = engine[plain];
+      e.m_lstOffset.RemoveAll();
+      e.OffsetContour(-d);
+      SetPlainOffsetSearch(plain == 1);
+      pieces[plain] = e.SplitAndSelect(-d);
+      SetPlainOffsetSearch(false);
+    }
+    const std::string name = "pass at " + std::to_string(d);
+    ASSERT_EQ(pieces[0], pieces[1]) << name;
+    ExpectIdenticalLists(engine[0].m_lstOffset, engine[1].m_lstOffset, name + " split");
+    ExpectIdenticalLists(engine[0].m_lstPasses, engine[1].m_lstPasses, name + " kept");
+    passes += pieces[0] > 0 ? 1 : 0;
+  }
+  EXPECT_EQ(passes, 9);
 }
 
 // The pieces of a few pocket passes of the wavy contour, their contour

@@ -23,7 +23,15 @@ struct SpanBox {
 // The XY box of a span (arcs with their axis extremes).
 SpanBox BoxOfSpan(const CSpan& span);
 // Distance between two boxes not above reach (0 for touching boxes).
-bool BoxesWithin(const SpanBox& a, const SpanBox& b, double reach);
+inline bool BoxesWithin(const SpanBox& a, const SpanBox& b, double reach) {
+  double dx = a.x0 - b.x1;
+  if (b.x0 - a.x1 > dx) dx = b.x0 - a.x1;
+  if (!(dx > 0.0)) dx = 0.0;
+  double dy = a.y0 - b.y1;
+  if (b.y0 - a.y1 > dy) dy = b.y0 - a.y1;
+  if (!(dy > 0.0)) dy = 0.0;
+  return dx * dx + dy * dy <= reach * reach;
+}
 
 class CSpanIndex {
  public:
