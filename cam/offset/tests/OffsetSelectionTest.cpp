@@ -1,0 +1,188 @@
+// The selection of raw-offset pieces through the index of the contour gives
+// the verdict of ValidatePiece for every piece: the pieces of real raw
+// offsets (a pocket's passes on one engine, stars with corner arcs, an open
+// contour, a contour with an island, tiny distances, the fast check) and
+// copies of them moved by about the clearance margin, so that pieces lying
+// just inside and just outside the sample circles are both met.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "../src/OffsetClearance.h"
+#include "OffsetScaleContour.h"
+#include "OffsetTestSupport.h"
+
+using namespace offsettest;
+
+namespace {
+
+class OffsetSelectionTest : public OffsetFixture {};
+
+CSpan Moved(const CSpan& s, double dx, double dy) {
+  CSpan out(s);
+  for (C3dPoint* p : {&out.m_ptStart, &out.m_ptCentre, &out.m_ptEnd}) {
+    p->x += dx;
+    p->y += dy;
+  }
+  if (out.IsLine()) out.CalcLineEquation();
+  return out;
+}
+
+struct Verdicts {
+  int kept = 0;
+  int rejected = 0;
+};
+
+// Every piece of e's raw offset at d, and copies of it moved by about the
+// clearance margin, through the index and through ValidatePiece.
+void ExpectSameVerdicts(const COffsetEngine& e, double d, const std::string& name, Verdicts& count) {
+  static const double kMoves[] = {-2e-4, -1.62e-4, -1.56e-4, -1.5e-4, -1.46e-4, -1.4e-4, -6e-5, 5e-5};
+  offsetsel::CPieceClearance fast(e, e.m_lstContour, d);
+  int index = 0;
+  for (const CSpan* raw : Spans(e.m_lstOffset)) {
+    std::vector<CSpan> pieces{*raw};
+    // Moving along the normal of the piece's start tangent brings it
+    // nearer the contour or takes it away.
+    const double nx = std::sin(raw->m_dStartAngle), ny = -std::cos(raw->m_dStartAngle);
+    for (double by : kMoves) pieces.push_back(Moved(*raw, by * nx, by * ny));
+    for (const CSpan& piece : pieces) {
+      const int plain = e.ValidatePiece(piece, e.m_lstContour, d, false);
+      ASSERT_EQ(fast.Validate(piece), plain) << name << " piece " << index << " at " << piece.m_ptStart.x << ", "
+                                             << piece.m_ptStart.y;
+      ++(plain == 1 ? count.kept : count.rejected);
+    }
+    ++index;
+  }
+}
+
+// The raw offset of e's contour at d, split, then checked.
+void OffsetAndCompare(COffsetEngine& e, double d, const std::string& name, Verdicts& count) {
+  e.m_lstOffset.RemoveAll();
+  e.m_lstPasses.RemoveAll();
+  e.OffsetContour(d);
+  e.SplitAndSelect(d);
+  ExpectSameVerdicts(e, d, name, count);
+}
+
+void MarkOutline(CLinkList& list) {
+  for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) n->pSpan->m_nState = COffsetEngine::kOutput;
+}
+
+TEST_F(OffsetSelectionTest, PocketPassesOnOneEngine) {
+  // One engine keeps its contour pass after pass; deep passes meet the
+  // loops the crests' offsets make.
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  offsetscale::AddWavyContour(e.m_lstContour, 200);
+  ASSERT_EQ(e.CheckContour(), 0);
+  Verdicts count;
+  for (double d : {-3.0, -5.0, -9.0, -25.0, -60.0}) {
+    OffsetAndCompare(e, d, "wavy_" + std::to_string(d), count);
+  }
+  EXPECT_GT(count.kept, 100);
+  EXPECT_GT(count.rejected, 100);
+}
+
+TEST_F(OffsetSelectionTest, ContourChangedBetweenPasses) {
+  // The index follows the contour's values: a span moved by a hair, one
+  // taken out of the outline, one taken away.
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  offsetscale::AddWavyContour(e.m_lstContour, 200);
+  Verdicts count;
+  OffsetAndCompare(e, -4.0, "before", count);
+  CLinkNode* node = e.m_lstContour.GetHeadNode()->pNext->pNext;
+  node->pSpan->m_ptEnd.x += 1e-9;
+  node->pNext->pSpan->m_ptStart.x += 1e-9;
+  OffsetAndCompare(e, -4.0, "moved", count);
+  node->pNext->pNext->pSpan->m_nState = 0;
+  OffsetAndCompare(e, -4.0, "left out", count);
+  // A span pulled inwards across the offset's path.
+  CSpan& pulled = *node->pNext->pNext->pNext->pSpan;
+  pulled.m_ptEnd.x *= 0.97;
+  pulled.m_ptEnd.y *= 0.97;
+  pulled.CalcAngles();
+  OffsetAndCompare(e, -4.0, "pulled", count);
+  CLinkList::DeleteNode(node->pNext->pNext->pNext->pNext);
+  OffsetAndCompare(e, -4.0, "removed", count);
+  EXPECT_GT(count.kept, 50);
+  EXPECT_GT(count.rejected, 20);
+}
+
+TEST_F(OffsetSelectionTest, StarsWithCornerArcs) {
+  // Spiky outlines: their offsets cross themselves at the spikes, and the
+  // corner arcs stand in the sample circles' way.
+  std::mt19937 random(1214);
+  std::uniform_real_distribution<double> spike(5.0, 20.0);
+  Verdicts count;
+  for (int n = 5; n < 17; ++n) {
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    C3dPoint first, prev;
+    for (int i = 0; i <= n; ++i) {
+      const double a = 2.0 * kPi * (i % n) / n, r = i < n ? spike(random) : first.Distance(C3dPoint());
+      const C3dPoint p = i < n ? C3dPoint(r * std::cos(a), r * std::sin(a)) : first;
+      if (i == 0) first = p;
+      if (i > 0) e.m_lstContour.AddTail(CSpan(prev, p));
+      prev = p;
+    }
+    MarkOutline(e.m_lstContour);
+    COffsetEngine::InsertCornerArcs(e.m_lstContour);
+    for (double d : {-4.0, -1.5, 2.0, 6.0}) OffsetAndCompare(e, d, "star" + std::to_string(n) + "_" + std::to_string(d), count);
+  }
+  EXPECT_GT(count.kept, 100);
+  EXPECT_GT(count.rejected, 100);
+}
+
+TEST_F(OffsetSelectionTest, OpenContourAndIsland) {
+  Verdicts count;
+  {
+    // A zigzag open at both ends: its extensions join the contour unmarked.
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    AddPolygon(e.m_lstContour, {{0, 0}, {10, 0}, {12, 8}, {20, 1}, {26, 9}, {30, 0}}, 1, false);
+    ASSERT_EQ(e.CheckContour(), 0);
+    for (double d : {2.0, -2.0, 4.5, -3.0}) OffsetAndCompare(e, d, "open_" + std::to_string(d), count);
+  }
+  {
+    // A boundary with an island: the pieces between them, and the island's
+    // pieces that cross the boundary's.
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    AddSquare(e.m_lstContour, 0, 0, 40, 1);
+    AddPolygon(e.m_lstContour, {{12, 12}, {14, 26}, {28, 28}, {26, 14}}, 2);
+    MarkOutline(e.m_lstContour);
+    COffsetEngine::InsertCornerArcs(e.m_lstContour);
+    for (double d : {-2.0, -5.0, -6.5, -9.0}) OffsetAndCompare(e, d, "island_" + std::to_string(d), count);
+  }
+  EXPECT_GT(count.kept, 20);
+  EXPECT_GT(count.rejected, 20);
+}
+
+TEST_F(OffsetSelectionTest, TinyDistancesFastCheckAndTolerances) {
+  Verdicts count;
+  struct Case {
+    const char* name;
+    double d;
+    int fastCheck;
+    double tolerance;
+  } cases[] = {
+      {"tiny", -0.01, 0, 1e-5},        {"below_shrink", -1e-4, 0, 1e-5}, {"at_filter", -0.05, 0, 1e-5},
+      {"under_filter", 0.049, 0, 1e-5}, {"fast", -3.0, 1, 1e-5},          {"fast_tiny", 0.02, 1, 1e-5},
+      {"wide_tolerance", -3.0, 0, 0.05}, {"negative_tolerance", -3.0, 0, -0.02},
+  };
+  for (const Case& c : cases) {
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_bFastCheck = c.fastCheck;
+    e.m_dOffsetTolerance = c.tolerance;
+    offsetscale::AddWavyContour(e.m_lstContour, 120);
+    COffsetEngine::InsertCornerArcs(e.m_lstContour);
+    OffsetAndCompare(e, c.d, c.name, count);
+  }
+  EXPECT_GT(count.kept, 100);
+  EXPECT_GT(count.rejected, 100);
+}
+
+}  // namespace
