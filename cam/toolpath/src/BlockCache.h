@@ -62,7 +62,7 @@ class CBlockCache {
  private:
   static_assert(Size >= sizeof(void*), "a free block holds the link to the next one");
   // Blocks kept per thread at the most; more are freed at once.
-  static constexpr std::size_t kMaxBlocks = std::size_t{1} << 17;
+  static constexpr std::size_t kMaxBlocks = std::size_t{1} << 18;
 
   struct FreeBlock {
     FreeBlock* next;

@@ -41,17 +41,19 @@ double WrapTangent(double a) {
 // nor lose precision below the normal range.
 bool NormalSquare(double s) { return s > 1e-100 && s < 1e100; }
 
-// True only when pt is surely more than kTol off the circle of radius r
-// about c (the exact test compares hypot with r).
-bool FarFromCircle(const C3dPoint& c, double r, const C3dPoint& pt) {
+// 1 when pt is surely within kTol of the circle of radius r about c, −1
+// when surely farther, 0 when only hypot can tell (the exact test compares
+// hypot with r).
+int CircleBand(const C3dPoint& c, double r, const C3dPoint& pt) {
   // Radii well above kTol keep the margin far above the rounding of r − kTol.
-  if (!(r > 10.0 * CSpan::kTol && r < 1e40)) return false;
+  if (!(r > 10.0 * CSpan::kTol && r < 1e40)) return 0;
   const double dx = pt.x - c.x, dy = pt.y - c.y;
   const double dd = dx * dx + dy * dy;
-  const double outer = r + CSpan::kTol;
-  if (dd > outer * outer * (1.0 + 1e-9)) return true;
-  const double inner = r - CSpan::kTol;
-  return inner > 0.0 && dd < inner * inner * (1.0 - 1e-9);
+  const double outer = r + CSpan::kTol, inner = r - CSpan::kTol;
+  const double outer2 = outer * outer, inner2 = inner * inner;
+  if (dd > outer2 * (1.0 + 1e-9) || dd < inner2 * (1.0 - 1e-9)) return -1;
+  if (dd < outer2 * (1.0 - 1e-9) && dd > inner2 * (1.0 + 1e-9)) return 1;
+  return 0;
 }
 
 // 1 when p and q are surely within kTol of each other in XY, −1 when surely
@@ -431,8 +433,9 @@ bool CSpan::IsOnSpan(const C3dPoint& pt) const {
       return pt.x >= x0 && pt.x <= x1 && pt.y >= y0 && pt.y <= y1;
     }
     case kArc: {
-      if (FarFromCircle(m_ptCentre, m_dRadius, pt)) return false;
-      if (std::fabs(m_ptCentre.Distance(pt) - m_dRadius) > kTol) return false;
+      const int band = CircleBand(m_ptCentre, m_dRadius, pt);
+      if (band < 0) return false;
+      if (band == 0 && std::fabs(m_ptCentre.Distance(pt) - m_dRadius) > kTol) return false;
       const int closed = WithinTolerance(m_ptStart, m_ptEnd);
       if (closed > 0) return true;
       if (closed == 0 && m_ptStart.Distance(m_ptEnd) <= kTol) return true;
@@ -466,13 +469,18 @@ bool CSpan::IsEndPoint(const C3dPoint& pt) const {
   return SamePointXY(pt, m_ptStart) || SamePointXY(pt, m_ptEnd);
 }
 
-CSpan CSpan::Perpendicular(const C3dPoint& pt) const {
+CSpan CSpan::PerpendicularEquation(const C3dPoint& pt) const {
   CSpan out;
   out.m_nType = kLine;
   out.m_nState = 1;
   out.m_dA = m_dB;
   out.m_dB = -m_dA;
   out.m_dC = m_dA * pt.y - m_dB * pt.x;
+  return out;
+}
+
+CSpan CSpan::Perpendicular(const C3dPoint& pt) const {
+  CSpan out = PerpendicularEquation(pt);
   out.m_ptStart = pt;
   out.m_ptCentre = pt;
   out.m_ptEnd = C3dPoint(pt.x + 100.0 * m_dA, pt.y + 100.0 * m_dB, pt.z);

@@ -27,7 +27,7 @@ int CSpan::IntersectLineLine(const CSpan& a, const CSpan& b, C3dPoint& p) {
 
 int CSpan::IntersectLineArc(const CSpan& line, const CSpan& arc, C3dPoint& p1, C3dPoint& p2) {
   C3dPoint foot;
-  if (IntersectLineLine(line, line.Perpendicular(arc.m_ptCentre), foot) == 0) return 0;
+  if (IntersectLineLine(line, line.PerpendicularEquation(arc.m_ptCentre), foot) == 0) return 0;
   foot.z = line.m_ptStart.z;
   const double d = foot.Distance(arc.m_ptCentre);
   const double r = arc.m_dRadius;
@@ -294,7 +294,7 @@ bool CSpan::TangentLine(const C3dPoint& p, const CSpan& k, bool bFlag, CSpan& ou
   }
   line.m_dC = -(line.m_dA * p.x + line.m_dB * p.y);
   C3dPoint touch;
-  if (IntersectLineLine(line, line.Perpendicular(k.m_ptCentre), touch) == 0) touch = p;
+  if (IntersectLineLine(line, line.PerpendicularEquation(k.m_ptCentre), touch) == 0) touch = p;
   touch.z = p.z;
   line.m_ptStart = bFlag ? p : touch;
   line.m_ptEnd = bFlag ? touch : p;

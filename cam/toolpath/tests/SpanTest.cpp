@@ -161,10 +161,14 @@ TEST(Span, ArcOnSpanNearItsEndsAndItsCircle) {
     EXPECT_TRUE(arc.IsOnSpan(arc.m_ptEnd));
     EXPECT_TRUE(arc.IsOnSpan(at(mid, r)));
     EXPECT_FALSE(arc.IsOnSpan(at(mid + kPi, r)));
-    EXPECT_TRUE(arc.IsOnSpan(at(mid, r + 0.9e-5)));
-    EXPECT_TRUE(arc.IsOnSpan(at(mid, r - 0.9e-5)));
-    EXPECT_FALSE(arc.IsOnSpan(at(mid, r + 1.1e-5)));
-    EXPECT_FALSE(arc.IsOnSpan(at(mid, r - 1.1e-5)));
+    for (const double off : {0.9e-5, 0.99999e-5}) {
+      EXPECT_TRUE(arc.IsOnSpan(at(mid, r + off))) << off;
+      EXPECT_TRUE(arc.IsOnSpan(at(mid, r - off))) << off;
+    }
+    for (const double off : {1.00001e-5, 1.1e-5}) {
+      EXPECT_FALSE(arc.IsOnSpan(at(mid, r + off))) << off;
+      EXPECT_FALSE(arc.IsOnSpan(at(mid, r - off))) << off;
+    }
     EXPECT_FALSE(arc.IsOnSpan(at(mid, 2 * r)));
     EXPECT_FALSE(arc.IsOnSpan(kOrigin));
   }

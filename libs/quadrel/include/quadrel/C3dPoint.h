@@ -54,8 +54,9 @@ class C3dPoint : public C3dBase {
   bool operator==(const C3dPoint& p) const { return x == p.x && y == p.y && z == p.z; }
   bool operator!=(const C3dPoint& p) const { return !(*this == p); }
 
-  // XY distance to p.
-  double Distance(const C3dPoint& p) const override { return std::hypot(p.x - x, p.y - y); }
+  // XY distance to p. Final, so that calls through any point are direct
+  // and inline.
+  double Distance(const C3dPoint& p) const final { return std::hypot(p.x - x, p.y - y); }
   double DistanceXYZ(const C3dPoint& p) const;
   // Direction from this point to p, anticlockwise from +X, in [0, 2π);
   // 0 when the points coincide in XY.
