@@ -74,8 +74,13 @@ struct CCrossingSplit::Impl {
     SpanBox box;
   };
 
-  explicit Impl(CLinkList& list) {
+  // Takes in the spans of list; the buffers of an earlier list are reused.
+  void Reset(CLinkList& list) {
     const int count = list.GetCount();
+    items.clear();
+    parts.clear();
+    rawBoxes.clear();
+    wideRaws.clear();
     items.reserve(static_cast<size_t>(count) + count / 4 + 16);
     rawBoxes.reserve(static_cast<size_t>(count));
     for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
@@ -89,34 +94,32 @@ struct CCrossingSplit::Impl {
     FindNeighbours();
   }
 
-  // The pairs of raw spans whose boxes lie within kNearReach: a sweep over
-  // the boxes in the order of their left sides.
+  // The pairs of raw spans whose boxes lie within kNearReach: the boxes in
+  // the order of their left sides, each against those that start before
+  // its right side ends.
   void FindNeighbours() {
     const int n = static_cast<int>(rawBoxes.size());
-    std::vector<std::pair<double, int>> order(static_cast<size_t>(n));
+    order.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) order[i] = {rawBoxes[i].x0, i};
     std::sort(order.begin(), order.end());
-    std::vector<int> pairs;
-    std::vector<int> active;
-    for (const auto& [left, i] : order) {
-      size_t kept = 0;
-      for (const int j : active) {
-        if (!(rawBoxes[j].x1 + kNearReach < left)) active[kept++] = j;
-      }
-      active.resize(kept);
-      for (const int j : active) {
-        if (BoxesWithin(rawBoxes[i], rawBoxes[j], kNearReach)) {
-          pairs.push_back(i);
-          pairs.push_back(j);
+    sorted.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) sorted[i] = rawBoxes[order[i].second];
+    pairs.clear();
+    for (int i = 0; i < n; ++i) {
+      const SpanBox& box = sorted[i];
+      const double right = box.x1 + kNearReach;
+      for (int j = i + 1; j < n && !(sorted[j].x0 > right); ++j) {
+        if (BoxesWithin(box, sorted[j], kNearReach)) {
+          pairs.push_back(order[i].second);
+          pairs.push_back(order[j].second);
         }
       }
-      active.push_back(i);
     }
     neighbourStart.assign(static_cast<size_t>(n) + 1, 0);
     for (const int i : pairs) ++neighbourStart[i + 1];
     for (int i = 0; i < n; ++i) neighbourStart[i + 1] += neighbourStart[i];
     neighbours.resize(pairs.size());
-    std::vector<int> fill(neighbourStart.begin(), neighbourStart.end() - 1);
+    fill.assign(neighbourStart.begin(), neighbourStart.end() - 1);
     for (size_t k = 0; k < pairs.size(); k += 2) {
       neighbours[fill[pairs[k]]++] = pairs[k + 1];
       neighbours[fill[pairs[k + 1]]++] = pairs[k];
@@ -272,14 +275,36 @@ struct CCrossingSplit::Impl {
   std::vector<int> neighbours;       // of the raw spans, in neighbourStart's ranges
   std::vector<char> wide;            // raw spans whose parts outgrew their box
   std::vector<int> wideRaws;         // those, met by every gathering
+  std::vector<std::pair<double, int>> order;  // for finding the neighbours
+  std::vector<SpanBox> sorted;
+  std::vector<int> pairs;
+  std::vector<int> fill;
+  bool bBusy = false;
   int at = -1;              // the item whose near items are walked
   SpanBox gathered;         // its box when they were gathered
   std::vector<int> pool;    // gathered items in list order
   size_t next = 0;          // the next one to meet
 };
 
-CCrossingSplit::CCrossingSplit(CLinkList& list) : m(std::make_unique<Impl>(list)) {}
-CCrossingSplit::~CCrossingSplit() = default;
+CCrossingSplit::CCrossingSplit(CLinkList& list) {
+  // One set of buffers per thread serves pass after pass without fresh
+  // allocations.
+  static thread_local Impl spare;
+  if (spare.bBusy) {
+    m_owned = std::make_unique<Impl>();
+    m = m_owned.get();
+  } else {
+    m = &spare;
+  }
+  m->bBusy = true;
+  m->Reset(list);
+}
+
+CCrossingSplit::~CCrossingSplit() {
+  m->parts.clear();
+  m->bBusy = false;
+}
+
 int CCrossingSplit::Head() const { return m->items.empty() ? -1 : 0; }
 int CCrossingSplit::Next(int item) const { return m->items[item].next; }
 const CSpan& CCrossingSplit::Span(int item) const { return *m->items[item].span; }

@@ -67,7 +67,8 @@ class CCrossingSplit {
 
  private:
   struct Impl;
-  std::unique_ptr<Impl> m;
+  Impl* m;
+  std::unique_ptr<Impl> m_owned;
 };
 
 }  // namespace offsetsel
