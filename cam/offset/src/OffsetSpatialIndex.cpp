@@ -1,6 +1,7 @@
 // The bounding-volume tree of span boxes used by the offset engine's
 // splitting and selection.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "offset/SpanIndex.h"
@@ -96,20 +97,89 @@ void CSpanIndex::Query(const SpanBox& box, double reach, std::vector<int>& out) 
 }
 
 CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPassStarts) {
-  std::vector<SpanBox> boxes;
+  const int count = list.GetCount();
+  m_nodes.reserve(static_cast<size_t>(count));
+  m_starts.reserve(static_cast<size_t>(count));
+  SpanBox all;
   for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
     const C3dPoint& p = n->pSpan->m_ptStart;
-    m_items[n] = static_cast<int>(m_nodes.size());
+    const SpanBox at{p.x, p.y, p.x, p.y};
+    if (m_nodes.empty()) {
+      all = at;
+    } else {
+      Include(all, at);
+    }
     m_nodes.push_back(n);
-    boxes.push_back(SpanBox{p.x, p.y, p.x, p.y});
+    m_starts.push_back(at);
   }
-  m_alive.assign(m_nodes.size(), 1);
-  m_nAlive = static_cast<int>(m_nodes.size());
-  m_index.Build(std::move(boxes));
+  const int n = static_cast<int>(m_nodes.size());
+  m_alive.assign(static_cast<size_t>(n), 1);
+  m_nAlive = n;
+  // About two starts to a cell; one cell when the starts are no usable
+  // numbers or lie too far apart for a grid.
+  const double width = all.x1 - all.x0;
+  const double height = all.y1 - all.y0;
+  const double area = std::max(width, 1e-9) * std::max(height, 1e-9);
+  m_x0 = all.x0;
+  m_y0 = all.y0;
+  m_nColumns = m_nRows = 1;
+  m_cell = 1.0;
+  if (n > 8 && std::isfinite(area) && width < 1e12 && height < 1e12) {
+    m_cell = std::sqrt(2.0 * area / n);
+    const double columns = std::ceil(width / m_cell) + 1.0;
+    const double rows = std::ceil(height / m_cell) + 1.0;
+    if (m_cell > 0.0 && columns * rows <= 4.0 * n + 16.0) {
+      m_nColumns = static_cast<int>(columns);
+      m_nRows = static_cast<int>(rows);
+    } else {
+      m_cell = 1.0;
+    }
+  }
+  const size_t cells = static_cast<size_t>(m_nColumns) * static_cast<size_t>(m_nRows);
+  std::vector<int> cellOf(static_cast<size_t>(n));
+  m_cellStart.assign(cells + 1, 0);
+  for (int i = 0; i < n; ++i) {
+    cellOf[i] = Row(m_starts[i].y0) * m_nColumns + Column(m_starts[i].x0);
+    ++m_cellStart[cellOf[i] + 1];
+  }
+  for (size_t k = 0; k < cells; ++k) m_cellStart[k + 1] += m_cellStart[k];
+  m_cellEnd.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+  m_cellItems.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) m_cellItems[m_cellEnd[cellOf[i]]++] = i;
   g_pPassStarts = this;
 }
 
 CPassStarts::~CPassStarts() { g_pPassStarts = m_pOuter; }
+
+int CPassStarts::Column(double x) const {
+  const double c = std::floor((x - m_x0) / m_cell);
+  return c >= 1.0 ? static_cast<int>(std::min(c, static_cast<double>(m_nColumns - 1))) : 0;
+}
+
+int CPassStarts::Row(double y) const {
+  const double r = std::floor((y - m_y0) / m_cell);
+  return r >= 1.0 ? static_cast<int>(std::min(r, static_cast<double>(m_nRows - 1))) : 0;
+}
+
+template <class Visit>
+void CPassStarts::VisitCells(int c0, int c1, int r0, int r1, const Visit& visit) const {
+  for (int r = r0; r <= r1; ++r) {
+    for (int c = c0; c <= c1; ++c) {
+      const int cell = r * m_nColumns + c;
+      int end = m_cellEnd[cell];
+      for (int k = m_cellStart[cell]; k < end;) {
+        const int item = m_cellItems[k];
+        if (m_alive[item]) {
+          visit(item);
+          ++k;
+        } else {
+          m_cellItems[k] = m_cellItems[--end];
+        }
+      }
+      m_cellEnd[cell] = end;
+    }
+  }
+}
 
 const CPassStarts* CPassStarts::For(const CLinkList& list) {
   for (const CPassStarts* s = g_pPassStarts; s; s = s->m_pOuter) {
@@ -119,9 +189,14 @@ const CPassStarts* CPassStarts::For(const CLinkList& list) {
 }
 
 void CPassStarts::Remove(const CLinkNode* node) {
-  const auto it = m_items.find(node);
-  if (it == m_items.end() || !m_alive[it->second]) return;
-  m_alive[it->second] = 0;
+  // The chaining takes the piece found last; any other is looked for.
+  int item = m_nFound;
+  if (item < 0 || item >= static_cast<int>(m_nodes.size()) || m_nodes[item] != node) {
+    item = static_cast<int>(std::find(m_nodes.begin(), m_nodes.end(), node) - m_nodes.begin());
+    if (item == static_cast<int>(m_nodes.size())) return;
+  }
+  if (!m_alive[item]) return;
+  m_alive[item] = 0;
   --m_nAlive;
 }
 
@@ -147,17 +222,27 @@ void CPassStarts::FindNearest(const C3dPoint& point, CNearestStart& walk) const 
   // so the walk over the pieces within it (or within nearStop, where the
   // walk may stop first) chooses as the walk over them all; a piece
   // farther away can win only before any of those is met, and loses to it.
-  double reach = std::max(nearStop, 1e-3);
+  // The rings of cells around the point's cell, out to the first that
+  // holds a piece.
   double bound = -1.0;
-  for (int round = 0; bound < 0.0 && round < 64; ++round) {
-    m_index.VisitIf([&](const SpanBox& b) { return BoxesWithin(b, at, reach); },
-                    [&](int item) {
-                      if (!m_alive[item]) return true;
-                      const double d = point.Distance(m_nodes[item]->pSpan->m_ptStart);
-                      if (bound < 0.0 || d < bound) bound = d;
-                      return true;
-                    });
-    reach *= 4.0;
+  const int column = Column(point.x);
+  const int row = Row(point.y);
+  const int rings = std::max(m_nColumns, m_nRows);
+  for (int ring = 0; bound < 0.0 && ring <= rings; ++ring) {
+    const auto take = [&](int item) {
+      const double d = point.Distance(m_nodes[item]->pSpan->m_ptStart);
+      if (bound < 0.0 || d < bound) bound = d;
+    };
+    const int c0 = std::max(column - ring, 0), c1 = std::min(column + ring, m_nColumns - 1);
+    const int r0 = std::max(row - ring, 0), r1 = std::min(row + ring, m_nRows - 1);
+    if (row - ring >= 0) VisitCells(c0, c1, row - ring, row - ring, take);
+    if (ring > 0 && row + ring < m_nRows) VisitCells(c0, c1, row + ring, row + ring, take);
+    const int inner0 = std::max(row - ring + 1, 0), inner1 = std::min(row + ring - 1, m_nRows - 1);
+    if (ring > 0 && column - ring >= 0 && inner0 <= inner1) VisitCells(column - ring, column - ring, inner0, inner1, take);
+    if (ring > 0 && column + ring < m_nColumns && inner0 <= inner1) {
+      VisitCells(column + ring, column + ring, inner0, inner1, take);
+    }
+    if (c0 == 0 && r0 == 0 && c1 == m_nColumns - 1 && r1 == m_nRows - 1 && bound < 0.0) break;
   }
   // Only pieces at no number's distance are left: every piece is asked.
   if (bound < 0.0) bound = std::numeric_limits<double>::infinity();
@@ -165,12 +250,25 @@ void CPassStarts::FindNearest(const C3dPoint& point, CNearestStart& walk) const 
   m_hits.clear();
   // The box test squares the distances; a little more keeps the pieces at
   // exactly the bound, which the exact test below decides.
-  m_index.Query(at, bound * (1.0 + 1e-9) + 1e-12, m_hits);
+  const double reach = bound * (1.0 + 1e-9) + 1e-12;
+  int c0 = 0, c1 = m_nColumns - 1, r0 = 0, r1 = m_nRows - 1;
+  if (std::isfinite(reach)) {
+    c0 = Column(point.x - reach);
+    c1 = Column(point.x + reach);
+    r0 = Row(point.y - reach);
+    r1 = Row(point.y + reach);
+  }
+  VisitCells(c0, c1, r0, r1, [&](int item) {
+    if (BoxesWithin(m_starts[item], at, reach)) m_hits.push_back(item);
+  });
   std::sort(m_hits.begin(), m_hits.end());
   for (const int item : m_hits) {
-    if (!m_alive[item]) continue;
     CLinkNode* n = m_nodes[item];
     const double dist = point.Distance(n->pSpan->m_ptStart);
-    if (dist <= bound && !walk.Visit(n, dist)) return;
+    if (dist > bound) continue;
+    const bool bOn = walk.Visit(n, dist);
+    // The piece found is most likely the one taken next.
+    if (walk.found == n) m_nFound = item;
+    if (!bOn) break;
   }
 }

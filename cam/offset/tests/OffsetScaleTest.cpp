@@ -291,4 +291,40 @@ TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalk) {
   }
 }
 
+TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkOnScatteredStarts) {
+  // Pieces from one shared start, along one line, in a cluster far away and
+  // one alone farther still: the search for the nearest start must reach
+  // across empty space and settle ties as the walk over the list does.
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::uniform_int_distribution<int> number(1, 3);
+  CLinkList pieces;
+  const auto add = [&](const C3dPoint& start) {
+    const double a = 2.0 * kPi * unit(random);
+    const double length = 0.5 + 20.0 * unit(random);
+    CSpan piece(start, C3dPoint(start.x + length * std::cos(a), start.y + length * std::sin(a), 0.0));
+    piece.m_nID = static_cast<int16_t>(number(random));
+    piece.m_nState = COffsetEngine::kOutput;
+    pieces.AddTail(piece);
+  };
+  for (int i = 0; i < 60; ++i) {
+    if (i % 3 == 0) add(C3dPoint(0.0, 0.0, 0.0));
+    if (i % 3 == 1) add(C3dPoint(1000.0 * unit(random), 0.0, 0.0));
+    if (i % 3 == 2) add(C3dPoint(5000.0 + 10.0 * unit(random), 5000.0 + 10.0 * unit(random), 0.0));
+  }
+  add(C3dPoint(-1e5, 3.0, 0.0));
+  CLinkList chained[2];
+  for (int plain = 0; plain < 2; ++plain) {
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_bMultiContour = 1;
+    e.m_lstPasses.AppendCopies(pieces);
+    SetPlainOffsetSearch(plain == 1);
+    e.SortPasses(&chained[plain]);
+    SetPlainOffsetSearch(false);
+  }
+  ExpectIdenticalLists(chained[0], chained[1], "scattered");
+  EXPECT_GT(chained[0].GetCount(), 60);
+}
+
 }  // namespace

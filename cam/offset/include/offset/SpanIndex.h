@@ -5,7 +5,6 @@
 // intersection tolerance), and the tree boxes above it grow with it.
 #pragma once
 
-#include <unordered_map>
 #include <vector>
 
 class C3dPoint;
@@ -112,8 +111,10 @@ struct CNearestStart {
 };
 
 // The starts of the pieces of a pass list while they are chained, so that
-// the nearest start is found without walking the whole list. While one
-// lives it is the list's index (CPassStarts::For); the chaining removes
+// the nearest start is found without walking the whole list: a grid of
+// cells over the starts, each cell holding the pieces that start in it
+// (pieces taken out leave their cells when a search next passes). While
+// one lives it is the list's index (CPassStarts::For); the chaining removes
 // every piece it takes from the list from the index too. The list gains no
 // pieces meanwhile.
 class CPassStarts {
@@ -131,13 +132,29 @@ class CPassStarts {
   static const CPassStarts* For(const CLinkList& list);
 
  private:
+  // The cell of a coordinate along x (y), kept inside the grid.
+  int Column(double x) const;
+  int Row(double y) const;
+  // Calls visit(item) for the pieces left in the cells of columns c0 ... c1
+  // and rows r0 ... r1; taken pieces leave those cells on the way.
+  template <class Visit>
+  void VisitCells(int c0, int c1, int r0, int r1, const Visit& visit) const;
+
   const CLinkList& m_list;
   CPassStarts* m_pOuter;
-  CSpanIndex m_index;
   std::vector<CLinkNode*> m_nodes;  // in list order
-  std::unordered_map<const CLinkNode*, int> m_items;
+  std::vector<SpanBox> m_starts;    // the start of each, as a box
   std::vector<char> m_alive;
   int m_nAlive = 0;
+  mutable int m_nFound = 0;         // the item found last, taken next as a rule
+  double m_x0 = 0.0;                // the grid: lower left corner, cell size
+  double m_y0 = 0.0;
+  double m_cell = 1.0;
+  int m_nColumns = 1;
+  int m_nRows = 1;
+  std::vector<int> m_cellStart;     // cell k holds m_cellItems[start[k] ... end[k])
+  mutable std::vector<int> m_cellEnd;
+  mutable std::vector<int> m_cellItems;
   mutable std::vector<int> m_hits;
 };
 
