@@ -13,6 +13,16 @@ constexpr double kTol = CSpan::kTol;
 
 int OppositeDir(int dir) { return dir == quadrel::kArcCCW ? quadrel::kArcCW : quadrel::kArcCCW; }
 
+// True only when the XY distance of p from c surely exceeds r + kTol, where
+// the squared distance clears it by a margin far above the rounding of
+// hypot (which the exact test uses).
+bool SurelyBeyond(const C3dPoint& p, const C3dPoint& c, double r) {
+  if (!(r >= 0.0 && r < 1e40)) return false;
+  const double dx = c.x - p.x, dy = c.y - p.y;
+  const double reach = r + kTol;
+  return dx * dx + dy * dy > reach * reach * (1.0 + 1e-9);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- intersections
@@ -29,8 +39,9 @@ int CSpan::IntersectLineArc(const CSpan& line, const CSpan& arc, C3dPoint& p1, C
   C3dPoint foot;
   if (IntersectLineLine(line, line.PerpendicularEquation(arc.m_ptCentre), foot) == 0) return 0;
   foot.z = line.m_ptStart.z;
-  const double d = foot.Distance(arc.m_ptCentre);
   const double r = arc.m_dRadius;
+  if (SurelyBeyond(foot, arc.m_ptCentre, r)) return 0;
+  const double d = foot.Distance(arc.m_ptCentre);
   if (d - r > kTol) return 0;
   if (std::fabs(d - r) < kTol) {
     p1 = p2 = foot;
