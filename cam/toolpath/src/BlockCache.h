@@ -1,18 +1,26 @@
 // Recycling of the small fixed-size blocks that contour spans and list nodes
 // live in. An offset pass frees whole lists of spans and builds new ones of
 // about the same length right after; handing the freed blocks back from a
-// per-thread stack spares the allocator's bin bookkeeping and returns
-// blocks that are still in the cache.
+// per-thread stack spares the allocator's bookkeeping and returns blocks
+// that are still in the cache. New blocks are cut from chunks of growing
+// size, a few allocations for thousands of spans; large chunks come mapped
+// with their pages present, which saves a page fault for every page.
 //
-// Every block is an ordinary ::operator new allocation of its own, so a
-// block may be freed on another thread than the one that made it: it then
-// simply joins that thread's stack. A thread's stack is released when the
-// thread ends; blocks freed after that (by objects destroyed at exit) go
-// straight back to ::operator delete.
+// A block may be freed on another thread than the one that made it: it then
+// joins that thread's stack. When a thread ends its stack goes to a shared
+// stack that threads draw on before they cut a new chunk, and blocks freed
+// after that (by objects destroyed at exit) go there directly. Chunks are
+// kept for the life of the program: the memory of the most spans alive at
+// one time stays with the cache.
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 template <std::size_t Size>
 class CBlockCache {
@@ -20,12 +28,30 @@ class CBlockCache {
   // A block of Size bytes; throws std::bad_alloc as ::operator new does.
   static void* Take() {
     State& s = t_state;
-    if (FreeBlock* block = s.head) {
-      s.head = block->next;
-      --s.count;
-      return block;
+    // A thread past its hand-over (in its last destructors) takes plain
+    // memory; the block joins a stack when it is freed like any other.
+    if (s.closed) return ::operator new(Size);
+    if (!s.head) Refill(s);
+    FreeBlock* block = s.head;
+    s.head = block->next;
+    return block;
+  }
+
+  // Takes back a block that Take returned (on any thread).
+  static void Give(void* p) noexcept {
+    if (!p) return;
+    auto* block = static_cast<FreeBlock*>(p);
+    State& s = t_state;
+    if (s.closed) {
+      Shared& shared = Common();
+      const std::lock_guard<std::mutex> lock(shared.mutex);
+      block->next = shared.head;
+      shared.head = block;
+      return;
     }
-    return ::operator new(Size);
+    if (!s.armed) Arm(s);
+    block->next = s.head;
+    s.head = block;
   }
 
   // The class-specific operator new and delete of a type of Size bytes:
@@ -39,55 +65,98 @@ class CBlockCache {
     }
   }
 
-  // Takes back a block that Take returned (on any thread).
-  static void Give(void* p) noexcept {
-    if (!p) return;
-    State& s = t_state;
-    if (s.closed || s.count >= kMaxBlocks) {
-      ::operator delete(p);
-      return;
-    }
-    if (!s.armed) {
-      // The first block kept by this thread: from now on its stack is
-      // released when the thread ends.
-      s.armed = true;
-      t_release.armed = true;
-    }
-    auto* block = static_cast<FreeBlock*>(p);
-    block->next = s.head;
-    s.head = block;
-    ++s.count;
-  }
-
  private:
-  static_assert(Size >= sizeof(void*), "a free block holds the link to the next one");
-  // Blocks kept per thread at the most; more are freed at once.
-  static constexpr std::size_t kMaxBlocks = std::size_t{1} << 18;
+  static_assert(Size >= sizeof(void*) && Size % alignof(void*) == 0,
+                "blocks hold the link to the next one and stay aligned for it");
+  // Blocks in the first chunk a thread cuts, and in its largest.
+  static constexpr std::size_t kFirstChunk = 64;
+  static constexpr std::size_t kLargestChunk = 4096;
+  // Chunks of at least this many bytes are mapped directly.
+  static constexpr std::size_t kMappedChunk = std::size_t{1} << 16;
 
   struct FreeBlock {
     FreeBlock* next;
   };
-  // Trivially destructible, so it stays readable after the release below
+  // Trivially destructible, so it stays readable after the hand-over below
   // has run at thread end.
   struct State {
     FreeBlock* head;
-    std::size_t count;
+    std::size_t nextChunk;
     bool armed;
     bool closed;
   };
-  struct Release {
+  struct Shared {
+    std::mutex mutex;
+    FreeBlock* head = nullptr;
+  };
+  // Hands the thread's stack to the shared one when the thread ends.
+  struct HandOver {
     bool armed = false;
-    ~Release() {
+    ~HandOver() {
+      if (!armed) return;
       State& s = t_state;
-      while (FreeBlock* block = s.head) {
-        s.head = block->next;
-        ::operator delete(block);
-      }
-      s.count = 0;
       s.closed = true;
+      if (!s.head) return;
+      FreeBlock* last = s.head;
+      while (last->next) last = last->next;
+      Shared& shared = Common();
+      const std::lock_guard<std::mutex> lock(shared.mutex);
+      last->next = shared.head;
+      shared.head = s.head;
+      s.head = nullptr;
     }
   };
 
+  // Never destroyed: blocks may come back during the program's exit.
+  static Shared& Common() {
+    static Shared* const shared = new Shared;
+    return *shared;
+  }
+
+  // The first block a thread takes or keeps: from then on its stack is
+  // handed over when the thread ends.
+  static void Arm(State& s) {
+    s.armed = true;
+    s.nextChunk = kFirstChunk;
+    t_handOver.armed = true;
+  }
+
+  // Memory for a chunk. Large ones are mapped with their pages present, in
+  // one call instead of a page fault for every page as the blocks are cut.
+  static void* NewChunk(std::size_t bytes) {
+#if defined(__linux__) && defined(MAP_POPULATE)
+    if (bytes >= kMappedChunk) {
+      void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+      if (p != MAP_FAILED) return p;
+    }
+#endif
+    return ::operator new(bytes);
+  }
+
+  static void Refill(State& s) {
+    if (!s.armed) Arm(s);
+    {
+      Shared& shared = Common();
+      const std::lock_guard<std::mutex> lock(shared.mutex);
+      if (shared.head) {
+        s.head = shared.head;
+        shared.head = nullptr;
+        return;
+      }
+    }
+    const std::size_t count = s.nextChunk;
+    char* chunk = static_cast<char*>(NewChunk(count * Size));
+    if (s.nextChunk < kLargestChunk) s.nextChunk *= 2;
+    // Linked in address order, so that a list built afresh walks memory
+    // forwards.
+    for (std::size_t i = count; i-- > 0;) {
+      auto* block = reinterpret_cast<FreeBlock*>(chunk + i * Size);
+      block->next = s.head;
+      s.head = block;
+    }
+  }
+
   static inline thread_local State t_state{};
-  static inline thread_local Release t_release;
+  static inline thread_local HandOver t_handOver;
 };

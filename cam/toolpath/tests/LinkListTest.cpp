@@ -119,8 +119,9 @@ TEST(LinkList, AppendMovesAndAppendCopiesCopies) {
 }
 
 // Spans and nodes are recycled per thread: a list made on a thread that has
-// ended, a list freed on another thread, and lists made afresh after both
-// keep every span.
+// ended, a list freed on another thread, a list made on a thread started
+// after those ended, and lists made afresh after all of them keep every
+// span.
 TEST(LinkList, ListsMadeAndFreedOnOtherThreads) {
   const auto numbers = [](int from, int count) {
     std::vector<int> out;
@@ -142,6 +143,14 @@ TEST(LinkList, ListsMadeAndFreedOnOtherThreads) {
     here.Append(local);
   }).join();
   EXPECT_EQ(Numbers(here), numbers(800, 100));
+
+  // A new thread draws on what the ended ones left.
+  CLinkList later;
+  std::thread([&] {
+    for (int i = 0; i < 300; ++i) later.AddTail(Numbered(i));
+  }).join();
+  EXPECT_EQ(Numbers(later), numbers(0, 300));
+  later.RemoveAll();
 
   made.RemoveAll();
   for (int round = 0; round < 3; ++round) {
