@@ -94,11 +94,28 @@ struct CCrossingSplit::Impl {
     FindNeighbours();
   }
 
+  // Every item as a raw span of its own, neighbours found afresh: once the
+  // cuts have made many small parts of long spans, their own boxes choose
+  // far better than those of the spans they came from.
+  void Rebase() {
+    const int n = static_cast<int>(items.size());
+    rawBoxes.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      items[i].raw = i;
+      items[i].nextPart = -1;
+      rawBoxes[i] = items[i].box;
+    }
+    wide.assign(rawBoxes.size(), 0);
+    wideRaws.clear();
+    FindNeighbours();
+  }
+
   // The pairs of raw spans whose boxes lie within kNearReach: the boxes in
   // the order of their left sides, each against those that start before
   // its right side ends.
   void FindNeighbours() {
     const int n = static_cast<int>(rawBoxes.size());
+    based = static_cast<size_t>(n);
     order.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) order[i] = {rawBoxes[i].x0, i};
     std::sort(order.begin(), order.end());
@@ -135,6 +152,7 @@ struct CCrossingSplit::Impl {
 
   // The items near a's present box, from the first one after the key met.
   void Gather(int a, double met) {
+    if (items.size() >= based + based / 4 + 32) Rebase();
     at = a;
     gathered = items[a].box;
     pool.clear();
@@ -279,6 +297,7 @@ struct CCrossingSplit::Impl {
   std::vector<SpanBox> sorted;
   std::vector<int> pairs;
   std::vector<int> fill;
+  size_t based = 0;                  // the items when the neighbours were found
   bool bBusy = false;
   int at = -1;              // the item whose near items are walked
   SpanBox gathered;         // its box when they were gathered
