@@ -42,13 +42,26 @@ constexpr double kClearanceReach = 1e-3;
 constexpr double kCircleReach = 1e-4;
 // How near two grown boxes must come for their spans to cross.
 constexpr double kCrossReach = 1e-4;
-constexpr int kLeafSize = 4;
+constexpr int kLeafSize = 8;
 
-// The four points of a piece whose clearance from the contour is checked.
-struct PieceSamples {
+// The four points of a piece whose clearance from the contour is checked;
+// the two inner ones are found when first asked for.
+class PieceSamples {
+ public:
   explicit PieceSamples(const CSpan& piece)
-      : points{piece.m_ptStart, piece.PointAt(kSampleNearEnd), piece.PointAt(1.0 - kSampleNearEnd), piece.m_ptEnd} {}
-  C3dPoint points[4];
+      : m_piece(piece), m_points{piece.m_ptStart, C3dPoint(), C3dPoint(), piece.m_ptEnd} {}
+  const C3dPoint& At(int i) const {
+    if (!m_have[i]) {
+      m_points[i] = m_piece.PointAt(i == 1 ? kSampleNearEnd : 1.0 - kSampleNearEnd);
+      m_have[i] = true;
+    }
+    return m_points[i];
+  }
+
+ private:
+  const CSpan& m_piece;
+  mutable C3dPoint m_points[4];
+  mutable bool m_have[4] = {true, false, false, true};
 };
 
 // Contour spans that make up the outline a piece must keep clear of; a
@@ -71,11 +84,26 @@ constexpr unsigned kCrossingTest = 1u;
 constexpr unsigned kAllTests = 0x1fu;
 constexpr unsigned SampleTest(int i) { return 2u << i; }
 
+// Whether an end of contour span k lies inside the circle of radius about
+// sample, by more than the offset tolerance.
+bool EndInside(const COffsetEngine& e, const C3dPoint& sample, const CSpan& k, double radius) {
+  if (radius - sample.Distance(k.m_ptStart) > e.m_dOffsetTolerance) return true;
+  return radius - sample.Distance(k.m_ptEnd) > e.m_dOffsetTolerance;
+}
+
 // 0 when contour span k rejects the piece: it crosses the piece, or comes
 // nearer than r to one of its samples. Only the tests named are made; the
-// others must be known to pass.
+// others must be known to pass. Any one failing test rejects, so the
+// cheapest (an end inside a circle) go first.
 int ClearOf(const COffsetEngine& e, const CSpan& piece, const PieceSamples& samples, const CSpan& k, double r,
             unsigned tests = kAllTests) {
+  const bool bCircles = r > 0.0 && !e.m_bFastCheck;
+  const double radius = r - kClearanceShrink;
+  if (bCircles) {
+    for (int i = 0; i < 4; ++i) {
+      if ((tests & SampleTest(i)) && EndInside(e, samples.At(i), k, radius)) return 0;
+    }
+  }
   C3dPoint p1, p2;
   bool f1 = false, f2 = false;
   if (tests & kCrossingTest) {
@@ -83,17 +111,13 @@ int ClearOf(const COffsetEngine& e, const CSpan& piece, const PieceSamples& samp
     if (crossings == 2 && (f1 || f2)) return 0;
     if (crossings == 1 && f1) return 0;
   }
-  if (r <= 0.0 || e.m_bFastCheck) return 1;
-  const double radius = r - kClearanceShrink;
+  if (!bCircles) return 1;
   for (int i = 0; i < 4; ++i) {
     if (!(tests & SampleTest(i))) continue;
-    const C3dPoint& sample = samples.points[i];
-    const CSpan circle(quadrel::kArcCCW, radius, sample);
+    const CSpan circle(quadrel::kArcCCW, radius, samples.At(i));
     const int hits = CSpan::IntersectOnSpans(circle, k, p1, p2, f1, f2);
     if (hits == 2 && f1 && f2) return 0;
     if (hits == 1 && k.IsOnSpan(p1) && !CSpan::TouchesCircle(k, circle)) return 0;
-    if (radius - sample.Distance(k.m_ptStart) > e.m_dOffsetTolerance) return 0;
-    if (radius - sample.Distance(k.m_ptEnd) > e.m_dOffsetTolerance) return 0;
   }
   return 1;
 }
@@ -127,8 +151,8 @@ Box BoxAt(double x, double y) { return Box{x, y, x, y}; }
 
 // Whether the boxes come within reach of each other.
 bool Near(const Box& a, const Box& b, double reach) {
-  const double dx = std::max({0.0, a.x0 - b.x1, b.x0 - a.x1});
-  const double dy = std::max({0.0, a.y0 - b.y1, b.y0 - a.y1});
+  const double dx = std::max(0.0, std::max(a.x0 - b.x1, b.x0 - a.x1));
+  const double dy = std::max(0.0, std::max(a.y0 - b.y1, b.y0 - a.y1));
   return dx * dx + dy * dy <= reach * reach;
 }
 
@@ -173,6 +197,7 @@ struct Shape {
   // Part of a circle: the sweep anticlockwise from f to t, about the centre.
   double fx = 0.0, fy = 0.0, tx = 0.0, ty = 0.0;
   double slack = 0.0;
+  double fromCentre[2] = {0.0, 0.0};  // arc: distances of the start and the end from the centre
   Box box;  // of the shape grown by slack
 
   bool Intersected() const { return kind <= kCircle; }
@@ -254,10 +279,10 @@ Shape ShapeOf(const CSpan& s) {
     sh.cx = s.m_ptCentre.x;
     sh.cy = s.m_ptCentre.y;
     sh.r = r;
-    const double off = std::max(std::fabs(std::hypot(sh.sx - sh.cx, sh.sy - sh.cy) - r),
-                                std::fabs(std::hypot(sh.ex - sh.cx, sh.ey - sh.cy) - r));
-    sh.slack = off + 2.0 * kTol;
-    if (std::hypot(sh.sx - sh.ex, sh.sy - sh.ey) <= 2.0 * kTol) {
+    sh.fromCentre[0] = std::hypot(sh.sx - sh.cx, sh.sy - sh.cy);
+    sh.fromCentre[1] = std::hypot(sh.ex - sh.cx, sh.ey - sh.cy);
+    sh.slack = std::max(std::fabs(sh.fromCentre[0] - r), std::fabs(sh.fromCentre[1] - r)) + 2.0 * kTol;
+    if (Dist2(sh.sx, sh.sy, sh.ex, sh.ey) <= 4.0 * kTol * kTol) {
       sh.kind = Shape::kCircle;
       sh.box.Add(Box{sh.cx - r, sh.cy - r, sh.cx + r, sh.cy + r});
       sh.box.Grow(sh.slack);
@@ -281,6 +306,60 @@ Shape ShapeOf(const CSpan& s) {
   sh.slack = kTol;
   sh.box.Grow(sh.slack);
   return sh;
+}
+
+// Where piece.PointAt(0.05) and piece.PointAt(0.95) lie, to within slop,
+// without their angle arithmetic; false when the exact points are needed
+// (a full circle, an arc with no radius).
+bool NearSamples(const CSpan& piece, const Shape& shape, double x[2], double y[2], double& slop) {
+  if (shape.kind == Shape::kSegment) {
+    for (int i = 0; i < 2; ++i) {
+      const double t = i == 0 ? kSampleNearEnd : 1.0 - kSampleNearEnd;
+      x[i] = shape.sx + (shape.ex - shape.sx) * t;
+      y[i] = shape.sy + (shape.ey - shape.sy) * t;
+    }
+    slop = 1e-12 * (1.0 + std::fabs(shape.sx) + std::fabs(shape.sy) + std::fabs(shape.ex) + std::fabs(shape.ey));
+    return true;
+  }
+  if (shape.kind != Shape::kArcPart || !(shape.r > 0.0) || !(shape.fromCentre[0] > 0.0) ||
+      !(shape.fromCentre[1] > 0.0)) {
+    return false;
+  }
+  // The start turned about the centre by 0.05 of the sweep one way, the
+  // end by as much the other way, both onto the span's circle.
+  const double ux = shape.sx - shape.cx, uy = shape.sy - shape.cy;
+  const double vx = shape.ex - shape.cx, vy = shape.ey - shape.cy;
+  const double sign = piece.m_nDir == quadrel::kArcCW ? -1.0 : 1.0;
+  double sweep = std::atan2(sign * (ux * vy - uy * vx), ux * vx + uy * vy);
+  if (sweep <= 0.0) sweep += 2.0 * quadrel::kPi;
+  const double a = sign * kSampleNearEnd * sweep, c = std::cos(a), s = std::sin(a);
+  const double toStart = shape.r / shape.fromCentre[0], toEnd = shape.r / shape.fromCentre[1];
+  x[0] = shape.cx + (c * ux - s * uy) * toStart;
+  y[0] = shape.cy + (s * ux + c * uy) * toStart;
+  x[1] = shape.cx + (c * vx + s * vy) * toEnd;
+  y[1] = shape.cy + (c * vy - s * vx) * toEnd;
+  slop = 1e-9 * (1.0 + shape.r + std::fabs(shape.cx) + std::fabs(shape.cy));
+  return true;
+}
+
+// A disc holding a shape and its slack.
+struct Disc {
+  double x, y, r;
+};
+
+Disc DiscOf(const Shape& s) {
+  const double midX = 0.5 * (s.sx + s.ex), midY = 0.5 * (s.sy + s.ey);
+  const double halfChord = 0.5 * std::sqrt(Dist2(s.sx, s.sy, s.ex, s.ey));
+  // Round the middle of the chord: each point of the shape within its
+  // reach from the chord (ReachFrom) of a point of the chord.
+  Disc disc{midX, midY, halfChord + s.ReachFrom(s.sx, s.sy, s.ex, s.ey)};
+  if (s.kind == Shape::kArcPart || s.kind == Shape::kCircle) {
+    // Round the centre, when that is smaller.
+    const double round = s.r + 2.0 * s.slack;
+    if (round < disc.r) disc = Disc{s.cx, s.cy, round};
+  }
+  disc.r += 1e-9 * (1.0 + disc.r);
+  return disc;
 }
 
 // Bitwise equality of every value of two spans.
@@ -316,13 +395,14 @@ struct COutline {
       if (!IsOutline(*n->pSpan)) continue;
       spans.push_back(*n->pSpan);
       shapes.push_back(ShapeOf(*n->pSpan));
+      discs.push_back(DiscOf(shapes.back()));
       if (shapes.back().kind == Shape::kUnknown) {
         unknown.push_back(static_cast<int>(spans.size()) - 1);
       } else {
         order.push_back(static_cast<int>(spans.size()) - 1);
       }
     }
-    nodes.reserve(2 * (order.size() / kLeafSize + 1));
+    nodes.reserve(4 * (order.size() / kLeafSize + 1));
     if (!order.empty()) Build(0, static_cast<int>(order.size()));
   }
 
@@ -337,7 +417,9 @@ struct COutline {
     return i == spans.size();
   }
 
-  void Build(int first, int count) {
+  // The node of the spans order[first, first + count), its subtree after
+  // it; returns its number.
+  int Build(int first, int count) {
     const int id = static_cast<int>(nodes.size());
     nodes.emplace_back();
     Node node;
@@ -348,28 +430,39 @@ struct COutline {
     node.bx = tail.ex;
     node.by = tail.ey;
     node.rad = 0.0;
-    node.box = head.box;
-    for (int i = first; i < first + count; ++i) {
-      const Shape& s = shapes[order[i]];
-      node.rad = std::max(node.rad, s.ReachFrom(node.ax, node.ay, node.bx, node.by));
-      node.box.Add(s.box);
-    }
-    // Rounding of the squared distances the walks compare.
-    node.rad += 1e-9 * (1.0 + node.rad);
     if (count <= kLeafSize) {
       node.first = first;
       node.count = count;
+      node.box = head.box;
+      for (int i = first; i < first + count; ++i) {
+        const Shape& s = shapes[order[i]];
+        node.rad = std::max(node.rad, s.ReachFrom(node.ax, node.ay, node.bx, node.by));
+        node.box.Add(s.box);
+      }
     } else {
+      // A child lies within its rad of its segment, and its segment within
+      // the farther of its ends' distances of this node's.
       const int half = count / 2;
-      Build(first, half);
-      Build(first + half, count - half);
+      const int children[2] = {Build(first, half), Build(first + half, count - half)};
+      node.box = nodes[children[0]].box;
+      for (const int c : children) {
+        const Node& child = nodes[c];
+        const double ends = std::max(SegmentDist2(node.ax, node.ay, node.bx, node.by, child.ax, child.ay),
+                                     SegmentDist2(node.ax, node.ay, node.bx, node.by, child.bx, child.by));
+        node.rad = std::max(node.rad, std::sqrt(ends) + child.rad);
+        node.box.Add(child.box);
+      }
     }
+    // Rounding of the squared distances the walks compare.
+    node.rad += 1e-9 * (1.0 + node.rad);
     node.skip = static_cast<int>(nodes.size());
     nodes[id] = node;
+    return id;
   }
 
   std::vector<CSpan> spans;
   std::vector<Shape> shapes;
+  std::vector<Disc> discs;  // of the shapes, slack included
   std::vector<int> order;    // spans in the tree
   std::vector<int> unknown;  // spans every piece asks
   std::vector<Node> nodes;
@@ -411,6 +504,13 @@ int CPieceClearance::Validate(const CSpan& piece) {
   const COutline& o = *m->outline;
   const double r = m->r;
   const PieceSamples samples(piece);
+  if (m->lastReject >= 0 && r > 0.0 && !e.m_bFastCheck) {
+    // Neighbouring pieces are mostly rejected by one span, with an end
+    // inside the circle about the piece's start or end.
+    const CSpan& k = o.spans[m->lastReject];
+    const double radius = r - kClearanceShrink;
+    if (EndInside(e, piece.m_ptStart, k, radius) || EndInside(e, piece.m_ptEnd, k, radius)) return 0;
+  }
   const Shape shape = ShapeOf(piece);
   if (shape.kind == Shape::kUnknown) {
     // Nothing is known of where its tests can fail: every span is asked.
@@ -423,8 +523,24 @@ int CPieceClearance::Validate(const CSpan& piece) {
     if (ClearOf(e, piece, samples, o.spans[k], r) == 0) return 0;
   }
   const bool bCross = shape.Intersected();
+  // Where the samples lie, the inner ones to within slop.
+  double sx[4] = {piece.m_ptStart.x, 0.0, 0.0, piece.m_ptEnd.x};
+  double sy[4] = {piece.m_ptStart.y, 0.0, 0.0, piece.m_ptEnd.y};
+  double slop[4] = {0.0, 0.0, 0.0, 0.0};
+  if (NearSamples(piece, shape, sx + 1, sy + 1, slop[1])) {
+    slop[2] = slop[1];
+  } else {
+    for (int t = 1; t < 3; ++t) {
+      sx[t] = samples.At(t).x;
+      sy[t] = samples.At(t).y;
+    }
+  }
   Box group = shape.box;
-  for (const C3dPoint& p : samples.points) group.Add(p.x, p.y);
+  for (int t = 0; t < 4; ++t) {
+    Box at = BoxAt(sx[t], sy[t]);
+    at.Grow(slop[t]);
+    group.Add(at);
+  }
   const int nodes = static_cast<int>(o.nodes.size());
 
   if (e.m_bFastCheck || r < kSampleFilterFrom) {
@@ -459,22 +575,25 @@ int CPieceClearance::Validate(const CSpan& piece) {
   const double rho = 0.5 * std::hypot(group.x1 - group.x0, group.y1 - group.y0) * (1.0 + 1e-12) + 1e-12;
   // False when span k rejects the piece; only the tests it could fail are made.
   const auto clear = [&](int k) {
+    const Disc& disc = o.discs[k];
+    const double within = reach + disc.r + rho;
+    if (Dist2(disc.x, disc.y, mx, my) > within * within) return true;
     const Shape& s = o.shapes[k];
     unsigned tests = 0;
     if (bCross && s.Intersected() && Near(s.box, shape.box, kCrossReach)) tests |= kCrossingTest;
     const double sampleReach = reach + s.slack;
     for (int t = 0; t < 4; ++t) {
-      if (!s.Clear(samples.points[t].x, samples.points[t].y, sampleReach)) tests |= SampleTest(t);
+      if (!s.Clear(sx[t], sy[t], sampleReach + slop[t])) tests |= SampleTest(t);
     }
     if (tests == 0 || ClearOf(e, piece, samples, o.spans[k], r, tests) != 0) return true;
     m->lastReject = k;
     return false;
   };
-  // Neighbouring pieces are mostly rejected by one span: it is asked first.
+  // The span that rejected the last piece is asked first.
   if (m->lastReject >= 0 && !clear(m->lastReject)) return 0;
   for (int i = 0; i < nodes;) {
     const COutline::Node& node = o.nodes[i];
-    if (SegmentFarther(node.ax, node.ay, node.bx, node.by, mx, my, reach + node.rad + rho)) {
+    if (!Near(node.box, group, reach) || SegmentFarther(node.ax, node.ay, node.bx, node.by, mx, my, reach + node.rad + rho)) {
       i = node.skip;
       continue;
     }
@@ -498,6 +617,11 @@ int COffsetEngine::SelectPieces(double d) {
   for (CLinkNode* s = m_lstOffset.GetHeadNode(); s && m_nError == 0; s = s->pNext) {
     progress.Step();
     if (!KeepRunning()) break;
+    if (s->pNext) {
+      // The pieces lie apart in memory: the next one is fetched meanwhile.
+      __builtin_prefetch(s->pNext->pSpan);
+      __builtin_prefetch(s->pNext->pNext);
+    }
     const CSpan& piece = *s->pSpan;
     const int valid = bPlain ? ValidatePiece(piece, m_lstContour, d, false) : clearance->Validate(piece);
     if (valid != 1) continue;

@@ -135,6 +135,50 @@ TEST_F(OffsetSelectionTest, StarsWithCornerArcs) {
   EXPECT_GT(count.rejected, 100);
 }
 
+TEST_F(OffsetSelectionTest, PiecesWithAnInnerSampleAtTheCircle) {
+  // Arcs both ways round and lines whose point at 0.05 or 0.95 lies about
+  // the sample circle's radius from a point of the contour, the rest of the
+  // piece anywhere: the inner samples alone often decide these.
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  offsetscale::AddWavyContour(e.m_lstContour, 60);
+  COffsetEngine::InsertCornerArcs(e.m_lstContour);
+  const std::vector<const CSpan*> contour = Spans(e.m_lstContour);
+  const double d = -3.0, radius = 3.0 - 1.5e-4;
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::uniform_int_distribution<size_t> which(0, contour.size() - 1);
+  offsetsel::CPieceClearance fast(e, e.m_lstContour, d);
+  Verdicts count;
+  for (int i = 0; i < 6000; ++i) {
+    const C3dPoint q = contour[which(random)]->PointAt(unit(random));
+    const double toward = 2.0 * kPi * unit(random), apart = radius + (unit(random) - 0.7) * 1e-4;
+    const C3dPoint at(q.x + apart * std::cos(toward), q.y + apart * std::sin(toward));
+    const double t = i % 2 == 0 ? 0.05 : 0.95, heading = 2.0 * kPi * unit(random), length = 0.2 + 4.0 * unit(random);
+    CSpan piece;
+    if (i % 3 == 0) {
+      const C3dPoint start(at.x - t * length * std::cos(heading), at.y - t * length * std::sin(heading));
+      piece = CSpan(start, C3dPoint(start.x + length * std::cos(heading), start.y + length * std::sin(heading)));
+    } else {
+      // The circle through at about a centre r away; the start and end a
+      // sweep apart with at t of the way.
+      const double r = 0.5 + 8.0 * unit(random), sweep = 0.3 + 5.5 * unit(random);
+      const int dir = i % 3 == 1 ? quadrel::kArcCCW : quadrel::kArcCW;
+      const double sense = dir == quadrel::kArcCCW ? 1.0 : -1.0;
+      const C3dPoint centre(at.x + r * std::cos(heading), at.y + r * std::sin(heading));
+      const double a = heading + kPi - sense * t * sweep;
+      piece = CSpan(dir, C3dPoint(centre.x + r * std::cos(a), centre.y + r * std::sin(a)), centre,
+                    C3dPoint(centre.x + r * std::cos(a + sense * sweep), centre.y + r * std::sin(a + sense * sweep)));
+    }
+    piece.m_nState = COffsetEngine::kOutput;
+    const int plain = e.ValidatePiece(piece, e.m_lstContour, d, false);
+    ASSERT_EQ(fast.Validate(piece), plain) << "piece " << i;
+    ++(plain == 1 ? count.kept : count.rejected);
+  }
+  EXPECT_GT(count.kept, 30);
+  EXPECT_GT(count.rejected, 100);
+}
+
 TEST_F(OffsetSelectionTest, OpenContourAndIsland) {
   Verdicts count;
   {
