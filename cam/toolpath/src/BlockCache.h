@@ -31,9 +31,17 @@ class CBlockCache {
     // A thread past its hand-over (in its last destructors) takes plain
     // memory; the block joins a stack when it is freed like any other.
     if (s.closed) return ::operator new(Size);
-    if (!s.head) Refill(s);
-    FreeBlock* block = s.head;
-    s.head = block->next;
+    if (FreeBlock* block = s.head) {
+      s.head = block->next;
+      return block;
+    }
+    if (s.rest == s.restEnd) Refill(s);
+    if (FreeBlock* block = s.head) {
+      s.head = block->next;
+      return block;
+    }
+    void* block = s.rest;
+    s.rest += Size;
     return block;
   }
 
@@ -45,13 +53,11 @@ class CBlockCache {
     if (s.closed) {
       Shared& shared = Common();
       const std::lock_guard<std::mutex> lock(shared.mutex);
-      block->next = shared.head;
-      shared.head = block;
+      Push(shared.head, shared.tail, block);
       return;
     }
     if (!s.armed) Arm(s);
-    block->next = s.head;
-    s.head = block;
+    Push(s.head, s.tail, block);
   }
 
   // The class-specific operator new and delete of a type of Size bytes:
@@ -79,8 +85,21 @@ class CBlockCache {
   };
   // Trivially destructible, so it stays readable after the hand-over below
   // has run at thread end.
+  // A stack of free blocks: its top and, while it is not empty, its bottom
+  // (so that whole stacks join in one step).
+  static void Push(FreeBlock*& head, FreeBlock*& tail, FreeBlock* block) {
+    if (!head) tail = block;
+    block->next = head;
+    head = block;
+  }
+
   struct State {
     FreeBlock* head;
+    FreeBlock* tail;
+    // The part of the newest chunk not handed out yet; blocks are cut from
+    // it one at a time, so that memory is first touched by its span.
+    char* rest;
+    char* restEnd;
     std::size_t nextChunk;
     bool armed;
     bool closed;
@@ -88,6 +107,7 @@ class CBlockCache {
   struct Shared {
     std::mutex mutex;
     FreeBlock* head = nullptr;
+    FreeBlock* tail = nullptr;
   };
   // Hands the thread's stack to the shared one when the thread ends.
   struct HandOver {
@@ -96,14 +116,16 @@ class CBlockCache {
       if (!armed) return;
       State& s = t_state;
       s.closed = true;
+      for (; s.rest != s.restEnd; s.rest += Size) {
+        Push(s.head, s.tail, reinterpret_cast<FreeBlock*>(s.rest));
+      }
       if (!s.head) return;
-      FreeBlock* last = s.head;
-      while (last->next) last = last->next;
       Shared& shared = Common();
       const std::lock_guard<std::mutex> lock(shared.mutex);
-      last->next = shared.head;
+      if (!shared.head) shared.tail = s.tail;
+      s.tail->next = shared.head;
       shared.head = s.head;
-      s.head = nullptr;
+      s.head = s.tail = nullptr;
     }
   };
 
@@ -122,7 +144,7 @@ class CBlockCache {
   }
 
   // Memory for a chunk. Large ones are mapped with their pages present, in
-  // one call instead of a page fault for every page as the blocks are cut.
+  // one call instead of a page fault for every page as blocks are used.
   static void* NewChunk(std::size_t bytes) {
 #if defined(__linux__) && defined(MAP_POPULATE)
     if (bytes >= kMappedChunk) {
@@ -141,20 +163,15 @@ class CBlockCache {
       const std::lock_guard<std::mutex> lock(shared.mutex);
       if (shared.head) {
         s.head = shared.head;
-        shared.head = nullptr;
+        s.tail = shared.tail;
+        shared.head = shared.tail = nullptr;
         return;
       }
     }
     const std::size_t count = s.nextChunk;
-    char* chunk = static_cast<char*>(NewChunk(count * Size));
+    s.rest = static_cast<char*>(NewChunk(count * Size));
+    s.restEnd = s.rest + count * Size;
     if (s.nextChunk < kLargestChunk) s.nextChunk *= 2;
-    // Linked in address order, so that a list built afresh walks memory
-    // forwards.
-    for (std::size_t i = count; i-- > 0;) {
-      auto* block = reinterpret_cast<FreeBlock*>(chunk + i * Size);
-      block->next = s.head;
-      s.head = block;
-    }
   }
 
   static inline thread_local State t_state{};
