@@ -22,6 +22,9 @@ constexpr double kShortest = 1e-5;        // re-joined spans shorter than this a
 constexpr double kExtensionAngle = 1e-4;  // P lies ahead of an open end within this angle
 constexpr double kTangentTouch = 0.001;   // a chord touching both circles
 
+// A contour ending with tail and starting with head closes within gap.
+bool Closes(const CSpan& tail, const CSpan& head, double gap) { return tail.m_ptEnd.Distance(head.m_ptStart) <= gap; }
+
 bool SameDirection(double a, double b, double tol) {
   double delta = std::fmod(std::fabs(a - b), 2.0 * quadrel::kPi);
   if (delta > quadrel::kPi) delta = 2.0 * quadrel::kPi - delta;
@@ -47,32 +50,17 @@ int COffsetEngine::OffsetContour(double d) {
   temp.Init("Pass2.tmp");
   const CProgress progress(!m_bNoProgress, m_lstContour.GetCount(), IDS_OFFSET_PROGRESS);
 
-  // Open ends: gather the contours first, since extending inserts nodes.
+  // The contours as runs of one number, gathered on the way through the
+  // raw offsets.
   struct Run {
     CLinkNode* first;
     CLinkNode* last;
     int count;
   };
   std::vector<Run> runs;
-  for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) {
-    if (n->pSpan->IsPoint()) continue;
-    if (runs.empty() || runs.back().last->pSpan->m_nID != n->pSpan->m_nID) {
-      runs.push_back({n, n, 0});
-    }
-    runs.back().last = n;
-    ++runs.back().count;
-  }
-  for (size_t i = 0; i < runs.size(); ++i) {
-    if (i + 1 == runs.size() && runs[i].count < 2) break;
-    if (ExtendOpenContour(runs[i].last, runs[i].first) == 0) break;
-  }
-
-  // Raw offsets.
-  for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) {
-    progress.Step();
-    const CSpan& s = *n->pSpan;
+  const auto offsetSpan = [&](const CSpan& s) {
     CSpan o;
-    if (s.Offset(d, o) != 0) continue;
+    if (s.Offset(d, o) != 0) return;
     if (!m_bRollCorners && s.IsArc() && s.m_dRadius == 0.0) {
       CSpan in(o.m_ptStart, o.m_dStartAngle);
       CSpan out(o.m_ptEnd, o.m_dEndAngle);
@@ -87,10 +75,37 @@ int COffsetEngine::OffsetContour(double d) {
           mitre->m_nState = s.m_nState;
           temp.AddTail(*mitre);
         }
-        continue;
+        return;
       }
     }
     if (o.m_ptStart.Distance(o.m_ptEnd) > m_dMinSpanLength) temp.AddTail(o);
+  };
+  for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) {
+    progress.Step();
+    const CSpan& s = *n->pSpan;
+    if (!s.IsPoint()) {
+      if (runs.empty() || runs.back().last->pSpan->m_nID != s.m_nID) runs.push_back({n, n, 0});
+      runs.back().last = n;
+      ++runs.back().count;
+    }
+    offsetSpan(s);
+  }
+
+  // Open ends: a contour that does not close is extended at both ends (the
+  // last one only when it has two spans or more), and the raw offsets are
+  // made again from the contours so extended.
+  size_t open = runs.size();
+  for (size_t i = 0; i < runs.size() && open == runs.size(); ++i) {
+    if (i + 1 == runs.size() && runs[i].count < 2) break;
+    if (!Closes(*runs[i].last->pSpan, *runs[i].first->pSpan, m_dGapTolerance)) open = i;
+  }
+  if (open < runs.size()) {
+    for (size_t i = 0; i < runs.size(); ++i) {
+      if (i + 1 == runs.size() && runs[i].count < 2) break;
+      if (ExtendOpenContour(runs[i].last, runs[i].first) == 0) break;
+    }
+    temp.RemoveAll();
+    for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) offsetSpan(*n->pSpan);
   }
 
   // Re-joining neighbours, contour by contour.
@@ -131,7 +146,7 @@ int COffsetEngine::OffsetContour(double d) {
 int COffsetEngine::ExtendOpenContour(CLinkNode* last, CLinkNode* first) {
   const CSpan& head = *first->pSpan;
   const CSpan& tail = *last->pSpan;
-  if (tail.m_ptEnd.Distance(head.m_ptStart) <= m_dGapTolerance) return 1;
+  if (Closes(tail, head, m_dGapTolerance)) return 1;
   CSpan e1 = CSpan::MakeExtension(head, false);
   CSpan e2 = CSpan::MakeExtension(tail, true);
   C3dPoint p;
