@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "OffsetScaleContour.h"
+#include "toolpath/Affine.h"
 
 #ifdef TESSALY_BENCH_CLIPPER
 #include <clipper.hpp>
@@ -31,6 +32,10 @@ constexpr double kFlatten = 1e-3;  // 1 µm in mm
 
 struct WavyContour {
   COffsetEngine engine;
+  // The same contour moved by 1 µm: one offset alternates between the two,
+  // so that nothing the engine keeps while a contour is unchanged (as the
+  // passes of a pocket do) is reused from one offset to the next.
+  COffsetEngine moved;
   std::vector<C3dPoint> points;  // flattened for the peers
 };
 
@@ -42,6 +47,10 @@ WavyContour& Contour(int spans) {
     c->engine.m_bNoProgress = 1;
     offsetscale::AddWavyContour(c->engine.m_lstContour, spans);
     c->engine.CheckContour();
+    c->moved.m_bNoProgress = 1;
+    offsetscale::AddWavyContour(c->moved.m_lstContour, spans);
+    c->moved.CheckContour();
+    c->moved.m_lstContour.Transform(CAffine(kFlatten, 0.0));
     for (const CLinkNode* n = c->engine.m_lstContour.GetHeadNode(); n; n = n->pNext) {
       offsetscale::Flatten(*n->pSpan, kFlatten, c->points);
     }
@@ -182,8 +191,12 @@ void Report(benchmark::State& state, const Result& r, int inputItems) {
 
 void BM_OffsetOurs(benchmark::State& state) {
   WavyContour& c = Contour(static_cast<int>(state.range(0)));
-  Result r;
-  for (auto _ : state) r = OffsetOurs(c.engine, kFirstStep);
+  bool bMoved = false;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(OffsetOurs(bMoved ? c.moved : c.engine, kFirstStep));
+    bMoved = !bMoved;
+  }
+  const Result r = OffsetOurs(c.engine, kFirstStep);
   Report(state, r, c.engine.m_lstContour.GetCount());
   state.counters["area_diff"] = PeerAreaDifference(static_cast<int>(state.range(0)), r.area);
   if (state.counters["area_diff"] > 1e-3) state.SkipWithError("areas disagree with a peer by more than 0.1 %");
