@@ -42,7 +42,7 @@ constexpr double kClearanceReach = 1e-3;
 constexpr double kCircleReach = 1e-4;
 // How near two grown boxes must come for their spans to cross.
 constexpr double kCrossReach = 1e-4;
-constexpr int kLeafSize = 8;
+constexpr int kLeafSize = 4;
 
 // The four points of a piece whose clearance from the contour is checked;
 // the two inner ones are found when first asked for.
@@ -391,6 +391,11 @@ struct COutline {
   };
 
   explicit COutline(const CLinkList& contour) {
+    const size_t most = static_cast<size_t>(std::max(0, contour.GetCount()));
+    spans.reserve(most);
+    shapes.reserve(most);
+    discs.reserve(most);
+    order.reserve(most);
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
       if (!IsOutline(*n->pSpan)) continue;
       spans.push_back(*n->pSpan);
@@ -410,6 +415,11 @@ struct COutline {
   bool Matches(const CLinkList& contour) const {
     size_t i = 0;
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
+      if (n->pNext) {
+        // The spans lie apart in memory: the next one is fetched meanwhile.
+        __builtin_prefetch(n->pNext->pSpan);
+        __builtin_prefetch(n->pNext->pNext);
+      }
       if (!IsOutline(*n->pSpan)) continue;
       if (i == spans.size() || !SameValues(*n->pSpan, spans[i])) return false;
       ++i;
@@ -505,11 +515,20 @@ int CPieceClearance::Validate(const CSpan& piece) {
   const double r = m->r;
   const PieceSamples samples(piece);
   if (m->lastReject >= 0 && r > 0.0 && !e.m_bFastCheck) {
-    // Neighbouring pieces are mostly rejected by one span, with an end
-    // inside the circle about the piece's start or end.
-    const CSpan& k = o.spans[m->lastReject];
+    // Neighbouring pieces are mostly rejected by one span or its
+    // neighbours along the contour, with an end inside the circle about
+    // the piece's start or end.
     const double radius = r - kClearanceShrink;
-    if (EndInside(e, piece.m_ptStart, k, radius) || EndInside(e, piece.m_ptEnd, k, radius)) return 0;
+    const int count = static_cast<int>(o.spans.size());
+    for (const int step : {0, 1, -1, 2, -2}) {
+      const int at = m->lastReject + step;
+      if (at < 0 || at >= count) continue;
+      const CSpan& k = o.spans[at];
+      if (EndInside(e, piece.m_ptStart, k, radius) || EndInside(e, piece.m_ptEnd, k, radius)) {
+        m->lastReject = at;
+        return 0;
+      }
+    }
   }
   const Shape shape = ShapeOf(piece);
   if (shape.kind == Shape::kUnknown) {
