@@ -23,21 +23,33 @@ bool SurelyBeyond(const C3dPoint& p, const C3dPoint& c, double r) {
   return dx * dx + dy * dy > reach * reach * (1.0 + 1e-9);
 }
 
+// The crossing of the lines a1·x + b1·y + c1 = 0 and a2·x + b2·y + c2 = 0,
+// at height z; 0 when they are parallel within kTol.
+int CrossLines(double a1, double b1, double c1, double a2, double b2, double c2, double z,
+               C3dPoint& p) {
+  const double det = a1 * b2 - b1 * a2;
+  if (std::fabs(det) <= kTol) return 0;
+  p = C3dPoint((b1 * c2 - c1 * b2) / det, (c1 * a2 - c2 * a1) / det, z);
+  return 1;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- intersections
 
 int CSpan::IntersectLineLine(const CSpan& a, const CSpan& b, C3dPoint& p) {
-  const double det = a.m_dA * b.m_dB - a.m_dB * b.m_dA;
-  if (std::fabs(det) <= kTol) return 0;
-  p = C3dPoint((a.m_dB * b.m_dC - a.m_dC * b.m_dB) / det,
-               (a.m_dC * b.m_dA - b.m_dC * a.m_dA) / det, a.m_ptStart.z);
-  return 1;
+  return CrossLines(a.m_dA, a.m_dB, a.m_dC, b.m_dA, b.m_dB, b.m_dC, a.m_ptStart.z, p);
 }
 
 int CSpan::IntersectLineArc(const CSpan& line, const CSpan& arc, C3dPoint& p1, C3dPoint& p2) {
+  // The foot of the perpendicular from the centre (PerpendicularEquation's
+  // coefficients, without making the span).
+  const C3dPoint& c = arc.m_ptCentre;
   C3dPoint foot;
-  if (IntersectLineLine(line, line.PerpendicularEquation(arc.m_ptCentre), foot) == 0) return 0;
+  if (CrossLines(line.m_dA, line.m_dB, line.m_dC, line.m_dB, -line.m_dA,
+                 line.m_dA * c.y - line.m_dB * c.x, line.m_ptStart.z, foot) == 0) {
+    return 0;
+  }
   foot.z = line.m_ptStart.z;
   const double r = arc.m_dRadius;
   if (SurelyBeyond(foot, arc.m_ptCentre, r)) return 0;

@@ -29,11 +29,6 @@ int C3dPoint::Quadra(const C3dPoint& p) const {
   return 4;
 }
 
-void C3dPoint::OffsetPoint(double angle, double distance) {
-  x += distance * std::cos(angle);
-  y += distance * std::sin(angle);
-}
-
 void C3dPoint::Rotate(double angle, const C3dPoint& centre) {
   const double c = std::cos(angle), s = std::sin(angle);
   const double dx = x - centre.x, dy = y - centre.y;

@@ -77,7 +77,10 @@ class C3dPoint : public C3dBase {
   // quadrant 1, on +Y in 2, on −X in 3, on −Y in 4.
   int Quadra(const C3dPoint& p) const;
   // Moves the point by distance along angle (backwards when negative).
-  void OffsetPoint(double angle, double distance);
+  void OffsetPoint(double angle, double distance) {
+    x += distance * std::cos(angle);
+    y += distance * std::sin(angle);
+  }
   // Moves the point by (dx, dy).
   void OffsetXY(double dx, double dy) {
     x += dx;
