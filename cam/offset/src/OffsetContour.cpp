@@ -78,7 +78,7 @@ int COffsetEngine::OffsetContour(double d) {
         return;
       }
     }
-    if (o.m_ptStart.Distance(o.m_ptEnd) > m_dMinSpanLength) temp.AddTail(o);
+    if (IsFarther(o.m_ptStart, o.m_ptEnd, m_dMinSpanLength)) temp.AddTail(o);
   };
   for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) {
     progress.Step();
@@ -136,7 +136,7 @@ int COffsetEngine::OffsetContour(double d) {
   // they are, nodes and all.
   for (CLinkNode* n = temp.GetHeadNode(); n; n = n->pNext) {
     const CSpan& s = *n->pSpan;
-    if (s.IsPoint() || !(s.m_ptStart.Distance(s.m_ptEnd) > kShortest)) n = CLinkList::DeleteNode(n);
+    if (s.IsPoint() || !IsFarther(s.m_ptStart, s.m_ptEnd, kShortest)) n = CLinkList::DeleteNode(n);
   }
   if (m_lstOffset.IsEmpty()) m_lstOffset.Init("Pass3.tmp");
   m_lstOffset.Append(temp);
@@ -174,7 +174,7 @@ int COffsetEngine::ExtendOpenContour(CLinkNode* last, CLinkNode* first) {
 int COffsetEngine::TrimPair(CLinkNode* nodeA, CLinkNode* nodeB) {
   CSpan& a = *nodeA->pSpan;
   CSpan& b = *nodeB->pSpan;
-  if (a.m_ptEnd.Distance(b.m_ptStart) < kJoined || a.m_nID != b.m_nID) return 1;
+  if (IsNearer(a.m_ptEnd, b.m_ptStart, kJoined) || a.m_nID != b.m_nID) return 1;
   C3dPoint p1, p2;
   const int n = CSpan::Intersect(a, b, p1, p2);
   if (n == 0) return 1;

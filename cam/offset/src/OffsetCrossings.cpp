@@ -201,16 +201,10 @@ struct CCrossingSplit::Impl {
     if (n == 0) return false;
     if (n == 2 && q[0] == q[1]) n = 1;
     if (n == 1 && (sa.IsArc() || sb.IsArc())) return false;
-    // Within 0.99 of the coincidence distance by the squares, p is surely
-    // near for the engine's test too; otherwise that test decides.
-    const double sure = 0.99 * e.m_dPointCoincident;
+    // Surely near an end by the squares, or else as the engine's test says.
     const auto nearEnd = [&](const C3dPoint& p, const CSpan& s) {
-      for (const C3dPoint* end : {&s.m_ptStart, &s.m_ptEnd}) {
-        if (!(sure > 0.0)) break;
-        const double dx = p.x - end->x, dy = p.y - end->y;
-        if (dx * dx + dy * dy <= sure * sure) return true;
-      }
-      return e.IsNearEnd(p, s);
+      return CompareDistance(p, s.m_ptStart, e.m_dPointCoincident) < 0 ||
+             CompareDistance(p, s.m_ptEnd, e.m_dPointCoincident) < 0 || e.IsNearEnd(p, s);
     };
     for (int i = 0; i < n; ++i) {
       if (IsOff(q[i], sa, items[at].box) || IsOff(q[i], sb, items[b].box)) continue;
