@@ -33,6 +33,15 @@ void SetPlainOffsetSearch(bool bPlain) { g_bPlainOffsetSearch = bPlain; }
 bool IsPlainOffsetSearch() { return g_bPlainOffsetSearch; }
 
 SpanBox BoxOfSpan(const CSpan& span) {
+  if (span.IsLine()) {
+    // The extent of a line is the box of its ends (as long as they are
+    // numbers).
+    const C3dPoint& p = span.m_ptStart;
+    const C3dPoint& q = span.m_ptEnd;
+    if (!std::isnan(p.x) && !std::isnan(p.y) && !std::isnan(q.x) && !std::isnan(q.y)) {
+      return SpanBox{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+    }
+  }
   const C3dRect r = span.GetExtent();
   SpanBox box;
   box.x0 = std::min(r.low.x, r.high.x);
