@@ -238,8 +238,9 @@ struct Shape {
         std::sqrt(std::max(SegmentDist2(ax, ay, bx, by, sx, sy), SegmentDist2(ax, ay, bx, by, ex, ey)));
     if (kind == kSegment || kind == kEnds) return ends + slack;
     const double chord2 = Dist2(sx, sy, ex, ey);
-    const double fLength = std::hypot(fx, fy), tLength = std::hypot(tx, ty);
-    if (kind == kArcPart && fx * ty - fy * tx > 1e-6 * fLength * tLength && r * r >= chord2 / 4.0) {
+    const double turn = fx * ty - fy * tx;
+    if (kind == kArcPart && turn > 0.0 && turn * turn > 1e-12 * (fx * fx + fy * fy) * (tx * tx + ty * ty) &&
+        r * r >= chord2 / 4.0) {
       // At most half a turn: within its rise of its chord.
       const double rise = r - std::sqrt(r * r - chord2 / 4.0);
       return ends + rise + 2.0 * slack;
@@ -279,8 +280,8 @@ Shape ShapeOf(const CSpan& s) {
     sh.cx = s.m_ptCentre.x;
     sh.cy = s.m_ptCentre.y;
     sh.r = r;
-    sh.fromCentre[0] = std::hypot(sh.sx - sh.cx, sh.sy - sh.cy);
-    sh.fromCentre[1] = std::hypot(sh.ex - sh.cx, sh.ey - sh.cy);
+    sh.fromCentre[0] = std::sqrt(Dist2(sh.sx, sh.sy, sh.cx, sh.cy));
+    sh.fromCentre[1] = std::sqrt(Dist2(sh.ex, sh.ey, sh.cx, sh.cy));
     sh.slack = std::max(std::fabs(sh.fromCentre[0] - r), std::fabs(sh.fromCentre[1] - r)) + 2.0 * kTol;
     if (Dist2(sh.sx, sh.sy, sh.ex, sh.ey) <= 4.0 * kTol * kTol) {
       sh.kind = Shape::kCircle;
@@ -362,25 +363,33 @@ Disc DiscOf(const Shape& s) {
   return disc;
 }
 
-// Bitwise equality of every value of two spans.
-bool SameValues(const CSpan& a, const CSpan& b) {
-  const auto same = [](double x, double y) { return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y); };
-  const auto samePoint = [&](const C3dPoint& p, const C3dPoint& q) {
-    return same(p.x, q.x) && same(p.y, q.y) && same(p.z, q.z);
-  };
-  return a.m_nType == b.m_nType && a.m_nDir == b.m_nDir && a.m_nState == b.m_nState && a.m_nID == b.m_nID &&
-         a.m_nLine == b.m_nLine && samePoint(a.m_ptStart, b.m_ptStart) && samePoint(a.m_ptCentre, b.m_ptCentre) &&
-         samePoint(a.m_ptEnd, b.m_ptEnd) && same(a.m_dA, b.m_dA) && same(a.m_dB, b.m_dB) && same(a.m_dC, b.m_dC) &&
-         same(a.m_dStartAngle, b.m_dStartAngle) && same(a.m_dEndAngle, b.m_dEndAngle) &&
-         same(a.m_dRadius, b.m_dRadius);
-}
+// The values of a span the exact tests and its shape are made of.
+struct SpanKey {
+  explicit SpanKey(const CSpan& s)
+      : type(s.m_nType),
+        dir(s.m_nDir),
+        values{s.m_ptStart.x, s.m_ptStart.y, s.m_ptCentre.x, s.m_ptCentre.y, s.m_ptEnd.x,
+               s.m_ptEnd.y,   s.m_dA,        s.m_dB,         s.m_dC,       s.m_dRadius} {}
+  // Bitwise equality: a value that changed at all counts.
+  bool operator==(const SpanKey& k) const {
+    if (type != k.type || dir != k.dir) return false;
+    for (int i = 0; i < 10; ++i) {
+      if (std::bit_cast<uint64_t>(values[i]) != std::bit_cast<uint64_t>(k.values[i])) return false;
+    }
+    return true;
+  }
+
+  int32_t type;
+  int32_t dir;
+  double values[10];
+};
 
 // ---------------------------------------------------------------- outline
 
-// The outline spans of a contour (copies, in list order), their shapes and
-// a tree over runs of consecutive spans: each node holds its spans within
-// rad of the segment from its first span's start to its last span's end,
-// and within its box.
+// The outline spans of a contour (their values, in list order), their
+// shapes and a tree over runs of consecutive spans: each node holds its
+// spans within rad of the segment from its first span's start to its last
+// span's end, and within its box.
 struct COutline {
   struct Node {
     double ax, ay, bx, by, rad;
@@ -390,30 +399,21 @@ struct COutline {
     int skip = 0;   // the node after this one's subtree
   };
 
-  explicit COutline(const CLinkList& contour) {
+  // Gathers the contour's outline; live receives its spans.
+  void Rebuild(const CLinkList& contour, std::vector<const CSpan*>& live) {
+    keys.clear();
+    shapes.clear();
+    discs.clear();
+    order.clear();
+    unknown.clear();
+    nodes.clear();
+    live.clear();
     const size_t most = static_cast<size_t>(std::max(0, contour.GetCount()));
-    spans.reserve(most);
+    keys.reserve(most);
     shapes.reserve(most);
     discs.reserve(most);
     order.reserve(most);
-    for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
-      if (!IsOutline(*n->pSpan)) continue;
-      spans.push_back(*n->pSpan);
-      shapes.push_back(ShapeOf(*n->pSpan));
-      discs.push_back(DiscOf(shapes.back()));
-      if (shapes.back().kind == Shape::kUnknown) {
-        unknown.push_back(static_cast<int>(spans.size()) - 1);
-      } else {
-        order.push_back(static_cast<int>(spans.size()) - 1);
-      }
-    }
-    nodes.reserve(4 * (order.size() / kLeafSize + 1));
-    if (!order.empty()) Build(0, static_cast<int>(order.size()));
-  }
-
-  // Whether the contour's outline spans are still these, value for value.
-  bool Matches(const CLinkList& contour) const {
-    size_t i = 0;
+    live.reserve(most);
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
       if (n->pNext) {
         // The spans lie apart in memory: the next one is fetched meanwhile.
@@ -421,10 +421,35 @@ struct COutline {
         __builtin_prefetch(n->pNext->pNext);
       }
       if (!IsOutline(*n->pSpan)) continue;
-      if (i == spans.size() || !SameValues(*n->pSpan, spans[i])) return false;
-      ++i;
+      live.push_back(n->pSpan);
+      keys.emplace_back(*n->pSpan);
+      shapes.push_back(ShapeOf(*n->pSpan));
+      discs.push_back(DiscOf(shapes.back()));
+      if (shapes.back().kind == Shape::kUnknown) {
+        unknown.push_back(static_cast<int>(keys.size()) - 1);
+      } else {
+        order.push_back(static_cast<int>(keys.size()) - 1);
+      }
     }
-    return i == spans.size();
+    nodes.reserve(4 * (order.size() / kLeafSize + 1));
+    if (!order.empty()) Build(0, static_cast<int>(order.size()));
+  }
+
+  // Whether the contour's outline spans still have these values; live
+  // receives them.
+  bool Matches(const CLinkList& contour, std::vector<const CSpan*>& live) const {
+    live.clear();
+    live.reserve(keys.size());
+    for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
+      if (n->pNext) {
+        __builtin_prefetch(n->pNext->pSpan);
+        __builtin_prefetch(n->pNext->pNext);
+      }
+      if (!IsOutline(*n->pSpan)) continue;
+      if (live.size() == keys.size() || !(SpanKey(*n->pSpan) == keys[live.size()])) return false;
+      live.push_back(n->pSpan);
+    }
+    return live.size() == keys.size();
   }
 
   // The node of the spans order[first, first + count), its subtree after
@@ -470,7 +495,7 @@ struct COutline {
     return id;
   }
 
-  std::vector<CSpan> spans;
+  std::vector<SpanKey> keys;
   std::vector<Shape> shapes;
   std::vector<Disc> discs;  // of the shapes, slack included
   std::vector<int> order;    // spans in the tree
@@ -480,10 +505,14 @@ struct COutline {
 
 // The outline of the last contour met on this thread, kept while the
 // contour's spans keep their values: the passes of a pocket share it.
-thread_local std::shared_ptr<const COutline> t_outline;
+thread_local std::shared_ptr<COutline> t_outline;
 
-std::shared_ptr<const COutline> OutlineOf(const CLinkList& contour) {
-  if (!t_outline || !t_outline->Matches(contour)) t_outline = std::make_shared<const COutline>(contour);
+// The outline of contour; live receives its spans.
+std::shared_ptr<const COutline> OutlineOf(const CLinkList& contour, std::vector<const CSpan*>& live) {
+  if (t_outline && t_outline->Matches(contour, live)) return t_outline;
+  // Built again in place, keeping its memory, unless a check still uses it.
+  if (!t_outline || t_outline.use_count() > 1) t_outline = std::make_shared<COutline>();
+  t_outline->Rebuild(contour, live);
   return t_outline;
 }
 
@@ -492,7 +521,11 @@ std::shared_ptr<const COutline> OutlineOf(const CLinkList& contour) {
 namespace offsetsel {
 
 struct CPieceClearance::Impl {
+  Impl(const COffsetEngine& engine, const CLinkList& contour, double distance)
+      : e(engine), outline(OutlineOf(contour, live)), d(distance), r(std::fabs(distance)) {}
+
   const COffsetEngine& e;
+  std::vector<const CSpan*> live;  // the contour's outline spans
   std::shared_ptr<const COutline> outline;
   double d;
   double r;
@@ -503,7 +536,7 @@ struct CPieceClearance::Impl {
 };
 
 CPieceClearance::CPieceClearance(const COffsetEngine& e, const CLinkList& contour, double d)
-    : m(new Impl{e, OutlineOf(contour), d, std::fabs(d)}) {}
+    : m(std::make_unique<Impl>(e, contour, d)) {}
 
 CPieceClearance::~CPieceClearance() = default;
 
@@ -512,6 +545,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
   const int verdict = PieceVerdict(e, piece, m->d, false);
   if (verdict >= 0) return verdict;
   const COutline& o = *m->outline;
+  const std::vector<const CSpan*>& live = m->live;
   const double r = m->r;
   const PieceSamples samples(piece);
   if (m->lastReject >= 0 && r > 0.0 && !e.m_bFastCheck) {
@@ -519,11 +553,11 @@ int CPieceClearance::Validate(const CSpan& piece) {
     // neighbours along the contour, with an end inside the circle about
     // the piece's start or end.
     const double radius = r - kClearanceShrink;
-    const int count = static_cast<int>(o.spans.size());
+    const int count = static_cast<int>(live.size());
     for (const int step : {0, 1, -1, 2, -2}) {
       const int at = m->lastReject + step;
       if (at < 0 || at >= count) continue;
-      const CSpan& k = o.spans[at];
+      const CSpan& k = *live[at];
       if (EndInside(e, piece.m_ptStart, k, radius) || EndInside(e, piece.m_ptEnd, k, radius)) {
         m->lastReject = at;
         return 0;
@@ -533,13 +567,13 @@ int CPieceClearance::Validate(const CSpan& piece) {
   const Shape shape = ShapeOf(piece);
   if (shape.kind == Shape::kUnknown) {
     // Nothing is known of where its tests can fail: every span is asked.
-    for (const CSpan& k : o.spans) {
-      if (ClearOf(e, piece, samples, k, r) == 0) return 0;
+    for (const CSpan* k : live) {
+      if (ClearOf(e, piece, samples, *k, r) == 0) return 0;
     }
     return 1;
   }
   for (const int k : o.unknown) {
-    if (ClearOf(e, piece, samples, o.spans[k], r) == 0) return 0;
+    if (ClearOf(e, piece, samples, *live[k], r) == 0) return 0;
   }
   const bool bCross = shape.Intersected();
   // Where the samples lie, the inner ones to within slop.
@@ -579,7 +613,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
         const int k = o.order[j];
         const Shape& s = o.shapes[k];
         if (e.m_bFastCheck && !s.Intersected()) continue;
-        if (Near(s.box, near, reach) && ClearOf(e, piece, samples, o.spans[k], r, tests) == 0) return 0;
+        if (Near(s.box, near, reach) && ClearOf(e, piece, samples, *live[k], r, tests) == 0) return 0;
       }
       i = node.count > 0 ? node.skip : i + 1;
     }
@@ -604,7 +638,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
     for (int t = 0; t < 4; ++t) {
       if (!s.Clear(sx[t], sy[t], sampleReach + slop[t])) tests |= SampleTest(t);
     }
-    if (tests == 0 || ClearOf(e, piece, samples, o.spans[k], r, tests) != 0) return true;
+    if (tests == 0 || ClearOf(e, piece, samples, *live[k], r, tests) != 0) return true;
     m->lastReject = k;
     return false;
   };
