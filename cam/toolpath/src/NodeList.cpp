@@ -1,6 +1,7 @@
 // Point-node lists: appending, deleting and the nearest-node searches.
 #include "toolpath/NodeList.h"
 
+#include "BlockCache.h"
 #include "ListLinks.h"
 #include "toolpath/LinkList.h"
 
@@ -25,6 +26,18 @@ CPointNode* Nearest(CPointNode* head, const C3dPoint& point, Filter pass,
 }
 
 }  // namespace
+
+void* CNodePoint::operator new(std::size_t size) { return CBlockCache<sizeof(CNodePoint)>::New(size); }
+
+void CNodePoint::operator delete(void* p, std::size_t size) noexcept {
+  CBlockCache<sizeof(CNodePoint)>::Delete(p, size);
+}
+
+void* CPointNode::operator new(std::size_t size) { return CBlockCache<sizeof(CPointNode)>::New(size); }
+
+void CPointNode::operator delete(void* p, std::size_t size) noexcept {
+  CBlockCache<sizeof(CPointNode)>::Delete(p, size);
+}
 
 CNodeList::CNodeList() { m_Anchor.pList = this; }
 

@@ -4,7 +4,9 @@
 // spans, and the nearest-point searches it sorts them by.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "core/CString.h"
 #include "quadrel/C3dPoint.h"
@@ -23,6 +25,12 @@ class CNodePoint : public C3dPoint {
   CLinkNode* m_pSpanNode = nullptr;  // node of the crossed span; null for a line start
   double m_dDistance = 0.0;          // sort key along the scan line
 
+  // Points of a scan are made and freed by the thousand; single points are
+  // allocated through the span lists' per-thread cache of freed blocks.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, void* where) noexcept { return ::operator new(size, where); }
+  static void operator delete(void* p, std::size_t size) noexcept;
+
   CNodePoint() = default;
   explicit CNodePoint(const C3dPoint& p) : C3dPoint(p) {}
   CNodePoint(const CNodePoint&) = default;
@@ -34,6 +42,10 @@ struct CPointNode {
   CPointNode* pNext = nullptr;
   CNodePoint* pPoint = nullptr;  // owned; null for the anchor
   CNodeList* pList = nullptr;
+
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, void* where) noexcept { return ::operator new(size, where); }
+  static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 class CNodeList {
