@@ -7,6 +7,8 @@
 // cutting does not search again. A cheap test of the crossings of the two
 // lines or circles settles most pairs before the exact one.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <deque>
 #include <utility>
@@ -116,19 +118,17 @@ struct CCrossingSplit::Impl {
   void FindNeighbours() {
     const int n = static_cast<int>(rawBoxes.size());
     based = static_cast<size_t>(n);
-    order.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) order[i] = {rawBoxes[i].x0, i};
-    std::sort(order.begin(), order.end());
+    SortByLeft();
     sorted.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) sorted[i] = rawBoxes[order[i].second];
+    for (int i = 0; i < n; ++i) sorted[i] = rawBoxes[order[i].id];
     pairs.clear();
     for (int i = 0; i < n; ++i) {
       const SpanBox& box = sorted[i];
       const double right = box.x1 + kNearReach;
       for (int j = i + 1; j < n && !(sorted[j].x0 > right); ++j) {
         if (BoxesWithin(box, sorted[j], kNearReach)) {
-          pairs.push_back(order[i].second);
-          pairs.push_back(order[j].second);
+          pairs.push_back(order[i].id);
+          pairs.push_back(order[j].id);
         }
       }
     }
@@ -140,6 +140,38 @@ struct CCrossingSplit::Impl {
     for (size_t k = 0; k < pairs.size(); k += 2) {
       neighbours[fill[pairs[k]]++] = pairs[k + 1];
       neighbours[fill[pairs[k + 1]]++] = pairs[k];
+    }
+  }
+
+  // The raw spans in order, by the left sides of their boxes: a radix sort
+  // of the sides' bits, turned so that they sort as the numbers do.
+  void SortByLeft() {
+    const size_t n = rawBoxes.size();
+    order.resize(n);
+    scratch.resize(n);
+    constexpr int kBits = 11;
+    constexpr int kPasses = (64 + kBits - 1) / kBits;
+    constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
+    counts.assign(static_cast<size_t>(kPasses) << kBits, 0);
+    for (size_t i = 0; i < n; ++i) {
+      uint64_t bits = 0;
+      std::memcpy(&bits, &rawBoxes[i].x0, sizeof bits);
+      bits = (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
+      order[i] = Keyed{bits, static_cast<int>(i)};
+      for (int pass = 0; pass < kPasses; ++pass) ++counts[(static_cast<size_t>(pass) << kBits) + ((bits >> (pass * kBits)) & kMask)];
+    }
+    for (int pass = 0; pass < kPasses; ++pass) {
+      int* count = counts.data() + (static_cast<size_t>(pass) << kBits);
+      // A digit that all keys share leaves the order as it is.
+      if (n == 0 || static_cast<size_t>(count[(order[0].key >> (pass * kBits)) & kMask]) == n) continue;
+      int at = 0;
+      for (size_t digit = 0; digit <= kMask; ++digit) {
+        const int c = count[digit];
+        count[digit] = at;
+        at += c;
+      }
+      for (size_t i = 0; i < n; ++i) scratch[count[(order[i].key >> (pass * kBits)) & kMask]++] = order[i];
+      order.swap(scratch);
     }
   }
 
@@ -298,7 +330,13 @@ struct CCrossingSplit::Impl {
   std::vector<int> neighbours;       // of the raw spans, in neighbourStart's ranges
   std::vector<char> wide;            // raw spans whose parts outgrew their box
   std::vector<int> wideRaws;         // those, met by every gathering
-  std::vector<std::pair<double, int>> order;  // for finding the neighbours
+  struct Keyed {
+    uint64_t key;
+    int id;
+  };
+  std::vector<Keyed> order;          // for finding the neighbours
+  std::vector<Keyed> scratch;
+  std::vector<int> counts;
   std::vector<SpanBox> sorted;
   std::vector<int> pairs;
   std::vector<int> fill;
