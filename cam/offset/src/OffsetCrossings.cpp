@@ -79,6 +79,7 @@ struct CCrossingSplit::Impl {
   // Takes in the spans of list; the buffers of an earlier list are reused.
   void Reset(CLinkList& list) {
     const int count = list.GetCount();
+    bFinished = false;
     items.clear();
     parts.clear();
     rawBoxes.clear();
@@ -312,6 +313,8 @@ struct CCrossingSplit::Impl {
   }
 
   void Finish() {
+    if (bFinished) return;
+    bFinished = true;
     CLinkNode* last = nullptr;
     for (int i = items.empty() ? -1 : 0; i >= 0; i = items[i].next) {
       if (items[i].node) {
@@ -342,6 +345,7 @@ struct CCrossingSplit::Impl {
   std::vector<int> fill;
   size_t based = 0;                  // the items when the neighbours were found
   bool bBusy = false;
+  bool bFinished = true;             // the parts are in the list
   int at = -1;              // the item whose near items are walked
   SpanBox gathered;         // its box when they were gathered
   std::vector<int> pool;    // gathered items in list order
@@ -363,6 +367,8 @@ CCrossingSplit::CCrossingSplit(CLinkList& list) {
 }
 
 CCrossingSplit::~CCrossingSplit() {
+  // Spans already cut keep their parts even when the walk was left early.
+  m->Finish();
   m->parts.clear();
   m->bBusy = false;
 }

@@ -86,7 +86,8 @@ class CCrossingSplit {
   bool MayCut(const COffsetEngine& e, int b) const;
   // Cuts a, then the item just met, at p1 and p2 (see CutSpan).
   void Cut(const COffsetEngine& e, int b, const C3dPoint& p1, const C3dPoint& p2);
-  // Inserts the parts into the list after the spans they were cut from.
+  // Inserts the parts into the list after the spans they were cut from
+  // (once; the destructor does it when nobody did).
   void Finish();
 
  private:

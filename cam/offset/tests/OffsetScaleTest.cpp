@@ -204,6 +204,39 @@ TEST_F(OffsetScaleTest, IndexedSearchMatchesThePlainSearchOnArcs) {
   }
 }
 
+// A machine whose run is stopped after a number of questions.
+class CStoppingMachine : public CFakeMachine {
+ public:
+  explicit CStoppingMachine(int answers) : m_nLeft(answers) {}
+  bool ContinueRun() override { return m_nLeft-- > 0; }
+
+ private:
+  int m_nLeft;
+};
+
+TEST_F(OffsetScaleTest, StoppedSplittingMatchesThePlainSearch) {
+  // Stopped part way, both searches leave the same spans, the parts of the
+  // spans already cut included.
+  CLinkList wavy;
+  AddWavyContour(wavy, 200);
+  for (const int answers : {3, 40, 150}) {
+    CLinkList split[2];
+    for (int plain = 0; plain < 2; ++plain) {
+      CStoppingMachine machine(answers);
+      COffsetEngine e;
+      e.m_bNoProgress = 1;
+      e.m_pMachine = &machine;
+      e.m_lstContour.AppendCopies(wavy);
+      e.OffsetContour(-9.0);
+      SetPlainOffsetSearch(plain == 1);
+      e.SplitAndSelect(-9.0);
+      SetPlainOffsetSearch(false);
+      split[plain].AppendCopies(e.m_lstOffset);
+    }
+    ExpectIdenticalLists(split[0], split[1], "stopped after " + std::to_string(answers));
+  }
+}
+
 TEST_F(OffsetScaleTest, PocketPassesOnOneEngineMatchThePlainSearch) {
   // Pass after pass on the same engines, as a pocket runs: whatever one
   // pass leaves behind must not change the next one.
