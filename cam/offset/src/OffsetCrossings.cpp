@@ -1,7 +1,8 @@
 // The raw offset while it is split at its crossings: the spans as numbered
 // items linked in list order, each with its box computed once; the pairs of
-// raw spans whose boxes lie near each other, found once by a sweep; and for
-// every raw span the chain of the parts it was cut into. The walk over the
+// raw spans whose boxes lie near each other, found by a sweep over the boxes
+// in order (and found again among the parts once the cuts have made many);
+// and for every raw span the chain of the parts it was cut into. The walk over the
 // spans near a gathers once the parts of a's neighbours within a margin of
 // a's box and takes the new parts of a cut into that gathering, so that
 // cutting does not search again. A cheap test of the crossings of the two
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <cmath>
 #include <deque>
-#include <utility>
 #include <vector>
 
 #include "OffsetSelect.h"
