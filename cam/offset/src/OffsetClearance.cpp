@@ -68,12 +68,24 @@ class PieceSamples {
 // datum marker is no part of it.
 bool IsOutline(const CSpan& k) { return !k.IsPoint() && k.m_nType != CSpan::kOffset && k.m_nState != 0; }
 
+// Whether p.Distance(q) < limit. The squared distance decides when it lies
+// clearly apart from the limit's square; near it the distance itself does.
+bool Below(const C3dPoint& p, const C3dPoint& q, double limit) {
+  const double dx = p.x - q.x, dy = p.y - q.y, d2 = dx * dx + dy * dy;
+  const double margin = 1e-9 * (1.0 + std::fabs(limit));
+  if (limit > margin && d2 < (limit - margin) * (limit - margin)) return true;
+  if (limit >= 0.0 && d2 > (limit + margin) * (limit + margin)) return false;
+  return p.Distance(q) < limit;
+}
+
 // The verdict on a piece that needs no contour: 0 or 1, or −1 when the
-// contour spans must be asked.
-int PieceVerdict(const COffsetEngine& e, const CSpan& piece, double d, bool bStrict) {
+// contour spans must be asked. The fast selection settles the length by
+// squared distances where they are clear (bQuick).
+int PieceVerdict(const COffsetEngine& e, const CSpan& piece, double d, bool bStrict, bool bQuick = false) {
   if (piece.m_nState == 0) return 0;
   if (piece.m_nState & COffsetEngine::kLeadIn) return 1;
-  if (piece.m_ptStart.Distance(piece.m_ptEnd) < e.m_dMinSpanLength) return 0;
+  const double limit = e.m_dMinSpanLength;
+  if (bQuick ? Below(piece.m_ptStart, piece.m_ptEnd, limit) : piece.m_ptStart.Distance(piece.m_ptEnd) < limit) return 0;
   if (d == 0.0 && !bStrict) return 1;
   return -1;
 }
@@ -89,6 +101,23 @@ constexpr unsigned SampleTest(int i) { return 2u << i; }
 bool EndInside(const COffsetEngine& e, const C3dPoint& sample, const CSpan& k, double radius) {
   if (radius - sample.Distance(k.m_ptStart) > e.m_dOffsetTolerance) return true;
   return radius - sample.Distance(k.m_ptEnd) > e.m_dOffsetTolerance;
+}
+
+// EndInside for the fast selection: the squared distances decide where they
+// lie clearly apart from the limit's square.
+bool QuickEndInside(const COffsetEngine& e, const C3dPoint& sample, const CSpan& k, double radius) {
+  const double tolerance = e.m_dOffsetTolerance;
+  const double limit = radius - tolerance;  // an end nearer than this is inside
+  const double margin = 1e-9 * (1.0 + std::fabs(radius) + std::fabs(tolerance));
+  for (const C3dPoint* end : {&k.m_ptStart, &k.m_ptEnd}) {
+    // Clearly inside or outside by the squared distance; near the limit
+    // the test itself.
+    const double dx = sample.x - end->x, dy = sample.y - end->y, d2 = dx * dx + dy * dy;
+    if (limit > margin && d2 < (limit - margin) * (limit - margin)) return true;
+    if (limit + margin >= 0.0 && d2 > (limit + margin) * (limit + margin)) continue;
+    if (radius - sample.Distance(*end) > tolerance) return true;
+  }
+  return false;
 }
 
 // 0 when contour span k rejects the piece: it crosses the piece, or comes
@@ -530,6 +559,10 @@ struct CPieceClearance::Impl {
   double d;
   double r;
   int lastReject = -1;
+  // The end of the last piece kept, whose circle every span keeps out of.
+  bool bClearEnd = false;
+  double clearX = 0.0;
+  double clearY = 0.0;
   // How far beyond the circle an end may lie and still be taken as inside
   // it (a negative offset tolerance).
   double loose = std::max(0.0, -e.m_dOffsetTolerance);
@@ -542,7 +575,7 @@ CPieceClearance::~CPieceClearance() = default;
 
 int CPieceClearance::Validate(const CSpan& piece) {
   const COffsetEngine& e = m->e;
-  const int verdict = PieceVerdict(e, piece, m->d, false);
+  const int verdict = PieceVerdict(e, piece, m->d, false, true);
   if (verdict >= 0) return verdict;
   const COutline& o = *m->outline;
   const std::vector<const CSpan*>& live = m->live;
@@ -558,7 +591,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
       const int at = m->lastReject + step;
       if (at < 0 || at >= count) continue;
       const CSpan& k = *live[at];
-      if (EndInside(e, piece.m_ptStart, k, radius) || EndInside(e, piece.m_ptEnd, k, radius)) {
+      if (QuickEndInside(e, piece.m_ptStart, k, radius) || QuickEndInside(e, piece.m_ptEnd, k, radius)) {
         m->lastReject = at;
         return 0;
       }
@@ -627,15 +660,24 @@ int CPieceClearance::Validate(const CSpan& piece) {
   const double mx = 0.5 * (group.x0 + group.x1), my = 0.5 * (group.y0 + group.y1);
   const double rho = 0.5 * std::hypot(group.x1 - group.x0, group.y1 - group.y0) * (1.0 + 1e-12) + 1e-12;
   // False when span k rejects the piece; only the tests it could fail are made.
+  // The start's circle tests are known to pass when it is the end of the
+  // last piece kept.
+  const int firstSample = m->bClearEnd && piece.m_ptStart.x == m->clearX && piece.m_ptStart.y == m->clearY ? 1 : 0;
   const auto clear = [&](int k) {
     const Disc& disc = o.discs[k];
+    const double apart2 = Dist2(disc.x, disc.y, mx, my);
     const double within = reach + disc.r + rho;
-    if (Dist2(disc.x, disc.y, mx, my) > within * within) return true;
+    if (apart2 > within * within) return true;
     const Shape& s = o.shapes[k];
     unsigned tests = 0;
-    if (bCross && s.Intersected() && Near(s.box, shape.box, kCrossReach)) tests |= kCrossingTest;
+    const double touch = disc.r + rho + kCrossReach;
+    if (bCross && apart2 <= touch * touch && s.Intersected() && Near(s.box, shape.box, kCrossReach)) {
+      tests |= kCrossingTest;
+    }
     const double sampleReach = reach + s.slack;
-    for (int t = 0; t < 4; ++t) {
+    for (int t = firstSample; t < 4; ++t) {
+      const double beyond = sampleReach + slop[t] + disc.r;
+      if (Dist2(disc.x, disc.y, sx[t], sy[t]) > beyond * beyond) continue;
       if (!s.Clear(sx[t], sy[t], sampleReach + slop[t])) tests |= SampleTest(t);
     }
     if (tests == 0 || ClearOf(e, piece, samples, *live[k], r, tests) != 0) return true;
@@ -655,6 +697,10 @@ int CPieceClearance::Validate(const CSpan& piece) {
     }
     i = node.count > 0 ? node.skip : i + 1;
   }
+  // Every span passed the end's circle tests.
+  m->bClearEnd = true;
+  m->clearX = piece.m_ptEnd.x;
+  m->clearY = piece.m_ptEnd.y;
   return 1;
 }
 

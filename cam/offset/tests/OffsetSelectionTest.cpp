@@ -179,6 +179,40 @@ TEST_F(OffsetSelectionTest, PiecesWithAnInnerSampleAtTheCircle) {
   EXPECT_GT(count.rejected, 100);
 }
 
+TEST_F(OffsetSelectionTest, PiecesAtTheLengthAndEndLimits) {
+  // Pieces a hair either side of the shortest length kept, and pieces
+  // starting a hair either side of the circle's limit from a contour span's
+  // end, each after a piece that span rejects, so that it is asked first.
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  offsetscale::AddWavyContour(e.m_lstContour, 60);
+  const double d = -3.0, limit = 3.0 - 1.5e-4 - e.m_dOffsetTolerance;
+  offsetsel::CPieceClearance fast(e, e.m_lstContour, d);
+  const auto expectSame = [&](const CSpan& piece, const std::string& name) {
+    ASSERT_EQ(fast.Validate(piece), e.ValidatePiece(piece, e.m_lstContour, d, false)) << name;
+  };
+  int i = 0;
+  for (const double hair : {-1e-12, -1e-14, -1e-16, 0.0, 1e-16, 1e-14, 1e-12}) {
+    for (const double a : {0.3, 1.9, 4.4}) {
+      const double length = e.m_dMinSpanLength + hair;
+      expectSame(CSpan(C3dPoint(1.0, 2.0), C3dPoint(1.0 + length * std::cos(a), 2.0 + length * std::sin(a))),
+                 "length " + std::to_string(i++));
+    }
+  }
+  for (const CSpan* k : Spans(e.m_lstContour)) {
+    const C3dPoint& q = k->m_ptStart;
+    const double out = std::atan2(q.y, q.x) + kPi;  // inwards
+    const C3dPoint across(q.x + std::cos(out), q.y + std::sin(out));
+    expectSame(CSpan(C3dPoint(2.0 * q.x - across.x, 2.0 * q.y - across.y), across), "primer " + std::to_string(i));
+    for (const double hair : {-1e-12, -1e-14, 0.0, 1e-14, 1e-12}) {
+      const double at = limit + hair;
+      const C3dPoint start(q.x + at * std::cos(out), q.y + at * std::sin(out));
+      expectSame(CSpan(start, C3dPoint(start.x + 0.5 * std::cos(out), start.y + 0.5 * std::sin(out))),
+                 "end " + std::to_string(i++));
+    }
+  }
+}
+
 TEST_F(OffsetSelectionTest, OpenContourAndIsland) {
   Verdicts count;
   {
