@@ -340,7 +340,9 @@ Shape ShapeOf(const CSpan& s) {
 
 // Where piece.PointAt(0.05) and piece.PointAt(0.95) lie, to within slop,
 // without their angle arithmetic; false when the exact points are needed
-// (a full circle, an arc with no radius).
+// (a full circle, an arc with no radius, or with its ends at unequal
+// distances from the centre, where the sweep between two ends on one ray
+// may be taken as none or a full turn).
 bool NearSamples(const CSpan& piece, const Shape& shape, double x[2], double y[2], double& slop) {
   if (shape.kind == Shape::kSegment) {
     for (int i = 0; i < 2; ++i) {
@@ -352,7 +354,8 @@ bool NearSamples(const CSpan& piece, const Shape& shape, double x[2], double y[2
     return true;
   }
   if (shape.kind != Shape::kArcPart || !(shape.r > 0.0) || !(shape.fromCentre[0] > 0.0) ||
-      !(shape.fromCentre[1] > 0.0)) {
+      !(shape.fromCentre[1] > 0.0) ||
+      !(std::fabs(shape.fromCentre[0] - shape.fromCentre[1]) <= 1e-9 * (1.0 + shape.r))) {
     return false;
   }
   // The start turned about the centre by 0.05 of the sweep one way, the
