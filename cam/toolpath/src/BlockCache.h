@@ -3,8 +3,7 @@
 // about the same length right after; handing the freed blocks back from a
 // per-thread stack spares the allocator's bookkeeping and returns blocks
 // that are still in the cache. New blocks are cut from chunks of growing
-// size, a few allocations for thousands of spans; large chunks come mapped
-// with their pages present, which saves a page fault for every page.
+// size, a few allocations for thousands of spans.
 //
 // A block may be freed on another thread than the one that made it: it then
 // joins that thread's stack. When a thread ends its stack goes to a shared
@@ -17,10 +16,6 @@
 #include <cstddef>
 #include <mutex>
 #include <new>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 template <std::size_t Size>
 class CBlockCache {
@@ -77,8 +72,6 @@ class CBlockCache {
   // Blocks in the first chunk a thread cuts, and in its largest.
   static constexpr std::size_t kFirstChunk = 64;
   static constexpr std::size_t kLargestChunk = 4096;
-  // Chunks of at least this many bytes are mapped directly.
-  static constexpr std::size_t kMappedChunk = std::size_t{1} << 16;
 
   struct FreeBlock {
     FreeBlock* next;
@@ -143,19 +136,6 @@ class CBlockCache {
     t_handOver.armed = true;
   }
 
-  // Memory for a chunk. Large ones are mapped with their pages present, in
-  // one call instead of a page fault for every page as blocks are used.
-  static void* NewChunk(std::size_t bytes) {
-#if defined(__linux__) && defined(MAP_POPULATE)
-    if (bytes >= kMappedChunk) {
-      void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-      if (p != MAP_FAILED) return p;
-    }
-#endif
-    return ::operator new(bytes);
-  }
-
   static void Refill(State& s) {
     if (!s.armed) Arm(s);
     {
@@ -169,7 +149,7 @@ class CBlockCache {
       }
     }
     const std::size_t count = s.nextChunk;
-    s.rest = static_cast<char*>(NewChunk(count * Size));
+    s.rest = static_cast<char*>(::operator new(count * Size));
     s.restEnd = s.rest + count * Size;
     if (s.nextChunk < kLargestChunk) s.nextChunk *= 2;
   }
