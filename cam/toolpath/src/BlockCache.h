@@ -71,7 +71,7 @@ class CBlockCache {
                 "blocks hold the link to the next one and stay aligned for it");
   // Blocks in the first chunk a thread cuts, and in its largest.
   static constexpr std::size_t kFirstChunk = 64;
-  static constexpr std::size_t kLargestChunk = 4096;
+  static constexpr std::size_t kLargestChunk = 16384;
 
   struct FreeBlock {
     FreeBlock* next;
