@@ -426,7 +426,7 @@ struct COutline {
   struct Node {
     double ax, ay, bx, by, rad;
     Box box;
-    int first = 0;  // leaf: its items in m_order
+    int first = 0;  // leaf: its items in order
     int count = 0;  // 0 for an inner node
     int skip = 0;   // the node after this one's subtree
   };
