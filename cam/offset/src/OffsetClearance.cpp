@@ -312,7 +312,13 @@ Shape ShapeOf(const CSpan& s) {
     sh.fromCentre[0] = std::sqrt(Dist2(sh.sx, sh.sy, sh.cx, sh.cy));
     sh.fromCentre[1] = std::sqrt(Dist2(sh.ex, sh.ey, sh.cx, sh.cy));
     sh.slack = std::max(std::fabs(sh.fromCentre[0] - r), std::fabs(sh.fromCentre[1] - r)) + 2.0 * kTol;
-    if (Dist2(sh.sx, sh.sy, sh.ex, sh.ey) <= 4.0 * kTol * kTol) {
+    // Ends that meet, or lie on one ray from the centre (an arc whose ends
+    // lie at unequal distances), where the sweep may be taken as none or a
+    // full turn: the whole circle.
+    const double ux = sh.sx - sh.cx, uy = sh.sy - sh.cy, vx = sh.ex - sh.cx, vy = sh.ey - sh.cy;
+    const bool bOneRay =
+        ux * vx + uy * vy > 0.0 && std::fabs(ux * vy - uy * vx) <= 1e-9 * sh.fromCentre[0] * sh.fromCentre[1];
+    if (Dist2(sh.sx, sh.sy, sh.ex, sh.ey) <= 4.0 * kTol * kTol || bOneRay) {
       sh.kind = Shape::kCircle;
       sh.box.Add(Box{sh.cx - r, sh.cy - r, sh.cx + r, sh.cy + r});
       sh.box.Grow(sh.slack);

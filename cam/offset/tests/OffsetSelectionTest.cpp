@@ -213,6 +213,44 @@ TEST_F(OffsetSelectionTest, PiecesAtTheLengthAndEndLimits) {
   }
 }
 
+TEST_F(OffsetSelectionTest, ArcsWithBothEndsOnOneRay) {
+  // Arcs whose ends lie on one ray from the centre at unequal distances:
+  // their sweep is next to none or next to a full turn by a hair. As
+  // contour spans and as pieces, among lines crossing and passing them.
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  std::vector<CSpan> arcs;
+  for (const double hair : {-1e-13, -1e-17, 0.0, 1e-17, 1e-13}) {
+    for (const int dir : {quadrel::kArcCCW, quadrel::kArcCW}) {
+      const C3dPoint centre(20.0 * static_cast<double>(arcs.size()), 0.0);
+      CSpan arc(dir, C3dPoint(centre.x + 5.0, centre.y), centre, C3dPoint(centre.x + 5.002, centre.y + hair));
+      arc.m_nState = COffsetEngine::kOutput;
+      arcs.push_back(arc);
+      e.m_lstContour.AddTail(arc);
+    }
+  }
+  const double d = -2.0;
+  offsetsel::CPieceClearance fast(e, e.m_lstContour, d);
+  Verdicts count;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (const CSpan& arc : arcs) {
+    for (int i = 0; i < 60; ++i) {
+      const double a = 2.0 * kPi * unit(random), r = 1.0 + 8.0 * unit(random), length = 0.1 + 3.0 * unit(random);
+      const C3dPoint start(arc.m_ptCentre.x + r * std::cos(a), arc.m_ptCentre.y + r * std::sin(a));
+      CSpan line(start, C3dPoint(start.x + length * std::cos(3.0 * a), start.y + length * std::sin(3.0 * a)));
+      line.m_nState = COffsetEngine::kOutput;
+      for (const CSpan& piece : {line, Moved(arc, 0.3 * std::cos(a), 0.3 * std::sin(a))}) {
+        const int plain = e.ValidatePiece(piece, e.m_lstContour, d, false);
+        ASSERT_EQ(fast.Validate(piece), plain) << "piece " << i << " near the arc at " << arc.m_ptCentre.x;
+        ++(plain == 1 ? count.kept : count.rejected);
+      }
+    }
+  }
+  EXPECT_GT(count.kept, 50);
+  EXPECT_GT(count.rejected, 50);
+}
+
 TEST_F(OffsetSelectionTest, OpenContourAndIsland) {
   Verdicts count;
   {
