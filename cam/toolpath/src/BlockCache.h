@@ -6,9 +6,10 @@
 // size, a few allocations for thousands of spans.
 //
 // A block may be freed on another thread than the one that made it: it then
-// joins that thread's stack. When a thread ends its stack goes to a shared
-// stack that threads draw on before they cut a new chunk, and blocks freed
-// after that (by objects destroyed at exit) go there directly. Chunks are
+// joins that thread's stack. When a thread ends its stack (and the uncut
+// part of its chunk) go to a shared stack that threads draw on before they
+// cut a new chunk, and blocks freed after that (by objects destroyed at
+// exit) go there directly. Chunks are
 // kept for the life of the program: the memory of the most spans alive at
 // one time stays with the cache.
 #pragma once
@@ -76,8 +77,6 @@ class CBlockCache {
   struct FreeBlock {
     FreeBlock* next;
   };
-  // Trivially destructible, so it stays readable after the hand-over below
-  // has run at thread end.
   // A stack of free blocks: its top and, while it is not empty, its bottom
   // (so that whole stacks join in one step).
   static void Push(FreeBlock*& head, FreeBlock*& tail, FreeBlock* block) {
@@ -86,6 +85,8 @@ class CBlockCache {
     head = block;
   }
 
+  // Trivially destructible, so it stays readable after the hand-over below
+  // has run at thread end.
   struct State {
     FreeBlock* head;
     FreeBlock* tail;
@@ -101,6 +102,9 @@ class CBlockCache {
     std::mutex mutex;
     FreeBlock* head = nullptr;
     FreeBlock* tail = nullptr;
+    // The uncut part of a chunk left by an ended thread.
+    char* rest = nullptr;
+    char* restEnd = nullptr;
   };
   // Hands the thread's stack to the shared one when the thread ends.
   struct HandOver {
@@ -109,12 +113,22 @@ class CBlockCache {
       if (!armed) return;
       State& s = t_state;
       s.closed = true;
-      for (; s.rest != s.restEnd; s.rest += Size) {
-        Push(s.head, s.tail, reinterpret_cast<FreeBlock*>(s.rest));
-      }
-      if (!s.head) return;
       Shared& shared = Common();
       const std::lock_guard<std::mutex> lock(shared.mutex);
+      if (s.rest != s.restEnd) {
+        // The uncut part goes over whole when the shared one is used up;
+        // else it is cut into the stack here.
+        if (shared.rest == shared.restEnd) {
+          shared.rest = s.rest;
+          shared.restEnd = s.restEnd;
+        } else {
+          for (; s.rest != s.restEnd; s.rest += Size) {
+            Push(s.head, s.tail, reinterpret_cast<FreeBlock*>(s.rest));
+          }
+        }
+        s.rest = s.restEnd = nullptr;
+      }
+      if (!s.head) return;
       if (!shared.head) shared.tail = s.tail;
       s.tail->next = shared.head;
       shared.head = s.head;
@@ -145,6 +159,12 @@ class CBlockCache {
         s.head = shared.head;
         s.tail = shared.tail;
         shared.head = shared.tail = nullptr;
+        return;
+      }
+      if (shared.rest != shared.restEnd) {
+        s.rest = shared.rest;
+        s.restEnd = shared.restEnd;
+        shared.rest = shared.restEnd = nullptr;
         return;
       }
     }

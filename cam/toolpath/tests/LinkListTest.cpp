@@ -147,9 +147,9 @@ TEST(LinkList, ListsMadeAndFreedOnOtherThreads) {
   // A new thread draws on what the ended ones left.
   CLinkList later;
   std::thread([&] {
-    for (int i = 0; i < 300; ++i) later.AddTail(Numbered(i));
+    for (int i = 0; i < 1000; ++i) later.AddTail(Numbered(i));
   }).join();
-  EXPECT_EQ(Numbers(later), numbers(0, 300));
+  EXPECT_EQ(Numbers(later), numbers(0, 1000));
   later.RemoveAll();
 
   made.RemoveAll();
