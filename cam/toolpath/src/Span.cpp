@@ -384,8 +384,12 @@ C3dRect CSpan::GetExtent() const {
   const int qp = c.Quadra(p);
   int qq = c.Quadra(q);
   if (qp == qq) {
-    const bool within = qp <= 2 ? q.x < p.x : p.x < q.x;
-    if (within) return box;
+    // Both ends in one quadrant: the arc stays in it when Q lies
+    // anticlockwise of P there. The turn from P to Q decides it, whatever
+    // the ends' distances from the centre (an end a little off the circle
+    // must not turn a nearly full circle into a short arc).
+    const double turn = (p.x - c.x) * (q.y - c.y) - (p.y - c.y) * (q.x - c.x);
+    if (turn > 0.0) return box;
     qq += 4;
   } else if (qq < qp) {
     qq += 4;

@@ -246,6 +246,14 @@ TEST(Span, ArcExtentAddsTheAxisExtremesItPasses) {
     EXPECT_NEAR(box.high.x, c.xh, kExact);
     EXPECT_NEAR(box.high.y, c.yh, kExact);
   }
+  // Nearly a full circle whose end lies a little inside the circle: still
+  // the whole circle's box, not the box of its two ends.
+  const C3dPoint end = at(9.9999) * (1.0 - 5e-6);
+  const C3dRect box = CSpan(kArcCCW, at(10), kOrigin, end).GetExtent();
+  EXPECT_NEAR(box.low.x, -2, 1e-4);
+  EXPECT_NEAR(box.low.y, -2, 1e-4);
+  EXPECT_NEAR(box.high.x, 2, 1e-4);
+  EXPECT_NEAR(box.high.y, 2, 1e-4);
 }
 
 TEST(Span, PointsAlongLinesAndArcs) {
