@@ -68,16 +68,6 @@ class PieceSamples {
 // datum marker is no part of it.
 bool IsOutline(const CSpan& k) { return !k.IsPoint() && k.m_nType != CSpan::kOffset && k.m_nState != 0; }
 
-// Whether p.Distance(q) < limit. The squared distance decides when it lies
-// clearly apart from the limit's square; near it the distance itself does.
-bool Below(const C3dPoint& p, const C3dPoint& q, double limit) {
-  const double dx = p.x - q.x, dy = p.y - q.y, d2 = dx * dx + dy * dy;
-  const double margin = 1e-9 * (1.0 + std::fabs(limit));
-  if (limit > margin && d2 < (limit - margin) * (limit - margin)) return true;
-  if (limit >= 0.0 && d2 > (limit + margin) * (limit + margin)) return false;
-  return p.Distance(q) < limit;
-}
-
 // The verdict on a piece that needs no contour: 0 or 1, or −1 when the
 // contour spans must be asked. The fast selection settles the length by
 // squared distances where they are clear (bQuick).
@@ -85,7 +75,7 @@ int PieceVerdict(const COffsetEngine& e, const CSpan& piece, double d, bool bStr
   if (piece.m_nState == 0) return 0;
   if (piece.m_nState & COffsetEngine::kLeadIn) return 1;
   const double limit = e.m_dMinSpanLength;
-  if (bQuick ? Below(piece.m_ptStart, piece.m_ptEnd, limit) : piece.m_ptStart.Distance(piece.m_ptEnd) < limit) return 0;
+  if (bQuick ? IsNearer(piece.m_ptStart, piece.m_ptEnd, limit) : piece.m_ptStart.Distance(piece.m_ptEnd) < limit) return 0;
   if (d == 0.0 && !bStrict) return 1;
   return -1;
 }
@@ -153,38 +143,6 @@ int ClearOf(const COffsetEngine& e, const CSpan& piece, const PieceSamples& samp
 
 // ---------------------------------------------------------------- shapes
 
-struct Box {
-  double x0 = 0.0, y0 = 0.0, x1 = -1.0, y1 = -1.0;
-
-  void Add(double x, double y) {
-    x0 = std::min(x0, x);
-    y0 = std::min(y0, y);
-    x1 = std::max(x1, x);
-    y1 = std::max(y1, y);
-  }
-  void Add(const Box& b) {
-    x0 = std::min(x0, b.x0);
-    y0 = std::min(y0, b.y0);
-    x1 = std::max(x1, b.x1);
-    y1 = std::max(y1, b.y1);
-  }
-  void Grow(double by) {
-    x0 -= by;
-    y0 -= by;
-    x1 += by;
-    y1 += by;
-  }
-};
-
-Box BoxAt(double x, double y) { return Box{x, y, x, y}; }
-
-// Whether the boxes come within reach of each other.
-bool Near(const Box& a, const Box& b, double reach) {
-  const double dx = std::max(0.0, std::max(a.x0 - b.x1, b.x0 - a.x1));
-  const double dy = std::max(0.0, std::max(a.y0 - b.y1, b.y0 - a.y1));
-  return dx * dx + dy * dy <= reach * reach;
-}
-
 double Dist2(double ax, double ay, double bx, double by) {
   const double dx = ax - bx, dy = ay - by;
   return dx * dx + dy * dy;
@@ -227,7 +185,7 @@ struct Shape {
   double fx = 0.0, fy = 0.0, tx = 0.0, ty = 0.0;
   double slack = 0.0;
   double fromCentre[2] = {0.0, 0.0};  // arc: distances of the start and the end from the centre
-  Box box;  // of the shape grown by slack
+  SpanBox box;  // of the shape grown by slack
 
   bool Intersected() const { return kind <= kCircle; }
   // Whether the direction (vx, vy) from the centre lies within the sweep.
@@ -287,7 +245,7 @@ Shape ShapeOf(const CSpan& s) {
   sh.sy = s.m_ptStart.y;
   sh.ex = s.m_ptEnd.x;
   sh.ey = s.m_ptEnd.y;
-  sh.box = BoxAt(sh.sx, sh.sy);
+  sh.box = SpanBox::At(sh.sx, sh.sy);
   sh.box.Add(sh.ex, sh.ey);
   if (s.IsLine()) {
     // On the span: within kTol of the line of its equation and of its box.
@@ -320,7 +278,7 @@ Shape ShapeOf(const CSpan& s) {
         ux * vx + uy * vy > 0.0 && std::fabs(ux * vy - uy * vx) <= 1e-9 * sh.fromCentre[0] * sh.fromCentre[1];
     if (Dist2(sh.sx, sh.sy, sh.ex, sh.ey) <= 4.0 * kTol * kTol || bOneRay) {
       sh.kind = Shape::kCircle;
-      sh.box.Add(Box{sh.cx - r, sh.cy - r, sh.cx + r, sh.cy + r});
+      sh.box.Add(SpanBox{sh.cx - r, sh.cy - r, sh.cx + r, sh.cy + r});
       sh.box.Grow(sh.slack);
       return sh;
     }
@@ -431,7 +389,7 @@ struct SpanKey {
 struct COutline {
   struct Node {
     double ax, ay, bx, by, rad;
-    Box box;
+    SpanBox box;
     int first = 0;  // leaf: its items in order
     int count = 0;  // 0 for an inner node
     int skip = 0;   // the node after this one's subtree
@@ -630,9 +588,9 @@ int CPieceClearance::Validate(const CSpan& piece) {
       sy[t] = samples.At(t).y;
     }
   }
-  Box group = shape.box;
+  SpanBox group = shape.box;
   for (int t = 0; t < 4; ++t) {
-    Box at = BoxAt(sx[t], sy[t]);
+    SpanBox at = SpanBox::At(sx[t], sy[t]);
     at.Grow(slop[t]);
     group.Add(at);
   }
@@ -642,12 +600,12 @@ int CPieceClearance::Validate(const CSpan& piece) {
     // By boxes alone: the crossing test, or below kSampleFilterFrom every
     // test of every span near the piece.
     if (e.m_bFastCheck && !bCross) return 1;
-    const Box& near = e.m_bFastCheck ? shape.box : group;
+    const SpanBox& near = e.m_bFastCheck ? shape.box : group;
     const double reach = e.m_bFastCheck ? kCrossReach : r + kClearanceReach + m->loose;
     const unsigned tests = e.m_bFastCheck ? kCrossingTest : kAllTests;
     for (int i = 0; i < nodes;) {
       const COutline::Node& node = o.nodes[i];
-      if (!Near(node.box, near, reach)) {
+      if (!BoxesWithin(node.box, near, reach)) {
         i = node.skip;
         continue;
       }
@@ -655,7 +613,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
         const int k = o.order[j];
         const Shape& s = o.shapes[k];
         if (e.m_bFastCheck && !s.Intersected()) continue;
-        if (Near(s.box, near, reach) && ClearOf(e, piece, samples, *live[k], r, tests) == 0) return 0;
+        if (BoxesWithin(s.box, near, reach) && ClearOf(e, piece, samples, *live[k], r, tests) == 0) return 0;
       }
       i = node.count > 0 ? node.skip : i + 1;
     }
@@ -680,7 +638,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
     const Shape& s = o.shapes[k];
     unsigned tests = 0;
     const double touch = disc.r + rho + kCrossReach;
-    if (bCross && apart2 <= touch * touch && s.Intersected() && Near(s.box, shape.box, kCrossReach)) {
+    if (bCross && apart2 <= touch * touch && s.Intersected() && BoxesWithin(s.box, shape.box, kCrossReach)) {
       tests |= kCrossingTest;
     }
     const double sampleReach = reach + s.slack;
@@ -697,7 +655,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
   if (m->lastReject >= 0 && !clear(m->lastReject)) return 0;
   for (int i = 0; i < nodes;) {
     const COutline::Node& node = o.nodes[i];
-    if (!Near(node.box, group, reach) || SegmentFarther(node.ax, node.ay, node.bx, node.by, mx, my, reach + node.rad + rho)) {
+    if (!BoxesWithin(node.box, group, reach) || SegmentFarther(node.ax, node.ay, node.bx, node.by, mx, my, reach + node.rad + rho)) {
       i = node.skip;
       continue;
     }

@@ -236,8 +236,8 @@ struct CCrossingSplit::Impl {
     if (n == 1 && (sa.IsArc() || sb.IsArc())) return false;
     // Surely near an end by the squares, or else as the engine's test says.
     const auto nearEnd = [&](const C3dPoint& p, const CSpan& s) {
-      return CompareDistance(p, s.m_ptStart, e.m_dPointCoincident) < 0 ||
-             CompareDistance(p, s.m_ptEnd, e.m_dPointCoincident) < 0 || e.IsNearEnd(p, s);
+      return p.CompareDistance(s.m_ptStart, e.m_dPointCoincident) < 0 ||
+             p.CompareDistance(s.m_ptEnd, e.m_dPointCoincident) < 0 || e.IsNearEnd(p, s);
     };
     for (int i = 0; i < n; ++i) {
       if (IsOff(q[i], sa, items[at].box) || IsOff(q[i], sb, items[b].box)) continue;

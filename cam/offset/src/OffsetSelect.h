@@ -16,27 +16,14 @@ namespace offsetsel {
 // on a span lie within CSpan::kTol of its box.
 constexpr double kTouchReach = 1e-4;
 
-// How the distance of p from q compares with limit by the squares of the
-// coordinate differences, with a margin of 1 %: −1 surely nearer, 1 surely
-// farther, 0 when only the exact distance can tell.
-inline int CompareDistance(const C3dPoint& p, const C3dPoint& q, double limit) {
-  if (!(limit > 0.0)) return 0;
-  const double dx = p.x - q.x, dy = p.y - q.y;
-  const double d2 = dx * dx + dy * dy;
-  const double below = 0.99 * limit, above = 1.01 * limit;
-  if (d2 < below * below) return -1;
-  if (d2 > above * above) return 1;
-  return 0;
-}
-
 // p.Distance(q) < limit and p.Distance(q) > limit, the exact distance
 // computed only when the squares cannot tell.
 inline bool IsNearer(const C3dPoint& p, const C3dPoint& q, double limit) {
-  const int c = CompareDistance(p, q, limit);
+  const int c = p.CompareDistance(q, limit);
   return c != 0 ? c < 0 : p.Distance(q) < limit;
 }
 inline bool IsFarther(const C3dPoint& p, const C3dPoint& q, double limit) {
-  const int c = CompareDistance(p, q, limit);
+  const int c = p.CompareDistance(q, limit);
   return c != 0 ? c > 0 : p.Distance(q) > limit;
 }
 

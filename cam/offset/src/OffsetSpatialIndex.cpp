@@ -16,13 +16,6 @@ constexpr int kLeafSize = 4;
 bool g_bPlainOffsetSearch = false;
 CPassStarts* g_pPassStarts = nullptr;  // the innermost living index
 
-void Include(SpanBox& into, const SpanBox& box) {
-  into.x0 = std::min(into.x0, box.x0);
-  into.y0 = std::min(into.y0, box.y0);
-  into.x1 = std::max(into.x1, box.x1);
-  into.y1 = std::max(into.y1, box.y1);
-}
-
 bool Holds(const SpanBox& outer, const SpanBox& inner) {
   return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
 }
@@ -70,7 +63,7 @@ int CSpanIndex::BuildNode(int parent, int first, int count) {
   node.first = first;
   node.count = count;
   node.box = m_boxes[m_order[first]];
-  for (int i = first + 1; i < first + count; ++i) Include(node.box, m_boxes[m_order[i]]);
+  for (int i = first + 1; i < first + count; ++i) node.box.Add(m_boxes[m_order[i]]);
   if (count <= kLeafSize) {
     for (int i = first; i < first + count; ++i) m_leafOf[m_order[i]] = id;
     m_nodes[id] = node;
@@ -94,10 +87,10 @@ int CSpanIndex::BuildNode(int parent, int first, int count) {
 }
 
 void CSpanIndex::Grow(int item, const SpanBox& box) {
-  Include(m_boxes[item], box);
+  m_boxes[item].Add(box);
   for (int id = m_leafOf[item]; id >= 0; id = m_nodes[id].parent) {
     if (Holds(m_nodes[id].box, box)) break;
-    Include(m_nodes[id].box, box);
+    m_nodes[id].box.Add(box);
   }
 }
 
@@ -116,7 +109,7 @@ CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPass
     if (m_nodes.empty()) {
       all = at;
     } else {
-      Include(all, at);
+      all.Add(at);
     }
     m_nodes.push_back(n);
     m_starts.push_back(at);

@@ -56,17 +56,6 @@ int CircleBand(const C3dPoint& c, double r, const C3dPoint& pt) {
   return 0;
 }
 
-// 1 when p and q are surely within kTol of each other in XY, −1 when surely
-// not, 0 when only hypot can tell.
-int WithinTolerance(const C3dPoint& p, const C3dPoint& q) {
-  const double dx = q.x - p.x, dy = q.y - p.y;
-  const double dd = dx * dx + dy * dy;
-  constexpr double kTol2 = CSpan::kTol * CSpan::kTol;
-  if (dd < kTol2 * (1.0 - 1e-6)) return 1;
-  if (dd > kTol2 * (1.0 + 1e-6)) return -1;
-  return 0;
-}
-
 // Whether the direction from c to p lies within the anticlockwise sweep
 // from the direction of a to that of b: 1 inside, −1 outside, 0 when two of
 // the three directions are within about 1e-6 rad of each other or of
@@ -440,8 +429,8 @@ bool CSpan::IsOnSpan(const C3dPoint& pt) const {
       const int band = CircleBand(m_ptCentre, m_dRadius, pt);
       if (band < 0) return false;
       if (band == 0 && std::fabs(m_ptCentre.Distance(pt) - m_dRadius) > kTol) return false;
-      const int closed = WithinTolerance(m_ptStart, m_ptEnd);
-      if (closed > 0) return true;
+      const int closed = m_ptStart.CompareDistance(m_ptEnd, kTol);
+      if (closed < 0) return true;
       if (closed == 0 && m_ptStart.Distance(m_ptEnd) <= kTol) return true;
       const int within = m_nDir == quadrel::kArcCW
                              ? WithinSweep(m_ptCentre, m_ptEnd, m_ptStart, pt)
@@ -473,18 +462,13 @@ bool CSpan::IsEndPoint(const C3dPoint& pt) const {
   return SamePointXY(pt, m_ptStart) || SamePointXY(pt, m_ptEnd);
 }
 
-CSpan CSpan::PerpendicularEquation(const C3dPoint& pt) const {
+CSpan CSpan::Perpendicular(const C3dPoint& pt) const {
   CSpan out;
   out.m_nType = kLine;
   out.m_nState = 1;
   out.m_dA = m_dB;
   out.m_dB = -m_dA;
   out.m_dC = m_dA * pt.y - m_dB * pt.x;
-  return out;
-}
-
-CSpan CSpan::Perpendicular(const C3dPoint& pt) const {
-  CSpan out = PerpendicularEquation(pt);
   out.m_ptStart = pt;
   out.m_ptCentre = pt;
   out.m_ptEnd = C3dPoint(pt.x + 100.0 * m_dA, pt.y + 100.0 * m_dB, pt.z);

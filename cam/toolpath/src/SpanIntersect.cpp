@@ -13,16 +13,6 @@ constexpr double kTol = CSpan::kTol;
 
 int OppositeDir(int dir) { return dir == quadrel::kArcCCW ? quadrel::kArcCW : quadrel::kArcCCW; }
 
-// True only when the XY distance of p from c surely exceeds r + kTol, where
-// the squared distance clears it by a margin far above the rounding of
-// hypot (which the exact test uses).
-bool SurelyBeyond(const C3dPoint& p, const C3dPoint& c, double r) {
-  if (!(r >= 0.0 && r < 1e40)) return false;
-  const double dx = c.x - p.x, dy = c.y - p.y;
-  const double reach = r + kTol;
-  return dx * dx + dy * dy > reach * reach * (1.0 + 1e-9);
-}
-
 // The crossing of the lines a1·x + b1·y + c1 = 0 and a2·x + b2·y + c2 = 0,
 // at height z; 0 when they are parallel within kTol.
 int CrossLines(double a1, double b1, double c1, double a2, double b2, double c2, double z,
@@ -31,6 +21,13 @@ int CrossLines(double a1, double b1, double c1, double a2, double b2, double c2,
   if (std::fabs(det) <= kTol) return 0;
   p = C3dPoint((b1 * c2 - c1 * b2) / det, (c1 * a2 - c2 * a1) / det, z);
   return 1;
+}
+
+// The foot of the perpendicular from c on the line, at the line's start
+// height (the crossing with CSpan::Perpendicular's line through c).
+int FootOnLine(const CSpan& line, const C3dPoint& c, C3dPoint& foot) {
+  return CrossLines(line.m_dA, line.m_dB, line.m_dC, line.m_dB, -line.m_dA, line.m_dA * c.y - line.m_dB * c.x,
+                    line.m_ptStart.z, foot);
 }
 
 }  // namespace
@@ -42,17 +39,12 @@ int CSpan::IntersectLineLine(const CSpan& a, const CSpan& b, C3dPoint& p) {
 }
 
 int CSpan::IntersectLineArc(const CSpan& line, const CSpan& arc, C3dPoint& p1, C3dPoint& p2) {
-  // The foot of the perpendicular from the centre (PerpendicularEquation's
-  // coefficients, without making the span).
-  const C3dPoint& c = arc.m_ptCentre;
   C3dPoint foot;
-  if (CrossLines(line.m_dA, line.m_dB, line.m_dC, line.m_dB, -line.m_dA,
-                 line.m_dA * c.y - line.m_dB * c.x, line.m_ptStart.z, foot) == 0) {
-    return 0;
-  }
+  if (FootOnLine(line, arc.m_ptCentre, foot) == 0) return 0;
   foot.z = line.m_ptStart.z;
   const double r = arc.m_dRadius;
-  if (SurelyBeyond(foot, arc.m_ptCentre, r)) return 0;
+  // A line that surely misses the circle needs no square root.
+  if (foot.CompareDistance(arc.m_ptCentre, r + kTol) > 0) return 0;
   const double d = foot.Distance(arc.m_ptCentre);
   if (d - r > kTol) return 0;
   if (std::fabs(d - r) < kTol) {
@@ -317,7 +309,7 @@ bool CSpan::TangentLine(const C3dPoint& p, const CSpan& k, bool bFlag, CSpan& ou
   }
   line.m_dC = -(line.m_dA * p.x + line.m_dB * p.y);
   C3dPoint touch;
-  if (IntersectLineLine(line, line.PerpendicularEquation(k.m_ptCentre), touch) == 0) touch = p;
+  if (FootOnLine(line, k.m_ptCentre, touch) == 0) touch = p;
   touch.z = p.z;
   line.m_ptStart = bFlag ? p : touch;
   line.m_ptEnd = bFlag ? touch : p;

@@ -17,6 +17,26 @@ struct SpanBox {
   double y0 = 0.0;
   double x1 = -1.0;
   double y1 = -1.0;
+
+  static SpanBox At(double x, double y) { return SpanBox{x, y, x, y}; }
+  void Add(double x, double y) {
+    x0 = x < x0 ? x : x0;
+    y0 = y < y0 ? y : y0;
+    x1 = x1 < x ? x : x1;
+    y1 = y1 < y ? y : y1;
+  }
+  void Add(const SpanBox& b) {
+    x0 = b.x0 < x0 ? b.x0 : x0;
+    y0 = b.y0 < y0 ? b.y0 : y0;
+    x1 = x1 < b.x1 ? b.x1 : x1;
+    y1 = y1 < b.y1 ? b.y1 : y1;
+  }
+  void Grow(double by) {
+    x0 -= by;
+    y0 -= by;
+    x1 += by;
+    y1 += by;
+  }
 };
 
 // The XY box of a span (arcs with their axis extremes).

@@ -125,9 +125,6 @@ class CSpan : public CObject {
   bool IsEndPoint(const C3dPoint& pt) const;
   // Line through pt perpendicular to this line, 100 long, to its right.
   CSpan Perpendicular(const C3dPoint& pt) const;
-  // Only the line equation of Perpendicular (no points, no angles): enough
-  // for intersecting with it.
-  CSpan PerpendicularEquation(const C3dPoint& pt) const;
   void Reverse();
   void Transform(const CAffine& affine);
   // Moved sideways by d, positive to the right of travel.

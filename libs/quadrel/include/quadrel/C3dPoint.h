@@ -58,6 +58,19 @@ class C3dPoint : public C3dBase {
   // and inline.
   double Distance(const C3dPoint& p) const final { return std::hypot(p.x - x, p.y - y); }
   double DistanceXYZ(const C3dPoint& p) const;
+  // How Distance(p) compares with limit, told from the squared coordinate
+  // differences where they clear the limit by far more than rounding: −1
+  // surely nearer, 1 surely farther, 0 when only Distance can tell (also
+  // for a limit that is not a positive number of ordinary size).
+  int CompareDistance(const C3dPoint& p, double limit) const {
+    if (!(limit > 0.0 && limit < 1e150)) return 0;
+    const double dx = p.x - x, dy = p.y - y;
+    const double d2 = dx * dx + dy * dy;
+    const double below = limit * (1.0 - 1e-9), above = limit * (1.0 + 1e-9);
+    if (d2 < below * below) return -1;
+    if (d2 > above * above) return 1;
+    return 0;
+  }
   // Direction from this point to p, anticlockwise from +X, in [0, 2π);
   // 0 when the points coincide in XY.
   double Absang(const C3dPoint& p) const {
