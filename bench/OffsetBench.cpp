@@ -3,10 +3,11 @@
 // with its passes chained into moves) — on the
 // wavy contour r = 100 + 5·sin(25θ) of 100, 1000 and 10000 spans, beside the
 // public polygon-offsetting libraries (Clipper, GEOS) with round joins on the
-// same contour flattened at 1 µm, where they were found at build time.
-// Every benchmark reports its output size and enclosed area; ours also the
-// largest area difference from a peer, which must stay within 0.1 % before
-// any time is trusted.
+// same contour flattened at 1 µm, where they were found at build time; and
+// our raw offset alone, the first stage, which every pass pays in full.
+// Every offset and pocket reports its output size and enclosed area; ours
+// also the largest area difference from a peer, which must stay within
+// 0.1 % before any time is trusted.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -209,8 +210,55 @@ void BM_PocketOurs(benchmark::State& state) {
   Report(state, r, c.engine.m_lstContour.GetCount());
 }
 
+// The raw offset alone, the first of the three stages, which every pass
+// pays in full before any crossing or clearance is looked at: one offset
+// (as in BM_OffsetOurs) and the offsets of every pass of the pocket
+// (those of BM_PocketOurs, the last, empty one included).
+void BM_OffsetRawOurs(benchmark::State& state) {
+  WavyContour& c = Contour(static_cast<int>(state.range(0)));
+  bool bMoved = false;
+  for (auto _ : state) {
+    COffsetEngine& e = bMoved ? c.moved : c.engine;
+    e.m_lstOffset.RemoveAll();
+    e.OffsetContour(-kFirstStep);
+    benchmark::DoNotOptimize(e.m_lstOffset.GetCount());
+    bMoved = !bMoved;
+  }
+  state.counters["input"] = c.engine.m_lstContour.GetCount();
+  state.counters["output"] = c.engine.m_lstOffset.GetCount();
+}
+
+void BM_PocketRawOurs(benchmark::State& state) {
+  WavyContour& c = Contour(static_cast<int>(state.range(0)));
+  COffsetEngine& e = c.engine;
+  std::vector<double> distances;
+  e.m_lstPasses.RemoveAll();
+  for (double d = kFirstStep;; d += kStep) {
+    e.m_lstOffset.RemoveAll();
+    e.OffsetContour(-d);
+    distances.push_back(d);
+    if (e.SplitAndSelect(-d) == 0) break;
+  }
+  e.m_lstPasses.RemoveAll();
+  long spans = 0;
+  for (auto _ : state) {
+    spans = 0;
+    for (const double d : distances) {
+      e.m_lstOffset.RemoveAll();
+      e.OffsetContour(-d);
+      spans += e.m_lstOffset.GetCount();
+    }
+  }
+  e.m_lstOffset.RemoveAll();
+  state.counters["input"] = e.m_lstContour.GetCount();
+  state.counters["output"] = static_cast<double>(spans);
+  state.counters["passes"] = static_cast<double>(distances.size());
+}
+
 BENCHMARK(BM_OffsetOurs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PocketOurs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffsetRawOurs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PocketRawOurs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 #ifdef TESSALY_BENCH_CLIPPER
 void BM_OffsetClipper(benchmark::State& state) {
