@@ -78,13 +78,15 @@ Result OffsetOurs(COffsetEngine& e, double d) {
 }
 
 // The passes gather in the pass list, as in concentric roughing, and are
-// then chained nearest start first into one list of moves.
-Result PocketOurs(COffsetEngine& e) {
+// then chained nearest start first into one list of moves. distances, when
+// given, receives every distance offset, the last, empty one included.
+Result PocketOurs(COffsetEngine& e, std::vector<double>* distances = nullptr) {
   Result total;
   e.m_lstPasses.RemoveAll();
   for (double d = kFirstStep;; d += kStep) {
     e.m_lstOffset.RemoveAll();
     e.OffsetContour(-d);
+    if (distances) distances->push_back(d);
     const int pieces = e.SplitAndSelect(-d);
     if (pieces == 0) break;
     if (total.passes == 0) total.area = offsetscale::EnclosedArea(e.m_lstPasses);
@@ -232,14 +234,7 @@ void BM_PocketRawOurs(benchmark::State& state) {
   WavyContour& c = Contour(static_cast<int>(state.range(0)));
   COffsetEngine& e = c.engine;
   std::vector<double> distances;
-  e.m_lstPasses.RemoveAll();
-  for (double d = kFirstStep;; d += kStep) {
-    e.m_lstOffset.RemoveAll();
-    e.OffsetContour(-d);
-    distances.push_back(d);
-    if (e.SplitAndSelect(-d) == 0) break;
-  }
-  e.m_lstPasses.RemoveAll();
+  PocketOurs(e, &distances);
   long spans = 0;
   for (auto _ : state) {
     spans = 0;
