@@ -1,9 +1,9 @@
 // The suite's main job for now: a small milling example through the finished
 // parts of the engine. A part contour (a slot with one rounded end) is
-// offset outwards by the cutter radius, the toolpath becomes CL records
-// whose listing is printed, the CL data is post-processed with the standard
-// milling definition into an NC program, and contour and toolpath are drawn
-// into a PNG.
+// offset outwards by the cutter radius through the offset engine, the
+// toolpath becomes CL records whose listing is printed, the CL data is
+// post-processed with the standard milling definition into an NC program,
+// and contour and toolpath are drawn into a PNG.
 //
 //   tessaly-example [output.png [output.nc]]
 #include <cstdio>
@@ -20,12 +20,15 @@
 #include "model/CLdata.h"
 #include "model/ClMotion.h"
 #include "model/ClProgram.h"
-#include "model/ClTool.h"
 #include "model/ClRecordingPostContext.h"
+#include "model/ClSetup.h"
+#include "model/ClTool.h"
+#include "offset/OffsetEngine.h"
 #include "post/PPRdata.h"
 #include "postrun/PostDriver.h"
 #include "StandardDefinitions.h"
 #include "quadrel/Quadrel.h"
+#include "toolpath/LinkList.h"
 #include "toolpath/Span.h"
 
 namespace {
@@ -33,6 +36,7 @@ namespace {
 constexpr double kCutterRadius = 5.0;
 constexpr double kClearZ = 5.0;
 constexpr double kCutZ = -3.0;
+constexpr double kHomeZ = 50.0;  // tool change and home height
 
 // Anticlockwise contour: bottom edge, rounded right end, top edge, left edge.
 std::vector<CSpan> MakeContour() {
@@ -40,34 +44,43 @@ std::vector<CSpan> MakeContour() {
   return {CSpan(a, b), CSpan(quadrel::kArcCCW, b, C3dPoint(80, 20, kCutZ), c), CSpan(c, d), CSpan(d, a)};
 }
 
-// Outward offset of an anticlockwise contour: every span moved to its right,
-// convex corners rounded about the contour's own vertices.
+// The cutter's path around the contour, as a profiling operation makes it:
+// the offset engine's outward offset by the cutter radius, with the convex
+// corners rolled round; the slot gives one closed loop. Empty when the
+// engine refuses the contour.
 std::vector<CSpan> MakeToolpath(const std::vector<CSpan>& contour) {
-  std::vector<CSpan> moved;
+  COffsetEngine engine;
+  engine.m_bNoProgress = 1;
+  engine.m_dToolDiameter = 2 * kCutterRadius;
   for (const CSpan& s : contour) {
-    CSpan out;
-    if (s.Offset(kCutterRadius, out) == 0) moved.push_back(out);
+    CLinkNode* node = engine.m_lstContour.AddTail(s);
+    if (!node) return {};
+    node->pSpan->m_nID = 1;
   }
+  if (engine.CheckContour() != 0 || engine.OffsetContour(kCutterRadius) != 1) return {};
+  if (engine.SplitAndSelect(kCutterRadius) <= 0) return {};
   std::vector<CSpan> path;
-  for (size_t i = 0; i < moved.size(); ++i) {
-    path.push_back(moved[i]);
-    const CSpan& next = moved[(i + 1) % moved.size()];
-    if (!CSpan::SamePointXY(moved[i].m_ptEnd, next.m_ptStart))
-      path.emplace_back(quadrel::kArcCCW, moved[i].m_ptEnd, contour[i].m_ptEnd, next.m_ptStart);
+  for (const CLinkNode* n = engine.m_lstPasses.GetHeadNode(); n; n = n->pNext) {
+    if (n->pSpan->m_nState & COffsetEngine::kOutput) path.push_back(*n->pSpan);
   }
   return path;
 }
 
+// The CL data of the job as a milling operation leaves it: units, tool 1,
+// spindle and feeds, coolant, a rapid above the start, a plunge, the path
+// once round, a rapid back up, coolant and spindle off and a return home.
 std::vector<std::unique_ptr<CCLdata>> MakeClRecords(const std::vector<CSpan>& path) {
   std::vector<std::unique_ptr<CCLdata>> cl;
+  const C3dPoint home(0, 0, kHomeZ);
   cl.push_back(std::make_unique<CCL_Partno>("SLOT-EXAMPLE"));
-  // 3000 rpm clockwise, 600 mm/min.
-  cl.push_back(std::make_unique<CCL_Spindle>(0, 3000.0, 0.0, 0, 6, 600.0, 0.0, 0.0, 0.0));
+  cl.push_back(std::make_unique<CCL_Units>(0));
+  cl.push_back(std::make_unique<CCL_SelectTool>(1, 1, 1, 1, home));
+  // 3000 rpm clockwise, 600 mm/min along the contour, 200 mm/min plunging.
+  cl.push_back(std::make_unique<CCL_Spindle>(0, 3000.0, 0.0, 0, 6, 600.0, 0.0, 200.0, 0.0));
   cl.push_back(std::make_unique<CCL_Coolant>(1));
   const C3dPoint start = path.front().m_ptStart;
   C3dPoint above(start.x, start.y, kClearZ);
-  cl.push_back(std::make_unique<CCL_Goto>(above, above, 1));
-  cl.push_back(std::make_unique<CCL_Feedrate>(6, 600.0));
+  cl.push_back(std::make_unique<CCL_Goto>(home, above, 1));
   cl.push_back(std::make_unique<CCL_Goto>(above, start, 0));
   for (const CSpan& s : path) {
     if (s.IsArc())
@@ -75,7 +88,10 @@ std::vector<std::unique_ptr<CCLdata>> MakeClRecords(const std::vector<CSpan>& pa
     else
       cl.push_back(std::make_unique<CCL_Goto>(s.m_ptStart, s.m_ptEnd, 0));
   }
-  cl.push_back(std::make_unique<CCL_Goto>(start, above, 1));
+  cl.push_back(std::make_unique<CCL_Goto>(path.back().m_ptEnd, above, 1));
+  cl.push_back(std::make_unique<CCL_Coolant>(0));
+  cl.push_back(std::make_unique<CCL_Spindle>(0, 3000.0, 0.0, 2, 6, 600.0, 0.0, 200.0, 0.0));
+  cl.push_back(std::make_unique<CCL_Gohome>(home, 1));
   return cl;
 }
 
@@ -96,7 +112,12 @@ int main(int argc, char** argv) {
   try {
     RegisterClRecordClasses();
     const std::vector<CSpan> contour = MakeContour();
+    RegisterOffsetMessages();
     const std::vector<CSpan> path = MakeToolpath(contour);
+    if (path.empty()) {
+      std::fprintf(stderr, "tessaly-example: the contour could not be offset\n");
+      return 1;
+    }
 
     std::vector<std::unique_ptr<CCLdata>> records = MakeClRecords(path);
     CClRecordingPostContext listing;

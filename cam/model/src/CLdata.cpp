@@ -217,35 +217,23 @@ namespace {
 
 C3dPoint& FieldPoint(CCLdata& r, const ClField& f, int part) {
   switch (f.kind) {
-    case ClFieldKind::Line: return part == 0 ? (r.*f.pLine).start : (r.*f.pLine).end;
-    case ClFieldKind::Arc:
-      return part == 0 ? (r.*f.pArc).start : part == 1 ? (r.*f.pArc).centre : (r.*f.pArc).end;
-    case ClFieldKind::Rect: return part == 0 ? (r.*f.pRect).low : (r.*f.pRect).high;
-    default: return r.*f.pPoint;
+    case FieldKind::Line: {
+      C3dLine& line = f.Member<C3dLine>(r);
+      return part == 0 ? line.start : line.end;
+    }
+    case FieldKind::Arc: {
+      C3dArc& arc = f.Member<C3dArc>(r);
+      return part == 0 ? arc.start : part == 1 ? arc.centre : arc.end;
+    }
+    case FieldKind::Rect: {
+      C3dRect& rect = f.Member<C3dRect>(r);
+      return part == 0 ? rect.low : rect.high;
+    }
+    default: return f.Member<C3dPoint>(r);
   }
 }
 
 double& Coordinate(C3dPoint& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
-
-bool SameArc(const C3dArc& a, const C3dArc& b) {
-  return a.dir == b.dir && a.radius == b.radius && a.start == b.start && a.centre == b.centre &&
-         a.end == b.end;
-}
-
-bool SameField(const CCLdata& a, const CCLdata& b, const ClField& f) {
-  switch (f.kind) {
-    case ClFieldKind::Int: return a.*f.pInt == b.*f.pInt;
-    case ClFieldKind::Double: return a.*f.pDouble == b.*f.pDouble;
-    case ClFieldKind::Text: return a.*f.pText == b.*f.pText;
-    case ClFieldKind::Point: return a.*f.pPoint == b.*f.pPoint;
-    case ClFieldKind::Line:
-      return (a.*f.pLine).start == (b.*f.pLine).start && (a.*f.pLine).end == (b.*f.pLine).end;
-    case ClFieldKind::Arc: return SameArc(a.*f.pArc, b.*f.pArc);
-    case ClFieldKind::Rect:
-      return (a.*f.pRect).low == (b.*f.pRect).low && (a.*f.pRect).high == (b.*f.pRect).high;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -254,34 +242,12 @@ bool CCLdata::IsSameRecord(const CCLdata& other) const {
   if (m_wLevel != other.m_wLevel || m_wActive != other.m_wActive || m_wExtra != other.m_wExtra ||
       m_wReserved != other.m_wReserved)
     return false;
-  for (const ClField& f : Shape().archive)
-    if (!SameField(*this, other, f)) return false;
-  return true;
+  return SameFieldTable(*this, other, Shape().archive);
 }
 
 void CCLdata::SerializeFields(CArchive& ar) {
   CCLdata::Serialize(ar);
-  const bool storing = ar.IsStoring();
-  for (const ClField& f : Shape().archive) {
-    switch (f.kind) {
-      case ClFieldKind::Int:
-        if (storing) ar << static_cast<int32_t>(this->*f.pInt);
-        else { int32_t v = 0; ar >> v; this->*f.pInt = v; }
-        break;
-      case ClFieldKind::Double:
-        if (storing) ar << this->*f.pDouble;
-        else ar >> this->*f.pDouble;
-        break;
-      case ClFieldKind::Text:
-        if (storing) ar << this->*f.pText;
-        else ar >> this->*f.pText;
-        break;
-      case ClFieldKind::Point: (this->*f.pPoint).Serialize(ar); break;
-      case ClFieldKind::Line: (this->*f.pLine).Serialize(ar); break;
-      case ClFieldKind::Arc: (this->*f.pArc).Serialize(ar); break;
-      case ClFieldKind::Rect: (this->*f.pRect).Serialize(ar); break;
-    }
-  }
+  SerializeFieldTable(ar, *this, Shape().archive);
 }
 
 BOOL CCLdata::WriteXmlFields(XML* doc, XMLElement* parent, const char* elementName, XMLElement** made) {
@@ -294,12 +260,12 @@ BOOL CCLdata::WriteXmlFields(XML* doc, XMLElement* parent, const char* elementNa
     switch (x.kind) {
       case ClXml::Value:
         switch (x.field.kind) {
-          case ClFieldKind::Int: v = XMLio::NewVariable(doc, el, x.name, this->*x.field.pInt, 0); break;
-          case ClFieldKind::Double:
-            v = XMLio::NewVariable(doc, el, x.name, static_cast<float>(this->*x.field.pDouble), 0);
+          case FieldKind::Int: v = XMLio::NewVariable(doc, el, x.name, x.field.Member<int>(*this), 0); break;
+          case FieldKind::Double:
+            v = XMLio::NewVariable(doc, el, x.name, static_cast<float>(x.field.Member<double>(*this)), 0);
             break;
-          case ClFieldKind::Text:
-            v = XMLio::NewVariable(doc, el, x.name, (this->*x.field.pText).GetString(), 0);
+          case FieldKind::Text:
+            v = XMLio::NewVariable(doc, el, x.name, x.field.Member<CString>(*this).GetString(), 0);
             break;
           default: break;
         }
@@ -309,7 +275,7 @@ BOOL CCLdata::WriteXmlFields(XML* doc, XMLElement* parent, const char* elementNa
         v = XMLio::NewVariable(doc, el, x.name, static_cast<float>(value), 0);
         break;
       }
-      case ClXml::ArcDir: v = XMLio::NewVariable(doc, el, x.name, (this->*x.field.pArc).dir, 0); break;
+      case ClXml::ArcDir: v = XMLio::NewVariable(doc, el, x.name, x.field.Member<C3dArc>(*this).dir, 0); break;
       case ClXml::Level: v = XMLio::NewVariable(doc, el, x.name, static_cast<int>(m_wLevel), 0); break;
       case ClXml::Note: v = XMLio::NewVariable(doc, el, x.name, x.note(*this).GetString(), 0); break;
     }
@@ -329,12 +295,12 @@ BOOL CCLdata::ReadXmlFields(XML* doc, XMLElement* element, CCLdataList& list) {
     for (const ClXml& x : Shape().xml) {
       switch (x.kind) {
         case ClXml::Value:
-          if (x.field.kind == ClFieldKind::Int) vars.GetInt(x.name, record->*x.field.pInt);
-          else if (x.field.kind == ClFieldKind::Double) vars.GetReal(x.name, record->*x.field.pDouble);
-          else if (x.field.kind == ClFieldKind::Text) vars.GetString(x.name, record->*x.field.pText);
+          if (x.field.kind == FieldKind::Int) vars.GetInt(x.name, x.field.Member<int>(*record));
+          else if (x.field.kind == FieldKind::Double) vars.GetReal(x.name, x.field.Member<double>(*record));
+          else if (x.field.kind == FieldKind::Text) vars.GetString(x.name, x.field.Member<CString>(*record));
           break;
         case ClXml::Coord: vars.GetReal(x.name, Coordinate(FieldPoint(*record, x.field, x.part), x.axis)); break;
-        case ClXml::ArcDir: vars.GetInt(x.name, (record->*x.field.pArc).dir); break;
+        case ClXml::ArcDir: vars.GetInt(x.name, x.field.Member<C3dArc>(*record).dir); break;
         case ClXml::Level: {
           int level = 0;
           if (!vars.GetInt(x.name, level)) level = 0;
@@ -348,11 +314,11 @@ BOOL CCLdata::ReadXmlFields(XML* doc, XMLElement* element, CCLdataList& list) {
     // values follow the points read.
     for (const ClXml& x : Shape().xml) {
       if (x.kind != ClXml::Coord) continue;
-      if (x.field.kind == ClFieldKind::Line) {
-        C3dLine& line = record->*x.field.pLine;
+      if (x.field.kind == FieldKind::Line) {
+        C3dLine& line = x.field.Member<C3dLine>(*record);
         line = C3dLine(line.start, line.end);
-      } else if (x.field.kind == ClFieldKind::Arc) {
-        C3dArc& arc = record->*x.field.pArc;
+      } else if (x.field.kind == FieldKind::Arc) {
+        C3dArc& arc = x.field.Member<C3dArc>(*record);
         arc.radius = arc.centre.Distance(arc.start);
       }
     }

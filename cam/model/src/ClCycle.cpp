@@ -121,9 +121,9 @@ void PostClCycleVariablesFirst(CCLdata& cycle, CCLdataList& expansion, IClPostCo
 template <class T, int TYPE>
 const ClRecordShape& CClDrillRecord<T, TYPE>::GetShape() {
   using R = CClDrillRecord;
-  static const ClField archive[] = {ClF(&R::m_dRetractZ), ClF(&R::m_dRPlane), ClF(&R::m_dDepth),
-                                    ClF(&R::m_dClearance), ClF(&R::m_dDwell),  ClF(&R::m_nOptions),
-                                    ClF(&R::m_nPecks)};
+  static const ClField archive[] = {FieldOf<&R::m_dRetractZ>(),  FieldOf<&R::m_dRPlane>(), FieldOf<&R::m_dDepth>(),
+                                    FieldOf<&R::m_dClearance>(), FieldOf<&R::m_dDwell>(),  FieldOf<&R::m_nOptions>(),
+                                    FieldOf<&R::m_nPecks>()};
   static const ClXml xml[] = {ClXml::V("WSURF", archive[0]), ClXml::V("RPLANE", archive[1]),
                               ClXml::V("DEPTH", archive[2]), ClXml::V("CLDIST", archive[3]),
                               ClXml::V("DWELL", archive[4]), ClXml::V("OPS", archive[5]),
@@ -260,7 +260,7 @@ int CCL_Tap::GetPostVariant(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_Peckmill, CCLdata, 1)
 
 const ClRecordShape& CCL_Peckmill::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Peckmill::m_dMaxPeck), ClF(&CCL_Peckmill::m_dBackoff)};
+  static const ClField archive[] = {FieldOf<&CCL_Peckmill::m_dMaxPeck>(), FieldOf<&CCL_Peckmill::m_dBackoff>()};
   static const ClXml xml[] = {ClXml::V("MAXFEED", archive[0]), ClXml::V("BACKOFF", archive[1])};
   static const ClRecordShape shape{archive, xml};
   return shape;

@@ -27,8 +27,9 @@ void PostVariablesFirst(CCLdata& record, IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_ImageName, CCLdata, 1)
 
 const ClRecordShape& CCL_ImageName::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_ImageName::m_nToolIndex), ClF(&CCL_ImageName::m_nDrawingLength),
-                                    ClF(&CCL_ImageName::m_strName), ClF(&CCL_ImageName::m_strDrawing)};
+  static const ClField archive[] = {FieldOf<&CCL_ImageName::m_nToolIndex>(),
+                                    FieldOf<&CCL_ImageName::m_nDrawingLength>(), FieldOf<&CCL_ImageName::m_strName>(),
+                                    FieldOf<&CCL_ImageName::m_strDrawing>()};
   static const ClXml xml[] = {ClXml::V("NAME", archive[2]), ClXml::V("DWG", archive[3]),
                               ClXml::V("NDX", archive[0]), ClXml::V("BTD", archive[1])};
   static const ClRecordShape shape{archive, xml};
@@ -60,7 +61,7 @@ void CCL_ImageName::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_ImageData, CCLdata, 1)
 
 const ClRecordShape& CCL_ImageData::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_ImageData::m_nId), ClF(&CCL_ImageData::m_strText)};
+  static const ClField archive[] = {FieldOf<&CCL_ImageData::m_nId>(), FieldOf<&CCL_ImageData::m_strText>()};
   static const ClXml xml[] = {ClXml::V("TXT", archive[1]), ClXml::V("ID", archive[0])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -98,9 +99,9 @@ void CCL_ImageData::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_ImageTurret, CCLdata, 1)
 
 const ClRecordShape& CCL_ImageTurret::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_ImageTurret::m_nApproach), ClF(&CCL_ImageTurret::m_nTurret),
-                                    ClF(&CCL_ImageTurret::m_nStation),  ClF(&CCL_ImageTurret::m_dOffsetX),
-                                    ClF(&CCL_ImageTurret::m_dOffsetY),  ClF(&CCL_ImageTurret::m_dOffsetZ)};
+  static const ClField archive[] = {FieldOf<&CCL_ImageTurret::m_nApproach>(), FieldOf<&CCL_ImageTurret::m_nTurret>(),
+                                    FieldOf<&CCL_ImageTurret::m_nStation>(),  FieldOf<&CCL_ImageTurret::m_dOffsetX>(),
+                                    FieldOf<&CCL_ImageTurret::m_dOffsetY>(),  FieldOf<&CCL_ImageTurret::m_dOffsetZ>()};
   static const ClXml xml[] = {ClXml::V("APPROACH", archive[0]), ClXml::V("TURRET", archive[1]),
                               ClXml::V("STATION", archive[2]),  ClXml::V("X", archive[3]),
                               ClXml::V("Y", archive[4]),        ClXml::V("Z", archive[5])};
@@ -135,7 +136,7 @@ void CCL_ImageTurret::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_ImageExtent, CCLdata, 1)
 
 const ClRecordShape& CCL_ImageExtent::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_ImageExtent::m_rcExtent)};
+  static const ClField archive[] = {FieldOf<&CCL_ImageExtent::m_rcExtent>()};
   static const ClXml xml[] = {CL_XML_XYZ(archive[0], 0, "XS", "YS", "ZS"), CL_XML_XYZ(archive[0], 1, "XE", "YE", "ZE")};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -172,7 +173,7 @@ void CCL_ImageExtent::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_ImageEnd, CCLdata, 1)
 
 const ClRecordShape& CCL_ImageEnd::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_ImageEnd::m_strText)};
+  static const ClField archive[] = {FieldOf<&CCL_ImageEnd::m_strText>()};
   static const ClXml xml[] = {ClXml::V("TXT", archive[0])};
   static const ClRecordShape shape{archive, xml};
   return shape;

@@ -78,10 +78,11 @@ void CCL_Threadmill::Derive() {
 
 const ClRecordShape& CCL_Threadmill::GetShape() {
   using R = CCL_Threadmill;
-  static const ClField archive[] = {ClF(&R::m_nDirection), ClF(&R::m_nCutterComp), ClF(&R::m_dStartAngle),
-                                    ClF(&R::m_dEndAngle),  ClF(&R::m_dSweep),      ClF(&R::m_dRadius),
-                                    ClF(&R::m_dPitch),     ClF(&R::m_dTurns),      ClF(&R::m_ptEnd),
-                                    ClF(&R::m_ptCentre)};
+  static const ClField archive[] = {FieldOf<&R::m_nDirection>(),  FieldOf<&R::m_nCutterComp>(),
+                                    FieldOf<&R::m_dStartAngle>(), FieldOf<&R::m_dEndAngle>(),
+                                    FieldOf<&R::m_dSweep>(),      FieldOf<&R::m_dRadius>(),
+                                    FieldOf<&R::m_dPitch>(),      FieldOf<&R::m_dTurns>(),
+                                    FieldOf<&R::m_ptEnd>(),       FieldOf<&R::m_ptCentre>()};
   static const ClXml xml[] = {ClXml::V("SA", archive[2]),  ClXml::V("RAD", archive[5]),
                               ClXml::V("PITCH", archive[6]), ClXml::V("DIR", archive[0]),
                               ClXml::V("CRC", archive[1]), CL_XML_XYZ(archive[9], 0, "XC", "YC", "ZC"),
@@ -163,9 +164,9 @@ IMPLEMENT_SERIAL(CCL_Circpocket, CCLdata, 1)
 
 const ClRecordShape& CCL_Circpocket::GetShape() {
   using R = CCL_Circpocket;
-  static const ClField archive[] = {ClF(&R::m_dRPlane), ClF(&R::m_dDepthPlane), ClF(&R::m_dClearance),
-                                    ClF(&R::m_dRadius), ClF(&R::m_nPecks),      ClF(&R::m_nClimb),
-                                    ClF(&R::m_ptCentre)};
+  static const ClField archive[] = {FieldOf<&R::m_dRPlane>(), FieldOf<&R::m_dDepthPlane>(), FieldOf<&R::m_dClearance>(),
+                                    FieldOf<&R::m_dRadius>(), FieldOf<&R::m_nPecks>(),      FieldOf<&R::m_nClimb>(),
+                                    FieldOf<&R::m_ptCentre>()};
   static const ClXml xml[] = {ClXml::V("RPLANE", archive[0]), ClXml::V("DPLANE", archive[1]),
                               ClXml::V("CLDIST", archive[2]), ClXml::V("NPECK", archive[4]),
                               ClXml::V("CLIMB", archive[5]),  CL_XML_XYZ(archive[6], 0, "X", "Y", "Z"),
@@ -197,9 +198,9 @@ IMPLEMENT_SERIAL(CCL_Rectpocket, CCLdata, 1)
 
 const ClRecordShape& CCL_Rectpocket::GetShape() {
   using R = CCL_Rectpocket;
-  static const ClField archive[] = {ClF(&R::m_dRPlane), ClF(&R::m_dDepthPlane), ClF(&R::m_dClearance),
-                                    ClF(&R::m_dWidth),  ClF(&R::m_dHeight),     ClF(&R::m_dAngle),
-                                    ClF(&R::m_nPecks),  ClF(&R::m_nClimb),      ClF(&R::m_ptCentre)};
+  static const ClField archive[] = {FieldOf<&R::m_dRPlane>(), FieldOf<&R::m_dDepthPlane>(), FieldOf<&R::m_dClearance>(),
+                                    FieldOf<&R::m_dWidth>(),  FieldOf<&R::m_dHeight>(),     FieldOf<&R::m_dAngle>(),
+                                    FieldOf<&R::m_nPecks>(),  FieldOf<&R::m_nClimb>(),      FieldOf<&R::m_ptCentre>()};
   static const ClXml xml[] = {ClXml::V("RPLANE", archive[0]), ClXml::V("DPLANE", archive[1]),
                               ClXml::V("CLDIST", archive[2]), ClXml::V("WIDTH", archive[3]),
                               ClXml::V("HEIGHT", archive[4]), ClXml::V("ANGLE", archive[5]),
@@ -234,9 +235,9 @@ IMPLEMENT_SERIAL(CCL_Skimcut, CCLdata, 1)
 
 const ClRecordShape& CCL_Skimcut::GetShape() {
   using R = CCL_Skimcut;
-  static const ClField archive[] = {ClF(&R::m_nAlongX), ClF(&R::m_nBidirectional), ClF(&R::m_nPasses),
-                                    ClF(&R::m_dSwath),  ClF(&R::m_dClearance),     ClF(&R::m_ptFirst),
-                                    ClF(&R::m_ptSecond)};
+  static const ClField archive[] = {FieldOf<&R::m_nAlongX>(), FieldOf<&R::m_nBidirectional>(), FieldOf<&R::m_nPasses>(),
+                                    FieldOf<&R::m_dSwath>(),  FieldOf<&R::m_dClearance>(),     FieldOf<&R::m_ptFirst>(),
+                                    FieldOf<&R::m_ptSecond>()};
   static const ClXml xml[] = {ClXml::V("CLDIST", archive[4]), ClXml::V("SWATHE", archive[3]),
                               ClXml::V("NPASS", archive[2]),  ClXml::V("BAXIS", archive[0]),
                               ClXml::V("BIDIR", archive[1]),  CL_XML_XYZ(archive[5], 0, "XS", "YS", "ZS"),
@@ -270,7 +271,7 @@ void CCL_Skimcut::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_AreaClear, CCLdata, 1)
 
 const ClRecordShape& CCL_AreaClear::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_AreaClear::m_strContour), ClF(&CCL_AreaClear::m_strIslands)};
+  static const ClField archive[] = {FieldOf<&CCL_AreaClear::m_strContour>(), FieldOf<&CCL_AreaClear::m_strIslands>()};
   static const ClXml xml[] = {ClXml::V("XYCONTOUR", archive[0]), ClXml::V("ISLANDS", archive[1])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -289,7 +290,7 @@ void CCL_AreaClear::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_Goround, CCLdata, 1)
 
 const ClRecordShape& CCL_Goround::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Goround::m_strContour), ClF(&CCL_Goround::m_strProfile)};
+  static const ClField archive[] = {FieldOf<&CCL_Goround::m_strContour>(), FieldOf<&CCL_Goround::m_strProfile>()};
   static const ClXml xml[] = {ClXml::V("XYCONTOUR", archive[0]), ClXml::V("ZPROFILE", archive[1])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -324,7 +325,7 @@ void CCL_Goround::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_Engrave, CCLdata, 1)
 
 const ClRecordShape& CCL_Engrave::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Engrave::m_strText)};
+  static const ClField archive[] = {FieldOf<&CCL_Engrave::m_strText>()};
   static const ClXml xml[] = {ClXml::V("TXT", archive[0])};
   static const ClRecordShape shape{archive, xml};
   return shape;

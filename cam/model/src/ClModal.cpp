@@ -16,7 +16,7 @@ const char* OnOff(int on) { return on ? "ON" : "OFF"; }
 
 template <class T, int TYPE>
 const ClRecordShape& CClValueRecord<T, TYPE>::GetShape() {
-  static const ClField archive[] = {ClF(&CClValueRecord::m_dValue)};
+  static const ClField archive[] = {FieldOf<&CClValueRecord::m_dValue>()};
   static const ClXml xml[] = {ClXml::V(T::kXmlName, archive[0])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -68,7 +68,7 @@ void CCL_Arctol::PostProcess(IClPostContext& pp) {
 
 template <class T, int TYPE>
 const ClRecordShape& CClSwitchRecord<T, TYPE>::GetShape() {
-  static const ClField archive[] = {ClF(&CClSwitchRecord::m_bOn)};
+  static const ClField archive[] = {FieldOf<&CClSwitchRecord::m_bOn>()};
   static const ClXml xml[] = {ClXml::V("OPT", archive[0])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -95,7 +95,7 @@ IMPLEMENT_SERIAL(CCL_Partsurf, CCLdata, 1)
 
 template <class T, int TYPE>
 const ClRecordShape& CClOriginRecord<T, TYPE>::GetShape() {
-  static const ClField archive[] = {ClF(&CClOriginRecord::m_nRegister), ClF(&CClOriginRecord::m_Point)};
+  static const ClField archive[] = {FieldOf<&CClOriginRecord::m_nRegister>(), FieldOf<&CClOriginRecord::m_Point>()};
   static const ClXml xml[] = {CL_XML_XYZ(archive[1], 0, "X", "Y", "Z"), ClXml::V("REG", archive[0])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -130,7 +130,7 @@ IMPLEMENT_SERIAL(CCL_Workshift, CCLdata, 1)
 IMPLEMENT_SERIAL(CCL_Fincut, CCLdata, 1)
 
 const ClRecordShape& CCL_Fincut::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Fincut::m_dXY), ClF(&CCL_Fincut::m_dZ)};
+  static const ClField archive[] = {FieldOf<&CCL_Fincut::m_dXY>(), FieldOf<&CCL_Fincut::m_dZ>()};
   static const ClXml xml[] = {ClXml::V("XY", archive[0]), ClXml::V("Z", archive[1])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -160,7 +160,7 @@ CString CutcomNote(const CCLdata& r) {
 }  // namespace
 
 const ClRecordShape& CCL_Cutcom::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Cutcom::m_nSide)};
+  static const ClField archive[] = {FieldOf<&CCL_Cutcom::m_nSide>()};
   static const ClXml xml[] = {ClXml::V("CRC", archive[0]), ClXml::N("Note", &CutcomNote)};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -184,7 +184,7 @@ CString TlccomNote(const CCLdata& r) { return CString(OnOff(static_cast<const CC
 }  // namespace
 
 const ClRecordShape& CCL_Tlccom::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Tlccom::m_bOn), ClF(&CCL_Tlccom::m_dZ)};
+  static const ClField archive[] = {FieldOf<&CCL_Tlccom::m_bOn>(), FieldOf<&CCL_Tlccom::m_dZ>()};
   static const ClXml xml[] = {ClXml::V("TLC", archive[0]), ClXml::N("Text", &TlccomNote),
                               ClXml::V("Z", archive[1])};
   static const ClRecordShape shape{archive, xml};
@@ -213,8 +213,8 @@ void CCL_Tlccom::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_Rotaxis, CCLdata, 1)
 
 const ClRecordShape& CCL_Rotaxis::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Rotaxis::m_nAxis), ClF(&CCL_Rotaxis::m_dAxis1),
-                                    ClF(&CCL_Rotaxis::m_dAxis2)};
+  static const ClField archive[] = {FieldOf<&CCL_Rotaxis::m_nAxis>(), FieldOf<&CCL_Rotaxis::m_dAxis1>(),
+                                    FieldOf<&CCL_Rotaxis::m_dAxis2>()};
   static const ClXml xml[] = {ClXml::V("ID", archive[0]), ClXml::V("AXIS1", archive[1]),
                               ClXml::V("AXIS2", archive[2])};
   static const ClRecordShape shape{archive, xml};
@@ -259,7 +259,7 @@ CString SafposNote(const CCLdata& r) { return ClTurretName(static_cast<const CCL
 }  // namespace
 
 const ClRecordShape& CCL_Safpos::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Safpos::m_nTurret), ClF(&CCL_Safpos::m_Point)};
+  static const ClField archive[] = {FieldOf<&CCL_Safpos::m_nTurret>(), FieldOf<&CCL_Safpos::m_Point>()};
   static const ClXml xml[] = {CL_XML_XYZ(archive[1], 0, "X", "Y", "Z"), ClXml::V("TURRET", archive[0]),
                               ClXml::N("TURRETNAME", &SafposNote)};
   static const ClRecordShape shape{archive, xml};

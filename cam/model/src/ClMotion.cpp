@@ -76,7 +76,7 @@ void SetLinearMoveVariables(IClPostContext& pp, const C3dPoint& start, const C3d
 IMPLEMENT_SERIAL(CCL_Point, CCLdata, 1)
 
 const ClRecordShape& CCL_Point::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Point::m_Point)};
+  static const ClField archive[] = {FieldOf<&CCL_Point::m_Point>()};
   static const ClXml xml[] = {ClXml::C("XS", archive[0], 0, 0), ClXml::C("YS", archive[0], 0, 1)};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -99,7 +99,7 @@ void CCL_Point::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_Line, CCLdata, 1)
 
 const ClRecordShape& CCL_Line::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Line::m_Line)};
+  static const ClField archive[] = {FieldOf<&CCL_Line::m_Line>()};
   static const ClXml xml[] = {ClXml::C("XS", archive[0], 0, 0), ClXml::C("YS", archive[0], 0, 1),
                               ClXml::C("XE", archive[0], 1, 0), ClXml::C("YE", archive[0], 1, 1)};
   static const ClRecordShape shape{archive, xml};
@@ -123,7 +123,7 @@ void CCL_Line::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_Circle, CCLdata, 1)
 
 const ClRecordShape& CCL_Circle::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Circle::m_Arc)};
+  static const ClField archive[] = {FieldOf<&CCL_Circle::m_Arc>()};
   static const ClXml xml[] = {ClXml::C("XS", archive[0], 0, 0), ClXml::C("YS", archive[0], 0, 1),
                               ClXml::C("XE", archive[0], 2, 0), ClXml::C("YE", archive[0], 2, 1),
                               ClXml::C("XC", archive[0], 1, 0), ClXml::C("YC", archive[0], 1, 1),
@@ -154,8 +154,8 @@ void CCL_Circle::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_Goto, CCLdata, 1)
 
 const ClRecordShape& CCL_Goto::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Goto::m_bRapid), ClF(&CCL_Goto::m_nFlags), ClF(&CCL_Goto::m_ptStart),
-                                    ClF(&CCL_Goto::m_ptEnd)};
+  static const ClField archive[] = {FieldOf<&CCL_Goto::m_bRapid>(), FieldOf<&CCL_Goto::m_nFlags>(),
+                                    FieldOf<&CCL_Goto::m_ptStart>(), FieldOf<&CCL_Goto::m_ptEnd>()};
   static const ClXml xml[] = {CL_XML_XYZ(archive[2], 0, "XS", "YS", "ZS"), CL_XML_XYZ(archive[3], 0, "XE", "YE", "ZE"),
                               ClXml::V("RAPID", archive[0]),    ClXml::Lvl()};
   static const ClRecordShape shape{archive, xml};
@@ -250,7 +250,7 @@ void CCL_Goto::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_Screwcut, CCLdata, 1)
 
 const ClRecordShape& CCL_Screwcut::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Screwcut::m_ptStart), ClF(&CCL_Screwcut::m_ptEnd)};
+  static const ClField archive[] = {FieldOf<&CCL_Screwcut::m_ptStart>(), FieldOf<&CCL_Screwcut::m_ptEnd>()};
   static const ClXml xml[] = {CL_XML_XYZ(archive[0], 0, "XS", "YS", "ZS"), CL_XML_XYZ(archive[1], 0, "XE", "YE", "ZE"),
                               ClXml::Lvl()};
   static const ClRecordShape shape{archive, xml};
@@ -293,7 +293,7 @@ void CCL_Screwcut::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_Gocirc, CCLdata, 1)
 
 const ClRecordShape& CCL_Gocirc::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Gocirc::m_bQuadrantMode), ClF(&CCL_Gocirc::m_Arc)};
+  static const ClField archive[] = {FieldOf<&CCL_Gocirc::m_bQuadrantMode>(), FieldOf<&CCL_Gocirc::m_Arc>()};
   static const ClXml xml[] = {CL_XML_XYZ(archive[1], 0, "XS", "YS", "ZS"), CL_XML_XYZ(archive[1], 1, "XC", "YC", "ZC"),
                               CL_XML_XYZ(archive[1], 2, "XE", "YE", "ZE"), ClXml::Dir("DIR", archive[1]),
                               ClXml::Lvl()};
@@ -509,7 +509,7 @@ CString GohomeNote(const CCLdata& r) { return ClTurretName(static_cast<const CCL
 }  // namespace
 
 const ClRecordShape& CCL_Gohome::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Gohome::m_nTurret), ClF(&CCL_Gohome::m_Point)};
+  static const ClField archive[] = {FieldOf<&CCL_Gohome::m_nTurret>(), FieldOf<&CCL_Gohome::m_Point>()};
   static const ClXml xml[] = {CL_XML_XYZ(archive[1], 0, "X", "Y", "Z"), ClXml::V("TURRET", archive[0]),
                               ClXml::N("Note", &GohomeNote)};
   static const ClRecordShape shape{archive, xml};

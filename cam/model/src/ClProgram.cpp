@@ -38,7 +38,7 @@ void SetSubroutineBlocks(IClPostContext& pp, int subId) {
 
 template <class T, int TYPE>
 const ClRecordShape& CClTextRecord<T, TYPE>::GetShape() {
-  static const ClField archive[] = {ClF(&CClTextRecord::m_strText)};
+  static const ClField archive[] = {FieldOf<&CClTextRecord::m_strText>()};
   static const ClXml xml[] = {ClXml::V("TXT", archive[0])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -89,7 +89,7 @@ void CCL_Insert::PostProcess(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_Progno, CCLdata, 1)
 
 const ClRecordShape& CCL_Progno::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Progno::m_nProgNo)};
+  static const ClField archive[] = {FieldOf<&CCL_Progno::m_nProgNo>()};
   static const ClXml xml[] = {ClXml::V("N", archive[0])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -107,7 +107,7 @@ void CCL_Progno::ListLine(IClPostContext& pp) { WriteListing(pp, GetKeyword(), C
 IMPLEMENT_SERIAL(CCL_PPFun, CCLdata, 1)
 
 const ClRecordShape& CCL_PPFun::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_PPFun::m_nFunction), ClF(&CCL_PPFun::m_dValue)};
+  static const ClField archive[] = {FieldOf<&CCL_PPFun::m_nFunction>(), FieldOf<&CCL_PPFun::m_dValue>()};
   static const ClXml xml[] = {ClXml::V("ID", archive[0]), ClXml::V("VALUE", archive[1])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -132,8 +132,8 @@ void CCL_PPFun::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_Subcall, CCLdata, 1)
 
 const ClRecordShape& CCL_Subcall::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Subcall::m_nSubId), ClF(&CCL_Subcall::m_nRepeat),
-                                    ClF(&CCL_Subcall::m_strName)};
+  static const ClField archive[] = {FieldOf<&CCL_Subcall::m_nSubId>(), FieldOf<&CCL_Subcall::m_nRepeat>(),
+                                    FieldOf<&CCL_Subcall::m_strName>()};
   static const ClXml xml[] = {ClXml::V("ID", archive[0]), ClXml::V("NAME", archive[2]),
                               ClXml::V("REPEAT", archive[1])};
   static const ClRecordShape shape{archive, xml};
@@ -188,7 +188,7 @@ struct LoadDepthGuard {
 CCL_Subroutine::~CCL_Subroutine() { DeleteClList(m_lstRecords); }
 
 const ClRecordShape& CCL_Subroutine::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Subroutine::m_nSubId), ClF(&CCL_Subroutine::m_strName)};
+  static const ClField archive[] = {FieldOf<&CCL_Subroutine::m_nSubId>(), FieldOf<&CCL_Subroutine::m_strName>()};
   static const ClXml xml[] = {ClXml::V("ID", archive[0]), ClXml::V("NAME", archive[1])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -264,7 +264,7 @@ void CCL_Subroutine::ListLine(IClPostContext& pp) { WriteListing(pp, GetKeyword(
 IMPLEMENT_SERIAL(CCL_Subend, CCLdata, 1)
 
 const ClRecordShape& CCL_Subend::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Subend::m_nSubId), ClF(&CCL_Subend::m_strName)};
+  static const ClField archive[] = {FieldOf<&CCL_Subend::m_nSubId>(), FieldOf<&CCL_Subend::m_strName>()};
   static const ClXml xml[] = {ClXml::V("ID", archive[0]), ClXml::V("NAME", archive[1])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -282,9 +282,9 @@ void CCL_Subend::ListLine(IClPostContext& pp) { WriteListing(pp, GetKeyword(), m
 IMPLEMENT_SERIAL(CCL_OperationNumber, CCLdata, 1)
 
 const ClRecordShape& CCL_OperationNumber::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_OperationNumber::m_nBuiltFromValues),
-                                    ClF(&CCL_OperationNumber::m_nOpNumber),
-                                    ClF(&CCL_OperationNumber::m_nExpansion)};
+  static const ClField archive[] = {FieldOf<&CCL_OperationNumber::m_nBuiltFromValues>(),
+                                    FieldOf<&CCL_OperationNumber::m_nOpNumber>(),
+                                    FieldOf<&CCL_OperationNumber::m_nExpansion>()};
   static const ClXml xml[] = {ClXml::V("OP", archive[1]), ClXml::V("CMD", archive[2])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -310,8 +310,8 @@ void CCL_OperationNumber::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_Index, CCLdata, 1)
 
 const ClRecordShape& CCL_Index::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Index::m_dAngle), ClF(&CCL_Index::m_nAbsMode),
-                                    ClF(&CCL_Index::m_nDirection), ClF(&CCL_Index::m_nAxis)};
+  static const ClField archive[] = {FieldOf<&CCL_Index::m_dAngle>(), FieldOf<&CCL_Index::m_nAbsMode>(),
+                                    FieldOf<&CCL_Index::m_nDirection>(), FieldOf<&CCL_Index::m_nAxis>()};
   static const ClXml xml[] = {ClXml::V("ABS", archive[1]), ClXml::V("DIR", archive[2]),
                               ClXml::V("AXIS", archive[3]), ClXml::V("DIST", archive[0])};
   static const ClRecordShape shape{archive, xml};
@@ -344,10 +344,10 @@ IMPLEMENT_SERIAL(CCL_RepeatOp, CCLdata, 1)
 
 const ClRecordShape& CCL_RepeatOp::GetShape() {
   static const ClField archive[] = {
-      ClF(&CCL_RepeatOp::m_dXDX),    ClF(&CCL_RepeatOp::m_dYDX),      ClF(&CCL_RepeatOp::m_dXDY),
-      ClF(&CCL_RepeatOp::m_dYDY),    ClF(&CCL_RepeatOp::m_dXC),       ClF(&CCL_RepeatOp::m_dYC),
-      ClF(&CCL_RepeatOp::m_dAngle),  ClF(&CCL_RepeatOp::m_nCountX),   ClF(&CCL_RepeatOp::m_nCountY),
-      ClF(&CCL_RepeatOp::m_nCountC), ClF(&CCL_RepeatOp::m_nDirection), ClF(&CCL_RepeatOp::m_nEntry),
+      FieldOf<&CCL_RepeatOp::m_dXDX>(),    FieldOf<&CCL_RepeatOp::m_dYDX>(),       FieldOf<&CCL_RepeatOp::m_dXDY>(),
+      FieldOf<&CCL_RepeatOp::m_dYDY>(),    FieldOf<&CCL_RepeatOp::m_dXC>(),        FieldOf<&CCL_RepeatOp::m_dYC>(),
+      FieldOf<&CCL_RepeatOp::m_dAngle>(),  FieldOf<&CCL_RepeatOp::m_nCountX>(),    FieldOf<&CCL_RepeatOp::m_nCountY>(),
+      FieldOf<&CCL_RepeatOp::m_nCountC>(), FieldOf<&CCL_RepeatOp::m_nDirection>(), FieldOf<&CCL_RepeatOp::m_nEntry>(),
   };
   static const ClXml xml[] = {
       ClXml::V("XX", archive[0]), ClXml::V("YX", archive[1]), ClXml::V("XY", archive[2]),

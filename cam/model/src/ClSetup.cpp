@@ -52,7 +52,7 @@ CString UnitsText(const CCLdata& r) {
 }  // namespace
 
 const ClRecordShape& CCL_Units::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Units::m_nUnits)};
+  static const ClField archive[] = {FieldOf<&CCL_Units::m_nUnits>()};
   static const ClXml xml[] = {ClXml::N("UNITS", &UnitsText)};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -103,7 +103,7 @@ void CCL_Units::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_MachineType, CCLdata, 1)
 
 const ClRecordShape& CCL_MachineType::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_MachineType::m_nMachineType)};
+  static const ClField archive[] = {FieldOf<&CCL_MachineType::m_nMachineType>()};
   static const ClXml xml[] = {ClXml::V("TYPE", archive[0])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -130,7 +130,7 @@ CCL_Billet::CCL_Billet(const C3dPoint& first, const C3dPoint& second)
 }
 
 const ClRecordShape& CCL_Billet::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Billet::m_ptMin), ClF(&CCL_Billet::m_ptMax)};
+  static const ClField archive[] = {FieldOf<&CCL_Billet::m_ptMin>(), FieldOf<&CCL_Billet::m_ptMax>()};
   static const ClXml xml[] = {CL_XML_XYZ(archive[0], 0, "XS", "YS", "ZS"), CL_XML_XYZ(archive[1], 0, "XE", "YE", "ZE")};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -160,7 +160,7 @@ void CCL_Billet::ListLine(IClPostContext& pp) {
 
 template <class T, int TYPE>
 const ClRecordShape& CClOpenRecord<T, TYPE>::GetShape() {
-  static const ClField archive[] = {ClF(&CClOpenRecord::m_bOpen)};
+  static const ClField archive[] = {FieldOf<&CClOpenRecord::m_bOpen>()};
   static const ClXml xml[] = {ClXml::V("OPT", archive[0])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -188,7 +188,7 @@ IMPLEMENT_SERIAL(CCL_PartCatcher, CCLdata, 1)
 IMPLEMENT_SERIAL(CCL_Tailstock, CCLdata, 1)
 
 const ClRecordShape& CCL_Tailstock::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Tailstock::m_bForward), ClF(&CCL_Tailstock::m_dValue)};
+  static const ClField archive[] = {FieldOf<&CCL_Tailstock::m_bForward>(), FieldOf<&CCL_Tailstock::m_dValue>()};
   // "OPT" is written by WriteXml as text carrying the flag; read as the flag.
   static const ClXml xml[] = {ClXml::V("OPT", archive[0]), ClXml::V("VALUE", archive[1])};
   static const ClRecordShape shape{archive, xml};
@@ -219,7 +219,7 @@ void CCL_Tailstock::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_Barfeed, CCLdata, 1)
 
 const ClRecordShape& CCL_Barfeed::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Barfeed::m_dDistance)};
+  static const ClField archive[] = {FieldOf<&CCL_Barfeed::m_dDistance>()};
   static const ClXml xml[] = {ClXml::V("D", archive[0])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -242,8 +242,8 @@ void CCL_Barfeed::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_WireGuides, CCLdata, 1)
 
 const ClRecordShape& CCL_WireGuides::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_WireGuides::m_dThickness), ClF(&CCL_WireGuides::m_dXYGuide),
-                                    ClF(&CCL_WireGuides::m_dUVGuide), ClF(&CCL_WireGuides::m_nGuideFlag)};
+  static const ClField archive[] = {FieldOf<&CCL_WireGuides::m_dThickness>(), FieldOf<&CCL_WireGuides::m_dXYGuide>(),
+                                    FieldOf<&CCL_WireGuides::m_dUVGuide>(), FieldOf<&CCL_WireGuides::m_nGuideFlag>()};
   static const ClRecordShape shape{archive, {}};
   return shape;
 }

@@ -108,13 +108,13 @@ CCL_Tool::CCL_Tool(int machine, int toolType, int postToolType, const CString& d
 
 const ClRecordShape& CCL_Tool::GetShape() {
   static const ClField archive[] = {
-      ClF(&CCL_Tool::m_nMachine),       ClF(&CCL_Tool::m_nToolType),      ClF(&CCL_Tool::m_nPostToolType),
-      ClF(&CCL_Tool::m_bTurningData),   ClF(&CCL_Tool::m_dDiameter),      ClF(&CCL_Tool::m_dCornerRadius),
-      ClF(&CCL_Tool::m_dLead),          ClF(&CCL_Tool::m_dLength),        ClF(&CCL_Tool::m_dTipRadius),
-      ClF(&CCL_Tool::m_dZOffset),       ClF(&CCL_Tool::m_dXOffset),       ClF(&CCL_Tool::m_dPrimaryAngle),
-      ClF(&CCL_Tool::m_dIncludedAngle), ClF(&CCL_Tool::m_dWidth),         ClF(&CCL_Tool::m_dCutDepth),
-      ClF(&CCL_Tool::m_strDescription), ClF(&CCL_Tool::m_strName),        ClF(&CCL_Tool::m_strDrawing),
-      ClF(&CCL_Tool::m_strTypeText),
+      FieldOf<&CCL_Tool::m_nMachine>(),       FieldOf<&CCL_Tool::m_nToolType>(), FieldOf<&CCL_Tool::m_nPostToolType>(),
+      FieldOf<&CCL_Tool::m_bTurningData>(),   FieldOf<&CCL_Tool::m_dDiameter>(), FieldOf<&CCL_Tool::m_dCornerRadius>(),
+      FieldOf<&CCL_Tool::m_dLead>(),          FieldOf<&CCL_Tool::m_dLength>(),   FieldOf<&CCL_Tool::m_dTipRadius>(),
+      FieldOf<&CCL_Tool::m_dZOffset>(),       FieldOf<&CCL_Tool::m_dXOffset>(),  FieldOf<&CCL_Tool::m_dPrimaryAngle>(),
+      FieldOf<&CCL_Tool::m_dIncludedAngle>(), FieldOf<&CCL_Tool::m_dWidth>(),    FieldOf<&CCL_Tool::m_dCutDepth>(),
+      FieldOf<&CCL_Tool::m_strDescription>(), FieldOf<&CCL_Tool::m_strName>(),   FieldOf<&CCL_Tool::m_strDrawing>(),
+      FieldOf<&CCL_Tool::m_strTypeText>(),
   };
   // The dimensions "T0".."T9" that follow depend on the machine: WriteXml
   // and AfterXmlRead take them.
@@ -233,10 +233,10 @@ void CCL_Tool::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_SetTool, CCLdata, 1)
 
 const ClRecordShape& CCL_SetTool::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_SetTool::m_nApproach), ClF(&CCL_SetTool::m_nTurret),
-                                    ClF(&CCL_SetTool::m_nToolNo),   ClF(&CCL_SetTool::m_nIndex),
-                                    ClF(&CCL_SetTool::m_dXSet),     ClF(&CCL_SetTool::m_dYSet),
-                                    ClF(&CCL_SetTool::m_dZSet)};
+  static const ClField archive[] = {FieldOf<&CCL_SetTool::m_nApproach>(), FieldOf<&CCL_SetTool::m_nTurret>(),
+                                    FieldOf<&CCL_SetTool::m_nToolNo>(),   FieldOf<&CCL_SetTool::m_nIndex>(),
+                                    FieldOf<&CCL_SetTool::m_dXSet>(),     FieldOf<&CCL_SetTool::m_dYSet>(),
+                                    FieldOf<&CCL_SetTool::m_dZSet>()};
   static const ClXml xml[] = {ClXml::V("XS", archive[4]),     ClXml::V("YS", archive[5]),
                               ClXml::V("ZS", archive[6]),     ClXml::V("TOOLNO", archive[2]),
                               ClXml::V("TURRET", archive[1]), ClXml::V("APPROACH", archive[0]),
@@ -270,9 +270,9 @@ void CCL_SetTool::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_SelectTool, CCLdata, 1)
 
 const ClRecordShape& CCL_SelectTool::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_SelectTool::m_nToolNo), ClF(&CCL_SelectTool::m_nNextTool),
-                                    ClF(&CCL_SelectTool::m_nCrc),    ClF(&CCL_SelectTool::m_nTlc),
-                                    ClF(&CCL_SelectTool::m_nTurret), ClF(&CCL_SelectTool::m_ptChange)};
+  static const ClField archive[] = {FieldOf<&CCL_SelectTool::m_nToolNo>(), FieldOf<&CCL_SelectTool::m_nNextTool>(),
+                                    FieldOf<&CCL_SelectTool::m_nCrc>(),    FieldOf<&CCL_SelectTool::m_nTlc>(),
+                                    FieldOf<&CCL_SelectTool::m_nTurret>(), FieldOf<&CCL_SelectTool::m_ptChange>()};
   static const ClXml xml[] = {ClXml::V("TOOLNO", archive[0]), ClXml::V("CRC", archive[2]),
                               ClXml::V("TLC", archive[3]), ClXml::V("TURRET", archive[4]),
                               CL_XML_XYZ(archive[5], 0, "X", "Y", "Z")};
@@ -328,7 +328,7 @@ CString TloadNote(const CCLdata& r) { return ClTurretName(static_cast<const CCL_
 }  // namespace
 
 const ClRecordShape& CCL_Tload::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Tload::m_nTurret), ClF(&CCL_Tload::m_ptLoad)};
+  static const ClField archive[] = {FieldOf<&CCL_Tload::m_nTurret>(), FieldOf<&CCL_Tload::m_ptLoad>()};
   static const ClXml xml[] = {ClXml::V("TURRET", archive[0]), CL_XML_XYZ(archive[1], 0, "X", "Y", "Z"),
                               ClXml::N("TURRETNAME", &TloadNote)};
   static const ClRecordShape shape{archive, xml};
@@ -355,9 +355,11 @@ IMPLEMENT_SERIAL(CCL_Spindle, CCLdata, 1)
 
 const ClRecordShape& CCL_Spindle::GetShape() {
   static const ClField archive[] = {
-      ClF(&CCL_Spindle::m_nConstSpeed), ClF(&CCL_Spindle::m_nDirection),   ClF(&CCL_Spindle::m_nFeedType),
-      ClF(&CCL_Spindle::m_dRpm),        ClF(&CCL_Spindle::m_dMaxSpin),     ClF(&CCL_Spindle::m_dFeedPerMin),
-      ClF(&CCL_Spindle::m_dFeedPerRev), ClF(&CCL_Spindle::m_dFeedZ),       ClF(&CCL_Spindle::m_dSurfaceSpeed),
+      FieldOf<&CCL_Spindle::m_nConstSpeed>(),   FieldOf<&CCL_Spindle::m_nDirection>(),
+      FieldOf<&CCL_Spindle::m_nFeedType>(),     FieldOf<&CCL_Spindle::m_dRpm>(),
+      FieldOf<&CCL_Spindle::m_dMaxSpin>(),      FieldOf<&CCL_Spindle::m_dFeedPerMin>(),
+      FieldOf<&CCL_Spindle::m_dFeedPerRev>(),   FieldOf<&CCL_Spindle::m_dFeedZ>(),
+      FieldOf<&CCL_Spindle::m_dSurfaceSpeed>(),
   };
   static const ClXml xml[] = {
       ClXml::V("RPM", archive[3]),       ClXml::V("FPM", archive[5]),  ClXml::V("FPR", archive[6]),
@@ -436,7 +438,7 @@ void CCL_Spindle::ListFeedLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_SpindleSpeed, CCLdata, 1)
 
 const ClRecordShape& CCL_SpindleSpeed::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_SpindleSpeed::m_nDirection), ClF(&CCL_SpindleSpeed::m_dRpm)};
+  static const ClField archive[] = {FieldOf<&CCL_SpindleSpeed::m_nDirection>(), FieldOf<&CCL_SpindleSpeed::m_dRpm>()};
   static const ClXml xml[] = {ClXml::V("DIR", archive[0]), ClXml::V("RPM", archive[1])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -466,8 +468,8 @@ void CCL_SpindleSpeed::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_Feedrate, CCLdata, 1)
 
 const ClRecordShape& CCL_Feedrate::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Feedrate::m_nMode), ClF(&CCL_Feedrate::m_dFeedPerMin),
-                                    ClF(&CCL_Feedrate::m_dFeedPerRev), ClF(&CCL_Feedrate::m_dFeedZ)};
+  static const ClField archive[] = {FieldOf<&CCL_Feedrate::m_nMode>(), FieldOf<&CCL_Feedrate::m_dFeedPerMin>(),
+                                    FieldOf<&CCL_Feedrate::m_dFeedPerRev>(), FieldOf<&CCL_Feedrate::m_dFeedZ>()};
   static const ClXml xml[] = {ClXml::V("FPM", archive[1]), ClXml::V("FPR", archive[2]), ClXml::V("Z", archive[3]),
                               ClXml::V("OPT", archive[0])};
   static const ClRecordShape shape{archive, xml};
@@ -523,7 +525,7 @@ CString CoolantNote(const CCLdata&) { return CString("0 = OFF, 1 = FLOOD, 2 = TH
 }  // namespace
 
 const ClRecordShape& CCL_Coolant::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Coolant::m_nCoolant)};
+  static const ClField archive[] = {FieldOf<&CCL_Coolant::m_nCoolant>()};
   static const ClXml xml[] = {ClXml::V("OPT", archive[0]), ClXml::N("Note", &CoolantNote)};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -544,7 +546,7 @@ void CCL_Coolant::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_Stop, CCLdata, 1)
 
 const ClRecordShape& CCL_Stop::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Stop::m_bStop)};
+  static const ClField archive[] = {FieldOf<&CCL_Stop::m_bStop>()};
   static const ClRecordShape shape{archive, {}};
   return shape;
 }
@@ -573,7 +575,7 @@ void CCL_Stop::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_Dwell, CCLdata, 1)
 
 const ClRecordShape& CCL_Dwell::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Dwell::m_dTime)};
+  static const ClField archive[] = {FieldOf<&CCL_Dwell::m_dTime>()};
   static const ClXml xml[] = {ClXml::V("TIME", archive[0])};
   static const ClRecordShape shape{archive, xml};
   return shape;
@@ -595,7 +597,7 @@ void CCL_Dwell::ListLine(IClPostContext& pp) { WriteListing(pp, GetKeyword(), CS
 IMPLEMENT_SERIAL(CCL_Skip, CCLdata, 1)
 
 const ClRecordShape& CCL_Skip::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Skip::m_bSkip)};
+  static const ClField archive[] = {FieldOf<&CCL_Skip::m_bSkip>()};
   static const ClXml xml[] = {ClXml::V("OPT", archive[0])};
   static const ClRecordShape shape{archive, xml};
   return shape;

@@ -38,7 +38,7 @@ double Ratio(double a, double b) { return b != 0.0 ? a / b : 0.0; }
 template <class T, int TYPE>
 const ClRecordShape& CClRoughingCycle<T, TYPE>::GetShape() {
   using R = CClRoughingCycle;
-  static const ClField archive[] = {ClF(&R::m_nExternal), ClF(&R::m_ptStart), ClF(&R::m_ptEnd)};
+  static const ClField archive[] = {FieldOf<&R::m_nExternal>(), FieldOf<&R::m_ptStart>(), FieldOf<&R::m_ptEnd>()};
   // Only TURN writes the Z values.
   static const ClXml withZ[] = {ClXml::V("EX", archive[0]), CL_XML_XYZ(archive[1], 0, "XS", "YS", "ZS"),
                                 CL_XML_XYZ(archive[2], 0, "XE", "YE", "ZE")};
@@ -92,7 +92,8 @@ IMPLEMENT_SERIAL(CCL_BoxFacecycle, CCLdata, 1)
 template <class T, int TYPE>
 const ClRecordShape& CClGrooveCycle<T, TYPE>::GetShape() {
   using R = CClGrooveCycle;
-  static const ClField archive[] = {ClF(&R::m_nExternal), ClF(&R::m_nPlunge), ClF(&R::m_ptStart), ClF(&R::m_ptEnd)};
+  static const ClField archive[] = {FieldOf<&R::m_nExternal>(), FieldOf<&R::m_nPlunge>(), FieldOf<&R::m_ptStart>(),
+                                    FieldOf<&R::m_ptEnd>()};
   static const ClXml points[] = {ClXml::C("XS", archive[2], 0, 0), ClXml::C("YS", archive[2], 0, 1),
                                  ClXml::C("XE", archive[3], 0, 0), ClXml::C("YE", archive[3], 0, 1)};
   // GROOVE writes the codes before the points, TREPAN after them.
@@ -144,10 +145,11 @@ IMPLEMENT_SERIAL(CCL_Threadcycle, CCLdata, 1)
 
 const ClRecordShape& CCL_Threadcycle::GetShape() {
   using R = CCL_Threadcycle;
-  static const ClField archive[] = {ClF(&R::m_nExternal),    ClF(&R::m_nRoughCuts),   ClF(&R::m_nFinishCuts),
-                                    ClF(&R::m_nStarts),      ClF(&R::m_nPitchType),   ClF(&R::m_dThreadDepth),
-                                    ClF(&R::m_dThreadWidth), ClF(&R::m_dInfeedAngle), ClF(&R::m_dRunout),
-                                    ClF(&R::m_dPitchValue),  ClF(&R::m_ptStart),      ClF(&R::m_ptEnd)};
+  static const ClField archive[] = {
+      FieldOf<&R::m_nExternal>(),    FieldOf<&R::m_nRoughCuts>(),   FieldOf<&R::m_nFinishCuts>(),
+      FieldOf<&R::m_nStarts>(),      FieldOf<&R::m_nPitchType>(),   FieldOf<&R::m_dThreadDepth>(),
+      FieldOf<&R::m_dThreadWidth>(), FieldOf<&R::m_dInfeedAngle>(), FieldOf<&R::m_dRunout>(),
+      FieldOf<&R::m_dPitchValue>(),  FieldOf<&R::m_ptStart>(),      FieldOf<&R::m_ptEnd>()};
   static const ClXml xml[] = {ClXml::V("D", archive[5]),         ClXml::V("W", archive[6]),
                               ClXml::V("FA", archive[7]),        ClXml::V("RD", archive[8]),
                               ClXml::V("FR", archive[9]),        ClXml::V("NR", archive[1]),
@@ -232,7 +234,7 @@ void CCL_Threadcycle::ListLine(IClPostContext& pp) {
 IMPLEMENT_SERIAL(CCL_Proturn, CCLdata, 1)
 
 const ClRecordShape& CCL_Proturn::GetShape() {
-  static const ClField archive[] = {ClF(&CCL_Proturn::m_strProfile)};
+  static const ClField archive[] = {FieldOf<&CCL_Proturn::m_strProfile>()};
   static const ClXml xml[] = {ClXml::V("PROFILE", archive[0])};
   static const ClRecordShape shape{archive, xml};
   return shape;

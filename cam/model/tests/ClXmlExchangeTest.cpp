@@ -24,7 +24,7 @@ class CClOutOfMemoryRecord : public CClRecord<CClOutOfMemoryRecord, CLT_Clearp> 
     if (s_fail) AfxThrowMemoryException();
   }
   static const ClRecordShape& GetShape() {
-    static const ClField archive[] = {ClF(&CClOutOfMemoryRecord::m_dValue)};
+    static const ClField archive[] = {FieldOf<&CClOutOfMemoryRecord::m_dValue>()};
     static const ClXml xml[] = {ClXml::V("Z", archive[0])};
     static const ClRecordShape shape{archive, xml};
     return shape;

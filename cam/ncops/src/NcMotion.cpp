@@ -68,10 +68,10 @@ CNC_Goto::CNC_Goto(const CNcLegacyRecord& record, double scale)
 
 std::span<const NcField> CNC_Goto::Fields() {
   static constexpr NcField kFields[] = {
-      NcF<&CNC_Goto::bRapid>(),
-      NcF<&CNC_Goto::bIncremental>(),
-      NcPair16<&CNC_Goto::nMoveMode, &CNC_Goto::nAxisOrder>(),
-      NcF<&CNC_Goto::ptTarget>(),
+      FieldOf<&CNC_Goto::bRapid>(),
+      FieldOf<&CNC_Goto::bIncremental>(),
+      FieldPair16<&CNC_Goto::nMoveMode, &CNC_Goto::nAxisOrder>(),
+      FieldOf<&CNC_Goto::ptTarget>(),
   };
   return kFields;
 }
@@ -292,12 +292,12 @@ CNC_GotoExpr::CNC_GotoExpr(const C3dPoint& point, int rapid)
 
 std::span<const NcField> CNC_GotoExpr::Fields() {
   static constexpr NcField kFields[] = {
-      NcF<&CNC_Goto::bRapid>(),
-      NcF<&CNC_Goto::bIncremental>(),
-      NcPair16<&CNC_Goto::nMoveMode, &CNC_Goto::nAxisOrder>(),
-      NcF<&CNC_Goto::ptTarget>(),
-      NcF<&CNC_GotoExpr::exprX>(),
-      NcF<&CNC_GotoExpr::exprZ>(),
+      FieldOf<&CNC_Goto::bRapid>(),
+      FieldOf<&CNC_Goto::bIncremental>(),
+      FieldPair16<&CNC_Goto::nMoveMode, &CNC_Goto::nAxisOrder>(),
+      FieldOf<&CNC_Goto::ptTarget>(),
+      FieldOf<&CNC_GotoExpr::exprX>(),
+      FieldOf<&CNC_GotoExpr::exprZ>(),
   };
   return kFields;
 }
@@ -377,9 +377,9 @@ CNC_GoCirc::CNC_GoCirc(int direction, double radius, const C3dPoint& end)
 
 std::span<const NcField> CNC_GoCirc::Fields() {
   static constexpr NcField kFields[] = {
-      NcArcDir<&CNC_GoCirc::nDirection>(),
-      NcF<&CNC_GoCirc::dRadius>(),
-      NcF<&CNC_GoCirc::ptEnd>(),
+      FieldArcDir<&CNC_GoCirc::nDirection>(),
+      FieldOf<&CNC_GoCirc::dRadius>(),
+      FieldOf<&CNC_GoCirc::ptEnd>(),
   };
   return kFields;
 }
@@ -466,9 +466,9 @@ CNC_RotaryAxis::CNC_RotaryAxis(const CNcLegacyRecord& record, double scale)
 
 std::span<const NcField> CNC_RotaryAxis::Fields() {
   static constexpr NcField kFields[] = {
-      NcPair16<&CNC_RotaryAxis::nAxis, &CNC_RotaryAxis::bSuppress>(),
-      NcF<&CNC_RotaryAxis::dPosition>(),
-      NcF<&CNC_RotaryAxis::dRadiusValue>(),
+      FieldPair16<&CNC_RotaryAxis::nAxis, &CNC_RotaryAxis::bSuppress>(),
+      FieldOf<&CNC_RotaryAxis::dPosition>(),
+      FieldOf<&CNC_RotaryAxis::dRadiusValue>(),
   };
   return kFields;
 }

@@ -5,7 +5,6 @@
 
 #include "core/CArchive.h"
 #include "core/StringTable.h"
-#include "model/ExprString.h"
 #include "model/MachineTool.h"
 #include "ncops/NcMotion.h"
 #include "ncops/NcProgramControl.h"
@@ -13,95 +12,6 @@
 #include "ncops/NcToolOps.h"
 #include "ncops/NcTransformOps.h"
 #include "quadrel/C3dPoint.h"
-
-namespace {
-
-template <class V>
-V& Member(const NcField& field, CNC_Data& op) {
-  return *static_cast<V*>(field.at(op));
-}
-
-void StoreField(CArchive& ar, const NcField& field, CNC_Data& op) {
-  switch (field.kind) {
-    case NcFieldKind::Int:
-      ar << Member<int32_t>(field, op);
-      break;
-    case NcFieldKind::Double:
-      ar << Member<double>(field, op);
-      break;
-    case NcFieldKind::Point:
-      Member<C3dPoint>(field, op).Serialize(ar);
-      break;
-    case NcFieldKind::Text:
-      ar << Member<CString>(field, op);
-      break;
-    case NcFieldKind::Expr:
-      Member<CExprString>(field, op).Serialize(ar);
-      break;
-    case NcFieldKind::Pair16: {
-      const auto low = static_cast<uint32_t>(Member<int32_t>(field, op)) & 0xFFFFu;
-      const auto high = static_cast<uint32_t>(*static_cast<int32_t*>(field.atHigh(op))) & 0xFFFFu;
-      ar << static_cast<uint32_t>(low | (high << 16));
-      break;
-    }
-    case NcFieldKind::ArcDirection:
-      ar << static_cast<int32_t>(Member<int32_t>(field, op) == 1 ? 1 : 0);
-      break;
-    case NcFieldKind::Zero:
-      ar << int32_t{0};
-      break;
-  }
-}
-
-void LoadField(CArchive& ar, const NcField& field, CNC_Data& op) {
-  switch (field.kind) {
-    case NcFieldKind::Int:
-      ar >> Member<int32_t>(field, op);
-      break;
-    case NcFieldKind::Double:
-      ar >> Member<double>(field, op);
-      break;
-    case NcFieldKind::Point:
-      Member<C3dPoint>(field, op).Serialize(ar);
-      break;
-    case NcFieldKind::Text:
-      ar >> Member<CString>(field, op);
-      break;
-    case NcFieldKind::Expr:
-      Member<CExprString>(field, op).Serialize(ar);
-      break;
-    case NcFieldKind::Pair16: {
-      uint32_t word = 0;
-      ar >> word;
-      Member<int32_t>(field, op) = static_cast<int16_t>(word & 0xFFFFu);
-      *static_cast<int32_t*>(field.atHigh(op)) = static_cast<int16_t>(word >> 16);
-      break;
-    }
-    case NcFieldKind::ArcDirection: {
-      int32_t word = 0;
-      ar >> word;
-      Member<int32_t>(field, op) = (word & 1) ? 1 : 2;
-      break;
-    }
-    case NcFieldKind::Zero: {
-      int32_t ignored = 0;
-      ar >> ignored;
-      break;
-    }
-  }
-}
-
-}  // namespace
-
-void SerializeNcFields(CArchive& ar, CNC_Data& op, std::span<const NcField> fields) {
-  const bool storing = ar.IsStoring();
-  for (const NcField& field : fields) {
-    if (storing)
-      StoreField(ar, field, op);
-    else
-      LoadField(ar, field, op);
-  }
-}
 
 bool NcArchiveIsStoring(const CArchive& ar) { return ar.IsStoring(); }
 

@@ -36,7 +36,7 @@ constexpr int kIndexIncremental = 2;
 // CNC_Delay
 
 std::span<const NcField> CNC_Delay::Fields() {
-  static constexpr NcField kFields[] = {NcF<&CNC_Delay::dTime>()};
+  static constexpr NcField kFields[] = {FieldOf<&CNC_Delay::dTime>()};
   return kFields;
 }
 
@@ -60,9 +60,9 @@ CNC_Stop::CNC_Stop(const CNcLegacyRecord& record) : nStopKind(record.Word(0) != 
 
 std::span<const NcField> CNC_Stop::Fields() {
   static constexpr NcField kFields[] = {
-      NcF<&CNC_Stop::nStopKind>(),
-      NcF<&CNC_Stop::bSpindleOff>(),
-      NcF<&CNC_Stop::bCoolantOff>(),
+      FieldOf<&CNC_Stop::nStopKind>(),
+      FieldOf<&CNC_Stop::bSpindleOff>(),
+      FieldOf<&CNC_Stop::bCoolantOff>(),
   };
   return kFields;
 }
@@ -95,7 +95,7 @@ void CNC_Stop::GetOpParameters(CString& text) { text = nStopKind ? " " : "(Optio
 CNC_Skip::CNC_Skip(const CNcLegacyRecord& record) : bSkip(record.Word(5) == 0) {}
 
 std::span<const NcField> CNC_Skip::Fields() {
-  static constexpr NcField kFields[] = {NcF<&CNC_Skip::bSkip>()};
+  static constexpr NcField kFields[] = {FieldOf<&CNC_Skip::bSkip>()};
   return kFields;
 }
 
@@ -121,7 +121,7 @@ void CNC_Skip::GetOpParameters(CString& text) { text = bSkip ? "ON" : "OFF"; }
 CNC_Remark::CNC_Remark(const CNcLegacyRecord& record) : strText(record.pText ? record.pText : "") {}
 
 std::span<const NcField> CNC_Remark::Fields() {
-  static constexpr NcField kFields[] = {NcF<&CNC_Remark::strText>()};
+  static constexpr NcField kFields[] = {FieldOf<&CNC_Remark::strText>()};
   return kFields;
 }
 
@@ -160,10 +160,11 @@ CNC_Ppfun::CNC_Ppfun(const CNcLegacyRecord& record, int machineType) {
 
 std::span<const NcField> CNC_Ppfun::Fields() {
   static constexpr NcField kFields[] = {
-      NcElem<&CNC_Ppfun::nFunction, 0>(), NcElem<&CNC_Ppfun::nFunction, 1>(), NcElem<&CNC_Ppfun::nFunction, 2>(),
-      NcElem<&CNC_Ppfun::nFunction, 3>(), NcElem<&CNC_Ppfun::nFunction, 4>(), NcElem<&CNC_Ppfun::dValue, 0>(),
-      NcElem<&CNC_Ppfun::dValue, 1>(),    NcElem<&CNC_Ppfun::dValue, 2>(),    NcElem<&CNC_Ppfun::dValue, 3>(),
-      NcElem<&CNC_Ppfun::dValue, 4>(),
+      FieldElem<&CNC_Ppfun::nFunction, 0>(), FieldElem<&CNC_Ppfun::nFunction, 1>(),
+      FieldElem<&CNC_Ppfun::nFunction, 2>(), FieldElem<&CNC_Ppfun::nFunction, 3>(),
+      FieldElem<&CNC_Ppfun::nFunction, 4>(), FieldElem<&CNC_Ppfun::dValue, 0>(),
+      FieldElem<&CNC_Ppfun::dValue, 1>(),    FieldElem<&CNC_Ppfun::dValue, 2>(),
+      FieldElem<&CNC_Ppfun::dValue, 3>(),    FieldElem<&CNC_Ppfun::dValue, 4>(),
   };
   return kFields;
 }
@@ -207,11 +208,11 @@ void CNC_Ppfun::GetOpDescription(CString& text) {
 
 std::span<const NcField> CNC_Index::Fields() {
   static constexpr NcField kFields[] = {
-      NcZero(),
-      NcF<&CNC_Index::dAngle>(),
-      NcF<&CNC_Index::nCoordinates>(),
-      NcF<&CNC_Index::nDirection>(),
-      NcF<&CNC_Index::nAxis>(),
+      FieldZero<CNC_Data>(),
+      FieldOf<&CNC_Index::dAngle>(),
+      FieldOf<&CNC_Index::nCoordinates>(),
+      FieldOf<&CNC_Index::nDirection>(),
+      FieldOf<&CNC_Index::nAxis>(),
   };
   return kFields;
 }

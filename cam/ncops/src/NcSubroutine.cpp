@@ -88,14 +88,14 @@ CNC_Subroutine::CNC_Subroutine(const CNcLegacyRecord& record, double scale)
 
 std::span<const NcField> CNC_Subroutine::Fields() {
   static constexpr NcField kFields[] = {
-      NcF<&CNC_Subroutine::strName>(),        NcF<&CNC_Subroutine::nNumber>(),
-      NcF<&CNC_Subroutine::nRepeat>(),        NcF<&CNC_Subroutine::nKind>(),
-      NcF<&CNC_Subroutine::bGotoStart>(),     NcF<&CNC_Subroutine::bDatumShift>(),
-      NcElem<&CNC_Subroutine::dCallPoint, 0>(), NcElem<&CNC_Subroutine::dCallPoint, 1>(),
-      NcElem<&CNC_Subroutine::dCallPoint, 2>(), NcElem<&CNC_Subroutine::dParameter, 0>(),
-      NcElem<&CNC_Subroutine::dParameter, 1>(), NcElem<&CNC_Subroutine::dParameter, 2>(),
-      NcElem<&CNC_Subroutine::dParameter, 3>(), NcElem<&CNC_Subroutine::dParameter, 4>(),
-      NcElem<&CNC_Subroutine::dParameter, 5>(),
+      FieldOf<&CNC_Subroutine::strName>(),         FieldOf<&CNC_Subroutine::nNumber>(),
+      FieldOf<&CNC_Subroutine::nRepeat>(),         FieldOf<&CNC_Subroutine::nKind>(),
+      FieldOf<&CNC_Subroutine::bGotoStart>(),      FieldOf<&CNC_Subroutine::bDatumShift>(),
+      FieldElem<&CNC_Subroutine::dCallPoint, 0>(), FieldElem<&CNC_Subroutine::dCallPoint, 1>(),
+      FieldElem<&CNC_Subroutine::dCallPoint, 2>(), FieldElem<&CNC_Subroutine::dParameter, 0>(),
+      FieldElem<&CNC_Subroutine::dParameter, 1>(), FieldElem<&CNC_Subroutine::dParameter, 2>(),
+      FieldElem<&CNC_Subroutine::dParameter, 3>(), FieldElem<&CNC_Subroutine::dParameter, 4>(),
+      FieldElem<&CNC_Subroutine::dParameter, 5>(),
   };
   return kFields;
 }
@@ -284,14 +284,14 @@ void CNC_RepeatOp::Reset() {
 
 std::span<const NcField> CNC_RepeatOp::Fields() {
   static constexpr NcField kFields[] = {
-      NcF<&CNC_RepeatOp::dXStep>(),           NcF<&CNC_RepeatOp::dYStep>(),
-      NcF<&CNC_RepeatOp::dThirdStep>(),       NcF<&CNC_RepeatOp::dArcStep>(),
-      NcF<&CNC_RepeatOp::nXCount>(),          NcF<&CNC_RepeatOp::nYCount>(),
-      NcF<&CNC_RepeatOp::nThirdCount>(),      NcF<&CNC_RepeatOp::nArcCount>(),
-      NcF<&CNC_RepeatOp::nFlags>(),           NcF<&CNC_RepeatOp::dXAxisAngle>(),
-      NcF<&CNC_RepeatOp::dScale>(),           NcF<&CNC_RepeatOp::dSkew>(),
-      NcF<&CNC_RepeatOp::dRotation>(),        NcF<&CNC_RepeatOp::ptRotationCentre>(),
-      NcF<&CNC_RepeatOp::ptScaleCentre>(),    NcF<&CNC_RepeatOp::ptMirrorCentre>(),
+      FieldOf<&CNC_RepeatOp::dXStep>(),        FieldOf<&CNC_RepeatOp::dYStep>(),
+      FieldOf<&CNC_RepeatOp::dThirdStep>(),    FieldOf<&CNC_RepeatOp::dArcStep>(),
+      FieldOf<&CNC_RepeatOp::nXCount>(),       FieldOf<&CNC_RepeatOp::nYCount>(),
+      FieldOf<&CNC_RepeatOp::nThirdCount>(),   FieldOf<&CNC_RepeatOp::nArcCount>(),
+      FieldOf<&CNC_RepeatOp::nFlags>(),        FieldOf<&CNC_RepeatOp::dXAxisAngle>(),
+      FieldOf<&CNC_RepeatOp::dScale>(),        FieldOf<&CNC_RepeatOp::dSkew>(),
+      FieldOf<&CNC_RepeatOp::dRotation>(),     FieldOf<&CNC_RepeatOp::ptRotationCentre>(),
+      FieldOf<&CNC_RepeatOp::ptScaleCentre>(), FieldOf<&CNC_RepeatOp::ptMirrorCentre>(),
   };
   return kFields;
 }
@@ -299,13 +299,13 @@ std::span<const NcField> CNC_RepeatOp::Fields() {
 void CNC_RepeatOp::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     nFlags |= REPEAT_CENTRE_AND_SHIFT_STORED;
-    SerializeNcFields(ar, *this, Fields());
+    SerializeFieldTable(ar, *this, Fields());
     ptArcCentre.Serialize(ar);
     ptShift.Serialize(ar);
     return;
   }
   CNC_RepeatOp loaded(*this);
-  SerializeNcFields(ar, loaded, Fields());
+  SerializeFieldTable(ar, loaded, Fields());
   if (!CopiesWithinBound(loaded.nXCount, loaded.nYCount, loaded.nArcCount))
     AfxThrowArchiveException(CArchiveException::badIndex);
   const bool stored = (loaded.nFlags & REPEAT_CENTRE_AND_SHIFT_STORED) != 0;

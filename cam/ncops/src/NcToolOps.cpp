@@ -97,7 +97,7 @@ void RegisterNcToolOpsMessages() {
 // CNC_Feedrate
 
 std::span<const NcField> CNC_Feedrate::Fields() {
-  static constexpr NcField kFields[] = {NcF<&CNC_Feedrate::dFeed>(), NcF<&CNC_Feedrate::dPlungeFeed>()};
+  static constexpr NcField kFields[] = {FieldOf<&CNC_Feedrate::dFeed>(), FieldOf<&CNC_Feedrate::dPlungeFeed>()};
   return kFields;
 }
 
@@ -123,9 +123,9 @@ void CNC_Feedrate::GetOpParameters(CString& text) { text = FormatFeedPerMin(dFee
 
 std::span<const NcField> CNC_FeedrateEx::Fields() {
   static constexpr NcField kFields[] = {
-      NcF<&CNC_FeedrateEx::dFeed>(),
-      NcF<&CNC_FeedrateEx::dPlungeFeed>(),
-      NcF<&CNC_FeedrateEx::nFeedMode>(),
+      FieldOf<&CNC_FeedrateEx::dFeed>(),
+      FieldOf<&CNC_FeedrateEx::dPlungeFeed>(),
+      FieldOf<&CNC_FeedrateEx::nFeedMode>(),
   };
   return kFields;
 }
@@ -160,9 +160,9 @@ void CNC_FeedrateEx::GetOpParameters(CString& text) {
 
 std::span<const NcField> CNC_FeedrateEx1::Fields() {
   static constexpr NcField kFields[] = {
-      NcPair16<&CNC_FeedrateEx1::nFeedMode, &CNC_FeedrateEx1::nModeHigh>(),
-      NcF<&CNC_FeedrateEx1::dFeed>(),
-      NcF<&CNC_FeedrateEx1::dPlungeFeed>(),
+      FieldPair16<&CNC_FeedrateEx1::nFeedMode, &CNC_FeedrateEx1::nModeHigh>(),
+      FieldOf<&CNC_FeedrateEx1::dFeed>(),
+      FieldOf<&CNC_FeedrateEx1::dPlungeFeed>(),
   };
   return kFields;
 }
@@ -241,17 +241,17 @@ void CNC_FeedrateEx1::GetOpParameters(CString& text) {
 
 std::span<const NcField> CNC_Spindle::Fields() {
   static constexpr NcField kFields[] = {
-      NcF<&CNC_Spindle::nDirection>(), NcF<&CNC_Spindle::nSpindleMode>(),  NcF<&CNC_Spindle::bOn>(),
-      NcF<&CNC_Spindle::dSpeed>(),     NcF<&CNC_Spindle::dSurfaceSpeed>(),
+      FieldOf<&CNC_Spindle::nDirection>(), FieldOf<&CNC_Spindle::nSpindleMode>(),  FieldOf<&CNC_Spindle::bOn>(),
+      FieldOf<&CNC_Spindle::dSpeed>(),     FieldOf<&CNC_Spindle::dSurfaceSpeed>(),
   };
   return kFields;
 }
 
 std::span<const NcField> CNC_Spindle::OlderFields() {
   static constexpr NcField kFields[] = {
-      NcF<&CNC_Spindle::nDirection>(),
-      NcF<&CNC_Spindle::bOn>(),
-      NcF<&CNC_Spindle::dSpeed>(),
+      FieldOf<&CNC_Spindle::nDirection>(),
+      FieldOf<&CNC_Spindle::bOn>(),
+      FieldOf<&CNC_Spindle::dSpeed>(),
   };
   return kFields;
 }
@@ -262,7 +262,7 @@ void CNC_Spindle::Serialize(CArchive& ar) {
     return;
   }
   CNC_Spindle loaded(*this);
-  SerializeNcFields(ar, loaded, OlderFields());
+  SerializeFieldTable(ar, loaded, OlderFields());
   loaded.dSurfaceSpeed = 0.0;
   loaded.nSpindleMode = 0;
   *this = loaded;
@@ -319,7 +319,7 @@ void CNC_Spindle::Execute(CNcDocument* pDoc) {
 // CNC_Coolant
 
 std::span<const NcField> CNC_Coolant::Fields() {
-  static constexpr NcField kFields[] = {NcF<&CNC_Coolant::nState>()};
+  static constexpr NcField kFields[] = {FieldOf<&CNC_Coolant::nState>()};
   return kFields;
 }
 
@@ -425,8 +425,9 @@ int CNC_SelectTool::SetSpeedsAndFeeds(double speed, int direction, double feed, 
 
 std::span<const NcField> CNC_SelectTool::Fields() {
   static constexpr NcField kFields[] = {
-      NcF<&CNC_SelectTool::nTool>(),  NcF<&CNC_SelectTool::nLengthOffset>(), NcF<&CNC_SelectTool::nRadiusOffset>(),
-      NcF<&CNC_SelectTool::dSpeed>(), NcF<&CNC_SelectTool::dMaxSpeed>(),     NcF<&CNC_SelectTool::dFeed>(),
+      FieldOf<&CNC_SelectTool::nTool>(),         FieldOf<&CNC_SelectTool::nLengthOffset>(),
+      FieldOf<&CNC_SelectTool::nRadiusOffset>(), FieldOf<&CNC_SelectTool::dSpeed>(),
+      FieldOf<&CNC_SelectTool::dMaxSpeed>(),     FieldOf<&CNC_SelectTool::dFeed>(),
   };
   return kFields;
 }
@@ -440,7 +441,7 @@ void CNC_SelectTool::Serialize(CArchive& ar) {
     if (bForceChange) flags |= SELECTTOOL_FORCE_CHANGE;
     // A lathe selection keeps its surface speed in the plunge feed's place;
     // its plunge feed is the feed.
-    SerializeNcFields(ar, *this, Fields());
+    SerializeFieldTable(ar, *this, Fields());
     ar << (lathe ? dSurfaceSpeed : dPlungeFeed) << flags << nDirection << nFeedMode << nSpindleMode;
     return;
   }
@@ -448,7 +449,7 @@ void CNC_SelectTool::Serialize(CArchive& ar) {
   double seventh = 0.0;
   uint32_t flags = 0;
   int32_t feedMode = 0, spindleMode = 0;
-  SerializeNcFields(ar, loaded, Fields());
+  SerializeFieldTable(ar, loaded, Fields());
   ar >> seventh >> flags >> loaded.nDirection >> feedMode >> spindleMode;
   loaded.bCoolant = static_cast<int32_t>(flags & SELECTTOOL_COOLANT_MASK);
   loaded.nFeedMode = (flags & SELECTTOOL_FEED_MODE_VALID) ? feedMode : 1;
@@ -767,9 +768,9 @@ CNC_DefineTool::CNC_DefineTool(const CNcLegacyRecord& record, std::string_view t
 
 std::span<const NcField> CNC_DefineTool::Fields() {
   static constexpr NcField kFields[] = {
-      NcElem<&CNC_DefineTool::dOffset, 0>(), NcElem<&CNC_DefineTool::dOffset, 1>(),
-      NcElem<&CNC_DefineTool::dOffset, 2>(), NcF<&CNC_DefineTool::nToolNumber>(),
-      NcF<&CNC_DefineTool::nTurret>(),       NcF<&CNC_DefineTool::nApproach>(),
+      FieldElem<&CNC_DefineTool::dOffset, 0>(), FieldElem<&CNC_DefineTool::dOffset, 1>(),
+      FieldElem<&CNC_DefineTool::dOffset, 2>(), FieldOf<&CNC_DefineTool::nToolNumber>(),
+      FieldOf<&CNC_DefineTool::nTurret>(),      FieldOf<&CNC_DefineTool::nApproach>(),
   };
   return kFields;
 }
@@ -777,12 +778,12 @@ std::span<const NcField> CNC_DefineTool::Fields() {
 void CNC_DefineTool::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     m_Tool.Serialize(ar);
-    SerializeNcFields(ar, *this, Fields());
+    SerializeFieldTable(ar, *this, Fields());
     return;
   }
   CNC_DefineTool loaded(*this);
   loaded.m_Tool.Serialize(ar);
-  SerializeNcFields(ar, loaded, Fields());
+  SerializeFieldTable(ar, loaded, Fields());
   *this = loaded;
 }
 

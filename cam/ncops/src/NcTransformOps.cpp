@@ -171,11 +171,11 @@ CNC_Merge::CNC_Merge(const CNcLegacyRecord& record, double scale) {
 
 std::span<const NcField> CNC_Merge::Fields() {
   static constexpr NcField kFields[] = {
-      NcF<&CNC_Merge::strTop>(),        NcF<&CNC_Merge::strBottom>(),      NcF<&CNC_Merge::nSide>(),
-      NcF<&CNC_Merge::nDirection>(),    NcF<&CNC_Merge::dTopZ>(),          NcF<&CNC_Merge::dBottomZ>(),
-      NcF<&CNC_Merge::dXyAllowance>(),  NcF<&CNC_Merge::dZAllowance>(),    NcF<&CNC_Merge::dFeedPlane>(),
-      NcF<&CNC_Merge::dMaxSpan>(),      NcF<&CNC_Merge::bPartsurf>(),      NcF<&CNC_Merge::bConstantZ>(),
-      NcF<&CNC_Merge::m_nStoredOptions>(), NcF<&CNC_Merge::nIntermediate>(),
+      FieldOf<&CNC_Merge::strTop>(),           FieldOf<&CNC_Merge::strBottom>(),     FieldOf<&CNC_Merge::nSide>(),
+      FieldOf<&CNC_Merge::nDirection>(),       FieldOf<&CNC_Merge::dTopZ>(),         FieldOf<&CNC_Merge::dBottomZ>(),
+      FieldOf<&CNC_Merge::dXyAllowance>(),     FieldOf<&CNC_Merge::dZAllowance>(),   FieldOf<&CNC_Merge::dFeedPlane>(),
+      FieldOf<&CNC_Merge::dMaxSpan>(),         FieldOf<&CNC_Merge::bPartsurf>(),     FieldOf<&CNC_Merge::bConstantZ>(),
+      FieldOf<&CNC_Merge::m_nStoredOptions>(), FieldOf<&CNC_Merge::nIntermediate>(),
   };
   return kFields;
 }
@@ -200,7 +200,7 @@ void CNC_Merge::UnpackOptions(int32_t bits) {
 void CNC_Merge::Serialize(CArchive& ar) {
   CNC_Merge copy(*this);
   copy.m_nStoredOptions = PackOptions();
-  SerializeNcFields(ar, copy, Fields());
+  SerializeFieldTable(ar, copy, Fields());
   if (NcArchiveIsStoring(ar)) return;
   copy.UnpackOptions(copy.m_nStoredOptions);
   *this = copy;
@@ -311,10 +311,10 @@ void CNC_Merge::GetOpDescription(CString& text) {
 
 std::span<const NcField> CNC_MirrorOp::Fields() {
   static constexpr NcField kFields[] = {
-      NcZero(),
-      NcF<&CNC_MirrorOp::nFlags>(),
-      NcF<&CNC_MirrorOp::dReserved>(),
-      NcF<&CNC_MirrorOp::ptCentre>(),
+      FieldZero<CNC_Data>(),
+      FieldOf<&CNC_MirrorOp::nFlags>(),
+      FieldOf<&CNC_MirrorOp::dReserved>(),
+      FieldOf<&CNC_MirrorOp::ptCentre>(),
   };
   return kFields;
 }
@@ -356,8 +356,8 @@ void CNC_MirrorOp::GetOpParameters(CString& text) {
 
 std::span<const NcField> CNC_Origin::Fields() {
   static constexpr NcField kFields[] = {
-      NcPair16<&CNC_Origin::nRegister, &CNC_Origin::bUseWorkGroup>(),
-      NcF<&CNC_Origin::ptOrigin>(),
+      FieldPair16<&CNC_Origin::nRegister, &CNC_Origin::bUseWorkGroup>(),
+      FieldOf<&CNC_Origin::ptOrigin>(),
   };
   return kFields;
 }

@@ -20,10 +20,10 @@
 //          ... its own ListLine, PostSetVariables and differences ...
 //        };
 //      and in the source IMPLEMENT_SERIAL(CCL_Clearp, CCLdata, 1) plus
-//      GetShape(): the archive fields in archive order and the XML variables
-//      in XML order (ClField / ClXml helpers below). Archive form, XML
-//      writing and reading, equality and the standard PostProcess are then
-//      generic; override only what differs.
+//      GetShape(): the archive fields in archive order (rows of
+//      FieldTable.h) and the XML variables in XML order (ClXml helpers
+//      below). Archive form, XML writing and reading, equality and the
+//      standard PostProcess are then generic; override only what differs.
 //   2. Define the family's registration in its source by expanding the rows
 //      of its family:
 //        #define CL_FAMILY_MODAL(name) RUNTIME_CLASS(CCL_##name),
@@ -38,6 +38,7 @@
 #include "core/Collections.h"
 #include "core/CString.h"
 #include "core/Types.h"
+#include "model/FieldTable.h"
 
 class C3dArc;
 class C3dLine;
@@ -90,37 +91,8 @@ void DeleteClList(CCLdataList& list);
 // ---------------------------------------------------------------------------
 // Field tables
 
-enum class ClFieldKind : unsigned char { Int, Double, Text, Point, Line, Arc, Rect };
-
-// One stored field of a record class: its kind and the member it lives in.
-struct ClField {
-  ClFieldKind kind = ClFieldKind::Int;
-  union {
-    int CCLdata::*pInt;
-    double CCLdata::*pDouble;
-    CString CCLdata::*pText;
-    C3dPoint CCLdata::*pPoint;
-    C3dLine CCLdata::*pLine;
-    C3dArc CCLdata::*pArc;
-    C3dRect CCLdata::*pRect;
-  };
-  ClField() : pInt(nullptr) {}
-};
-
-template <class C>
-ClField ClF(int C::*m) { ClField f; f.kind = ClFieldKind::Int; f.pInt = static_cast<int CCLdata::*>(m); return f; }
-template <class C>
-ClField ClF(double C::*m) { ClField f; f.kind = ClFieldKind::Double; f.pDouble = static_cast<double CCLdata::*>(m); return f; }
-template <class C>
-ClField ClF(CString C::*m) { ClField f; f.kind = ClFieldKind::Text; f.pText = static_cast<CString CCLdata::*>(m); return f; }
-template <class C>
-ClField ClF(C3dPoint C::*m) { ClField f; f.kind = ClFieldKind::Point; f.pPoint = static_cast<C3dPoint CCLdata::*>(m); return f; }
-template <class C>
-ClField ClF(C3dLine C::*m) { ClField f; f.kind = ClFieldKind::Line; f.pLine = static_cast<C3dLine CCLdata::*>(m); return f; }
-template <class C>
-ClField ClF(C3dArc C::*m) { ClField f; f.kind = ClFieldKind::Arc; f.pArc = static_cast<C3dArc CCLdata::*>(m); return f; }
-template <class C>
-ClField ClF(C3dRect C::*m) { ClField f; f.kind = ClFieldKind::Rect; f.pRect = static_cast<C3dRect CCLdata::*>(m); return f; }
+// One stored field of a record class (FieldTable.h).
+using ClField = FieldRow<CCLdata>;
 
 // One XML variable of a record: its name and where its value comes from.
 //   Value:  an Int, Double or Text field, whole (missing on reading: -1,
@@ -172,6 +144,8 @@ class CCLdata : public CObject {
   DECLARE_SERIAL(CCLdata)
 
  public:
+  using FieldTableBase = CCLdata;
+
   // One row of the keyword registry.
   struct stRECORDTYPE {
     CString keyword;

@@ -87,6 +87,8 @@ class CNC_Data : public CObject {
   DECLARE_SERIAL(CNC_Data)
 
  public:
+  using FieldTableBase = CNC_Data;
+
   CMachineTool* pMcn;  // the machine tool of the current run, not owned
   BOOL bEnabled;       // 0: the operation stays in the program but does nothing
 

@@ -19,10 +19,11 @@
 //          void Execute(CNcDocument* pDoc) override;
 //        };
 //      and in its source IMPLEMENT_SERIAL(CNC_Coolant, CNC_Data, 1) and
-//      Fields(): the archive fields in archive order, made with NcF,
-//      NcElem, NcPair16, NcArcDir and NcZero below. Override only what
-//      differs from the common behaviour (a description of another form, a
-//      listing of its own, an archive that depends on the file version).
+//      Fields(): the archive fields in archive order, made with FieldOf,
+//      FieldElem, FieldPair16, FieldArcDir and FieldZero (FieldTable.h).
+//      Override only what differs from the common behaviour (a description
+//      of another form, a listing of its own, an archive that depends on the
+//      file version).
 //   3. Its Execute starts with BeginExecute (the shared prologue) and then
 //      drives pMcn; its Edit fills the fields of its dialog (NcEditor.h),
 //      runs them through RunNcDialog and takes them back as its dialog's
@@ -34,14 +35,13 @@
 // the base class that it keeps (a description of another form, a listing).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <span>
-#include <type_traits>
 
 #include "core/CString.h"
 #include "core/Types.h"
+#include "model/FieldTable.h"
 #include "model/NcData.h"
 
 class CArchive;
@@ -79,89 +79,11 @@ struct NcOpRow;
 // ---------------------------------------------------------------------------
 // Field tables
 
-enum class NcFieldKind : unsigned char {
-  Int,           // int32
-  Double,        // double
-  Point,         // C3dPoint archive form
-  Text,          // the framework's string form (length-prefixed bytes)
-  Expr,          // CExprString archive form
-  Pair16,        // uint32: one member in the low 16 bits, a second in the
-                 // high 16 bits, each read back as a signed 16-bit value
-  ArcDirection,  // int32 1 for clockwise (1), else 0; reading: odd gives 1
-                 // (clockwise), even 2 (anticlockwise)
-  Zero,          // int32 0; ignored when read
-};
+// One archived field of an operation class (FieldTable.h).
+using NcField = FieldRow<CNC_Data>;
 
-// One archived field: its kind and where its member lives in an operation.
-struct NcField {
-  NcFieldKind kind = NcFieldKind::Zero;
-  void* (*at)(CNC_Data& op) = nullptr;
-  void* (*atHigh)(CNC_Data& op) = nullptr;  // Pair16: the high half
-};
-
-template <class M>
-struct NcMemberTraits;
-template <class C, class V>
-struct NcMemberTraits<V C::*> {
-  using Class = C;
-  using Value = V;
-};
-
-template <auto M>
-void* NcMemberAt(CNC_Data& op) {
-  using Class = typename NcMemberTraits<decltype(M)>::Class;
-  return &(static_cast<Class&>(op).*M);
-}
-
-template <auto M, std::size_t I>
-void* NcElementAt(CNC_Data& op) {
-  using Class = typename NcMemberTraits<decltype(M)>::Class;
-  return &(static_cast<Class&>(op).*M)[I];
-}
-
-class C3dPoint;
-class CExprString;
-
-template <class V>
-constexpr NcFieldKind NcKindOf() {
-  if constexpr (std::is_same_v<V, int32_t>) return NcFieldKind::Int;
-  else if constexpr (std::is_same_v<V, double>) return NcFieldKind::Double;
-  else if constexpr (std::is_same_v<V, C3dPoint>) return NcFieldKind::Point;
-  else if constexpr (std::is_same_v<V, CString>) return NcFieldKind::Text;
-  else if constexpr (std::is_same_v<V, CExprString>) return NcFieldKind::Expr;
-  else static_assert(sizeof(V) == 0, "no archive form for this member type");
-}
-
-// A whole member.
-template <auto M>
-constexpr NcField NcF() {
-  return {NcKindOf<typename NcMemberTraits<decltype(M)>::Value>(), &NcMemberAt<M>, nullptr};
-}
-// Element I of an array member.
-template <auto M, std::size_t I>
-constexpr NcField NcElem() {
-  using Array = typename NcMemberTraits<decltype(M)>::Value;
-  static_assert(I < std::extent_v<Array>);
-  return {NcKindOf<std::remove_extent_t<Array>>(), &NcElementAt<M, I>, nullptr};
-}
-// Two int32 members packed into one uint32 word.
-template <auto Low, auto High>
-constexpr NcField NcPair16() {
-  static_assert(std::is_same_v<typename NcMemberTraits<decltype(Low)>::Value, int32_t> &&
-                std::is_same_v<typename NcMemberTraits<decltype(High)>::Value, int32_t>);
-  return {NcFieldKind::Pair16, &NcMemberAt<Low>, &NcMemberAt<High>};
-}
-// An int32 arc direction (1 clockwise, 2 anticlockwise) in its 1/0 word.
-template <auto M>
-constexpr NcField NcArcDir() {
-  static_assert(std::is_same_v<typename NcMemberTraits<decltype(M)>::Value, int32_t>);
-  return {NcFieldKind::ArcDirection, &NcMemberAt<M>, nullptr};
-}
-constexpr NcField NcZero() { return {NcFieldKind::Zero, nullptr, nullptr}; }
-
-// Writes or reads the fields of the operation in table order. A read that
-// runs out of data throws the archive's exception.
-void SerializeNcFields(CArchive& ar, CNC_Data& op, std::span<const NcField> fields);
+// Whether the archive writes; for the templates here, which see CArchive
+// only declared.
 bool NcArchiveIsStoring(const CArchive& ar);
 
 // ---------------------------------------------------------------------------
@@ -216,11 +138,11 @@ class CNcOperation : public BASE {
   // The fields of T::Fields(); a read takes nothing unless all of it came.
   void Serialize(CArchive& ar) override {
     if (NcArchiveIsStoring(ar)) {
-      SerializeNcFields(ar, *this, T::Fields());
+      SerializeFieldTable(ar, *this, T::Fields());
       return;
     }
     T loaded(static_cast<const T&>(*this));
-    SerializeNcFields(ar, loaded, T::Fields());
+    SerializeFieldTable(ar, loaded, T::Fields());
     static_cast<T&>(*this) = loaded;
   }
 };
