@@ -46,6 +46,12 @@ void SetFaceName(LOGFONT& lf, const char* name) {
 // ---------------------------------------------------------------------------
 // GDI objects
 
+// Out of line, so that the framework core alone holds the vtables.
+CGdiObject::~CGdiObject() = default;
+CPen::~CPen() = default;
+CBrush::~CBrush() = default;
+CFont::~CFont() = default;
+
 BOOL CGdiObject::DeleteObject() {
   if (m_hObject == 0) return FALSE;
   m_hObject = 0;

@@ -104,7 +104,7 @@ class CDC;
 class CGdiObject {
  public:
   CGdiObject() = default;
-  virtual ~CGdiObject() = default;
+  virtual ~CGdiObject();
   CGdiObject(const CGdiObject&) = delete;
   CGdiObject& operator=(const CGdiObject&) = delete;
 
@@ -124,6 +124,7 @@ class CPen : public CGdiObject {
  public:
   CPen() = default;
   CPen(int nStyle, int nWidth, COLORREF color) { CreatePen(nStyle, nWidth, color); }
+  ~CPen() override;
   // FALSE for an unknown style or a negative width (the object keeps what it
   // held before).
   BOOL CreatePen(int nStyle, int nWidth, COLORREF color);
@@ -137,6 +138,7 @@ class CBrush : public CGdiObject {
  public:
   CBrush() = default;
   explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
+  ~CBrush() override;
   BOOL CreateSolidBrush(COLORREF color);
   // A brush that paints nothing.
   BOOL CreateHollowBrush();
@@ -150,6 +152,8 @@ class CBrush : public CGdiObject {
 
 class CFont : public CGdiObject {
  public:
+  ~CFont() override;
+
   // The request as given, height in logical units of the context it is
   // selected into.
   BOOL CreateFontIndirect(const LOGFONT& lf);
