@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -41,6 +42,18 @@ void SetFaceName(LOGFONT& lf, const char* name) {
     while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
   }
   std::memcpy(lf.lfFaceName, name, n);
+}
+
+CString LabelTextToDraw(const char* text) {
+  std::string drawn;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    if (*p == '&') {
+      if (p[1] != '&') continue;
+      ++p;
+    }
+    drawn += *p;
+  }
+  return CString(drawn);
 }
 
 // ---------------------------------------------------------------------------

@@ -91,6 +91,11 @@ static_assert(sizeof(LOGFONT) == 60, "a LOGFONT record is 60 bytes");
 // Copies name into lf.lfFaceName, cut to 31 bytes at a character boundary.
 void SetFaceName(LOGFONT& lf, const char* name);
 
+// A button's or label's text as it is drawn: a doubled ampersand is one
+// ampersand, and a lone one, which marks the access key, is not drawn
+// ("Milling && Turning" draws "Milling & Turning", "&Open" draws "Open").
+CString LabelTextToDraw(const char* text);
+
 struct LOGPEN {
   int lopnStyle = PS_SOLID;
   int lopnWidth = 0;  // logical units; 0 is one pixel whatever the mapping
