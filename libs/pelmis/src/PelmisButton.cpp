@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/DeviceContext.h"
 #include "gui/Bitmap.h"
 #include "gui/Font.h"
 #include "gui/ScreenDC.h"
@@ -200,7 +201,7 @@ void CPelmisButton::OnPaint() {
     }
   }
 
-  const CString text(button->text().toStdString());
+  const CString text = LabelTextToDraw(button->text().toStdString().c_str());
   if (text.IsEmpty()) return;
   const SIZE extent = dc.GetTextExtent(text);
   const RECT tr{rc.left + m_nBorder + 2, rc.top, rc.right - m_nBorder - 2, rc.bottom};

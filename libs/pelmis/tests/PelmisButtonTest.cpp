@@ -1,6 +1,6 @@
 // The shaded button: face images (sizes, palettes, tint, noise, every
 // shading kind on small buttons) and the button drawn over a dialog's push
-// button, lighter while the mouse is over it.
+// button, lighter while the mouse is over it, its text drawn as a label's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -110,6 +110,38 @@ TEST(PelmisButtonTest, TakesOverADialogButtonAndLightensUnderTheMouse) {
   for (int y = 5; y < 25 && !blue; ++y)
     for (int x = 30; x < 70 && !blue; ++x) blue = over.pixelColor(x, y).blue() > 200 && over.pixelColor(x, y).red() < 100;
   EXPECT_TRUE(blue);
+  dlg.DestroyWindow();
+}
+
+// A doubled ampersand of a button's text is drawn as one; a lone one marks
+// the access key and is not drawn.
+TEST(PelmisButtonTest, AmpersandsOfTheTextAreDrawnAsOnALabel) {
+  ASSERT_TRUE(EnsureWidgetApplication());
+  const char* texts[] = {"RD", "R&D", "R&&D", "R&&&D"};
+  DlgTemplate t;
+  t.id = 9102;
+  t.cx = 200;
+  t.cy = 200;
+  for (int i = 0; i < 4; ++i) t.items.push_back({DlgItemKind::Button, UINT(1001 + i), texts[i], RECT{10, 10 + 40 * i, 160, 40 + 40 * i}});
+  RegisterDialogTemplate(t);
+  CDialog dlg;
+  ASSERT_TRUE(dlg.Create(9102));
+  CPelmisButton buttons[4];
+  // The pixels in the text colour.
+  std::vector<std::vector<bool>> ink;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(buttons[i].SubclassDlgItem(1001 + i, &dlg));
+    buttons[i].SetTextColor(RGB(0, 0, 255));
+    ASSERT_TRUE(buttons[i].SetFont("Arial", 0, 18, 600, 0, 0));
+    const QImage shot = buttons[i].GetSafeHwnd()->grab().toImage();
+    std::vector<bool> mask;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) mask.push_back((shot.pixel(x, y) & 0xFFFFFF) == 0x0000FF);
+    ink.push_back(mask);
+  }
+  EXPECT_EQ(ink[1], ink[0]);  // "R&D" draws "RD"
+  EXPECT_EQ(ink[3], ink[2]);  // "R&&&D" draws "R&D", as "R&&D" does
+  EXPECT_NE(ink[2], ink[0]);
   dlg.DestroyWindow();
 }
 

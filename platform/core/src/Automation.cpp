@@ -97,25 +97,6 @@ HRESULT CoerceArguments(const char* params, std::span<COleVariant> args) {
 
 // ---- Automation objects -----------------------------------------------------------
 
-IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
-
-ULONG CCmdTarget::AddRef() { return ++m_refs; }
-
-ULONG CCmdTarget::Release() {
-  const ULONG left = --m_refs;
-  if (left == 0) OnFinalRelease();
-  return left;
-}
-
-void CCmdTarget::OnFinalRelease() { delete this; }
-
-IDispatch* CCmdTarget::GetIDispatch(bool addRef) {
-  if (addRef) AddRef();
-  return this;
-}
-
-CCmdTarget* CCmdTarget::FromIDispatch(IDispatch* p) { return dynamic_cast<CCmdTarget*>(p); }
-
 HRESULT CCmdTarget::GetIDOfName(std::string_view name, DISPID& id) {
   const DispatchMap map = GetDispatchMap();
   for (size_t i = 0; i < map.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -43,8 +44,26 @@ void SetFaceName(LOGFONT& lf, const char* name) {
   std::memcpy(lf.lfFaceName, name, n);
 }
 
+CString LabelTextToDraw(const char* text) {
+  std::string drawn;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    if (*p == '&') {
+      if (p[1] != '&') continue;
+      ++p;
+    }
+    drawn += *p;
+  }
+  return CString(drawn);
+}
+
 // ---------------------------------------------------------------------------
 // GDI objects
+
+// Out of line, so that the framework core alone holds the vtables.
+CGdiObject::~CGdiObject() = default;
+CPen::~CPen() = default;
+CBrush::~CBrush() = default;
+CFont::~CFont() = default;
 
 BOOL CGdiObject::DeleteObject() {
   if (m_hObject == 0) return FALSE;

@@ -117,6 +117,20 @@ TEST(DeviceContext, FaceNameIsCutAtACharacterBoundary) {
   EXPECT_STREQ(lf.lfFaceName, "Łódź");
 }
 
+TEST(DeviceContext, LabelTextDrawsOneAmpersandForTwoAndNoneForTheAccessKey) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Milling && Turning", "Milling & Turning"},
+      {"&Open", "Open"},
+      {"A&&&B", "A&B"},
+      {"&&&&", "&&"},
+      {"end&", "end"},
+      {"Łódź && ż", "Łódź & ż"},
+      {"", ""},
+  };
+  for (const auto& [text, drawn] : cases) EXPECT_EQ(LabelTextToDraw(text), drawn) << text;
+  EXPECT_EQ(LabelTextToDraw(nullptr), "");
+}
+
 TEST(DeviceContext, TextIsPlacedByTheAlignment) {
   struct Case {
     int mode;

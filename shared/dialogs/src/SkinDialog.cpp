@@ -236,12 +236,13 @@ void CSkinDialog::DrawArea(Area index) {
   CFont guiFont;
   guiFont.CreateFontIndirect(DefaultGuiLogFont());
   dc.SelectObject(area.font.GetSafeHandle() ? &area.font : &guiFont);
+  const CString text = LabelTextToDraw(area.text);
   int width = 0;
   if (index == kTitle) {
-    width = dc.GetTextExtent(area.text).cx;
+    width = dc.GetTextExtent(text).cx;
   } else {
     CString line;
-    for (int i = 0; GetLine(area.text, i, line, '\n'); ++i) width = std::max(width, dc.GetTextExtent(line).cx);
+    for (int i = 0; GetLine(text, i, line, '\n'); ++i) width = std::max(width, dc.GetTextExtent(line).cx);
   }
   RECT rc;
   GetClientRect(&rc);
@@ -249,7 +250,7 @@ void CSkinDialog::DrawArea(Area index) {
   const int y = HIWORD(area.position);
   if (area.align == alCentre) x += (rc.Width() - width) / 2;
   else if (area.align == alRight) x -= width;
-  PlainTextOut(&dc, x, y, area.text, area.text.GetLength(), area.colour);
+  PlainTextOut(&dc, x, y, text, text.GetLength(), area.colour);
 }
 
 BOOL CSkinDialog::GetLine(const CString& text, int index, CString& out, char separator) {

@@ -8,8 +8,11 @@
 #include "ButtonCommandTestSupport.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
+
+#include "gui/ScreenDC.h"
 
 namespace {
 
@@ -179,6 +182,34 @@ TEST_F(StartDialog, TitleFromTheCommonFileWithTheProgramName) {
            "/Start.INI\"\nYou may need to visit the \"Control Panel\" and repair \"Tessaly V14\"",
        MB_OK}};
   EXPECT_EQ(Messages(), commonMissing);
+}
+
+// "Milling && Turning" is the name with one ampersand, as on a button.
+TEST_F(StartDialog, TitleDrawsADoubledAmpersandOfTheNameAsOne) {
+  Write(Autorun("Start.INI"),
+        "[Title]\nText={AppName} V14\nColor=RGB(255,0,255)\nPosition=20,40\nAlign=left\nSize=30\nStyle=Bold\n");
+  auto dlg = Make(Autorun("Prog.INI"), "Milling && Turning");
+  EXPECT_EQ(dlg->GetTitleString(), "Milling && Turning V14");
+  dlg->ShowWindow(SW_SHOW);
+  QApplication::processEvents();
+  const QImage shot = dlg->GetSafeHwnd()->grab().toImage();
+  int left = shot.width(), right = -1;
+  for (int y = 40; y < 80 && y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if ((shot.pixel(x, y) & 0xFFFFFF) == 0xFF00FF) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  ASSERT_LT(left, right);
+
+  CClientDC dc(dlg.get());
+  CFont font;
+  ASSERT_TRUE(font.CreateFontIndirect(*dlg->GetTitleFont()));
+  dc.SelectObject(&font);
+  const int drawn = dc.GetTextExtent("Milling & Turning V14").cx;
+  const int ampersand = dc.GetTextExtent("&").cx;
+  EXPECT_GT(ampersand, 6);
+  EXPECT_NEAR(right + 1 - left, drawn, ampersand / 2);
 }
 
 TEST_F(StartDialog, DistributorPictureGivesTheSize) {

@@ -17,9 +17,8 @@
 #include "core/CString.h"
 #include "core/CTime.h"
 #include "core/Collections.h"
-
-class CGeometry;
-class CGeoNotes;
+#include "toolpath/GeoNotes.h"
+#include "toolpath/Geometry.h"
 
 struct tagParameterData {
   CString m_strName;

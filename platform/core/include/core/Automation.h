@@ -1,7 +1,8 @@
-// Automation objects: objects that programs, plug-ins and scripts reach
-// through a dispatch interface. An object declares its members in one table
-// in interface order, and a member's dispatch id is its 1-based position in
-// that table; clients call by these numbers, so a table is never reordered.
+// Automation objects: command targets (core/CmdTarget.h) that programs,
+// plug-ins and scripts reach through their dispatch interface. An object
+// declares its members in one table in interface order, and a member's
+// dispatch id is its 1-based position in that table; clients call by these
+// numbers, so a table is never reordered.
 //
 //   class CPointObject : public CCmdTarget {
 //     ...
@@ -24,28 +25,17 @@
 // count or kind) and COleDispatchException for an error raised by a member.
 #pragma once
 
-#include <atomic>
 #include <span>
-#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "core/CObject.h"
 #include "core/CString.h"
+#include "core/CmdTarget.h"
 #include "core/Exceptions.h"
 #include "core/Types.h"
 #include "core/Variant.h"
-
-using DISPID = LONG;
-constexpr DISPID DISPID_UNKNOWN = -1;
-
-enum : WORD {
-  DISPATCH_METHOD = 0x1,
-  DISPATCH_PROPERTYGET = 0x2,
-  DISPATCH_PROPERTYPUT = 0x4,
-};
 
 // Parameter descriptions: one byte per argument, concatenated
 // (VTS_I2 VTS_R8 is a short and a double). 0x40 marks a by-reference value.
@@ -64,29 +54,6 @@ enum : WORD {
 #define VTS_PR8 "\x45"
 #define VTS_PBSTR "\x48"
 #define VTS_PBOOL "\x4B"
-
-// Details of an error raised by a member.
-struct EXCEPINFO {
-  WORD wCode = 0;
-  SCODE scode = 0;
-  CString description;
-};
-
-// The interface every automation object offers its clients.
-class IDispatch {
- public:
-  virtual ULONG AddRef() = 0;
-  virtual ULONG Release() = 0;
-  // Name to dispatch id, ignoring case; DISP_E_UNKNOWNNAME when absent.
-  virtual HRESULT GetIDOfName(std::string_view name, DISPID& id) = 0;
-  // Arguments in declaration order. A failure with DISP_E_EXCEPTION fills
-  // info when given.
-  virtual HRESULT Invoke(DISPID id, WORD flags, std::span<COleVariant> args, COleVariant* result,
-                         EXCEPINFO* info) = 0;
-
- protected:
-  ~IDispatch() = default;
-};
 
 // A refused call: the result code of the dispatch interface.
 class COleException : public CException {
@@ -117,58 +84,6 @@ class COleDispatchException : public CException {
 void AfxOleLockApp();
 void AfxOleUnlockApp();
 bool AfxOleCanExitApp();
-
-class CCmdTarget;
-
-// One member of a dispatch table. The handlers receive arguments already
-// converted to the kinds the row declares.
-struct CDispatchEntry {
-  enum Kind : uint8_t { method, property };
-  const char* name;
-  Kind kind;
-  VARTYPE vt;          // a method's result (VT_EMPTY: none), a property's value
-  const char* params;  // a method's parameter description
-  uint8_t arity;       // the number of parameters the member takes
-  void (*call)(CCmdTarget& target, std::span<COleVariant> args, COleVariant& result);
-  void (*get)(CCmdTarget& target, COleVariant& value);
-  void (*put)(CCmdTarget& target, const COleVariant& value);
-};
-using DispatchMap = std::span<const CDispatchEntry>;
-
-// The base of automation objects: a reference count and the dispatch table.
-// An object starts with one reference, owned by whoever created it; the last
-// Release calls OnFinalRelease, which deletes the object.
-class CCmdTarget : public CObject, public IDispatch {
-  DECLARE_DYNAMIC(CCmdTarget)
-
- public:
-  CCmdTarget() = default;
-  CCmdTarget(const CCmdTarget&) = delete;
-  CCmdTarget& operator=(const CCmdTarget&) = delete;
-  ~CCmdTarget() override = default;
-
-  ULONG AddRef() override;
-  ULONG Release() override;
-  HRESULT GetIDOfName(std::string_view name, DISPID& id) override;
-  HRESULT Invoke(DISPID id, WORD flags, std::span<COleVariant> args, COleVariant* result,
-                 EXCEPINFO* info) override;
-
-  // The object's dispatch interface, with a reference added on request.
-  IDispatch* GetIDispatch(bool addRef);
-  // The object behind a dispatch interface, or null for an interface that is
-  // not one of this process's automation objects.
-  static CCmdTarget* FromIDispatch(IDispatch* p);
-
-  virtual DispatchMap GetDispatchMap() const { return {}; }
-  ULONG GetRefCount() const { return m_refs.load(); }
-
- protected:
-  // Objects owned elsewhere (a document) override this to do nothing.
-  virtual void OnFinalRelease();
-
- private:
-  std::atomic<ULONG> m_refs{1};
-};
 
 // ---- Building dispatch tables from members ---------------------------------
 

@@ -91,6 +91,11 @@ static_assert(sizeof(LOGFONT) == 60, "a LOGFONT record is 60 bytes");
 // Copies name into lf.lfFaceName, cut to 31 bytes at a character boundary.
 void SetFaceName(LOGFONT& lf, const char* name);
 
+// A button's or label's text as it is drawn: a doubled ampersand is one
+// ampersand, and a lone one, which marks the access key, is not drawn
+// ("Milling && Turning" draws "Milling & Turning", "&Open" draws "Open").
+CString LabelTextToDraw(const char* text);
+
 struct LOGPEN {
   int lopnStyle = PS_SOLID;
   int lopnWidth = 0;  // logical units; 0 is one pixel whatever the mapping
@@ -104,7 +109,7 @@ class CDC;
 class CGdiObject {
  public:
   CGdiObject() = default;
-  virtual ~CGdiObject() = default;
+  virtual ~CGdiObject();
   CGdiObject(const CGdiObject&) = delete;
   CGdiObject& operator=(const CGdiObject&) = delete;
 
@@ -124,6 +129,7 @@ class CPen : public CGdiObject {
  public:
   CPen() = default;
   CPen(int nStyle, int nWidth, COLORREF color) { CreatePen(nStyle, nWidth, color); }
+  ~CPen() override;
   // FALSE for an unknown style or a negative width (the object keeps what it
   // held before).
   BOOL CreatePen(int nStyle, int nWidth, COLORREF color);
@@ -137,6 +143,7 @@ class CBrush : public CGdiObject {
  public:
   CBrush() = default;
   explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
+  ~CBrush() override;
   BOOL CreateSolidBrush(COLORREF color);
   // A brush that paints nothing.
   BOOL CreateHollowBrush();
@@ -150,6 +157,8 @@ class CBrush : public CGdiObject {
 
 class CFont : public CGdiObject {
  public:
+  ~CFont() override;
+
   // The request as given, height in logical units of the context it is
   // selected into.
   BOOL CreateFontIndirect(const LOGFONT& lf);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/CString.h"
+#include "core/CmdTarget.h"
 #include "core/Types.h"
 #include "gui/CmdRouting.h"
 
@@ -127,6 +128,10 @@ class CRgn {
   std::vector<RECT> m_rects;
 };
 
+// A window is a command target: it routes command ids and can be handed to
+// automation clients. Its first reference stays with its owner, who
+// destroys it; a client gets the window's dispatch interface with a
+// reference added (GetIDispatch(true)) and releases only that one.
 class CWnd : public CCmdTarget {
  public:
   CWnd();
