@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <new>
 
 #include "core/AbortFlag.h"
 #include "core/CFile.h"
 #include "core/Exceptions.h"
 #include "core/MessageHelpers.h"
+#include "core/OutOfMemory.h"
 #include "core/SafeSave.h"
 #include "core/TempFile.h"
 #include "norvat/Folder.h"
@@ -287,13 +287,7 @@ CSubroutineData* CPostProcessor::FindSubroutine(int number) {
 }
 
 bool CPostProcessor::AddSubroutine(const CString& name, int number) {
-  try {
-    m_subroutines.push_back(std::make_unique<CSubroutineData>(name, number));
-    return true;
-  } catch (std::bad_alloc&) {
-    ErrorMessageBox(CMemoryException().GetErrorMessage());
-    return false;
-  }
+  return ReportOutOfMemory([&] { m_subroutines.push_back(std::make_unique<CSubroutineData>(name, number)); });
 }
 
 bool CPostProcessor::StartSubroutineFile(const CString& name, int number) {
