@@ -8,7 +8,7 @@
 
 #include "core/CArchive.h"
 #include "core/Exceptions.h"
-#include "core/MessageHelpers.h"
+#include "core/OutOfMemory.h"
 #include "model/ClPostContext.h"
 #include "model/ClXmlExchange.h"
 #include "post/PPVariables.h"
@@ -324,13 +324,10 @@ BOOL CCLdata::ReadXmlFields(XML* doc, XMLElement* element, CCLdataList& list) {
     }
     record->AfterXmlRead(vars, elementName);
     list.AddTail(record);
-  } catch (const CMemoryException& e) {
+  } catch (...) {
+    RethrowUnlessOutOfMemory();
     delete record;
-    ErrorMessageBox(e.GetErrorMessage());
-    return FALSE;
-  } catch (const std::bad_alloc&) {
-    delete record;
-    ErrorMessageBox(CMemoryException().GetErrorMessage());
+    ShowOutOfMemoryMessage();
     return FALSE;
   }
   return TRUE;
@@ -441,9 +438,8 @@ void PostOperationNumber(IClPostContext& pp) {
   CCLdata* record = nullptr;
   try {
     record = g_opNumberFactory(pp.GetPostFlag(PPF_OPNUM), pp.GetPostFlag(PPF_EXPANSION) + 1);
-  } catch (const std::bad_alloc&) {
-    return;
-  } catch (const CMemoryException&) {
+  } catch (...) {
+    RethrowUnlessOutOfMemory();
     return;
   }
   if (!record) return;

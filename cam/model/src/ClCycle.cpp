@@ -1,11 +1,10 @@
 #include "model/ClCycle.h"
 
-#include <new>
 #include <vector>
 
 #include "core/CArchive.h"
 #include "core/Exceptions.h"
-#include "core/MessageHelpers.h"
+#include "core/OutOfMemory.h"
 #include "model/ClPostContext.h"
 #include "model/ClXmlExchange.h"
 #include "post/PPVariables.h"
@@ -236,16 +235,7 @@ void CCL_Drill::WriteXmlExtra(XML* doc, XMLElement* element) {
 }
 
 BOOL CCL_Drill::ReadXmlExtra(XML* doc, XMLElement* element) {
-  try {
-    ReadXmlDepths(doc, element, m_aPeckDepths);
-  } catch (const std::bad_alloc&) {
-    ErrorMessageBox(CMemoryException().GetErrorMessage());
-    return FALSE;
-  } catch (const CMemoryException& e) {
-    ErrorMessageBox(e.GetErrorMessage());
-    return FALSE;
-  }
-  return TRUE;
+  return ReportOutOfMemory([&] { ReadXmlDepths(doc, element, m_aPeckDepths); }) ? TRUE : FALSE;
 }
 
 int CCL_Tap::GetPostVariant(IClPostContext& pp) {

@@ -1,10 +1,7 @@
 #include "model/EstimateData.h"
 
-#include <new>
-
 #include "core/CArchive.h"
-#include "core/Exceptions.h"
-#include "core/MessageHelpers.h"
+#include "core/OutOfMemory.h"
 #include "model/MachineTool.h"
 #include "model/NcData.h"
 
@@ -34,16 +31,12 @@ void CEstimateList::Start(CNC_Data* pOperation, CMachineTool& machine) {
   machine.pEstimate = nullptr;
   if (pOperation && pOperation->GetType() == NCT_DefineTool) return;
   CEstimateData* record = nullptr;
-  try {
-    record = new CEstimateData(static_cast<int>(GetCount()) + 1, pOperation);
-    AddTail(record);
-  } catch (const std::bad_alloc&) {
+  if (!CatchOutOfMemory([&] {
+        record = new CEstimateData(static_cast<int>(GetCount()) + 1, pOperation);
+        AddTail(record);
+      })) {
     delete record;
-    ErrorMessageBox(CMemoryException().GetErrorMessage());
-    return;
-  } catch (const CMemoryException& e) {
-    delete record;
-    ErrorMessageBox(e.GetErrorMessage());
+    ShowOutOfMemoryMessage();
     return;
   }
   machine.pEstimate = record;

@@ -10,6 +10,7 @@
 #include "core/CArchive.h"
 #include "core/Exceptions.h"
 #include "core/MessageHelpers.h"
+#include "core/OutOfMemory.h"
 #include "core/StringTable.h"
 #include "core/UiSeams.h"
 #include "display/ScreenStyle.h"
@@ -269,9 +270,8 @@ void CMachineTool::AddRecord(CCLdata* record) {
   if (!record) return;
   try {
     pCurrentList->AddTail(record);
-  } catch (const std::bad_alloc&) {
-    delete record;
-  } catch (const CMemoryException&) {
+  } catch (...) {
+    RethrowUnlessOutOfMemory();
     delete record;
   }
 }

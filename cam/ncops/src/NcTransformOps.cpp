@@ -108,8 +108,8 @@ void RunMergePath(CNC_Merge& op, CNcDocument* pDoc) {
   engine.SetContourZ(op.dBottomZ);
   engine.m_nSide = op.nSide;
   const int e = engine.ClearArea(d, &bottom, true, false);
-  engine.MergeContours(top, bottom, op.dMaxSpan, op.nIntermediate, op.bConstantZ, op.bNoOpenRetract, op.bOneToOne,
-                       op.nDirectionMode);
+  ReportEngineStatus(engine.MergeContours(top, bottom, op.dMaxSpan, op.nIntermediate, op.bConstantZ,
+                                          op.bNoOpenRetract, op.bOneToOne, op.nDirectionMode));
   if (e != 0) g_AbortFlag = true;
 }
 

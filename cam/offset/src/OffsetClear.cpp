@@ -139,7 +139,9 @@ int COffsetEngine::ClearAreaOffsets(double d, bool bContourStyle) {
       m_bStayDown = 0;
       MachinePasses(false, DepthValue(*this), m_dToolDiameter, nullptr, true, false);
     } else if (bExtent && !m_lstPasses.IsEmpty()) {
-      LinearClear(extent, m_lstContour, nullptr);
+      // This routine reports its own failures and keeps the engine's code
+      // as its result; a refused hatch is reported here.
+      ReportEngineStatus(LinearClear(extent, m_lstContour, nullptr));
     }
   }
   m_lstContour.RemoveAll();

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "OffsetClearSupport.h"
-#include "core/AbortFlag.h"
-#include "core/MessageHelpers.h"
 #include "offset/OffsetEngine.h"
 #include "quadrel/Quadrel.h"
 #include "toolpath/NodeList.h"
@@ -146,7 +144,7 @@ bool Hatch(COffsetEngine& e, CNodeList& nodes, const CSpan& base, double side, d
 
 }  // namespace
 
-int COffsetEngine::LinearClear(const C3dRect& rect, const CLinkList& contourList, CLinkList* outList) {
+CEngineStatus COffsetEngine::LinearClear(const C3dRect& rect, const CLinkList& contourList, CLinkList* outList) {
   m_bStayDown = 0;
   m_nSide = 0;
   UpdateCutterComp(0);
@@ -174,9 +172,7 @@ int COffsetEngine::LinearClear(const C3dRect& rect, const CLinkList& contourList
   }
   if (!paired) {
     nodes.Clear();
-    ShowErrorMessage(IDS_OFFSET_HATCH_FAILED);
-    g_AbortFlag = true;
-    return 0;
+    return CEngineStatus::Failure(IDS_OFFSET_HATCH_FAILED);
   }
 
   int segments = 0;
@@ -242,11 +238,8 @@ int COffsetEngine::LinearClear(const C3dRect& rect, const CLinkList& contourList
   }
   nodes.Clear();
   if (!outList) EmitSpan(nullptr);
-  if (segments == 0) {
-    ShowErrorMessage(IDS_OFFSET_TOOL_TOO_BIG);
-    g_AbortFlag = true;
-  }
-  return 1;
+  if (segments == 0) return CEngineStatus::Failure(IDS_OFFSET_TOOL_TOO_BIG);
+  return CEngineStatus();
 }
 
 void COffsetEngine::FollowBoundary(const CLinkList& boundary, CLinkNode* fromNode, CLinkNode* toNode,

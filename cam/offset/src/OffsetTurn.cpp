@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "OffsetTurnSupport.h"
-#include "core/AbortFlag.h"
 #include "core/MessageHelpers.h"
 #include "core/StringTable.h"
 #include "quadrel/Quadrel.h"
@@ -303,7 +302,7 @@ int COffsetEngine::AddAxisAllowance(CLinkList& list, double extra, bool bAlongX)
   return list.IsEmpty() ? 0 : 1;
 }
 
-bool COffsetEngine::CompensateGrooveWidth(CLinkList& list) {
+CEngineStatus COffsetEngine::CompensateGrooveWidth(CLinkList& list) {
   RegisterTurnMessages();
   const CTurningTool tool = ReadTurningTool(*this);
   const double shift = tool.width - 2.0 * tool.tipRadius;
@@ -311,10 +310,7 @@ bool COffsetEngine::CompensateGrooveWidth(CLinkList& list) {
   CLinkList::DebugPoint(44);
   const int k = ClassifyToolAngle(tool.primary);
   if (k == -1) {
-    const CString kind = LoadResString(IDS_TURN_GROOVE_TOOL);
-    ShowErrorMessage(IDS_TURN_WRONG_TOOL, "Groove", kind);
-    g_AbortFlag = true;
-    return false;
+    return CEngineStatus::Failure(IDS_TURN_WRONG_TOOL, "Groove", LoadResString(IDS_TURN_GROOVE_TOOL));
   }
   for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
     CSpan& s = *n->pSpan;
@@ -333,5 +329,5 @@ bool COffsetEngine::CompensateGrooveWidth(CLinkList& list) {
   CLinkList::DebugPoint(46);
   TrimShiftedLoops(list, false);
   CLinkList::DebugPoint(47);
-  return !list.IsEmpty();
+  return CEngineStatus();
 }

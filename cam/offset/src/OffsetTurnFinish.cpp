@@ -132,7 +132,9 @@ int COffsetEngine::TurnFinishPasses(double zAllowance, double xAllowance, bool b
     m_lstPasses.Append(m_lstOffset);
   }
   m_lstOffset.RemoveAll();
-  if (bGroove) CompensateGrooveWidth(m_lstPasses);
+  // This routine reports its own failures and has no status to hand a
+  // refusal on: the passes go on uncompensated after the message.
+  if (bGroove) ReportEngineStatus(CompensateGrooveWidth(m_lstPasses));
 
   double zOff = tool.zOffset;
   double xOff = tool.bRadialNegative ? -tool.xOffset : tool.xOffset;

@@ -86,7 +86,9 @@ int COffsetEngine::ZProfileSteps(CArray<C3dPoint>& points, int side, double allo
   SplitAndSelect(d);
   m_lstOffset.RemoveAll();
   if (m_nError == 0) {
-    if (!m_lstPasses.IsEmpty() && cornerRadius < toolRadius) CompensateGrooveWidth(m_lstPasses);
+    // Reported here as the routine's other failures are; the profile is
+    // still sampled.
+    if (!m_lstPasses.IsEmpty() && cornerRadius < toolRadius) ReportEngineStatus(CompensateGrooveWidth(m_lstPasses));
     if (m_nError == 0 && !m_lstPasses.IsEmpty()) {
       SampleProfilePoints(points, toolRadius, cornerRadius, tolerance, bFirstPointOnLines, bNoOffset, bNoTipShift);
     }

@@ -58,7 +58,8 @@ class HatchTest : public OffsetFixture {
   static void Mark(CLinkList& list) {
     for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) n->pSpan->m_nState = COffsetEngine::kOutput;
   }
-  int Clear(const C3dRect& rect) { return engine.LinearClear(rect, engine.m_lstContour, &out); }
+  // Clears the rectangle; a refusal is reported as the operation would.
+  bool Clear(const C3dRect& rect) { return ReportEngineStatus(engine.LinearClear(rect, engine.m_lstContour, &out)); }
 
   CMovingMachine machine;
   COffsetEngine engine;
@@ -80,7 +81,7 @@ TEST_F(HatchTest, HatchingStartsFromTheCornerOfItsAngle) {
     engine.m_lstContour.RemoveAll();
     SquareBoundary();
     engine.m_dClearAngle = c.angle;
-    ASSERT_EQ(Clear(kPart), 1) << c.angle;
+    ASSERT_TRUE(Clear(kPart)) << c.angle;
     ASSERT_FALSE(out.IsEmpty()) << c.angle;
     const CSpan& first = *out.GetHeadNode()->pSpan;
     const CSpan& last = *out.GetTailNode()->pSpan;
@@ -96,7 +97,7 @@ TEST_F(HatchTest, HatchingStartsFromTheCornerOfItsAngle) {
 
 TEST_F(HatchTest, OneWayPassesAllRunTheSameWay) {
   SquareBoundary();
-  ASSERT_EQ(Clear(kPart), 1);
+  ASSERT_TRUE(Clear(kPart));
   // Lines 4 apart from the top of the part: 30 and 26 miss the boundary.
   EXPECT_EQ(Describe(out), (std::vector<std::string>{"5,22>25,22", "5,18>25,18", "5,14>25,14", "5,10>25,10",
                                                      "5,6>25,6"}));
@@ -105,7 +106,7 @@ TEST_F(HatchTest, OneWayPassesAllRunTheSameWay) {
 TEST_F(HatchTest, ZigZagPassesAreJoinedAlongTheBoundary) {
   SquareBoundary();
   engine.m_nClearStyle = 2;
-  ASSERT_EQ(Clear(kPart), 1);
+  ASSERT_TRUE(Clear(kPart));
   EXPECT_EQ(Describe(out), (std::vector<std::string>{"5,22>25,22", "25,22>25,18", "25,18>5,18", "5,18>5,14",
                                                      "5,14>25,14", "25,14>25,10", "25,10>5,10", "5,10>5,6",
                                                      "5,6>25,6"}));
@@ -132,7 +133,7 @@ TEST_F(HatchTest, LineThroughVerticesCountsEachOnceAndATouchCutsNothing) {
   AddPolygon(engine.m_lstPasses, {{15, 5}, {25, 15}, {15, 25}, {5, 15}}, 1);
   Mark(engine.m_lstPasses);
   engine.m_dStepover = 0.5;
-  ASSERT_EQ(Clear(kPart), 1);
+  ASSERT_TRUE(Clear(kPart));
   EXPECT_EQ(Describe(out), (std::vector<std::string>{"10,20>20,20", "5,15>25,15", "10,10>20,10"}));
 }
 
@@ -143,7 +144,7 @@ TEST_F(HatchTest, UnpairedCrossingsRetryWithASmallerStepover) {
   AddPolygon(engine.m_lstPasses, {{0, 0}, {20, 0}, {20, 20}, {10, 10}, {0, 20}}, 1);
   Mark(engine.m_lstPasses);
   engine.m_dStepover = 0.5;
-  ASSERT_EQ(Clear(C3dRect(C3dPoint(-5, -5), C3dPoint(25, 25))), 1);
+  ASSERT_TRUE(Clear(C3dRect(C3dPoint(-5, -5), C3dPoint(25, 25))));
   std::vector<double> ys;
   for (const CLinkNode* n = out.GetHeadNode(); n; n = n->pNext) {
     if (ys.empty() || std::fabs(ys.back() - n->pSpan->m_ptStart.y) > 1e-9) ys.push_back(n->pSpan->m_ptStart.y);
@@ -159,7 +160,7 @@ TEST_F(HatchTest, CrossingsThatNeverPairFailAfterElevenTries) {
   CToolpathRuns runs;
   CScopedProgressSink scoped(runs);
   engine.m_bNoProgress = 0;
-  EXPECT_EQ(Clear(C3dRect(C3dPoint(0, 0), C3dPoint(20, 20))), 0);
+  EXPECT_FALSE(Clear(C3dRect(C3dPoint(0, 0), C3dPoint(20, 20))));
   EXPECT_EQ(runs.runs, 11);
   EXPECT_EQ(messages.Ids(), (std::vector<UINT>{33663}));
   EXPECT_TRUE(g_AbortFlag);
@@ -169,15 +170,24 @@ TEST_F(HatchTest, CrossingsThatNeverPairFailAfterElevenTries) {
 TEST_F(HatchTest, AreaTooNarrowForAnyPass) {
   AddPolygon(engine.m_lstPasses, {{10, 10.2}, {11, 10.2}, {11, 10.8}, {10, 10.8}}, 1);
   Mark(engine.m_lstPasses);
-  EXPECT_EQ(Clear(C3dRect(C3dPoint(0, 0), C3dPoint(20, 20))), 1);
+  EXPECT_FALSE(Clear(C3dRect(C3dPoint(0, 0), C3dPoint(20, 20))));
   EXPECT_EQ(messages.Ids(), (std::vector<UINT>{33512}));
   EXPECT_TRUE(g_AbortFlag);
+}
+
+TEST_F(HatchTest, RefusalIsReturnedWithoutBeingShown) {
+  AddPolygon(engine.m_lstPasses, {{10, 10.2}, {11, 10.2}, {11, 10.8}, {10, 10.8}}, 1);
+  Mark(engine.m_lstPasses);
+  const CEngineStatus status = engine.LinearClear(C3dRect(C3dPoint(0, 0), C3dPoint(20, 20)), engine.m_lstContour, &out);
+  EXPECT_EQ(status.GetMessageId(), 33512u);
+  EXPECT_TRUE(messages.Ids().empty());
+  EXPECT_FALSE(g_AbortFlag);
 }
 
 TEST_F(HatchTest, NoStepoverGivesOneLineAndEnds) {
   SquareBoundary();
   engine.m_dStepover = 0.0;
-  EXPECT_EQ(Clear(C3dRect(C3dPoint(0, 0), C3dPoint(30, 15))), 1);
+  EXPECT_TRUE(Clear(C3dRect(C3dPoint(0, 0), C3dPoint(30, 15))));
   EXPECT_EQ(Describe(out), (std::vector<std::string>{"5,15>25,15"}));
 }
 
@@ -186,7 +196,7 @@ TEST_F(HatchTest, PassesAreCutThroughTheMachineWithoutAList) {
   engine.m_nSide = 1;
   engine.SetCutterComp(1);
   machine.position = C3dPoint(0, 0, 60);
-  ASSERT_EQ(engine.LinearClear(kPart, engine.m_lstContour, nullptr), 1);
+  ASSERT_TRUE(engine.LinearClear(kPart, engine.m_lstContour, nullptr).Succeeded());
   // Five passes, each reached from the clear plane; no compensation.
   EXPECT_EQ(machine.Cuts().size(), 5u);
   for (const int side : machine.cutcoms) EXPECT_EQ(side, 0);

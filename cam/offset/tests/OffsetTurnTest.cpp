@@ -249,12 +249,29 @@ TEST_F(OffsetTurnTest, GroovingToolAtAnOddAngleIsRefusedOnce) {
   CLinkList list;
   list.Init("Groove&Trepan");
   AddPath(list, {C3dPoint(20, 10), C3dPoint(10, 10), C3dPoint(10, 0)});
-  EXPECT_FALSE(engine.CompensateGrooveWidth(list));
+  EXPECT_FALSE(ReportEngineStatus(engine.CompensateGrooveWidth(list)));
   ASSERT_EQ(messages.Ids(), (std::vector<UINT>{33611}));
   EXPECT_NE(messages.Calls()[0].text.Find("Groove : aktualne"), -1);
   EXPECT_NE(messages.Calls()[0].text.Find("Grooving tool, Partoff blade"), -1);
   EXPECT_TRUE(g_AbortFlag);
   EXPECT_EQ(list.GetCount(), 2);
+}
+
+// The refusal comes back with both inserts; the engine itself shows nothing
+// and leaves the run going.
+TEST_F(OffsetTurnTest, GroovingRefusalIsReturnedWithItsInserts) {
+  machine.toolType = 10;
+  machine.primary = 30.0;
+  CLinkList list;
+  list.Init("Groove&Trepan");
+  AddPath(list, {C3dPoint(20, 10), C3dPoint(10, 10), C3dPoint(10, 0)});
+  const CEngineStatus status = engine.CompensateGrooveWidth(list);
+  EXPECT_EQ(status.GetMessageId(), 33611u);
+  ASSERT_EQ(status.GetInsertCount(), 2);
+  EXPECT_EQ(status.GetInsert1(), "Groove");
+  EXPECT_EQ(status.GetInsert2(), "Grooving tool, Partoff blade, Button node Turn tool.");
+  EXPECT_TRUE(messages.Ids().empty());
+  EXPECT_FALSE(g_AbortFlag);
 }
 
 TEST_F(OffsetTurnTest, GroovingWidthShiftsTheFacesOfAPlungingBlade) {
@@ -266,7 +283,7 @@ TEST_F(OffsetTurnTest, GroovingWidthShiftsTheFacesOfAPlungingBlade) {
   CLinkList list;
   list.Init("Groove&Trepan");
   AddPath(list, {C3dPoint(20, 10), C3dPoint(10, 10), C3dPoint(10, 0)});
-  ASSERT_TRUE(engine.CompensateGrooveWidth(list));
+  ASSERT_TRUE(engine.CompensateGrooveWidth(list).Succeeded());
   // The face (normal 180) moves back by width − 2 × tip radius.
   const auto spans = Spans(list);
   ASSERT_EQ(spans.size(), 3u);

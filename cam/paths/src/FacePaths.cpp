@@ -2,8 +2,6 @@
 // or zigzag.
 #include <cmath>
 
-#include "core/AbortFlag.h"
-#include "core/MessageHelpers.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
 #include "toolpath/Affine.h"
@@ -28,9 +26,9 @@ C3dPoint AtZ(C3dPoint p, double z) {
 
 }  // namespace
 
-void CPathEngine::Skimcut(double rPlane, double cutZ, double clearance, C3dRect& area, int axis, int bidirectional,
-                          int forward) {
-  if (!m_pPath) return;
+CEngineStatus CPathEngine::Skimcut(double rPlane, double cutZ, double clearance, C3dRect& area, int axis,
+                                   int bidirectional, int forward) {
+  if (!m_pPath) return CEngineStatus();
   IPathMachine& m = *m_pPath;
   g_OperationTransform->TransformPoint(area.low);
   g_OperationTransform->TransformPoint(area.high);
@@ -46,19 +44,11 @@ void CPathEngine::Skimcut(double rPlane, double cutZ, double clearance, C3dRect&
   }
   const double swath = flat * m_dStepover;
 
-  if (m.GetSpindleDirection() == kSpindleStopped) {
-    ShowErrorMessage(IDS_PATH_FACE_SPINDLE_STOPPED);
-    g_AbortFlag = true;
-    return;
-  }
+  if (m.GetSpindleDirection() == kSpindleStopped) return CEngineStatus::Failure(IDS_PATH_FACE_SPINDLE_STOPPED);
   // A tool with no flat (corner radius half the diameter, a chamfer tool
   // without a point, no diameter) or a 0 % step-over gives no swath: the
   // pass count would divide by it.
-  if (!(swath > kMinSwath)) {
-    ShowErrorMessage(IDS_PATH_ZERO_STEPOVER);
-    g_AbortFlag = true;
-    return;
-  }
+  if (!(swath > kMinSwath)) return CEngineStatus::Failure(IDS_PATH_ZERO_STEPOVER);
 
   double extent;
   if (axis) {
@@ -88,7 +78,7 @@ void CPathEngine::Skimcut(double rPlane, double cutZ, double clearance, C3dRect&
     m.Goto(AtZ(a, cutZ), 0, false);
     m.Goto(AtZ(b, cutZ), 0, false);
     m.Goto(AtZ(b, rPlane), 1, false);
-    return;
+    return CEngineStatus();
   }
 
   if (!bidirectional) {
@@ -101,7 +91,7 @@ void CPathEngine::Skimcut(double rPlane, double cutZ, double clearance, C3dRect&
       m.Goto(AtZ(b, rPlane), 1, false);
       if (i + 1 < passes.count) m.Goto(AtZ(a, rPlane), 1, false);
     }
-    return;
+    return CEngineStatus();
   }
 
   if (passes.count > 0) m.Goto(AtZ(passA(0), m.GetPosition().z), 1, false);
@@ -119,4 +109,5 @@ void CPathEngine::Skimcut(double rPlane, double cutZ, double clearance, C3dRect&
     }
   }
   m.Goto(AtZ(m.GetPosition(), rPlane), 1, false);
+  return CEngineStatus();
 }

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "core/AbortFlag.h"
-#include "core/MessageHelpers.h"
 #include "model/MachineTool.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
@@ -60,9 +59,9 @@ struct CGrooveSetup {
 
 // Maps the corners, reads the tool and compensates the details for its
 // tip. An empty profile in the profile list refuses the groove with the
-// message: false, g_AbortFlag set.
-bool PrepareGroove(CPathEngine& engine, C3dPoint& start, C3dPoint& end, CGrooveDetails det, UINT emptyMessage,
-                   CGrooveSetup& g) {
+// message given.
+CEngineStatus PrepareGroove(CPathEngine& engine, C3dPoint& start, C3dPoint& end, CGrooveDetails det,
+                            UINT emptyMessage, CGrooveSetup& g) {
   IPathMachine& m = *engine.GetPathMachine();
   g_OperationTransform->TransformPoint(start);
   g_OperationTransform->TransformPoint(end);
@@ -76,9 +75,7 @@ bool PrepareGroove(CPathEngine& engine, C3dPoint& start, C3dPoint& end, CGrooveD
   if (g.profile) {
     if (profile.IsEmpty()) {
       profile.Clear();
-      ShowErrorMessage(emptyMessage);
-      g_AbortFlag = true;
-      return false;
+      return CEngineStatus::Failure(emptyMessage);
     }
     det = {0.0, 0.0, 0.0, 0.0};
   }
@@ -88,19 +85,22 @@ bool PrepareGroove(CPathEngine& engine, C3dPoint& start, C3dPoint& end, CGrooveD
   g.det = ForTip(det, r);
   const double sy = std::fabs(start.y), ey = std::fabs(end.y);
   g.G = C3dRect(Pt(std::min(start.x, end.x), std::min(sy, ey)), Pt(std::max(start.x, end.x), std::max(sy, ey)));
-  return true;
+  return CEngineStatus();
 }
 
 }  // namespace
 
 // ---- Radial groove -------------------------------------------------------------
 
-void CPathEngine::RadialGroove(C3dPoint& start, C3dPoint& end, double leftLip, double rightLip, double leftRoot,
-                               double rightRoot, int plunge, int external, int /*radial*/, int retractFeed) {
-  if (!m_pPath) return;
+CEngineStatus CPathEngine::RadialGroove(C3dPoint& start, C3dPoint& end, double leftLip, double rightLip,
+                                        double leftRoot, double rightRoot, int plunge, int external, int /*radial*/,
+                                        int retractFeed) {
+  if (!m_pPath) return CEngineStatus();
   IPathMachine& m = *m_pPath;
   CGrooveSetup g;
-  if (!PrepareGroove(*this, start, end, {leftLip, rightLip, leftRoot, rightRoot}, IDS_PATH_GROOVE_NO_PROFILE, g)) return;
+  const CEngineStatus prepared =
+      PrepareGroove(*this, start, end, {leftLip, rightLip, leftRoot, rightRoot}, IDS_PATH_GROOVE_NO_PROFILE, g);
+  if (prepared.Failed()) return prepared;
   const double W = g.W, depth = g.depth, c = g.c, tz = g.tz;
   double wEff = g.wEff;
   const int ax = g.ax, az = g.az;
@@ -157,7 +157,7 @@ void CPathEngine::RadialGroove(C3dPoint& start, C3dPoint& end, double leftLip, d
     }
     m_lstContour.Clear();
     m_lstPasses.Clear();
-    return;
+    return CEngineStatus();
   }
 
   m.GrooveCycle(Pt(zB, yRet), Pt(zA, yBot), external, plunge);
@@ -262,16 +262,20 @@ void CPathEngine::RadialGroove(C3dPoint& start, C3dPoint& end, double leftLip, d
 
   m_lstContour.Clear();
   m_lstPasses.Clear();
+  return CEngineStatus();
 }
 
 // ---- Axial groove (trepanning) ------------------------------------------------------
 
-void CPathEngine::AxialTrepan(C3dPoint& start, C3dPoint& end, double leftLip, double rightLip, double leftRoot,
-                              double rightRoot, int plunge, int external, int /*radial*/, int retractFeed) {
-  if (!m_pPath) return;
+CEngineStatus CPathEngine::AxialTrepan(C3dPoint& start, C3dPoint& end, double leftLip, double rightLip,
+                                       double leftRoot, double rightRoot, int plunge, int external, int /*radial*/,
+                                       int retractFeed) {
+  if (!m_pPath) return CEngineStatus();
   IPathMachine& m = *m_pPath;
   CGrooveSetup g;
-  if (!PrepareGroove(*this, start, end, {leftLip, rightLip, leftRoot, rightRoot}, IDS_PATH_TREPAN_NO_PROFILE, g)) return;
+  const CEngineStatus prepared =
+      PrepareGroove(*this, start, end, {leftLip, rightLip, leftRoot, rightRoot}, IDS_PATH_TREPAN_NO_PROFILE, g);
+  if (prepared.Failed()) return prepared;
   const double W = g.W, depth = g.depth, c = g.c, tz = g.tz;
   double wEff = g.wEff;
   const int ax = g.ax, az = g.az;
@@ -330,7 +334,7 @@ void CPathEngine::AxialTrepan(C3dPoint& start, C3dPoint& end, double leftLip, do
       m.Goto(Pt(zRet, y), retract, false);
     }
     m_lstPasses.Clear();
-    return;
+    return CEngineStatus();
   }
 
   m.TrepanCycle(Pt(zRet, wA), Pt(zBot, wB), external, plunge);
@@ -409,4 +413,5 @@ void CPathEngine::AxialTrepan(C3dPoint& start, C3dPoint& end, double leftLip, do
   wall(wA, det.rightLip, det.rightRoot, -1.0);
 
   m_lstPasses.Clear();
+  return CEngineStatus();
 }

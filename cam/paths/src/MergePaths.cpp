@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/AbortFlag.h"
 #include "core/MessageHelpers.h"
 #include "core/StringTable.h"
 #include "model/MachineTool.h"
@@ -24,12 +23,6 @@ void EnsureMessages() {
       "zastąpione zaokrągleniami. Promień zaokrąglenia powinien być nieco większy od bieżącego promienia "
       "narzędzia.\\n\\nCzy chcesz kontynuować?\"\n"));
   (void)registered;
-}
-
-void Fail(UINT id) {
-  EnsureMessages();
-  ShowErrorMessage(id);
-  g_AbortFlag = true;
 }
 
 constexpr double kAngleMatch = 0.0175;
@@ -122,8 +115,10 @@ void CPathEngine::MergeSpanPair(std::vector<MergeRecord>& records, const CSpan& 
   }
 }
 
-int CPathEngine::MergeContours(CLinkList& top, CLinkList& bottom, double maxSpan, int intermediate, int constantZ,
-                               int noRetractAtOpenStart, int forceOneToOne, int directionMode) {
+CEngineStatus CPathEngine::MergeContours(CLinkList& top, CLinkList& bottom, double maxSpan, int intermediate,
+                                         int constantZ, int noRetractAtOpenStart, int forceOneToOne,
+                                         int directionMode) {
+  EnsureMessages();
   IPathMachine& m = *m_pPath;
   IMergeMachine* vector = dynamic_cast<IMergeMachine*>(m_pPath);
   const bool edge = m.GetMillToolRadius() != 0.0;
@@ -131,14 +126,10 @@ int CPathEngine::MergeContours(CLinkList& top, CLinkList& bottom, double maxSpan
   bottom.Transform(*g_WorkTransform);
 
   const ContourFacts ft = Facts(top), fb = Facts(bottom);
-  if (ft.length == 0.0 || fb.length == 0.0) {
-    Fail(IDS_PATH_MERGE_ZERO_LENGTH);
-    return 1;
-  }
+  if (ft.length == 0.0 || fb.length == 0.0) return CEngineStatus::Failure(IDS_PATH_MERGE_ZERO_LENGTH);
   // A span length or level count that no merge can use.
   if (!(maxSpan > 0.0) || intermediate < 0 || std::max(ft.length, fb.length) / maxSpan > kMaxPairs) {
-    g_AbortFlag = true;
-    return 1;
+    return CEngineStatus::Stopped();
   }
 
   // One to one: the same number of spans, of the same kinds, with matching
@@ -168,12 +159,8 @@ int CPathEngine::MergeContours(CLinkList& top, CLinkList& bottom, double maxSpan
 
   std::vector<MergeRecord> records;
   if (oneToOne) {
-    if (insideCorner) {
-      EnsureMessages();
-      if (AskQuestion(IDS_PATH_MERGE_INSIDE_CORNERS, MB_YESNO | MB_DEFBUTTON2) != IDYES) {
-        g_AbortFlag = true;
-        return 1;
-      }
+    if (insideCorner && AskQuestion(IDS_PATH_MERGE_INSIDE_CORNERS, MB_YESNO | MB_DEFBUTTON2) != IDYES) {
+      return CEngineStatus::Stopped();
     }
     for (CLinkNode *a = top.GetHeadNode(), *b = bottom.GetHeadNode(); a && b; a = a->pNext, b = b->pNext) {
       const CSpan &A = *a->pSpan, &B = *b->pSpan;
@@ -194,14 +181,8 @@ int CPathEngine::MergeContours(CLinkList& top, CLinkList& bottom, double maxSpan
     double bA = 0.0, bB = 0.0;
     for (int k = 0; k < n; ++k) {
       const double dT = k * sT, dB = k * sB;
-      if (!AdvanceTo(a, bA, dT)) {
-        Fail(IDS_PATH_MERGE_TOP_RAN_OUT);
-        return 1;
-      }
-      if (!AdvanceTo(b, bB, dB)) {
-        Fail(IDS_PATH_MERGE_BOTTOM_RAN_OUT);
-        return 1;
-      }
+      if (!AdvanceTo(a, bA, dT)) return CEngineStatus::Failure(IDS_PATH_MERGE_TOP_RAN_OUT);
+      if (!AdvanceTo(b, bB, dB)) return CEngineStatus::Failure(IDS_PATH_MERGE_BOTTOM_RAN_OUT);
       const CSpan &A = *a->pSpan, &B = *b->pSpan;
       records.push_back(PairRecord(WithZ(A.PointAtDistance(A.GetLength(), dT - bA), A.m_ptStart.z),
                                    WithZ(B.PointAtDistance(B.GetLength(), dB - bB), B.m_ptStart.z), -1.0, 0, true));
@@ -242,7 +223,7 @@ int CPathEngine::MergeContours(CLinkList& top, CLinkList& bottom, double maxSpan
     }
     m.GotoZ(zFeed, false);
     UpdateCutterComp(0);
-    return 1;
+    return CEngineStatus();
   }
 
   const double zTop = top.GetHeadNode()->pSpan->m_ptStart.z;
@@ -293,5 +274,5 @@ int CPathEngine::MergeContours(CLinkList& top, CLinkList& bottom, double maxSpan
     cutAlong(bottom);
   }
   UpdateCutterComp(0);
-  return 1;
+  return CEngineStatus();
 }

@@ -3,8 +3,6 @@
 // spiral of half circles, level by level inside one pocket cycle record.
 #include <cmath>
 
-#include "core/AbortFlag.h"
-#include "core/MessageHelpers.h"
 #include "model/CLdata.h"
 #include "model/MachineTool.h"
 #include "paths/PathEngine.h"
@@ -22,26 +20,21 @@ C3dPoint MidPoint(const C3dPoint& a, const C3dPoint& b) {
   return C3dPoint((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0);
 }
 
-void Refuse(UINT id) {
-  ShowErrorMessage(id);
-  g_AbortFlag = true;
-}
-
 }  // namespace
 
-void CPathEngine::RectPocket(double rPlane, double bottom, double clearance, C3dPoint& centre, double width,
-                             double height, double angle, int levels, int climb) {
-  if (!m_pPath) return;
+CEngineStatus CPathEngine::RectPocket(double rPlane, double bottom, double clearance, C3dPoint& centre,
+                                      double width, double height, double angle, int levels, int climb) {
+  if (!m_pPath) return CEngineStatus();
   IPathMachine& m = *m_pPath;
   g_OperationTransform->TransformPoint(centre);
   width *= g_OperationTransform->Scale;
   height *= g_OperationTransform->Scale;
   const double diameter = m.GetToolDiameter();
-  if (width <= diameter || height <= diameter) return Refuse(IDS_PATH_POCKET_TOOL_TOO_BIG);
-  if (diameter <= 0.0) return Refuse(IDS_PATH_POCKET_ZERO_DIAMETER);
-  if (m.GetSpindleDirection() == kSpindleStopped) return Refuse(IDS_PATH_POCKET_SPINDLE_STOPPED);
+  if (width <= diameter || height <= diameter) return CEngineStatus::Failure(IDS_PATH_POCKET_TOOL_TOO_BIG);
+  if (diameter <= 0.0) return CEngineStatus::Failure(IDS_PATH_POCKET_ZERO_DIAMETER);
+  if (m.GetSpindleDirection() == kSpindleStopped) return CEngineStatus::Failure(IDS_PATH_POCKET_SPINDLE_STOPPED);
   // The rings are spaced by the step-over: without one they cannot be.
-  if (m_dStepover * diameter <= kMinStepover) return Refuse(IDS_PATH_ZERO_STEPOVER);
+  if (m_dStepover * diameter <= kMinStepover) return CEngineStatus::Failure(IDS_PATH_ZERO_STEPOVER);
   g_WorkTransform->TransformPoint(centre);
 
   if (m.GetClearPlane() > m.GetPosition().z) m.GotoZ(m.GetClearPlane(), false);
@@ -52,19 +45,20 @@ void CPathEngine::RectPocket(double rPlane, double bottom, double clearance, C3d
   g_RecordLevel = 1;
   PocketSpiral(0, rPlane, bottom, clearance, centre, width, height, angle, levels, climb);
   m.EndCycle();
+  return CEngineStatus();
 }
 
-void CPathEngine::CircPocket(double rPlane, double bottom, double clearance, C3dPoint& centre, double radius,
-                             int levels, int climb) {
-  if (!m_pPath) return;
+CEngineStatus CPathEngine::CircPocket(double rPlane, double bottom, double clearance, C3dPoint& centre,
+                                      double radius, int levels, int climb) {
+  if (!m_pPath) return CEngineStatus();
   IPathMachine& m = *m_pPath;
   g_OperationTransform->TransformPoint(centre);
   radius = std::fabs(g_OperationTransform->Scale * radius);
   const double diameter = m.GetToolDiameter();
-  if (2.0 * radius - 1e-5 <= diameter) return Refuse(IDS_PATH_POCKET_TOOL_TOO_BIG);
-  if (diameter <= 0.0) return Refuse(IDS_PATH_POCKET_ZERO_DIAMETER);
-  if (m.GetSpindleDirection() == kSpindleStopped) return Refuse(IDS_PATH_POCKET_SPINDLE_STOPPED);
-  if (m_dStepover * diameter <= kMinStepover) return Refuse(IDS_PATH_ZERO_STEPOVER);
+  if (2.0 * radius - 1e-5 <= diameter) return CEngineStatus::Failure(IDS_PATH_POCKET_TOOL_TOO_BIG);
+  if (diameter <= 0.0) return CEngineStatus::Failure(IDS_PATH_POCKET_ZERO_DIAMETER);
+  if (m.GetSpindleDirection() == kSpindleStopped) return CEngineStatus::Failure(IDS_PATH_POCKET_SPINDLE_STOPPED);
+  if (m_dStepover * diameter <= kMinStepover) return CEngineStatus::Failure(IDS_PATH_ZERO_STEPOVER);
   g_WorkTransform->TransformPoint(centre);
 
   if (rPlane > m.GetPosition().z) m.GotoZ(rPlane, false);
@@ -75,6 +69,7 @@ void CPathEngine::CircPocket(double rPlane, double bottom, double clearance, C3d
   g_RecordLevel = 1;
   PocketSpiral(1, rPlane, bottom, clearance, centre, 2.0 * radius, 2.0 * radius, 0.0, levels, climb);
   m.EndCycle();
+  return CEngineStatus();
 }
 
 void CPathEngine::PocketSpiral(int kind, double rPlane, double bottom, double clearance, const C3dPoint& centre,

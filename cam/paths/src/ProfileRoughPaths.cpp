@@ -3,11 +3,10 @@
 // kept in memory while they are made and then cut from the outermost one
 // inwards, so that the last pass cut lies next to the profile.
 #include <cmath>
-#include <new>
 #include <vector>
 
 #include "core/AbortFlag.h"
-#include "core/MessageHelpers.h"
+#include "core/OutOfMemory.h"
 #include "model/MachineTool.h"
 #include "paths/PathEngine.h"
 #include "toolpath/Affine.h"
@@ -29,8 +28,8 @@ using CPass = std::vector<CSpan>;
 
 }  // namespace
 
-int CPathEngine::ProfileRoughing(double offZ0, double offX0, int external, int reverse) {
-  if (!m_pPath) return 0;
+CEngineStatus CPathEngine::ProfileRoughing(double offZ0, double offX0, int external, int reverse) {
+  if (!m_pPath) return CEngineStatus();
   IPathMachine& m = *m_pPath;
   CLinkList& profile = m_lstContour;
   CLinkList& stock = m_lstClip;
@@ -41,21 +40,21 @@ int CPathEngine::ProfileRoughing(double offZ0, double offX0, int external, int r
 
   CClipPolygon polygon;
   const double step = m.GetDepth() * m_nSide;
+  // A tool the grooving passes cannot be fitted to: its refusal is kept,
+  // and the passes are approached but not cut.
+  CEngineStatus grooving;
   // An unusable stock, or offsets that would never grow, must not end the
-  // run as if the program were complete: the run stops with a message.
+  // run as if the program were complete: the run stops with a message
+  // (the grooving refusal's, when that came first).
   const auto refuse = [&]() {
-    ShowErrorMessage(IDS_PATH_PROFILE_ROUGH_FAILED);
-    g_AbortFlag = true;
     polygon.RemoveAll();
     stock.Clear();
     profile.Clear();
     m_lstOffset.Clear();
     m_lstPasses.Clear();
+    return grooving.Failed() ? grooving : CEngineStatus::Failure(IDS_PATH_PROFILE_ROUGH_FAILED);
   };
-  if (!polygon.SetFromList(stock) || polygon.GetCount() < 3 || step == 0.0) {
-    refuse();
-    return kErrFailed;
-  }
+  if (!polygon.SetFromList(stock) || polygon.GetCount() < 3 || step == 0.0) return refuse();
   const double maxExt = polygon.GetListExtentSize();
 
   const double ratio = (offX0 != offZ0 && offX0 != 0.0) ? std::fabs(offZ0) / std::fabs(offX0) : 1.0;
@@ -105,11 +104,7 @@ int CPathEngine::ProfileRoughing(double offZ0, double offX0, int external, int r
     OffsetTwoAllowances(oZ, oX);
     SplitAndSelect(std::fabs(oZ) < std::fabs(oX) ? oZ : oX);
     m_lstOffset.Clear();
-    if (m_nError != 0 || m_lstPasses.IsEmpty()) {
-      const int error = m_nError != 0 ? m_nError : kErrFailed;
-      refuse();
-      return error;
-    }
+    if (m_nError != 0 || m_lstPasses.IsEmpty()) return refuse();
     m_lstOffset.Init("Pass4_sorted.tmp");
     SortPasses(&m_lstOffset);
     m_lstPasses.Clear();
@@ -120,7 +115,10 @@ int CPathEngine::ProfileRoughing(double offZ0, double offX0, int external, int r
     m_lstPasses.Init("Pass5");
     bool more = CompensateToolNose(m_lstOffset, m_lstPasses, m_nSide, a1, a2, tz, tx) != 0;
     if (more) {
-      if (toolType == kGroovingBlade || toolType == kAxialGroovingTool) CompensateGrooveWidth(m_lstPasses);
+      if (toolType == kGroovingBlade || toolType == kAxialGroovingTool) {
+        const CEngineStatus fitted = CompensateGrooveWidth(m_lstPasses);
+        if (grooving.Succeeded()) grooving = fitted;
+      }
       more = polygon.ClipList(m_lstPasses, R);
     }
     if (more) {
@@ -130,15 +128,13 @@ int CPathEngine::ProfileRoughing(double offZ0, double offX0, int external, int r
       const bool front = m.IsRadialApproachNegative();
       if ((turret == 1 && front) || (turret == 2 && !front)) m_lstPasses.Transform(mirrorY);
       if (reverse) m_lstPasses.Reverse();
-      try {
+      // Out of memory: the passes kept so far are still cut.
+      more = CatchOutOfMemory([&] {
         CPass pass;
         pass.reserve(static_cast<size_t>(m_lstPasses.GetCount()));
         for (CLinkNode* n = m_lstPasses.GetHeadNode(); n; n = n->pNext) pass.push_back(*n->pSpan);
         passes.push_back(std::move(pass));
-      } catch (const std::bad_alloc&) {
-        // Out of memory: the passes kept so far are still cut.
-        more = false;
-      }
+      });
     }
     m_lstOffset.Clear();
     m_lstPasses.Clear();
@@ -168,14 +164,15 @@ int CPathEngine::ProfileRoughing(double offZ0, double offX0, int external, int r
     B.y = P.y;
     m.Goto(B, 0, false);
     first = false;
-    if (!g_AbortFlag) {
+    const bool stopped = g_AbortFlag || grooving.Failed();
+    if (!stopped) {
       for (const CSpan& span : *pass) {
         EmitLatheSpan(&span);
         m.WaitWhilePaused();
         if (g_UserCancel) break;
       }
     }
-    if (g_UserCancel || g_AbortFlag) break;
+    if (g_UserCancel || stopped) break;
   }
   m.Goto(Pt(m.GetPosition().x, yT), 1, false);
   m.Goto(S0, 1, false);
@@ -183,5 +180,5 @@ int CPathEngine::ProfileRoughing(double offZ0, double offX0, int external, int r
   polygon.RemoveAll();
   stock.Clear();
   profile.Clear();
-  return m_nError;
+  return grooving;
 }

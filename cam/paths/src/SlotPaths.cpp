@@ -5,8 +5,6 @@
 #include <cmath>
 #include <utility>
 
-#include "core/AbortFlag.h"
-#include "core/MessageHelpers.h"
 #include "model/MachineTool.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
@@ -123,11 +121,6 @@ void CutWalls(IPathMachine& m, const C3dPoint& start, const C3dPoint& end, doubl
   m.Goto(AtZ(Moved(start, side, -offset), z), 0, false);
 }
 
-void Refuse(UINT id) {
-  ShowErrorMessage(id);
-  g_AbortFlag = true;
-}
-
 double LevelZ(double rPlane, double floor, double clearance, int levels, int k) {
   const double top = rPlane - clearance;
   return top - k * (top - floor) / levels;
@@ -177,9 +170,8 @@ void CPathEngine::SetSlotSide(int climb) {
   m_nSide = (m_pPath->GetSpindleDirection() == 0) == (climb == 0) ? 1 : -1;
 }
 
-bool CPathEngine::PrepareSlot(double rPlane, C3dPoint& start, C3dPoint& centre, C3dPoint& end, double& width,
-                              int levels, bool through) {
-  if (!m_pPath) return false;
+CEngineStatus CPathEngine::PrepareSlot(double rPlane, C3dPoint& start, C3dPoint& centre, C3dPoint& end,
+                                       double& width, int levels, bool through) {
   IPathMachine& m = *m_pPath;
   g_OperationTransform->TransformPoint(start);
   g_OperationTransform->TransformPoint(centre);
@@ -190,13 +182,13 @@ bool CPathEngine::PrepareSlot(double rPlane, C3dPoint& start, C3dPoint& centre, 
   g_WorkTransform->TransformPoint(end);
 
   const double diameter = m.GetToolDiameter();
-  if (width < diameter) return Refuse(IDS_PATH_SLOT_TOOL_TOO_BIG), false;
-  if (diameter <= 0.0) return Refuse(IDS_PATH_SLOT_ZERO_DIAMETER), false;
+  if (width < diameter) return CEngineStatus::Failure(IDS_PATH_SLOT_TOOL_TOO_BIG);
+  if (diameter <= 0.0) return CEngineStatus::Failure(IDS_PATH_SLOT_ZERO_DIAMETER);
   if (m.GetSpindleDirection() == kSpindleStopped || m.GetSpindleSpeed() == 0.0) {
-    return Refuse(IDS_PATH_SLOT_SPINDLE_STOPPED), false;
+    return CEngineStatus::Failure(IDS_PATH_SLOT_SPINDLE_STOPPED);
   }
   // The depth of each level divides by the level count.
-  if (levels <= 0) return Refuse(IDS_PATH_SLOT_NO_LEVELS), false;
+  if (levels <= 0) return CEngineStatus::Failure(IDS_PATH_SLOT_NO_LEVELS);
 
   if (through) {
     const double a = start.Absang(end);
@@ -204,7 +196,7 @@ bool CPathEngine::PrepareSlot(double rPlane, C3dPoint& start, C3dPoint& centre, 
     end.OffsetPoint(a, 0.6 * diameter);
   }
   ApproachSlot(rPlane, start);
-  return true;
+  return CEngineStatus();
 }
 
 void CPathEngine::ApproachSlot(double rPlane, const C3dPoint& start) {
@@ -217,44 +209,52 @@ void CPathEngine::ApproachSlot(double rPlane, const C3dPoint& start) {
   if (rPlane < here.z) m.Goto(AtZ(here, rPlane), 1, false);
 }
 
-void CPathEngine::StraightSlot(double rPlane, double floor, double clearance, C3dPoint& start, C3dPoint& end,
-                               double width, int levels, int climb, int retract, int narrow) {
+CEngineStatus CPathEngine::StraightSlot(double rPlane, double floor, double clearance, C3dPoint& start,
+                                        C3dPoint& end, double width, int levels, int climb, int retract, int narrow) {
+  if (!m_pPath) return CEngineStatus();
   C3dPoint centre = start;
-  if (!PrepareSlot(rPlane, start, centre, end, width, levels, false)) return;
+  const CEngineStatus prepared = PrepareSlot(rPlane, start, centre, end, width, levels, false);
+  if (prepared.Failed()) return prepared;
   const double diameter = m_pPath->GetToolDiameter();
   if (width < 2.0 * diameter || narrow) {
     SlotNarrow(kStraight, rPlane, floor, clearance, start, start, end, 0, width, levels, climb, retract);
   } else {
     SlotWide(kStraight, rPlane, floor, clearance, start, start, end, 0, width, levels, climb, retract);
   }
+  return CEngineStatus();
 }
 
-void CPathEngine::ArcSlot(double rPlane, double floor, double clearance, C3dPoint& start, C3dPoint& centre,
-                          C3dPoint& end, int direction, double width, int levels, int climb, int retract,
-                          int narrow) {
+CEngineStatus CPathEngine::ArcSlot(double rPlane, double floor, double clearance, C3dPoint& start,
+                                   C3dPoint& centre, C3dPoint& end, int direction, double width, int levels,
+                                   int climb, int retract, int narrow) {
   if (std::fabs(centre.Distance(start) - centre.Distance(end)) > m_dGapTolerance) {
-    Refuse(IDS_PATH_SLOT_RADIUS);
-    return;
+    return CEngineStatus::Failure(IDS_PATH_SLOT_RADIUS);
   }
-  if (!PrepareSlot(rPlane, start, centre, end, width, levels, false)) return;
+  if (!m_pPath) return CEngineStatus();
+  const CEngineStatus prepared = PrepareSlot(rPlane, start, centre, end, width, levels, false);
+  if (prepared.Failed()) return prepared;
   const double diameter = m_pPath->GetToolDiameter();
   if (width < 2.0 * diameter || narrow) {
     SlotNarrow(kArc, rPlane, floor, clearance, start, centre, end, direction, width, levels, climb, retract);
   } else {
     SlotWide(kArc, rPlane, floor, clearance, start, centre, end, direction, width, levels, climb, retract);
   }
+  return CEngineStatus();
 }
 
-void CPathEngine::ThroughSlot(double rPlane, double floor, double clearance, C3dPoint& start, C3dPoint& end,
-                              double width, int levels, int climb, int retract, int narrow) {
+CEngineStatus CPathEngine::ThroughSlot(double rPlane, double floor, double clearance, C3dPoint& start,
+                                       C3dPoint& end, double width, int levels, int climb, int retract, int narrow) {
+  if (!m_pPath) return CEngineStatus();
   C3dPoint centre = start;
-  if (!PrepareSlot(rPlane, start, centre, end, width, levels, true)) return;
+  const CEngineStatus prepared = PrepareSlot(rPlane, start, centre, end, width, levels, true);
+  if (prepared.Failed()) return prepared;
   const double diameter = m_pPath->GetToolDiameter();
   if (width < 2.0 * diameter || narrow) {
     ThroughSlotNarrow(rPlane, floor, clearance, start, end, width, levels, climb, retract);
   } else {
     ThroughSlotWide(rPlane, floor, clearance, start, end, width, levels, climb, retract);
   }
+  return CEngineStatus();
 }
 
 void CPathEngine::SlotNarrow(int kind, double rPlane, double floor, double clearance, C3dPoint start,

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/AbortFlag.h"
-#include "core/MessageHelpers.h"
 #include "core/StringTable.h"
 #include "model/MachineTool.h"
 #include "paths/PathEngine.h"
@@ -21,13 +19,6 @@ void EnsureMessages() {
       "33650 \"Taper machining is not possible.\\nThe (offset) bottom contour has zero length.\"\n"
       "33651 \"Taper machining is not possible.\\nThe top and bottom Z planes are the same.\"\n"));
   (void)registered;
-}
-
-int Fail(UINT id) {
-  EnsureMessages();
-  ShowErrorMessage(id);
-  g_AbortFlag = true;
-  return 0;
 }
 
 constexpr double kTol = 1e-5;
@@ -87,17 +78,15 @@ MergeRecord CPathEngine::PairRecord(const C3dPoint& top, const C3dPoint& bottom,
   return {id, C3dPoint(top.x + v.x, top.y + v.y, top.z), C3dPoint(bottom.x + v.x, bottom.y + v.y, bottom.z)};
 }
 
-int CPathEngine::TaperBetweenContours(CLinkList& top, CLinkList& bottom) {
-  if (top.GetCount() == 0) return Fail(IDS_PATH_TAPER_TOP_EMPTY);
-  if (bottom.GetCount() == 0) return Fail(IDS_PATH_TAPER_BOTTOM_EMPTY);
+CEngineStatus CPathEngine::TaperBetweenContours(CLinkList& top, CLinkList& bottom) {
+  EnsureMessages();
+  if (top.GetCount() == 0) return CEngineStatus::Failure(IDS_PATH_TAPER_TOP_EMPTY);
+  if (bottom.GetCount() == 0) return CEngineStatus::Failure(IDS_PATH_TAPER_BOTTOM_EMPTY);
   top.Transform(*g_WorkTransform);
   bottom.Transform(*g_WorkTransform);
-  if (std::fabs(ListLevel(top) - ListLevel(bottom)) <= kTol) return Fail(IDS_PATH_TAPER_SAME_Z);
+  if (std::fabs(ListLevel(top) - ListLevel(bottom)) <= kTol) return CEngineStatus::Failure(IDS_PATH_TAPER_SAME_Z);
   const double tol = m_dArcTolerance;
-  if (!(tol > 0.0)) {
-    g_AbortFlag = true;
-    return 0;
-  }
+  if (!(tol > 0.0)) return CEngineStatus::Stopped();
   if (top.GetCount() == bottom.GetCount()) {
     for (CLinkList* list : {&top, &bottom}) {
       int line = 0;
@@ -118,17 +107,14 @@ int CPathEngine::TaperBetweenContours(CLinkList& top, CLinkList& bottom) {
     while (a->pSpan->m_nID != b->pSpan->m_nID) {
       const bool found = a->pSpan->m_nID < b->pSpan->m_nID ? Synchronise(a, b->pSpan->m_nID, a->pSpan->m_nLine)
                                                            : Synchronise(b, a->pSpan->m_nID, a->pSpan->m_nLine);
-      if (!found) return Fail(IDS_PATH_TAPER_SYNC_FAILED);
+      if (!found) return CEngineStatus::Failure(IDS_PATH_TAPER_SYNC_FAILED);
     }
     const CSpan &A = *a->pSpan, &B = *b->pSpan;
     const double lenA = A.m_nLine > B.m_nLine ? 0.0 : A.GetLength();
     const double lenB = A.m_nLine < B.m_nLine ? 0.0 : B.GetLength();
     if (lenA > 0.0 || lenB > 0.0) {
       const double samples = std::max(lenA, lenB) / tol;
-      if (!(samples < kMaxSamples)) {
-        g_AbortFlag = true;
-        return 0;
-      }
+      if (!(samples < kMaxSamples)) return CEngineStatus::Stopped();
       n = static_cast<int>(samples) + 1;
     }
     const double stepA = lenA / n, stepB = lenB / n;
@@ -173,5 +159,5 @@ int CPathEngine::TaperBetweenContours(CLinkList& top, CLinkList& bottom) {
     upwards = !upwards;
   }
   m.GotoZ(zFeed, false);
-  return 1;
+  return CEngineStatus();
 }

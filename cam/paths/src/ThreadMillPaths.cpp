@@ -4,8 +4,6 @@
 #include <numbers>
 
 #include "bendrik/CurveFit.h"
-#include "core/AbortFlag.h"
-#include "core/MessageHelpers.h"
 #include "core/StringTable.h"
 #include "model/MachineTool.h"
 #include "paths/PathEngine.h"
@@ -134,17 +132,15 @@ std::vector<strucMOVEDATA> CPathEngine::BuildThreadMillTemplate(const ThreadMill
   return moves;
 }
 
-void CPathEngine::ThreadMillPath(const ThreadMillParameters& p) {
+CEngineStatus CPathEngine::ThreadMillPath(const ThreadMillParameters& p) {
   IPathMachine& m = *m_pPath;
   const std::vector<strucMOVEDATA> moves = BuildThreadMillTemplate(p, m.GetToolDiameter(), m.GetPosition().z);
   if (moves.empty()) {
     // Also a pitch that is not above 0 or a depth of more turns than a
     // thread can have: no path can be made.
     EnsureMessages();
-    ShowErrorMessage(IDS_PATH_THREADMILL_TOOL_TOO_BIG);
-    g_AbortFlag = true;
     ClearWorkLists();
-    return;
+    return CEngineStatus::Failure(IDS_PATH_THREADMILL_TOOL_TOO_BIG);
   }
   int s = 1, A = 2, sigma = -1;
   ThreadMillDirections(p, s, A, sigma);
@@ -221,4 +217,5 @@ void CPathEngine::ThreadMillPath(const ThreadMillParameters& p) {
     first = false;
   }
   m_lstContour.Clear();
+  return CEngineStatus();
 }

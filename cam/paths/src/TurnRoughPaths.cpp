@@ -125,9 +125,9 @@ void FitProfileLeads(CLinkList& profile, const CClipPolygon& part, bool facing, 
 
 }  // namespace
 
-void CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, double allowX, int external, int type,
-                               const C3dRect* limits) {
-  if (!m_pPath) return;
+CEngineStatus CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, double allowX, int external,
+                                        int type, const C3dRect* limits) {
+  if (!m_pPath) return CEngineStatus();
   IPathMachine& m = *m_pPath;
   CLinkList& stock = m_lstContour;
   CLinkList& profile = m_lstPasses;
@@ -189,6 +189,14 @@ void CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, do
   const C3dPoint V(std::cos(theta) * c, std::sin(theta) * c, 0.0);
   const C3dPoint S0 = Pt(zStart, xOuter);
 
+  // The first refusal is kept; after it the routine still closes what it
+  // opens but cuts nothing.
+  CEngineStatus status;
+  const auto refuse = [&status](UINT id) {
+    if (status.Succeeded()) status = CEngineStatus::Failure(id);
+  };
+  const auto stopped = [&status] { return g_AbortFlag || status.Failed(); };
+
   // The finished profile: a closed copy makes the part polygon, the
   // profile itself is cut back to the cycle limits.
   bool profileClipped = false;
@@ -203,10 +211,7 @@ void CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, do
     if (limits) A += OnProfileSide(*limits, profileY);
     partList.ClipToRect(A, true, true);
     const C3dRect clipped = partList.GetExtent();
-    if (clipped.IsInvalid() || clipped.Width() < kTol || clipped.Height() < kTol) {
-      ShowErrorMessage(IDS_PATH_TURN_PROFILE_FLAT);
-      g_AbortFlag = true;
-    }
+    if (clipped.IsInvalid() || clipped.Width() < kTol || clipped.Height() < kTol) refuse(IDS_PATH_TURN_PROFILE_FLAT);
     if (partList.CloseAlongRect(A, external, ax >= 0, toolSide == 0)) {
       profileClipped = true;
     } else {
@@ -214,17 +219,13 @@ void CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, do
     }
     part.SetFromList(partList);
     if (!profile.ClipToRect(R, true, true)) {
-      ShowErrorMessage(IDS_PATH_TURN_PROFILE_OUTSIDE);
-      g_AbortFlag = true;
+      refuse(IDS_PATH_TURN_PROFILE_OUTSIDE);
       part.RemoveAll();
       partList.Clear();
       profile.Clear();
       stock.Clear();
     }
-    if (part.GetCount() > 2 && part.Classify(S0) != CClipPolygon::kOutside) {
-      ShowErrorMessage(IDS_PATH_TURN_START_IN_PROFILE);
-      g_AbortFlag = true;
-    }
+    if (part.GetCount() > 2 && part.Classify(S0) != CClipPolygon::kOutside) refuse(IDS_PATH_TURN_START_IN_PROFILE);
     if (profile.m_bInUse && !profile.IsEmpty()) {
       const bool outerSide = toolSide != 0 || external;
       FitProfileLeads(profile, part, facing, ax, outerSide, zStart, zEnd, xOuter, xInner);
@@ -233,7 +234,7 @@ void CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, do
 
   // Raw material: the passes end at its boundary.
   bool stockClipped = false;
-  if (stock.m_bInUse && !stock.IsEmpty() && !g_AbortFlag) {
+  if (stock.m_bInUse && !stock.IsEmpty() && !stopped()) {
     C3dRect B = stock.GetExtent();
     B += R;
     stock.ClipToRect(B, true, true);
@@ -244,8 +245,7 @@ void CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, do
     }
     CClipPolygon stockPolygon;
     if (stockPolygon.SetFromList(stock) && stockPolygon.GetCount() > 2 && stockPolygon.IsInside(S0)) {
-      ShowErrorMessage(IDS_PATH_TURN_START_IN_STOCK);
-      g_AbortFlag = true;
+      refuse(IDS_PATH_TURN_START_IN_STOCK);
     }
   }
 
@@ -262,7 +262,7 @@ void CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, do
       profileClipped ? m.TurnCycle(S0, corner, external) : m.BoxTurnCycle(S0, corner, external);
     }
     g_RecordLevel = 1;
-    if (profileClipped && !g_AbortFlag && profile.m_bInUse && !profile.IsEmpty()) {
+    if (profileClipped && !stopped() && profile.m_bInUse && !profile.IsEmpty()) {
       // The geometry is stored on the side the tool approaches from.
       const double cy = CentroidY(profile.GetExtent());
       int s = cy < 0.0 ? 1 : (cy > 0.0 ? -1 : 0);
@@ -283,7 +283,7 @@ void CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, do
     }
   }
 
-  for (int i = 1; i <= passes.count && !g_UserCancel && !g_AbortFlag; ++i) {
+  for (int i = 1; i <= passes.count && !g_UserCancel && !stopped(); ++i) {
     double v = i * step;
     // The last box pass goes just past the finish line. Against a profile
     // it stays on it: the part polygon ends there, and a pass just outside
@@ -311,7 +311,7 @@ void CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, do
     m.Goto(P, 1, false);
   }
 
-  if (!g_AbortFlag && profileClipped) {
+  if (!stopped() && profileClipped) {
     // Off the profile along the tool's retract, inside the cycle area.
     const C3dPoint P = m.GetPosition();
     const C3dRect Q(P, S0);
@@ -335,4 +335,5 @@ void CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, do
   }
   profile.Clear();
   stock.Clear();
+  return status;
 }

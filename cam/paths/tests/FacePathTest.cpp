@@ -16,7 +16,7 @@ class FaceTest : public PathFixture {
   // One depth pass at Z -1 from the plane 2, along X unless told.
   void Face(const C3dRect& rect, int bidirectional, int axis = 1) {
     C3dRect area = rect;
-    engine.Skimcut(2.0, -1.0, 2.0, area, axis, bidirectional, 1);
+    ReportEngineStatus(engine.Skimcut(2.0, -1.0, 2.0, area, axis, bidirectional, 1));
   }
 };
 

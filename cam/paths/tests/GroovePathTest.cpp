@@ -58,7 +58,7 @@ class GrooveTest : public LatheFixture {
   void Radial(int plunge, int retractFeed, double x1 = 4.0, double lipL = 0, double lipR = 0, double rootL = 0,
               double rootR = 0) {
     C3dPoint start(10, 20, 0), end(x1, 16, 0);
-    engine.RadialGroove(start, end, lipL, lipR, rootL, rootR, plunge, 1, 1, retractFeed);
+    ReportEngineStatus(engine.RadialGroove(start, end, lipL, lipR, rootL, rootR, plunge, 1, 1, retractFeed));
   }
   // The log after the cycle record closed.
   Log AfterRecord() const {
@@ -81,7 +81,7 @@ TEST_F(GrooveTest, PlungeStepsDownBackingOffBetweenSteps) {
 TEST_F(GrooveTest, InsideGrooveStepsAwayFromTheAxis) {
   // A bore of radius 16 grooved out to 20: surface -16, retract -14.
   C3dPoint start(10, 20, 0), end(7, 16, 0);
-  engine.RadialGroove(start, end, 0, 0, 0, 0, 1, 0, 1, 0);
+  ReportEngineStatus(engine.RadialGroove(start, end, 0, 0, 0, 0, 1, 0, 1, 0));
   ASSERT_GE(lathe.log.size(), 5u);
   EXPECT_EQ(Log(lathe.log.begin(), lathe.log.begin() + 5),
             (Log{"R 7,-14,0", "GROOVE 7,-14,0 7,-20,0 0 1", "LEVEL 1", "F 7,-15.5,0", "R 7,-15.35,0"}));
@@ -142,9 +142,9 @@ TEST_F(GrooveTest, AnEmptyProfileIsRefused) {
     engine.m_lstPasses.Init("Profile");
     C3dPoint start(10, 20, 0), end(4, 16, 0);
     if (axial) {
-      engine.AxialTrepan(start, end, 0, 0, 0, 0, 1, 1, 0, 0);
+      ReportEngineStatus(engine.AxialTrepan(start, end, 0, 0, 0, 0, 1, 1, 0, 0));
     } else {
-      engine.RadialGroove(start, end, 0, 0, 0, 0, 1, 1, 1, 0);
+      ReportEngineStatus(engine.RadialGroove(start, end, 0, 0, 0, 0, 1, 1, 1, 0));
     }
     EXPECT_EQ(messages.Ids(), std::vector<UINT>{axial ? IDS_PATH_TREPAN_NO_PROFILE : IDS_PATH_GROOVE_NO_PROFILE});
     EXPECT_TRUE(g_AbortFlag);
@@ -159,7 +159,7 @@ TEST_F(GrooveTest, TrepanPlungesAxiallyAcrossTheRadiiOnEitherSide) {
     StartCase();
     lathe.toolSide = side;
     C3dPoint start(0, 30, 0), end(-5, 20, 0);
-    engine.AxialTrepan(start, end, 0, 0, 0, 0, 1, 1, 0, 0);
+    ReportEngineStatus(engine.AxialTrepan(start, end, 0, 0, 0, 0, 1, 1, 0, 0));
     const double s = side ? 1.0 : -1.0;
     ASSERT_GE(lathe.log.size(), 5u);
     EXPECT_EQ(lathe.log[1], "TREPAN 2," + Num(27 * s) + ",0 -5," + Num(20 * s) + ",0 1 1") << side;
@@ -175,7 +175,7 @@ TEST_F(GrooveTest, TrepanWallsFinishAtTheirFinalRadii) {
   // Outer wall at 30 - 3, inner at 20 + the root; lip at the outer wall,
   // root radius at the inner one.
   C3dPoint start(0, 30, 0), end(-5, 20, 0);
-  engine.AxialTrepan(start, end, -1.0, 0.0, 0.0, 1.0, 1, 1, 0, 0);
+  ReportEngineStatus(engine.AxialTrepan(start, end, -1.0, 0.0, 0.0, 1.0, 1, 1, 0, 0));
   EXPECT_EQ(lathe.Lines("TREPAN"), (Log{"TREPAN 2,27,0 -5,21,0 1 1"}));
   EXPECT_EQ(AfterRecord(), (Log{"R 2,28,0", "F 0,28,0", "F -1,27,0", "R 2,27,0", "R 2,20,0", "F -4,20,0",
                                 "A1 -4,21 -5,21,0", "R 2,21,0"}));

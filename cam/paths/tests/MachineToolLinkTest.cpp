@@ -65,7 +65,7 @@ TEST_F(MachineToolLinkTest, PocketRecordHoldsItsPassesAndTheRetract) {
   mt.SetSpindleSpeed(1000, 0);
   engine.SetCutterComp(1);
   C3dPoint centre(0, 0);
-  engine.CircPocket(2.0, -5.0, 2.0, centre, 20.0, 1, 0);
+  ReportEngineStatus(engine.CircPocket(2.0, -5.0, 2.0, centre, 20.0, 1, 0));
   ASSERT_TRUE(messages.Ids().empty());
   CCLdata* pocket = mt.clList.GetTail();
   ASSERT_STREQ(pocket->GetKeyword(), "GOSPRLC");

@@ -75,7 +75,7 @@ TEST_F(MergePathTest, InterpolationAndInsideCorners) {
 TEST_F(MergePathTest, ResampledPairsAsDownwardStrokes) {
   Polyline(top, {C3dPoint(0, 0, 0), C3dPoint(50, 0, 0), C3dPoint(100, 0, 0)});
   Polyline(bottom, {C3dPoint(0, 10, -20), C3dPoint(60, 10, -20)});
-  EXPECT_EQ(engine.MergeContours(top, bottom, 3.0, 1, 0, 0, 0, 2), 1);
+  EXPECT_TRUE(ReportEngineStatus(engine.MergeContours(top, bottom, 3.0, 1, 0, 0, 0, 2)));
   EXPECT_FALSE(g_AbortFlag);
   const Log feeds = Feeds();
   ASSERT_EQ(feeds.size(), 2u * 35);  // 100 / 3 gives 34 steps, 35 pairs
@@ -92,7 +92,7 @@ TEST_F(MergePathTest, ResampledPairsAsDownwardStrokes) {
 TEST_F(MergePathTest, ZigZagStrokesAlternate) {
   Polyline(top, {C3dPoint(0, 0, 0), C3dPoint(5, 0, 0), C3dPoint(10, 0, 0)});
   Polyline(bottom, {C3dPoint(0, 10, -10), C3dPoint(10, 10, -10)});
-  engine.MergeContours(top, bottom, 5.0, 1, 0, 0, 0, 0);
+  ReportEngineStatus(engine.MergeContours(top, bottom, 5.0, 1, 0, 0, 0, 0));
   // 10 / 5 gives 3 steps, 4 pairs: S1 E1 E2 S2 S3 E3 E4 S4.
   EXPECT_EQ(Feeds(), (Log{"0,0,0", "0,10,-10", "3.333,10,-10", "3.333,0,0", "6.667,0,0", "6.667,10,-10",
                           "10,10,-10", "10,0,0"}));
@@ -101,7 +101,7 @@ TEST_F(MergePathTest, ZigZagStrokesAlternate) {
 TEST_F(MergePathTest, ConstantZLevelsBetweenSquares) {
   Square(top, 20, 0);
   Square(bottom, 10, -20);
-  EXPECT_EQ(engine.MergeContours(top, bottom, 1.0, 3, 1, 0, 1, 0), 1);
+  EXPECT_TRUE(ReportEngineStatus(engine.MergeContours(top, bottom, 1.0, 3, 1, 0, 1, 0)));
   EXPECT_FALSE(g_AbortFlag);
   std::vector<double> levels;
   for (const std::string& line : Feeds()) {
@@ -121,7 +121,7 @@ TEST_F(MergePathTest, SharpInsideCornersAskAndNoCutsNothing) {
   Square(bottom, 10, -20);
   engine.m_nSide = -1;  // an anticlockwise square turns left at every corner
   messages.SetDefaultAnswer(IDNO);
-  EXPECT_EQ(engine.MergeContours(top, bottom, 1.0, 3, 1, 0, 0, 0), 1);
+  EXPECT_FALSE(ReportEngineStatus(engine.MergeContours(top, bottom, 1.0, 3, 1, 0, 0, 0)));
   EXPECT_EQ(messages.Ids(), std::vector<UINT>{IDS_PATH_MERGE_INSIDE_CORNERS});
   EXPECT_TRUE(g_AbortFlag);
   EXPECT_TRUE(vm.log.empty());
@@ -130,7 +130,7 @@ TEST_F(MergePathTest, SharpInsideCornersAskAndNoCutsNothing) {
   StartCase();
   vm.log.clear();
   engine.m_nSide = 1;
-  EXPECT_EQ(engine.MergeContours(top, bottom, 1.0, 3, 1, 0, 0, 0), 1);
+  EXPECT_TRUE(ReportEngineStatus(engine.MergeContours(top, bottom, 1.0, 3, 1, 0, 0, 0)));
   EXPECT_TRUE(messages.Ids().empty());
   EXPECT_FALSE(g_AbortFlag);
   EXPECT_FALSE(vm.log.empty());
@@ -139,7 +139,7 @@ TEST_F(MergePathTest, SharpInsideCornersAskAndNoCutsNothing) {
 TEST_F(MergePathTest, ZeroLengthContourIsRefused) {
   Polyline(top, {C3dPoint(0, 0, 0), C3dPoint(10, 0, 0)});
   bottom.AddTail(CSpan(C3dPoint(0, 0, -5)));
-  EXPECT_EQ(engine.MergeContours(top, bottom, 1.0, 1, 0, 0, 0, 0), 1);
+  EXPECT_FALSE(ReportEngineStatus(engine.MergeContours(top, bottom, 1.0, 1, 0, 0, 0, 0)));
   EXPECT_EQ(messages.Ids(), std::vector<UINT>{IDS_PATH_MERGE_ZERO_LENGTH});
   EXPECT_TRUE(g_AbortFlag);
   EXPECT_TRUE(vm.log.empty());

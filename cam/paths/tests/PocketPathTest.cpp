@@ -20,7 +20,7 @@ class PocketTest : public PathFixture {
 
 TEST_F(PocketTest, RectangleIsCutAsRingsJoinedByHalfCircles) {
   C3dPoint centre(0, 0);
-  engine.RectPocket(2.0, -5.0, 2.0, centre, 40.0, 20.0, 0.0, 1, 0);
+  ReportEngineStatus(engine.RectPocket(2.0, -5.0, 2.0, centre, 40.0, 20.0, 0.0, 1, 0));
   // Ring 1 is 23.333 x 3.333, ring 2 the wall path 30 x 10.
   EXPECT_EQ(machine.log,
             (Log{"Z 50", "R 0,0,2", "RECTPOCKET 2 -5 2 0,0,0 40 20 0 1 0", "LEVEL 1", "F 0,0,-5", "CUTCOM 1",
@@ -56,7 +56,7 @@ TEST_F(PocketTest, RingSenseFollowsClimbSpindleAndShape) {
     machine.position = C3dPoint(0, 0, 10);
     machine.spindleDir = c.spindle;
     C3dPoint centre(0, 0);
-    engine.RectPocket(2.0, -5.0, 2.0, centre, c.width, c.height, c.angle, 1, c.climb);
+    ReportEngineStatus(engine.RectPocket(2.0, -5.0, 2.0, centre, c.width, c.height, c.angle, 1, c.climb));
     const auto first = std::find(machine.log.begin(), machine.log.end(), "CUTCOM " + std::to_string(engine.m_nSide));
     ASSERT_NE(first, machine.log.end());
     ASSERT_LT(first + 2, machine.log.end());
@@ -72,7 +72,7 @@ TEST_F(PocketTest, CompensationSideFollowsSpindleAndClimb) {
     for (int climb = 0; climb < 2; ++climb) {
       machine.spindleDir = spindle;
       C3dPoint centre(0, 0);
-      engine.RectPocket(2.0, -5.0, 2.0, centre, 40.0, 20.0, 0.0, 1, climb);
+      ReportEngineStatus(engine.RectPocket(2.0, -5.0, 2.0, centre, 40.0, 20.0, 0.0, 1, climb));
       EXPECT_EQ(engine.m_nSide, sides[spindle][climb]) << spindle << climb;
     }
   }
@@ -80,7 +80,7 @@ TEST_F(PocketTest, CompensationSideFollowsSpindleAndClimb) {
 
 TEST_F(PocketTest, CircleIsASpiralOfHalfCircles) {
   C3dPoint centre(0, 0);
-  engine.CircPocket(2.0, -5.0, 2.0, centre, 20.0, 1, 0);
+  ReportEngineStatus(engine.CircPocket(2.0, -5.0, 2.0, centre, 20.0, 1, 0));
   // Half circles of radius 2.5, 5 ... 15, the closing one of 15 and the
   // return of 7.5.
   EXPECT_EQ(machine.log, (Log{"R 0,0,2", "CIRCPOCKET 2 -5 2 0,0,0 20 1 0", "LEVEL 1", "F 0,0,-5", "CUTCOM 1",
@@ -92,7 +92,7 @@ TEST_F(PocketTest, CircleIsASpiralOfHalfCircles) {
 
 TEST_F(PocketTest, CircleClimbRunsAnticlockwiseTheOtherWay) {
   C3dPoint centre(0, 0);
-  engine.CircPocket(2.0, -5.0, 2.0, centre, 20.0, 1, 1);
+  ReportEngineStatus(engine.CircPocket(2.0, -5.0, 2.0, centre, 20.0, 1, 1));
   const Log arcs = machine.Lines("A");
   ASSERT_EQ(arcs.size(), 8u);
   EXPECT_EQ(arcs.front(), "A2 -2.5,0 -5,0,-5");
@@ -102,13 +102,13 @@ TEST_F(PocketTest, CircleClimbRunsAnticlockwiseTheOtherWay) {
 
 TEST_F(PocketTest, LevelsStepDownToTheFloorAndTheRecordKeepsTheCountGiven) {
   C3dPoint centre(5, 5);
-  engine.CircPocket(2.0, -10.0, 2.0, centre, 20.0, 2, 0);
+  ReportEngineStatus(engine.CircPocket(2.0, -10.0, 2.0, centre, 20.0, 2, 0));
   EXPECT_EQ(machine.Lines("F"), (Log{"F 5,5,-5", "F 5,5,-10"}));
 
   machine.log.clear();
   machine.position = C3dPoint(0, 0, 10);
   centre = C3dPoint(0, 0);
-  engine.RectPocket(2.0, -5.0, 2.0, centre, 40.0, 20.0, 0.0, 0, 0);
+  ReportEngineStatus(engine.RectPocket(2.0, -5.0, 2.0, centre, 40.0, 20.0, 0.0, 0, 0));
   EXPECT_EQ(machine.Lines("RECTPOCKET"), (Log{"RECTPOCKET 2 -5 2 0,0,0 40 20 0 0 0"}));
   EXPECT_EQ(machine.Lines("F 0,0,"), (Log{"F 0,0,-5", "F 0,0,-5"}));
 }
@@ -117,7 +117,7 @@ TEST_F(PocketTest, CentreIsLeftPlacedByBothTransforms) {
   g_OperationTransform->Translate(10.0, 0.0);
   g_WorkTransform->Translate(0.0, 100.0);
   C3dPoint centre(1, 2);
-  engine.CircPocket(2.0, -5.0, 2.0, centre, 20.0, 1, 0);
+  ReportEngineStatus(engine.CircPocket(2.0, -5.0, 2.0, centre, 20.0, 1, 0));
   EXPECT_EQ(Pt(centre), "11,102,0");
   EXPECT_EQ(machine.Lines("CIRCPOCKET"), (Log{"CIRCPOCKET 2 -5 2 11,102,0 20 1 0"}));
 }
@@ -125,7 +125,7 @@ TEST_F(PocketTest, CentreIsLeftPlacedByBothTransforms) {
 TEST_F(PocketTest, CancelEndsTheRingsButTheLevelStillReturnsToTheCentre) {
   g_UserCancel = 1;
   C3dPoint centre(0, 0);
-  engine.RectPocket(2.0, -5.0, 2.0, centre, 40.0, 20.0, 0.0, 1, 0);
+  ReportEngineStatus(engine.RectPocket(2.0, -5.0, 2.0, centre, 40.0, 20.0, 0.0, 1, 0));
   EXPECT_EQ(machine.log, (Log{"Z 50", "R 0,0,2", "RECTPOCKET 2 -5 2 0,0,0 40 20 0 1 0", "LEVEL 1", "F 0,0,-5",
                               "CUTCOM 1", "CUTCOM 0", "LEVEL 0", "Z! 2", "END"}));
 }
@@ -159,9 +159,9 @@ TEST_F(PocketTest, RefusalsComeBeforeAnyMove) {
     engine.m_dStepover = c.stepover;
     C3dPoint centre(0, 0);
     if (c.circle) {
-      engine.CircPocket(2.0, -5.0, 2.0, centre, c.width, 1, 0);
+      ReportEngineStatus(engine.CircPocket(2.0, -5.0, 2.0, centre, c.width, 1, 0));
     } else {
-      engine.RectPocket(2.0, -5.0, 2.0, centre, c.width, c.height, 0.0, 1, 0);
+      ReportEngineStatus(engine.RectPocket(2.0, -5.0, 2.0, centre, c.width, c.height, 0.0, 1, 0));
     }
     ExpectRefused(c.id);
   }

@@ -49,7 +49,7 @@ std::vector<double> Steps(double first, double step, int count) {
 TEST_F(ProfileRoughTest, PassesAreCutFromTheOutermostInwards) {
   Profile();
   Stock(0, 0, 30, 30);
-  EXPECT_EQ(engine.ProfileRoughing(0.8, 0.8, 1, 0), 0);
+  EXPECT_TRUE(ReportEngineStatus(engine.ProfileRoughing(0.8, 0.8, 1, 0)));
   EXPECT_TRUE(messages.Ids().empty());
   // Offsets 0.8, 2.8 ... 28.8 from the profile at radius 0.5.
   const std::vector<double> radii = PassRadii(lathe.log);
@@ -66,7 +66,7 @@ TEST_F(ProfileRoughTest, PassesAreCutFromTheOutermostInwards) {
 TEST_F(ProfileRoughTest, TheLargerOffsetGrowsByTheFullStep) {
   Profile();
   Stock(0, 0, 30, 30);
-  engine.ProfileRoughing(0.8, 0.4, 1, 0);
+  ReportEngineStatus(engine.ProfileRoughing(0.8, 0.4, 1, 0));
   // Axial offsets 0.8 + 2 k up to 28.8 (15 passes), radial 0.4 + k. The
   // axial shift pushes the outer passes past the stock's end, where they
   // start.
@@ -87,7 +87,7 @@ TEST_F(ProfileRoughTest, TheLargerOffsetGrowsByTheFullStep) {
 TEST_F(ProfileRoughTest, ReversedPassesRunTheOtherWayInTheSameOrder) {
   Profile();
   Stock(0, 0, 30, 30);
-  engine.ProfileRoughing(0.8, 0.8, 1, 1);
+  ReportEngineStatus(engine.ProfileRoughing(0.8, 0.8, 1, 1));
   const Log& log = lathe.log;
   std::vector<double> ends;
   for (const std::string& line : log) {
@@ -113,7 +113,7 @@ TEST_F(ProfileRoughTest, AnUnusableStockOrSideStopsTheRunWithAMessage) {
       engine.m_lstClip.AddTail(CSpan(C3dPoint(30, 30, 0), C3dPoint(0, 30, 0)));
     }
     engine.m_nSide = c.side;
-    EXPECT_NE(engine.ProfileRoughing(0.8, 0.8, 1, 0), 0);
+    EXPECT_FALSE(ReportEngineStatus(engine.ProfileRoughing(0.8, 0.8, 1, 0)));
     EXPECT_EQ(messages.Ids(), std::vector<UINT>{IDS_PATH_PROFILE_ROUGH_FAILED});
     EXPECT_TRUE(g_AbortFlag);
     EXPECT_EQ(g_Running, 1);
@@ -128,7 +128,7 @@ TEST_F(ProfileRoughTest, AFailedOffsetStopsTheRunWithAMessage) {
   engine.m_lstContour.Init("Pass1.tmp");
   engine.m_lstContour.AddTail(CSpan(C3dPoint(10, 2, 0)));
   Stock(0, 0, 30, 30);
-  EXPECT_NE(engine.ProfileRoughing(0.8, 0.8, 1, 0), 0);
+  EXPECT_FALSE(ReportEngineStatus(engine.ProfileRoughing(0.8, 0.8, 1, 0)));
   EXPECT_EQ(messages.Ids(), std::vector<UINT>{IDS_PATH_PROFILE_ROUGH_FAILED});
   EXPECT_TRUE(g_AbortFlag);
   EXPECT_TRUE(lathe.Lines("F ").empty());
@@ -140,7 +140,7 @@ TEST_F(ProfileRoughTest, CancelEndsTheCuttingButNotTheRetract) {
   lathe.onNote = [](const std::string& line) {
     if (line == "F 28,27.3,0") g_UserCancel = 1;
   };
-  engine.ProfileRoughing(0.8, 0.8, 1, 0);
+  ReportEngineStatus(engine.ProfileRoughing(0.8, 0.8, 1, 0));
   EXPECT_EQ(PassRadii(lathe.log).size(), 2u);
   EXPECT_EQ(lathe.log.back(), "R 28,6,0");
 }

@@ -17,16 +17,16 @@ class SlotTest : public PathFixture {
   // A slot from (0, 0) to (30, 0), top 0, to the floor in the levels given.
   void Straight(double width, int levels, double floor, int climb = 0, int narrow = 0) {
     C3dPoint start(0, 0), end(30, 0);
-    engine.StraightSlot(2.0, floor, 2.0, start, end, width, levels, climb, 1, narrow);
+    ReportEngineStatus(engine.StraightSlot(2.0, floor, 2.0, start, end, width, levels, climb, 1, narrow));
   }
   void Through(double width) {
     C3dPoint start(0, 0), end(30, 0);
-    engine.ThroughSlot(2.0, -3.0, 2.0, start, end, width, 1, 0, 1, 0);
+    ReportEngineStatus(engine.ThroughSlot(2.0, -3.0, 2.0, start, end, width, 1, 0, 1, 0));
   }
   // An anticlockwise quarter from (20, 0) to (0, endY) about the origin.
   void Arc(double width, double endY = 20.0) {
     C3dPoint start(20, 0), centre(0, 0), end(0, endY);
-    engine.ArcSlot(2.0, -3.0, 2.0, start, centre, end, 2, width, 1, 0, 1, 0);
+    ReportEngineStatus(engine.ArcSlot(2.0, -3.0, 2.0, start, centre, end, 2, width, 1, 0, 1, 0));
   }
 };
 

@@ -36,7 +36,7 @@ class TaperPathTest : public PathFixture {
 TEST_F(TaperPathTest, SpanPairSampledAtTheToleranceAsOneStrand) {
   top.AddTail(Line(C3dPoint(0, 0, 0), C3dPoint(12, 0, 0), 7));
   bottom.AddTail(Line(C3dPoint(0, 1, -10), C3dPoint(10, 1, -10), 3));
-  EXPECT_EQ(engine.TaperBetweenContours(top, bottom), 1);
+  EXPECT_TRUE(ReportEngineStatus(engine.TaperBetweenContours(top, bottom)));
   EXPECT_FALSE(g_AbortFlag);
   const Log feeds = Feeds();
   // 12 / 0.25 + 1 = 49 steps: 50 pairs and the closing pair; the first
@@ -65,7 +65,7 @@ TEST_F(TaperPathTest, TopWaitsWhileTheBottomRunsOverAnExtraArc) {
   bottom.AddTail(arc);
   bottom.AddTail(Line(C3dPoint(12, 0, -10), C3dPoint(12, 10, -10), 3));
   engine.m_bTraverseAtCldist = 1;
-  EXPECT_EQ(engine.TaperBetweenContours(top, bottom), 1);
+  EXPECT_TRUE(ReportEngineStatus(engine.TaperBetweenContours(top, bottom)));
   EXPECT_TRUE(machine.badArcs.empty());
   EXPECT_EQ(machine.log[0], "Z 5");
   EXPECT_EQ(machine.log[1], "R 0,0,5");  // the approach at the CLDIST plane
@@ -90,15 +90,15 @@ TEST_F(TaperPathTest, TopWaitsWhileTheBottomRunsOverAnExtraArc) {
 }
 
 TEST_F(TaperPathTest, Refusals) {
-  EXPECT_EQ(engine.TaperBetweenContours(top, bottom), 0);
+  EXPECT_FALSE(ReportEngineStatus(engine.TaperBetweenContours(top, bottom)));
   EXPECT_EQ(messages.Ids(), std::vector<UINT>{IDS_PATH_TAPER_TOP_EMPTY});
   StartCase();
   top.AddTail(Line(C3dPoint(0, 0, 0), C3dPoint(10, 0, 0), 1));
-  EXPECT_EQ(engine.TaperBetweenContours(top, bottom), 0);
+  EXPECT_FALSE(ReportEngineStatus(engine.TaperBetweenContours(top, bottom)));
   EXPECT_EQ(messages.Ids(), std::vector<UINT>{IDS_PATH_TAPER_BOTTOM_EMPTY});
   StartCase();
   bottom.AddTail(Line(C3dPoint(0, 2, 0), C3dPoint(10, 2, 0), 1));
-  EXPECT_EQ(engine.TaperBetweenContours(top, bottom), 0);
+  EXPECT_FALSE(ReportEngineStatus(engine.TaperBetweenContours(top, bottom)));
   EXPECT_EQ(messages.Ids(), std::vector<UINT>{IDS_PATH_TAPER_SAME_Z});
   EXPECT_TRUE(g_AbortFlag);
   EXPECT_TRUE(machine.log.empty());

@@ -158,7 +158,7 @@ TEST_F(ThreadMillPathTest, ReplaysAtEachPointWithCyclesAndOrigins) {
   engine.m_lstContour.AddTail(CSpan(C3dPoint(10, 20, 0)));
   AddOrigin(C3dPoint(0, 0, 0), 55);
   engine.m_lstContour.AddTail(CSpan(C3dPoint(30, 20, 0)));
-  engine.ThreadMillPath(p);
+  ReportEngineStatus(engine.ThreadMillPath(p));
   EXPECT_FALSE(g_AbortFlag);
   EXPECT_TRUE(tm.badArcs.empty());
   const Log first(tm.log.begin(), tm.log.begin() + 16);
@@ -193,7 +193,7 @@ TEST_F(ThreadMillPathTest, SubroutineHoldsTheFirstPointsMoves) {
   p.strSubroutine = "GW";
   p.nSubroutine = 7;
   for (double x : {0.0, 20.0, 40.0}) engine.m_lstContour.AddTail(CSpan(C3dPoint(x, 0, 0)));
-  engine.ThreadMillPath(p);
+  ReportEngineStatus(engine.ThreadMillPath(p));
   Log calls;
   int cycles = 0;
   for (const std::string& line : tm.log) {
@@ -219,7 +219,7 @@ TEST_F(ThreadMillPathTest, ToolTooBigOrNoPitchIsRefused) {
     tm.diameter = c.tool;
     p.dPitch = c.pitch;
     engine.m_lstContour.AddTail(CSpan(C3dPoint(0, 0, 0)));
-    engine.ThreadMillPath(p);
+    ReportEngineStatus(engine.ThreadMillPath(p));
     EXPECT_EQ(messages.Ids(), std::vector<UINT>{IDS_PATH_THREADMILL_TOOL_TOO_BIG});
     EXPECT_TRUE(g_AbortFlag);
     EXPECT_TRUE(tm.log.empty());

@@ -41,7 +41,7 @@ class TurnRoughTest : public LatheFixture {
     lathe.position = C3dPoint(60, 50, 0);
   }
   void Turn(C3dPoint start, C3dPoint end, double allowZ, double allowX, int external = 1, int type = 1) {
-    engine.TurnRoughing(start, end, allowZ, allowX, external, type, nullptr);
+    ReportEngineStatus(engine.TurnRoughing(start, end, allowZ, allowX, external, type, nullptr));
   }
   // A closed rectangle of raw material in the first work list.
   void Stock(double x1, double y1, double x2, double y2) {
@@ -143,7 +143,7 @@ class TurnProfileTest : public TurnRoughTest {
   void Cut() {
     const C3dRect limits(C3dPoint(10, 20, 0), C3dPoint(50, 40, 0));
     C3dPoint start(50, 40, 0), end(10, 20, 0);
-    engine.TurnRoughing(start, end, 0.0, 0.0, 1, 1, &limits);
+    ReportEngineStatus(engine.TurnRoughing(start, end, 0.0, 0.0, 1, 1, &limits));
   }
 };
 

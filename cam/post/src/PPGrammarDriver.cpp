@@ -39,8 +39,28 @@ int ppyylex(PPYYSTYPE* value, CPPParseDriver& drv) {
 
 void ppyyerror(CPPParseDriver& drv, const char* message) { drv.Error(message); }
 
-int PPParse(CPostScan& scanner, CPPStatementRunner& runner) {
+CPPParseStatus CPPParseStatus::NoRule() {
+  CPPParseStatus status;
+  status.m_nResult = kNoRule;
+  return status;
+}
+
+CPPParseStatus CPPParseStatus::Failure(int line, const CString& name) {
+  CPPParseStatus status;
+  status.m_nResult = kFailed;
+  status.m_nLine = line;
+  status.m_strName = name;
+  return status;
+}
+
+CPPParseStatus PPParse(CPostScan& scanner, CPPStatementRunner& runner) {
   CPPParseDriver driver(scanner, runner);
   const int result = ppyyparse(driver);
-  return result == 0 && !driver.ScannerFailed() ? 0 : 1;
+  if (result == 0 && !driver.ScannerFailed()) return CPPParseStatus();
+  // Every way the parse fails goes through the scanner's report; a runner
+  // that refused a macro without one fails where the scanner stands.
+  const CPPParseStatus& place = scanner.GetErrorPlace();
+  if (place.Failed()) return place;
+  return CPPParseStatus::Failure(scanner.GetLine(), scanner.InMacro() ? "#" + scanner.GetMacroName()
+                                                                      : ":" + scanner.GetRuleName());
 }

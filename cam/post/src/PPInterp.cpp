@@ -66,23 +66,23 @@ CString TimeOfDay() {
 
 CPPInterpreter::CPPInterpreter(CPPInterpHost& host) : m_host(host) { m_symbols.Prepare(); }
 
-int CPPInterpreter::ExecuteMacro(const CString& name) {
+CPPParseStatus CPPInterpreter::ExecuteMacro(const CString& name) {
   ClearBlock();
   CString text;
-  if (!m_host.FindRule(name, text)) return -1;
+  if (!m_host.FindRule(name, text)) return CPPParseStatus::NoRule();
   return RunRuleText(text, name);
 }
 
-int CPPInterpreter::RunRuleText(const CString& text, const CString& name) {
+CPPParseStatus CPPInterpreter::RunRuleText(const CString& text, const CString& name) {
   m_strRuleName = name;
   CPostScan scanner(m_host.GetScannerBufferSize(), m_symbols, &m_host);
   scanner.SetRule(text, name);
   CPostScan* outer = m_pScanner;
   m_pScanner = &scanner;
-  const int result = PPParse(scanner, *this);
+  const CPPParseStatus status = PPParse(scanner, *this);
   m_pScanner = outer;
-  if (scanner.GetErrorPlace().set) m_errorPlace = scanner.GetErrorPlace();
-  return result;
+  if (status.Failed()) m_errorPlace = status;
+  return status;
 }
 
 bool CPPInterpreter::RunStatement(const CPPNode* statement) {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 #include <unordered_set>
 
 #include "core/CArchive.h"
 #include "core/CFile.h"
 #include "core/Exceptions.h"
 #include "core/MessageHelpers.h"
+#include "core/OutOfMemory.h"
 #include "core/SafeSave.h"
 
 IMPLEMENT_SERIAL(CPPRdata, CObject, 0)
@@ -73,10 +73,9 @@ int ReportFailure(const char* path) {
     return e.m_cause;
   } catch (const CFileException& e) {
     ReportFileException(e.m_cause, path, TRUE);
-  } catch (const CMemoryException& e) {
-    ErrorMessageBox(e.GetErrorMessage());
-  } catch (const std::bad_alloc&) {
-    ErrorMessageBox(CMemoryException().GetErrorMessage());
+  } catch (...) {
+    RethrowUnlessOutOfMemory();
+    ShowOutOfMemoryMessage();
   }
   return 0;
 }

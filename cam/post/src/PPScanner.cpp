@@ -230,9 +230,7 @@ void CPostScan::ReportError(const char* message) {
               (m_bInMacro ? m_strMacroName : m_strRuleName).c_str());
   text += message;
   if (m_pSink) m_pSink->ShowMessage(PPMessage{PPMSG_SCAN_ERROR, text, CString()});
-  m_errorPlace.set = true;
-  m_errorPlace.line = m_nLine;
-  m_errorPlace.name = m_bInMacro ? "#" + m_strMacroName : ":" + m_strRuleName;
+  m_errorPlace = CPPParseStatus::Failure(m_nLine, m_bInMacro ? "#" + m_strMacroName : ":" + m_strRuleName);
   m_bFailed = true;
   g_AbortFlag = true;
 }

@@ -107,7 +107,7 @@ TEST(PPBlock, ModelHostShowsMessagesFromTheStringTable) {
   } host;
   CPPInterpreter interp(host);
   interp.PrepareSymbols();
-  interp.ExecuteMacro("R");
+  EXPECT_FALSE(interp.ExecuteMacro("R").Failed());
   SetCurrentPostDefinition(nullptr);
   ASSERT_EQ(service.Calls().size(), 1u);
   EXPECT_EQ(service.Calls()[0].id, PPMSG_UNDEFINED_VARIABLE);

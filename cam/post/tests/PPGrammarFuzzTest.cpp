@@ -43,7 +43,7 @@ void RunText(const std::string& text) {
   ASSERT_TRUE(result == 0 || result == 1) << text;
   if (result == 1) {
     EXPECT_FALSE(run.host.messages.empty()) << text;
-    EXPECT_TRUE(run.interp.GetErrorPlace().set) << text;
+    EXPECT_TRUE(run.interp.GetErrorPlace().Failed()) << text;
   }
 }
 

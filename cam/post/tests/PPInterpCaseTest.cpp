@@ -176,8 +176,8 @@ void RunCase(const Case& c) {
   for (const CString& m : run.host.messages) shown.push_back(m.str());
   EXPECT_EQ(shown, c.messages);
   EXPECT_EQ(Joined(run.host.files), c.files);
-  const PPErrorPlace& place = run.interp.GetErrorPlace();
-  EXPECT_EQ(place.set ? place.name.str() + " " + std::to_string(place.line) : std::string(), c.place);
+  const CPPParseStatus& place = run.interp.GetErrorPlace();
+  EXPECT_EQ(place.Failed() ? place.GetName().str() + " " + std::to_string(place.GetLine()) : std::string(), c.place);
 }
 
 class PPCaseFile : public testing::TestWithParam<const char*> {};

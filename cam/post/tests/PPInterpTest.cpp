@@ -1,5 +1,6 @@
 // Checks what the case files cannot pin down: the date and time built-ins,
-// which depend on the clock, and an interpreter that starts ready to run.
+// which depend on the clock, an interpreter that starts ready to run, and
+// the parse status a run hands back beside the error place it keeps.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -24,7 +25,7 @@ TEST(PPInterp, NewInterpreterKnowsTheKeywords) {
   CPPTestHost host;
   CPPInterpreter interp(host);
   interp.GetOutput().OpenMemory();
-  EXPECT_EQ(interp.ExecuteMacro("R"), 0);
+  EXPECT_EQ(interp.ExecuteMacro("R").GetResult(), 0);
   SetCurrentPostDefinition(nullptr);
   EXPECT_EQ(interp.GetOutput().GetMemoryText(), "A\n");
 }
@@ -39,6 +40,39 @@ TEST(PPInterp, ParserHoldsExactly150States) {
     run.AddRule("R", (text + "1").c_str());
     EXPECT_EQ(run.Run("R"), signs == 147 ? 0 : 1) << signs;
     EXPECT_EQ(run.interp.GetLastExpressionValue(), signs == 147 ? -1.0 : 0.0);
+  }
+}
+
+// The status of a run carries the line and the rule or macro of its syntax
+// error; a run that ends or finds no rule leaves the kept place alone.
+TEST(PPInterp, ParseStatusNamesTheRuleOrMacroAndLine) {
+  CPPTestRun run;
+  run.AddMacro("MOVES", "\"G1\" EOB\nSET $USR0 = )");
+  run.AddRule("IN_RULE", "\"A\" EOB\n\n\"B\" )");
+  run.AddRule("IN_MACRO", "\"A\" EOB\n#MOVES");
+  run.AddRule("FINE", "\"C\" EOB");
+  struct Case {
+    const char* rule;
+    int result;
+    int line;
+    const char* name;
+  } cases[] = {
+      {"IN_RULE", CPPParseStatus::kFailed, 3, ":IN_RULE"},
+      {"IN_MACRO", CPPParseStatus::kFailed, 2, "#MOVES"},
+      {"FINE", CPPParseStatus::kEnded, 2, "#MOVES"},
+      {"MISSING", CPPParseStatus::kNoRule, 2, "#MOVES"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    g_AbortFlag = false;
+    const CPPParseStatus status = run.interp.ExecuteMacro(c.rule);
+    EXPECT_EQ(status.GetResult(), c.result);
+    if (status.Failed()) {
+      EXPECT_EQ(status.GetLine(), c.line);
+      EXPECT_EQ(status.GetName(), c.name);
+    }
+    EXPECT_EQ(run.interp.GetErrorPlace().GetLine(), c.line);
+    EXPECT_EQ(run.interp.GetErrorPlace().GetName(), c.name);
   }
 }
 

@@ -33,4 +33,4 @@ void CPPTestRun::AddGroup(const char* name, const char* members) {
   definition.m_Groups.push_back(std::make_unique<CPPRgroup>(name, members));
 }
 
-int CPPTestRun::Run(const char* name) { return interp.ExecuteMacro(name); }
+int CPPTestRun::Run(const char* name) { return interp.ExecuteMacro(name).GetResult(); }

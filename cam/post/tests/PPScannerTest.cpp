@@ -43,7 +43,7 @@ TEST_F(PPScannerTest, TokenLongerThanTheBufferIsReportedAndEndsTheInput) {
   EXPECT_EQ(sink.shown[0], " \"\"much too long\"\"\n at line 1 in Rule R1:\nToken buffer overflow");
   EXPECT_TRUE(scan.HasFailed());
   EXPECT_TRUE(g_AbortFlag);
-  EXPECT_EQ(scan.GetErrorPlace().name, ":R1");
+  EXPECT_EQ(scan.GetErrorPlace().GetName(), ":R1");
 }
 
 TEST_F(PPScannerTest, AbortFlagEndsTheInputAtOnce) {

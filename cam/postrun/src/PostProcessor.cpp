@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <new>
 
 #include "core/AbortFlag.h"
 #include "core/CFile.h"
 #include "core/Exceptions.h"
 #include "core/MessageHelpers.h"
+#include "core/OutOfMemory.h"
 #include "core/SafeSave.h"
 #include "core/TempFile.h"
 #include "norvat/Folder.h"
@@ -147,7 +147,9 @@ bool CPostProcessor::StartRun(std::unique_ptr<CPPRdata> definition, const PostRu
 }
 
 bool CPostProcessor::RunMacro(const char* name) {
-  m_interp.ExecuteMacro(name);
+  // A syntax error has been shown and has set the abort flag; its place
+  // stays with the interpreter.
+  static_cast<void>(m_interp.ExecuteMacro(name));
   if (m_interp.IsExit()) return false;
   if (m_interp.IsStopRule()) {
     g_AbortFlag = true;
@@ -167,7 +169,7 @@ CString CPostProcessor::GetSectionPath(int n) const {
 }
 
 bool CPostProcessor::NextSection() {
-  m_interp.ExecuteMacro("ENDSEC");
+  static_cast<void>(m_interp.ExecuteMacro("ENDSEC"));
   CPPOutput& out = m_interp.GetOutput();
   out.Close();
   if (out.HasWriteFailed()) m_bOutputIncomplete = true;
@@ -182,7 +184,7 @@ bool CPostProcessor::NextSection() {
   }
   ++m_nSectionCount;
   if (!SwitchOutput(GetSectionPath(m_nSectionCount), true)) return false;
-  m_interp.ExecuteMacro("NEWSEC");
+  static_cast<void>(m_interp.ExecuteMacro("NEWSEC"));
   return true;
 }
 
@@ -287,13 +289,7 @@ CSubroutineData* CPostProcessor::FindSubroutine(int number) {
 }
 
 bool CPostProcessor::AddSubroutine(const CString& name, int number) {
-  try {
-    m_subroutines.push_back(std::make_unique<CSubroutineData>(name, number));
-    return true;
-  } catch (std::bad_alloc&) {
-    ErrorMessageBox(CMemoryException().GetErrorMessage());
-    return false;
-  }
+  return ReportOutOfMemory([&] { m_subroutines.push_back(std::make_unique<CSubroutineData>(name, number)); });
 }
 
 bool CPostProcessor::StartSubroutineFile(const CString& name, int number) {

@@ -7,6 +7,7 @@
 
 #include "core/CArchive.h"
 #include "core/Exceptions.h"
+#include "core/OutOfMemory.h"
 #include "quadrel/Quadrel.h"
 #include "sornex/XMLio.h"
 #include "toolpath/Affine.h"
@@ -91,13 +92,9 @@ CGeometry& CGeometry::operator=(const CGeometry& other) {
 }
 
 CGeometry* CGeometry::Clone() const {
-  try {
-    return new CGeometry(*this);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  } catch (const CMemoryException&) {
-    return nullptr;
-  }
+  CGeometry* copy = nullptr;
+  CatchOutOfMemory([&] { copy = new CGeometry(*this); });
+  return copy;
 }
 
 void CGeometry::CopySpansFrom(const CGeometry& other, bool stopAtFailure) {

@@ -4,9 +4,8 @@
 #pragma once
 
 #include <memory>
-#include <new>
 
-#include "core/Exceptions.h"
+#include "core/OutOfMemory.h"
 
 struct ListLinks {
   template <class Node>
@@ -18,15 +17,13 @@ struct ListLinks {
   // allocated is freed).
   template <class Node, class Payload>
   static Node* MakeNode(const Payload& value, Payload* Node::*slot) {
-    try {
+    Node* made = nullptr;
+    CatchOutOfMemory([&] {
       auto node = std::make_unique<Node>();
       node.get()->*slot = new Payload(value);
-      return node.release();
-    } catch (const std::bad_alloc&) {
-      return nullptr;
-    } catch (const CMemoryException&) {
-      return nullptr;
-    }
+      made = node.release();
+    });
+    return made;
   }
 
   template <class Node>

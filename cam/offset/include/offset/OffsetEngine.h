@@ -15,6 +15,7 @@
 #pragma once
 
 #include "core/Collections.h"
+#include "core/EngineStatus.h"
 #include "core/Types.h"
 #include "quadrel/C3dPoint.h"
 #include "quadrel/C3dRect.h"
@@ -280,7 +281,8 @@ class COffsetEngine {
   void PrepareEntry(double z);
   int EmitSpan(const CSpan* span);
   int EmitLatheSpan(const CSpan* span);
-  int LinearClear(const C3dRect& rect, const CLinkList& contourList, CLinkList* outList);
+  // Refused when the crossings never pair up or no pass fits in the area.
+  CEngineStatus LinearClear(const C3dRect& rect, const CLinkList& contourList, CLinkList* outList);
   void FollowBoundary(const CLinkList& boundary, CLinkNode* fromNode, CLinkNode* toNode, const C3dPoint& fromPoint,
                       const C3dPoint& toPoint, CLinkList* outList);
   int AddLeads(CLinkList& list);
@@ -335,7 +337,9 @@ class COffsetEngine {
                        bool bNoToolOffsets, int mode);
   int OffsetTwoAllowances(double a, double b);
   int AddAxisAllowance(CLinkList& list, double extra, bool bAlongX);
-  bool CompensateGrooveWidth(CLinkList& list);
+  // Refused for a tool angle off the axes, the list left unshifted; the
+  // passes may then go on uncompensated.
+  CEngineStatus CompensateGrooveWidth(CLinkList& list);
   static bool IsSpanFacing(const CSpan& span, int side, int sign, bool bFlag);
   static bool IsSpanFacingUp(const CSpan& span, int side, int sign, bool bFlag);
   // 1 along x (0, 180, 360 degrees), 0 along y (90, 270), −1 otherwise.

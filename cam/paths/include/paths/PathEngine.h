@@ -4,13 +4,15 @@
 // move, dwell, spindle command and cycle record goes out through the
 // attached IPathMachine.
 //
-// Failures follow the engine's rule: a message by id, g_AbortFlag set, and
-// the routine ends before any move.
+// A routine that refuses its work returns the refusal (CEngineStatus) and,
+// unless told otherwise below, ends before any move; the operation that runs
+// it reports the refusal (ReportEngineStatus).
 #pragma once
 
 #include <vector>
 
 #include "core/CString.h"
+#include "core/EngineStatus.h"
 #include "core/Types.h"
 #include "offset/OffsetEngine.h"
 #include "paths/PathMachine.h"
@@ -213,27 +215,27 @@ class CPathEngine : public COffsetEngine {
 
   // ---- Pockets ------------------------------------------------------------
   // centre is left mapped through the operation and work transforms.
-  void RectPocket(double rPlane, double bottom, double clearance, C3dPoint& centre, double width, double height,
-                  double angle, int levels, int climb);
-  void CircPocket(double rPlane, double bottom, double clearance, C3dPoint& centre, double radius, int levels,
-                  int climb);
+  CEngineStatus RectPocket(double rPlane, double bottom, double clearance, C3dPoint& centre, double width,
+                           double height, double angle, int levels, int climb);
+  CEngineStatus CircPocket(double rPlane, double bottom, double clearance, C3dPoint& centre, double radius,
+                           int levels, int climb);
   // kind 0 rectangle, 1 circle (width = height = 2 r, angle 0).
   void PocketSpiral(int kind, double rPlane, double bottom, double clearance, const C3dPoint& centre, double width,
                     double height, double angle, int levels, int climb);
 
   // ---- Face milling: one depth pass over the area (changed in place) --------
   // axis non-zero: passes along X stepping in Y; bidirectional: zigzag.
-  void Skimcut(double rPlane, double cutZ, double clearance, C3dRect& area, int axis, int bidirectional,
-               int forward);
+  CEngineStatus Skimcut(double rPlane, double cutZ, double clearance, C3dRect& area, int axis, int bidirectional,
+                        int forward);
 
   // ---- Slots -----------------------------------------------------------------
-  void StraightSlot(double rPlane, double floor, double clearance, C3dPoint& start, C3dPoint& end, double width,
-                    int levels, int climb, int retract, int narrow);
+  CEngineStatus StraightSlot(double rPlane, double floor, double clearance, C3dPoint& start, C3dPoint& end,
+                             double width, int levels, int climb, int retract, int narrow);
   // direction: the slot arc's sense, 1 clockwise, 2 anticlockwise.
-  void ArcSlot(double rPlane, double floor, double clearance, C3dPoint& start, C3dPoint& centre, C3dPoint& end,
-               int direction, double width, int levels, int climb, int retract, int narrow);
-  void ThroughSlot(double rPlane, double floor, double clearance, C3dPoint& start, C3dPoint& end, double width,
-                   int levels, int climb, int retract, int narrow);
+  CEngineStatus ArcSlot(double rPlane, double floor, double clearance, C3dPoint& start, C3dPoint& centre,
+                        C3dPoint& end, int direction, double width, int levels, int climb, int retract, int narrow);
+  CEngineStatus ThroughSlot(double rPlane, double floor, double clearance, C3dPoint& start, C3dPoint& end,
+                            double width, int levels, int climb, int retract, int narrow);
   // kind 0 straight (centre the start again, direction 0), 1 arc.
   void SlotNarrow(int kind, double rPlane, double floor, double clearance, C3dPoint start, C3dPoint centre,
                   C3dPoint end, int direction, double width, int levels, int climb, int retract);
@@ -266,34 +268,39 @@ class CPathEngine : public COffsetEngine {
   // (AxialTrepan) between two corners mapped in place through the operation
   // transform. Lips and roots: > 0 radius, < 0 chamfer, 0 none. With a
   // profile in m_lstPasses (in use) the tool plunges to it instead.
-  void RadialGroove(C3dPoint& start, C3dPoint& end, double leftLip, double rightLip, double leftRoot,
-                    double rightRoot, int plunge, int external, int radial, int retractFeed);
-  void AxialTrepan(C3dPoint& start, C3dPoint& end, double leftLip, double rightLip, double leftRoot,
-                   double rightRoot, int plunge, int external, int radial, int retractFeed);
+  CEngineStatus RadialGroove(C3dPoint& start, C3dPoint& end, double leftLip, double rightLip, double leftRoot,
+                             double rightRoot, int plunge, int external, int radial, int retractFeed);
+  CEngineStatus AxialTrepan(C3dPoint& start, C3dPoint& end, double leftLip, double rightLip, double leftRoot,
+                            double rightRoot, int plunge, int external, int radial, int retractFeed);
   // Turning (type 1, 2) or facing (type 0) roughing inside the rectangle of
   // start and end (mapped in place through the work transform), at the
   // machine's depth of cut, retracting by m_dTurnValue. A finished profile
   // in m_lstPasses shapes the passes and becomes the record's geometry
   // (limits: an extra area the profile is clipped to, null without one); a
   // raw-material profile in m_lstContour ends each pass at its boundary and
-  // no record is written. Both lists are empty afterwards.
-  void TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, double allowX, int external, int type,
-                    const C3dRect* limits);
+  // no record is written. Both lists are empty afterwards. A refusal (a
+  // flat profile, one outside the limits, a start inside the part or the
+  // raw material) is found on the way: the routine still goes to its start
+  // and closes what it opens, but cuts no pass.
+  CEngineStatus TurnRoughing(C3dPoint& start, C3dPoint& end, double allowZ, double allowX, int external, int type,
+                             const C3dRect* limits);
   // Profile-parallel roughing: offsets of the finished profile (in
   // m_lstContour) one depth of cut apart, the first at (offZ0, offX0),
   // fitted to the tool and clipped to the stock boundary (in m_lstClip),
   // then cut from the outermost inwards. The offsets grow by the machine's
   // depth of cut times m_nSide, the larger one by the full step. A stock
   // boundary that makes no outline, a side sign or depth of cut of 0, or
-  // an offset that fails stops the run with a message (g_AbortFlag) and
-  // cuts nothing. Result: 0, or the engine's error.
-  int ProfileRoughing(double offZ0, double offX0, int external, int reverse);
+  // an offset that fails is refused and cuts nothing (the engine's error,
+  // if any, stays in m_nError). A grooving tool the passes cannot be
+  // fitted to is refused too; the passes made are then approached but not
+  // cut.
+  CEngineStatus ProfileRoughing(double offZ0, double offX0, int external, int reverse);
 
   // ---- Thread milling at the points of m_lstContour -----------------------------
   // Replays the moves of one thread at every point (marker spans change the
   // work origin); the list is empty afterwards. A tool too big for the start
-  // or thread diameter: message 33765, g_AbortFlag, nothing emitted.
-  void ThreadMillPath(const ThreadMillParameters& p);
+  // or thread diameter is refused with 33765; nothing is emitted.
+  CEngineStatus ThreadMillPath(const ThreadMillParameters& p);
   // s +1 when the helix climbs from the bottom, A the arc direction (1
   // clockwise, 2 anticlockwise), sigma the compensation side word.
   static void ThreadMillDirections(const ThreadMillParameters& p, int& s, int& A, int& sigma);
@@ -312,20 +319,20 @@ class CPathEngine : public COffsetEngine {
   int m_bRetractToClearPlane = 0;
   // Machines the surface between the top and the bottom list (their spans
   // are placed in place with the work transform): strokes from each top
-  // point to its bottom point, or constant-Z levels. Errors show their
-  // message and set g_AbortFlag; the result is 1 (the pairs are kept in
-  // memory, so no work file can fail).
-  int MergeContours(CLinkList& top, CLinkList& bottom, double maxSpan, int intermediate, int constantZ,
-                    int noRetractAtOpenStart, int forceOneToOne, int directionMode);
+  // point to its bottom point, or constant-Z levels. Contours it cannot
+  // pair are refused; so is a merge the user declines at the question
+  // about inside corners.
+  CEngineStatus MergeContours(CLinkList& top, CLinkList& bottom, double maxSpan, int intermediate, int constantZ,
+                              int noRetractAtOpenStart, int forceOneToOne, int directionMode);
   // Appends the points of a span pair after its start pair, at most maxSpan
   // apart along the longer span.
   static void MergeSpanPair(std::vector<MergeRecord>& records, const CSpan& top, const CSpan& bottom,
                             double maxSpan);
   // Finishes the wall between the top and the bottom list (spans placed in
   // place with the work transform and paired by contour and sequence
-  // number) as one zig-zag of strokes sampled at the arc tolerance. 1 when
-  // the wall was machined; 0 after a message and g_AbortFlag.
-  int TaperBetweenContours(CLinkList& top, CLinkList& bottom);
+  // number) as one zig-zag of strokes sampled at the arc tolerance; refused
+  // before any move when the contours cannot be paired.
+  CEngineStatus TaperBetweenContours(CLinkList& top, CLinkList& bottom);
   // A point pair, both points shifted by the edge-radius correction of the
   // loaded tool when correct is set.
   MergeRecord PairRecord(const C3dPoint& top, const C3dPoint& bottom, double phi, int id, bool correct) const;
@@ -344,8 +351,8 @@ class CPathEngine : public COffsetEngine {
                        double dwell, int flags, int pecks, const CArray<double>* levels);
   double FinalDepth(double depth, int flags) const;
   // Common entry of the three slot routines after their own first step.
-  bool PrepareSlot(double rPlane, C3dPoint& start, C3dPoint& centre, C3dPoint& end, double& width, int levels,
-                   bool through);
+  CEngineStatus PrepareSlot(double rPlane, C3dPoint& start, C3dPoint& centre, C3dPoint& end, double& width,
+                            int levels, bool through);
   void ApproachSlot(double rPlane, const C3dPoint& start);
   int SlotSense(int climb, int kind, int direction) const;
   void SetSlotSide(int climb);

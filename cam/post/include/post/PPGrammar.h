@@ -24,7 +24,33 @@ class CPPStatementRunner {
   virtual bool IncludeMacroByName(const CString& name) = 0;
 };
 
-// Parses the scanner's whole text. 0 when the text ended, a statement failed
-// or EXIT ran; 1 after a syntax error, a parser stack overflow or a
-// scanner error.
-[[nodiscard]] int PPParse(CPostScan& scanner, CPPStatementRunner& runner);
+// How the parse of a rule's text ended. A failure (a syntax error, a
+// parser stack overflow or a scanner error) has been shown where it
+// happened; the status keeps the place, for the commands that open the
+// definition there.
+class [[nodiscard]] CPPParseStatus {
+ public:
+  // The results the run context and the tests have always compared with.
+  enum Result : int { kNoRule = -1, kEnded = 0, kFailed = 1 };
+
+  // The text ended, a statement failed or EXIT ran.
+  CPPParseStatus() = default;
+  // The definition has no rule of the name; nothing ran.
+  static CPPParseStatus NoRule();
+  // name: "#MACRO" inside a macro, ":RULE" otherwise.
+  static CPPParseStatus Failure(int line, const CString& name);
+
+  int GetResult() const { return m_nResult; }
+  bool Failed() const { return m_nResult == kFailed; }
+  int GetLine() const { return m_nLine; }
+  const CString& GetName() const { return m_strName; }
+
+ private:
+  int m_nResult = kEnded;
+  int m_nLine = 0;
+  CString m_strName;
+};
+
+// Parses the scanner's whole text. A failure carries the place the scanner
+// recorded when it reported it.
+CPPParseStatus PPParse(CPostScan& scanner, CPPStatementRunner& runner);

@@ -84,11 +84,11 @@ class CPPInterpreter : public CPPStatementRunner {
   CPPSymbolTable& GetSymbols() { return m_symbols; }
 
   // Clears the block and runs the named rule; a name the definition lacks
-  // runs nothing. The parse result (see PPParse), -1 without such a rule.
-  int ExecuteMacro(const CString& name);
-  // Runs `text` as the rule `name`: 0 when it ended, failed or ran EXIT, 1
-  // after a syntax error (see PPParse).
-  int RunRuleText(const CString& text, const CString& name);
+  // runs nothing (kNoRule). A failed parse is also kept as the error place.
+  CPPParseStatus ExecuteMacro(const CString& name);
+  // Runs `text` as the rule `name`: ended when it ended, failed or ran EXIT;
+  // failed, with the line and the rule or macro, after a syntax error.
+  CPPParseStatus RunRuleText(const CString& text, const CString& name);
 
   double EvaluateStatement(const CPPNode* node);
   double EvaluateBinary(int op, double left, double right);
@@ -116,8 +116,8 @@ class CPPInterpreter : public CPPStatementRunner {
   const CString& GetRuleName() const { return m_strRuleName; }
   // Where the last syntax error was, for the commands that open the
   // definition there.
-  const PPErrorPlace& GetErrorPlace() const { return m_errorPlace; }
-  void ClearErrorPlace() { m_errorPlace = PPErrorPlace{}; }
+  const CPPParseStatus& GetErrorPlace() const { return m_errorPlace; }
+  void ClearErrorPlace() { m_errorPlace = CPPParseStatus(); }
 
  private:
   double EvaluateKeyword(const CPPNode& node);
@@ -142,7 +142,7 @@ class CPPInterpreter : public CPPStatementRunner {
   CPPBlock m_block;
   CPPOutput m_output;
   CString m_strRuleName;
-  PPErrorPlace m_errorPlace;
+  CPPParseStatus m_errorPlace;
   bool m_bStopRule = false;
   bool m_bExit = false;
   bool m_bBlockVariable = false;  // the variable read last was BLOCK

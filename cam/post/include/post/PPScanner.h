@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/CString.h"
+#include "post/PPGrammar.h"
 #include "post/PPInterpMessages.h"
 #include "post/PPSymbol.h"
 
@@ -24,14 +25,6 @@ struct PPToken {
   double number = 0.0;     // _DOUBLE
   CString text;            // the matched text; for strings and group names the text inside
   CPPSymbol* symbol = nullptr;  // identifiers
-};
-
-// Where the last scanner or parser error happened, for the commands that
-// open the definition at that place.
-struct PPErrorPlace {
-  bool set = false;
-  int line = 0;
-  CString name;  // "#MACRO" inside a macro, ":RULE" otherwise
 };
 
 class CPostScan {
@@ -62,7 +55,9 @@ class CPostScan {
   const CString& GetMacroName() const { return m_strMacroName; }
   const CString& GetTokenText() const { return m_strTokenText; }
   bool HasFailed() const { return m_bFailed; }
-  const PPErrorPlace& GetErrorPlace() const { return m_errorPlace; }
+  // The failure ReportError recorded (line and rule or macro), a success
+  // while there was none.
+  const CPPParseStatus& GetErrorPlace() const { return m_errorPlace; }
 
  private:
   struct Source {
@@ -86,5 +81,5 @@ class CPostScan {
   std::vector<CString> m_macroChain;  // upper-case names included since the rule text was read
   CString m_strTokenText;
   bool m_bFailed = false;
-  PPErrorPlace m_errorPlace;
+  CPPParseStatus m_errorPlace;
 };

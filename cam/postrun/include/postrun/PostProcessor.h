@@ -75,7 +75,7 @@ class CPostProcessor : public CObject, public CPPModelHost, public IClPostContex
   bool Finish();
 
   // --- rules
-  int ExecuteMacro(const CString& name) { return m_interp.ExecuteMacro(name); }
+  CPPParseStatus ExecuteMacro(const CString& name) { return m_interp.ExecuteMacro(name); }
   bool RunMacro(const char* name) override;
 
   // --- sections
