@@ -9,6 +9,7 @@
 #include "model/ClModal.h"
 #include "model/ClTool.h"
 #include "model/MachineTool.h"
+#include "model/MachineToolMessages.h"
 #include "model/MachineToolStatus.h"
 #include "model/NcData.h"
 #include "tooling/DefinedTool.h"

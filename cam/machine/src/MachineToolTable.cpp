@@ -8,6 +8,7 @@
 #include "core/StringTable.h"
 #include "machine/MachineTools.h"
 #include "model/MachineTool.h"
+#include "model/MachineToolMessages.h"
 #include "tooling/DefinedTool.h"
 
 namespace {

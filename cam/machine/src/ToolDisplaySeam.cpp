@@ -2,6 +2,8 @@
 // the library's start-up registration.
 #include "machine/MachineTools.h"
 #include "model/MachineTool.h"
+#include "model/MachineToolMessages.h"
+#include "model/ToolLibrarySeams.h"
 #include "tooling/DefinedTool.h"
 
 namespace {

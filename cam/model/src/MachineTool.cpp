@@ -18,20 +18,11 @@
 #include "model/ClProgram.h"
 #include "model/ClSetup.h"
 #include "model/ClXmlExchange.h"
+#include "model/MachineToolMessages.h"
 #include "model/MachineToolStatus.h"
 #include "model/NcData.h"
 
 IMPLEMENT_SERIAL(CMachineTool, CObject, 1)
-
-int g_ClOutputOn = 0;
-int g_DrawMoves = 1;
-int g_Running = 0;
-int g_UserCancel = 0;
-int g_StepOperations = 0;
-int g_StepMoves = 0;
-int g_Paused = 0;
-int g_CoolantState = 0;
-int g_SkipState = 0;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "model/ClTool.h"
 #include "model/ClTurnCycle.h"
 #include "model/MachineTool.h"
+#include "model/MachineToolMessages.h"
 #include "model/MachineToolStatus.h"
 
 namespace {

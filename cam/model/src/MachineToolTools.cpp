@@ -3,8 +3,8 @@
 // the move display asks the tool library about the loaded tool.
 #include "core/StringTable.h"
 #include "model/MachineTool.h"
-
-int g_ToolChangeOptions = 16;
+#include "model/MachineToolMessages.h"
+#include "model/ToolLibrarySeams.h"
 
 namespace {
 
@@ -31,6 +31,11 @@ CToolShape CMachineTool::LoadedToolShape() const {
   const CDefinedTool* tool = LoadedTool();
   if (!tool || !g_pToolDisplay) return CToolShape();
   return g_pToolDisplay->GetShape(*tool);
+}
+
+C3dPoint CMachineTool::LoadedToolOffset() const {
+  const CToolShape shape = LoadedToolShape();
+  return C3dPoint(shape.zOffset, shape.xOffset, 0.0);
 }
 
 void RegisterMachineToolMessages() {

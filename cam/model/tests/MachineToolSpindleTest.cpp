@@ -13,6 +13,7 @@
 #include "model/ClSetup.h"
 #include "model/ClTool.h"
 #include "model/ClTurnCycle.h"
+#include "model/MachineToolMessages.h"
 #include "quadrel/C3dArc.h"
 #include "quadrel/C3dLine.h"
 

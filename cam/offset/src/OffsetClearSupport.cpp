@@ -2,7 +2,7 @@
 
 #include "core/StringTable.h"
 #include "core/UiSeams.h"
-#include "model/MachineTool.h"
+#include "model/RunFlags.h"
 #include "offset/OffsetEngine.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "OffsetTurnSupport.h"
 #include "core/MessageHelpers.h"
-#include "model/MachineTool.h"
+#include "model/RunFlags.h"
 #include "toolpath/Affine.h"
 
 namespace {

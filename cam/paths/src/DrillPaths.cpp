@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/CLdata.h"
-#include "model/MachineTool.h"
+#include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
 #include "toolpath/Affine.h"

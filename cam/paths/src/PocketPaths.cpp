@@ -6,7 +6,7 @@
 #include "core/AbortFlag.h"
 #include "core/MessageHelpers.h"
 #include "model/CLdata.h"
-#include "model/MachineTool.h"
+#include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
 #include "toolpath/Affine.h"

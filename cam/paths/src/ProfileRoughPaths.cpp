@@ -8,7 +8,7 @@
 
 #include "core/AbortFlag.h"
 #include "core/MessageHelpers.h"
-#include "model/MachineTool.h"
+#include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "toolpath/Affine.h"
 #include "toolpath/ClipPolygon.h"

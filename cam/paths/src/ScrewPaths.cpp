@@ -4,7 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "model/MachineTool.h"
+#include "model/CLdata.h"
+#include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
 #include "toolpath/Affine.h"

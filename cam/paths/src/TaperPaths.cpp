@@ -7,7 +7,7 @@
 #include "core/AbortFlag.h"
 #include "core/MessageHelpers.h"
 #include "core/StringTable.h"
-#include "model/MachineTool.h"
+#include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "toolpath/Affine.h"
 

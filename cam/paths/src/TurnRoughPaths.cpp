@@ -11,7 +11,8 @@
 
 #include "core/AbortFlag.h"
 #include "core/MessageHelpers.h"
-#include "model/MachineTool.h"
+#include "model/CLdata.h"
+#include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
 #include "quadrel/C3dArc.h"

@@ -16,6 +16,7 @@
 #include "core/Types.h"
 #include "display/CLineType.h"
 #include "model/CLdata.h"
+#include "model/RunFlags.h"
 #include "quadrel/C3dPoint.h"
 #include "quadrel/C3dRect.h"
 
@@ -25,40 +26,7 @@ class CDefinedTool;
 class CEstimateData;
 class CTailstock;
 class CTool;
-
-// Program-wide run flags (0 or 1), for the one user-interface thread. The
-// abort flag is core's g_AbortFlag; the record level and the
-// operation-number switch are declared with the CL records.
-extern int g_ClOutputOn;       // CL records may be appended (the CL-producing run)
-extern int g_DrawMoves;        // moves are timed, drawn and tracked
-extern int g_Running;          // a run is in progress
-extern int g_UserCancel;       // the user asked to cancel
-extern int g_StepOperations;   // operation-by-operation stepping
-extern int g_StepMoves;        // move-by-move stepping: every drawn move pauses
-extern int g_Paused;           // the run waits for the user
-extern int g_CoolantState;     // last coolant value (status display)
-extern int g_SkipState;        // last block-skip value (status display)
-
-// Process-wide settings the machine tool reads; the application sets them
-// from its settings and commands.
-extern int g_ToolChangeOptions;      // set-up option bits; 16: the tool change keeps X and Y
-extern int g_DrawRapidMoves;         // 0: rapid moves are not drawn
-extern int g_AnimationTicks;         // milliseconds between animation steps
-extern int g_AnimationSpeed;         // -3 (slow) .. 3 (fast)
-extern double g_AnimationFeedScale;  // 1 / the view's scale after every zoom
-
-// Message ids of the machine tool.
-enum : UINT {
-  IDS_BAD_ROTARY_AXIS = 34547,  // "Identyfikator osi obrotowej (A, B lub C) jest nieprawidłowy."
-  IDS_PAUSE_PROMPT = 34034,
-  IDS_TOOL_NUMBER_RANGE = 33502,
-  IDS_TOOL_POSITION_IN_USE = 33503,
-  IDS_TOOL_NOT_DEFINED = 33504,
-  IDS_SPINDLE_RESTART = 33507,
-  IDS_TOOL_NO_TURRET = 33685,
-  IDS_TOOL_REDEFINED = 33718,
-  IDS_NO_TOOL_DESCRIPTION = 34033,
-};
+struct CToolShape;
 
 // Display option bits (nDisplayOptions) the move display acts on.
 enum : int {
@@ -66,34 +34,6 @@ enum : int {
   DISPLAY_SOLID_CUT = 0x40,
   DISPLAY_ANIMATE = 0x80,
 };
-
-// What the move display needs to know of a tool: its type code (-1 none),
-// diameter, lead and the Z and X offsets of a turning tool.
-struct CToolShape {
-  int type = -1;
-  double diameter = 0.0;
-  double lead = 0.0;
-  double zOffset = 0.0;
-  double xOffset = 0.0;
-};
-
-// The tool classes live in a library above this one, so the move display
-// asks them through this seam: the library of the tool table installs its
-// implementation when a tool is defined. Without one no tool outline is
-// drawn and the loaded tool has no shape.
-class CToolDisplaySeam {
- public:
-  virtual ~CToolDisplaySeam() = default;
-  virtual CToolShape GetShape(const CDefinedTool& tool) const = 0;
-  // Draws the tool's outline at the point with the view's current pen and
-  // brush; flags: the display options, 0x10000 mirrored.
-  virtual void Draw(const CDefinedTool& tool, C3dView& view, const C3dPoint& point, int flags) const = 0;
-};
-void SetToolDisplaySeam(const CToolDisplaySeam* seam);
-const CToolDisplaySeam* GetToolDisplaySeam();
-
-// Adds the texts of the tool-table and spindle messages to the string table.
-void RegisterMachineToolMessages();
 
 class CMachineTool : public CObject {
   DECLARE_SERIAL(CMachineTool)
@@ -423,10 +363,7 @@ class CMachineTool : public CObject {
   // The display's view of the loaded tool (type -1 without one).
   CToolShape LoadedToolShape() const;
   // The loaded tool's Z and X offsets as a point (turning tools).
-  C3dPoint LoadedToolOffset() const {
-    const CToolShape shape = LoadedToolShape();
-    return C3dPoint(shape.zOffset, shape.xOffset, 0.0);
-  }
+  C3dPoint LoadedToolOffset() const;
   // Appends and, for a cycle, makes its expansion the current list.
   void OpenCycle(CCLdata* record, CCLdataList& expansion);
   // The path of a move in copy mode with the rapid or feed pen.
