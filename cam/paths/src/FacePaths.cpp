@@ -4,13 +4,13 @@
 
 #include "core/AbortFlag.h"
 #include "core/MessageHelpers.h"
+#include "model/MachineCodes.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
 #include "toolpath/Affine.h"
 
 namespace {
 
-constexpr int kSpindleStopped = 2;
 constexpr int kBallNose = 1;
 // Swaths at or below this cannot space passes apart.
 constexpr double kMinSwath = 1e-5;
@@ -46,7 +46,7 @@ void CPathEngine::Skimcut(double rPlane, double cutZ, double clearance, C3dRect&
   }
   const double swath = flat * m_dStepover;
 
-  if (m.GetSpindleDirection() == kSpindleStopped) {
+  if (m.GetSpindleDirection() == SPINDLE_STOPPED) {
     ShowErrorMessage(IDS_PATH_FACE_SPINDLE_STOPPED);
     g_AbortFlag = true;
     return;

@@ -9,6 +9,7 @@
 #include "core/AbortFlag.h"
 #include "core/MessageHelpers.h"
 #include "model/CLdata.h"
+#include "model/MachineCodes.h"
 #include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kButtonTool = 11;
 constexpr double kTol = 1e-5;
 const COLORREF kGrooveLimitsColour = RGB(255, 192, 192);
 constexpr int kShowGrooveLimits = 2;
@@ -111,7 +111,7 @@ void CPathEngine::RadialGroove(C3dPoint& start, C3dPoint& end, double leftLip, d
   const double x1 = G.low.x, x2 = G.high.x;
 
   double zA, zB;
-  if (m.GetToolType() == kButtonTool && tz == 0.0) {
+  if (m.GetToolType() == TOOL_Button && tz == 0.0) {
     const double h = W / 2.0;
     zB = x2 - h - std::fabs(det.rightRoot);
     zA = x1 + h + std::fabs(det.leftRoot);
@@ -284,7 +284,7 @@ void CPathEngine::AxialTrepan(C3dPoint& start, C3dPoint& end, double leftLip, do
   const double zBot = ax >= 0 ? x1 : x2;
   const double zRet = ax >= 0 ? x2 + c : x1 - c;
 
-  const bool button = m.GetToolType() == kButtonTool && tz == 0.0;
+  const bool button = m.GetToolType() == TOOL_Button && tz == 0.0;
   double wA, wB;
   if (external) {
     wA = G.high.y - (button ? W / 2.0 : W) - std::fabs(det.leftRoot);

@@ -8,6 +8,7 @@
 
 #include "core/AbortFlag.h"
 #include "core/MessageHelpers.h"
+#include "model/MachineCodes.h"
 #include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "toolpath/Affine.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int kGroovingBlade = 9;
-constexpr int kAxialGroovingTool = 10;
 constexpr int kShowTurnLimits = 1;
 const COLORREF kTurnLimitsColour = RGB(240, 208, 208);
 
@@ -120,7 +119,7 @@ int CPathEngine::ProfileRoughing(double offZ0, double offX0, int external, int r
     m_lstPasses.Init("Pass5");
     bool more = CompensateToolNose(m_lstOffset, m_lstPasses, m_nSide, a1, a2, tz, tx) != 0;
     if (more) {
-      if (toolType == kGroovingBlade || toolType == kAxialGroovingTool) CompensateGrooveWidth(m_lstPasses);
+      if (toolType == TOOL_Grooving || toolType == TOOL_FaceGrooving) CompensateGrooveWidth(m_lstPasses);
       more = polygon.ClipList(m_lstPasses, R);
     }
     if (more) {

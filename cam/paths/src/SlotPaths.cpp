@@ -7,6 +7,7 @@
 
 #include "core/AbortFlag.h"
 #include "core/MessageHelpers.h"
+#include "model/MachineCodes.h"
 #include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
@@ -18,8 +19,6 @@ namespace {
 
 constexpr double kHalfPi = 1.57079632679489661923;
 constexpr double kSamePoint = 1e-5;
-constexpr int kSpindleAnticlockwise = 1;
-constexpr int kSpindleStopped = 2;
 constexpr int kStraight = 0, kArc = 1;
 
 C3dPoint AtZ(C3dPoint p, double z) {
@@ -168,7 +167,7 @@ void CutMiddle(IPathMachine& m, int kind, const C3dPoint& centre, const C3dPoint
 
 int CPathEngine::SlotSense(int climb, int kind, int direction) const {
   int s = climb ? -1 : 1;
-  if (m_pPath->GetSpindleDirection() == kSpindleAnticlockwise) s = -s;
+  if (m_pPath->GetSpindleDirection() == SPINDLE_ANTICLOCKWISE) s = -s;
   if (kind == kArc && direction == 2) s = -s;
   return s;
 }
@@ -192,7 +191,7 @@ bool CPathEngine::PrepareSlot(double rPlane, C3dPoint& start, C3dPoint& centre, 
   const double diameter = m.GetToolDiameter();
   if (width < diameter) return Refuse(IDS_PATH_SLOT_TOOL_TOO_BIG), false;
   if (diameter <= 0.0) return Refuse(IDS_PATH_SLOT_ZERO_DIAMETER), false;
-  if (m.GetSpindleDirection() == kSpindleStopped || m.GetSpindleSpeed() == 0.0) {
+  if (m.GetSpindleDirection() == SPINDLE_STOPPED || m.GetSpindleSpeed() == 0.0) {
     return Refuse(IDS_PATH_SLOT_SPINDLE_STOPPED), false;
   }
   // The depth of each level divides by the level count.

@@ -32,7 +32,7 @@ class IOffsetMachine {
   virtual int GetMachineType() const = 0;
   // The turret in use (1, 2 ...).
   virtual int GetActiveTurret() const = 0;
-  // Type code of the loaded tool (13 ball nose ...).
+  // Kind of the loaded tool (TOOL_..., model/MachineCodes.h).
   virtual int GetToolType() const = 0;
   // Cutting side of the loaded lathe tool.
   virtual int GetToolSide() const = 0;
@@ -123,7 +123,6 @@ class COffsetEngine {
   };
   // Span state bits.
   enum : int { kOutput = 1, kRamp = 2, kLeadIn = 4, kLeadOut = 8 };
-  enum : int { kBallNoseTool = 13 };
 
   // ---- Fields (declaration order of the engine's record) --------------------
   IOffsetDocument* m_pDoc = nullptr;
@@ -320,7 +319,6 @@ class COffsetEngine {
     virtual ~IGeometryFinder() = default;
     virtual const CGeometry* FindGeometry(const char* name, int kindMask) = 0;
   };
-  enum : int { kGroovingTool = 9, kTrepanningTool = 10 };
   // "EnablePlugContourTest" of the application settings; the program sets it.
   static int s_bPlugContourTest;
   // Edge limits of the tool-nose compensation under way (radians); the

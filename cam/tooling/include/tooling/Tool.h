@@ -24,6 +24,7 @@
 #include "core/CString.h"
 #include "core/Collections.h"
 #include "core/Types.h"
+#include "model/MachineCodes.h"
 #include "quadrel/C3dRect.h"
 #include "toolpath/Geometry.h"
 
@@ -32,21 +33,6 @@ class CAffine;
 class CArchive;
 class CMachineTool;
 class CStdioFile;
-
-// Tool kind codes, from the rows of ToolKinds.def.
-enum ToolKind : int {
-  TOOL_NONE = -1,
-#define TOOL_KIND(code, ident, nameId, name, typeId, type, turning, clType) TOOL_##ident = (code),
-#include "tooling/ToolKinds.def"
-#undef TOOL_KIND
-};
-
-// Approach codes of a defined tool, from the rows of ToolApproaches.def.
-enum ToolApproach : int {
-#define TOOL_APPROACH(code, ident, nameId, name, xSign, zSign) APPROACH_##ident = (code),
-#include "tooling/ToolApproaches.def"
-#undef TOOL_APPROACH
-};
 
 // Hands of a turning tool.
 enum : int { TOOL_HAND_LEFT = 1, TOOL_HAND_RIGHT = 2 };
