@@ -1,6 +1,8 @@
 // The tool library's answers to the move display of the machine tool, and
-// the library's start-up registration.
+// the library's start-up registration, which installs them and the tool
+// table.
 #include "machine/MachineTools.h"
+#include "machine/ToolTable.h"
 #include "model/MachineTool.h"
 #include "model/MachineToolMessages.h"
 #include "model/ToolLibrarySeams.h"
@@ -25,6 +27,7 @@ class CToolLibraryDisplay : public CToolDisplaySeam {
 };
 
 const CToolLibraryDisplay g_toolLibraryDisplay;
+const CToolTable g_toolTable;
 
 }  // namespace
 
@@ -38,5 +41,6 @@ void RegisterMachineToolClasses() {
     return true;
   }();
   (void)registered;
+  if (!GetToolTable()) SetToolTable(&g_toolTable);
   InstallToolLibraryDisplay();
 }

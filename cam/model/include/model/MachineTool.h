@@ -26,6 +26,7 @@ class CDefinedTool;
 class CEstimateData;
 class CTailstock;
 class CTool;
+class IToolTable;
 struct CToolShape;
 
 // Display option bits (nDisplayOptions) the move display acts on.
@@ -37,6 +38,7 @@ enum : int {
 
 class CMachineTool : public CObject {
   DECLARE_SERIAL(CMachineTool)
+  friend class IToolTable;
 
  public:
   static constexpr int kTurrets = 3;
@@ -183,7 +185,8 @@ class CMachineTool : public CObject {
   void GetCycleTimeText(CString& text) const { FormatCycleTime(text); }
   double GetIndexAngle(int letter) const { return GetAxisPosition(letter); }
 
-  // ---- Tool table (defined with the tool classes) ----------------------------
+  // ---- Tool table: handed on to the installed tool table (IToolTable,
+  // model/ToolLibrarySeams.h), which the tool library provides.
   // Numbers outside 1..kMaxToolNumber: message 33502 and abort. A number in
   // use by other tool data: 33503; the same tool with other set-up values:
   // 33718; both abort and change nothing.
@@ -201,7 +204,7 @@ class CMachineTool : public CObject {
   // "Tool %d : %s"; 0 (and message 34033's text as the name) when undefined.
   BOOL GetToolLabel(int number, CString& text) const;
 
-  // ---- The loaded tool of the current turret (defined with the tool classes)
+  // ---- The loaded tool of the current turret (the tool table answers) ----------
   BOOL IsTurningTool() const;
   double GetToolDiameter() const;
   int GetToolType() const;
@@ -220,7 +223,7 @@ class CMachineTool : public CObject {
   BOOL GetToolApproachFlag() const;
   int GetToolSide() const;
 
-  // ---- Tool change (defined with the tool classes) --------------------------
+  // ---- Tool change (the tool table's) --------------------------------------------
   void SelectTool(int number, int radiusOffset, int lengthOffset, BOOL force);
   BOOL ChangeTool(int number, int radiusOffset, int lengthOffset, BOOL force);
   BOOL ChangeLatheTool(int number, int radiusOffset, int lengthOffset);
@@ -358,6 +361,8 @@ class CMachineTool : public CObject {
   void TrackMove(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end, int direction, int rapid,
                  BOOL thread);
   void DeleteTools();
+  // The installed tool table, or the answers without a tool library.
+  const IToolTable& ToolTable() const;
   // The loaded tool of the current turret, or null.
   CDefinedTool* LoadedTool() const { return pCurrentTool[TurretIndex(nTurret)]; }
   // The display's view of the loaded tool (type -1 without one).
