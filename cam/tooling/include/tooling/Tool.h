@@ -34,6 +34,14 @@ class CArchive;
 class CMachineTool;
 class CStdioFile;
 
+// Flags of the tool drawing (CTool::Draw): the display options, with these
+// bits.
+enum : int {
+  TOOLDRAW_SYMBOLIC_A = 0x20,  // either bit: the symbolic form of a milling tool
+  TOOLDRAW_SYMBOLIC_B = 0x40,
+  TOOLDRAW_MIRROR = 0x10000,   // a turning tool mirrored about the axis
+};
+
 // Hands of a turning tool.
 enum : int { TOOL_HAND_LEFT = 1, TOOL_HAND_RIGHT = 2 };
 
@@ -117,7 +125,7 @@ class CTool : public CObject {
   // Every line and arc of both drawings, in place; other spans stay.
   virtual void Transform(const CAffine& transform);
 
-  // ---- Drawing (defined with the machine tool, cam/machine) -------------------
+  // ---- Drawing (ToolDraw.cpp) ---------------------------------------------------
   // The outline at a position of the view, with the view's current pen and
   // brush: a turning tool by DrawTurningTool, any other by DrawMillingTool.
   // Flag 0x10000 mirrors a turning tool about the axis; 0x20 or 0x40 ask
