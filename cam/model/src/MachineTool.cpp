@@ -527,7 +527,7 @@ void CMachineTool::ShowPosition(double x, double y, double z) {
   status.ShowFramePosition(x, y, z);
   status.SetPosition(x, y, z);
   // Constant surface speed on a lathe: the speed follows the radius.
-  if (nMachineType == MACHINE_LATHE && nSpindleMode == 1 && nSpindleDir != 2) {
+  if (nMachineType == MACHINE_LATHE && nSpindleMode == 1 && nSpindleDir != SPINDLE_STOPPED) {
     const double rpm = std::fabs(dblSurfaceSpeed * 1000.0 / (kTwoPi * y));
     // At the axis the limit applies, also when no surface speed is set.
     status.SetSpindleSpeed(std::isnan(rpm) ? dblMaxSpindleSpeed : std::min(rpm, dblMaxSpindleSpeed));

@@ -36,5 +36,5 @@ void CPassProgress::Step() const {
 
 bool StopRequested(const COffsetEngine& engine) {
   if (g_UserCancel) return true;
-  return engine.m_pMachine && !engine.m_pMachine->ContinueRun();
+  return engine.m_pMachine && engine.m_pMachine->CheckCancel() != 0;
 }

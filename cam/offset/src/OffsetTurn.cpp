@@ -107,8 +107,8 @@ CTurningTool ReadTurningTool(const COffsetEngine& engine) {
   lathe->GetToolOffsets(tool.zOffset, tool.xOffset);
   tool.width = lathe->GetToolWidth();
   tool.tipRadius = lathe->GetToolTipRadius();
-  tool.bRadialNegative = lathe->IsRadialApproachNegative();
-  tool.bCode2378 = lathe->IsApproachCode2378();
+  tool.bRadialNegative = lathe->IsToolApproachFront();
+  tool.bCode2378 = lathe->GetToolApproachFlag();
   return tool;
 }
 

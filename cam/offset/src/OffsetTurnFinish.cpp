@@ -13,7 +13,7 @@
 
 namespace {
 
-bool Stopped(const COffsetEngine& e) { return g_UserCancel || (e.m_pMachine && !e.m_pMachine->ContinueRun()); }
+bool Stopped(const COffsetEngine& e) { return g_UserCancel || (e.m_pMachine && e.m_pMachine->CheckCancel() != 0); }
 
 bool IsGroovingType(int type) {
   return type == TOOL_Grooving || type == TOOL_FaceGrooving;

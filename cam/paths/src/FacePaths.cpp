@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kBallNose = 1;
 // Swaths at or below this cannot space passes apart.
 constexpr double kMinSwath = 1e-5;
 
@@ -38,7 +37,7 @@ void CPathEngine::Skimcut(double rPlane, double cutZ, double clearance, C3dRect&
   const double diameter = m.GetToolDiameter();
   const double cornerRadius = m.GetMillToolRadius();
   double flat = diameter - 2.0 * cornerRadius;
-  if (m.GetToolType() == kBallNose) {
+  if (m.GetToolType() == TOOL_BallEndMill) {
     // A ball nose leaves cusps: the swath is the width of a 0.1 deep scallop.
     const double q = 0.1 * 2.0 * cornerRadius - 0.1 * 0.1;
     flat = q > 0.0 ? std::sqrt(q) : 0.1;

@@ -10,7 +10,7 @@ double CMachineToolLink::GetToolBallRadius() const { return m_tool.GetToolBallRa
 void CMachineToolLink::Cutcom(int side) { m_tool.Cutcom(side); }
 void CMachineToolLink::SetFincut(double xy, double z) { m_tool.SetFincut(xy, z); }
 void CMachineToolLink::SetArctol(double tolerance) { m_tool.SetArctol(tolerance); }
-bool CMachineToolLink::ContinueRun() { return m_tool.CheckCancel() == 0; }
+int CMachineToolLink::CheckCancel() { return m_tool.CheckCancel(); }
 
 C3dPoint CMachineToolLink::GetPosition() const { return m_tool.GetPosition(m_tool.nTurret); }
 double CMachineToolLink::GetToolDiameter() const { return m_tool.GetToolDiameter(); }
@@ -32,7 +32,6 @@ void CMachineToolLink::GoCirc(int direction, const C3dPoint& centre, const C3dPo
 void CMachineToolLink::Dwell(double seconds) { m_tool.Dwell(seconds); }
 void CMachineToolLink::SpindleCommand(int command) { m_tool.SpindleCommand(command); }
 void CMachineToolLink::SetOrigin(const C3dPoint& point, int number) { m_tool.SetOrigin(point, number); }
-void CMachineToolLink::WaitWhilePaused() { m_tool.CheckCancel(); }
 
 void CMachineToolLink::Drill(double retract, double rPlane, double depth, double clearance, double dwell, int flags,
                              int pecks, const CArray<double>* levels) {
@@ -75,8 +74,8 @@ void CMachineToolLink::GetToolAngles(double& primary, double& included) const {
   m_tool.GetToolAngles(primary, included);
 }
 void CMachineToolLink::GetToolOffsets(double& z, double& x) const { m_tool.GetToolOffsets(z, x); }
-bool CMachineToolLink::IsRadialApproachNegative() const { return m_tool.IsToolApproachFront() != 0; }
-bool CMachineToolLink::IsApproachCode2378() const { return m_tool.GetToolApproachFlag() != 0; }
+bool CMachineToolLink::IsToolApproachFront() const { return m_tool.IsToolApproachFront() != 0; }
+bool CMachineToolLink::GetToolApproachFlag() const { return m_tool.GetToolApproachFlag() != 0; }
 C3dPoint CMachineToolLink::GetToolOffsetPoint() const {
   C3dPoint point(0.0, 0.0, 0.0);
   m_tool.GetToolOffsetPoint(point);

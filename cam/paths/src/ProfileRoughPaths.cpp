@@ -93,7 +93,7 @@ int CPathEngine::ProfileRoughing(double offZ0, double offX0, int external, int r
   // Generating: nearest the profile first.
   std::vector<CPass> passes;
   for (;;) {
-    m.WaitWhilePaused();
+    m.CheckCancel();
     if (g_UserCancel) break;
     oZ += sZ;
     oX += sX;
@@ -123,10 +123,10 @@ int CPathEngine::ProfileRoughing(double offZ0, double offX0, int external, int r
       more = polygon.ClipList(m_lstPasses, R);
     }
     if (more) {
-      if (m.IsRadialApproachNegative()) tx = -tx;
+      if (m.IsToolApproachFront()) tx = -tx;
       m_lstPasses.Transform(CAffine(-tz, -tx));
       const int turret = m.GetActiveTurret();
-      const bool front = m.IsRadialApproachNegative();
+      const bool front = m.IsToolApproachFront();
       if ((turret == 1 && front) || (turret == 2 && !front)) m_lstPasses.Transform(mirrorY);
       if (reverse) m_lstPasses.Reverse();
       try {
@@ -141,7 +141,7 @@ int CPathEngine::ProfileRoughing(double offZ0, double offX0, int external, int r
     }
     m_lstOffset.Clear();
     m_lstPasses.Clear();
-    m.WaitWhilePaused();
+    m.CheckCancel();
     if (!more || !g_Running) break;
   }
 
@@ -170,7 +170,7 @@ int CPathEngine::ProfileRoughing(double offZ0, double offX0, int external, int r
     if (!g_AbortFlag) {
       for (const CSpan& span : *pass) {
         EmitLatheSpan(&span);
-        m.WaitWhilePaused();
+        m.CheckCancel();
         if (g_UserCancel) break;
       }
     }

@@ -133,7 +133,7 @@ double LevelZ(double rPlane, double floor, double clearance, int levels, int k) 
 }
 
 bool GoesOn(IPathMachine& m) {
-  m.WaitWhilePaused();
+  m.CheckCancel();
   return !g_UserCancel;
 }
 

@@ -177,7 +177,7 @@ void CPathEngine::ThreadMillPath(const ThreadMillParameters& p) {
       }
     }
     for (strucMOVEDATA move : moves) {
-      m.WaitWhilePaused();
+      m.CheckCancel();
       if (Stopped()) break;
       RotateMove(move, p.dStartAngle);
       move.m_ptCentre.x += axis.x;

@@ -179,12 +179,6 @@ class CMachineTool : public CObject {
   void FormatCycleTime(CString& text) const;
   void ShowCycleTime() const;
 
-  // The names by which the document, its files and the post-processor
-  // code ask for the same services.
-  void AppendClRecord(CCLdata* record) { AddRecord(record); }
-  void GetCycleTimeText(CString& text) const { FormatCycleTime(text); }
-  double GetIndexAngle(int letter) const { return GetAxisPosition(letter); }
-
   // ---- Tool table: handed on to the installed tool table (IToolTable,
   // model/ToolLibrarySeams.h), which the tool library provides.
   // Numbers outside 1..kMaxToolNumber: message 33502 and abort. A number in
@@ -330,23 +324,6 @@ class CMachineTool : public CObject {
   COLORREF DepthColour(double z) const;
   void DrawRect(const C3dRect& rect, COLORREF colour, int side, BOOL flag);
   void DrawBox(const C3dRect& rect, COLORREF colour, int side, BOOL flag) {}
-
-  // The names by which the operations, the document and its commands ask
-  // for the same services.
-  void RemoveDefinedTool(int number) { RemoveTool(number); }
-  CDefinedTool* FindDefinedTool(int number) const { return FindTool(number); }
-  BOOL FormatToolDescription(int number, CString& text) const { return GetToolLabel(number, text); }
-  void SetOperationNumber(int number, BOOL emit) { OperationNumber(number, emit); }
-  void Chuck(int state) { SetChuck(state); }
-  void PartCatcher(int state) { SetPartCatcher(state); }
-  void Tailstock(CTailstock* tailstock, int state, double position) { SetTailstock(tailstock, state, position); }
-  double GetToolTipDiameter() const { return GetToolBallRadius(); }
-  double GetToolFluteLength() const { return GetThreadMillCutDepth(); }
-  double GetToolCuttingLength() const { return GetThreadMillCutDepth(); }
-  double GetToolMaxCutDepth() const { return GetToolCutDepth(); }
-  BOOL IsRadialApproachNegative() const { return IsToolApproachFront(); }
-  BOOL IsApproachCode2378() const { return GetToolApproachFlag(); }
-  C3dRect GetToolpathExtents() const { return GetExtents(); }
 
   // A turret number as an index of the per-turret arrays; numbers outside
   // 0..2 (from damaged documents) fall back to turret 0.

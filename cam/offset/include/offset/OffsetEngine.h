@@ -41,9 +41,10 @@ class IOffsetMachine {
   virtual void Cutcom(int side) = 0;
   virtual void SetFincut(double xy, double z) = 0;
   virtual void SetArctol(double tolerance) = 0;
-  // Lets the user interface breathe (and wait while paused); false once
-  // the run has been stopped, which ends the long loops early.
-  virtual bool ContinueRun() { return true; }
+  // Lets the user interface breathe and waits while the run is paused;
+  // non-zero once the user has asked to cancel, which ends the long loops
+  // early.
+  virtual int CheckCancel() { return 0; }
 
   // ---- Moves of the output stage (area clearance, passes, leads) ----------
   // Without a machine of its own a stand-in answers from the origin and
@@ -307,10 +308,10 @@ class COffsetEngine {
     virtual void GetToolOffsets(double& z, double& x) const = 0;
     virtual double GetToolWidth() const = 0;
     virtual double GetToolTipRadius() const = 0;
-    // Approach code 2, 3 or 4.
-    virtual bool IsRadialApproachNegative() const = 0;
+    // Approach code 2, 3 or 4 (the radial approach is negative).
+    virtual bool IsToolApproachFront() const = 0;
     // Approach code 2, 3, 7 or 8.
-    virtual bool IsApproachCode2378() const = 0;
+    virtual bool GetToolApproachFlag() const = 0;
   };
   // The document's geometry lookup (kind mask of CGeometry kinds), found on
   // m_pDoc the same way; without it a referenced geometry is not looked up.

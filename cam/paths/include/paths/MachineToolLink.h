@@ -28,7 +28,7 @@ class CMachineToolLink final : public IPathMachine, public COffsetEngine::ITurni
   void Cutcom(int side) override;
   void SetFincut(double xy, double z) override;
   void SetArctol(double tolerance) override;
-  bool ContinueRun() override;
+  int CheckCancel() override;
 
   C3dPoint GetPosition() const override;
   double GetToolDiameter() const override;
@@ -47,7 +47,6 @@ class CMachineToolLink final : public IPathMachine, public COffsetEngine::ITurni
   void Dwell(double seconds) override;
   void SpindleCommand(int command) override;
   void SetOrigin(const C3dPoint& point, int number) override;
-  void WaitWhilePaused() override;
 
   void Drill(double retract, double rPlane, double depth, double clearance, double dwell, int flags, int pecks,
              const CArray<double>* levels) override;
@@ -72,8 +71,8 @@ class CMachineToolLink final : public IPathMachine, public COffsetEngine::ITurni
   void GetToolApproach(int& first, int& second) const override;
   void GetToolAngles(double& primary, double& included) const override;
   void GetToolOffsets(double& z, double& x) const override;
-  bool IsRadialApproachNegative() const override;
-  bool IsApproachCode2378() const override;
+  bool IsToolApproachFront() const override;
+  bool GetToolApproachFlag() const override;
   C3dPoint GetToolOffsetPoint() const override;
   void Screwcut(const C3dPoint& end) override;
   void ThreadCycle(const C3dPoint& start, const C3dPoint& end, double depth, double width, double infeedAngle,
