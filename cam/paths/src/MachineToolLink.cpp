@@ -24,6 +24,15 @@ double CMachineToolLink::GetCldist() const { return m_tool.dblCldist; }
 double CMachineToolLink::GetDepth() const { return m_tool.dblCutDepth; }
 void CMachineToolLink::Vector(int on) { m_tool.Vector(on); }
 
+void CMachineToolLink::Threadmill(int side, int direction, const C3dPoint& centre, const C3dPoint& end,
+                                  double startAngle, double radius, double pitch) {
+  m_tool.Threadmill(side, direction, centre, end, startAngle, radius, pitch);
+}
+void CMachineToolLink::Subroutine(const char* name, int number) { m_tool.Subroutine(name, number); }
+void CMachineToolLink::Subend(const char* name, int number) { m_tool.Subend(name, number); }
+void CMachineToolLink::Subcall(const char* name, int number) { m_tool.Subcall(name, number, 1, nullptr, 0); }
+void CMachineToolLink::SetClOutput(bool on) { m_tool.bOutput = on ? 1 : 0; }
+
 void CMachineToolLink::Goto(const C3dPoint& point, int rapid, bool force) { m_tool.Goto(point, rapid, force); }
 void CMachineToolLink::GotoZ(double z, bool force) { m_tool.GotoZ(z, force); }
 void CMachineToolLink::GoCirc(int direction, const C3dPoint& centre, const C3dPoint& end) {

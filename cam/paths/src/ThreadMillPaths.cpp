@@ -212,7 +212,7 @@ void CPathEngine::ThreadMillPath(const ThreadMillParameters& p) {
       }
     }
     if (subroutine && first) {
-      cycles->Subend(name);
+      cycles->Subend(name, p.nSubroutine);
       cycles->Subcall(name, p.nSubroutine);
     }
     if (cycles) cycles->SetClOutput(true);
