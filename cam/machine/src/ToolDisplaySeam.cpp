@@ -3,7 +3,6 @@
 // table.
 #include "machine/MachineTools.h"
 #include "machine/ToolTable.h"
-#include "model/MachineTool.h"
 #include "model/MachineToolMessages.h"
 #include "model/ToolLibrarySeams.h"
 #include "tooling/DefinedTool.h"

@@ -18,6 +18,7 @@
 #include "model/ClProgram.h"
 #include "model/ClSetup.h"
 #include "model/ClXmlExchange.h"
+#include "model/MachineCodes.h"
 #include "model/MachineToolMessages.h"
 #include "model/MachineToolStatus.h"
 #include "model/NcData.h"
@@ -314,7 +315,7 @@ void CMachineTool::TrackMove(const C3dPoint& start, const C3dPoint& centre, cons
 void CMachineTool::Goto(const C3dPoint& point, int rapid, BOOL force) {
   const C3dPoint from = ptCurrent;
   const C3dPoint to = point;
-  if (!force && from.DistanceXYZ(to) <= kMinMove) return;
+  if (!force && from.DistanceXYZ(to) <= kMachineMinMove) return;
   if (IsOutputOn()) Emit(new CCL_Goto(from, to, rapid));
   if (!g_DrawMoves) {
     ptCurrent = to;

@@ -16,7 +16,8 @@
 #include "core/AbortFlag.h"
 #include "core/MessageService.h"
 #include "model/CLdata.h"
-#include "model/MachineTool.h"
+#include "model/MachineCodes.h"
+#include "model/RunFlags.h"
 #include "offset/OffsetTuning.h"
 #include "paths/PathEngine.h"
 #include "toolpath/Affine.h"
@@ -84,7 +85,7 @@ class CRecordingMachine : public IPathMachine {
 
   // ---- Moves
   void Goto(const C3dPoint& p, int rapid, bool force) override {
-    if (!force && p.DistanceXYZ(position) <= CMachineTool::kMinMove) return;
+    if (!force && p.DistanceXYZ(position) <= kMachineMinMove) return;
     Note(std::string(rapid ? "R" : "F") + (force ? "! " : " ") + Pt(p));
     position = p;
   }

@@ -5,6 +5,9 @@
 // are in the .def files named below.
 #pragma once
 
+// A move of at most this length is dropped unless it is forced.
+constexpr double kMachineMinMove = 1e-5;
+
 // Machine kinds of a set-up and of the machine tool.
 enum : int {
   MACHINE_NONE = 0,  // not yet set

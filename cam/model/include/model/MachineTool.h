@@ -45,7 +45,6 @@ class CMachineTool : public CObject {
   static constexpr int kMaxListDepth = 6;  // nested cycle and subroutine lists
   static constexpr int kMaxToolNumber = 1024;
   static constexpr double kRapidFeed = 10000.0;  // rapid rate after a reset
-  static constexpr double kMinMove = 1e-5;       // shorter moves are dropped
 
   int nMachineType;  // 0 not yet set, 1 milling machine, 2 lathe
   int nSpindleMode;  // 0 rpm, 1 constant surface speed
