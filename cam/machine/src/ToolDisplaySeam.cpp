@@ -1,7 +1,10 @@
 // The tool library's answers to the move display of the machine tool, and
-// the library's start-up registration.
+// the library's start-up registration, which installs them and the tool
+// table.
 #include "machine/MachineTools.h"
-#include "model/MachineTool.h"
+#include "machine/ToolTable.h"
+#include "model/MachineToolMessages.h"
+#include "model/ToolLibrarySeams.h"
 #include "tooling/DefinedTool.h"
 
 namespace {
@@ -23,6 +26,7 @@ class CToolLibraryDisplay : public CToolDisplaySeam {
 };
 
 const CToolLibraryDisplay g_toolLibraryDisplay;
+const CToolTable g_toolTable;
 
 }  // namespace
 
@@ -36,5 +40,6 @@ void RegisterMachineToolClasses() {
     return true;
   }();
   (void)registered;
+  if (!GetToolTable()) SetToolTable(&g_toolTable);
   InstallToolLibraryDisplay();
 }

@@ -199,7 +199,7 @@ TEST_F(MachineToolChangeTest, AnswersAboutTheLoadedTool) {
   EXPECT_EQ(first, 0);
   EXPECT_FALSE(mt.GetToolAngles(a, b));
   EXPECT_EQ(a, 0);
-  EXPECT_TRUE(mt.IsApproachCode2378());  // true without a tool
+  EXPECT_TRUE(mt.GetToolApproachFlag());  // true without a tool
   EXPECT_EQ(mt.GetToolSide(), 1);
 
   struct Case {
@@ -224,9 +224,9 @@ TEST_F(MachineToolChangeTest, AnswersAboutTheLoadedTool) {
     EXPECT_NEAR(mt.GetMillToolRadius(), c.millRadius, 1e-12);
     EXPECT_NEAR(mt.GetToolTipRadius(), c.millRadius, 1e-12);
     EXPECT_EQ(mt.GetToolBallRadius(), c.ballRadius);
-    EXPECT_EQ(mt.GetToolFluteLength(), c.threadDepth);
+    EXPECT_EQ(mt.GetThreadMillCutDepth(), c.threadDepth);
     EXPECT_EQ(mt.GetToolWidth(), 10);
-    EXPECT_EQ(mt.GetToolMaxCutDepth(), 12);
+    EXPECT_EQ(mt.GetToolCutDepth(), 12);
     EXPECT_TRUE(mt.GetToolApproach(first, second));
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
@@ -249,7 +249,7 @@ TEST_F(MachineToolChangeTest, AnswersAboutTheLoadedTool) {
   C3dPoint offset;
   EXPECT_TRUE(mt.GetToolOffsetPoint(offset));
   EXPECT_EQ(offset, C3dPoint(0.4, -0.4, 0));
-  EXPECT_TRUE(mt.IsRadialApproachNegative());
-  EXPECT_FALSE(mt.IsApproachCode2378());
+  EXPECT_TRUE(mt.IsToolApproachFront());
+  EXPECT_FALSE(mt.GetToolApproachFlag());
   EXPECT_EQ(mt.GetToolSide(), 0);
 }

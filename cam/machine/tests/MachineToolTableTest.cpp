@@ -55,7 +55,7 @@ TEST_F(MachineTest, FreeSlotsFirstAndLastNumbers) {
   EXPECT_EQ(mt.GetFreeToolSlot(), 4);
   EXPECT_EQ(mt.GetFirstToolNumber(), 1);
   EXPECT_EQ(mt.GetLastToolNumber(), 2);
-  mt.RemoveDefinedTool(2);
+  mt.RemoveTool(2);
   EXPECT_EQ(mt.GetFreeToolSlot(), 2);
 
   mt.Reset(FALSE, TRUE);
@@ -102,7 +102,7 @@ TEST_F(MachineTest, ToolLabelsAndTheComboLines) {
   CString label;
   EXPECT_TRUE(mt.GetToolLabel(12, label));
   EXPECT_EQ(label, "Tool 12 : Wiertło 8");
-  EXPECT_FALSE(mt.FormatToolDescription(4, label));
+  EXPECT_FALSE(mt.GetToolLabel(4, label));
   EXPECT_EQ(label, "Tool 4 : (Brak dostępnego opisu)");
 
   CStringArray lines;

@@ -1,7 +1,5 @@
 #include "model/ClTool.h"
 
-#include <iterator>
-
 #include "core/CArchive.h"
 #include "model/ClPostContext.h"
 #include "model/ClXmlExchange.h"
@@ -12,56 +10,51 @@ namespace {
 
 double L(double v) { return CCLdata::ListLength(v); }
 
-// Post tool-type code by tool library type 0..15.
-constexpr int kPostToolTypes[] = {
-    1,   // 0 end mill
-    2,   // 1 ball-end mill
-    3,   // 2 slot drill
-    4,   // 3 drill
-    5,   // 4 reamer
-    6,   // 5 tap
-    10,  // 6 turning
-    11,  // 7 boring
-    12,  // 8 threading
-    13,  // 9 grooving
-    15,  // 10 facing
-    14,  // 11 button
-    7,   // 12 thread mill
-    9,   // 13 chamfer
-    8,   // 14 centre drill
-    16,  // 15 single-point thread mill
+// Post tool-type code by tool kind.
+struct KindRow {
+  int code;
+  int clType;
+};
+constexpr KindRow kKinds[] = {
+#define TOOL_KIND(code, ident, nameId, name, typeId, type, turning, clType) {code, clType},
+#include "model/ToolKinds.def"
+#undef TOOL_KIND
 };
 
 // Approach codes of a defined tool: listing text, SETDIR and SETPOS
 // (-1: left as it is).
 struct ApproachRow {
+  int code;
   const char* text;
   int setDir;
   int setPos;
 };
 constexpr ApproachRow kApproaches[] = {
-    {"NONE", 0, 0},         // 0
-    {"", -1, -1},           // 1
-    {"FRONT RIGHT", 3, 2},  // 2
-    {"FRONT", 1, 2},        // 3
-    {"FRONT LEFT", 2, 2},   // 4
-    {"LEFT", 2, 0},         // 5
-    {"REAR LEFT", 2, 1},    // 6
-    {"REAR", 1, 1},         // 7
-    {"REAR RIGHT", 3, 1},   // 8
-    {"RIGHT", 3, 0},        // 9
+#define TOOL_APPROACH(code, ident, nameId, name, xSign, zSign, text, setDir, setPos) {code, text, setDir, setPos},
+#include "model/ToolApproaches.def"
+#undef TOOL_APPROACH
 };
 
 const ApproachRow* FindApproach(int approach) {
-  if (approach < 0 || approach >= static_cast<int>(std::size(kApproaches))) return nullptr;
-  return &kApproaches[approach];
+  for (const ApproachRow& row : kApproaches)
+    if (row.code == approach) return &row;
+  return nullptr;
 }
 
-// SPIN by spindle direction: 0 clockwise → 2, 1 anticlockwise → 3,
-// 2 stopped → 1; other codes leave the flag.
+// SPIN by spindle state (clockwise 2, anticlockwise 3, stopped 1); other
+// codes leave the flag.
 void SetSpinFlag(IClPostContext& pp, int direction) {
-  static constexpr int kSpin[] = {2, 3, 1};
-  if (direction >= 0 && direction <= 2) pp.SetPostFlag(PPF_SPIN, kSpin[direction]);
+  struct SpinRow {
+    int code;
+    int spin;
+  };
+  static constexpr SpinRow kSpin[] = {
+#define SPINDLE_STATE(code, ident, spin) {code, spin},
+#include "model/SpindleStates.def"
+#undef SPINDLE_STATE
+  };
+  for (const SpinRow& row : kSpin)
+    if (row.code == direction) pp.SetPostFlag(PPF_SPIN, row.spin);
 }
 
 void SetFeeds(IClPostContext& pp, double perMinute, double perRevolution, double feedZ) {
@@ -74,8 +67,9 @@ void SetFeeds(IClPostContext& pp, double perMinute, double perRevolution, double
 }  // namespace
 
 int ClPostToolType(int toolType) {
-  if (toolType < 0 || toolType >= static_cast<int>(std::size(kPostToolTypes))) return 0;
-  return kPostToolTypes[toolType];
+  for (const KindRow& row : kKinds)
+    if (row.code == toolType) return row.clType;
+  return 0;
 }
 
 const char* ClApproachText(int approach) {

@@ -19,20 +19,12 @@
 #include "model/ClProgram.h"
 #include "model/ClSetup.h"
 #include "model/ClXmlExchange.h"
+#include "model/MachineCodes.h"
+#include "model/MachineToolMessages.h"
 #include "model/MachineToolStatus.h"
 #include "model/NcData.h"
 
 IMPLEMENT_SERIAL(CMachineTool, CObject, 1)
-
-int g_ClOutputOn = 0;
-int g_DrawMoves = 1;
-int g_Running = 0;
-int g_UserCancel = 0;
-int g_StepOperations = 0;
-int g_StepMoves = 0;
-int g_Paused = 0;
-int g_CoolantState = 0;
-int g_SkipState = 0;
 
 namespace {
 
@@ -323,7 +315,7 @@ void CMachineTool::TrackMove(const C3dPoint& start, const C3dPoint& centre, cons
 void CMachineTool::Goto(const C3dPoint& point, int rapid, BOOL force) {
   const C3dPoint from = ptCurrent;
   const C3dPoint to = point;
-  if (!force && from.DistanceXYZ(to) <= kMinMove) return;
+  if (!force && from.DistanceXYZ(to) <= kMachineMinMove) return;
   if (IsOutputOn()) Emit(new CCL_Goto(from, to, rapid));
   if (!g_DrawMoves) {
     ptCurrent = to;
@@ -536,7 +528,7 @@ void CMachineTool::ShowPosition(double x, double y, double z) {
   status.ShowFramePosition(x, y, z);
   status.SetPosition(x, y, z);
   // Constant surface speed on a lathe: the speed follows the radius.
-  if (nMachineType == MACHINE_LATHE && nSpindleMode == 1 && nSpindleDir != 2) {
+  if (nMachineType == MACHINE_LATHE && nSpindleMode == 1 && nSpindleDir != SPINDLE_STOPPED) {
     const double rpm = std::fabs(dblSurfaceSpeed * 1000.0 / (kTwoPi * y));
     // At the axis the limit applies, also when no surface speed is set.
     status.SetSpindleSpeed(std::isnan(rpm) ? dblMaxSpindleSpeed : std::min(rpm, dblMaxSpindleSpeed));

@@ -10,13 +10,9 @@
 #include "display/ScreenStyle.h"
 #include "model/MachineTool.h"
 #include "model/NcData.h"
+#include "model/ToolLibrarySeams.h"
 #include "quadrel/C3dArc.h"
 #include "quadrel/C3dLine.h"
-
-int g_DrawRapidMoves = 1;
-int g_AnimationTicks = 20;
-int g_AnimationSpeed = 0;
-double g_AnimationFeedScale = 1.0;
 
 namespace {
 

@@ -13,12 +13,13 @@
 #include "model/ClSetup.h"
 #include "model/ClTool.h"
 #include "model/ClTurnCycle.h"
+#include "model/MachineCodes.h"
 #include "model/MachineTool.h"
+#include "model/MachineToolMessages.h"
 #include "model/MachineToolStatus.h"
 
 namespace {
 
-constexpr int kStopped = 2;
 constexpr int kDwellDisplayMs = 500;
 
 CString Text(const char* text) { return CString(text ? text : ""); }
@@ -52,16 +53,16 @@ void CMachineTool::SetSpindleSpeed(double speed, int direction) {
 
 void CMachineTool::SpindleCommand(int command) {
   switch (command) {
-    case 0:
-    case 4:
+    case SPINDLE_STOP:
+    case SPINDLE_STOP_IN_CYCLE:
       dblSavedSpindleSpeed = dblSpindleSpeed;
       nSavedSpindleDir = nSpindleDir;
       dblSavedSurfaceSpeed = dblSurfaceSpeed;
-      nSpindleDir = kStopped;
+      nSpindleDir = SPINDLE_STOPPED;
       dblSpindleSpeed = dblSurfaceSpeed = 0.0;
       break;
-    case 1:
-      if (nSavedSpindleDir == kStopped) {
+    case SPINDLE_RESTART:
+      if (nSavedSpindleDir == SPINDLE_STOPPED) {
         ShowErrorMessage(IDS_SPINDLE_RESTART);
         g_AbortFlag = true;
         return;
@@ -70,12 +71,12 @@ void CMachineTool::SpindleCommand(int command) {
       dblSpindleSpeed = dblSavedSpindleSpeed;
       dblSurfaceSpeed = dblSavedSurfaceSpeed;
       break;
-    case 2:
+    case SPINDLE_REVERSE:
       nSavedSpindleDir = nSpindleDir;
-      nSpindleDir = nSpindleDir == 0 ? 1 : 0;
+      nSpindleDir = nSpindleDir == SPINDLE_CLOCKWISE ? SPINDLE_ANTICLOCKWISE : SPINDLE_CLOCKWISE;
       break;
-    case 3:
-      if (nSavedSpindleDir == kStopped) {
+    case SPINDLE_RESUME:
+      if (nSavedSpindleDir == SPINDLE_STOPPED) {
         ShowErrorMessage(IDS_SPINDLE_RESTART);
         g_AbortFlag = true;
         return;
@@ -90,12 +91,12 @@ void CMachineTool::SpindleCommand(int command) {
 
 void CMachineTool::EmitSpindle() {
   if (nSpindleMode == 0) {
-    if (dblSpindleSpeed == 0.0 || nSpindleDir == kStopped) {
-      nSpindleDir = kStopped;
+    if (dblSpindleSpeed == 0.0 || nSpindleDir == SPINDLE_STOPPED) {
+      nSpindleDir = SPINDLE_STOPPED;
       dblSpindleSpeed = 0.0;
     }
   } else if (dblSurfaceSpeed == 0.0) {
-    nSpindleDir = kStopped;
+    nSpindleDir = SPINDLE_STOPPED;
     dblSpindleSpeed = 0.0;
   }
 

@@ -3,6 +3,7 @@
 #include "display/C3dView.h"
 #include "display/ScreenStyle.h"
 #include "model/ClSetup.h"
+#include "model/MachineCodes.h"
 #include "model/MachineTool.h"
 #include "quadrel/C3dRect.h"
 
@@ -17,7 +18,7 @@ constexpr COLORREF kTailstockColour = RGB(128, 128, 128);
 }  // namespace
 
 void CTailstock::Draw(CMachineTool& machine, C3dView* view, BOOL bErase) const {
-  if (!view || machine.GetMachineType() != 2 || m_nState == 0) return;
+  if (!view || machine.GetMachineType() != MACHINE_LATHE || m_nState == 0) return;
   const COLORREF colour = bErase ? CScreenStyle::GetColor(SCREEN_BACKGROUND) : kTailstockColour;
   C3dView* saved = machine.GetView();
   machine.SetView(view);

@@ -13,6 +13,7 @@
 #include "display/ScreenStyle.h"
 #include "model/ClSetup.h"
 #include "model/Tailstock.h"
+#include "model/ToolLibrarySeams.h"
 #include "quadrel/C3dRect.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "model/ClSetup.h"
 #include "model/ClTool.h"
 #include "model/ClTurnCycle.h"
+#include "model/MachineToolMessages.h"
 #include "quadrel/C3dArc.h"
 #include "quadrel/C3dLine.h"
 
@@ -280,7 +281,7 @@ TEST_F(MachineToolSpindleTest, OneRecordCommandsAndTheirState) {
   mt.Dwell(3);
   mt.OperationNumber(4, TRUE);  // operation-number records are off
   g_OpNumberRecords = 1;
-  mt.SetOperationNumber(5, TRUE);
+  mt.OperationNumber(5, TRUE);
 
   EXPECT_EQ(DescribeRecords(mt.clList), (Records{"REMARK", "REMARK", "COOLANT", "CHUCK", "CATCHER", "DWELL", "OPNUM"}));
   POSITION pos = mt.clList.GetHeadPosition();

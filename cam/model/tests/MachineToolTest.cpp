@@ -2,7 +2,7 @@
 // machine state (with older documents and damaged archives), the CL records
 // of the moves and the planes while output is on and none while it is off,
 // the tracking of drawn moves, the CL list stack and its messages, rotary
-// axes, origins and the status display.
+// axes, origins, the status display, and a machine without a tool library.
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -17,6 +17,8 @@
 #include "model/ClMotion.h"
 #include "model/ClProgram.h"
 #include "model/ClSetup.h"
+#include "model/MachineToolMessages.h"
+#include "model/ToolLibrarySeams.h"
 
 namespace {
 
@@ -176,6 +178,34 @@ TEST_F(MachineToolTest, ConstructionClearsOutput) {
   EXPECT_EQ(g_ClOutputOn, 0);
   EXPECT_EQ(other.pView, nullptr);
   EXPECT_EQ(other.nDisplayOptions, 0);
+}
+
+// The model's tests run without the tool library: the machine then answers
+// as one with no tool defined or loaded, and a selection does nothing.
+TEST_F(MachineToolTest, WithoutAToolLibraryNoToolIsLoaded) {
+  ASSERT_EQ(GetToolTable(), nullptr);
+  RegisterMachineToolMessages();
+  StartOutput();
+  mt.SetMachineType(1);
+  DeleteClList(mt.clList);
+  mt.SelectTool(1, 0, 0, TRUE);
+  EXPECT_TRUE(mt.clList.IsEmpty());
+  EXPECT_FALSE(mt.IsToolLoaded(1, 0, 0));
+  EXPECT_EQ(mt.FindTool(1), nullptr);
+  EXPECT_EQ(mt.GetFirstToolNumber(), -1);
+  EXPECT_EQ(mt.GetToolType(), -1);
+  EXPECT_EQ(mt.GetToolDiameter(), 0.0);
+  EXPECT_FALSE(mt.IsToolApproachFront());
+  EXPECT_TRUE(mt.GetToolApproachFlag());
+  EXPECT_EQ(mt.GetToolSide(), 1);
+  int first = 5, second = 5;
+  EXPECT_FALSE(mt.GetToolApproach(first, second));
+  EXPECT_EQ(first + second, 0);
+  CString label;
+  EXPECT_FALSE(mt.GetToolLabel(7, label));
+  EXPECT_EQ(label, "Tool 7 : (Brak dostępnego opisu)");
+  EXPECT_TRUE(messages.Ids().empty());
+  EXPECT_FALSE(g_AbortFlag);
 }
 
 TEST_F(MachineToolTest, ArchiveLayout) {

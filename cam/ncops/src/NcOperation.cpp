@@ -5,6 +5,7 @@
 
 #include "core/CArchive.h"
 #include "core/StringTable.h"
+#include "machine/MachineTools.h"
 #include "model/MachineTool.h"
 #include "ncops/NcMotion.h"
 #include "ncops/NcProgramControl.h"
@@ -71,6 +72,9 @@ void RegisterNcOpsMessages() {
 
 void RegisterNcOpsClasses() {
   RegisterNcDataClasses();
+  // The operations define, select and ask about tools through the machine
+  // tool, which hands those calls on to the tool library's table.
+  RegisterMachineToolClasses();
 #define NC_OPERATION(cls, type, nameId, nameText) RUNTIME_CLASS(cls),
   CRuntimeClass::Register({
 #include "ncops/NcOperations.def"

@@ -7,6 +7,7 @@
 #include "core/CFile.h"
 #include "core/MessageHelpers.h"
 #include "core/StringTable.h"
+#include "model/MachineCodes.h"
 #include "model/MachineTool.h"
 #include "model/UnitFormat.h"
 #include "toolpath/Geometry.h"
@@ -21,7 +22,6 @@ IMPLEMENT_SERIAL(CNC_DefineTool, CNC_Data, 1)
 
 namespace {
 
-constexpr int kStopped = 2;
 constexpr int kSpindleFormatVersion = 9;  // documents from here on store the spindle mode
 constexpr int kContourType = 2;
 // Metres per foot as the older files converted surface speeds (just below
@@ -532,7 +532,7 @@ int CNC_SelectTool::Edit(CNcDocument* pDoc, int& pickRequest, int& pickOption, B
 }
 
 void CNC_SelectTool::FixDirection() {
-  if (dSpeed != 0.0 && nDirection == kStopped) nDirection = 0;
+  if (dSpeed != 0.0 && nDirection == SPINDLE_STOPPED) nDirection = 0;
 }
 
 void CNC_SelectTool::CoolantOn() {

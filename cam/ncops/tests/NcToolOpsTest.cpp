@@ -11,6 +11,7 @@
 #include "NcOpsTestSupport.h"
 #include "core/TempFile.h"
 #include "machine/MachineTools.h"
+#include "model/MachineToolMessages.h"
 #include "ncops/NcToolOps.h"
 #include "tooling/DefinedTool.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/StringTable.h"
 #include "core/UiSeams.h"
-#include "model/MachineTool.h"
+#include "model/RunFlags.h"
 #include "offset/OffsetEngine.h"
 
 namespace {
@@ -36,5 +36,5 @@ void CPassProgress::Step() const {
 
 bool StopRequested(const COffsetEngine& engine) {
   if (g_UserCancel) return true;
-  return engine.m_pMachine && !engine.m_pMachine->ContinueRun();
+  return engine.m_pMachine && engine.m_pMachine->CheckCancel() != 0;
 }

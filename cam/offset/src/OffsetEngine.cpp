@@ -244,7 +244,7 @@ void COffsetEngine::MirrorContourY() {
   for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) MapSpan(*n->pSpan, mirror);
 }
 
-bool COffsetEngine::KeepRunning() const { return !m_pMachine || m_pMachine->ContinueRun(); }
+bool COffsetEngine::KeepRunning() const { return !m_pMachine || m_pMachine->CheckCancel() == 0; }
 
 bool COffsetEngine::IsNear(const C3dPoint& p, const C3dPoint& q) const {
   return p.Distance(q) < m_dPointCoincident;

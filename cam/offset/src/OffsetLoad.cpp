@@ -4,6 +4,7 @@
 
 #include "core/CString.h"
 #include "core/MessageHelpers.h"
+#include "model/MachineCodes.h"
 #include "offset/OffsetEngine.h"
 #include "offset/OffsetTuning.h"
 #include "quadrel/C3dBezier.h"
@@ -259,7 +260,7 @@ int COffsetEngine::CheckContour() {
     if (m_bZProfile) {
       CheckZProfile();
     } else if (!m_bMultiContour) {
-      if (m_pMachine && m_pMachine->GetToolType() == kBallNoseTool) {
+      if (m_pMachine && m_pMachine->GetToolType() == TOOL_Chamfer) {
         CheckChainsBall();
       } else {
         CheckChains();

@@ -7,6 +7,7 @@
 #include "OffsetTurnSupport.h"
 #include "core/MessageHelpers.h"
 #include "core/StringTable.h"
+#include "model/MachineCodes.h"
 #include "quadrel/Quadrel.h"
 #include "toolpath/Affine.h"
 #include "toolpath/ClipPolygon.h"
@@ -105,8 +106,8 @@ CTurningTool ReadTurningTool(const COffsetEngine& engine) {
   lathe->GetToolOffsets(tool.zOffset, tool.xOffset);
   tool.width = lathe->GetToolWidth();
   tool.tipRadius = lathe->GetToolTipRadius();
-  tool.bRadialNegative = lathe->IsRadialApproachNegative();
-  tool.bCode2378 = lathe->IsApproachCode2378();
+  tool.bRadialNegative = lathe->IsToolApproachFront();
+  tool.bCode2378 = lathe->GetToolApproachFlag();
   return tool;
 }
 
@@ -226,8 +227,8 @@ int COffsetEngine::ClassifyToolAngle(double a) {
 
 bool COffsetEngine::IsToolAxisAngle(int toolType, double radians) {
   const double half = quadrel::kHalfPi;
-  if (toolType == kGroovingTool) return CSpan::AnglesEqual(radians, half) || CSpan::AnglesEqual(radians, 3.0 * half);
-  if (toolType == kTrepanningTool) return CSpan::AnglesEqual(radians, 0.0) || CSpan::AnglesEqual(radians, 2.0 * half);
+  if (toolType == TOOL_Grooving) return CSpan::AnglesEqual(radians, half) || CSpan::AnglesEqual(radians, 3.0 * half);
+  if (toolType == TOOL_FaceGrooving) return CSpan::AnglesEqual(radians, 0.0) || CSpan::AnglesEqual(radians, 2.0 * half);
   return false;
 }
 
@@ -258,7 +259,7 @@ int COffsetEngine::OffsetTwoAllowances(double a, double b) {
   const double extra = r - m;
   OffsetContour(m);
   const bool bAlongX = std::fabs(b) < std::fabs(a);
-  const bool bTrepan = ReadTurningTool(*this).type == kTrepanningTool;
+  const bool bTrepan = ReadTurningTool(*this).type == TOOL_FaceGrooving;
   const C3dPoint origin(0.0, 0.0, 0.0);
   if (bTrepan) {
     CAffine turn;

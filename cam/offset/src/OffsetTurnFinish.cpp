@@ -7,15 +7,16 @@
 
 #include "OffsetTurnSupport.h"
 #include "core/MessageHelpers.h"
-#include "model/MachineTool.h"
+#include "model/MachineCodes.h"
+#include "model/RunFlags.h"
 #include "toolpath/Affine.h"
 
 namespace {
 
-bool Stopped(const COffsetEngine& e) { return g_UserCancel || (e.m_pMachine && !e.m_pMachine->ContinueRun()); }
+bool Stopped(const COffsetEngine& e) { return g_UserCancel || (e.m_pMachine && e.m_pMachine->CheckCancel() != 0); }
 
 bool IsGroovingType(int type) {
-  return type == COffsetEngine::kGroovingTool || type == COffsetEngine::kTrepanningTool;
+  return type == TOOL_Grooving || type == TOOL_FaceGrooving;
 }
 
 // p with its plunge-axis coordinate (y for a grooving tool, x for a
@@ -46,7 +47,7 @@ void EmitGroovePasses(COffsetEngine& e, const CTurningTool& tool) {
   IOffsetMachine* m = e.m_pMachine;
   const C3dPoint s0 = m ? m->GetPosition() : C3dPoint(0.0, 0.0, 0.0);
   const double w = tool.width - tool.tipRadius;
-  const bool bAxisY = tool.type == COffsetEngine::kGroovingTool;
+  const bool bAxisY = tool.type == TOOL_Grooving;
   e.AddLeads(e.m_lstPasses);
   CLinkNode* first = e.m_lstPasses.GetHeadNode();
   while (first) {
@@ -161,7 +162,7 @@ int COffsetEngine::TurnFinishPasses(double zAllowance, double xAllowance, bool b
     m_nSide = side;
     if (mode == 3 && m_pMachine && !m_lstPasses.IsEmpty()) {
       const C3dPoint start = m_lstPasses.GetHeadNode()->pSpan->m_ptStart;
-      m_pMachine->Goto(WithAxisOf(start, m_pMachine->GetPosition(), tool.type == kGroovingTool), 1, false);
+      m_pMachine->Goto(WithAxisOf(start, m_pMachine->GetPosition(), tool.type == TOOL_Grooving), 1, false);
     }
     for (const CLinkNode* n = m_lstPasses.GetHeadNode(); n; n = n->pNext) {
       EmitSpan(n->pSpan);

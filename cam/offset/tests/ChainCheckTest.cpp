@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "OffsetTestSupport.h"
+#include "model/MachineCodes.h"
 
 using namespace offsettest;
 
@@ -82,7 +83,7 @@ const ChainCase kCases[] = {
      17, IDS_OFFSET_TOOL_TOO_BIG, nullptr},
     {"ball nose: half the ball radius is the limit",
      [](COffsetEngine& e, CFakeMachine& m) {
-       m.toolType = COffsetEngine::kBallNoseTool;
+       m.toolType = TOOL_Chamfer;
        m.ballRadius = 8.0;
        e.m_pMachine = &m;
        e.m_dToolDiameter = 100.0;  // not consulted
@@ -92,7 +93,7 @@ const ChainCase kCases[] = {
      0, 0, nullptr},
     {"ball nose too big",
      [](COffsetEngine& e, CFakeMachine& m) {
-       m.toolType = COffsetEngine::kBallNoseTool;
+       m.toolType = TOOL_Chamfer;
        m.ballRadius = 8.0;
        e.m_pMachine = &m;
        e.m_nSide = -1;

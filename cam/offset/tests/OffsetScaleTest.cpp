@@ -208,7 +208,7 @@ TEST_F(OffsetScaleTest, IndexedSearchMatchesThePlainSearchOnArcs) {
 class CStoppingMachine : public CFakeMachine {
  public:
   explicit CStoppingMachine(int answers) : m_nLeft(answers) {}
-  bool ContinueRun() override { return m_nLeft-- > 0; }
+  int CheckCancel() override { return m_nLeft-- > 0 ? 0 : 1; }
 
  private:
   int m_nLeft;

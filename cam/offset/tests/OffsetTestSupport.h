@@ -51,7 +51,7 @@ class CFakeMachine : public IOffsetMachine {
   void Cutcom(int side) override { cutcoms.push_back(side); }
   void SetFincut(double, double) override { ++fincuts; }
   void SetArctol(double) override { ++arctols; }
-  bool ContinueRun() override { return running; }
+  int CheckCancel() override { return running ? 0 : 1; }
 };
 
 class OffsetFixture : public ::testing::Test {

@@ -37,8 +37,8 @@ class CLatheMachine : public CMovingMachine, public COffsetEngine::ITurningMachi
   }
   double GetToolWidth() const override { return width; }
   double GetToolTipRadius() const override { return tipRadius; }
-  bool IsRadialApproachNegative() const override { return radialNegative; }
-  bool IsApproachCode2378() const override { return code2378; }
+  bool IsToolApproachFront() const override { return radialNegative; }
+  bool GetToolApproachFlag() const override { return code2378; }
 };
 
 class CFinderDocument : public IOffsetDocument, public COffsetEngine::IGeometryFinder {

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "model/CLdata.h"
-#include "model/MachineTool.h"
+#include "model/MachineCodes.h"
+#include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
 #include "toolpath/Affine.h"
@@ -23,16 +24,14 @@ struct DrillFormRow {
   bool tapping;       // spindle commands only without DRILLPATH_NO_REVERSAL
 };
 
-constexpr int kSpindleStop = 4, kSpindleRestart = 1, kSpindleReverse = 2, kSpindleRestore = 3;
-
 const DrillFormRow& Row(DrillForm form) {
   static const DrillFormRow rows[] = {
-      {kNoPecks, false, 0, 0, false},                               // drill
-      {kNoPecks, true, 0, 0, false},                                // ream
-      {kNoPecks, true, kSpindleStop, kSpindleRestart, false},       // bore
-      {kNoPecks, true, kSpindleReverse, kSpindleRestore, true},     // tap
-      {kDeepPecks, false, 0, 0, false},                             // deep-hole drill
-      {kChipPecks, false, 0, 0, false},                             // peck drill
+      {kNoPecks, false, 0, 0, false},                                   // drill
+      {kNoPecks, true, 0, 0, false},                                    // ream
+      {kNoPecks, true, SPINDLE_STOP_IN_CYCLE, SPINDLE_RESTART, false},  // bore
+      {kNoPecks, true, SPINDLE_REVERSE, SPINDLE_RESUME, true},          // tap
+      {kDeepPecks, false, 0, 0, false},                                 // deep-hole drill
+      {kChipPecks, false, 0, 0, false},                                 // peck drill
   };
   return rows[static_cast<int>(form)];
 }

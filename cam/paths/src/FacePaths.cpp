@@ -2,14 +2,13 @@
 // or zigzag.
 #include <cmath>
 
+#include "model/MachineCodes.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
 #include "toolpath/Affine.h"
 
 namespace {
 
-constexpr int kSpindleStopped = 2;
-constexpr int kBallNose = 1;
 // Swaths at or below this cannot space passes apart.
 constexpr double kMinSwath = 1e-5;
 
@@ -36,7 +35,7 @@ CEngineStatus CPathEngine::Skimcut(double rPlane, double cutZ, double clearance,
   const double diameter = m.GetToolDiameter();
   const double cornerRadius = m.GetMillToolRadius();
   double flat = diameter - 2.0 * cornerRadius;
-  if (m.GetToolType() == kBallNose) {
+  if (m.GetToolType() == TOOL_BallEndMill) {
     // A ball nose leaves cusps: the swath is the width of a 0.1 deep scallop.
     const double q = 0.1 * 2.0 * cornerRadius - 0.1 * 0.1;
     flat = q > 0.0 ? std::sqrt(q) : 0.1;
@@ -44,7 +43,7 @@ CEngineStatus CPathEngine::Skimcut(double rPlane, double cutZ, double clearance,
   }
   const double swath = flat * m_dStepover;
 
-  if (m.GetSpindleDirection() == kSpindleStopped) return CEngineStatus::Failure(IDS_PATH_FACE_SPINDLE_STOPPED);
+  if (m.GetSpindleDirection() == SPINDLE_STOPPED) return CEngineStatus::Failure(IDS_PATH_FACE_SPINDLE_STOPPED);
   // A tool with no flat (corner radius half the diameter, a chamfer tool
   // without a point, no diameter) or a 0 % step-over gives no swath: the
   // pass count would divide by it.

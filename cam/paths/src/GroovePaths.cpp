@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "core/AbortFlag.h"
-#include "model/MachineTool.h"
+#include "model/CLdata.h"
+#include "model/MachineCodes.h"
+#include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
 #include "quadrel/GeomHelpers.h"
@@ -15,7 +17,6 @@
 
 namespace {
 
-constexpr int kButtonTool = 11;
 constexpr double kTol = 1e-5;
 const COLORREF kGrooveLimitsColour = RGB(255, 192, 192);
 constexpr int kShowGrooveLimits = 2;
@@ -110,7 +111,7 @@ CEngineStatus CPathEngine::RadialGroove(C3dPoint& start, C3dPoint& end, double l
   const double x1 = G.low.x, x2 = G.high.x;
 
   double zA, zB;
-  if (m.GetToolType() == kButtonTool && tz == 0.0) {
+  if (m.GetToolType() == TOOL_Button && tz == 0.0) {
     const double h = W / 2.0;
     zB = x2 - h - std::fabs(det.rightRoot);
     zA = x1 + h + std::fabs(det.leftRoot);
@@ -287,7 +288,7 @@ CEngineStatus CPathEngine::AxialTrepan(C3dPoint& start, C3dPoint& end, double le
   const double zBot = ax >= 0 ? x1 : x2;
   const double zRet = ax >= 0 ? x2 + c : x1 - c;
 
-  const bool button = m.GetToolType() == kButtonTool && tz == 0.0;
+  const bool button = m.GetToolType() == TOOL_Button && tz == 0.0;
   double wA, wB;
   if (external) {
     wA = G.high.y - (button ? W / 2.0 : W) - std::fabs(det.leftRoot);

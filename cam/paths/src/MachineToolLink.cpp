@@ -10,7 +10,7 @@ double CMachineToolLink::GetToolBallRadius() const { return m_tool.GetToolBallRa
 void CMachineToolLink::Cutcom(int side) { m_tool.Cutcom(side); }
 void CMachineToolLink::SetFincut(double xy, double z) { m_tool.SetFincut(xy, z); }
 void CMachineToolLink::SetArctol(double tolerance) { m_tool.SetArctol(tolerance); }
-bool CMachineToolLink::ContinueRun() { return m_tool.CheckCancel() == 0; }
+int CMachineToolLink::CheckCancel() { return m_tool.CheckCancel(); }
 
 C3dPoint CMachineToolLink::GetPosition() const { return m_tool.GetPosition(m_tool.nTurret); }
 double CMachineToolLink::GetToolDiameter() const { return m_tool.GetToolDiameter(); }
@@ -24,6 +24,15 @@ double CMachineToolLink::GetCldist() const { return m_tool.dblCldist; }
 double CMachineToolLink::GetDepth() const { return m_tool.dblCutDepth; }
 void CMachineToolLink::Vector(int on) { m_tool.Vector(on); }
 
+void CMachineToolLink::Threadmill(int side, int direction, const C3dPoint& centre, const C3dPoint& end,
+                                  double startAngle, double radius, double pitch) {
+  m_tool.Threadmill(side, direction, centre, end, startAngle, radius, pitch);
+}
+void CMachineToolLink::Subroutine(const char* name, int number) { m_tool.Subroutine(name, number); }
+void CMachineToolLink::Subend(const char* name, int number) { m_tool.Subend(name, number); }
+void CMachineToolLink::Subcall(const char* name, int number) { m_tool.Subcall(name, number, 1, nullptr, 0); }
+void CMachineToolLink::SetClOutput(bool on) { m_tool.bOutput = on ? 1 : 0; }
+
 void CMachineToolLink::Goto(const C3dPoint& point, int rapid, bool force) { m_tool.Goto(point, rapid, force); }
 void CMachineToolLink::GotoZ(double z, bool force) { m_tool.GotoZ(z, force); }
 void CMachineToolLink::GoCirc(int direction, const C3dPoint& centre, const C3dPoint& end) {
@@ -32,7 +41,6 @@ void CMachineToolLink::GoCirc(int direction, const C3dPoint& centre, const C3dPo
 void CMachineToolLink::Dwell(double seconds) { m_tool.Dwell(seconds); }
 void CMachineToolLink::SpindleCommand(int command) { m_tool.SpindleCommand(command); }
 void CMachineToolLink::SetOrigin(const C3dPoint& point, int number) { m_tool.SetOrigin(point, number); }
-void CMachineToolLink::WaitWhilePaused() { m_tool.CheckCancel(); }
 
 void CMachineToolLink::Drill(double retract, double rPlane, double depth, double clearance, double dwell, int flags,
                              int pecks, const CArray<double>* levels) {
@@ -75,8 +83,8 @@ void CMachineToolLink::GetToolAngles(double& primary, double& included) const {
   m_tool.GetToolAngles(primary, included);
 }
 void CMachineToolLink::GetToolOffsets(double& z, double& x) const { m_tool.GetToolOffsets(z, x); }
-bool CMachineToolLink::IsRadialApproachNegative() const { return m_tool.IsToolApproachFront() != 0; }
-bool CMachineToolLink::IsApproachCode2378() const { return m_tool.GetToolApproachFlag() != 0; }
+bool CMachineToolLink::IsToolApproachFront() const { return m_tool.IsToolApproachFront() != 0; }
+bool CMachineToolLink::GetToolApproachFlag() const { return m_tool.GetToolApproachFlag() != 0; }
 C3dPoint CMachineToolLink::GetToolOffsetPoint() const {
   C3dPoint point(0.0, 0.0, 0.0);
   m_tool.GetToolOffsetPoint(point);

@@ -6,7 +6,7 @@
 
 #include "core/MessageHelpers.h"
 #include "core/StringTable.h"
-#include "model/MachineTool.h"
+#include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "quadrel/GeomHelpers.h"
 #include "toolpath/Affine.h"

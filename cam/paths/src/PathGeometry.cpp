@@ -1,3 +1,4 @@
+#include "model/MachineCodes.h"
 #include "paths/PathGeometry.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ std::vector<double> ThreadDepths(int toolType, double depth, int rough, int fini
   if (rough < 1) rough = 1;
   if (finish < 0) finish = 0;
   depths.reserve(static_cast<size_t>(rough + finish));
-  if (toolType == 8) {
+  if (toolType == TOOL_Threading) {
     for (int j = 1; j <= rough + finish; ++j) {
       depths.push_back(depth * std::sqrt(static_cast<double>(std::min(j, rough)) / rough));
     }

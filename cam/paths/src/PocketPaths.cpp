@@ -4,15 +4,14 @@
 #include <cmath>
 
 #include "model/CLdata.h"
-#include "model/MachineTool.h"
+#include "model/MachineCodes.h"
+#include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
 #include "toolpath/Affine.h"
 
 namespace {
 
-constexpr int kSpindleAnticlockwise = 1;
-constexpr int kSpindleStopped = 2;
 // Step-overs at or below this cannot space passes apart.
 constexpr double kMinStepover = 1e-5;
 
@@ -32,7 +31,7 @@ CEngineStatus CPathEngine::RectPocket(double rPlane, double bottom, double clear
   const double diameter = m.GetToolDiameter();
   if (width <= diameter || height <= diameter) return CEngineStatus::Failure(IDS_PATH_POCKET_TOOL_TOO_BIG);
   if (diameter <= 0.0) return CEngineStatus::Failure(IDS_PATH_POCKET_ZERO_DIAMETER);
-  if (m.GetSpindleDirection() == kSpindleStopped) return CEngineStatus::Failure(IDS_PATH_POCKET_SPINDLE_STOPPED);
+  if (m.GetSpindleDirection() == SPINDLE_STOPPED) return CEngineStatus::Failure(IDS_PATH_POCKET_SPINDLE_STOPPED);
   // The rings are spaced by the step-over: without one they cannot be.
   if (m_dStepover * diameter <= kMinStepover) return CEngineStatus::Failure(IDS_PATH_ZERO_STEPOVER);
   g_WorkTransform->TransformPoint(centre);
@@ -57,7 +56,7 @@ CEngineStatus CPathEngine::CircPocket(double rPlane, double bottom, double clear
   const double diameter = m.GetToolDiameter();
   if (2.0 * radius - 1e-5 <= diameter) return CEngineStatus::Failure(IDS_PATH_POCKET_TOOL_TOO_BIG);
   if (diameter <= 0.0) return CEngineStatus::Failure(IDS_PATH_POCKET_ZERO_DIAMETER);
-  if (m.GetSpindleDirection() == kSpindleStopped) return CEngineStatus::Failure(IDS_PATH_POCKET_SPINDLE_STOPPED);
+  if (m.GetSpindleDirection() == SPINDLE_STOPPED) return CEngineStatus::Failure(IDS_PATH_POCKET_SPINDLE_STOPPED);
   if (m_dStepover * diameter <= kMinStepover) return CEngineStatus::Failure(IDS_PATH_ZERO_STEPOVER);
   g_WorkTransform->TransformPoint(centre);
 
@@ -81,7 +80,7 @@ void CPathEngine::PocketSpiral(int kind, double rPlane, double bottom, double cl
   const double base = m_dStepover * diameter;
   const int spindle = m.GetSpindleDirection();
   int sense = climb ? -1 : 1;
-  if (spindle == kSpindleAnticlockwise) sense = -sense;
+  if (spindle == SPINDLE_ANTICLOCKWISE) sense = -sense;
   m_nSide = (spindle == 0) == (climb == 0) ? 1 : -1;
   const double top = rPlane - clearance;
   const double dz = (top - bottom) / levels;

@@ -7,15 +7,14 @@
 
 #include "core/AbortFlag.h"
 #include "core/OutOfMemory.h"
-#include "model/MachineTool.h"
+#include "model/MachineCodes.h"
+#include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "toolpath/Affine.h"
 #include "toolpath/ClipPolygon.h"
 
 namespace {
 
-constexpr int kGroovingBlade = 9;
-constexpr int kAxialGroovingTool = 10;
 constexpr int kShowTurnLimits = 1;
 const COLORREF kTurnLimitsColour = RGB(240, 208, 208);
 
@@ -93,7 +92,7 @@ CEngineStatus CPathEngine::ProfileRoughing(double offZ0, double offX0, int exter
   // Generating: nearest the profile first.
   std::vector<CPass> passes;
   for (;;) {
-    m.WaitWhilePaused();
+    m.CheckCancel();
     if (g_UserCancel) break;
     oZ += sZ;
     oX += sX;
@@ -115,17 +114,17 @@ CEngineStatus CPathEngine::ProfileRoughing(double offZ0, double offX0, int exter
     m_lstPasses.Init("Pass5");
     bool more = CompensateToolNose(m_lstOffset, m_lstPasses, m_nSide, a1, a2, tz, tx) != 0;
     if (more) {
-      if (toolType == kGroovingBlade || toolType == kAxialGroovingTool) {
+      if (toolType == TOOL_Grooving || toolType == TOOL_FaceGrooving) {
         const CEngineStatus fitted = CompensateGrooveWidth(m_lstPasses);
         if (grooving.Succeeded()) grooving = fitted;
       }
       more = polygon.ClipList(m_lstPasses, R);
     }
     if (more) {
-      if (m.IsRadialApproachNegative()) tx = -tx;
+      if (m.IsToolApproachFront()) tx = -tx;
       m_lstPasses.Transform(CAffine(-tz, -tx));
       const int turret = m.GetActiveTurret();
-      const bool front = m.IsRadialApproachNegative();
+      const bool front = m.IsToolApproachFront();
       if ((turret == 1 && front) || (turret == 2 && !front)) m_lstPasses.Transform(mirrorY);
       if (reverse) m_lstPasses.Reverse();
       // Out of memory: the passes kept so far are still cut.
@@ -138,7 +137,7 @@ CEngineStatus CPathEngine::ProfileRoughing(double offZ0, double offX0, int exter
     }
     m_lstOffset.Clear();
     m_lstPasses.Clear();
-    m.WaitWhilePaused();
+    m.CheckCancel();
     if (!more || !g_Running) break;
   }
 
@@ -168,7 +167,7 @@ CEngineStatus CPathEngine::ProfileRoughing(double offZ0, double offX0, int exter
     if (!stopped) {
       for (const CSpan& span : *pass) {
         EmitLatheSpan(&span);
-        m.WaitWhilePaused();
+        m.CheckCancel();
         if (g_UserCancel) break;
       }
     }

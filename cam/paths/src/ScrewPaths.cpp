@@ -4,15 +4,15 @@
 #include <cmath>
 #include <vector>
 
-#include "model/MachineTool.h"
+#include "model/CLdata.h"
+#include "model/MachineCodes.h"
+#include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
 #include "toolpath/Affine.h"
 
 namespace {
 
-constexpr int kVeeThreadTool = 8;
-constexpr int kFormThreadTool = 9;
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
 }  // namespace
@@ -67,8 +67,8 @@ void CPathEngine::ScrewCycle(C3dPoint& start, C3dPoint& end, double D, double W,
 
   const int toolType = m.GetToolType();
   const CWidthPositions width =
-      toolType == kFormThreadTool ? ThreadWidthPositions(W, m.GetToolWidth()) : CWidthPositions{};
-  const std::vector<double> depths = ThreadDepths(toolType == kVeeThreadTool ? kVeeThreadTool : kFormThreadTool,
+      toolType == TOOL_Grooving ? ThreadWidthPositions(W, m.GetToolWidth()) : CWidthPositions{};
+  const std::vector<double> depths = ThreadDepths(toolType == TOOL_Threading ? TOOL_Threading : TOOL_Grooving,
                                                   D, NR, NF);
   const int passes = NR + NF;
   const auto at = [sign](double x, double y) { return C3dPoint(x, y * sign, 0.0); };

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <utility>
 
-#include "model/MachineTool.h"
+#include "model/MachineCodes.h"
+#include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
 #include "quadrel/C3dArc.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr double kHalfPi = 1.57079632679489661923;
 constexpr double kSamePoint = 1e-5;
-constexpr int kSpindleAnticlockwise = 1;
-constexpr int kSpindleStopped = 2;
 constexpr int kStraight = 0, kArc = 1;
 
 C3dPoint AtZ(C3dPoint p, double z) {
@@ -127,7 +126,7 @@ double LevelZ(double rPlane, double floor, double clearance, int levels, int k) 
 }
 
 bool GoesOn(IPathMachine& m) {
-  m.WaitWhilePaused();
+  m.CheckCancel();
   return !g_UserCancel;
 }
 
@@ -161,7 +160,7 @@ void CutMiddle(IPathMachine& m, int kind, const C3dPoint& centre, const C3dPoint
 
 int CPathEngine::SlotSense(int climb, int kind, int direction) const {
   int s = climb ? -1 : 1;
-  if (m_pPath->GetSpindleDirection() == kSpindleAnticlockwise) s = -s;
+  if (m_pPath->GetSpindleDirection() == SPINDLE_ANTICLOCKWISE) s = -s;
   if (kind == kArc && direction == 2) s = -s;
   return s;
 }
@@ -184,7 +183,7 @@ CEngineStatus CPathEngine::PrepareSlot(double rPlane, C3dPoint& start, C3dPoint&
   const double diameter = m.GetToolDiameter();
   if (width < diameter) return CEngineStatus::Failure(IDS_PATH_SLOT_TOOL_TOO_BIG);
   if (diameter <= 0.0) return CEngineStatus::Failure(IDS_PATH_SLOT_ZERO_DIAMETER);
-  if (m.GetSpindleDirection() == kSpindleStopped || m.GetSpindleSpeed() == 0.0) {
+  if (m.GetSpindleDirection() == SPINDLE_STOPPED || m.GetSpindleSpeed() == 0.0) {
     return CEngineStatus::Failure(IDS_PATH_SLOT_SPINDLE_STOPPED);
   }
   // The depth of each level divides by the level count.

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "core/StringTable.h"
-#include "model/MachineTool.h"
+#include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "toolpath/Affine.h"
 

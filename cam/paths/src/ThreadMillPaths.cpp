@@ -5,7 +5,7 @@
 
 #include "bendrik/CurveFit.h"
 #include "core/StringTable.h"
-#include "model/MachineTool.h"
+#include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "toolpath/Affine.h"
 
@@ -173,7 +173,7 @@ CEngineStatus CPathEngine::ThreadMillPath(const ThreadMillParameters& p) {
       }
     }
     for (strucMOVEDATA move : moves) {
-      m.WaitWhilePaused();
+      m.CheckCancel();
       if (Stopped()) break;
       RotateMove(move, p.dStartAngle);
       move.m_ptCentre.x += axis.x;
@@ -208,7 +208,7 @@ CEngineStatus CPathEngine::ThreadMillPath(const ThreadMillParameters& p) {
       }
     }
     if (subroutine && first) {
-      cycles->Subend(name);
+      cycles->Subend(name, p.nSubroutine);
       cycles->Subcall(name, p.nSubroutine);
     }
     if (cycles) cycles->SetClOutput(true);

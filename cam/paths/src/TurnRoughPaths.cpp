@@ -11,7 +11,9 @@
 
 #include "core/AbortFlag.h"
 #include "core/MessageHelpers.h"
-#include "model/MachineTool.h"
+#include "model/CLdata.h"
+#include "model/MachineCodes.h"
+#include "model/RunFlags.h"
 #include "paths/PathEngine.h"
 #include "paths/PathGeometry.h"
 #include "quadrel/C3dArc.h"
@@ -22,8 +24,6 @@
 
 namespace {
 
-constexpr int kGroovingBlade = 9;
-constexpr int kAxialGroovingTool = 10;
 constexpr int kShowTurnLimits = 1;
 const COLORREF kTurnLimitsColour = RGB(240, 208, 208);
 // The last pass goes this far beyond the finish line.
@@ -170,7 +170,7 @@ CEngineStatus CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double a
   double a1 = 0.0, a2 = 0.0;
   m.GetToolAngles(a1, a2);
   const int toolType = m.GetToolType();
-  if (toolType == kGroovingBlade || toolType == kAxialGroovingTool) a2 = 0.0;
+  if (toolType == TOOL_Grooving || toolType == TOOL_FaceGrooving) a2 = 0.0;
   if (az < 0) FlipToolAngles(a1, a2);
   const int toolSide = m.GetToolSide();
   if (toolSide == 0) {

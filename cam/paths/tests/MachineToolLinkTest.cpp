@@ -1,8 +1,10 @@
 // The routines on the document's machine tool with CL output on: a drilling
-// cycle record holding its moves with the record levels, and a pocket record
-// holding its feeds, arcs, compensation and the final retract.
+// cycle record holding its moves with the record levels, a pocket record
+// holding its feeds, arcs, compensation and the final retract, and thread
+// milling with its helix records in a subroutine called at every point.
 #include "../../machine/tests/MachineTestSupport.h"
 #include "model/ClCycle.h"
+#include "model/ClProgram.h"
 #include "paths/MachineToolLink.h"
 #include "paths/PathEngine.h"
 
@@ -74,6 +76,52 @@ TEST_F(MachineToolLinkTest, PocketRecordHoldsItsPassesAndTheRetract) {
                                       "GOCIRC @1", "GOCIRC @1", "GOCIRC @1", "GOCIRC @1", "CUTCOM @1",
                                       "GOCIRC @1", "GOTO rapid 0 0 2 @0"}));
   EXPECT_EQ(mt.GetCurrentList(), &mt.clList);
+}
+
+// Thread milling reaches the machine tool's cycle and subroutine records:
+// the first point's moves, helices in their THREADMILL records, form the
+// subroutine; every point calls it, and the later points make no records.
+TEST_F(MachineToolLinkTest, ThreadMillingFillsASubroutineCalledAtEveryPoint) {
+  mt.DefineTool(3, MillTool(TOOL_ThreadMill, 6, "thread mill"), 0, 0, 0, 0, 0);
+  mt.SelectTool(3, 0, 0, FALSE);
+  DeleteClList(mt.clList);
+  ThreadMillParameters p;
+  p.dStartDiameter = 8.4;
+  p.dThreadDiameter = 10.0;
+  p.dPitch = 1.5;
+  p.dDepth = 15.0;
+  p.dFeedPlane = 2.0;
+  p.nFlags = THREADMILL_SUBROUTINE;
+  p.strSubroutine = "GW";
+  p.nSubroutine = 7;
+  for (double x : {0.0, 20.0, 40.0}) engine.m_lstContour.AddTail(CSpan(C3dPoint(x, 0, 0)));
+  ASSERT_TRUE(engine.ThreadMillPath(p).Succeeded());
+  ASSERT_TRUE(messages.Ids().empty());
+
+  std::vector<std::string> top;
+  for (CCLdata* record : mt.clList) top.push_back(record->GetKeyword());
+  // Each point: to its axis, (the subroutine,) the call, back to the traverse level.
+  EXPECT_EQ(top, (std::vector<std::string>{"GOTO", "SUBROUTINE", "WORK", "GOTO", "GOTO", "WORK", "GOTO", "GOTO",
+                                           "WORK", "GOTO"}));
+  auto* sub = dynamic_cast<CCL_Subroutine*>(mt.clList.GetAt(mt.clList.FindIndex(1)));
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->m_nSubId, 7);
+  auto* call = dynamic_cast<CCL_Subcall*>(mt.clList.GetAt(mt.clList.FindIndex(2)));
+  ASSERT_NE(call, nullptr);
+  EXPECT_EQ(call->m_nSubId, 7);
+  EXPECT_EQ(call->m_nRepeat, 1);
+  auto* end = dynamic_cast<CCL_Subend*>(sub->m_lstRecords.GetTail());
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(end->m_nSubId, 7);
+  int helices = 0;
+  for (CCLdata* record : sub->m_lstRecords) {
+    if (std::string(record->GetKeyword()) != "THREADMILL") continue;
+    ++helices;
+    EXPECT_FALSE(GetClExpansion(*record)->IsEmpty());
+  }
+  EXPECT_GT(helices, 0);
+  EXPECT_EQ(mt.GetCurrentList(), &mt.clList);
+  EXPECT_EQ(mt.bOutput, 1);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@
 #include "core/AbortFlag.h"
 #include "core/MessageService.h"
 #include "model/CLdata.h"
-#include "model/MachineTool.h"
+#include "model/MachineCodes.h"
+#include "model/RunFlags.h"
 #include "offset/OffsetTuning.h"
 #include "paths/PathEngine.h"
 #include "toolpath/Affine.h"
@@ -51,7 +52,7 @@ class CRecordingMachine : public IPathMachine {
   double workSurface = 0.0;
   double cldist = 5.0;
   C3dPoint position{0.0, 0.0, 100.0};
-  // The user cancels at this call of WaitWhilePaused (0: never).
+  // The user cancels at this call of CheckCancel (0: never).
   int cancelAtWait = 0;
   int waits = 0;
   // Called with every line after it is logged.
@@ -84,7 +85,7 @@ class CRecordingMachine : public IPathMachine {
 
   // ---- Moves
   void Goto(const C3dPoint& p, int rapid, bool force) override {
-    if (!force && p.DistanceXYZ(position) <= CMachineTool::kMinMove) return;
+    if (!force && p.DistanceXYZ(position) <= kMachineMinMove) return;
     Note(std::string(rapid ? "R" : "F") + (force ? "! " : " ") + Pt(p));
     position = p;
   }
@@ -103,8 +104,9 @@ class CRecordingMachine : public IPathMachine {
   void Dwell(double seconds) override { Note("DWELL " + Num(seconds)); }
   void SpindleCommand(int command) override { Note("SPINDLE " + std::to_string(command)); }
   void SetOrigin(const C3dPoint& p, int number) override { Note("ORIGIN " + Pt(p) + " #" + std::to_string(number)); }
-  void WaitWhilePaused() override {
+  int CheckCancel() override {
     if (++waits == cancelAtWait) g_UserCancel = 1;
+    return 0;
   }
 
   // ---- Records

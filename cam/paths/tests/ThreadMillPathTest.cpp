@@ -24,7 +24,7 @@ class ThreadMachine : public CRecordingMachine, public IThreadMillMachine {
   void Subroutine(const char* name, int number) override {
     log.push_back(std::string("SUB ") + name + " " + std::to_string(number));
   }
-  void Subend(const char* name) override { log.push_back(std::string("SUBEND ") + name); }
+  void Subend(const char* name, int) override { log.push_back(std::string("SUBEND ") + name); }
   void Subcall(const char* name, int number) override {
     log.push_back(std::string("CALL ") + name + " " + std::to_string(number));
   }

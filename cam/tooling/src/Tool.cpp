@@ -36,7 +36,7 @@ struct KindRow {
 
 constexpr KindRow kKindRows[] = {
 #define TOOL_KIND(code, ident, nameId, name, typeId, type, turning, clType) {code, nameId, typeId, clType},
-#include "tooling/ToolKinds.def"
+#include "model/ToolKinds.def"
 #undef TOOL_KIND
 };
 
@@ -55,8 +55,8 @@ struct ApproachRow {
 };
 
 constexpr ApproachRow kApproachRows[] = {
-#define TOOL_APPROACH(code, ident, nameId, name, xSign, zSign) {code, nameId, xSign, zSign},
-#include "tooling/ToolApproaches.def"
+#define TOOL_APPROACH(code, ident, nameId, name, xSign, zSign, text, setDir, setPos) {code, nameId, xSign, zSign},
+#include "model/ToolApproaches.def"
 #undef TOOL_APPROACH
 };
 
@@ -486,10 +486,10 @@ struct TextRow {
 
 constexpr TextRow kTexts[] = {
 #define TOOL_KIND(code, ident, nameId, name, typeId, type, turning, clType) {nameId, name}, {typeId, type},
-#include "tooling/ToolKinds.def"
+#include "model/ToolKinds.def"
 #undef TOOL_KIND
-#define TOOL_APPROACH(code, ident, nameId, name, xSign, zSign) {nameId, name},
-#include "tooling/ToolApproaches.def"
+#define TOOL_APPROACH(code, ident, nameId, name, xSign, zSign, text, setDir, setPos) {nameId, name},
+#include "model/ToolApproaches.def"
 #undef TOOL_APPROACH
     {IDS_TOOL_HAND_LEFT, "Lewy"},
     {IDS_TOOL_HAND_RIGHT, "Prawy"},

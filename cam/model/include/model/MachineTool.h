@@ -16,6 +16,7 @@
 #include "core/Types.h"
 #include "display/CLineType.h"
 #include "model/CLdata.h"
+#include "model/RunFlags.h"
 #include "quadrel/C3dPoint.h"
 #include "quadrel/C3dRect.h"
 
@@ -25,40 +26,8 @@ class CDefinedTool;
 class CEstimateData;
 class CTailstock;
 class CTool;
-
-// Program-wide run flags (0 or 1), for the one user-interface thread. The
-// abort flag is core's g_AbortFlag; the record level and the
-// operation-number switch are declared with the CL records.
-extern int g_ClOutputOn;       // CL records may be appended (the CL-producing run)
-extern int g_DrawMoves;        // moves are timed, drawn and tracked
-extern int g_Running;          // a run is in progress
-extern int g_UserCancel;       // the user asked to cancel
-extern int g_StepOperations;   // operation-by-operation stepping
-extern int g_StepMoves;        // move-by-move stepping: every drawn move pauses
-extern int g_Paused;           // the run waits for the user
-extern int g_CoolantState;     // last coolant value (status display)
-extern int g_SkipState;        // last block-skip value (status display)
-
-// Process-wide settings the machine tool reads; the application sets them
-// from its settings and commands.
-extern int g_ToolChangeOptions;      // set-up option bits; 16: the tool change keeps X and Y
-extern int g_DrawRapidMoves;         // 0: rapid moves are not drawn
-extern int g_AnimationTicks;         // milliseconds between animation steps
-extern int g_AnimationSpeed;         // -3 (slow) .. 3 (fast)
-extern double g_AnimationFeedScale;  // 1 / the view's scale after every zoom
-
-// Message ids of the machine tool.
-enum : UINT {
-  IDS_BAD_ROTARY_AXIS = 34547,  // "Identyfikator osi obrotowej (A, B lub C) jest nieprawidłowy."
-  IDS_PAUSE_PROMPT = 34034,
-  IDS_TOOL_NUMBER_RANGE = 33502,
-  IDS_TOOL_POSITION_IN_USE = 33503,
-  IDS_TOOL_NOT_DEFINED = 33504,
-  IDS_SPINDLE_RESTART = 33507,
-  IDS_TOOL_NO_TURRET = 33685,
-  IDS_TOOL_REDEFINED = 33718,
-  IDS_NO_TOOL_DESCRIPTION = 34033,
-};
+class IToolTable;
+struct CToolShape;
 
 // Display option bits (nDisplayOptions) the move display acts on.
 enum : int {
@@ -67,43 +36,15 @@ enum : int {
   DISPLAY_ANIMATE = 0x80,
 };
 
-// What the move display needs to know of a tool: its type code (-1 none),
-// diameter, lead and the Z and X offsets of a turning tool.
-struct CToolShape {
-  int type = -1;
-  double diameter = 0.0;
-  double lead = 0.0;
-  double zOffset = 0.0;
-  double xOffset = 0.0;
-};
-
-// The tool classes live in a library above this one, so the move display
-// asks them through this seam: the library of the tool table installs its
-// implementation when a tool is defined. Without one no tool outline is
-// drawn and the loaded tool has no shape.
-class CToolDisplaySeam {
- public:
-  virtual ~CToolDisplaySeam() = default;
-  virtual CToolShape GetShape(const CDefinedTool& tool) const = 0;
-  // Draws the tool's outline at the point with the view's current pen and
-  // brush; flags: the display options, 0x10000 mirrored.
-  virtual void Draw(const CDefinedTool& tool, C3dView& view, const C3dPoint& point, int flags) const = 0;
-};
-void SetToolDisplaySeam(const CToolDisplaySeam* seam);
-const CToolDisplaySeam* GetToolDisplaySeam();
-
-// Adds the texts of the tool-table and spindle messages to the string table.
-void RegisterMachineToolMessages();
-
 class CMachineTool : public CObject {
   DECLARE_SERIAL(CMachineTool)
+  friend class IToolTable;
 
  public:
   static constexpr int kTurrets = 3;
   static constexpr int kMaxListDepth = 6;  // nested cycle and subroutine lists
   static constexpr int kMaxToolNumber = 1024;
   static constexpr double kRapidFeed = 10000.0;  // rapid rate after a reset
-  static constexpr double kMinMove = 1e-5;       // shorter moves are dropped
 
   int nMachineType;  // 0 not yet set, 1 milling machine, 2 lathe
   int nSpindleMode;  // 0 rpm, 1 constant surface speed
@@ -237,13 +178,8 @@ class CMachineTool : public CObject {
   void FormatCycleTime(CString& text) const;
   void ShowCycleTime() const;
 
-  // The names by which the document, its files and the post-processor
-  // code ask for the same services.
-  void AppendClRecord(CCLdata* record) { AddRecord(record); }
-  void GetCycleTimeText(CString& text) const { FormatCycleTime(text); }
-  double GetIndexAngle(int letter) const { return GetAxisPosition(letter); }
-
-  // ---- Tool table (defined with the tool classes) ----------------------------
+  // ---- Tool table: handed on to the installed tool table (IToolTable,
+  // model/ToolLibrarySeams.h), which the tool library provides.
   // Numbers outside 1..kMaxToolNumber: message 33502 and abort. A number in
   // use by other tool data: 33503; the same tool with other set-up values:
   // 33718; both abort and change nothing.
@@ -261,7 +197,7 @@ class CMachineTool : public CObject {
   // "Tool %d : %s"; 0 (and message 34033's text as the name) when undefined.
   BOOL GetToolLabel(int number, CString& text) const;
 
-  // ---- The loaded tool of the current turret (defined with the tool classes)
+  // ---- The loaded tool of the current turret (the tool table answers) ----------
   BOOL IsTurningTool() const;
   double GetToolDiameter() const;
   int GetToolType() const;
@@ -280,7 +216,7 @@ class CMachineTool : public CObject {
   BOOL GetToolApproachFlag() const;
   int GetToolSide() const;
 
-  // ---- Tool change (defined with the tool classes) --------------------------
+  // ---- Tool change (the tool table's) --------------------------------------------
   void SelectTool(int number, int radiusOffset, int lengthOffset, BOOL force);
   BOOL ChangeTool(int number, int radiusOffset, int lengthOffset, BOOL force);
   BOOL ChangeLatheTool(int number, int radiusOffset, int lengthOffset);
@@ -388,23 +324,6 @@ class CMachineTool : public CObject {
   void DrawRect(const C3dRect& rect, COLORREF colour, int side, BOOL flag);
   void DrawBox(const C3dRect& rect, COLORREF colour, int side, BOOL flag) {}
 
-  // The names by which the operations, the document and its commands ask
-  // for the same services.
-  void RemoveDefinedTool(int number) { RemoveTool(number); }
-  CDefinedTool* FindDefinedTool(int number) const { return FindTool(number); }
-  BOOL FormatToolDescription(int number, CString& text) const { return GetToolLabel(number, text); }
-  void SetOperationNumber(int number, BOOL emit) { OperationNumber(number, emit); }
-  void Chuck(int state) { SetChuck(state); }
-  void PartCatcher(int state) { SetPartCatcher(state); }
-  void Tailstock(CTailstock* tailstock, int state, double position) { SetTailstock(tailstock, state, position); }
-  double GetToolTipDiameter() const { return GetToolBallRadius(); }
-  double GetToolFluteLength() const { return GetThreadMillCutDepth(); }
-  double GetToolCuttingLength() const { return GetThreadMillCutDepth(); }
-  double GetToolMaxCutDepth() const { return GetToolCutDepth(); }
-  BOOL IsRadialApproachNegative() const { return IsToolApproachFront(); }
-  BOOL IsApproachCode2378() const { return GetToolApproachFlag(); }
-  C3dRect GetToolpathExtents() const { return GetExtents(); }
-
   // A turret number as an index of the per-turret arrays; numbers outside
   // 0..2 (from damaged documents) fall back to turret 0.
   static int TurretIndex(int turret) { return turret >= 0 && turret < kTurrets ? turret : 0; }
@@ -418,15 +337,14 @@ class CMachineTool : public CObject {
   void TrackMove(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end, int direction, int rapid,
                  BOOL thread);
   void DeleteTools();
+  // The installed tool table, or the answers without a tool library.
+  const IToolTable& ToolTable() const;
   // The loaded tool of the current turret, or null.
   CDefinedTool* LoadedTool() const { return pCurrentTool[TurretIndex(nTurret)]; }
   // The display's view of the loaded tool (type -1 without one).
   CToolShape LoadedToolShape() const;
   // The loaded tool's Z and X offsets as a point (turning tools).
-  C3dPoint LoadedToolOffset() const {
-    const CToolShape shape = LoadedToolShape();
-    return C3dPoint(shape.zOffset, shape.xOffset, 0.0);
-  }
+  C3dPoint LoadedToolOffset() const;
   // Appends and, for a cycle, makes its expansion the current list.
   void OpenCycle(CCLdata* record, CCLdataList& expansion);
   // The path of a move in copy mode with the rapid or feed pen.

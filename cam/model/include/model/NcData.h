@@ -15,6 +15,7 @@
 #include "core/CString.h"
 #include "core/Types.h"
 #include "model/ExprString.h"
+#include "model/MachineCodes.h"
 #include "quadrel/C3dPoint.h"
 
 class CArchive;
@@ -31,13 +32,6 @@ enum NcOpType : int {
 #undef NC_OP_TYPE
 #undef NC_OP_CODE
   NCT_Delay = NCT_Chuck,  // the dwell shares the chuck's code
-};
-
-// Machine kinds of a set-up and of the machine tool.
-enum : int {
-  MACHINE_NONE = 0,  // not yet set
-  MACHINE_MILL = 1,
-  MACHINE_LATHE = 2,
 };
 
 // The machine kinds an operation type may run on.

@@ -148,6 +148,7 @@ class CNcOperation : public BASE {
 };
 
 // Registers the operation classes of the rows and the messages of the
-// operations; the program calls it once at start-up.
+// operations, and the machine tool's tool library that the operations
+// drive; the program calls it once at start-up.
 void RegisterNcOpsClasses();
 void RegisterNcOpsMessages();

@@ -33,7 +33,7 @@ class IOffsetMachine {
   virtual int GetMachineType() const = 0;
   // The turret in use (1, 2 ...).
   virtual int GetActiveTurret() const = 0;
-  // Type code of the loaded tool (13 ball nose ...).
+  // Kind of the loaded tool (TOOL_..., model/MachineCodes.h).
   virtual int GetToolType() const = 0;
   // Cutting side of the loaded lathe tool.
   virtual int GetToolSide() const = 0;
@@ -42,9 +42,10 @@ class IOffsetMachine {
   virtual void Cutcom(int side) = 0;
   virtual void SetFincut(double xy, double z) = 0;
   virtual void SetArctol(double tolerance) = 0;
-  // Lets the user interface breathe (and wait while paused); false once
-  // the run has been stopped, which ends the long loops early.
-  virtual bool ContinueRun() { return true; }
+  // Lets the user interface breathe and waits while the run is paused;
+  // non-zero once the user has asked to cancel, which ends the long loops
+  // early.
+  virtual int CheckCancel() { return 0; }
 
   // ---- Moves of the output stage (area clearance, passes, leads) ----------
   // Without a machine of its own a stand-in answers from the origin and
@@ -124,7 +125,6 @@ class COffsetEngine {
   };
   // Span state bits.
   enum : int { kOutput = 1, kRamp = 2, kLeadIn = 4, kLeadOut = 8 };
-  enum : int { kBallNoseTool = 13 };
 
   // ---- Fields (declaration order of the engine's record) --------------------
   IOffsetDocument* m_pDoc = nullptr;
@@ -310,10 +310,10 @@ class COffsetEngine {
     virtual void GetToolOffsets(double& z, double& x) const = 0;
     virtual double GetToolWidth() const = 0;
     virtual double GetToolTipRadius() const = 0;
-    // Approach code 2, 3 or 4.
-    virtual bool IsRadialApproachNegative() const = 0;
+    // Approach code 2, 3 or 4 (the radial approach is negative).
+    virtual bool IsToolApproachFront() const = 0;
     // Approach code 2, 3, 7 or 8.
-    virtual bool IsApproachCode2378() const = 0;
+    virtual bool GetToolApproachFlag() const = 0;
   };
   // The document's geometry lookup (kind mask of CGeometry kinds), found on
   // m_pDoc the same way; without it a referenced geometry is not looked up.
@@ -322,7 +322,6 @@ class COffsetEngine {
     virtual ~IGeometryFinder() = default;
     virtual const CGeometry* FindGeometry(const char* name, int kindMask) = 0;
   };
-  enum : int { kGroovingTool = 9, kTrepanningTool = 10 };
   // "EnablePlugContourTest" of the application settings; the program sets it.
   static int s_bPlugContourTest;
   // Edge limits of the tool-nose compensation under way (radians); the

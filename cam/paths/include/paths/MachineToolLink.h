@@ -1,8 +1,9 @@
 // CMachineToolLink: the document's machine tool seen as the machine of the
-// toolpath routines, and as the turning machine the contour engine's lathe
-// steps ask for the loaded tool. It forwards every call; the machine tool
-// keeps the state, makes the CL records while output is on and draws the
-// moves.
+// toolpath routines (with the cycle records and subroutines of thread
+// milling and the VECTOR records of the merge), and as the turning machine
+// the contour engine's lathe steps ask for the loaded tool. It forwards
+// every call; the machine tool keeps the state, makes the CL records while
+// output is on and draws the moves.
 //
 //   CMachineToolLink link(machineTool);
 //   CPathEngine engine(&link);
@@ -13,9 +14,22 @@
 
 class CMachineTool;
 
-class CMachineToolLink final : public IPathMachine, public COffsetEngine::ITurningMachine, public IMergeMachine {
+class CMachineToolLink final : public IPathMachine,
+                               public COffsetEngine::ITurningMachine,
+                               public IThreadMillMachine,
+                               public IMergeMachine {
  public:
   explicit CMachineToolLink(CMachineTool& tool) : m_tool(tool) {}
+
+  // Thread milling: the helix's cycle record, the subroutine of the first
+  // point with a call of it at every point (each call one repeat, no
+  // parameters), and the machine tool's own output switch.
+  void Threadmill(int side, int direction, const C3dPoint& centre, const C3dPoint& end, double startAngle,
+                  double radius, double pitch) override;
+  void Subroutine(const char* name, int number) override;
+  void Subend(const char* name, int number) override;
+  void Subcall(const char* name, int number) override;
+  void SetClOutput(bool on) override;
 
   // The VECTOR records around a merged surface.
   void Vector(int on) override;
@@ -28,7 +42,7 @@ class CMachineToolLink final : public IPathMachine, public COffsetEngine::ITurni
   void Cutcom(int side) override;
   void SetFincut(double xy, double z) override;
   void SetArctol(double tolerance) override;
-  bool ContinueRun() override;
+  int CheckCancel() override;
 
   C3dPoint GetPosition() const override;
   double GetToolDiameter() const override;
@@ -47,7 +61,6 @@ class CMachineToolLink final : public IPathMachine, public COffsetEngine::ITurni
   void Dwell(double seconds) override;
   void SpindleCommand(int command) override;
   void SetOrigin(const C3dPoint& point, int number) override;
-  void WaitWhilePaused() override;
 
   void Drill(double retract, double rPlane, double depth, double clearance, double dwell, int flags, int pecks,
              const CArray<double>* levels) override;
@@ -72,8 +85,8 @@ class CMachineToolLink final : public IPathMachine, public COffsetEngine::ITurni
   void GetToolApproach(int& first, int& second) const override;
   void GetToolAngles(double& primary, double& included) const override;
   void GetToolOffsets(double& z, double& x) const override;
-  bool IsRadialApproachNegative() const override;
-  bool IsApproachCode2378() const override;
+  bool IsToolApproachFront() const override;
+  bool GetToolApproachFlag() const override;
   C3dPoint GetToolOffsetPoint() const override;
   void Screwcut(const C3dPoint& end) override;
   void ThreadCycle(const C3dPoint& start, const C3dPoint& end, double depth, double width, double infeedAngle,

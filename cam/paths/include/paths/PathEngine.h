@@ -112,7 +112,7 @@ class IThreadMillMachine {
   virtual void Threadmill(int side, int direction, const C3dPoint& centre, const C3dPoint& end, double startAngle,
                           double radius, double pitch) = 0;
   virtual void Subroutine(const char* name, int number) = 0;
-  virtual void Subend(const char* name) = 0;
+  virtual void Subend(const char* name, int number) = 0;
   virtual void Subcall(const char* name, int number) = 0;
   virtual void SetClOutput(bool on) = 0;
 

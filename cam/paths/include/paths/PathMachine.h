@@ -27,11 +27,9 @@ class IPathMachine : public IOffsetMachine {
 
   // ---- Commands -------------------------------------------------------------
   virtual void Dwell(double seconds) = 0;
-  // 4 stop, 1 restart with the saved speed, 2 reverse, 3 restore.
+  // A spindle command code (SPINDLE_..., model/MachineCodes.h).
   virtual void SpindleCommand(int command) = 0;
   virtual void SetOrigin(const C3dPoint& point, int number) = 0;
-  // Waits while the run is paused.
-  virtual void WaitWhilePaused() = 0;
 
   // ---- Cycle records (nothing while CL output is off) ------------------------
   virtual void Drill(double retract, double rPlane, double depth, double clearance, double dwell, int flags,
@@ -67,7 +65,7 @@ class IPathMachine : public IOffsetMachine {
   // Axial (z) and radial (x) offset of the tool's reference point.
   virtual void GetToolOffsets(double& z, double& x) const { z = x = 0.0; }
   // The tool approaches from the front (radial approach negative).
-  virtual bool IsRadialApproachNegative() const { return false; }
+  virtual bool IsToolApproachFront() const { return false; }
   virtual C3dPoint GetToolOffsetPoint() const { return C3dPoint(0.0, 0.0, 0.0); }
   // The threading move: from the current point to end in step with the
   // spindle.

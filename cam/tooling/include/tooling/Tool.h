@@ -24,6 +24,7 @@
 #include "core/CString.h"
 #include "core/Collections.h"
 #include "core/Types.h"
+#include "model/MachineCodes.h"
 #include "quadrel/C3dRect.h"
 #include "toolpath/Geometry.h"
 
@@ -33,19 +34,12 @@ class CArchive;
 class CMachineTool;
 class CStdioFile;
 
-// Tool kind codes, from the rows of ToolKinds.def.
-enum ToolKind : int {
-  TOOL_NONE = -1,
-#define TOOL_KIND(code, ident, nameId, name, typeId, type, turning, clType) TOOL_##ident = (code),
-#include "tooling/ToolKinds.def"
-#undef TOOL_KIND
-};
-
-// Approach codes of a defined tool, from the rows of ToolApproaches.def.
-enum ToolApproach : int {
-#define TOOL_APPROACH(code, ident, nameId, name, xSign, zSign) APPROACH_##ident = (code),
-#include "tooling/ToolApproaches.def"
-#undef TOOL_APPROACH
+// Flags of the tool drawing (CTool::Draw): the display options, with these
+// bits.
+enum : int {
+  TOOLDRAW_SYMBOLIC_A = 0x20,  // either bit: the symbolic form of a milling tool
+  TOOLDRAW_SYMBOLIC_B = 0x40,
+  TOOLDRAW_MIRROR = 0x10000,   // a turning tool mirrored about the axis
 };
 
 // Hands of a turning tool.
@@ -131,7 +125,7 @@ class CTool : public CObject {
   // Every line and arc of both drawings, in place; other spans stay.
   virtual void Transform(const CAffine& transform);
 
-  // ---- Drawing (defined with the machine tool, cam/machine) -------------------
+  // ---- Drawing (ToolDraw.cpp) ---------------------------------------------------
   // The outline at a position of the view, with the view's current pen and
   // brush: a turning tool by DrawTurningTool, any other by DrawMillingTool.
   // Flag 0x10000 mirrors a turning tool about the axis; 0x20 or 0x40 ask

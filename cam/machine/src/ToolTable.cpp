@@ -1,5 +1,7 @@
 // The machine tool's table of defined tools: definition with its slot
 // rules, redefinition, removal, look-ups and the tool labels.
+#include "machine/ToolTable.h"
+
 #include <memory>
 
 #include "core/AbortFlag.h"
@@ -8,6 +10,7 @@
 #include "core/StringTable.h"
 #include "machine/MachineTools.h"
 #include "model/MachineTool.h"
+#include "model/MachineToolMessages.h"
 #include "tooling/DefinedTool.h"
 
 namespace {
@@ -30,26 +33,22 @@ void ShowRedefinedMessage(int number) {
   ShowMessageBox({IDS_TOOL_REDEFINED, text, MB_ICONERROR, 0});
 }
 
-CString LabelOf(int number, const CString& description) {
-  return CString::Formatted("Tool %d : %s", number, description.GetString());
-}
-
 }  // namespace
 
-void CMachineTool::DefineTool(int number, const CTool& tool, double xs, double ys, double zs, int approach,
-                              int turret) {
+void CToolTable::DefineTool(CMachineTool& machine, int number, const CTool& tool, double xs, double ys, double zs,
+                            int approach, int turret) const {
   if (!InRange(number)) {
     ShowErrorMessage(IDS_TOOL_NUMBER_RANGE);
     g_AbortFlag = true;
     return;
   }
   InstallToolLibraryDisplay();
-  CDefinedTool* defined = (nToolMap[(number - 1) / 32] & Bit(number)) ? FindTool(number) : nullptr;
+  CDefinedTool* defined = (machine.nToolMap[(number - 1) / 32] & Bit(number)) ? FindTool(machine, number) : nullptr;
   if (!defined) {
     auto entry = std::make_unique<CDefinedTool>(number, tool, xs, ys, zs, approach, turret);
-    toolList.AddTail(entry.get());
+    machine.toolList.AddTail(entry.get());
     entry.release();
-    nToolMap[(number - 1) / 32] |= Bit(number);
+    machine.nToolMap[(number - 1) / 32] |= Bit(number);
     return;
   }
   if (!defined->m_Tool.IsSame(tool)) {
@@ -65,14 +64,14 @@ void CMachineTool::DefineTool(int number, const CTool& tool, double xs, double y
   g_AbortFlag = true;
 }
 
-void CMachineTool::RedefineTool(int number, const CTool& tool, double xs, double ys, double zs, int approach,
-                                int turret) {
+void CToolTable::RedefineTool(CMachineTool& machine, int number, const CTool& tool, double xs, double ys, double zs,
+                              int approach, int turret) const {
   if (!InRange(number)) {
     ShowErrorMessage(IDS_TOOL_NUMBER_RANGE);
     g_AbortFlag = true;
     return;
   }
-  CDefinedTool* defined = FindTool(number);
+  CDefinedTool* defined = FindTool(machine, number);
   if (!defined) return;
   defined->m_Tool = tool;
   defined->m_dSetX = xs;
@@ -82,48 +81,52 @@ void CMachineTool::RedefineTool(int number, const CTool& tool, double xs, double
   defined->m_nTurret = turret;
 }
 
-void CMachineTool::RemoveTool(int number) {
+void CToolTable::RemoveTool(CMachineTool& machine, int number) const {
   if (!InRange(number)) return;
-  nToolMap[(number - 1) / 32] &= ~Bit(number);
-  CObList& tools = toolList;
+  machine.nToolMap[(number - 1) / 32] &= ~Bit(number);
+  CObList& tools = machine.toolList;
   for (POSITION pos = tools.GetHeadPosition(); pos;) {
     const POSITION at = pos;
     auto* defined = static_cast<CDefinedTool*>(tools.GetNext(pos));
     if (defined->m_nToolNumber != number) continue;
     tools.RemoveAt(at);
-    for (int t = 0; t < kTurrets; ++t) {
-      if (pCurrentTool[t] != defined) continue;
-      pCurrentTool[t] = nullptr;
-      bTurretEmpty[t] = 1;
+    for (int t = 0; t < CMachineTool::kTurrets; ++t) {
+      if (machine.pCurrentTool[t] != defined) continue;
+      machine.pCurrentTool[t] = nullptr;
+      machine.bTurretEmpty[t] = 1;
     }
     delete defined;
     return;
   }
 }
 
-CDefinedTool* CMachineTool::FindTool(int number) const {
-  for (CDefinedTool* defined : toolList)
+CDefinedTool* CToolTable::FindTool(const CMachineTool& machine, int number) const {
+  for (CDefinedTool* defined : machine.toolList)
     if (defined->m_nToolNumber == number) return defined;
   return nullptr;
 }
 
-int CMachineTool::GetFirstToolNumber() const { return toolList.IsEmpty() ? -1 : toolList.GetHead()->m_nToolNumber; }
+int CToolTable::GetFirstToolNumber(const CMachineTool& machine) const {
+  return machine.toolList.IsEmpty() ? -1 : machine.toolList.GetHead()->m_nToolNumber;
+}
 
-int CMachineTool::GetLastToolNumber() const { return toolList.IsEmpty() ? -1 : toolList.GetTail()->m_nToolNumber; }
+int CToolTable::GetLastToolNumber(const CMachineTool& machine) const {
+  return machine.toolList.IsEmpty() ? -1 : machine.toolList.GetTail()->m_nToolNumber;
+}
 
-int CMachineTool::FillToolCombo(CStringArray& lines) const {
+int CToolTable::FillToolCombo(const CMachineTool& machine, CStringArray& lines) const {
   int count = 0;
-  for (const CDefinedTool* defined : toolList) {
+  for (const CDefinedTool* defined : machine.toolList) {
     const int number = defined->m_nToolNumber;
-    if (!InRange(number) || !(nToolMap[(number - 1) / 32] & Bit(number))) continue;
+    if (!InRange(number) || !(machine.nToolMap[(number - 1) / 32] & Bit(number))) continue;
     lines.Add(LabelOf(number, defined->m_Tool.GetDescription()));
     ++count;
   }
   return count;
 }
 
-BOOL CMachineTool::GetToolLabel(int number, CString& text) const {
-  const CDefinedTool* defined = FindTool(number);
+BOOL CToolTable::GetToolLabel(const CMachineTool& machine, int number, CString& text) const {
+  const CDefinedTool* defined = FindTool(machine, number);
   text = LabelOf(number, defined ? defined->m_Tool.GetDescription() : LoadResString(IDS_NO_TOOL_DESCRIPTION));
   return defined ? TRUE : FALSE;
 }

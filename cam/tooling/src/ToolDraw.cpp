@@ -3,13 +3,13 @@
 // symbolic form in the other views, and a milling tool driven on a lathe.
 // Points of the drawings are tool coordinates placed at the position by
 // the view; the tool's drawings are never changed.
+#include "tooling/Tool.h"
+
 #include "display/C3dView.h"
-#include "machine/MachineTools.h"
-#include "model/NcData.h"
+#include "model/MachineCodes.h"
 #include "quadrel/C3dArc.h"
 #include "quadrel/C3dLine.h"
 #include "quadrel/C3dRect.h"
-#include "tooling/Tool.h"
 
 namespace {
 
