@@ -2,6 +2,7 @@
 #   <folder>/include/<name>/...  public headers
 #   <folder>/src/*.cpp            sources
 #   <folder>/tests/*.cpp          one GoogleTest executable, one CTest entry
+#   testing/include/testing/...   fixtures shared by the tests of several libraries
 
 set(TESSALY_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
@@ -40,7 +41,7 @@ function(tessaly_tests target)
     return()
   endif()
   add_executable(${target} ${_srcs})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} tessaly_test_support GTest::gtest GTest::gtest_main)
   target_compile_options(${target} PRIVATE ${TESSALY_WARNINGS})
   target_compile_definitions(${target} PRIVATE
     TESSALY_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "MachineToolTestSupport.h"
 #include "core/RecordingDC.h"
 #include "display/C3dView.h"
 #include "display/ScreenStyle.h"
 #include "model/ClSetup.h"
 #include "model/Tailstock.h"
 #include "quadrel/C3dRect.h"
+#include "testing/MachineToolTestSupport.h"
 
 namespace {
 

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "MachineToolTestSupport.h"
-#include "NcTestDocument.h"
 #include "core/CArchive.h"
 #include "core/CFile.h"
 #include "core/Exceptions.h"
@@ -17,6 +15,8 @@
 #include "model/ClMotion.h"
 #include "model/ClProgram.h"
 #include "model/ClSetup.h"
+#include "testing/MachineToolTestSupport.h"
+#include "testing/NcTestDocument.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The routines on the document's machine tool with CL output on: a drilling
 // cycle record holding its moves with the record levels, and a pocket record
 // holding its feeds, arcs, compensation and the final retract.
-#include "../../machine/tests/MachineTestSupport.h"
 #include "model/ClCycle.h"
 #include "paths/MachineToolLink.h"
 #include "paths/PathEngine.h"
+#include "testing/MachineTestSupport.h"
 
 namespace {
 
