@@ -29,6 +29,14 @@ function(tessaly_library target)
   endif()
 endfunction()
 
+# Test code is built for a quick compile: -Og -g1 keeps what a failing
+# test's backtrace shows (functions, files and lines) but drops the full
+# optimisation and the variable descriptions; the libraries under test keep
+# the build type's flags, and a Debug build keeps full debug information.
+# Every test compiles position-independent as the Qt ones must, so that one
+# precompiled GoogleTest header serves them all.
+set(TESSALY_TEST_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-Og;-g1>" -fPIC)
+
 # tessaly_tests(<target> DEPS <targets>...)
 # Every tests/*.cpp of the folder goes into one executable.
 function(tessaly_tests target)
@@ -42,9 +50,13 @@ function(tessaly_tests target)
   endif()
   add_executable(${target} ${_srcs})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} tessaly_test_support GTest::gtest GTest::gtest_main)
-  target_compile_options(${target} PRIVATE ${TESSALY_WARNINGS})
+  target_compile_options(${target} PRIVATE ${TESSALY_WARNINGS} ${TESSALY_TEST_OPTIONS})
   target_compile_definitions(${target} PRIVATE
     TESSALY_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  target_precompile_headers(${target} REUSE_FROM tessaly_test_pch)
+  if(TESSALY_TEST_LAUNCHER)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${TESSALY_TEST_LAUNCHER}")
+  endif()
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
