@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The layer check: every folder includes only headers of its own targets and
 of the targets they declare (what they link, with what those pass on), and
-never a header or a library of a folder that sits higher in the list of the
+never a header or a library of a folder listed after its own in the
 top-level CMakeLists.txt.
 
 Reads the map that CMake writes at configure time (tessaly_write_layer_map in
@@ -204,7 +204,7 @@ class Checker:
                 self.faults.append("%s: includes \"%s\" of %s (%s), which %s does not declare" % (
                     where, name, lib, self.rel(owner), " / ".join(context)))
             elif self.position[owner] > self.position[folder]:
-                self.faults.append("%s: includes \"%s\" of %s, which sits higher in the list than %s" % (
+                self.faults.append("%s: includes \"%s\" of %s, which is listed after %s" % (
                     where, name, self.rel(owner), self.rel(folder)))
 
     def check_links(self):
@@ -214,8 +214,8 @@ class Checker:
             for d in self.direct[t.name]:
                 owner = self.targets[d].folder
                 if d != self.support and owner != t.folder and self.position[owner] > self.position[t.folder]:
-                    self.faults.append("%s/CMakeLists.txt: %s links %s of %s, which sits higher in the list" % (
-                        self.rel(t.folder), t.name, d, self.rel(owner)))
+                    self.faults.append("%s/CMakeLists.txt: %s links %s of %s, which is listed after %s" % (
+                        self.rel(t.folder), t.name, d, self.rel(owner), self.rel(t.folder)))
 
     def check_sources(self):
         for folder in self.folders:
@@ -243,6 +243,9 @@ def main(argv):
         del args[i:i + 2]
     if len(args) != 1:
         sys.stderr.write(__doc__)
+        return 2
+    if not os.path.isfile(args[0]):
+        sys.stderr.write("%s: no such map; configure the build first\n" % args[0])
         return 2
     folders, targets = read_map(args[0])
     checker = Checker(folders, targets, support)
