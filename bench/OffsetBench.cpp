@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "OffsetScaleContour.h"
+#include "testing/OffsetScaleContour.h"
 #include "toolpath/Affine.h"
 
 #ifdef TESSALY_BENCH_CLIPPER

@@ -2,6 +2,7 @@
 #   <folder>/include/<name>/...  public headers
 #   <folder>/src/*.cpp            sources
 #   <folder>/tests/*.cpp          one GoogleTest executable, one CTest entry
+#   testing/include/testing/...   fixtures shared by the tests of several libraries
 
 set(TESSALY_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
@@ -28,6 +29,14 @@ function(tessaly_library target)
   endif()
 endfunction()
 
+# Test code is built for a quick compile: -Og -g1 keeps what a failing
+# test's backtrace shows (functions, files and lines) but drops the full
+# optimisation and the variable descriptions; the libraries under test keep
+# the build type's flags, and a Debug build keeps full debug information.
+# Every test compiles position-independent as the Qt ones must, so that one
+# precompiled GoogleTest header serves them all.
+set(TESSALY_TEST_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-Og;-g1>" -fPIC)
+
 # tessaly_tests(<target> DEPS <targets>...)
 # Every tests/*.cpp of the folder goes into one executable.
 function(tessaly_tests target)
@@ -40,10 +49,57 @@ function(tessaly_tests target)
     return()
   endif()
   add_executable(${target} ${_srcs})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  target_compile_options(${target} PRIVATE ${TESSALY_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} tessaly_test_support GTest::gtest GTest::gtest_main)
+  target_compile_options(${target} PRIVATE ${TESSALY_WARNINGS} ${TESSALY_TEST_OPTIONS})
   target_compile_definitions(${target} PRIVATE
     TESSALY_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  target_precompile_headers(${target} REUSE_FROM tessaly_test_pch)
+  if(TESSALY_TEST_LAUNCHER)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${TESSALY_TEST_LAUNCHER}")
+  endif()
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# tessaly_write_layer_map(<file>)
+# Writes what the layer check (scripts/check-layers.py) reads: the folders in
+# the order they were added, each followed by its subfolders, and for every
+# target the folder that declares it, its kind, its sources, what it links
+# and its include folders. Call it once every folder has been added.
+function(tessaly_write_layer_map file)
+  set(_map "")
+  get_property(_folders DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+  foreach(folder IN LISTS _folders)
+    _tessaly_layer_map_folder(_map ${folder})
+  endforeach()
+  file(WRITE ${file} "${_map}")
+endfunction()
+
+function(_tessaly_layer_map_folder out dir)
+  set(_map "${${out}}folder\t${dir}\n")
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS _targets)
+    get_target_property(_type ${t} TYPE)
+    if(_type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(_srcdir ${t} SOURCE_DIR)
+    string(APPEND _map "target\t${t}\t${_type}\t${_srcdir}\n")
+    set(_props INTERFACE_LINK_LIBRARIES INTERFACE_INCLUDE_DIRECTORIES)
+    if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+      list(APPEND _props SOURCES LINK_LIBRARIES INCLUDE_DIRECTORIES)
+    endif()
+    foreach(prop IN LISTS _props)
+      get_target_property(_values ${t} ${prop})
+      if(_values)
+        list(JOIN _values "\t" _values)
+        string(APPEND _map "${prop}\t${t}\t${_values}\n")
+      endif()
+    endforeach()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS _subdirs)
+    _tessaly_layer_map_folder(_map ${sub})
+  endforeach()
+  set(${out} "${_map}" PARENT_SCOPE)
 endfunction()

@@ -3,10 +3,10 @@
 // and without force, the lathe change between turrets, the refusals of
 // undefined tools and of lathe tools without a turret, and the answers
 // about the loaded tool.
-#include "MachineTestSupport.h"
 #include "model/ClModal.h"
 #include "model/ClProgram.h"
 #include "model/ClTool.h"
+#include "testing/MachineTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // slot rules of definition with their messages and abort, redefinition,
 // removal of a loaded tool, the free slot, the first and last numbers and
 // the tool labels.
-#include "MachineTestSupport.h"
+#include "testing/MachineTestSupport.h"
 
 TEST_F(MachineTest, ToolNumbersOutsideTheRangeAreRefused) {
   for (int number : {0, -3, 1025}) {

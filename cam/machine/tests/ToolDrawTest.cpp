@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "MachineTestSupport.h"
 #include "core/RecordingDC.h"
 #include "display/C3dView.h"
 #include "display/ScreenStyle.h"
 #include "quadrel/C3dLine.h"
+#include "testing/MachineTestSupport.h"
 
 namespace {
 

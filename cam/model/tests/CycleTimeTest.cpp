@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "MachineToolTestSupport.h"
-#include "NcTestDocument.h"
 #include "core/StringTable.h"
 #include "model/CycleTime.h"
 #include "model/EstimateData.h"
+#include "testing/MachineToolTestSupport.h"
+#include "testing/NcTestDocument.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "core/CArchive.h"
 #include "core/CFile.h"
 #include "core/Exceptions.h"
-#include "ExprTestDocument.h"
 #include "model/CamModelClasses.h"
 #include "model/ExprString.h"
+#include "testing/ExprTestDocument.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "MachineToolTestSupport.h"
 #include "core/RecordingDC.h"
 #include "display/C3dView.h"
 #include "display/ScreenStyle.h"
@@ -15,6 +14,7 @@
 #include "model/Tailstock.h"
 #include "model/ToolLibrarySeams.h"
 #include "quadrel/C3dRect.h"
+#include "testing/MachineToolTestSupport.h"
 
 namespace {
 

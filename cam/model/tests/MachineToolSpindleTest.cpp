@@ -5,7 +5,6 @@
 // one-record commands with their state changes.
 #include <cmath>
 
-#include "MachineToolTestSupport.h"
 #include "model/ClCycle.h"
 #include "model/ClMillCycle.h"
 #include "model/ClModal.h"
@@ -16,6 +15,7 @@
 #include "model/MachineToolMessages.h"
 #include "quadrel/C3dArc.h"
 #include "quadrel/C3dLine.h"
+#include "testing/MachineToolTestSupport.h"
 
 namespace {
 

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "MachineToolTestSupport.h"
-#include "NcTestDocument.h"
 #include "core/CArchive.h"
 #include "core/CFile.h"
 #include "core/Exceptions.h"
@@ -19,6 +17,8 @@
 #include "model/ClSetup.h"
 #include "model/MachineToolMessages.h"
 #include "model/ToolLibrarySeams.h"
+#include "testing/MachineToolTestSupport.h"
+#include "testing/NcTestDocument.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 // older program format.
 #include <cstring>
 
-#include "MachineToolTestSupport.h"
-#include "NcTestDocument.h"
 #include "core/CArchive.h"
 #include "core/CFile.h"
 #include "core/TempFile.h"
 #include "core/UiSeams.h"
+#include "testing/MachineToolTestSupport.h"
+#include "testing/NcTestDocument.h"
 
 namespace {
 

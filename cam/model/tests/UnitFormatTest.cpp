@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "ExprTestDocument.h"
 #include "model/ExprString.h"
 #include "model/UnitFormat.h"
+#include "testing/ExprTestDocument.h"
 
 namespace {
 

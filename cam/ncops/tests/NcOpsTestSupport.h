@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "../../model/tests/NcTestDocument.h"
 #include "core/AbortFlag.h"
 #include "core/CArchive.h"
 #include "core/CFile.h"
@@ -26,6 +25,7 @@
 #include "ncops/NcEditor.h"
 #include "ncops/NcOperation.h"
 #include "quadrel/C3dArc.h"
+#include "testing/NcTestDocument.h"
 #include "toolpath/Affine.h"
 
 // The operation tests' document: the model tests' document with a pick

@@ -8,9 +8,9 @@
 
 #include <random>
 
-#include "OffsetScaleContour.h"
 #include "OffsetTestSupport.h"
 #include "offset/SpanIndex.h"
+#include "testing/OffsetScaleContour.h"
 
 using namespace offsettest;
 using namespace offsetscale;

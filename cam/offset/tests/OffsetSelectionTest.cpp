@@ -10,8 +10,8 @@
 #include <string>
 
 #include "../src/OffsetClearance.h"
-#include "OffsetScaleContour.h"
 #include "OffsetTestSupport.h"
+#include "testing/OffsetScaleContour.h"
 
 using namespace offsettest;
 

@@ -2,11 +2,11 @@
 // cycle record holding its moves with the record levels, a pocket record
 // holding its feeds, arcs, compensation and the final retract, and thread
 // milling with its helix records in a subroutine called at every point.
-#include "../../machine/tests/MachineTestSupport.h"
 #include "model/ClCycle.h"
 #include "model/ClProgram.h"
 #include "paths/MachineToolLink.h"
 #include "paths/PathEngine.h"
+#include "testing/MachineTestSupport.h"
 
 namespace {
 

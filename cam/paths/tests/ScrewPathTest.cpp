@@ -5,11 +5,11 @@
 // infeed and a plain or run-out retract, multi-start records, the side flip,
 // a cancelled run that still closes its record, and the record's levels on
 // the document's machine tool.
-#include "../../machine/tests/MachineTestSupport.h"
 #include "LathePathTestSupport.h"
 #include "model/ClCycle.h"
 #include "paths/MachineToolLink.h"
 #include "paths/PathGeometry.h"
+#include "testing/MachineTestSupport.h"
 
 namespace pathtest {
 namespace {

@@ -3,8 +3,8 @@
 // machine messages registered, and tools built from a few values.
 #pragma once
 
-#include "../../model/tests/MachineToolTestSupport.h"
 #include "machine/MachineTools.h"
+#include "testing/MachineToolTestSupport.h"
 #include "tooling/DefinedTool.h"
 #include "tooling/Tool.h"
 
