@@ -58,7 +58,12 @@ function(tessaly_tests target)
     set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${TESSALY_TEST_LAUNCHER}")
   endif()
   add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # Each test program writes its scratch files into a folder of its own in
+  # the build tree, so that test programs and build trees running side by
+  # side never share a file of one name.
+  set(_scratch ${CMAKE_CURRENT_BINARY_DIR}/${target}.tmp)
+  file(MAKE_DIRECTORY ${_scratch})
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TEST_TMPDIR=${_scratch}")
 endfunction()
 
 # tessaly_write_layer_map(<file>)
