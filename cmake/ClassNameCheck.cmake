@@ -27,6 +27,10 @@ tessaly_collect_targets(${PROJECT_SOURCE_DIR} _class_check_targets _class_check_
 
 set(_class_check_list "")
 foreach(target IN LISTS _class_check_targets)
+  # The test-support targets are test code.
+  if(target MATCHES "^tessaly_test_")
+    continue()
+  endif()
   get_target_property(_type ${target} TYPE)
   if(_type MATCHES "^(STATIC|SHARED|MODULE)_LIBRARY$")
     set(_file "$<TARGET_FILE:${target}>")
@@ -37,7 +41,7 @@ foreach(target IN LISTS _class_check_targets)
     continue()
   endif()
   string(APPEND _class_check_list
-         "${target}\t${_type}\t${_file}\t$<JOIN:$<TARGET_OBJECTS:${target}>,\t>\n")
+         "${target}\t${_type}\t${_file}\t$<JOIN:$<FILTER:$<TARGET_OBJECTS:${target}>,INCLUDE,\\.o$>,\t>\n")
 endforeach()
 file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/class-names.list CONTENT "${_class_check_list}")
 
