@@ -187,12 +187,12 @@ TEST(GearProfileTest, CopiesRoundTheGearCloseTheOutline) {
         CGearDesigner d = Gear(c.z, c.edit);
         d.m_ShowTooth = showTooth;
         if (measured) {
-          // A tooth thinner than nominal: pins over it come in closer.
-          CGearDesigner thinner = d;
-          ASSERT_TRUE(thinner.Modify(kModifyThickness, d.m_ChordThickness[0] - 0.05, d.m_PitchDiameter / 2.0)
-                          .Succeeded());
-          ASSERT_LT(thinner.m_AngularThickness[0], d.m_AngularThickness[0]);
-          d = thinner;
+          // Pins measured a little closer than over the nominal tooth.
+          const double pin = d.m_External ? 1.728 : 0.6;
+          CGearDesigner other = d;
+          ASSERT_TRUE(other.Modify(kModifyPins, OverPins(d, pin) - 0.05, pin).Succeeded());
+          ASSERT_GT(std::fabs(other.m_AngularThickness[0] - d.m_AngularThickness[0]), 1e-4);
+          d = other;
         }
         SpanList tooth, gear;
         ASSERT_TRUE(d.BuildProfile(tooth.list));

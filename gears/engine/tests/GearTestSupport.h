@@ -28,6 +28,29 @@ inline zovor::CGearDesigner Solved(int units = 1) {
   return Solved(units, [](zovor::CGearDesigner&) {});
 }
 
+// Dimension over pins (or over balls between teeth, internal) of the
+// design's tooth for a pin of diameter d, found from the contact geometry
+// by bisection on the pin-centre pressure angle.
+inline double OverPins(const zovor::CGearDesigner& g, double d) {
+  const double z = g.m_Teeth, rb = g.m_BaseDiameter / 2.0, phiB = g.m_AngularThickness[1];
+  const double s = g.m_External ? 1.0 : -1.0;
+  // Angle of the gap centre line from the flank's start, as a function of
+  // the pin-centre pressure angle: it must be φb/2 − π/z.
+  auto gapCentre = [&](double alphaC) {
+    const double t = std::tan(alphaC) - s * d / (2.0 * rb);  // roll of the contact point
+    return s * (t - alphaC);
+  };
+  const double target = phiB / 2.0 - zovor::kPi / z;
+  double lo = 1e-9, hi = 1.5;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = (lo + hi) / 2.0;
+    ((gapCentre(mid) > target) == (s > 0) ? hi : lo) = mid;
+  }
+  const double dc = g.m_BaseDiameter / std::cos((lo + hi) / 2.0);
+  const double m = g.m_Teeth % 2 ? dc * std::cos(zovor::kPi / (2.0 * z)) : dc;
+  return m + s * d;
+}
+
 template <class T>
 std::vector<BYTE> Store(T& object) {
   CMemFile file;

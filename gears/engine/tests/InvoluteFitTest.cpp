@@ -148,14 +148,36 @@ TEST(InvoluteFitTest, ResultsKeepTheirSigns) {
   EXPECT_EQ(InvoluteDeviation(C3dPoint(10, 0), 10.0), 0.0);
 }
 
+// A solve that runs away to non-finite values, or does not settle within
+// its bound (a zigzag far sharper than any flank), ends as lines through
+// the samples, measured at their middles.
 TEST(InvoluteFitTest, RunawaySolveGivesLinesThroughTheSamples) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  CArray<C3dPoint> zigzag;
+  for (int i = 0; i < 12; ++i) zigzag.Add(C3dPoint(2.0 + i, i % 2 ? 10.0 : -10.0));
+  struct Case {
+    const char* what;
+    CArray<C3dPoint> points;
+    std::string kinds;
+  } cases[] = {
+      {"not a number", Points({{10, 0}, {10.5, 0.2}, {11, nan}, {11.5, 1.0}, {12, 1.6}}), "LLLL"},
+      {"zigzag", zigzag, std::string(11, 'L')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InvoluteFitResult fit;
+    SpanList spans;
+    FitInvoluteArcs(c.points, spans.list, 1.0, fit);
+    EXPECT_EQ(Kinds(spans.list), c.kinds);
+    EXPECT_GE(fit.result[0], 0.0);
+    EXPECT_LE(fit.result[1], 0.0);
+  }
+  // The zigzag's middles lie on the x axis, on the gap side of the
+  // involute of base radius 1: the largest is the last one, at x = 12.5.
   InvoluteFitResult fit;
   SpanList spans;
-  FitInvoluteArcs(Points({{10, 0}, {10.5, 0.2}, {11, nan}, {11.5, 1.0}, {12, 1.6}}), spans.list, 10.0, fit);
-  EXPECT_EQ(Kinds(spans.list), "LLLL");
-  EXPECT_GE(fit.result[0], 0.0);
-  EXPECT_LE(fit.result[1], 0.0);
+  FitInvoluteArcs(zigzag, spans.list, 1.0, fit);
+  EXPECT_NEAR(fit.result[0], InvoluteDeviation(C3dPoint(12.5, 0.0), 1.0), 1e-12);
 }
 
 // Outside check: the fitted flank against the analytic involute.
