@@ -64,7 +64,21 @@ bool UnlinkSharedSpans(CTypedPtrList<CObList, CGeometry*>& geometries) {
   return clean;
 }
 
+// Deletes the objects of a list read in part, each once.
+template <class LIST>
+void DeleteLoaded(LIST& loaded) {
+  LIST unique;
+  TakeUnique(loaded, unique);
+  while (!unique.IsEmpty()) delete unique.RemoveHead();
+}
+
+bool s_acceptGearSchema = false;
+
 }  // namespace
+
+void CGeoHeader::AcceptGearSchema(bool accept) { s_acceptGearSchema = accept; }
+
+bool CGeoHeader::AcceptsGearSchema() { return s_acceptGearSchema; }
 
 CGeoHeader::~CGeoHeader() {
   while (!m_Notes.IsEmpty()) delete m_Notes.RemoveHead();
@@ -104,6 +118,10 @@ void CGeoHeader::Serialize(CArchive& ar) {
   }
   int32_t version = 0;
   ar >> version;
+  if (version == kGearVersion && s_acceptGearSchema) {
+    LoadGearSchema(ar);
+    return;
+  }
   if (version != kVersion) AfxThrowArchiveException(CArchiveException::badSchema, ar.GetFileName());
   int32_t programNumber = 0, units = 0, requestKind = 0;
   ar >> m_strTitle >> m_strPath >> m_tSaved >> m_tModified >> m_strText3 >> m_strPartId >>
@@ -136,6 +154,51 @@ void CGeoHeader::Serialize(CArchive& ar) {
   clean = TakeUnique(notes, m_Notes) && clean;
   if (!clean) AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFileName());
   SerializeRecords(ar);
+}
+
+// The gear program's form after its version. Everything is read aside
+// first, so that a file cut short or damaged leaves the header as it was.
+void CGeoHeader::LoadGearSchema(CArchive& ar) {
+  CString title, path, text3, partId;
+  CTime saved, modified;
+  int32_t programNumber = 0, requestKind = 0;
+  double scale = 1.0;
+  ar >> title >> path >> saved >> modified >> text3 >> partId >> programNumber >> scale >> requestKind;
+  CTypedPtrList<CObList, CGeometry*> geometries, uniqueGeometries;
+  CTypedPtrList<CObList, CGeoNotes*> notes, uniqueNotes;
+  // Each object once, each span in one geometry, before anything is kept
+  // or deleted.
+  auto settle = [&] {
+    bool clean = TakeUnique(geometries, uniqueGeometries);
+    clean = UnlinkSharedSpans(uniqueGeometries) && clean;
+    return TakeUnique(notes, uniqueNotes) && clean;
+  };
+  try {
+    geometries.Serialize(ar);
+    notes.Serialize(ar);
+  } catch (...) {
+    settle();
+    DeleteLoaded(uniqueGeometries);
+    DeleteLoaded(uniqueNotes);
+    throw;
+  }
+  if (!settle()) {
+    DeleteLoaded(uniqueGeometries);
+    DeleteLoaded(uniqueNotes);
+    AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFileName());
+  }
+  m_strTitle = title;
+  m_strPath = path;
+  m_tSaved = saved;
+  m_tModified = modified;
+  m_strText3 = text3;
+  m_strPartId = partId;
+  m_nProgramNumber = programNumber;
+  m_dScale = scale;
+  m_nRequestKind = requestKind;
+  m_nUnits = 0;
+  while (!uniqueGeometries.IsEmpty()) m_Geometries.AddTail(uniqueGeometries.RemoveHead());
+  while (!uniqueNotes.IsEmpty()) m_Notes.AddTail(uniqueNotes.RemoveHead());
 }
 
 void CGeoHeader::SerializeRecords(CArchive& ar) {

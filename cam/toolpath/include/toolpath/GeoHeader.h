@@ -8,7 +8,11 @@
 // request kind, the geometry list and the note list as object lists, then
 // the coordinates (32-bit count; axis widened to 32 bits, value, name) and
 // the variables (32-bit count; value, name). Any other version is refused
-// with the bad-schema archive exception.
+// with the bad-schema archive exception, unless the process has switched on
+// the gear program's older form (AcceptGearSchema): the version 768, title,
+// path, the two times, text 3, part identifier, program number, scale,
+// request kind and the two object lists, with units 0 and no records.
+// Storing always writes 1024.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +43,12 @@ class CGeoHeader : public CObject {
 
  public:
   static constexpr int32_t kVersion = 1024;
+  static constexpr int32_t kGearVersion = 768;
+
+  // Process-wide: whether loading also takes the gear program's schema 768
+  // (off unless that program switches it on at start-up).
+  static void AcceptGearSchema(bool accept);
+  static bool AcceptsGearSchema();
 
   int m_bOwnsGeometry = 1;
   CString m_strTitle;
@@ -82,4 +92,5 @@ class CGeoHeader : public CObject {
 
  private:
   void SerializeRecords(CArchive& ar);
+  void LoadGearSchema(CArchive& ar);
 };
