@@ -4,6 +4,7 @@
 
 #include "quadrel/C3dArc.h"
 #include "quadrel/C3dLine.h"
+#include "quadrel/C3dNote.h"
 
 CAffine::CAffine(double dx, double dy) { Translate(dx, dy); }
 
@@ -108,6 +109,10 @@ void CAffine::TransformSpan(C3dBase& span) const {
       break;
     case quadrel::kSpanArc:
       if (auto* arc = dynamic_cast<C3dArc*>(&span)) TransformArc(*arc);
+      break;
+    case quadrel::kSpanNote:
+      // A note moves with the point it marks; its text stays.
+      if (auto* note = dynamic_cast<C3dNote*>(&span)) TransformPoint(note->point);
       break;
     default:
       break;

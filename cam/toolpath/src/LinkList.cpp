@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "BlockCache.h"
-#include "ListLinks.h"
+#include "toolpath/ListLinks.h"
 #include "quadrel/C3dRect.h"
 
 IMPLEMENT_DYNAMIC(CLinkList, CObject)
@@ -92,20 +92,7 @@ void CLinkList::Transform(const CAffine& affine) {
 }
 
 void CLinkList::Reverse() {
-  CLinkNode* front = GetHeadNode();
-  CLinkNode* back = IsEmpty() ? nullptr : m_pTail;
-  while (front && back) {
-    if (front == back) {
-      front->pSpan->Reverse();
-      break;
-    }
-    std::swap(front->pSpan, back->pSpan);
-    front->pSpan->Reverse();
-    back->pSpan->Reverse();
-    if (front->pNext == back) break;
-    front = front->pNext;
-    back = back->pPrev;
-  }
+  ListLinks::ReversePayloads(*this, &CLinkNode::pSpan, [](CSpan& span) { span.Reverse(); });
 }
 
 C3dRect CLinkList::GetExtent() const {

@@ -2,7 +2,7 @@
 #include "toolpath/NodeList.h"
 
 #include "BlockCache.h"
-#include "ListLinks.h"
+#include "toolpath/ListLinks.h"
 #include "toolpath/LinkList.h"
 
 namespace {

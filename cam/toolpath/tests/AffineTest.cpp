@@ -214,4 +214,14 @@ TEST(Affine, GlobalsResetToIdentity) {
   EXPECT_EQ(g_RepeatAngle, 0.0);
 }
 
+// Notes travel with the contour they mark.
+TEST(Affine, TransformSpanMovesANoteAsItsPoint) {
+  CAffine t;
+  t.Rotate(C3dPoint(1, 0, 0), kPi / 2);
+  C3dNote note(C3dPoint(2, 0, 5), "$S1 Z0.0 A0.0");
+  t.TransformSpan(note);
+  ExpectPoint(note.point, 1, 1, 5);
+  EXPECT_EQ(note.text, "$S1 Z0.0 A0.0");
+}
+
 }  // namespace

@@ -58,7 +58,8 @@ class CAffine {
   void TransformPoint(C3dPoint& p) const;
   void TransformLine(C3dLine& line) const;
   void TransformArc(C3dArc& arc) const;
-  // Points, lines and arcs are mapped; other kinds are left as they are.
+  // Points, notes (their points), lines and arcs are mapped; other kinds
+  // are left as they are.
   void TransformSpan(C3dBase& span) const;
 
  private:

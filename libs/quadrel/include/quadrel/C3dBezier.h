@@ -75,6 +75,15 @@ class C3dBezier : public C3dBase {
   void ExportVBS(CStdioFile& file, double scale) const override;
   void Serialize(CArchive& ar) override;
 
+ // Cutting the curve at a point.
+  // The curve parameter (0..1) of the curve point nearest to p in XY.
+  double ParameterOf(const C3dPoint& p) const;
+  // Cuts the curve at the curve point nearest to cut and keeps the part
+  // that holds side (keep 1) or the other part (keep 0); with no side the
+  // part from the start counts as side's. 1 when cut, 0 (unchanged) for a
+  // null cut or a cut at either end.
+  int Clip(const C3dPoint* cut, const C3dPoint* side, int keep);
+
  private:
   void Flatten(std::vector<C3dPoint>& pts) const;
 

@@ -1,9 +1,12 @@
-// Linking shared by the span list and the point-node list: both are chains
-// from an embedded anchor whose nodes carry prev, next, an owned payload and
-// their list, and both keep the tail and the count as nodes come and go.
+// Linking shared by the span lists (this library's and the wire-EDM
+// program's) and the point-node list: each is a chain from an embedded
+// anchor whose nodes carry prev, next, an owned payload and their list, and
+// each keeps the tail and the count as nodes come and go. A list class
+// grants it access with `friend struct ListLinks;`.
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "core/OutOfMemory.h"
 
@@ -70,6 +73,26 @@ struct ListLinks {
     list.m_Anchor.pNext = nullptr;
     list.m_pTail = &list.m_Anchor;
     list.m_nCount = 0;
+  }
+
+  // Reverses the order of the payloads, exchanging them between nodes from
+  // both ends towards the middle, and turns each payload once.
+  template <class List, class Node, class Payload, class Turn>
+  static void ReversePayloads(List& list, Payload* Node::*slot, Turn turn) {
+    Node* front = list.m_Anchor.pNext;
+    Node* back = front ? list.m_pTail : nullptr;
+    while (front && back) {
+      if (front == back) {
+        turn(*(front->*slot));
+        break;
+      }
+      std::swap(front->*slot, back->*slot);
+      turn(*(front->*slot));
+      turn(*(back->*slot));
+      if (front->pNext == back) break;
+      front = front->pNext;
+      back = back->pPrev;
+    }
   }
 
   template <class List, class Node, class Payload>
