@@ -27,6 +27,7 @@ bool CAffine::Multiply(const CAffine& o) {
   YC = o.YDX * t.XC + o.YDY * t.YC + o.YC;
   Scale = o.Scale * t.Scale;
   MirrorFlags = o.MirrorFlags ^ t.MirrorFlags;
+  Angle = o.Angle + t.Angle;
   return true;
 }
 
@@ -60,6 +61,7 @@ bool CAffine::Rotate(const C3dPoint& centre, double angle) {
   t.YDX = std::sin(angle);
   t.XDY = -std::sin(angle);
   t.YDY = std::cos(angle);
+  t.Angle = angle;
   ComposeAbout(centre, t);
   return true;
 }
@@ -117,6 +119,78 @@ void CAffine::TransformSpan(C3dBase& span) const {
     default:
       break;
   }
+}
+
+// ---- The drawing program's members ----
+
+bool CAffine::Invert() {
+  const double det = XDX * YDY - YDX * XDY;
+  if (det == 0.0) return false;
+  const double a = YDY / det, b = -YDX / det, c = -XDY / det, d = XDX / det;
+  const double tx = -(c * YC + a * XC), ty = -(d * YC + b * XC);
+  XDX = a;
+  YDX = b;
+  XDY = c;
+  YDY = d;
+  XC = tx;
+  YC = ty;
+  MirrorFlags = (a < 0.0 ? 1 : 0) | (d < 0.0 ? 2 : 0);
+  // The diagonal's signs miss a mirror that comes with a quarter turn (both
+  // diagonal terms 0, or of the same sign): arcs mapped back would keep a
+  // direction they must swap. The inverse turns the plane over exactly when
+  // the transform does.
+  if ((det < 0.0) != ReversesDirection()) MirrorFlags ^= 1;
+  Scale = 1.0 / Scale;
+  Angle = -Angle;
+  return true;
+}
+
+bool CAffine::SetFromAxes(double x0, double y0, double x1, double y1, double x2, double y2) {
+  XDX = x1 - x0;
+  YDX = y1 - y0;
+  XDY = x2 - x0;
+  YDY = y2 - y0;
+  XC = x0;
+  YC = y0;
+  return IsInvertible();
+}
+
+bool CAffine::SetFromTriangles(double x0, double y0, double x1, double y1, double x2, double y2,
+                               double X0, double Y0, double X1, double Y1, double X2, double Y2) {
+  CAffine map = *this;
+  if (!map.SetFromAxes(x0, y0, x1, y1, x2, y2)) return false;
+  map.Invert();
+  CAffine target;
+  if (!target.SetFromAxes(X0, Y0, X1, Y1, X2, Y2)) return false;
+  map.Multiply(target);
+  *this = map;
+  return true;
+}
+
+CAffine& CAffine::SetPlacement(double angle, double scale, int mirrorFlags, const C3dPoint& target,
+                               const C3dPoint& base, int mirrorFirst) {
+  SetIdentity();
+  if (mirrorFirst) {
+    Mirror(base, mirrorFlags);
+    ScaleAbout(base, scale, scale);
+    Rotate(base, angle);
+  } else {
+    Rotate(base, angle);
+    ScaleAbout(base, scale, scale);
+    Mirror(base, mirrorFlags);
+  }
+  Translate(target.x - base.x, target.y - base.y);
+  return *this;
+}
+
+bool CAffine::ToXform(float out[6]) const {
+  out[0] = static_cast<float>(XDX);
+  out[1] = static_cast<float>(YDX);
+  out[2] = static_cast<float>(XDY);
+  out[3] = static_cast<float>(YDY);
+  out[4] = static_cast<float>(XC);
+  out[5] = static_cast<float>(YC);
+  return IsInvertible();
 }
 
 static CAffine s_WorkTransform;

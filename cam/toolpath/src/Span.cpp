@@ -611,14 +611,6 @@ int CSpan::TurnDirection(double a, double b) {
   return std::fabs((b + m) / 2.0 - m) < kHalfPi ? quadrel::kArcCW : quadrel::kArcCCW;
 }
 
-int CSpan::MinorArcDirection(const C3dPoint& p1, const C3dPoint& centre, const C3dPoint& p2) {
-  const double a = centre.Absang(p1);
-  const double b = centre.Absang(p2);
-  double sweep = b - a;
-  if (b < a) sweep += kTwoPi;
-  return sweep <= kPi ? quadrel::kArcCCW : quadrel::kArcCW;
-}
-
 double CSpan::ArcLength(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end,
                         int dir) {
   const double alpha = centre.Absang(start);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "quadrel/C3dArc.h"
 #include "quadrel/C3dPoint.h"
 #include "toolpath/Span.h"
 
@@ -342,7 +343,7 @@ bool CSpan::Fillet(const CSpan& a, const CSpan& b, CSpan& arc) {
       result.m_ptStart = t1;
       result.m_ptEnd = t2;
       result.m_ptCentre = c;
-      result.m_nDir = static_cast<uint16_t>(MinorArcDirection(t1, c, t2));
+      result.m_nDir = static_cast<uint16_t>(C3dArc::MinorArcDirection(t1, c, t2));
       result.m_dRadius = (c.Distance(t2) + c.Distance(t1)) / 2.0;
       result.SetZ(a.m_ptEnd.z);
       result.m_nState = 1;

@@ -31,6 +31,7 @@ void ExpectSameTransform(const CAffine& a, const CAffine& b) {
   EXPECT_EQ(a.YC, b.YC);
   EXPECT_EQ(a.Scale, b.Scale);
   EXPECT_EQ(a.MirrorFlags, b.MirrorFlags);
+  EXPECT_EQ(a.Angle, b.Angle);
 }
 
 TEST(Affine, FreshTransformIsIdentity) {
@@ -222,6 +223,157 @@ TEST(Affine, TransformSpanMovesANoteAsItsPoint) {
   t.TransformSpan(note);
   ExpectPoint(note.point, 1, 1, 5);
   EXPECT_EQ(note.text, "$S1 Z0.0 A0.0");
+}
+
+// ---- The drawing program's members: the accumulated angle, inversion,
+// maps from axes and triangles, placements and the device record.
+
+TEST(Affine, AngleAccumulatesThroughRotationsAndProducts) {
+  CAffine t;
+  EXPECT_TRUE(t.Rotate(C3dPoint(1, 1, 0), kPi / 2));
+  C3dPoint p(2, 1, 0);
+  t.TransformPoint(p);
+  ExpectPoint(p, 1, 2, 0);
+  EXPECT_NEAR(t.Angle, kPi / 2, kTol);
+  t.Rotate(C3dPoint(), 0.25);
+  t.Mirror(C3dPoint(), 1);
+  t.ScaleAbout(C3dPoint(), 2, 2);
+  EXPECT_NEAR(t.Angle, kPi / 2 + 0.25, kTol);
+  EXPECT_EQ(t.GetScale(), 2.0);
+}
+
+TEST(Affine, MirrorAboutAPointTwice) {
+  CAffine t;
+  t.Mirror(C3dPoint(5, 0, 0), 1);
+  C3dPoint p(7, 3, 4);
+  t.TransformPoint(p);
+  ExpectPoint(p, 3, 3, 4);
+  EXPECT_EQ(t.MirrorFlags, 1);
+  t.Mirror(C3dPoint(5, 0, 0), 1);
+  EXPECT_EQ(t.MirrorFlags, 0);
+}
+
+TEST(Affine, InvertUndoesTheMap) {
+  CAffine t;
+  t.Rotate(C3dPoint(3, -2, 0), 0.7);
+  t.ScaleAbout(C3dPoint(1, 1, 0), 2, 3);
+  t.Translate(4, 5);
+  CAffine inverse = t;
+  ASSERT_TRUE(inverse.Invert());
+  EXPECT_NEAR(inverse.Angle, -0.7, kTol);
+  EXPECT_NEAR(inverse.Scale, 1.0 / 2.5, kTol);
+  for (const C3dPoint& q : {C3dPoint(0, 0, 1), C3dPoint(7, -3, 2), C3dPoint(-20, 11, 0)}) {
+    C3dPoint p = q;
+    t.TransformPoint(p);
+    inverse.TransformPoint(p);
+    ExpectPoint(p, q.x, q.y, q.z);
+  }
+}
+
+TEST(Affine, InvertMirrorFlags) {
+  struct Case {
+    const char* what;
+    double angle;
+    int mirror;
+    int expected;
+  } cases[] = {
+      {"half turn: both diagonal terms negative", kPi, 0, 3},
+      {"no turn", 0.0, 0, 0},
+      {"mirror in x", 0.0, 1, 1},
+      {"mirror in y", 0.0, 2, 2},
+      {"mirror in x and a quarter turn", kPi / 2, 1, 1},
+      {"mirror in x and a sixth of a turn", kPi / 3, 1, 1},
+  };
+  for (const Case& c : cases) {
+    CAffine t;
+    t.Mirror(C3dPoint(), c.mirror);
+    t.Rotate(C3dPoint(), c.angle);
+    ASSERT_TRUE(t.Invert()) << c.what;
+    EXPECT_EQ(t.MirrorFlags, c.expected) << c.what;
+    EXPECT_EQ(t.ReversesDirection(), c.mirror == 1 || c.mirror == 2) << c.what;
+  }
+  // Swapping the axes turns the plane over with both diagonal terms 0: the
+  // inverse must still swap the direction of arcs.
+  CAffine swap;
+  ASSERT_TRUE(swap.SetFromAxes(0, 0, 0, 1, 1, 0));
+  ASSERT_TRUE(swap.Invert());
+  EXPECT_TRUE(swap.ReversesDirection());
+}
+
+TEST(Affine, SingularTransformsAreRefused) {
+  CAffine t;
+  t.Rotate(C3dPoint(1, 2, 0), 0.3);
+  const CAffine before = t;
+  CAffine zero;
+  zero.XDX = zero.YDY = 0.0;
+  EXPECT_FALSE(t.Multiply(zero));
+  ExpectSameTransform(t, before);
+  CAffine singular = zero;
+  EXPECT_FALSE(singular.Invert());
+  ExpectSameTransform(singular, zero);
+
+  CAffine axes;
+  EXPECT_FALSE(axes.SetFromAxes(0, 0, 1, 1, 2, 2));  // collinear, still stored
+  EXPECT_EQ(axes.XDX, 1.0);
+  EXPECT_EQ(axes.YDX, 1.0);
+  EXPECT_EQ(axes.XDY, 2.0);
+  EXPECT_EQ(axes.YDY, 2.0);
+  CAffine tri = before;
+  EXPECT_FALSE(tri.SetFromTriangles(0, 0, 1, 1, 2, 2, 0, 0, 1, 0, 0, 1));
+  EXPECT_FALSE(tri.SetFromTriangles(0, 0, 1, 0, 0, 1, 5, 5, 6, 6, 7, 7));
+  ExpectSameTransform(tri, before);
+}
+
+TEST(Affine, AxesAndTriangles) {
+  CAffine axes;
+  ASSERT_TRUE(axes.SetFromAxes(1, 2, 3, 2, 1, 5));
+  C3dPoint p(1, 1, 6);
+  axes.TransformPoint(p);
+  ExpectPoint(p, 3, 5, 6);
+
+  const double src[6] = {0, 0, 4, 1, -1, 3};
+  const double dst[6] = {10, 10, 12, 18, 7, 9};
+  CAffine t;
+  ASSERT_TRUE(t.SetFromTriangles(src[0], src[1], src[2], src[3], src[4], src[5], dst[0], dst[1], dst[2], dst[3],
+                                 dst[4], dst[5]));
+  for (int i = 0; i < 3; ++i) {
+    C3dPoint q(src[2 * i], src[2 * i + 1], 0);
+    t.TransformPoint(q);
+    ExpectPoint(q, dst[2 * i], dst[2 * i + 1], 0);
+  }
+}
+
+TEST(Affine, PlacementOrder) {
+  const C3dPoint base(1, 0, 0), target(10, 10, 0);
+  CAffine rotateFirst, mirrorFirst;
+  rotateFirst.SetPlacement(kPi / 2, 2.0, 1, target, base, 0);
+  mirrorFirst.SetPlacement(kPi / 2, 2.0, 1, target, base, 1);
+  C3dPoint p(2, 0, 3), q(2, 0, 3);
+  rotateFirst.TransformPoint(p);
+  mirrorFirst.TransformPoint(q);
+  // Rotate (1, 0) → (0, 1) about the base, scale → (0, 2), mirror x → (0, 2).
+  ExpectPoint(p, 10, 12, 3);
+  // Mirror → (−1, 0), scale → (−2, 0), rotate → (0, −2).
+  ExpectPoint(q, 10, 8, 3);
+  EXPECT_NEAR(rotateFirst.Angle, kPi / 2, kTol);
+  EXPECT_EQ(rotateFirst.Scale, 2.0);
+  EXPECT_EQ(mirrorFirst.MirrorFlags, 1);
+  C3dPoint b = base;
+  mirrorFirst.TransformPoint(b);
+  ExpectPoint(b, 10, 10, 0);  // the base lands on the target
+}
+
+TEST(Affine, DeviceRecord) {
+  CAffine t;
+  t.ScaleAbout(C3dPoint(), 2, 3);
+  t.Translate(0.5, -1.25);
+  float x[6];
+  EXPECT_TRUE(t.ToXform(x));
+  const float expected[6] = {2, 0, 0, 3, 0.5f, -1.25f};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(x[i], expected[i]) << i;
+  CAffine flat;
+  flat.YDY = 0.0;
+  EXPECT_FALSE(flat.ToXform(x));
 }
 
 }  // namespace

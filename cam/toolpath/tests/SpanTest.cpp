@@ -431,8 +431,8 @@ TEST(Span, TurnDirection) {
   for (const Case& c : cases) {
     EXPECT_EQ(CSpan::TurnDirection(c.from, c.to), c.turn) << c.from << " to " << c.to;
   }
-  EXPECT_EQ(CSpan::MinorArcDirection(C3dPoint(1, 0), kOrigin, C3dPoint(0, 1)), kArcCCW);
-  EXPECT_EQ(CSpan::MinorArcDirection(C3dPoint(0, 1), kOrigin, C3dPoint(1, 0)), kArcCW);
+  EXPECT_EQ(C3dArc::MinorArcDirection(C3dPoint(1, 0), kOrigin, C3dPoint(0, 1)), kArcCCW);
+  EXPECT_EQ(C3dArc::MinorArcDirection(C3dPoint(0, 1), kOrigin, C3dPoint(1, 0)), kArcCW);
   EXPECT_TRUE(CSpan::AnglesEqual(0.0005, 2 * kPi - 0.0003));
   EXPECT_FALSE(CSpan::AnglesEqual(0.0, 0.002));
 }

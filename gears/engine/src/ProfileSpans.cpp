@@ -137,7 +137,7 @@ bool FilletSpans(const C3dBase& span1, const C3dBase& span2, C3dArc& arc) {
       const C3dArc circle(quadrel::kArcCCW, r, centre);
       if (!IntersectSpans(circle, span1, t1) || !IntersectSpans(circle, span2, t2)) continue;
       if (t1.Distance(t2) <= kLengthTol) continue;
-      arc = C3dArc(CSpan::MinorArcDirection(t1, centre, t2), t1, centre, t2);
+      arc = C3dArc(C3dArc::MinorArcDirection(t1, centre, t2), t1, centre, t2);
       return true;
     }
   }

@@ -205,3 +205,80 @@ int C3dArc::Offset(double d) {
 bool C3dArc::Is3dHuge() const {
   return start.Is3dHuge() || centre.Is3dHuge() || end.Is3dHuge() || std::isnan(radius);
 }
+
+// ---- Drawing-entity operations ----
+
+void C3dArc::AdjustPoint(C3dPoint& p) const {
+  if (centre.Distance(p) == 0.0) {
+    p.SetXYZ(start.x, start.y, p.z);
+    return;
+  }
+  PutOnCircle(p, centre, radius);
+}
+
+int C3dArc::QuadPoint(double startAngle, const C3dPoint& cursor, C3dPoint& found) const {
+  int answered = 0;
+  double best = 0.0;
+  for (int k = 0; k < 4; ++k) {
+    const double a = startAngle + k * kHalfPi;
+    const C3dPoint q(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), centre.z);
+    if (!PointOnArc(q)) continue;
+    const double d = q.Distance(cursor);
+    if (answered && !(d < best)) continue;
+    best = d;
+    found = q;
+    answered = 1;
+  }
+  return answered;
+}
+
+int C3dArc::Clip(const C3dPoint& cut, const C3dPoint& side, int keep) {
+  if (IsFullCircle()) return 0;
+  C3dPoint onArc = cut;
+  AdjustPoint(onArc);
+  const double length = SpanLength();
+  // Positions as lengths along the sweep; the side point counts by its
+  // direction from the centre.
+  return ClipAt(onArc, SweepTo(*this, onArc) * radius, SweepTo(*this, side) * radius, length, keep);
+}
+
+int C3dArc::ResolveArc(int moved) {
+  if (moved & 4) {
+    const double r = centre.Distance(start);
+    if (r == 0.0) return 0;
+    radius = r;
+    PutOnCircle(end, centre, r);
+  }
+  // The moved end keeps its direction from the centre, so it must not lie
+  // on the centre; the other end gives the radius.
+  if (moved & 1) {
+    const double r = centre.Distance(end);
+    if (r == 0.0 || centre.Distance(start) == 0.0) return 0;
+    radius = r;
+    PutOnCircle(start, centre, r);
+  }
+  if (moved & 2) {
+    const double r = centre.Distance(start);
+    if (r == 0.0 || centre.Distance(end) == 0.0) return 0;
+    radius = r;
+    PutOnCircle(end, centre, r);
+  }
+  return 1;
+}
+
+int C3dArc::MakeMajorArc(int major) {
+  if (IsFullCircle()) return 0;
+  const double inc = GetIncAngle();
+  // A half turn is both; it keeps its direction.
+  if (major ? inc >= kPi : inc <= kPi) return 0;
+  dir = OtherDirection(dir);
+  return 1;
+}
+
+int C3dArc::MinorArcDirection(const C3dPoint& p1, const C3dPoint& centre, const C3dPoint& p2) {
+  const double a = centre.Absang(p1);
+  const double b = centre.Absang(p2);
+  double sweep = b - a;
+  if (b < a) sweep += kTwoPi;
+  return sweep <= kPi ? kArcCCW : kArcCW;
+}

@@ -67,3 +67,28 @@ void C3dBase::SetStartPoint(const C3dPoint& /*p*/) {}
 void C3dBase::SetEndPoint(const C3dPoint& /*p*/) {}
 
 void C3dBase::SetCenterPoint(const C3dPoint& /*p*/) {}
+
+// ---- Snapping of the drawing entities ----
+
+int C3dBase::NearPoint(double& distance, const C3dPoint& cursor, C3dPoint& found, int mode) const {
+  if (mode != 1) return NearPoint(distance, cursor, found);
+  const C3dPoint s = GetStartPoint(), e = GetEndPoint();
+  const double ds = s.Distance(cursor), de = e.Distance(cursor);
+  const bool endWins = de <= ds;
+  const double d = endWins ? de : ds;
+  if (!(d < distance)) return 0;
+  distance = d;
+  found = endWins ? e : s;
+  return 1;
+}
+
+int C3dBase::ClipAt(const C3dPoint& cut, double cutAt, double sideAt, double length, int keep) {
+  if (!(cutAt > quadrel::kTolerance && cutAt < length - quadrel::kTolerance)) return 0;
+  // The side point before the cut lies on the start part.
+  const bool sideOnStartPart = sideAt < cutAt;
+  if (sideOnStartPart == (keep != 0))
+    SetEndPoint(cut);
+  else
+    SetStartPoint(cut);
+  return 1;
+}

@@ -218,3 +218,39 @@ void C3dLine::SetEndPoint(const C3dPoint& p) {
   end = p;
   Angles();
 }
+
+// ---- Drawing-entity operations ----
+
+// Position of the foot of p along the line, as a length from the start
+// (negative before it).
+static double Along(const C3dLine& line, const C3dPoint& p) {
+  const double len = line.SpanLength();
+  if (len == 0.0) return 0.0;
+  return ((p.x - line.start.x) * (line.end.x - line.start.x) + (p.y - line.start.y) * (line.end.y - line.start.y)) /
+         len;
+}
+
+void C3dLine::AdjustPoint(C3dPoint& p) const {
+  const double len = SpanLength();
+  if (len == 0.0) {
+    p = start;
+    return;
+  }
+  const double t = Along(*this, p) / len;
+  p.SetXYZ(start.x + t * (end.x - start.x), start.y + t * (end.y - start.y), start.z + t * (end.z - start.z));
+}
+
+int C3dLine::Clip(const C3dPoint& cut, const C3dPoint& side, int keep) {
+  C3dPoint onLine = cut;
+  AdjustPoint(onLine);
+  return ClipAt(onLine, Along(*this, onLine), Along(*this, side), SpanLength(), keep);
+}
+
+void C3dLine::Extend(double length) {
+  const double len = SpanLength();
+  if (len == 0.0) return;  // no direction to lengthen along
+  const double ux = (end.x - start.x) / len, uy = (end.y - start.y) / len;
+  start.OffsetXY(-length * ux, -length * uy);
+  end.OffsetXY(length * ux, length * uy);
+  Angles();
+}

@@ -426,7 +426,7 @@ int CSpan::GetTurnDirection(double outgoing, double incoming) {
 }
 
 int CSpan::GetShortArcDirection(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end) {
-  return ::CSpan::MinorArcDirection(start, centre, end);
+  return C3dArc::MinorArcDirection(start, centre, end);
 }
 
 int CSpan::GetQuadrant(const C3dPoint& p, const C3dPoint& centre) { return centre.Quadra(p); }

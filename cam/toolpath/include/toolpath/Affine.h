@@ -26,6 +26,7 @@ class CAffine {
   double YC = 0.0;   // translation in y
   double Scale = 1.0;         // accumulated scale of sizes that are not points
   int32_t MirrorFlags = 0;    // 1: x negated, 2: y negated, 3: both
+  double Angle = 0.0;         // accumulated rotation, radians anticlockwise
 
   CAffine() = default;
   CAffine(double dx, double dy);
@@ -61,6 +62,30 @@ class CAffine {
   // Points, notes (their points), lines and arcs are mapped; other kinds
   // are left as they are.
   void TransformSpan(C3dBase& span) const;
+
+  // ---- The drawing program's members ----
+  double GetScale() const { return Scale; }
+  // This transform becomes its inverse: scale 1/Scale, angle −Angle, mirror
+  // flags from the signs of the new diagonal. False, unchanged, when the
+  // matrix is singular (exact test).
+  bool Invert();
+  // The map taking (0, 0), (1, 0), (0, 1) to (x0, y0), (x1, y1), (x2, y2);
+  // angle, scale and mirror flags stay. The coefficients are stored even
+  // when the three points lie on one line, which answers false.
+  bool SetFromAxes(double x0, double y0, double x1, double y1, double x2, double y2);
+  // The map taking (x0, y0), (x1, y1), (x2, y2) to (X0, Y0), (X1, Y1),
+  // (X2, Y2). False, unchanged, when either triple lies on one line.
+  bool SetFromTriangles(double x0, double y0, double x1, double y1, double x2, double y2,
+                        double X0, double Y0, double X1, double Y1, double X2, double Y2);
+  // The placement of a copy of a figure whose base point lands on target:
+  // from the identity, rotation, uniform scale and mirror about base (the
+  // mirror first instead when mirrorFirst is set), then the shift from base
+  // to target. A scale of 0 is refused as ScaleAbout refuses it.
+  CAffine& SetPlacement(double angle, double scale, int mirrorFlags, const C3dPoint& target,
+                        const C3dPoint& base, int mirrorFirst);
+  // The six coefficients as floats in the order of a device transform
+  // record (XDX, YDX, XDY, YDY, XC, YC); answers IsInvertible.
+  bool ToXform(float out[6]) const;
 
  private:
   // Composes t about centre: shift to the origin, t, shift back.

@@ -142,8 +142,6 @@ class CSpan : public CObject {
   // Turn from travel direction a to b: 1 right (clockwise), 2 left, 0 for a
   // reversal.
   static int TurnDirection(double a, double b);
-  // Direction of the arc of at most a half turn from p1 to p2 about centre.
-  static int MinorArcDirection(const C3dPoint& p1, const C3dPoint& centre, const C3dPoint& p2);
   static double ArcLength(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end,
                           int dir);
 

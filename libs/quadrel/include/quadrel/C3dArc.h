@@ -78,4 +78,44 @@ class C3dArc : public C3dBase {
   void ExportVBS(CStdioFile& file, double scale) const override;
   void ExportSTL(CString& text, double arcTolerance, int units, int resolution) const override;
   void Serialize(CArchive& ar) override;
+
+  // ---- Drawing-entity operations ----
+  // Moves p onto the circle along its direction from the centre (Z kept);
+  // a point on the centre goes to the start.
+  void AdjustPoint(C3dPoint& p) const;
+  // The nearer end point, when nearer than distance (NearPoint, mode 1).
+  int EndPointNearCursor(double& distance, const C3dPoint& cursor, C3dPoint& found) const {
+    return NearPoint(distance, cursor, found, 1);
+  }
+  // Of the four quadrant points centre + radius·(cos, sin)(startAngle + k·π/2)
+  // that lie on the arc, the one nearest the cursor (Z of the centre); 0
+  // when none does.
+  int QuadPoint(double startAngle, const C3dPoint& cursor, C3dPoint& found) const;
+  int CntrPoint(C3dPoint& found) const {
+    found = centre;
+    return 1;
+  }
+  // 1 and distance lowered to the distance of the arc from p when the arc
+  // passes within distance of p; else 0.
+  int PointNearArc(const C3dPoint& p, double& distance) const {
+    return SpanNear(p, distance) ? 1 : 0;
+  }
+  // Cuts the arc at cut (first moved onto the circle), as C3dLine::Clip. A
+  // full circle has no inside point to cut at (0).
+  int Clip(const C3dPoint& cut, const C3dPoint& side, int keep);
+  // Makes the arc whole again after some of its points were moved: bit 4
+  // (centre moved) keeps the start, takes the radius from it and puts the
+  // end back on the circle; bit 1 (start moved) keeps the centre and end,
+  // takes the radius from the end and puts the start on the circle; bit 2
+  // (end moved) the same the other way round. Bits are handled in the order
+  // 4, 1, 2. 0, unchanged, when the point the radius is taken from lies on
+  // the centre.
+  int ResolveArc(int moved);
+  // With major set the arc takes the direction in which it sweeps at least
+  // a half turn, else the one in which it sweeps at most a half turn. 1 when
+  // the direction changed.
+  int MakeMajorArc(int major);
+  // Direction of the arc of at most a half turn from p1 to p2 about centre:
+  // quadrel::kArcCCW when the anticlockwise sweep is at most π.
+  static int MinorArcDirection(const C3dPoint& p1, const C3dPoint& centre, const C3dPoint& p2);
 };

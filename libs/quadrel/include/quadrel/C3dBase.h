@@ -85,7 +85,20 @@ class C3dBase : public CObject {
   virtual void ExportVBS(CStdioFile& file, double scale) const;
   virtual void ExportSTL(CString& text, double arcTolerance, int units, int resolution) const;
 
+  // ---- Snapping of the drawing entities ----
+  // The near-point test with a mode. Mode 1 offers the nearer of the two end
+  // points (the end point when both are as near); other modes the nearest
+  // point of the span, as NearPoint above. Only a point strictly nearer than
+  // distance is given: found and distance are set and 1 returned, else 0.
+  int NearPoint(double& distance, const C3dPoint& cursor, C3dPoint& found, int mode) const;
+
  protected:
+  // Cuts the span at cut, a point of the span that lies cutAt along it,
+  // where the span is length long; side lies sideAt along it. keep 1 keeps
+  // the part on the side point's side, 0 the other part. Nothing happens
+  // (0) unless the cut lies more than kTolerance from both ends.
+  int ClipAt(const C3dPoint& cut, double cutAt, double sideAt, double length, int keep);
+
   C3dBase() = default;
   C3dBase(const C3dBase&) = default;
   C3dBase& operator=(const C3dBase&) = default;

@@ -84,6 +84,16 @@ class C3dBezier : public C3dBase {
   // null cut or a cut at either end.
   int Clip(const C3dPoint* cut, const C3dPoint* side, int keep);
 
+  // ---- Measuring along the curve ----
+  // True when p lies on the curve, within kTolerance in XY.
+  bool PointOnBezier(const C3dPoint& p) const;
+  // Length along the curve from its start to the point of the curve
+  // nearest p.
+  double LengthTo(const C3dPoint& p) const;
+  // True when next leaves in the direction in which this curve ends, within
+  // kTolerance radians: the two join without a corner.
+  bool IsTangent(const C3dBezier& next) const;
+
  private:
   void Flatten(std::vector<C3dPoint>& pts) const;
 

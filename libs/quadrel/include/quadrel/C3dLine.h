@@ -93,4 +93,20 @@ class C3dLine : public C3dBase {
   void ExportVBS(CStdioFile& file, double scale) const override;
   void ExportSTL(CString& text, double arcTolerance, int units, int resolution) const override;
   void Serialize(CArchive& ar) override;
+
+  // ---- Drawing-entity operations ----
+  // Moves p onto the unbounded line: the foot of the perpendicular, Z taken
+  // along the line. A line of zero length moves p to its start.
+  void AdjustPoint(C3dPoint& p) const;
+  // 1 and distance lowered to the distance of the segment from p when the
+  // segment passes within distance of p; else 0.
+  int PointNearLine(const C3dPoint& p, double& distance) const {
+    return SpanNear(p, distance) ? 1 : 0;
+  }
+  // Cuts the line at cut (first moved onto the line). keep 1 keeps the part
+  // on the side point's side of the cut, 0 the other part; the direction
+  // stays. 1 when cut; 0, unchanged, when the cut is not inside the line.
+  int Clip(const C3dPoint& cut, const C3dPoint& side, int keep);
+  // Lengthens the line by length at both ends.
+  void Extend(double length);
 };

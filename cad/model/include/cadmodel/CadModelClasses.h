@@ -1,0 +1,6 @@
+// The serialisable classes of the drawing model (the entities and the
+// layer), registered by name once at start-up so that archives can create
+// them. Calling it again does no harm.
+#pragma once
+
+void RegisterCadModelClasses();

@@ -1,0 +1,8 @@
+#include "cadmodel/CadModelClasses.h"
+
+#include "cadmodel/VelderLayer.h"
+#include "cadmodel/VelderNull.h"
+
+void RegisterCadModelClasses() {
+  CRuntimeClass::Register({RUNTIME_CLASS(CVelderLayer), RUNTIME_CLASS(CVelderNull)});
+}
