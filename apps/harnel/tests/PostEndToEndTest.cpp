@@ -22,6 +22,7 @@
 #include "core/TempFile.h"
 #include "harnel/HarnelCommand.h"
 #include "model/ClModal.h"
+#include "model/ClSetup.h"
 #include "model/ClMotion.h"
 #include "paths/MachineToolLink.h"
 #include "paths/PathEngine.h"
@@ -162,6 +163,13 @@ class PostEndToEndTest : public MachineTest {
     mt.SetCoolant(1);
     C3dPoint start(2, 30, 0), end(-40, 24, 0);
     ReportEngineStatus(engine.TurnRoughing(start, end, 0.0, 0.0, 1, 1, nullptr));
+    // A finishing pass: the diameter 46, a fillet of radius 1 into the
+    // shoulder of the diameter 48, then away from it.
+    mt.Goto(C3dPoint(2, 23, 0), 1);
+    mt.Goto(C3dPoint(-19, 23, 0), 0);
+    mt.GoCirc(1, C3dPoint(-19, 24, 0), C3dPoint(-20, 24, 0));
+    mt.Goto(C3dPoint(-20, 25, 0), 0);
+    mt.Goto(C3dPoint(2, 30, 0), 1);
     // A groove at a constant speed.
     CTool groover = TurnTool("grooving 3");
     groover.m_nKind = TOOL_Grooving;
@@ -284,36 +292,36 @@ TEST_F(PostEndToEndTest, TurningProgram) {
             "N19G00X48.737Z-39.662\n"
             "N20Z2.0\n"
             "N21X60.0\n"
-            "N22T0202\n"
-            "N23G97S800M03\n"  // constant speed again
-            "N24G99\n"
-            "N25G00X50.0Z-33.0\n"
-            "N26G01X46.0F0.05\n"
-            "N27G00X46.4\n"
-            "N28G01X42.0F0.05\n"
-            "N29G00X50.0\n"
-            "N30Z-31.5\n"
+            "N22X46.0\n"
+            "N23G01Z-19.0F0.25\n"
+            "N24G02X48.0Z-20.0I1.0K0.0\n"  // I as a radius
+            "N25G01X50.0\n"
+            "N26G00X60.0Z2.0\n"
+            "N27T0202\n"
+            "N28G97S800M03\n"  // constant speed again
+            "N29G99\n"
+            "N30G00X50.0Z-33.0\n"
             "N31G01X46.0F0.05\n"
             "N32G00X46.4\n"
             "N33G01X42.0F0.05\n"
             "N34G00X50.0\n"
-            "N35Z-30.0\n"
+            "N35Z-31.5\n"
             "N36G01X46.0F0.05\n"
             "N37G00X46.4\n"
             "N38G01X42.0F0.05\n"
             "N39G00X50.0\n"
-            "N40Z-33.0\n"
-            "N41T0303\n"
-            "N42G97S600M03\n"
-            "N43G99\n"
-            "N44G00X50.0Z2.0\n"
-            "N45X48.0\n"
-            "N46G32X46.699Z1.632F1.5\n"  // flank infeed, threading from outside the part
-            "N47Z-25.0F1.5\n"
-            "N48G00X50.0\n"
-            "N49Z2.0\n"
+            "N40Z-30.0\n"
+            "N41G01X46.0F0.05\n"
+            "N42G00X46.4\n"
+            "N43G01X42.0F0.05\n"
+            "N44G00X50.0\n"
+            "N45Z-33.0\n"
+            "N46T0303\n"
+            "N47G97S600M03\n"
+            "N48G99\n"
+            "N49G00X50.0Z2.0\n"
             "N50X48.0\n"
-            "N51G32X46.16Z1.48F1.5\n"
+            "N51G32X46.699Z1.632F1.5\n"  // flank infeed, threading from outside the part
             "N52Z-25.0F1.5\n"
             "N53G00X50.0\n"
             "N54Z2.0\n"
@@ -322,10 +330,15 @@ TEST_F(PostEndToEndTest, TurningProgram) {
             "N57Z-25.0F1.5\n"
             "N58G00X50.0\n"
             "N59Z2.0\n"
-            "N60M09\n"
-            "N61M05\n"
-            "N62G40X120.0Z100.0\n"  // home by a rapid move
-            "N63M30\n");
+            "N60X48.0\n"
+            "N61G32X46.16Z1.48F1.5\n"
+            "N62Z-25.0F1.5\n"
+            "N63G00X50.0\n"
+            "N64Z2.0\n"
+            "N65M09\n"
+            "N66M05\n"
+            "N67G40X120.0Z100.0\n"  // home by a rapid move
+            "N68M30\n");
 }
 
 namespace {
@@ -498,4 +511,22 @@ TEST_F(PostEndToEndTest, WrongCommandLinesAndMissingFiles) {
     EXPECT_EQ(RunProgram(HARNEL_PROGRAM, c.args), c.result);
     EXPECT_FALSE(std::filesystem::exists(Path("part.pun")));
   }
+}
+
+TEST_F(PostEndToEndTest, InchProgram) {
+  StartMill();
+  mt.clList.AddHead(new CCL_Units(1));  // the program's header, in inches
+  mt.SetSpindleAndFeed(1000, 0, 0, 0, 254, 127, 1, 0);
+  mt.Goto(C3dPoint(25.4, -12.7, 2), 1);
+  mt.Goto(C3dPoint(25.4, -12.7, -2.54), 0);
+  mt.Goto(C3dPoint(50.8, -12.7, -2.54), 0);
+  mt.GoCirc(2, C3dPoint(50.8, 0, -2.54), C3dPoint(63.5, 0, -2.54));
+  EXPECT_EQ(Post("m_standard", "mill"),
+            "N1G17G20G40G49G80G90\n"
+            "N2S1000M03\n"
+            "N3G00X1.0Y-0.5Z0.0787\n"
+            "N4G01Z-0.1F5\n"  // 127 mm/min
+            "N5X2.0F10\n"
+            "N6G03X2.5Y0.0I0.0J0.5\n"
+            "N7M30\n");
 }
