@@ -445,13 +445,16 @@ TEST_F(PostRs274Test, LongProgramWithLargeArcs) {
 
 TEST_F(PostEndToEndTest, DebugWritesTheListingLinesAsComments) {
   StartMill();
+  mt.Insert("C:\\parts\\bracket");
   mt.Goto(C3dPoint(1, 2, 3), 0);
   EXPECT_EQ(Post("m_standard.ppr", "MILL", {"/debug"}),
             "(   MACHINE : 1 [Milling machine])\n"  // parentheses would end the comment
+            "(    PPRINT : C:/parts/bracket)\n"     // two backslashes would be renumbered
+            "(C:/parts/bracket)\n"
             "(      GOTO : X1.0000 Y2.0000 Z3.0000)\n"
-            "N1G17G21G40G49G80G90\n"
-            "N2G01X1.0Y2.0Z3.0\n"
-            "N3M30\n");
+            "N2G17G21G40G49G80G90\n"
+            "N3G01X1.0Y2.0Z3.0\n"
+            "N4M30\n");
 }
 
 TEST_F(PostEndToEndTest, CompileWritesTheDefinitionBesideItsSource) {

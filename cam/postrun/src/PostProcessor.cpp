@@ -282,11 +282,14 @@ void CPostProcessor::RoundArcPoints(C3dArc& arc) {
 }
 
 // A listing line goes into the NC program as a comment, so that the
-// controller skips it: parentheses inside it would end the comment early.
+// controller skips it: parentheses inside it would end the comment early,
+// and backslashes would make the renumbering pass take it for a line to
+// number.
 void CPostProcessor::WriteListingLine(const CString& line) {
   CString text = line;
   text.Replace('(', '[');
   text.Replace(')', ']');
+  text.Replace('\\', '/');
   text.TrimRight(' ');
   m_interp.GetOutput().Write("(" + text + ")\n");
 }
