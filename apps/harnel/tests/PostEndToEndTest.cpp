@@ -346,7 +346,7 @@ namespace {
 // The tool table rs274 needs for the tools of the programs (diameters in
 // its own units, inches).
 const char* const kRs274Tools = "T3 P3 D0.315 Z0\nT4 P4 D0.236 Z0\nT5 P5 D0.3937 Z0\n"
-                                "T101 P1 D0 Z0\nT202 P2 D0 Z0\nT303 P3 D0 Z0\n";
+                                "T12 P12 D0.3937 Z0\nT101 P1 D0 Z0\nT202 P2 D0 Z0\nT303 P3 D0 Z0\n";
 
 // The lathe program in LinuxCNC's words: its preamble (ZX plane,
 // diameters), and where the two dialects differ, the spindle limit G50 S
@@ -414,8 +414,8 @@ TEST_F(PostRs274Test, ReadsTheMillingAndTurningPrograms) {
 // goes out as a straight move, and no word overflows.
 TEST_F(PostRs274Test, LongProgramWithLargeArcs) {
   StartMill();
-  mt.DefineTool(5, MillTool(TOOL_EndMill, 10, "end mill 10"), 0, 0, 0, 0, 0);
-  mt.SelectTool(5, 5, 5, FALSE);
+  mt.DefineTool(12, MillTool(TOOL_EndMill, 10, "end mill 10"), 0, 0, 0, 0, 0);
+  mt.SelectTool(12, 12, 12, FALSE);
   mt.SetSpindleAndFeed(3000, 0, 0, 0, 600, 200, 1, 0);
   mt.Goto(C3dPoint(0, 0, 2), 1);
   mt.Goto(C3dPoint(0, 0, -1), 0);
@@ -433,6 +433,7 @@ TEST_F(PostRs274Test, LongProgramWithLargeArcs) {
   const std::string nc = Post("m_standard", "mill");
 
   EXPECT_EQ(nc.find('*'), std::string::npos);
+  EXPECT_NE(nc.find("\nN2T12M06\nN3G00G43Z150.0H12\n"), std::string::npos);
   const size_t last = nc.find("\nN9999");
   ASSERT_NE(last, std::string::npos);
   EXPECT_EQ(nc.substr(nc.find('\n', last + 1) + 1, 3), "N1G");
