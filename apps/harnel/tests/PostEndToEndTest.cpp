@@ -534,3 +534,16 @@ TEST_F(PostEndToEndTest, InchProgram) {
             "N6G03X2.5Y0.0I0.0J0.5\n"
             "N7M30\n");
 }
+
+TEST_F(PostEndToEndTest, BlockSkipMarksTheBlocksWhileOn) {
+  StartMill();
+  mt.SetSkip(1);
+  mt.Goto(C3dPoint(1, 2, 3), 0);
+  mt.SetSkip(0);
+  mt.Goto(C3dPoint(4, 2, 3), 0);
+  EXPECT_EQ(Post("m_standard", "mill"),
+            "N1G17G21G40G49G80G90\n"  // never skipped
+            "/N2G01X1.0Y2.0Z3.0\n"
+            "N3G01X4.0Y2.0Z3.0\n"  // all stated again, with or without N2
+            "N4M30\n");
+}
