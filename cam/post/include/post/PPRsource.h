@@ -43,10 +43,10 @@ bool ReadPostDefinitionSource(const std::string& text, CPPRdata& definition, PPR
 // The source text of a definition.
 std::string WritePostDefinitionSource(const CPPRdata& definition);
 
-// Checks that every rule and macro of the definition parses in the rule
-// language; false at the first that does not, with the source line of the
-// fault (from the entry lines `ReadPostDefinitionSource` recorded in the
-// definition, 0 when unknown) and the parser's message.
+// Checks that every rule of the definition, with the macros it includes,
+// parses in the rule language (nothing is run); false at the first that
+// does not, with the parser's message (the line is 0: the definition keeps
+// no source lines; CompilePostDefinitionSource gives them).
 bool CheckPostDefinitionRules(const CPPRdata& definition, PPRSourceError& error);
 
 // Compiles a definition source: reads it, checks its rules and saves the
