@@ -26,7 +26,6 @@
 #include "offset/OffsetEngine.h"
 #include "post/PPRdata.h"
 #include "postrun/PostDriver.h"
-#include "StandardDefinitions.h"
 #include "quadrel/Quadrel.h"
 #include "toolpath/LinkList.h"
 #include "toolpath/Span.h"
@@ -133,7 +132,8 @@ int main(int argc, char** argv) {
     settings.machineKind = 1;
     settings.partNumber = "SLOT-EXAMPLE";
     CPostProcessor pp;
-    if (!PostClList(pp, BuildMillingDefinition(), list, settings)) {
+    std::unique_ptr<CPPRdata> definition = LoadPostDefinition(TESSALY_MILLING_DEFINITION);
+    if (!definition || !PostClList(pp, std::move(definition), list, settings)) {
       std::fprintf(stderr, "tessaly-example: post-processing failed\n");
       return 1;
     }

@@ -10,6 +10,7 @@
 #include "model/CLdata.h"
 #include "norvat/Folder.h"
 #include "post/PPRdata.h"
+#include "post/PPRsource.h"
 #include "postrun/ClDataFile.h"
 #include "postrun/PostDriver.h"
 #include "postrun/PostProcessor.h"
@@ -17,7 +18,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: Harnel /CLD=<CL data file> /PUN=<NC file> /PPR=<post-processor> /machine=<mill|lathe|edm> [/DEBUG]";
+    "usage: Harnel /CLD=<CL data file> /PUN=<NC file> /PPR=<post-processor> /machine=<mill|lathe|edm> [/DEBUG]\n"
+    "       Harnel /Compile <post-processor source>";
 
 // The value of "/NAME=value" when the argument has that name.
 bool OptionValue(const CString& arg, const char* name, CString& value) {
@@ -45,6 +47,14 @@ struct ClList {
 bool ParseHarnelArguments(const std::vector<CString>& args, HarnelOptions& options, CString& error) {
   options = HarnelOptions{};
   CString machine;
+  if (!args.empty() && strcasecmp(args[0].c_str(), "/Compile") == 0) {
+    if (args.size() != 2 || args[1].IsEmpty()) {
+      error = "/Compile takes the post-processor source and nothing else";
+      return false;
+    }
+    options.compileSource = args[1];
+    return true;
+  }
   for (const CString& arg : args) {
     CString value;
     if (OptionValue(arg, "CLD", value)) {
@@ -76,6 +86,12 @@ bool ParseHarnelArguments(const std::vector<CString>& args, HarnelOptions& optio
 
 HarnelResult RunHarnel(const HarnelOptions& options) {
   RegisterPostDefinitionClasses();
+  if (!options.compileSource.IsEmpty()) {
+    CString error;
+    if (CompilePostDefinitionSource(options.compileSource, error)) return kHarnelDone;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return kHarnelFailed;
+  }
   RegisterClRecordClasses();
   const CString definitionPath = PostDefinitionPathFor(options.postProcessor);
   if (CFolder::Exists(definitionPath) != CFolder::IsFile) {

@@ -32,9 +32,13 @@ bool PostClList(CPostProcessor& pp, std::unique_ptr<CPPRdata> definition, const 
   g_PostNextTurret = -1;
   g_LastPostRecordType = 0;
   if (!pp.StartRun(std::move(definition), settings)) return false;
-  for (CCLdata* record : list) {
+  // Each record posts with the direction of the one after it known
+  // (NXTANG), as a controller needs it to join or compensate two moves.
+  for (auto it = list.begin(); it != list.end(); ++it) {
     if (g_AbortFlag) break;
-    record->PostProcess(pp);
+    auto next = it;
+    if (++next != list.end()) (*next)->PostSetDirection(pp);
+    (*it)->PostProcess(pp);
   }
   const bool complete = pp.Finish();
   return complete && !g_AbortFlag;

@@ -134,6 +134,9 @@ bool CPostProcessor::StartRun(std::unique_ptr<CPPRdata> definition, const PostRu
   // older list must not be carried into it.
   if (m_strToolFile != m_strOutputFile && IsFile(m_strToolFile)) CFolder::Remove(m_strToolFile);
   m_nMachineKind = settings.machineKind;
+  // The records ask the machine-type flag which machine they post for; the
+  // program's MACHINE record, when it has one, sets it again.
+  if (settings.machineKind > 0) ::SetPostFlag(PPF_MACHINETYPE, settings.machineKind);
   m_nFormatSelector = 0;
   m_bListing = settings.listing;
   m_dArcTolerance = settings.arcTolerance;
@@ -278,7 +281,18 @@ void CPostProcessor::RoundArcPoints(C3dArc& arc) {
                C3dPoint(points.end.x, points.end.y, points.end.z));
 }
 
-void CPostProcessor::WriteListingLine(const CString& line) { m_interp.GetOutput().Write(line + "\n"); }
+// A listing line goes into the NC program as a comment, so that the
+// controller skips it: parentheses inside it would end the comment early,
+// and backslashes would make the renumbering pass take it for a line to
+// number.
+void CPostProcessor::WriteListingLine(const CString& line) {
+  CString text = line;
+  text.Replace('(', '[');
+  text.Replace(')', ']');
+  text.Replace('\\', '/');
+  text.TrimRight(' ');
+  m_interp.GetOutput().Write("(" + text + ")\n");
+}
 
 // --- subroutines
 

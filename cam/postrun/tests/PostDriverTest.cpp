@@ -50,3 +50,17 @@ TEST_F(PostDriverTest, DefinitionFiles) {
   EXPECT_EQ(LoadPostDefinition(Path("missing.ppx")), nullptr);
   EXPECT_EQ(MessageCount(), 2u);
 }
+
+TEST_F(PostDriverTest, EachRecordKnowsTheMachineAndTheDirectionAfterIt) {
+  // An L: along X, then along Y, then back along X; the last has no next.
+  m_list.AddTail(new CCL_Goto(C3dPoint(0, 0, 0), C3dPoint(1, 0, 0), 0));
+  m_list.AddTail(new CCL_Goto(C3dPoint(1, 0, 0), C3dPoint(1, 1, 0), 0));
+  m_list.AddTail(new CCL_Goto(C3dPoint(1, 1, 0), C3dPoint(0, 1, 0), 0));
+  PostRunSettings settings;
+  settings.outputFile = Path("prog.pun");
+  settings.machineKind = 2;
+  auto definition = MakeDefinition({{"GOTO", "[MACHINETYPE] :A $NXTANG :A EOB"}});
+  definition->m_Words.push_back(std::make_unique<CPPRword>("A", "\" \"DDD", "\" \"DDD"));
+  EXPECT_TRUE(PostClList(pp, std::move(definition), m_list, settings));
+  EXPECT_EQ(ReadWholeFile(Path("prog.pun")), " 2 90\n 2 180\n 2 180\n");
+}

@@ -33,6 +33,9 @@ std::set<std::string> FilesIn(const CString& folder) {
 
 class PostProcessorTest : public PostRunTest {
  protected:
+  // A line written to the output as it stands, past the rules.
+  void WriteRaw(const char* line) { pp.GetInterpreter().GetOutput().Write(CString(line) + "\n"); }
+
   void Emit(const char* text) {
     pp.SetText(text);
     pp.RunMacro("T");
@@ -75,7 +78,7 @@ TEST_F(PostProcessorTest, MaxBlocksSplitsTheOutputIntoNumberedSections) {
   ASSERT_TRUE(pp.StartSubroutineFile("S", 1));
   Emit("S1");
   ASSERT_TRUE(pp.ResumeOutput());
-  pp.WriteListingLine("G0 <<7>> X1");  // no look-ahead pass over sections
+  WriteRaw("G0 <<7>> X1");  // no look-ahead pass over sections
   Emit("A4");                          // the third block of this section
   EXPECT_EQ(pp.GetSectionCount(), 3);
   EXPECT_TRUE(pp.Finish());
@@ -260,12 +263,12 @@ TEST_F(PostProcessorTest, LookaheadResolvesRequestsFromTargetsBelow) {
 
 TEST_F(PostProcessorTest, RenumberAndLookaheadPassesAtFinish) {
   ASSERT_TRUE(Start(MakeDefinition({{"RENUMBER", "SET $BLOCK = 10 SET $INCR = 5"}, {"LOOKFOR", "NULL"}})));
-  pp.WriteListingLine("\\\"N\"ZDDDD\\G01");
-  pp.WriteListingLine("\\\"N\"ZDDDD\\G01");
-  pp.WriteListingLine("a\\b");
-  pp.WriteListingLine("a\\b\\c\\d");
-  pp.WriteListingLine("G0 <<3>> X1");
-  pp.WriteListingLine(">>3<<M08");
+  WriteRaw("\\\"N\"ZDDDD\\G01");
+  WriteRaw("\\\"N\"ZDDDD\\G01");
+  WriteRaw("a\\b");
+  WriteRaw("a\\b\\c\\d");
+  WriteRaw("G0 <<3>> X1");
+  WriteRaw(">>3<<M08");
   EXPECT_TRUE(pp.Finish());
   EXPECT_EQ(ReadWholeFile(Path("prog.pun")), "N0010G01\nN0015G01\na\\b\na\\b\\c\\d\nG0 M08 X1\n");
   EXPECT_EQ(FilesIn(m_folder.GetPath()), std::set<std::string>{"prog.pun"});

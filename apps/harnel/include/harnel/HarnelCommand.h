@@ -1,8 +1,12 @@
 // The command line of the post-processor program and the run it makes:
 //   Harnel /CLD=<CL data file> /PUN=<NC file> /PPR=<post-processor>
 //          /machine=<mill|lathe|edm> [/DEBUG]
+//   Harnel /Compile <definition source>
 // The compiled definition (".ppx") beside the named post-processor source
-// is loaded; /DEBUG writes the CL listing lines into the NC file as well.
+// is loaded; /DEBUG writes the CL listing lines into the NC file as well,
+// as comments. /Compile makes the compiled definition from the source
+// (".ppr") and writes it beside it; a fault is written to stderr as
+// "<file>(<line>): <message>".
 // Option names are matched without regard to case. File names are used as
 // given and never passed through a shell.
 #pragma once
@@ -17,6 +21,7 @@ struct HarnelOptions {
   CString postProcessor;
   int machineKind = 0;  // 1 mill, 2 lathe, 3 edm
   bool debug = false;
+  CString compileSource;  // /Compile: the source to compile, nothing posted
 };
 
 enum HarnelResult : int {
