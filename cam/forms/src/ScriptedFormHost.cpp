@@ -4,15 +4,36 @@ void CScriptedUser::Send(int id, UINT code) {
   if (!m_form.IsEnded()) m_form.OnCommand(static_cast<UINT>(id), code);
 }
 
+namespace {
+
+// Edit fields tell the dialog when they gain and lose the focus.
+bool IsEditField(DlgItemKind kind) { return kind == DlgItemKind::Edit || kind == DlgItemKind::MultiEdit; }
+
+// The control a dialog starts with: the first enabled and shown one that
+// takes the focus by tab.
+int FirstTabStop(const CFormState& state) {
+  for (const DlgItemTemplate& item : state.Template().items) {
+    const int id = static_cast<int>(item.id);
+    if (id == 0 || !(item.style & WS_TABSTOP) || item.kind == DlgItemKind::Static || item.kind == DlgItemKind::Group) {
+      continue;
+    }
+    if (state.IsItemEnabled(id) && state.IsItemVisible(id)) return id;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void CScriptedUser::Focus(int id) {
   const int previous = m_state.GetFocusItem();
   if (previous == id || !m_state.HasItem(id)) return;
-  if (previous != 0) Send(previous, EN_KILLFOCUS);
+  if (previous != 0 && IsEditField(m_state.GetItemKind(previous))) Send(previous, EN_KILLFOCUS);
   m_state.FocusItem(id, false);
-  Send(id, EN_SETFOCUS);
+  if (IsEditField(m_state.GetItemKind(id))) Send(id, EN_SETFOCUS);
 }
 
 void CScriptedUser::Type(int id, const char* text) {
+  if (!m_state.IsItemEnabled(id)) return;
   Focus(id);
   m_state.TypeText(id, text);
   Send(id, EN_CHANGE);
@@ -21,7 +42,7 @@ void CScriptedUser::Type(int id, const char* text) {
 void CScriptedUser::Leave() {
   const int previous = m_state.GetFocusItem();
   if (previous == 0) return;
-  Send(previous, EN_KILLFOCUS);
+  if (IsEditField(m_state.GetItemKind(previous))) Send(previous, EN_KILLFOCUS);
   // No control of the dialog holds the focus now.
   m_state.FocusItem(0, false);
 }
@@ -60,7 +81,8 @@ int CScriptedFormHost::RunDialog(CNcDocument* pDoc, CNcDialogFields& fields) {
   CFormState state(dlgTemplate);
   std::unique_ptr<CNcForm> form = CreateNcForm(state, fields, pDoc);
   if (!form) return NC_DIALOG_CANCEL;
-  form->OnInitDialog();
+  // The focus goes to the first control unless the form placed it.
+  if (form->OnInitDialog() && state.GetFocusItem() == 0) state.FocusItem(FirstTabStop(state), false);
   if (script && !form->IsEnded()) {
     CScriptedUser user(state, *form);
     script(user);

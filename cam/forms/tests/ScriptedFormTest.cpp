@@ -101,6 +101,7 @@ TEST_F(ScriptedForm, OneRunFromLoadToOk) {
     EXPECT_EQ(s.GetItemText(IDC_X), "10.0 mm");
     EXPECT_EQ(s.GetItemText(IDC_LIST), "Konik B");
     EXPECT_FALSE(s.IsItemEnabled(IDC_LIST));
+    EXPECT_EQ(s.GetFocusItem(), IDC_Z);  // the first control
 
     user.Type(IDC_Z, "-5");
     user.PressEnter();  // the caret stays in the field: no reformat, and the check fails

@@ -232,8 +232,18 @@ void CFormState::SetItemSelection(int id, int index) {
 void CFormState::TypeText(int id, const char* text) {
   Item* item = Find(id);
   if (!item) return;
-  CString typed(text ? text : "");
-  if (item->limit > 0 && typed.GetLength() > item->limit) typed = typed.Left(item->limit);
+  // The limit counts characters; the text is UTF-8.
+  std::string typed(text ? text : "");
+  if (item->limit > 0) {
+    int characters = 0;
+    for (size_t i = 0; i < typed.size(); ++i) {
+      if ((static_cast<unsigned char>(typed[i]) & 0xC0) == 0x80) continue;
+      if (++characters > item->limit) {
+        typed.erase(i);
+        break;
+      }
+    }
+  }
   item->text = typed;
   item->modified = true;
 }

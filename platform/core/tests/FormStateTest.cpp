@@ -75,6 +75,8 @@ TEST(FormState, AFailingNumberFieldGetsTheFocusWithItsTextSelected) {
   CDataExchange load(&form, FALSE);
   DDX_Text(&load, 30, text);
   DDV_MaxChars(&load, text, 5);
+  form.TypeText(30, "Źdźbło trawy");  // the limit counts characters
+  EXPECT_EQ(form.GetItemText(30), "Źdźbł");
   form.TypeText(30, "12x");
   EXPECT_FALSE(form.GetItemModify(21));
   EXPECT_TRUE(form.GetItemModify(30));
