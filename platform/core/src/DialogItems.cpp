@@ -112,7 +112,12 @@ void CFormState::SetItemText(int id, const char* text) {
   Item* item = Find(id);
   if (!item) return;
   if (item->kind == DlgItemKind::ComboList) {
-    SetItemSelection(id, FindItemStringPrefix(id, -1, text));
+    // A drop-down list shows only its own strings: the one equal to the text.
+    int found = -1;
+    for (size_t i = 0; i < item->strings.size() && found < 0; ++i) {
+      if (item->strings[i] == (text ? text : "")) found = static_cast<int>(i);
+    }
+    SetItemSelection(id, found);
     return;
   }
   item->text = text ? text : "";

@@ -62,6 +62,10 @@ TEST(FormState, CombosSelectByPrefixIgnoringCase) {
   EXPECT_EQ(form.FindItemStringPrefix(20, 1, "KON"), 0);  // wraps round
   EXPECT_EQ(form.SelectItemStringPrefix(20, "X"), -1);
   EXPECT_EQ(form.GetItemSelection(20), 1);
+  form.SetItemText(20, "Uchwyt");  // a list takes its text only whole
+  EXPECT_EQ(form.GetItemSelection(20), 2);
+  form.SetItemText(20, "uchwyt");
+  EXPECT_EQ(form.GetItemSelection(20), -1);
   form.ResetItemStrings(20);
   EXPECT_EQ(form.GetItemSelection(20), -1);
   EXPECT_EQ(form.AddItemString(30, "x"), -1);  // an edit field takes no strings
