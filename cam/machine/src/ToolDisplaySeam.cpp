@@ -2,6 +2,8 @@
 // the library's start-up registration, which installs them and the tool
 // table.
 #include "machine/MachineTools.h"
+
+#include "machine/LatheRecords.h"
 #include "machine/ToolTable.h"
 #include "model/MachineToolMessages.h"
 #include "model/ToolLibrarySeams.h"
@@ -37,6 +39,7 @@ void InstallToolLibraryDisplay() {
 void RegisterMachineToolClasses() {
   static const bool registered = [] {
     RegisterMachineToolMessages();
+    RegisterLatheRecordClasses();
     return true;
   }();
   (void)registered;

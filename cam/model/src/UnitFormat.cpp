@@ -179,6 +179,21 @@ CString FormatNumber(int decimals, double value, const char* unitText) {
   return text;
 }
 
+void GetKindFormat(int kind, int& decimals, CString& unitText) {
+  const UnitSettings& u = g_units;
+  const UnitText* t = &u.length;
+  switch (kind) {
+    case kKindAngle: t = &u.angle; break;
+    case kKindFeedPerMin: t = &u.feedPerMin; break;
+    case kKindFeedPerRev: t = &u.feedPerRev; break;
+    case kKindSpindleSpeed: t = &u.spindle; break;
+    case kKindSurfaceSpeed: t = &u.surfaceSpeed; break;
+    default: break;
+  }
+  decimals = t->decimals;
+  unitText = t->text;
+}
+
 CString TextFromStoredValue(int kind, double v) {
   const UnitSettings& u = g_units;
   switch (kind) {

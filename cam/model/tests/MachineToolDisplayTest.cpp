@@ -6,6 +6,7 @@
 // the depth colour.
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "core/RecordingDC.h"
 #include "display/C3dView.h"
@@ -381,38 +382,29 @@ TEST_F(MachineToolDisplayTest, AnimationDrawsInStepsAndACancelStopsTheMove) {
   EXPECT_EQ(mt.ptCurrent, C3dPoint(200, 0, 10));  // the move itself is made
 }
 
-// The tailstock record goes out with the state; on a lathe the engaged
-// tailstock is drawn at its position, and withdrawing it erases the outline
-// first.
-TEST_F(MachineToolDisplayTest, TailstockRecordAndOutline) {
+// The tailstock record goes out with the state; the tailstock takes the
+// state and is drawn after it, and retracting erases it first.
+TEST_F(MachineToolDisplayTest, TailstockRecordStateAndDrawing) {
+  struct CFakeTailstock : ITailstock {
+    void SetTailstockState(int advanced, double z) override {
+      calls.push_back(CString::Formatted("state %d %g", advanced, z));
+    }
+    void Draw(CMachineTool&, C3dView*, BOOL bErase) const override {
+      calls.push_back(bErase ? "erase" : "draw");
+    }
+    mutable std::vector<CString> calls;
+  } tailstock;
   mt.SetMachineType(2);
   g_ClOutputOn = 1;
   mt.bOutput = TRUE;
-  CTailstock tailstock;
-  dc.Clear();
   mt.SetTailstock(&tailstock, 1, 120.0);
   auto* record = dynamic_cast<const CCL_Tailstock*>(mt.clList.GetTail());
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(tailstock.m_nState, 1);
-  EXPECT_DOUBLE_EQ(tailstock.m_dPosition, 120.0);
-  auto lines = dc.Lines();
-  ASSERT_EQ(lines.size(), 4u);
-  for (const auto& line : lines) {
-    EXPECT_GE(line.from.x, At(120, 0).x);
-    EXPECT_EQ(line.rop, R2_COPYPEN);
-  }
+  EXPECT_EQ(tailstock.calls, (std::vector<CString>{"state 1 120", "draw"}));
 
-  dc.Clear();
+  tailstock.calls.clear();
   mt.SetTailstock(&tailstock, 0, 120.0);
-  lines = dc.Lines();
-  ASSERT_EQ(lines.size(), 4u);  // erased, then nothing: a withdrawn tailstock is not drawn
-  EXPECT_EQ(lines[0].pen.lopnColor, CScreenStyle::GetColor(SCREEN_BACKGROUND));
-  EXPECT_EQ(tailstock.m_nState, 0);
-
-  // A milling machine draws no tailstock.
-  mt.SetMachineType(1);
-  dc.Clear();
-  mt.SetTailstock(&tailstock, 1, 50.0);
-  EXPECT_TRUE(dc.Lines().empty());
+  EXPECT_EQ(tailstock.calls, (std::vector<CString>{"erase", "state 0 120", "draw"}));
+  mt.SetTailstock(nullptr, 1, 5.0);  // no tailstock: the record alone
   g_ClOutputOn = 0;
 }

@@ -9,13 +9,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QRadioButton>
 #include <QWidget>
 
-#include <map>
-#include <string>
 
 #include "core/Exceptions.h"
 #include "gui/DataExchange.h"
@@ -23,16 +23,6 @@
 namespace {
 
 const char kGroupProperty[] = "tessaly.groupStart";
-
-struct TemplateRegistry {
-  std::map<UINT, DlgTemplate> byId;
-  std::map<std::string, DlgTemplate> byName;
-};
-
-TemplateRegistry& Templates() {
-  static TemplateRegistry registry;
-  return registry;
-}
 
 QWidget* MakeControl(const DlgItemTemplate& item, QWidget* parent) {
   const QString text = QString::fromUtf8(item.text.GetString());
@@ -56,6 +46,7 @@ QWidget* MakeControl(const DlgItemTemplate& item, QWidget* parent) {
       return combo;
     }
     case DlgItemKind::Group: return new QGroupBox(text, parent);
+    case DlgItemKind::ListBox: return new QListWidget(parent);
   }
   return new QWidget(parent);
 }
@@ -70,25 +61,6 @@ void FocusFirstControl(QWidget* dialog) {
 }
 
 }  // namespace
-
-void RegisterDialogTemplate(const DlgTemplate& dlgTemplate) {
-  if (dlgTemplate.id != 0) Templates().byId[dlgTemplate.id] = dlgTemplate;
-  if (!dlgTemplate.name.IsEmpty()) Templates().byName[dlgTemplate.name.str()] = dlgTemplate;
-}
-
-bool FindDialogTemplate(UINT nID, DlgTemplate& out) {
-  auto it = Templates().byId.find(nID);
-  if (it == Templates().byId.end()) return false;
-  out = it->second;
-  return true;
-}
-
-bool FindDialogTemplate(const char* lpszName, DlgTemplate& out) {
-  auto it = Templates().byName.find(lpszName ? lpszName : "");
-  if (it == Templates().byName.end()) return false;
-  out = it->second;
-  return true;
-}
 
 // Turns the controls' signals into WM_COMMAND notifications of the dialog.
 class CControlNotifier : public QObject {
@@ -184,6 +156,8 @@ void CDialog::ConnectControl(QWidget* control, const DlgItemTemplate& item) {
     multi->installEventFilter(n);
   } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
     QObject::connect(combo, &QComboBox::activated, n, [n, combo] { n->Notify(combo, CBN_SELCHANGE); });
+  } else if (auto* list = qobject_cast<QListWidget*>(control)) {
+    QObject::connect(list, &QListWidget::currentRowChanged, n, [n, list] { n->Notify(list, CBN_SELCHANGE); });
   }
 }
 
@@ -298,3 +272,173 @@ bool CDialog::OnWidgetEvent(QEvent* event) {
   SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED));
   return true;
 }
+
+// ---- the control seam ---------------------------------------------------------
+
+QWidget* CDialog::ItemWidget(int id) const {
+  CWnd* item = GetDlgItem(id);
+  return item ? item->GetSafeHwnd() : nullptr;
+}
+
+bool CDialog::HasItem(int id) const { return ItemWidget(id) != nullptr; }
+
+DlgItemKind CDialog::GetItemKind(int id) const {
+  QWidget* w = ItemWidget(id);
+  if (!w) return DlgItemKind::Static;
+  if (qobject_cast<QLineEdit*>(w)) return DlgItemKind::Edit;
+  if (qobject_cast<QPlainTextEdit*>(w)) return DlgItemKind::MultiEdit;
+  if (qobject_cast<QCheckBox*>(w)) return DlgItemKind::Check;
+  if (qobject_cast<QRadioButton*>(w)) return DlgItemKind::Radio;
+  if (auto* button = qobject_cast<QPushButton*>(w)) return button->isDefault() ? DlgItemKind::DefButton : DlgItemKind::Button;
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->isEditable() ? DlgItemKind::ComboEdit : DlgItemKind::ComboList;
+  if (qobject_cast<QListWidget*>(w)) return DlgItemKind::ListBox;
+  if (qobject_cast<QGroupBox*>(w)) return DlgItemKind::Group;
+  return DlgItemKind::Static;
+}
+
+CString CDialog::GetItemText(int id) const {
+  if (auto* list = qobject_cast<QListWidget*>(ItemWidget(id))) {
+    return list->currentItem() ? CString(list->currentItem()->text().toStdString()) : CString();
+  }
+  CString text;
+  GetDlgItemText(id, text);
+  return text;
+}
+
+void CDialog::SetItemText(int id, const char* text) {
+  QWidget* w = ItemWidget(id);
+  if (!w) return;
+  SetDlgItemText(id, text);
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setModified(false);
+  if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) multi->document()->setModified(false);
+}
+
+bool CDialog::GetItemModify(int id) const {
+  QWidget* w = ItemWidget(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->isModified();
+  if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) return multi->document()->isModified();
+  return false;
+}
+
+void CDialog::SetItemModify(int id, bool modified) {
+  QWidget* w = ItemWidget(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setModified(modified);
+  if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) multi->document()->setModified(modified);
+}
+
+void CDialog::LimitItemText(int id, int nChars) {
+  if (auto* edit = qobject_cast<QLineEdit*>(ItemWidget(id))) edit->setMaxLength(nChars > 0 ? nChars : 32767);
+}
+
+int CDialog::GetItemCheck(int id) const { return static_cast<int>(IsDlgButtonChecked(id)); }
+
+void CDialog::SetItemCheck(int id, int check) { CheckDlgButton(id, static_cast<UINT>(check)); }
+
+namespace {
+
+QButtonGroup* GroupOf(QWidget* w) {
+  auto* button = qobject_cast<QAbstractButton*>(w);
+  return button ? button->group() : nullptr;
+}
+
+}  // namespace
+
+int CDialog::GetRadioIndex(int firstId) const {
+  QButtonGroup* group = GroupOf(ItemWidget(firstId));
+  return group ? static_cast<int>(group->buttons().indexOf(group->checkedButton())) : -1;
+}
+
+void CDialog::SetRadioIndex(int firstId, int index) {
+  QButtonGroup* group = GroupOf(ItemWidget(firstId));
+  if (!group) return;
+  const QList<QAbstractButton*> buttons = group->buttons();
+  // An exclusive group cannot be cleared while it is exclusive.
+  group->setExclusive(false);
+  for (int i = 0; i < buttons.size(); ++i) buttons[i]->setChecked(i == index);
+  group->setExclusive(true);
+}
+
+bool CDialog::IsItemEnabled(int id) const {
+  QWidget* w = ItemWidget(id);
+  return w && w->isEnabled();
+}
+
+void CDialog::EnableItem(int id, bool enable) {
+  if (QWidget* w = ItemWidget(id)) w->setEnabled(enable);
+}
+
+bool CDialog::IsItemVisible(int id) const {
+  QWidget* w = ItemWidget(id);
+  return w && !w->isHidden();
+}
+
+void CDialog::ShowItem(int id, bool show) {
+  if (QWidget* w = ItemWidget(id)) w->setVisible(show);
+}
+
+void CDialog::FocusItem(int id, bool selectText) {
+  QWidget* w = ItemWidget(id);
+  if (!w) return;
+  w->setFocus();
+  if (auto* edit = qobject_cast<QLineEdit*>(w); edit && selectText) edit->selectAll();
+}
+
+int CDialog::GetFocusItem() const {
+  // The window's focus child, whether or not the platform made it active.
+  QWidget* root = GetSafeHwnd();
+  QWidget* focus = root ? root->focusWidget() : nullptr;
+  return focus ? focus->property("tessaly.id").toInt() : 0;
+}
+
+int CDialog::GetItemStringCount(int id) const {
+  QWidget* w = ItemWidget(id);
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->count();
+  if (auto* list = qobject_cast<QListWidget*>(w)) return list->count();
+  return 0;
+}
+
+CString CDialog::GetItemString(int id, int index) const {
+  QWidget* w = ItemWidget(id);
+  QString text;
+  if (auto* combo = qobject_cast<QComboBox*>(w); combo && index >= 0 && index < combo->count()) text = combo->itemText(index);
+  if (auto* list = qobject_cast<QListWidget*>(w); list && index >= 0 && index < list->count()) text = list->item(index)->text();
+  return CString(text.toStdString());
+}
+
+int CDialog::AddItemString(int id, const char* text) {
+  QWidget* w = ItemWidget(id);
+  const QString s = QString::fromUtf8(text ? text : "");
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    // Adding to an empty edit combo must not change its text.
+    const QString edit = combo->currentText();
+    combo->addItem(s);
+    if (combo->isEditable()) combo->setEditText(edit);
+    return combo->count() - 1;
+  }
+  if (auto* list = qobject_cast<QListWidget*>(w)) {
+    list->addItem(s);
+    return list->count() - 1;
+  }
+  return -1;
+}
+
+void CDialog::ResetItemStrings(int id) {
+  QWidget* w = ItemWidget(id);
+  if (auto* combo = qobject_cast<QComboBox*>(w)) combo->clear();
+  if (auto* list = qobject_cast<QListWidget*>(w)) list->clear();
+}
+
+int CDialog::GetItemSelection(int id) const {
+  QWidget* w = ItemWidget(id);
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentIndex();
+  if (auto* list = qobject_cast<QListWidget*>(w)) return list->currentRow();
+  return -1;
+}
+
+void CDialog::SetItemSelection(int id, int index) {
+  QWidget* w = ItemWidget(id);
+  if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+  if (auto* list = qobject_cast<QListWidget*>(w)) list->setCurrentRow(index >= 0 && index < list->count() ? index : -1);
+}
+
+void CDialog::Beep(UINT /*type*/) { QApplication::beep(); }

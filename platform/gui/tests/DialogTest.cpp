@@ -216,3 +216,41 @@ TEST_F(DialogTest, MissingTemplateFailsTheModalRun) {
 }
 
 }  // namespace
+
+// The window answers the control seam as a headless form does: writing a
+// field clears its modify flag and typing sets it, radio groups and combo
+// strings by index, a missing control is simply absent.
+TEST_F(DialogTest, TheWindowAnswersTheControlSeam) {
+  CSampleDlg dlg;
+  RunWith(dlg, [](CSampleDlg& d) {
+    CDialogItems& items = d;
+    EXPECT_TRUE(items.HasItem(IDC_DEPTH));
+    EXPECT_FALSE(items.HasItem(4711));
+    EXPECT_EQ(items.GetItemKind(IDC_DEPTH), DlgItemKind::Edit);
+    EXPECT_EQ(items.GetItemKind(IDC_MODE), DlgItemKind::ComboList);
+    EXPECT_EQ(items.GetItemKind(IDOK), DlgItemKind::DefButton);
+    EXPECT_FALSE(items.GetItemModify(IDC_DEPTH));
+    auto* depth = qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_DEPTH)->GetSafeHwnd());
+    depth->setFocus();
+    depth->selectAll();
+    depth->insert("3.5");  // as typed
+    EXPECT_TRUE(items.GetItemModify(IDC_DEPTH));
+    items.SetItemText(IDC_DEPTH, "3.5 mm");
+    EXPECT_FALSE(items.GetItemModify(IDC_DEPTH));
+    items.SetItemModify(IDC_DEPTH, true);
+    EXPECT_TRUE(items.GetItemModify(IDC_DEPTH));
+    EXPECT_EQ(items.GetRadioIndex(IDC_CW), 1);
+    items.SetRadioIndex(IDC_CW, 0);
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_CW), 1u);
+    EXPECT_EQ(items.GetItemStringCount(IDC_MODE), 3);
+    EXPECT_EQ(items.SelectItemStringPrefix(IDC_MODE, "g82"), 1);
+    EXPECT_EQ(items.GetItemText(IDC_MODE), "G82");
+    items.EnableItem(IDC_NAME, false);
+    EXPECT_FALSE(items.IsItemEnabled(IDC_NAME));
+    items.ShowItem(IDC_PICK, false);
+    EXPECT_FALSE(items.IsItemVisible(IDC_PICK));
+    items.FocusItem(IDC_COUNT, true);
+    EXPECT_EQ(items.GetFocusItem(), static_cast<int>(IDC_COUNT));
+    d.EndDialog(IDCANCEL);
+  });
+}

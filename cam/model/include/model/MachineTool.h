@@ -24,7 +24,7 @@ class C3dBase;
 class C3dView;
 class CDefinedTool;
 class CEstimateData;
-class CTailstock;
+class ITailstock;
 class CTool;
 class IToolTable;
 struct CToolShape;
@@ -252,7 +252,7 @@ class CMachineTool : public CObject {
   void SetPartCatcher(int state);
   void Barfeed(double length);
   // Defined with the tailstock class.
-  void SetTailstock(CTailstock* tailstock, int state, double position);
+  void SetTailstock(ITailstock* tailstock, int state, double position);
   void Dwell(double seconds);
   void DwellMs(double milliseconds);
   void OperationNumber(int number, BOOL emit);

@@ -16,6 +16,7 @@
 #include "core/Types.h"
 #include "model/ExprString.h"
 #include "model/MachineCodes.h"
+#include "model/WorkGroup.h"
 #include "quadrel/C3dPoint.h"
 
 class CArchive;
@@ -45,12 +46,9 @@ enum : UINT {
   IDS_MILL_ONLY_OPERATION = 33679,   // ""%1" : This operation is only available on Milling machines"
 };
 
-// A fixture offset of the document: its register number, name and origin.
-struct CNcWorkGroup {
-  int nNumber = 0;
-  CString strName;
-  C3dPoint ptOrigin;
-};
+// The document's fixture offsets as operations see them: the work-group
+// record itself (model/WorkGroup.h).
+using CNcWorkGroup = CWorkGroup;
 
 // The CAM document as operations see it; the document implements it.
 class CNcDocument : public CExprDocument {

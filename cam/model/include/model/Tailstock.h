@@ -1,6 +1,7 @@
-// The lathe's tailstock as the machine tool sees it: engaged or not, and
-// where its centre stands on the axis. The machine tool's SetTailstock sets
-// both and draws it.
+// The lathe's tailstock as the machine tool moves and draws it. The record
+// itself (CTailstock, with its drawing and outline) belongs to the
+// document's machine set-up above this layer; the machine tool reaches it
+// through this interface.
 #pragma once
 
 #include "core/Types.h"
@@ -8,13 +9,14 @@
 class C3dView;
 class CMachineTool;
 
-class CTailstock {
+class ITailstock {
  public:
-  int m_nState = 0;          // 0 withdrawn, else engaged
-  double m_dPosition = 0.0;  // axial position of its centre point
+  // Advanced (non-zero) or retracted, and the Z it stands at.
+  virtual void SetTailstockState(int advanced, double z) = 0;
+  // Only on a lathe and only while advanced; with bErase in the background
+  // colour.
+  virtual void Draw(CMachineTool& machine, C3dView* view, BOOL bErase) const = 0;
 
-  // Only on a lathe and only while engaged: the outline at its position
-  // (x = position, y and z 0) in copy mode, in the tailstock colour or,
-  // with bErase, in the background colour.
-  void Draw(CMachineTool& machine, C3dView* view, BOOL bErase) const;
+ protected:
+  ~ITailstock() = default;
 };

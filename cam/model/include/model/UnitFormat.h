@@ -45,6 +45,9 @@ void SetUnitSettings(double scale, bool radiusProgramming, int unitSystem,
                      int surfaceSpeedDecimals, const char* surfaceSpeedText);
 void GetUnitSettings(double& scale, int& unitSystem, int& lengthDecimals, CString& lengthText,
                      int& angleDecimals, CString& angleText);
+// The decimal count and unit text the kind's values are shown with (kinds
+// 0 to 7; length for the others).
+void GetKindFormat(int kind, int& decimals, CString& unitText);
 void SetRadiusProgramming(bool radius);
 void SetUnitSystem(int unitSystem, const char* lengthText, const char* feedPerMinText);
 int GetLengthDecimals();

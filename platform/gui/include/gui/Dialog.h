@@ -15,47 +15,15 @@
 #include <vector>
 
 #include "core/CString.h"
+#include "core/DialogItems.h"
 #include "gui/Wnd.h"
 
 class CDataExchange;
 
-enum class DlgItemKind {
-  Static,     // a label
-  Edit,       // a one-line edit field
-  MultiEdit,  // an edit field of several lines
-  Button,
-  DefButton,  // the button Enter presses
-  Check,
-  Radio,      // WS_GROUP starts a new group
-  ComboEdit,  // combo box with an edit field
-  ComboList,  // drop-down list
-  Group,      // group frame
-};
+// The template records, the template registry and the control seam that
+// CDialog implements are in core/DialogItems.h.
 
-struct DlgItemTemplate {
-  DlgItemKind kind = DlgItemKind::Static;
-  UINT id = 0;
-  CString text;
-  RECT rect;  // pixels in the client area
-  DWORD style = WS_VISIBLE | WS_TABSTOP;
-};
-
-struct DlgTemplate {
-  UINT id = 0;
-  CString name;  // for templates registered by name
-  CString caption;
-  int cx = 0;
-  int cy = 0;
-  std::vector<DlgItemTemplate> items;
-};
-
-// A later template under the same id or name replaces the earlier one.
-void RegisterDialogTemplate(const DlgTemplate& dlgTemplate);
-// Copies of the registered templates; false when there is none.
-bool FindDialogTemplate(UINT nID, DlgTemplate& out);
-bool FindDialogTemplate(const char* lpszName, DlgTemplate& out);
-
-class CDialog : public CWnd {
+class CDialog : public CWnd, public CDialogItems {
  public:
   CDialog();
   explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
@@ -82,6 +50,32 @@ class CDialog : public CWnd {
   // Fills the template used when the dialog is made (dialogs built in code).
   void SetTemplate(const DlgTemplate& dlgTemplate);
 
+  // The control seam over the dialog's widgets.
+  bool HasItem(int id) const override;
+  DlgItemKind GetItemKind(int id) const override;
+  CString GetItemText(int id) const override;
+  void SetItemText(int id, const char* text) override;
+  bool GetItemModify(int id) const override;
+  void SetItemModify(int id, bool modified) override;
+  void LimitItemText(int id, int nChars) override;
+  int GetItemCheck(int id) const override;
+  void SetItemCheck(int id, int check) override;
+  int GetRadioIndex(int firstId) const override;
+  void SetRadioIndex(int firstId, int index) override;
+  bool IsItemEnabled(int id) const override;
+  void EnableItem(int id, bool enable) override;
+  bool IsItemVisible(int id) const override;
+  void ShowItem(int id, bool show) override;
+  void FocusItem(int id, bool selectText) override;
+  int GetFocusItem() const override;
+  int GetItemStringCount(int id) const override;
+  CString GetItemString(int id, int index) const override;
+  int AddItemString(int id, const char* text) override;
+  void ResetItemStrings(int id) override;
+  int GetItemSelection(int id) const override;
+  void SetItemSelection(int id, int index) override;
+  void Beep(UINT type) override;
+
  protected:
   // Runs UpdateData(FALSE); TRUE puts the focus on the first control.
   virtual BOOL OnInitDialog();
@@ -98,6 +92,7 @@ class CDialog : public CWnd {
   CWnd* m_pParentWnd = nullptr;
 
  private:
+  QWidget* ItemWidget(int id) const;
   BOOL CreateFromTemplate(CWnd* pParentWnd);
   void ConnectControl(QWidget* control, const DlgItemTemplate& item);
 

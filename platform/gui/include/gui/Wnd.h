@@ -22,6 +22,7 @@
 
 #include "core/CString.h"
 #include "core/CmdTarget.h"
+#include "core/DialogItems.h"
 #include "core/Types.h"
 #include "gui/CmdRouting.h"
 
@@ -57,29 +58,11 @@ enum : UINT {
 // Hit-test codes.
 enum : int { HTCLIENT = 1, HTCAPTION = 2 };
 
-// Window styles and extended styles.
-enum : DWORD {
-  WS_OVERLAPPED = 0x00000000,
-  WS_POPUP = 0x80000000,
-  WS_CHILD = 0x40000000,
-  WS_VISIBLE = 0x10000000,
-  WS_DISABLED = 0x08000000,
-  WS_CAPTION = 0x00C00000,
-  WS_GROUP = 0x00020000,
-  WS_TABSTOP = 0x00010000,
-};
+// Window styles (WS_*) and control notifications (BN_*, EN_*, CBN_*) come
+// from core/DialogItems.h; the extended styles are the window layer's.
 enum : DWORD { WS_EX_TOPMOST = 0x00000008, WS_EX_LAYERED = 0x00080000 };
 
 enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOW = 5 };
-
-// Control notifications, in the high word of WM_COMMAND's wParam.
-enum : UINT {
-  BN_CLICKED = 0,
-  CBN_SELCHANGE = 1,
-  EN_SETFOCUS = 0x0100,
-  EN_KILLFOCUS = 0x0200,
-  EN_CHANGE = 0x0300,
-};
 
 // SetWindowPos and RedrawWindow flags.
 enum : UINT { SWP_NOSIZE = 0x0001, SWP_NOMOVE = 0x0002, SWP_NOZORDER = 0x0004, SWP_NOACTIVATE = 0x0010 };

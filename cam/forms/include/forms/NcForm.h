@@ -1,0 +1,77 @@
+// One CAM dialog's logic without a window: initialisation, command
+// handling, data exchange over the dialog's fields struct (a
+// CNcDialogFields of ncops/NcEditor.h), OK and the end code. A form works
+// on the dialog's controls through the control seam, so the same logic runs
+// in a window and headless on a CFormState.
+//
+// Forms are registered by dialog template id; an edit host makes the form
+// of a fields struct's nDialogId.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "core/Types.h"
+#include "ncops/NcEditor.h"
+
+class CDataExchange;
+class CDialogItems;
+
+class CNcForm {
+ public:
+  CNcForm(CDialogItems& items, CNcDialogFields& fields, CNcDocument* pDoc)
+      : m_items(items), m_fields(fields), m_pDoc(pDoc) {}
+  virtual ~CNcForm() = default;
+  CNcForm(const CNcForm&) = delete;
+  CNcForm& operator=(const CNcForm&) = delete;
+
+  // Fills the controls from the fields; TRUE lets the focus go to the
+  // first control.
+  virtual BOOL OnInitDialog();
+  // A control's notification (BN_CLICKED, EN_KILLFOCUS, ...); TRUE when
+  // handled. Clicks of IDOK and IDCANCEL run OnOK and OnCancel.
+  virtual BOOL OnCommand(UINT id, UINT code);
+  virtual void DoDataExchange(CDataExchange* pDX) {}
+  // Reads and checks every field; ends with IDOK when that succeeded.
+  virtual void OnOK();
+  virtual void OnCancel();
+
+  // FALSE when a check failed: the focus is then on the failing field and
+  // the fields after it were not read.
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+  void EndDialog(int nResult);
+  bool IsEnded() const { return m_bEnded; }
+  int GetEndCode() const { return m_nEndCode; }
+
+  CDialogItems& Items() { return m_items; }
+  CNcDialogFields& Fields() { return m_fields; }
+  CNcDocument* GetDocument() const { return m_pDoc; }
+
+ private:
+  CDialogItems& m_items;
+  CNcDialogFields& m_fields;
+  CNcDocument* m_pDoc;
+  bool m_bEnded = false;
+  int m_nEndCode = NC_DIALOG_CANCEL;
+};
+
+// Makes the form of a dialog over its controls and fields; the fields are
+// the dialog's own struct (the factory casts them).
+using NcFormFactory = std::function<std::unique_ptr<CNcForm>(CDialogItems&, CNcDialogFields&, CNcDocument*)>;
+
+// A later registration under the same id replaces the earlier one.
+void RegisterNcForm(UINT nDialogId, NcFormFactory factory);
+void UnregisterNcForm(UINT nDialogId);
+// Null when no form is registered under the fields' dialog id.
+std::unique_ptr<CNcForm> CreateNcForm(CDialogItems& items, CNcDialogFields& fields, CNcDocument* pDoc);
+
+// Registers a form class F constructible from (items, fields struct T, doc)
+// under the dialog id; a fields struct of another type makes no form.
+template <class F, class T>
+void RegisterNcFormClass(UINT nDialogId) {
+  RegisterNcForm(nDialogId, [](CDialogItems& items, CNcDialogFields& fields, CNcDocument* pDoc) -> std::unique_ptr<CNcForm> {
+    auto* own = dynamic_cast<T*>(&fields);
+    if (!own) return nullptr;
+    return std::make_unique<F>(items, *own, pDoc);
+  });
+}
