@@ -86,11 +86,7 @@ void GPrintJob::EndPage() {
   m_pDC->EndPage();
 }
 
-GPrintUnit::GPrintUnit(GPrintJob* pJob) : m_pJob(pJob) {
-  CreatePageFont(m_fontHeader, 100, true);
-  CreatePageFont(m_fontHeading, 90, true);
-  CreatePageFont(m_fontBody, 90, false);
-}
+GPrintUnit::GPrintUnit(GPrintJob* pJob) : m_pJob(pJob) {}
 
 GPrintUnit::~GPrintUnit() = default;
 
@@ -116,6 +112,10 @@ CFont* GPrintUnit::SetActiveFont(CFont* pFont) {
 
 BOOL GPrintUnit::Print() {
   if (!GetDC()) return FALSE;
+  // The fonts are made for the printer's resolution.
+  CreatePageFont(m_fontHeader, 100, true);
+  CreatePageFont(m_fontHeading, 90, true);
+  CreatePageFont(m_fontBody, 90, false);
   if (!StartPage()) return FALSE;
   const BOOL ok = PrintBody();
   EndPage();

@@ -182,6 +182,8 @@ TEST(ListRowLookTest, PlainListDrawsNoProgramColours) {
   item.iItem = 1;
   item.iImage = 17;
   list.SetItem(item);
+  // A right-aligned cell that has to be shortened is drawn left aligned.
+  list.SetItemText(1, 1, "T12 in the long holder");
   parent.ShowWindow(SW_SHOW);
   const QImage shot = list.GetSafeHwnd()->grab().toImage();
   for (int i = 0; i < 2; ++i) {
@@ -190,6 +192,14 @@ TEST(ListRowLookTest, PlainListDrawsNoProgramColours) {
     EXPECT_GT(CountPixels(shot, label, RGB(0, 0, 0)), 20);
     EXPECT_EQ(CountPixels(shot, label, RGB(255, 0, 0)) + CountPixels(shot, label, RGB(255, 0, 255)), 0);
   }
+  RECT cell;
+  list.GetSubItemRect(0, 1, LVIR_BOUNDS, cell);
+  const RECT leftPart{cell.left, cell.top, cell.left + 25, cell.bottom};
+  const RECT rightPart{cell.right - 25, cell.top, cell.right, cell.bottom};
+  EXPECT_EQ(CountPixels(shot, leftPart, RGB(0, 0, 0)), 0);
+  EXPECT_GT(CountPixels(shot, rightPart, RGB(0, 0, 0)), 10);
+  list.GetSubItemRect(1, 1, LVIR_BOUNDS, cell);
+  EXPECT_GT(CountPixels(shot, RECT{cell.left, cell.top, cell.left + 25, cell.bottom}, RGB(0, 0, 0)), 10);
 }
 
 TEST(ListRowLookTest, ShorteningKeepsTheLeadingCharactersThatFit) {
@@ -293,6 +303,9 @@ TEST_F(EditFixture, EndWritesTheCellAndTellsTheParent) {
   Click(Cell(2, 1));
   ASSERT_NE(EditField(), nullptr);
   EditField()->setText("T7");
+  // The list with its editor open, for a person to look at.
+  parent.GetSafeHwnd()->grab().toImage().save(QString::fromUtf8(getenv("TEST_TMPDIR") ? getenv("TEST_TMPDIR") : "/tmp") +
+                                               "/editor.png");
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(EditField(), &enter);
   EXPECT_EQ(list.GetItemText(2, 1), "T7");

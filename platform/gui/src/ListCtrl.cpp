@@ -209,15 +209,17 @@ int CListCtrl::InsertItem(const LVITEM& item) {
   if (item.iItem < 0 || item.iSubItem != 0) return -1;
   const int at = std::min(item.iItem, GetItemCount());
   Item row;
+  row.texts.reserve(static_cast<size_t>(std::max(GetColumnCount(), 1)));
   if (item.mask & LVIF_TEXT) row.texts.push_back(item.text);
   if (item.mask & LVIF_IMAGE) row.image = item.iImage;
   if (item.mask & LVIF_PARAM) row.data = item.lParam;
-  if (item.mask & LVIF_STATE) row.state = item.state & item.stateMask;
   m_items.insert(m_items.begin() + at, std::move(row));
   if (m_nAnchor >= at) ++m_nAnchor;
+  if (m_nFocused >= at) ++m_nFocused;
   if (m_nEditItem >= at) ++m_nEditItem;
-  UpdateScrollBars();
-  Invalidate(FALSE);
+  if (item.mask & LVIF_STATE) ChangeState(at, item.state, item.stateMask);
+  ScheduleScrollBars();
+  InvalidateRows();
   return at;
 }
 
@@ -231,9 +233,11 @@ BOOL CListCtrl::DeleteItem(int nItem) {
   m_items.erase(m_items.begin() + nItem);
   if (m_nAnchor == nItem) m_nAnchor = -1;
   else if (m_nAnchor > nItem) --m_nAnchor;
+  if (m_nFocused == nItem) m_nFocused = -1;
+  else if (m_nFocused > nItem) --m_nFocused;
   if (m_nEditItem > nItem) --m_nEditItem;
   ScrollTo(m_nTop, m_xScroll);
-  Invalidate(FALSE);
+  InvalidateRows();
   return TRUE;
 }
 
@@ -241,9 +245,9 @@ BOOL CListCtrl::DeleteAllItems() {
   m_nEditItem = -1;
   EndLabelEdit(false);
   m_items.clear();
-  m_nAnchor = -1;
+  m_nAnchor = m_nFocused = -1;
   ScrollTo(0, m_xScroll);
-  Invalidate(FALSE);
+  InvalidateRows();
   return TRUE;
 }
 
@@ -257,7 +261,7 @@ BOOL CListCtrl::SetItem(const LVITEM& item) {
   if (item.mask & LVIF_IMAGE) row.image = item.iImage;
   if (item.mask & LVIF_PARAM) row.data = item.lParam;
   if (item.mask & LVIF_STATE) ChangeState(item.iItem, item.state, item.stateMask);
-  Invalidate(FALSE);
+  InvalidateRows();
   return TRUE;
 }
 
@@ -276,7 +280,7 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCSTR lpszText) {
   std::vector<CString>& texts = m_items[static_cast<size_t>(nItem)].texts;
   if (texts.size() <= static_cast<size_t>(nSubItem)) texts.resize(static_cast<size_t>(nSubItem) + 1);
   texts[static_cast<size_t>(nSubItem)] = lpszText ? lpszText : "";
-  Invalidate(FALSE);
+  InvalidateRows();
   return TRUE;
 }
 
@@ -312,10 +316,8 @@ UINT CListCtrl::GetItemState(int nItem, UINT nMask) const {
 
 void CListCtrl::ChangeState(int nItem, UINT nState, UINT nMask) {
   // One row has the focus; a single-selection list has one selected row.
-  if ((nMask & LVIS_FOCUSED) && (nState & LVIS_FOCUSED)) {
-    for (int i = 0; i < GetItemCount(); ++i) {
-      if (i != nItem && (m_items[static_cast<size_t>(i)].state & LVIS_FOCUSED)) ChangeState(i, 0, LVIS_FOCUSED);
-    }
+  if ((nMask & LVIS_FOCUSED) && (nState & LVIS_FOCUSED) && m_nFocused != nItem && IsValidItem(m_nFocused)) {
+    ChangeState(m_nFocused, 0, LVIS_FOCUSED);
   }
   if ((m_dwListStyle & LVS_SINGLESEL) && (nMask & LVIS_SELECTED) && (nState & LVIS_SELECTED)) {
     for (int i = 0; i < GetItemCount(); ++i) {
@@ -325,8 +327,10 @@ void CListCtrl::ChangeState(int nItem, UINT nState, UINT nMask) {
   Item& row = m_items[static_cast<size_t>(nItem)];
   const UINT old = row.state;
   row.state = (old & ~nMask) | (nState & nMask);
+  if (row.state & LVIS_FOCUSED) m_nFocused = nItem;
+  else if (m_nFocused == nItem) m_nFocused = -1;
   if (row.state == old) return;
-  Invalidate(FALSE);
+  InvalidateRows();
   NMLISTVIEW nm;
   nm.iItem = nItem;
   nm.uNewState = row.state;
@@ -337,6 +341,7 @@ void CListCtrl::ChangeState(int nItem, UINT nState, UINT nMask) {
 }
 
 int CListCtrl::GetNextItem(int nItem, UINT nFlags) const {
+  if (nFlags == LVNI_FOCUSED) return m_nFocused > nItem ? m_nFocused : -1;
   for (int i = std::max(nItem + 1, 0); i < GetItemCount(); ++i) {
     const UINT state = m_items[static_cast<size_t>(i)].state;
     if ((nFlags & LVNI_FOCUSED) && !(state & LVIS_FOCUSED)) continue;
@@ -530,11 +535,28 @@ void CListCtrl::UpdateScrollBars() {
   m_bSyncingBars = false;
 }
 
+void CListCtrl::ScheduleScrollBars() {
+  QWidget* w = GetSafeHwnd();
+  if (!w || m_bBarsScheduled) return;
+  // A list being filled row by row sets its bars once, when the filling is
+  // done and the events run again.
+  m_bBarsScheduled = true;
+  const std::shared_ptr<bool> alive = m_alive;
+  QMetaObject::invokeMethod(
+      w,
+      [this, alive] {
+        if (!*alive) return;
+        m_bBarsScheduled = false;
+        UpdateScrollBars();
+      },
+      Qt::QueuedConnection);
+}
+
 void CListCtrl::ScrollTo(int nTop, int xScroll) {
   m_nTop = nTop;
   m_xScroll = xScroll;
   UpdateScrollBars();
-  Invalidate(FALSE);
+  InvalidateRows();
 }
 
 BOOL CListCtrl::Scroll(SIZE size) {
@@ -594,12 +616,12 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (kind < 0 || kind > 2) return 0;
       CImageList* old = m_pImageLists[kind];
       m_pImageLists[kind] = reinterpret_cast<CImageList*>(lParam);
-      Invalidate(FALSE);
+      InvalidateRows();
       return reinterpret_cast<LRESULT>(old);
     }
-    case LVM_SETTEXTCOLOR: m_crText = static_cast<COLORREF>(lParam); Invalidate(FALSE); return TRUE;
-    case LVM_SETTEXTBKCOLOR: m_crTextBk = static_cast<COLORREF>(lParam); Invalidate(FALSE); return TRUE;
-    case LVM_SETBKCOLOR: m_crBk = static_cast<COLORREF>(lParam); Invalidate(FALSE); return TRUE;
+    case LVM_SETTEXTCOLOR: m_crText = static_cast<COLORREF>(lParam); InvalidateRows(); return TRUE;
+    case LVM_SETTEXTBKCOLOR: m_crTextBk = static_cast<COLORREF>(lParam); InvalidateRows(); return TRUE;
+    case LVM_SETBKCOLOR: m_crBk = static_cast<COLORREF>(lParam); InvalidateRows(); return TRUE;
     case WM_LBUTTONDOWN:
       ClickItem(static_cast<UINT>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
@@ -636,7 +658,7 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: Invalidate(FALSE); return 0;
+    case WM_KILLFOCUS: InvalidateRows(); return 0;
     case WM_KEYDOWN: {
       const int focus = GetNextItem(-1, LVNI_FOCUSED);
       int target = focus;
@@ -759,14 +781,20 @@ void CListCtrl::OnSize(UINT nType, int cx, int cy) {
   UpdateScrollBars();
 }
 
-void CListCtrl::OnPaint() {
-  CPaintDC dc(this);
-  RECT client;
-  GetClientRect(&client);
-  PaintList(&dc, client);
+void CListCtrl::InvalidateRows() {
+  // Once until the next paint: filling a list changes thousands of cells.
+  if (m_bRowsInvalid && IsWindow()) return;
+  m_bRowsInvalid = true;
+  Invalidate(FALSE);
 }
 
-void CListCtrl::PaintList(CDC* pDC, const RECT& clip) {
+void CListCtrl::OnPaint() {
+  m_bRowsInvalid = false;
+  CPaintDC dc(this);
+  PaintList(&dc);
+}
+
+void CListCtrl::PaintList(CDC* pDC) {
   RECT client, rows;
   GetClientRect(&client);
   GetRowArea(&rows);
@@ -788,8 +816,7 @@ void CListCtrl::PaintList(CDC* pDC, const RECT& clip) {
     dis.hwndItem = this;
     dis.pDC = pDC;
     GetItemRect(i, &dis.rcItem, LVIR_BOUNDS);
-    if (!RECT{dis.rcItem.left, dis.rcItem.top, std::max(dis.rcItem.right, clip.right), dis.rcItem.bottom}.IsRectEmpty())
-      DrawItem(&dis);
+    DrawItem(&dis);
   }
   if (m_dwExStyle & LVS_EX_GRIDLINES) {
     CPen grid(PS_SOLID, 0, RGB(0xD0, 0xD0, 0xD0));

@@ -287,7 +287,7 @@ class CListCtrl : public CWnd {
   virtual BOOL OnNotifyReflect(NMHDR& nm, LRESULT* pResult);
 
   // Paints the rows, header and gridlines into the context.
-  void PaintList(CDC* pDC, const RECT& clip);
+  void PaintList(CDC* pDC);
 
  private:
   struct Column {
@@ -307,6 +307,8 @@ class CListCtrl : public CWnd {
   void ChangeState(int nItem, UINT nState, UINT nMask);
   void SetFocusRow(int nItem, bool bSelectOnly);
   void UpdateScrollBars();
+  void ScheduleScrollBars();
+  void InvalidateRows();
   void ScrollTo(int nTop, int xScroll);
   int TotalWidth() const;
   void DrawHeader(CDC* pDC);
@@ -326,9 +328,12 @@ class CListCtrl : public CWnd {
   int m_nTop = 0;
   int m_xScroll = 0;
   int m_nAnchor = -1;
+  int m_nFocused = -1;
   QScrollBar* m_pVScroll = nullptr;
   QScrollBar* m_pHScroll = nullptr;
   bool m_bSyncingBars = false;
+  bool m_bBarsScheduled = false;
+  bool m_bRowsInvalid = false;
   // The label editor of EditLabel and its row.
   QPointer<QLineEdit> m_pLabelEdit;
   int m_nEditItem = -1;
