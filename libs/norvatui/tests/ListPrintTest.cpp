@@ -115,6 +115,27 @@ TEST_F(PrintFixture, RowsGoOnOnTheNextPageUnderTheHeadingsAgain) {
   EXPECT_FALSE(pages.front().contains("Row150"));
 }
 
+// The data page's cell texts as it prints them.
+class CDataPageProbe : public CListCtrlDataPageEx {
+ public:
+  using CListCtrlDataPageEx::CListCtrlDataPageEx;
+  using CListCtrlDataPageEx::GetCellText;
+};
+
+TEST_F(PrintFixture, ColumnZeroPrintsAtMostTwoHundredCharacters) {
+  CString longText;
+  for (int i = 0; i < 150; ++i) longText += "Żx";  // 300 characters, 450 bytes
+  list.SetItemText(0, 0, longText);
+  list.SetItemText(0, 3, longText);
+  CListCtrlPrintJobEx job(&list, 1, "x");
+  CDataPageProbe page(&job, &list, 3, 4);
+  EXPECT_EQ(page.GetColumns(), (std::vector<int>{0, 3, 4}));
+  const CString cut = page.GetCellText(0, 0);
+  EXPECT_EQ(QString::fromUtf8(cut.GetString()).size(), 200);
+  EXPECT_EQ(longText.Left(cut.GetLength()), cut);
+  EXPECT_EQ(page.GetCellText(0, 3), longText);  // the other columns whole
+}
+
 TEST_F(PrintFixture, AFailedPrintLeavesNoFileAndMarginsWiderThanThePageFail) {
   CListCtrlPrintJobEx job(&list, 1, "x");
   job.SetOutputFile(folder.Child("no/such/folder.pdf"));

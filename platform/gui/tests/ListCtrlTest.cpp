@@ -201,6 +201,18 @@ TEST(ImageListTest, StripIsCutTransparentAndBlendedHalfAndHalf) {
   EXPECT_EQ(qAlpha(over.pixel(1, 1)), 0);
   EXPECT_EQ(QColor(over.pixel(6, 6)), QColor(0, 0, 200));
   EXPECT_FALSE(images.SetOverlayImage(5, 1));
+
+  // What cannot make images adds none.
+  CImageList bad;
+  EXPECT_FALSE(bad.Create(0, 16, ILC_MASK, 0, 1));
+  EXPECT_FALSE(bad.Create(48123, 16, 0, RGB(255, 0, 255)));  // no such bitmap
+  int cx = -1, cy = -1;
+  EXPECT_FALSE(bad.GetIconSize(cx, cy));
+  EXPECT_EQ(cx, -1);
+  EXPECT_EQ(images.Add(QImage(8, 16, QImage::Format_RGB32)), -1);
+  EXPECT_EQ(images.Add(QImage()), -1);
+  EXPECT_EQ(images.GetImageCount(), 2);
+  EXPECT_FALSE(images.Draw(&dc, 7, POINT{0, 0}, ILD_NORMAL));
 }
 
 TEST(PrinterDCTest, PdfPagesAtTheResolutionAndSizeOfThePaper) {
