@@ -79,7 +79,8 @@ void CListRowLook::DrawRow(CListCtrl& list, const DRAWITEMSTRUCT& dis, bool bPro
   lvi.stateMask = 0xFFFF;
   if (!list.GetItem(lvi)) return;
   const CString label = FitBuffer(lvi.text);
-  const bool hasFocus = list.HasFocus();
+  // The focus in an editor over a cell is still the list's.
+  const bool hasFocus = list.IsFocusWithin();
 
   // 2. Selected?
   const bool selected = ((lvi.state & LVIS_SELECTED) && (hasFocus || (list.GetStyle() & LVS_SHOWSELALWAYS))) ||

@@ -302,6 +302,9 @@ TEST_F(EditFixture, EndWritesTheCellAndTellsTheParent) {
   Focus(2);
   Click(Cell(2, 1));
   ASSERT_NE(EditField(), nullptr);
+  EXPECT_TRUE(EditField()->hasFocus());
+  EXPECT_TRUE(list.IsFocusWithin());
+  EXPECT_FALSE(list.HasFocus());
   EditField()->setText("T7");
   // The list with its editor open, for a person to look at.
   parent.GetSafeHwnd()->grab().toImage().save(QString::fromUtf8(getenv("TEST_TMPDIR") ? getenv("TEST_TMPDIR") : "/tmp") +

@@ -1,5 +1,6 @@
 #include "gui/ListCtrl.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -503,6 +504,12 @@ bool CListCtrl::HasFocus() const {
   return w && w->hasFocus();
 }
 
+bool CListCtrl::IsFocusWithin() const {
+  QWidget* w = GetSafeHwnd();
+  QWidget* focus = QApplication::focusWidget();
+  return w && focus && (focus == w || w->isAncestorOf(focus));
+}
+
 // Scrolling.
 
 void CListCtrl::UpdateScrollBars() {
@@ -802,7 +809,7 @@ void CListCtrl::PaintList(CDC* pDC) {
   CFont font;
   font.CreateFontIndirect(m_font);
   CFont* oldFont = pDC->SelectObject(&font);
-  const bool focus = HasFocus();
+  const bool focus = IsFocusWithin();
   const int last = std::min(GetItemCount(), m_nTop + (rows.bottom - rows.top) / m_cyRow + 1);
   for (int i = m_nTop; i < last; ++i) {
     DRAWITEMSTRUCT dis;
@@ -873,7 +880,7 @@ void CListCtrl::DrawStandardRow(const DRAWITEMSTRUCT& dis) {
   const int item = static_cast<int>(dis.itemID);
   const UINT state = GetItemState(item, ~0u);
   const bool selected =
-      ((state & LVIS_SELECTED) && (HasFocus() || (m_dwListStyle & LVS_SHOWSELALWAYS))) || (state & LVIS_DROPHILITED);
+      ((state & LVIS_SELECTED) && (IsFocusWithin() || (m_dwListStyle & LVS_SHOWSELALWAYS))) || (state & LVIS_DROPHILITED);
   RECT row;
   GetItemRect(item, &row, LVIR_SELECTBOUNDS);
   if (selected) FillSolidRect(pDC, row, GetSysColor(COLOR_HIGHLIGHT));

@@ -258,8 +258,11 @@ class CListCtrl : public CWnd {
   // Label editing of column 0 (LVN_BEGINLABELEDIT, then an edit field over
   // the label); false when refused or the row does not exist.
   bool EditLabel(int nItem);
-  // Whether the list has the keyboard focus.
+  // Whether the list itself has the keyboard focus.
   bool HasFocus() const;
+  // Whether the list or one of its own child windows (an editor over a
+  // cell) has it: the rows are drawn as in a focused list then.
+  bool IsFocusWithin() const;
 
   // Sends a notification: first to OnNotifyReflect, then, when that did not
   // handle it, to the parent. The answer.
