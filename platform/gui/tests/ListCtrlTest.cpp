@@ -250,6 +250,12 @@ TEST(PrinterDCTest, AnUnwritableFileFailsTheDocumentAndAnAbortWritesNothing) {
   EXPECT_EQ(bad.EndDoc(), SP_ERROR);
   EXPECT_FALSE(bad.GetLastError().IsEmpty());
 
+  // A printer that is not there gives no output.
+  CPrinterDC none;
+  EXPECT_FALSE(none.CreatePrinter("No printer of this name"));
+  EXPECT_FALSE(none.HasOutput());
+  EXPECT_EQ(none.StartDoc("x"), SP_ERROR);
+
   const CString path = folder.Child("kept.pdf");
   {
     QFile old(QString::fromUtf8(path.GetString()));
