@@ -14,6 +14,7 @@
 #include "core/Exceptions.h"
 #include "core/SafeSave.h"
 #include "gui/Wnd.h"
+#include "QtConvert.h"
 
 namespace {
 
@@ -21,19 +22,6 @@ namespace {
 // without a window (a command-line export, a test) gets one here. It is the
 // widget application, so that windows can still be opened afterwards.
 void EnsureGuiApplication() { EnsureWidgetApplication(); }
-
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-Qt::PenStyle ToQtStyle(int style) {
-  switch (style) {
-    case PS_DASH: return Qt::DashLine;
-    case PS_DOT: return Qt::DotLine;
-    case PS_DASHDOT: return Qt::DashDotLine;
-    case PS_DASHDOTDOT: return Qt::DashDotDotLine;
-    case PS_NULL: return Qt::NoPen;
-    default: return Qt::SolidLine;
-  }
-}
 
 }  // namespace
 

@@ -1,0 +1,89 @@
+// Messages, notification records and drawing helpers shared by the common
+// controls (the list control, its in-place editors, coloured edit fields).
+//
+// A control tells its parent of what happens with WM_NOTIFY: wParam is the
+// control's id, lParam points to a record that starts with an NMHDR. A
+// control first offers its own notifications to itself (reflection); what
+// it handles there does not reach the parent.
+#pragma once
+
+#include "core/CString.h"
+#include "core/DeviceContext.h"
+#include "gui/Wnd.h"
+
+class QImage;
+
+enum : UINT {
+  WM_SETFOCUS = 0x0007,
+  WM_KILLFOCUS = 0x0008,
+  WM_NOTIFY = 0x004E,
+  WM_KEYDOWN = 0x0100,
+  WM_HSCROLL = 0x0114,
+  WM_VSCROLL = 0x0115,
+  WM_LBUTTONDBLCLK = 0x0203,
+  WM_MOUSEWHEEL = 0x020A,
+};
+
+// Scroll-bar codes, in the low word of WM_HSCROLL and WM_VSCROLL's wParam
+// (the position of SB_THUMBPOSITION in the high word).
+enum : UINT {
+  SB_LINEUP = 0,
+  SB_LINEDOWN = 1,
+  SB_PAGEUP = 2,
+  SB_PAGEDOWN = 3,
+  SB_THUMBPOSITION = 4,
+  SB_THUMBTRACK = 5,
+  SB_TOP = 6,
+  SB_BOTTOM = 7,
+  SB_ENDSCROLL = 8,
+};
+enum : UINT { SB_LINELEFT = SB_LINEUP, SB_LINERIGHT = SB_LINEDOWN, SB_PAGELEFT = SB_PAGEUP, SB_PAGERIGHT = SB_PAGEDOWN };
+
+// Virtual keys of WM_KEYDOWN.
+enum : UINT {
+  VK_RETURN = 0x0D,
+  VK_ESCAPE = 0x1B,
+  VK_PRIOR = 0x21,
+  VK_NEXT = 0x22,
+  VK_END = 0x23,
+  VK_HOME = 0x24,
+  VK_UP = 0x26,
+  VK_DOWN = 0x28,
+  VK_F2 = 0x71,
+};
+
+struct NMHDR {
+  CWnd* hwndFrom = nullptr;
+  UINT_PTR idFrom = 0;
+  int code = 0;
+};
+
+// Common notification codes.
+enum : int { NM_CLICK = -2, NM_DBLCLK = -3 };
+
+// System colours of the controls.
+enum : int {
+  COLOR_WINDOW = 5,
+  COLOR_WINDOWTEXT = 8,
+  COLOR_HIGHLIGHT = 13,
+  COLOR_HIGHLIGHTTEXT = 14,
+  COLOR_BTNFACE = 15,
+  COLOR_GRAYTEXT = 17,
+};
+// The colour of the platform's palette for the index (black for others).
+COLORREF GetSysColor(int nIndex);
+
+// Drawing that the plain context does not offer, for the contexts of this
+// layer (image and window contexts, the printer context); other contexts
+// draw nothing. Rectangles and points are logical units.
+void FillSolidRect(CDC* pDC, const RECT& rect, COLORREF color);
+// The image at (x, y), blended over what is there by its alpha.
+void DrawImage(CDC* pDC, int x, int y, const QImage& image);
+// A dotted frame just inside the rectangle, inverting the pixels.
+void DrawFocusRect(CDC* pDC, const RECT& rect);
+
+// The text as it fits into nWidth with nOffset added (measured in the
+// context's font): the text itself when it fits, else as many leading
+// characters as fit followed by "..." (one character and "..." at the
+// least).
+CString MakeShortString(CDC* pDC, const CString& text, int nWidth, int nOffset);

@@ -1,0 +1,275 @@
+// The report list: rows, state bits, hit tests and label editing with its
+// notifications; image lists cut from strips with a transparent colour and
+// blended; the printer context over a PDF file.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QApplication>
+
+#include <cstdlib>
+#include <vector>
+
+#include "GuiTestSupport.h"
+#include "core/TempFile.h"
+#include "gui/ImageList.h"
+#include "gui/ListCtrl.h"
+#include "gui/PrinterDC.h"
+#include "gui/QtImageDC.h"
+
+namespace {
+
+// A parent that records the notifications and answers label editing.
+class CNotifyParent : public CWnd {
+ public:
+  CNotifyParent() {
+    MapMessage(WM_NOTIFY, [this](WPARAM, LPARAM lParam) -> LRESULT {
+      const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+      codes.push_back(nm->code);
+      if (nm->code == LVN_BEGINLABELEDIT) return refuseEdit ? TRUE : FALSE;
+      if (nm->code == LVN_ENDLABELEDIT) {
+        const auto* info = reinterpret_cast<const NMLVDISPINFO*>(lParam);
+        endTexts.push_back((info->item.mask & LVIF_TEXT) ? info->item.text : CString("<cancelled>"));
+        return TRUE;
+      }
+      return 0;
+    });
+  }
+  std::vector<int> codes;
+  std::vector<CString> endTexts;
+  bool refuseEdit = false;
+};
+
+struct ListFixture : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(parent.CreateEx(0, "list", WS_POPUP, 0, 0, 400, 200, nullptr));
+    ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT | LVS_EDITLABELS, RECT{0, 0, 400, 200}, &parent, 77));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 120);
+    list.InsertColumn(1, "Depth", LVCFMT_RIGHT, 80);
+    list.InsertColumn(2, "Feed", LVCFMT_CENTER, 80);
+    for (int i = 0; i < 4; ++i) {
+      CString name;
+      name.Format("Row %d", i);
+      list.InsertItem(i, name, i);
+      list.SetItemText(i, 1, "1.5");
+      list.SetItemData(i, static_cast<uintptr_t>(100 + i));
+    }
+  }
+  CNotifyParent parent;
+  CListCtrl list;
+};
+
+TEST_F(ListFixture, RowsKeepTextsDataAndOneFocusedRow) {
+  list.InsertItem(1, "Inserted");
+  EXPECT_EQ(list.GetItemCount(), 5);
+  EXPECT_EQ(list.GetItemText(2, 0), "Row 1");
+  EXPECT_EQ(list.GetItemData(2), 101u);
+  EXPECT_EQ(list.GetItemText(2, 1), "1.5");
+  EXPECT_EQ(list.GetItemText(2, 2), "");
+  // Cells of rows and columns that do not exist are refused.
+  EXPECT_FALSE(list.SetItemText(9, 0, "x"));
+  EXPECT_FALSE(list.SetItemText(0, 3, "x"));
+  EXPECT_EQ(list.GetItemText(9, 0), "");
+
+  list.SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+  list.SetItemState(3, LVIS_FOCUSED | LVIS_SELECTED | INDEXTOSTATEIMAGEMASK(5),
+                    LVIS_FOCUSED | LVIS_SELECTED | LVIS_STATEIMAGEMASK);
+  EXPECT_EQ(list.GetItemState(0, LVIS_FOCUSED), 0u);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 3);
+  EXPECT_EQ(list.GetSelectedCount(), 2u);
+  EXPECT_EQ(list.GetNextItem(0, LVNI_SELECTED), 3);
+  EXPECT_EQ(list.GetItemState(3, LVIS_STATEIMAGEMASK) >> 12, 5u);
+  EXPECT_FALSE(parent.codes.empty());
+  EXPECT_EQ(parent.codes.back(), LVN_ITEMCHANGED);
+}
+
+TEST_F(ListFixture, HitTestsFindRowsColumnsAndParts) {
+  CImageList states;
+  states.Create(12, 12, ILC_MASK, 0, 1);
+  CImageList icons;
+  icons.Create(16, 16, ILC_MASK, 0, 1);
+  list.SetImageList(&states, LVSIL_STATE);
+  list.SetImageList(&icons, LVSIL_SMALL);
+  const int top = list.GetHeaderHeight();
+  const int row = list.GetRowHeight();
+  struct Case {
+    POINT pt;
+    int item;
+    int sub;
+    UINT flags;
+  };
+  const Case cases[] = {
+      {{5, top + 2}, 0, 0, LVHT_ONITEMSTATEICON},
+      {{14, top + row + 2}, 1, 0, LVHT_ONITEMICON},
+      {{40, top + 2 * row + 2}, 2, 0, LVHT_ONITEMLABEL},
+      {{150, top + 3 * row + 2}, 3, 1, LVHT_ONITEMLABEL},
+      {{210, top + 2}, 0, 2, LVHT_ONITEMLABEL},
+      {{300, top + 2}, -1, -1, LVHT_NOWHERE},       // right of the last column
+      {{40, top + 4 * row + 2}, -1, -1, LVHT_NOWHERE},  // below the last row
+      {{40, 2}, -1, -1, LVHT_ABOVE},                 // on the header
+  };
+  for (const Case& c : cases) {
+    LVHITTESTINFO info;
+    info.pt = c.pt;
+    EXPECT_EQ(list.SubItemHitTest(&info), c.item) << c.pt.x << "," << c.pt.y;
+    EXPECT_EQ(info.iSubItem, c.sub) << c.pt.x << "," << c.pt.y;
+    EXPECT_EQ(info.flags, c.flags) << c.pt.x << "," << c.pt.y;
+  }
+  RECT icon, label;
+  ASSERT_TRUE(list.GetItemRect(0, &icon, LVIR_ICON));
+  ASSERT_TRUE(list.GetItemRect(0, &label, LVIR_LABEL));
+  EXPECT_EQ(icon.left, 12);
+  EXPECT_EQ(label.left, 28);
+  EXPECT_EQ(label.right, 120);
+}
+
+TEST_F(ListFixture, ClicksSelectWithShiftAndCtrl) {
+  const int y = list.GetHeaderHeight() + list.GetRowHeight() / 2;
+  const int row = list.GetRowHeight();
+  list.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(40, y));
+  list.SendMessage(WM_LBUTTONDOWN, MK_SHIFT, MAKELPARAM(40, y + 2 * row));
+  EXPECT_EQ(list.GetSelectedCount(), 3u);
+  list.SendMessage(WM_LBUTTONDOWN, MK_CONTROL, MAKELPARAM(40, y + row));
+  EXPECT_EQ(list.GetSelectedCount(), 2u);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 1);
+  list.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(40, y + 3 * row));
+  EXPECT_EQ(list.GetSelectedCount(), 1u);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 3);
+}
+
+TEST_F(ListFixture, LabelEditingAsksTheParentAndWritesWhatItAccepts) {
+  parent.refuseEdit = true;
+  EXPECT_FALSE(list.EditLabel(1));
+  parent.refuseEdit = false;
+  ASSERT_TRUE(list.EditLabel(1));
+  auto* edit = list.GetSafeHwnd()->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  edit->setText("Renamed");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(edit, &enter);
+  EXPECT_EQ(list.GetItemText(1, 0), "Renamed");
+
+  ASSERT_TRUE(list.EditLabel(2));
+  edit = nullptr;
+  for (QLineEdit* e : list.GetSafeHwnd()->findChildren<QLineEdit*>()) {
+    if (e->isVisible() || !e->isHidden()) edit = e;
+  }
+  ASSERT_NE(edit, nullptr);
+  edit->setText("Dropped");
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(edit, &escape);
+  EXPECT_EQ(list.GetItemText(2, 0), "Row 2");
+  ASSERT_EQ(parent.endTexts.size(), 2u);
+  EXPECT_EQ(parent.endTexts[0], "Renamed");
+  EXPECT_EQ(parent.endTexts[1], "<cancelled>");
+
+  // The row goes while its label is edited: the end changes nothing.
+  ASSERT_TRUE(list.EditLabel(3));
+  list.DeleteItem(3);
+  EXPECT_EQ(parent.endTexts.size(), 2u);
+  EXPECT_EQ(list.GetItemCount(), 3);
+  PumpPending();
+}
+
+TEST(ImageListTest, StripIsCutTransparentAndBlendedHalfAndHalf) {
+  QImage strip(40, 16, QImage::Format_RGB32);
+  strip.fill(qRgb(255, 0, 255));  // the transparent colour
+  for (int y = 4; y < 12; ++y) {
+    for (int x = 4; x < 12; ++x) strip.setPixel(x, y, qRgb(200, 0, 0));
+    for (int x = 20; x < 28; ++x) strip.setPixel(x, y, qRgb(0, 0, 200));
+  }
+  CImageList images;
+  ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 2));
+  EXPECT_EQ(images.Add(strip, RGB(255, 0, 255)), 0);
+  EXPECT_EQ(images.GetImageCount(), 2);  // the last 8 pixels make no image
+
+  CQtImageDC dc(40, 20, RGB(0, 255, 0));
+  images.Draw(&dc, 0, POINT{0, 0}, ILD_TRANSPARENT);
+  images.DrawEx(&dc, 1, POINT{20, 0}, SIZE{0, 0}, CLR_NONE, RGB(255, 255, 255), ILD_TRANSPARENT | ILD_BLEND50);
+  EXPECT_EQ(dc.GetPixel(1, 1), RGB(0, 255, 0));  // transparent
+  EXPECT_EQ(dc.GetPixel(6, 6), RGB(200, 0, 0));
+  EXPECT_EQ(dc.GetPixel(21, 1), RGB(0, 255, 0));
+  const COLORREF blended = dc.GetPixel(26, 6);
+  EXPECT_NEAR(GetRValue(blended), 127, 2);
+  EXPECT_NEAR(GetBValue(blended), 227, 2);
+
+  // An overlay is drawn over the image.
+  ASSERT_TRUE(images.SetOverlayImage(1, 1));
+  const QImage over = images.Render(0, CLR_DEFAULT, INDEXTOOVERLAYMASK(1));
+  EXPECT_EQ(qAlpha(over.pixel(1, 1)), 0);
+  EXPECT_EQ(QColor(over.pixel(6, 6)), QColor(0, 0, 200));
+  EXPECT_FALSE(images.SetOverlayImage(5, 1));
+
+  // What cannot make images adds none.
+  CImageList bad;
+  EXPECT_FALSE(bad.Create(0, 16, ILC_MASK, 0, 1));
+  EXPECT_FALSE(bad.Create(48123, 16, 0, RGB(255, 0, 255)));  // no such bitmap
+  int cx = -1, cy = -1;
+  EXPECT_FALSE(bad.GetIconSize(cx, cy));
+  EXPECT_EQ(cx, -1);
+  EXPECT_EQ(images.Add(QImage(8, 16, QImage::Format_RGB32)), -1);
+  EXPECT_EQ(images.Add(QImage()), -1);
+  EXPECT_EQ(images.GetImageCount(), 2);
+  EXPECT_FALSE(images.Draw(&dc, 7, POINT{0, 0}, ILD_NORMAL));
+}
+
+TEST(PrinterDCTest, PdfPagesAtTheResolutionAndSizeOfThePaper) {
+  CTempFolder folder("printer", std::getenv("TEST_TMPDIR"));
+  const CString path = folder.Child("pages.pdf");
+  CPrinterDC dc;
+  ASSERT_TRUE(dc.CreatePdf(path, PrintPaper::A4, false, 300));
+  EXPECT_TRUE(dc.IsPrinting());
+  EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 300);
+  EXPECT_NEAR(dc.GetDeviceCaps(HORZRES), 2480, 1);
+  EXPECT_NEAR(dc.GetDeviceCaps(VERTRES), 3508, 1);
+  EXPECT_EQ(dc.GetPageSizeMM(), (SIZE{210, 297}));
+  ASSERT_GT(dc.StartDoc("pages"), 0);
+  for (int page = 0; page < 3; ++page) {
+    ASSERT_GT(dc.StartPage(), 0);
+    dc.TextOut(300, 300, "Strona");
+    dc.Rectangle(300, 400, 900, 700);
+    ASSERT_GT(dc.EndPage(), 0);
+  }
+  EXPECT_FALSE(QFile::exists(QString::fromUtf8(path.GetString())));  // written at the end
+  ASSERT_GT(dc.EndDoc(), 0);
+  EXPECT_EQ(dc.GetPageCount(), 3);
+  QFile pdf(QString::fromUtf8(path.GetString()));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+}
+
+TEST(PrinterDCTest, AnUnwritableFileFailsTheDocumentAndAnAbortWritesNothing) {
+  CTempFolder folder("printer", std::getenv("TEST_TMPDIR"));
+  CPrinterDC bad;
+  ASSERT_TRUE(bad.CreatePdf(folder.Child("missing/out.pdf")));
+  ASSERT_GT(bad.StartDoc("x"), 0);
+  bad.StartPage();
+  bad.EndPage();
+  EXPECT_EQ(bad.EndDoc(), SP_ERROR);
+  EXPECT_FALSE(bad.GetLastError().IsEmpty());
+
+  // A printer that is not there gives no output.
+  CPrinterDC none;
+  EXPECT_FALSE(none.CreatePrinter("No printer of this name"));
+  EXPECT_FALSE(none.HasOutput());
+  EXPECT_EQ(none.StartDoc("x"), SP_ERROR);
+
+  const CString path = folder.Child("kept.pdf");
+  {
+    QFile old(QString::fromUtf8(path.GetString()));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  CPrinterDC aborted;
+  ASSERT_TRUE(aborted.CreatePdf(path));
+  aborted.StartDoc("x");
+  aborted.StartPage();
+  EXPECT_GT(aborted.AbortDoc(), 0);
+  QFile kept(QString::fromUtf8(path.GetString()));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("old"));
+}
+
+}  // namespace
