@@ -1,0 +1,20 @@
+// Any object of any registered class read from an archive, as a document,
+// a tool library or a definition file starts.
+#include "FuzzSupport.h"
+#include "core/CArchive.h"
+#include "core/CFile.h"
+#include "core/Exceptions.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::QuietMessages();
+  fuzz::RegisterAllClasses();
+  CMemFile file(std::vector<BYTE>(data, data + size));
+  CArchive ar(&file, CArchive::load);
+  try {
+    // Objects one after another, as a document's members are read.
+    while (ar.GetBytesRemaining() > 0) delete ar.ReadObject(nullptr);
+  } catch (const CException&) {
+  }
+  ar.Abort();
+  return 0;
+}
