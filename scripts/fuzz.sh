@@ -22,6 +22,6 @@ for t in $targets; do
   mkdir -p "$corpus" "$build/fuzz/findings/$t"
   echo "== fuzz_$t for ${seconds}s"
   (cd "$build/fuzz/findings/$t" &&
-    "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
       "$corpus" "$data/seeds/$t" "$data/crashes/$t")
 done

@@ -8,11 +8,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietMessages();
   fuzz::RegisterAllClasses();
+  // Objects one after another, as a document's members are read: each
+  // owned by the document, and freed only when the archive is done, since a
+  // later object may refer back to an earlier one.
+  std::vector<std::unique_ptr<CObject>> read;
   CMemFile file(std::vector<BYTE>(data, data + size));
   CArchive ar(&file, CArchive::load);
   try {
-    // Objects one after another, as a document's members are read.
-    while (ar.GetBytesRemaining() > 0) delete ar.ReadObject(nullptr);
+    while (ar.GetBytesRemaining() > 0) read.emplace_back(ar.ReadOwnedObject(nullptr));
   } catch (const CException&) {
   }
   ar.Abort();
