@@ -440,12 +440,13 @@ void CCL_Gocirc::PostByQuadrants(IClPostContext& pp) {
   int qs = c.Quadra(m_Arc.start);
   int qe = c.Quadra(m_Arc.end);
   const double sweep = m_Arc.GetIncAngle();
-  if (std::fabs(sweep) >= kTwoPi) {
-    qe = qs;
-    if (std::fabs(sweep) >= kThreeHalfPi - pr) {
-      if (dir == 1) qs += 4;
-      else qe += 4;
-    }
+  if (std::fabs(sweep) >= kTwoPi) qe = qs;
+  // Ends in one quadrant and a sweep of three quarters or more: the walk
+  // goes once round, whatever the sweep (a 290-degree arc as well as a full
+  // circle).
+  if (qs == qe && std::fabs(sweep) >= kThreeHalfPi - pr) {
+    if (dir == 1) qs += 4;
+    else qe += 4;
   }
   if (qs > qe && dir == 2) qe += 4;
   if (qs < qe && dir == 1) qs += 4;

@@ -91,6 +91,24 @@ TEST_F(ClGocircTest, FullCircleFromAQuadrantPointGivesFourArcs) {
   ExpectEnds(Ends("GOCIRC"), {{0, kR}, {-kR, 0}, {0, -kR}, {kR, 0}});
 }
 
+TEST_F(ClGocircTest, ArcOfThreeQuartersOrMoreWithEndsInOneQuadrantGoesRound) {
+  // 290 degrees between 80 and 10 degrees: five quadrant arcs either way,
+  // not one.
+  pp.m_definedMacros = {"GOCIRC"};
+  pp.m_nCycleModes[12] = 2;
+  auto at = [](double degrees) {
+    const double a = degrees / 57.295779513082;
+    return std::pair{kR * std::cos(a), kR * std::sin(a)};
+  };
+  const auto [x80, y80] = at(80);
+  const auto [x10, y10] = at(10);
+  CCL_Gocirc(C3dPoint(x80, y80, 0), C3dPoint(0, 0, 0), C3dPoint(x10, y10, 0), 2).PostProcess(pp);
+  ExpectEnds(Ends("GOCIRC"), {{0, kR}, {-kR, 0}, {0, -kR}, {kR, 0}, {x10, y10}});
+  pp.m_macros.clear();
+  CCL_Gocirc(C3dPoint(x10, y10, 0), C3dPoint(0, 0, 0), C3dPoint(x80, y80, 0), 1).PostProcess(pp);
+  ExpectEnds(Ends("GOCIRC"), {{kR, 0}, {0, -kR}, {-kR, 0}, {0, kR}, {x80, y80}});
+}
+
 TEST_F(ClGocircTest, ClockwiseArcAcrossAnAxisSplitsThere) {
   pp.m_definedMacros = {"GOCIRC"};
   pp.m_nCycleModes[12] = 2;

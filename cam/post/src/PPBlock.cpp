@@ -1,5 +1,7 @@
 #include "post/PPBlock.h"
 
+#include <unistd.h>
+
 #include "core/CodePage.h"
 
 void CPPBlock::Append(const CString& text, bool notCounting) {
@@ -17,6 +19,19 @@ bool CPPOutput::OpenFile(const CString& path, bool create) {
   m_bWriteFailed = false;
   m_pFile = std::fopen(path.c_str(), create ? "wb" : "ab");
   if (!m_pFile) return false;
+  m_strPath = path;
+  return true;
+}
+
+bool CPPOutput::OpenDescriptor(int fd, const CString& path) {
+  Close();
+  m_bWriteFailed = false;
+  if (fd < 0) return false;
+  m_pFile = ::fdopen(fd, "ab");
+  if (!m_pFile) {
+    ::close(fd);
+    return false;
+  }
   m_strPath = path;
   return true;
 }

@@ -124,6 +124,19 @@ void CPPInterpreter::Fail(UINT id, const CString& insert, bool stopRule) {
   if (stopRule) m_bStopRule = true;
 }
 
+// Reported like a syntax error, with the line and the rule, so that the
+// run fails and the definition can be opened there.
+void CPPInterpreter::FailEndlessLoop() {
+  const CString text = CString::Formatted("WHILE loop did not end after %ld rounds", kMaxWhileRounds);
+  if (m_pScanner) {
+    m_pScanner->ReportError(text.GetString());
+    m_errorPlace = m_pScanner->GetErrorPlace();
+  } else {
+    Fail(PPMSG_ERRMSG, text, true);
+  }
+  m_bStopRule = true;
+}
+
 double CPPInterpreter::EvaluateStatement(const CPPNode* node) {
   if (!node || m_bExit) return 0.0;
   switch (node->kind) {
@@ -374,9 +387,17 @@ double CPPInterpreter::EvaluateOperator(const CPPNode& node) {
     case _IF:
       if (EvaluateStatement(a) != 0.0) return EvaluateStatement(node.child[1]);
       return EvaluateStatement(node.child[2]);
-    case _WHILE:
-      while (!m_bExit && EvaluateStatement(a) != 0.0) EvaluateStatement(node.child[1]);
+    case _WHILE: {
+      long rounds = 0;
+      while (!m_bExit && !m_bStopRule && EvaluateStatement(a) != 0.0) {
+        if (++rounds > kMaxWhileRounds) {
+          FailEndlessLoop();
+          break;
+        }
+        EvaluateStatement(node.child[1]);
+      }
       return 0.0;
+    }
     case _SWITCH:
       return EvaluateSwitch(node);
     case _PPSTRING:

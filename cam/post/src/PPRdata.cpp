@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <unordered_set>
 
 #include "core/CArchive.h"
 #include "core/CFile.h"
@@ -49,18 +48,14 @@ void StoreList(CArchive& ar, const std::vector<std::unique_ptr<Record>>& list) {
   for (const auto& record : list) ar.WriteObject(record.get());
 }
 
-// Each record must be new and of the list's class: a damaged file that
-// names one object twice would otherwise have it owned twice.
+// The lists own their records: the archive refuses a null or a record named
+// twice.
 template <class Record>
-void LoadList(CArchive& ar, std::vector<std::unique_ptr<Record>>& list, std::unordered_set<const CObject*>& seen) {
+void LoadList(CArchive& ar, std::vector<std::unique_ptr<Record>>& list) {
   list.clear();
   const DWORD count = ar.ReadCount(2);  // an object takes at least its two-byte tag
-  for (DWORD i = 0; i < count; ++i) {
-    CObject* object = ar.ReadObject(Record::GetThisClass());
-    if (object == nullptr) AfxThrowArchiveException(CArchiveException::badClass, ar.GetFileName());
-    if (!seen.insert(object).second) AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFileName());
-    list.emplace_back(static_cast<Record*>(object));
-  }
+  for (DWORD i = 0; i < count; ++i)
+    list.emplace_back(static_cast<Record*>(ar.ReadOwnedObject(Record::GetThisClass())));
 }
 
 // Reports a failure of Load or Save the way every file of the program does.
@@ -170,12 +165,11 @@ void CPPRdata::Serialize(CArchive& ar) {
     ar >> m_nSettingA >> m_nSettingB;
   }
   for (int32_t& mode : m_nCycleModes) ar >> mode;
-  std::unordered_set<const CObject*> seen;
-  LoadList(ar, m_Titles, seen);
-  LoadList(ar, m_Words, seen);
-  LoadList(ar, m_Groups, seen);
-  LoadList(ar, m_Macros, seen);
-  LoadList(ar, m_Rules, seen);
+  LoadList(ar, m_Titles);
+  LoadList(ar, m_Words);
+  LoadList(ar, m_Groups);
+  LoadList(ar, m_Macros);
+  LoadList(ar, m_Rules);
 }
 
 bool CPPRdata::Load(const char* path) {

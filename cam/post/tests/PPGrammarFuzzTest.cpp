@@ -1,7 +1,8 @@
 // Feeds the rule language random token soup, mutated copies of the case
 // files' rules and very deep or very long texts. Every text must end either
 // normally or in a reported error with its place: never a crash, a hang or
-// an unreported failure. WHILE is left out, as its rounds are unlimited.
+// an unreported failure. WHILE is left out: a loop that never ends runs to
+// its round limit, far longer than a round of this test should take.
 #include <gtest/gtest.h>
 
 #include <algorithm>

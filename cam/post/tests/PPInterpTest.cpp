@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "PPInterpTestSupport.h"
+#include "post/PPVariables.h"
 
 namespace {
 
@@ -74,6 +75,32 @@ TEST(PPInterp, ParseStatusNamesTheRuleOrMacroAndLine) {
     EXPECT_EQ(run.interp.GetErrorPlace().GetLine(), c.line);
     EXPECT_EQ(run.interp.GetErrorPlace().GetName(), c.name);
   }
+}
+
+// A loop that never ends is stopped after its round limit with the
+// language's error and its place, and the run fails; a loop whose body
+// stops the rule ends with it.
+TEST(PPInterp, EndlessWhileLoopIsStoppedWithItsPlace) {
+  CPPTestRun run;
+  run.AddRule("SPIN", "\"A\" EOB\nWHILE ( 1 ) SET $USR0 = $USR0 + 1 ENDWHILE\n\"B\" EOB");
+  run.AddRule("BAD", "WHILE ( 1 ) SET $NOPE = 1 ENDWHILE");
+  g_AbortFlag = false;
+  const CPPParseStatus status = run.interp.ExecuteMacro("SPIN");
+  EXPECT_TRUE(status.Failed());
+  EXPECT_EQ(status.GetName(), ":SPIN");
+  EXPECT_EQ(status.GetLine(), 2);
+  EXPECT_TRUE(g_AbortFlag);
+  EXPECT_EQ(GetPostVariable(PPV_USR0), static_cast<double>(CPPInterpreter::kMaxWhileRounds));
+  EXPECT_EQ(run.Output(), "A\n");
+  ASSERT_EQ(run.host.messages.size(), 1u);
+  EXPECT_NE(run.host.messages[0].Find("WHILE loop did not end after 1000000 rounds"), -1);
+  EXPECT_NE(run.host.messages[0].Find("line 2 in Rule SPIN"), -1);
+
+  g_AbortFlag = false;
+  run.host.messages.clear();
+  static_cast<void>(run.interp.ExecuteMacro("BAD"));
+  EXPECT_EQ(run.host.messages.size(), 1u);  // one message, not one per round
+  g_AbortFlag = false;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "core/AbortFlag.h"
 #include "core/CFile.h"
@@ -143,7 +144,18 @@ bool CPostProcessor::StartRun(std::unique_ptr<CPPRdata> definition, const PostRu
   m_nSectionCount = 0;
   m_nToolIndex = 0;
   m_bOutputIncomplete = false;
-  if (m_interp.GetOutput().OpenFile(m_strOutputFile, true)) return true;
+  m_bToolFileMade = false;
+  // The program goes to a file of its own beside the output and takes the
+  // output's name only when the run ends well: a failed or stopped run
+  // leaves the last program as it was.
+  try {
+    m_strWorkFile = BeginPendingSave(m_strOutputFile);
+  } catch (const CFileException& e) {
+    ReportFileException(e.m_cause, m_strOutputFile, TRUE);
+    DropRunState();
+    return false;
+  }
+  if (m_interp.GetOutput().OpenFile(m_strWorkFile, true)) return true;
   ReportFileException(LastFileCause(), m_strOutputFile, TRUE);
   DropRunState();
   return false;
@@ -166,8 +178,9 @@ bool CPostProcessor::RunMacro(const char* name) {
 }
 
 CString CPostProcessor::GetSectionPath(int n) const {
+  if (m_nSectionCount == 0 || n <= 0) return m_strWorkFile.IsEmpty() ? m_strOutputFile : m_strWorkFile;
   CString path = m_strOutputFile;
-  if (m_nSectionCount > 0 && n > 0) CFolder::SetIndex(path, n);
+  CFolder::SetIndex(path, n);
   return path;
 }
 
@@ -180,10 +193,11 @@ bool CPostProcessor::NextSection() {
   if (m_nSectionCount == 0) {
     m_nSectionCount = 1;
     const CString first = GetSectionPath(1);
-    if (!CFolder::Rename(m_strOutputFile, first)) {
+    if (!CFolder::Rename(m_strWorkFile, first)) {
       m_nSectionCount = 0;
       return FailRun(first, LastFileCause());
     }
+    m_strWorkFile.Empty();  // the sections carry their own names
   }
   ++m_nSectionCount;
   if (!SwitchOutput(GetSectionPath(m_nSectionCount), true)) return false;
@@ -225,7 +239,22 @@ bool CPostProcessor::OpenNamedOutput(const CString& name, bool create) {
 
 bool CPostProcessor::ResumeOutput() { return SwitchOutput(GetSectionPath(m_nSectionCount), false); }
 
-bool CPostProcessor::OpenToolFile() { return SwitchOutput(m_strToolFile, false); }
+bool CPostProcessor::OpenToolFile() {
+  if (m_strToolFile == m_strOutputFile) return SwitchOutput(GetSectionPath(m_nSectionCount), false);
+  // The tool list is made afresh by the run, and never through a symbolic
+  // link that someone put in its place.
+  const std::string native = CFile::ToNativePath(m_strToolFile);
+  if (!m_bToolFileMade) ::unlink(native.c_str());
+  const int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | (m_bToolFileMade ? O_APPEND : O_CREAT | O_EXCL);
+  const int fd = ::open(native.c_str(), flags, 0666);
+  CPPOutput& out = m_interp.GetOutput();
+  out.Close();
+  if (out.HasWriteFailed()) m_bOutputIncomplete = true;
+  if (fd < 0) return FailRun(m_strToolFile, LastFileCause());
+  m_bToolFileMade = true;
+  if (out.OpenDescriptor(fd, m_strToolFile)) return true;
+  return FailRun(m_strToolFile, LastFileCause());
+}
 
 CString CPostProcessor::GetRunText(PPRunText which) {
   switch (which) {
@@ -370,19 +399,28 @@ bool CPostProcessor::Finish() {
   if (!split && (lookahead || renumber)) {
     std::vector<std::string> lines;
     int cause = 0;
-    if (!ReadTextLines(m_strOutputFile, lines, &cause)) {
+    if (!ReadTextLines(GetSectionPath(0), lines, &cause)) {
       ReportFileException(cause, m_strOutputFile, TRUE);
       m_bOutputIncomplete = true;
     } else {
       if (lookahead) lines = ResolveLookahead(lines);
       if (renumber) lines = RenumberLines(lines);
-      if (!ReplaceTextLines(m_strOutputFile, lines, &cause)) {
+      if (!ReplaceTextLines(GetSectionPath(0), lines, &cause)) {
         ReportFileException(cause, m_strOutputFile, TRUE);
         m_bOutputIncomplete = true;
       }
     }
   }
-  const bool complete = !m_bOutputIncomplete;
+  bool complete = !m_bOutputIncomplete && !g_AbortFlag;
+  if (complete && !m_strWorkFile.IsEmpty()) {
+    try {
+      CommitPendingSave(m_strWorkFile, m_strOutputFile);
+      m_strWorkFile.Empty();
+    } catch (const CFileException& e) {
+      ReportFileException(e.m_cause, m_strOutputFile, TRUE);
+      complete = false;
+    }
+  }
   DropRunState();
   m_bFinishing = false;
   return complete;
@@ -417,6 +455,8 @@ void CPostProcessor::MergeSubroutineFiles(int placement) {
 }
 
 void CPostProcessor::MergeToolFile(int placement) {
+  // A tool list written into the output itself is in place already.
+  if (m_strToolFile == m_strOutputFile) return;
   if ((placement != 1 && placement != 2) || !IsFile(m_strToolFile)) return;
   MergeAroundOutput({m_strToolFile}, placement == 2);
 }
@@ -430,4 +470,10 @@ void CPostProcessor::DropRunState() {
   m_subroutineFolder.reset();
   m_ppStrings.clear();
   m_bOutputIncomplete = false;
+  // The program of a run that did not end well is not kept.
+  if (!m_strWorkFile.IsEmpty()) {
+    m_interp.GetOutput().Close();
+    ::unlink(CFile::ToNativePath(m_strWorkFile).c_str());
+    m_strWorkFile.Empty();
+  }
 }

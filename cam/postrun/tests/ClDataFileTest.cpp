@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "PostTestSupport.h"
+#include "model/ClCycle.h"
 #include "model/ClModal.h"
 #include "model/ClMotion.h"
+#include "model/ClProgram.h"
 #include "quadrel/C3dPoint.h"
 
 namespace {
@@ -90,5 +92,55 @@ TEST_F(ClDataFileTest, DamagedFilesAreReportedAndChangeNothing) {
   EXPECT_EQ(list.GetCount(), 1);
   EXPECT_FALSE(WriteClDataFile(Path("no/folder.cldata"), m_list));
   EXPECT_EQ(MessageCount(), messages + 2);
+  DeleteClList(list);
+}
+
+// A record list owns its records: a null, a record named twice and a
+// subroutine or cycle that holds itself are refused like any damage, and
+// nothing reaches the post program.
+TEST_F(ClDataFileTest, NullRepeatedAndSelfHoldingRecordsAreRefused) {
+  // The file of a list, cut where the first CCL_Clearp's class tag begins
+  // and ended by the given tag instead.
+  auto endedBy = [&](CCLdataList& list, const std::string& tag) {
+    const CString path = Path("written.cldata");
+    EXPECT_TRUE(WriteClDataFile(path, list));
+    const std::string bytes = ReadWholeFile(path);
+    const size_t name = bytes.find("CCL_Clearp");
+    EXPECT_NE(name, std::string::npos);
+    return bytes.substr(0, name - 6) + tag;
+  };
+  CCLdataList subroutine;
+  auto* body = new CCL_Subroutine("S1", 1);
+  body->m_lstRecords.AddTail(new CCL_Clearp(3.0));
+  subroutine.AddTail(body);
+  CCLdataList cycle;
+  auto* drill = new CCL_Drill(2.0, 1.0, -5.0, 1.0, 0.0, 0, 0, nullptr);
+  drill->m_listExpansion.AddTail(new CCL_Clearp(3.0));
+  cycle.AddTail(drill);
+
+  const std::string null("\x00\x00", 2), first("\x02\x00", 2);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } damaged[] = {
+      {"null record", endedBy(m_list, null)},
+      {"first record again", endedBy(m_list, first)},
+      {"subroutine holding itself", endedBy(subroutine, first)},
+      {"cycle holding itself", endedBy(cycle, first)},
+  };
+  DeleteClList(subroutine);
+  DeleteClList(cycle);
+
+  CCLdataList list;
+  list.AddTail(new CCL_Clearp(1.0));
+  size_t messages = MessageCount();
+  for (const auto& d : damaged) {
+    SCOPED_TRACE(d.what);
+    const CString path = Path("damaged.cldata");
+    WriteWholeFile(path, d.bytes);
+    EXPECT_FALSE(ReadClDataFile(path, list));
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(MessageCount(), ++messages);
+  }
   DeleteClList(list);
 }

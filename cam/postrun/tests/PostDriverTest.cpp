@@ -1,6 +1,7 @@
 // Checks the in-process driver: a failing rule stops the records that
-// follow and fails the run, the compiled definition is found beside its
-// source, and an empty or missing definition file gives no definition.
+// follow and fails the run, keeping no half program, the compiled
+// definition is found beside its source, and an empty or missing definition
+// file gives no definition.
 #include "postrun/PostDriver.h"
 
 #include "PostTestSupport.h"
@@ -23,16 +24,21 @@ TEST_F(PostDriverTest, AFailingRuleStopsTheRecordsThatFollow) {
   m_list.AddTail(new CCL_Goto(C3dPoint(1, 0, 0), C3dPoint(2, 0, 0), 0));
   PostRunSettings settings;
   settings.outputFile = Path("prog.pun");
-  auto definition = MakeDefinition({{"GOTO", "$X :X EOB"}, {"CLEARP", "SET $NOPE = 1"}});
-  definition->m_Words.push_back(std::make_unique<CPPRword>("X", "\"X\"DDD.ddd", "\"X\"DDD.ddd"));
-  EXPECT_FALSE(PostClList(pp, std::move(definition), m_list, settings));
+  auto definition = [](const char* clearp) {
+    auto d = MakeDefinition({{"GOTO", "$X :X EOB"}, {"CLEARP", clearp}});
+    d->m_Words.push_back(std::make_unique<CPPRword>("X", "\"X\"DDD.ddd", "\"X\"DDD.ddd"));
+    return d;
+  };
+  EXPECT_FALSE(PostClList(pp, definition("SET $NOPE = 1"), m_list, settings));
   EXPECT_TRUE(g_AbortFlag);
-  EXPECT_EQ(ReadWholeFile(Path("prog.pun")), "X1.0\n");
+  // The half program of a failed run is not kept.
+  EXPECT_EQ(ReadWholeFile(Path("prog.pun")), "<missing>");
   EXPECT_EQ(MessageCount(), 1u);  // the rule's own message
   EXPECT_EQ(GetCurrentPostDefinition(), nullptr);
 
   // The next run starts with the abort flag cleared.
-  EXPECT_TRUE(PostClList(pp, MakeDefinition({}), m_list, settings));
+  EXPECT_TRUE(PostClList(pp, definition("NULL"), m_list, settings));
+  EXPECT_EQ(ReadWholeFile(Path("prog.pun")), "X1.0\nX2.0\n");
 }
 
 TEST_F(PostDriverTest, DefinitionFiles) {

@@ -43,20 +43,74 @@ class PostProcessorTest : public PostRunTest {
 };
 
 TEST_F(PostProcessorTest, RunMacroResultsAbortFlagAndLostBlocks) {
-  ASSERT_TRUE(Start(MakeDefinition({{"A", "\"X\" EOB"},
-                                    {"OPEN", "\"lost\" 1"},
-                                    {"FAIL", "\"Y\" EOB\nSET $NOPE = 1\n\"Z\" EOB"},
-                                    {"QUIT", "\"Q\" EOB EXIT\n\"R\" EOB"}})));
+  auto definition = [] {
+    return MakeDefinition({{"A", "\"X\" EOB"},
+                           {"OPEN", "\"lost\" 1"},
+                           {"FAIL", "\"Y\" EOB\nSET $NOPE = 1\n\"Z\" EOB"},
+                           {"QUIT", "\"Q\" EOB EXIT\n\"R\" EOB"}});
+  };
+  ASSERT_TRUE(Start(definition()));
   EXPECT_TRUE(pp.RunMacro("OPEN"));  // leaves its block without EOB
   EXPECT_TRUE(pp.RunMacro("A"));
   EXPECT_TRUE(pp.RunMacro("NONE"));
   EXPECT_FALSE(g_AbortFlag);
   EXPECT_FALSE(pp.RunMacro("QUIT"));
   EXPECT_FALSE(g_AbortFlag);
+  EXPECT_TRUE(pp.Finish());
+  EXPECT_EQ(ReadWholeFile(Path("prog.pun")), "X\nQ\n");
+
+  // A failing rule stops the run, and its program does not take the place
+  // of the last one.
+  ASSERT_TRUE(Start(definition()));
+  EXPECT_TRUE(pp.RunMacro("A"));
   EXPECT_FALSE(pp.RunMacro("FAIL"));
   EXPECT_TRUE(g_AbortFlag);
+  EXPECT_FALSE(pp.Finish());
+  EXPECT_EQ(ReadWholeFile(Path("prog.pun")), "X\nQ\n");
+  EXPECT_EQ(FilesIn(m_folder.GetPath()), std::set<std::string>{"prog.pun"});
+}
+
+TEST_F(PostProcessorTest, TheProgramTakesItsNameWhenTheRunEndsWell) {
+  WriteWholeFile(Path("prog.pun"), "OLD\n");
+  ASSERT_EQ(::chmod(Path("prog.pun").c_str(), 0640), 0);
+  ASSERT_TRUE(Start(MakeDefinition({{"T", kEmit}})));
+  Emit("M1");
+  // Meanwhile the last program is whole, and the new one is beside it.
+  EXPECT_EQ(ReadWholeFile(Path("prog.pun")), "OLD\n");
+  EXPECT_EQ(FilesIn(m_folder.GetPath()).size(), 2u);
   EXPECT_TRUE(pp.Finish());
-  EXPECT_EQ(ReadWholeFile(Path("prog.pun")), "X\nQ\nY\n");
+  EXPECT_EQ(ReadWholeFile(Path("prog.pun")), "M1\n");
+  EXPECT_EQ(FilesIn(m_folder.GetPath()), std::set<std::string>{"prog.pun"});
+  struct stat info {};
+  ASSERT_EQ(::stat(Path("prog.pun").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+  // A run that is stopped keeps the last program.
+  ASSERT_TRUE(Start(MakeDefinition({{"T", kEmit}})));
+  Emit("M2");
+  g_AbortFlag = true;
+  EXPECT_FALSE(pp.Finish());
+  EXPECT_EQ(ReadWholeFile(Path("prog.pun")), "M1\n");
+  EXPECT_EQ(FilesIn(m_folder.GetPath()), std::set<std::string>{"prog.pun"});
+}
+
+TEST_F(PostProcessorTest, TheToolListIsNeverWrittenThroughALink) {
+  WriteWholeFile(Path("victim"), "V\n");
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling);
+    std::filesystem::remove(Path("prog.tools").c_str());
+    std::filesystem::create_symlink(dangling ? Path("nowhere").c_str() : Path("victim").c_str(),
+                                    Path("prog.tools").c_str());
+    ASSERT_TRUE(Start(MakeDefinition({{"T", kEmit}, {"TOOL", "TOOLFILE START \"T1\" EOB TOOLFILE CLOSE"}})));
+    Emit("M1");
+    EXPECT_TRUE(pp.RunMacro("TOOL"));
+    EXPECT_TRUE(pp.RunMacro("TOOL"));  // a second list appends to the first
+    EXPECT_TRUE(pp.Finish());
+    EXPECT_EQ(ReadWholeFile(Path("victim")), "V\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("nowhere").c_str()));
+    EXPECT_FALSE(std::filesystem::is_symlink(Path("prog.tools").c_str()));
+    EXPECT_EQ(ReadWholeFile(Path("prog.tools")), "T1\nT1\n");
+  }
 }
 
 TEST_F(PostProcessorTest, MaxBlocksSplitsTheOutputIntoNumberedSections) {

@@ -300,4 +300,27 @@ TEST_F(ToolArchive, DamagedDrawingsThrowAndChangeNothing) {
   }
 }
 
+// A drawing owns its spans: a holder span that names a span of the tip
+// would be freed twice.
+TEST_F(ToolArchive, AHolderSpanNamingATipSpanIsRefused) {
+  CTool sample = SampleTool(TOOL_EndMill);
+  const Buffer good = Store(sample);
+  delete sample.m_HolderDrawing.m_Spans.RemoveHead();
+  // Without its one span the holder's drawing ends where that span's tag
+  // begins; the tip's first span is object 2.
+  Buffer bytes = Store(sample);
+  ASSERT_LT(bytes.size(), good.size());
+  bytes[bytes.size() - 2] = 1;  // the holder's span count, low byte
+  bytes.insert(bytes.end(), {0x02, 0x00});
+  const CTool before = SampleTool(TOOL_Drill);
+  CTool tool(before);
+  try {
+    Load(tool, bytes);
+    ADD_FAILURE();
+  } catch (const CArchiveException& e) {
+    EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+  }
+  ExpectUnchanged(tool, before);
+}
+
 }  // namespace

@@ -20,6 +20,15 @@ struct Crossing {
   double length;  // along the arc from its start
 };
 
+void SnapToBorder(const C3dRect& window, double& x, double& y) {
+  auto snap = [](double& v, double low, double high) {
+    if (v < low && v >= low - CSpan::kTol) v = low;
+    if (v > high && v <= high + CSpan::kTol) v = high;
+  };
+  snap(x, window.low.x, window.high.x);
+  snap(y, window.low.y, window.high.y);
+}
+
 }  // namespace
 
 bool CClip::ClipSpan(CSpan& span) {
@@ -31,6 +40,10 @@ bool CClip::ClipSpan(CSpan& span) {
   const double before = span.m_dStartAngle;
   double x1 = span.m_ptStart.x, y1 = span.m_ptStart.y;
   double x2 = span.m_ptEnd.x, y2 = span.m_ptEnd.y;
+  // An end just outside an edge (rounding, such as the lengthening of an
+  // end face by 1000) lies on it: a line along the border is kept whole.
+  SnapToBorder(m_Window, x1, y1);
+  SnapToBorder(m_Window, x2, y2);
   if (!ClipLine(x1, y1, x2, y2)) return false;
   span.m_ptStart.x = x1;
   span.m_ptStart.y = y1;

@@ -121,6 +121,7 @@ CGeometry* CGeometryXmlReader::ReadGeometry(XML* doc, XMLElement* element, int t
     if (span) {
       geometry->AddTail(span);
     } else {
+      m_Exchange.m_nError = 1;  // the reader's summary tells of the damage
       m_Exchange.AppendError(
           CString::Formatted("Error detected in \"%s\"\r\n", geometry->m_strName.GetString()));
     }

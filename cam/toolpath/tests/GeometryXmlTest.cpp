@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "model/ClXmlExchange.h"
@@ -89,6 +90,14 @@ TEST(GeometryXmlTest, RefusedSpansAreRecordedAndTheGeometryKept) {
   EXPECT_EQ(f.exchange.m_strError,
             "Error detected in \"K\"\r\n\r\nError detected in \"K\"\r\n\r\n"
             "Error detected in \"K\"\r\n");
+  // Any refused span marks the file as damaged, not only a huge one.
+  for (const char* span : {R"(<Line ZS="1" ZE="2"/>)", R"(<Arc XS="0" XE="1" DIR="cw"/>)"}) {
+    ReadFile one((std::string(R"(<Tessaly><Geometry><Contour NAME="K">)") + span +
+                  R"(<Line XS="0" YS="0" XE="5" YE="0"/></Contour></Geometry></Tessaly>)")
+                     .c_str());
+    EXPECT_EQ(one.exchange.m_nError, 1) << span;
+    EXPECT_EQ(one.exchange.m_strError, "Error detected in \"K\"\r\n");
+  }
 }
 
 TEST(GeometryXmlTest, TextsAttributesAndLocalOrigins) {

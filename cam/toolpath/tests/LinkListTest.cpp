@@ -371,6 +371,43 @@ TEST(LinkList, ClipToRectExtendsOpenContoursOnly) {
   }
 }
 
+TEST(LinkList, ClipToRectKeepsSpansOnTheBorder) {
+  // Lengthening an end face by 1000 leaves it a rounding step off the edge
+  // (cos 90 degrees is not 0): it still lies on the border and is kept,
+  // running the same way, whether short spans are removed or not.
+  const struct {
+    const char* what;
+    std::vector<C3dPoint> contour, clipped;
+  } cases[] = {
+      {"profile starting with a face on the right edge",
+       {C3dPoint(10, 2), C3dPoint(10, 8), C3dPoint(5, 8)},
+       {C3dPoint(10, 0), C3dPoint(10, 8), C3dPoint(0, 8)}},
+      {"flat on the top edge, leftwards", {C3dPoint(8, 10), C3dPoint(2, 10)}, {C3dPoint(10, 10), C3dPoint(0, 10)}},
+      {"flat on the top edge, rightwards", {C3dPoint(2, 10), C3dPoint(8, 10)}, {C3dPoint(0, 10), C3dPoint(10, 10)}},
+      {"profile ending in a face on the right edge",
+       {C3dPoint(5, 2), C3dPoint(10, 2), C3dPoint(10, 8)},
+       {C3dPoint(0, 2), C3dPoint(10, 2), C3dPoint(10, 10)}},
+  };
+  auto check = [](const std::vector<C3dPoint>& contour, const std::vector<C3dPoint>& clipped, bool removeShort) {
+    CLinkList list;
+    for (size_t i = 1; i < contour.size(); ++i) list.AddTail(CSpan(contour[i - 1], contour[i]));
+    ASSERT_TRUE(list.ClipToRect(kStock, true, removeShort));
+    const std::vector<CSpan> spans = Spans(list);
+    ASSERT_EQ(spans.size() + 1, clipped.size());
+    for (size_t i = 0; i < spans.size(); ++i) {
+      ExpectPoint(spans[i].m_ptStart, clipped[i].x, clipped[i].y, 1e-9);
+      ExpectPoint(spans[i].m_ptEnd, clipped[i + 1].x, clipped[i + 1].y, 1e-9);
+    }
+    ExpectInside(list, kStock);
+  };
+  for (const auto& c : cases) {
+    for (const bool removeShort : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.what << (removeShort ? ", short spans removed" : ""));
+      check(c.contour, c.clipped, removeShort);
+    }
+  }
+}
+
 TEST(LinkList, ClipToRectDropsWhatLiesOutsideAndShortSpans) {
   CLinkList outside;
   AddPolyline(outside, {C3dPoint(20, 20), C3dPoint(30, 20)});

@@ -41,6 +41,8 @@ struct CArchive::Maps {
     const CRuntimeClass* pClass;
     CObject* pOb;
     UINT schema;
+    bool bLoading = false;  // its Serialize is running: it is an ancestor of what is read now
+    bool bOwned = false;    // an owning list has taken it
   };
   std::vector<Entry> loaded{Entry{nullptr, nullptr, 0}};
 };
@@ -419,6 +421,24 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
+  size_t index = 0;
+  return ReadObjectEntry(pClassRefRequested, &index);
+}
+
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* pClassRefRequested) {
+  size_t index = 0;
+  CObject* pOb = ReadObjectEntry(pClassRefRequested, &index);
+  if (!pOb) ThrowArchive(CArchiveException::badClass);
+  // An owner takes only a finished object that no other owner holds: a
+  // repeat would be deleted twice, and an object still being read is the
+  // owner itself or one of its ancestors.
+  Maps::Entry& entry = m_pMaps->loaded[index];
+  if (entry.bOwned || entry.bLoading) ThrowArchive(CArchiveException::badIndex);
+  entry.bOwned = true;
+  return pOb;
+}
+
+CObject* CArchive::ReadObjectEntry(const CRuntimeClass* pClassRefRequested, size_t* pIndex) {
   CheckLoading();
   UINT schema = 0;
   DWORD obTag = 0;
@@ -431,6 +451,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
       ThrowArchive(CArchiveException::badIndex);
     CObject* pOb = m.loaded[obTag].pOb;
     if (pClassRefRequested && !pOb->IsKindOf(pClassRefRequested)) ThrowArchive(CArchiveException::badClass);
+    *pIndex = obTag;
     return pOb;
   }
 
@@ -449,7 +470,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
   if (!pOb) ThrowArchive(CArchiveException::badClass);
 
   const size_t index = m.loaded.size();
-  m.loaded.push_back({nullptr, pOb, schema});
+  m.loaded.push_back({nullptr, pOb, schema, true});
   const UINT savedSchema = m_nObjectSchema;
   m_nObjectSchema = schema;
   ++m_nDepth;
@@ -465,5 +486,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
   }
   --m_nDepth;
   m_nObjectSchema = savedSchema;
+  // The map may have grown while the object read its own.
+  m_pMaps->loaded[index].bLoading = false;
+  *pIndex = index;
   return pOb;
 }

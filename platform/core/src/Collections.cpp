@@ -8,5 +8,5 @@ void CObList::SerializeAs(CArchive& ar, const CRuntimeClass* pClass) {
   }
   // Every element takes at least its two-byte tag.
   const DWORD n = ar.ReadCount(2);
-  for (DWORD i = 0; i < n; ++i) AddTail(ar.ReadObject(pClass));
+  for (DWORD i = 0; i < n; ++i) AddTail(ar.ReadOwnedObject(pClass));
 }

@@ -44,50 +44,80 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-}  // namespace
+// The temporary file of a save: created exclusively beside the file the
+// save replaces, with that file's mode (or the usual one under the umask,
+// or nNewFileMode for a new file).
+struct Pending {
+  std::string target;
+  std::string folder;
+  std::string temp;
+  int fd = -1;
+};
 
-void SaveFile(const char* lpszPath, WriterFn fn, void* context, UINT nStdioFlags, unsigned nNewFileMode) {
-  const CString shownName = lpszPath ? lpszPath : "";
+Pending CreatePending(const char* lpszPath, const CString& shownName, unsigned nNewFileMode) {
   const std::string native = CFile::ToNativePath(lpszPath);
   if (native.empty()) throw CFileException(CFileException::badPath, ENOENT, shownName);
-  const std::string target = ResolveTarget(native);
-  if (!target.empty() && target.back() == '/') throw CFileException(CFileException::accessDenied, EISDIR, shownName);
-  const std::string folder = FolderOf(target);
-  const size_t slash = target.rfind('/');
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  Pending p;
+  p.target = ResolveTarget(native);
+  if (!p.target.empty() && p.target.back() == '/')
+    throw CFileException(CFileException::accessDenied, EISDIR, shownName);
+  p.folder = FolderOf(p.target);
+  const size_t slash = p.target.rfind('/');
+  const std::string name = slash == std::string::npos ? p.target : p.target.substr(slash + 1);
 
   // mkostemp creates the name exclusively (O_EXCL) with mode 0600; the final
   // file keeps the old file's mode, or the usual mode under the umask.
-  std::string temp = folder + "/." + name + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
+  p.temp = p.folder + "/." + name + ".XXXXXX";
+  p.fd = ::mkostemp(p.temp.data(), O_CLOEXEC);
+  if (p.fd < 0) {
     const int err = errno;
     throw CFileException(err == ENOENT || err == ENOTDIR ? CFileException::badPath
                                                           : CFileException::OsErrorToException(err),
                          err, shownName);
   }
+  struct stat st {};
+  mode_t mode;
+  if (::stat(p.target.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else if (nNewFileMode != 0) {
+    mode = static_cast<mode_t>(nNewFileMode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::fchmod(p.fd, mode) != 0) {
+    const int err = errno;
+    ::close(p.fd);
+    ::unlink(p.temp.c_str());
+    CFileException::ThrowOsError(err, shownName);
+  }
+  return p;
+}
+
+// Renames the finished temporary file over the target; on failure the
+// temporary file goes and the target stays.
+void Publish(const Pending& p, const CString& shownName) {
+  if (::rename(p.temp.c_str(), p.target.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(p.temp.c_str());
+    CFileException::ThrowOsError(err, shownName);
+  }
+  SyncFolder(p.folder);
+}
+
+}  // namespace
+
+void SaveFile(const char* lpszPath, WriterFn fn, void* context, UINT nStdioFlags, unsigned nNewFileMode) {
+  const CString shownName = lpszPath ? lpszPath : "";
+  const Pending pending = CreatePending(lpszPath, shownName, nNewFileMode);
+  const int fd = pending.fd;
   std::unique_ptr<CFile> file;
   if (nStdioFlags) file = std::make_unique<CStdioFile>(fd, nStdioFlags);
   else file = std::make_unique<CFile>(fd);
   file->SetFilePath(shownName);
 
-  auto discard = [&] {
-    file->Abort();
-    ::unlink(temp.c_str());
-  };
   try {
-    struct stat st {};
-    mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-      mode = st.st_mode & 07777;
-    } else if (nNewFileMode != 0) {
-      mode = static_cast<mode_t>(nNewFileMode & 07777);
-    } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0) CFileException::ThrowOsError(errno, shownName);
     fn(*file, context);
     // The descriptor must still be ours to sync it.
     if (!file->IsOpen()) throw CFileException(CFileException::invalidFile, EBADF, shownName);
@@ -95,15 +125,40 @@ void SaveFile(const char* lpszPath, WriterFn fn, void* context, UINT nStdioFlags
     if (::fsync(fd) != 0) CFileException::ThrowOsError(errno, shownName);
     file->Close();
   } catch (...) {
-    discard();
+    file->Abort();
+    ::unlink(pending.temp.c_str());
     throw;
   }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    CFileException::ThrowOsError(err, shownName);
-  }
-  SyncFolder(folder);
+  Publish(pending, shownName);
 }
 
 }  // namespace safesave_detail
+
+CString BeginPendingSave(const char* lpszPath, unsigned nNewFileMode) {
+  const safesave_detail::Pending pending =
+      safesave_detail::CreatePending(lpszPath, lpszPath ? lpszPath : "", nNewFileMode);
+  ::close(pending.fd);
+  return CString(pending.temp.c_str());
+}
+
+void CommitPendingSave(const char* lpszTempPath, const char* lpszPath) {
+  const CString shownName = lpszPath ? lpszPath : "";
+  safesave_detail::Pending pending;
+  pending.temp = lpszTempPath ? lpszTempPath : "";
+  const std::string native = CFile::ToNativePath(lpszPath);
+  if (native.empty()) {
+    ::unlink(pending.temp.c_str());
+    throw CFileException(CFileException::badPath, ENOENT, shownName);
+  }
+  pending.target = safesave_detail::ResolveTarget(native);
+  pending.folder = safesave_detail::FolderOf(pending.target);
+  const int fd = ::open(pending.temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    const int err = errno;
+    if (fd >= 0) ::close(fd);
+    ::unlink(pending.temp.c_str());
+    CFileException::ThrowOsError(err, shownName);
+  }
+  ::close(fd);
+  safesave_detail::Publish(pending, shownName);
+}

@@ -109,15 +109,70 @@ TEST_F(ObListTest, ObjectListArchiveForm) {
   for (BYTE b : {1, 0, 0, 0, 2, 0, 0, 0, 2, 0}) expected.push_back(b);  // object 2, then back to it
   EXPECT_EQ(bytes, expected);
 
+  // A loaded list owns its elements: the repeat is refused, and what was
+  // read before it stays for the list's owner to free.
   CTypedPtrList<CObList, CTestPoint*> typed;
-  Load(bytes, [&](CArchive& ar) { typed.Serialize(ar); });
-  ASSERT_EQ(typed.GetCount(), 2);
+  EXPECT_EQ(LoadCause(bytes, [&](CArchive& ar) { typed.Serialize(ar); }), CArchiveException::badIndex);
+  ASSERT_EQ(typed.GetCount(), 1);
   Own(typed.GetHead());
-  EXPECT_EQ(typed.GetHead(), typed.GetTail());
   EXPECT_EQ(typed.GetHead()->m_y, 2);
+
+  CTestPoint b(3, 4);
+  list.SetAt(list.GetTailPosition(), &b);
+  const Bytes two = Store([&](CArchive& ar) { list.Serialize(ar); });
+  CTypedPtrList<CObList, CTestPoint*> read;
+  Load(two, [&](CArchive& ar) { read.Serialize(ar); });
+  ASSERT_EQ(read.GetCount(), 2);
   int n = 0;
-  for (CTestPoint* p : typed) n += p->m_x;
-  EXPECT_EQ(n, 2);
+  for (CTestPoint* p : read) {
+    Own(p);
+    n += p->m_x;
+  }
+  EXPECT_EQ(n, 4);
+}
+
+// Each element of an owning list must be an object no owner holds yet and
+// not the list's owner or an ancestor of it; null is refused too. Anything
+// else would be freed twice or own itself.
+TEST_F(ObListTest, OwningListsRefuseNullsRepeatsAndAncestors) {
+  // The group's list is written by hand: count, then the element tags.
+  // Numbers: class CTestGroup 1, the group 2; its link comes first.
+  auto group = [](std::initializer_list<Bytes> tail) {
+    Bytes out = {0xFF, 0xFF, 0x00, 0x00, 0x0A, 0x00};
+    for (char c : std::string("CTestGroup")) out.push_back(static_cast<BYTE>(c));
+    for (const Bytes& t : tail) out.insert(out.end(), t.begin(), t.end());
+    return out;
+  };
+  const Bytes point = {0xFF, 0xFF, 0x01, 0x00, 0x0A, 0x00, 'C', 'T', 'e', 's', 't', 'P', 'o', 'i', 'n', 't',
+                       1, 0, 0, 0, 2, 0, 0, 0};  // class 3, object 4
+  const Bytes innerGroup = {0x01, 0x80};       // known class 1, the next object
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    int cause;
+  };
+  const Case cases[] = {
+      {"null element", group({{0x00, 0x00}, {0x01, 0x00, 0x00, 0x00}}), CArchiveException::badClass},
+      {"element twice", group({{0x00, 0x00}, {0x02, 0x00}, point, {0x04, 0x00}}), CArchiveException::badIndex},
+      {"group owning itself", group({{0x00, 0x00}, {0x01, 0x00, 0x02, 0x00}}), CArchiveException::badIndex},
+      // Object 3, a group inside the group, lists the outer group (2).
+      {"group owning its ancestor",
+       group({{0x00, 0x00}, {0x01, 0x00}, innerGroup, {0x00, 0x00}, {0x01, 0x00, 0x02, 0x00}}),
+       CArchiveException::badIndex},
+      // A link (not owning) may name an object an owner holds, before or after.
+      {"link then owner", group({point, {0x01, 0x00, 0x04, 0x00}}), 0},
+      {"owner then link", group({{0x00, 0x00}, {0x02, 0x00}, point, innerGroup, {0x04, 0x00}, {0x00, 0x00}}), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(LoadCause(c.bytes,
+                        [](CArchive& ar) {
+                          CTestGroup* g = nullptr;
+                          ar >> g;
+                          delete g;
+                        }),
+              c.cause);
+  }
 }
 
 TEST_F(ObListTest, TypedListRefusesOtherClassesAndKeepsWhatItRead) {

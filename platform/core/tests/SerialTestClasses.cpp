@@ -4,6 +4,7 @@
 IMPLEMENT_SERIAL(CTestPoint, CObject, 1)
 IMPLEMENT_SERIAL(CTestNode, CObject, 0)
 IMPLEMENT_SERIAL(CTestOwner, CObject, 0)
+IMPLEMENT_SERIAL(CTestGroup, CObject, 0)
 IMPLEMENT_DYNCREATE(CTestTransient, CObject)
 
 void CTestPoint::Serialize(CArchive& ar) {
@@ -23,7 +24,17 @@ void CTestOwner::Serialize(CArchive& ar) {
   else ar >> m_pChild;
 }
 
+CTestGroup::~CTestGroup() {
+  while (!m_children.IsEmpty()) delete m_children.RemoveHead();
+}
+
+void CTestGroup::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) ar << m_pLink;
+  else ar >> m_pLink;
+  m_children.Serialize(ar);
+}
+
 void RegisterTestClasses() {
   CRuntimeClass::Register({RUNTIME_CLASS(CTestPoint), RUNTIME_CLASS(CTestNode), RUNTIME_CLASS(CTestOwner),
-                           RUNTIME_CLASS(CTestTransient)});
+                           RUNTIME_CLASS(CTestGroup), RUNTIME_CLASS(CTestTransient)});
 }

@@ -7,6 +7,7 @@
 #include "core/CArchive.h"
 #include "core/CFile.h"
 #include "core/CObject.h"
+#include "core/Collections.h"
 #include "core/CString.h"
 #include "core/Exceptions.h"
 
@@ -65,6 +66,16 @@ class CTestOwner : public CObject {
   ~CTestOwner() override;
   void Serialize(CArchive& ar) override;
   CObject* m_pChild = nullptr;
+};
+
+// A node that owns a list of children and deletes them, and refers to one
+// object it does not own.
+class CTestGroup : public CObject {
+  DECLARE_SERIAL(CTestGroup)
+  ~CTestGroup() override;
+  void Serialize(CArchive& ar) override;
+  CObList m_children;
+  CObject* m_pLink = nullptr;
 };
 
 // Creatable but not serialisable.

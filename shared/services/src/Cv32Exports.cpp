@@ -1,5 +1,6 @@
 #include "services/Cv32Exports.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/CodePage.h"
@@ -11,12 +12,18 @@ namespace {
 
 constexpr int kDistributor = 1;
 
-// Copies at most size characters of text and a zero into buffer (size + 1
-// bytes). A character is never split, so the copy stays valid text.
+// Copies at most size bytes of text and a zero into buffer (size + 1
+// bytes). The cut falls between characters, so the copy stays valid text.
 int CopyCut(const CString& text, int size, char* buffer) {
   const std::string_view s = text.str();
+  const size_t limit = static_cast<size_t>(std::max(size, 0));
   size_t pos = 0;
-  for (int n = 0; n < size && pos < s.size(); ++n) codepage::DecodeUtf8(s, pos);
+  while (pos < s.size()) {
+    size_t next = pos;
+    codepage::DecodeUtf8(s, next);
+    if (next > limit) break;
+    pos = next;
+  }
   std::memcpy(buffer, s.data(), pos);
   buffer[pos] = '\0';
   return static_cast<int>(pos);

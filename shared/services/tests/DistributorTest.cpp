@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/Collections.h"
 #include "services/Corvane32.h"
@@ -65,14 +67,24 @@ TEST(Distributor, CopiesAreCutToTheirSizes) {
   EXPECT_EQ(support.Written(), 0u);  // size 0: skipped
   EXPECT_STREQ(title.bytes, "Cor");
 
-  // Sizes count characters: "Kraków" is cut after its ó, never inside it.
+  // Sizes count bytes, and a character is never split: "Kraków" cut one
+  // byte into its ó ends before it, cut after the ó keeps it.
   const CString contact = CCorvane32App::Get().LoadString(IDS_CV32_OEM_CONTACT);
-  const int upToO = static_cast<int>(std::string_view(contact.str()).find("ów")) + 2;  // bytes incl. ó
-  const int characters = upToO - 1;
-  Buffer cut;
-  ASSERT_TRUE(Cv32_GetOemStrings(1, 0, nullptr, characters, cut.bytes, 0, nullptr, 0, nullptr));
-  EXPECT_EQ(cut.Written(), static_cast<size_t>(upToO) + 1);
-  EXPECT_EQ(CString(cut.bytes), contact.Left(upToO));
+  const int beforeO = static_cast<int>(std::string_view(contact.str()).find("ów"));
+  for (const auto& [size, kept] : {std::pair{beforeO + 1, beforeO}, std::pair{beforeO + 2, beforeO + 2}}) {
+    Buffer cut;
+    ASSERT_TRUE(Cv32_GetOemStrings(1, 0, nullptr, size, cut.bytes, 0, nullptr, 0, nullptr));
+    EXPECT_EQ(cut.Written(), static_cast<size_t>(kept) + 1) << size;
+    EXPECT_EQ(CString(cut.bytes), contact.Left(kept));
+  }
+  // A buffer as long as the record has characters is shorter than its
+  // bytes: the copy stops within it.
+  int characters = 0;
+  for (char c : std::string_view(contact.str())) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  ASSERT_LT(characters, contact.GetLength());
+  Buffer fits;
+  ASSERT_TRUE(Cv32_GetOemStrings(1, 0, nullptr, characters, fits.bytes, 0, nullptr, 0, nullptr));
+  EXPECT_LE(fits.Written(), static_cast<size_t>(characters) + 1);
 
   Buffer code;
   EXPECT_EQ(Cv32_GetProductCode(2, code.bytes), 2);

@@ -36,6 +36,9 @@ class CPPOutput {
   // (created when missing). False when it cannot be opened; the output is
   // then closed.
   bool OpenFile(const CString& path, bool create);
+  // Writes to the end of an open file descriptor, which the output takes
+  // over (closed when it cannot be used); path names the file.
+  bool OpenDescriptor(int fd, const CString& path);
   // Output into memory from now on; the memory text is emptied.
   void OpenMemory();
   void Close();

@@ -109,6 +109,11 @@ class CPPInterpreter : public CPPStatementRunner {
   bool IsNewSectionRequested() const { return m_bNewSection; }
   void ClearNewSectionRequest() { m_bNewSection = false; }
 
+  // Rounds after which a WHILE loop that has not ended is an error of its
+  // rule: far more than any program needs, and a loop that never ends must
+  // not hold the run for ever.
+  static constexpr long kMaxWhileRounds = 1000000;
+
   // State left by the last statement.
   bool IsStopRule() const { return m_bStopRule; }
   bool IsExit() const { return m_bExit; }
@@ -120,6 +125,7 @@ class CPPInterpreter : public CPPStatementRunner {
   void ClearErrorPlace() { m_errorPlace = CPPParseStatus(); }
 
  private:
+  void FailEndlessLoop();
   double EvaluateKeyword(const CPPNode& node);
   double EvaluateNumber(const CPPNode& node);
   double EvaluateText(const CPPNode& node);

@@ -71,7 +71,9 @@ class CPostProcessor : public CObject, public CPPModelHost, public IClPostContex
   // section), look-ahead and renumbering passes over an output that is not
   // split, definition and subroutine records dropped. A second call finds
   // nothing to do. False when the output is known to be incomplete (a
-  // write or merge failed).
+  // write or merge failed) or the run was stopped (the abort flag); the
+  // program then keeps its name only when it ended well, and an earlier
+  // program of that name stays as it was otherwise.
   bool Finish();
 
   // --- rules
@@ -81,7 +83,8 @@ class CPostProcessor : public CObject, public CPPModelHost, public IClPostContex
   // --- sections
   bool NextSection();
   int GetSectionCount() const { return m_nSectionCount; }
-  // The path of section n of the output (the output itself while unsplit).
+  // The path of section n of the output (while unsplit, the file the
+  // program is written to until the run ends).
   CString GetSectionPath(int n) const;
   // A file name completed from the output's folder, name and extension;
   // false when neither the name nor the output gives a name and extension.
@@ -158,6 +161,9 @@ class CPostProcessor : public CObject, public CPPModelHost, public IClPostContex
   CString m_strRunTexts[CLTEXT_COUNT];
   CString m_strOutputFile;
   CString m_strToolFile;
+  // The file the unsplit program is written to until the run ends well.
+  CString m_strWorkFile;
+  bool m_bToolFileMade = false;
   int m_nSectionCount = 0;
   int m_nToolIndex = 0;
   bool m_bOutputIncomplete = false;

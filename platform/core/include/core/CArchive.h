@@ -91,6 +91,13 @@ class CArchive {
   // Reads an object (or a back reference, or null). With pClassRefRequested
   // the object must be of that class or derived from it (else badClass).
   CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
+  // Reads an object for a list or member that owns and deletes it. Refused
+  // (CArchiveException) are a null (badClass), an object some owner already
+  // holds, and an object still being read -- the owner itself or one of its
+  // ancestors (badIndex). A file written by the suite never holds these;
+  // without the check a damaged one would have an object deleted twice or
+  // owning itself.
+  CObject* ReadOwnedObject(const CRuntimeClass* pClassRefRequested);
   void WriteClass(const CRuntimeClass* pClassRef);
   // Reads a class tag (new or known); pSchema receives the stored schema.
   const CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr,
@@ -150,6 +157,8 @@ class CArchive {
   // One tag of the object form: a class (new or known; returns it and its
   // stored schema) or an object reference (returns null, *pObTag set).
   const CRuntimeClass* ReadTag(UINT* pSchema, DWORD* pObTag);
+  // ReadObject that also gives the object's number (0 for null).
+  CObject* ReadObjectEntry(const CRuntimeClass* pClassRefRequested, size_t* pIndex);
   CArchive& PutLE(uint64_t v, int nBytes);
   uint64_t GetLE(int nBytes);
   void WriteTag(DWORD index, bool bClass);

@@ -169,7 +169,9 @@ using CPtrList = CList<void*, void*>;
 
 // A list of objects. Serialize writes the count, then each object in the
 // archive's object form; loading appends the objects read to the list (they
-// stay there, for the list's owner to delete, when a later one fails).
+// stay there, for the list's owner to delete, when a later one fails). A
+// loaded list owns its elements: each is read by CArchive::ReadOwnedObject,
+// so a null, a repeat or an ancestor of the list's owner is refused.
 class CObList : public CList<CObject*, CObject*> {
  public:
   void Serialize(CArchive& ar) { SerializeAs(ar, nullptr); }

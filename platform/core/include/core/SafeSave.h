@@ -23,6 +23,15 @@ void SaveFile(const char* lpszPath, WriterFn fn, void* context, UINT nStdioFlags
               unsigned nNewFileMode = 0);
 }  // namespace safesave_detail
 
+// Output that its own writer makes over a longer time (an NC program, block
+// by block): BeginPendingSave creates the temporary file beside the target as
+// SafeSave does and returns its path, for the writer to open by that path;
+// CommitPendingSave syncs it and renames it over the target. A pending file
+// that is not wanted is simply removed. Both throw CFileException naming the
+// target; a failed commit removes the temporary file and keeps the target.
+CString BeginPendingSave(const char* lpszPath, unsigned nNewFileMode = 0);
+void CommitPendingSave(const char* lpszTempPath, const char* lpszPath);
+
 // writer(CFile&) writes the whole content and leaves the file open; the
 // file's path reads as the target's, so messages name the file the user
 // chose.

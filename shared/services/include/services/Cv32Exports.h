@@ -16,8 +16,9 @@ CV32_EXPORT BOOL Cv32_SetLanguageID(WORD langId, const char* folder);
 // Distributor information; distributor 1 is the only one.
 CV32_EXPORT int Cv32_GetOemID();
 // For each (size, buffer) pair, in the order product name, contact record,
-// support record, product title: the first size characters and a zero; a
-// pair with size 0 or no buffer is skipped. FALSE (nothing written) for
+// support record, product title: as much of the text as fits in size bytes,
+// cut between characters, and a zero (size + 1 bytes in all); a pair with
+// size 0 or no buffer is skipped. FALSE (nothing written) for
 // another distributor.
 CV32_EXPORT BOOL Cv32_GetOemStrings(int distributor, int nameSize, char* name, int contactSize, char* contact,
                                     int supportSize, char* support, int titleSize, char* title);
@@ -25,7 +26,7 @@ CV32_EXPORT BOOL Cv32_GetOemStrings(int distributor, int nameSize, char* name, i
 // length; 0 for another distributor or no out text.
 CV32_EXPORT int Cv32_GetOemPosts(int distributor, CString* out);
 CV32_EXPORT int Cv32_GetOemSimulator(int distributor, CString* out);
-// The first size characters of the product code and a zero; the length
+// As much of the product code as fits in size bytes and a zero; the length
 // copied.
 CV32_EXPORT int Cv32_GetProductCode(int size, char* buffer);
 
