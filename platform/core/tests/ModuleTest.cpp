@@ -203,8 +203,16 @@ TEST_F(ModuleLoader, RefusesWhatTheUserDidNotInstall) {
     const CString error = AfxGetLastLibraryError();
     EXPECT_NE(error.Find(c.reason), -1) << c.what << ": " << error.str();
   }
+  // Only root can give a file away; as root, a module of another user is
+  // refused too.
+  if (::geteuid() == 0) {
+    const std::string other = Install("Kerfline1.so", "Foreign.so");
+    ASSERT_EQ(::chown(other.c_str(), 4242, 4242), 0);
+    EXPECT_EQ(AfxLoadLibrary(f.c_str(), "Foreign.dll"), nullptr);
+    EXPECT_NE(AfxGetLastLibraryError().Find("belongs to another user"), -1) << AfxGetLastLibraryError().str();
+  }
   // A refused module leaves nothing loaded.
-  for (const char* file : {"Bareline.so", "Newerline.so", "Shared.so", "Linked.so"})
+  for (const char* file : {"Bareline.so", "Newerline.so", "Shared.so", "Linked.so", "Foreign.so"})
     EXPECT_FALSE(IsMapped(m_folder + "/" + file)) << file;
   EXPECT_FALSE(IsMapped(m_root + "/open/Kerfline1.so"));
   EXPECT_EQ(AfxLoadLibrary(m_folder.c_str(), nullptr), nullptr);
