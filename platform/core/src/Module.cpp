@@ -1,10 +1,13 @@
 #include "core/Module.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fnmatch.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -46,6 +49,14 @@ bool IsPlainName(std::string_view name) {
   if (name.empty() || name == ".") return false;
   if (name.find_first_of("/\\") != std::string_view::npos) return false;
   return name.find("..") == std::string_view::npos;
+}
+
+// "Kerfline1.dll" -> "Kerfline1.so": the base name with the suffix of a
+// shared object.
+std::string ModuleFileName(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+  return std::string(name) + ".so";
 }
 
 // Owned by the user or root, and writable by nobody else.
@@ -200,12 +211,22 @@ CString CModule::ResourceFile(UINT kind, UINT id) const {
 
 CString AfxModuleFilePath(const char* folder, const char* name) {
   if (!folder || folder[0] != '/' || !name || !IsPlainName(name)) return {};
-  std::string_view base(name);
-  const size_t dot = base.rfind('.');
-  if (dot != std::string_view::npos && dot > 0) base = base.substr(0, dot);
-  std::string file(base);
-  file += ".so";
-  return folders::ResolvePath(folders::JoinPath(folders::ToNativePath(folder).str(), file).str());
+  return folders::ResolvePath(folders::JoinPath(folders::ToNativePath(folder).str(), ModuleFileName(name)).str());
+}
+
+std::vector<CString> AfxFindModuleFiles(const char* folder, const char* pattern) {
+  std::vector<CString> names;
+  if (!folder || folder[0] != '/' || !pattern || !IsPlainName(pattern)) return names;
+  const std::string filePattern = ModuleFileName(pattern);
+  DIR* dir = ::opendir(folders::ResolvePath(folder).c_str());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (::fnmatch(filePattern.c_str(), entry->d_name, FNM_CASEFOLD | FNM_PERIOD) == 0)
+      names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) { return a.str() < b.str(); });
+  return names;
 }
 
 HMODULE AfxLoadLibrary(const char* folder, const char* name) {

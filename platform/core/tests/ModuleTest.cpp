@@ -17,6 +17,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/StringTable.h"
 
@@ -88,6 +89,18 @@ TEST_F(ModuleLoader, MapsNamesToSharedObjectsWithoutCase) {
       {"relative/folder", "Kerfline1.dll", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(AfxModuleFilePath(c.folder, c.name).str(), c.expected) << c.name;
+}
+
+TEST_F(ModuleLoader, FindsModuleFilesByPatternWithoutCase) {
+  for (const char* file : {"dxfimport.so", "DwgImport.SO", "import.so", ".hiddenimport.so", "other.so",
+                           "xImport.dll", "notes.txt"})
+    std::ofstream(m_folder + "/" + file) << "x";
+  std::vector<std::string> found;
+  for (const CString& name : AfxFindModuleFiles(m_folder.c_str(), "*import.DLL")) found.push_back(name.str());
+  EXPECT_EQ(found, (std::vector<std::string>{"DwgImport.SO", "dxfimport.so", "import.so"}));
+  EXPECT_TRUE(AfxFindModuleFiles(m_folder.c_str(), "../*import.DLL").empty());
+  EXPECT_TRUE(AfxFindModuleFiles("relative", "*import.DLL").empty());
+  EXPECT_TRUE(AfxFindModuleFiles((m_folder + "/missing").c_str(), "*import.DLL").empty());
 }
 
 TEST_F(ModuleLoader, LoadsByAnyCaseAndFindsOnlyItsOwnExports) {

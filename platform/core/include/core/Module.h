@@ -114,6 +114,12 @@ class CModule {
 // need not exist: callers test it to report a missing file.
 CString AfxModuleFilePath(const char* folder, const char* name);
 
+// The names of the module files in the folder that a pattern of module
+// names matches ("*import.DLL" finds "dxfimport.so" and "DwgImport.SO"),
+// without regard to case and in name order; each loads by its name. Empty
+// for a pattern with a separator or a folder that is not absolute.
+std::vector<CString> AfxFindModuleFiles(const char* folder, const char* pattern);
+
 // Loads the module of that name from the folder, checked as above. Loading
 // a file already loaded counts one more user and gives the same handle.
 // Null on refusal or failure, with the reason as the last library error.
