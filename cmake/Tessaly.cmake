@@ -29,6 +29,41 @@ function(tessaly_library target)
   endif()
 endfunction()
 
+# tessaly_module(<target> FOLDER <plug-in folder> [OUTPUT_NAME <name>]
+#                 [SOURCES <files>...] [DEPS <targets>...])
+# A plug-in the programs load at run time: a MODULE library named without
+# the "lib" prefix ("Kerfline1.so"), built into the build's plug-in folder
+# FOLDER (plugins/ExternalCmd, plugins/Programs, ...). Its symbols are hidden
+# but for the exports it marks; it links the core as the shared library it
+# is, so that it shares the program's class registry, handle table and
+# message service. SOURCES defaults to the folder's src/*.cpp.
+set(TESSALY_PLUGIN_DIR ${PROJECT_BINARY_DIR}/plugins)
+function(tessaly_module target)
+  cmake_parse_arguments(ARG "" "FOLDER;OUTPUT_NAME" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_FOLDER)
+    message(FATAL_ERROR "tessaly_module(${target}): FOLDER is required")
+  endif()
+  set(_srcs ${ARG_SOURCES})
+  if(NOT _srcs)
+    file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  endif()
+  if(NOT ARG_OUTPUT_NAME)
+    set(ARG_OUTPUT_NAME ${target})
+  endif()
+  add_library(${target} MODULE ${_srcs})
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    SUFFIX ".so"
+    OUTPUT_NAME ${ARG_OUTPUT_NAME}
+    LIBRARY_OUTPUT_DIRECTORY ${TESSALY_PLUGIN_DIR}/${ARG_FOLDER}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${target} PRIVATE tessaly_core ${ARG_DEPS})
+  # Every symbol a module uses must come from what it links.
+  target_link_options(${target} PRIVATE -Wl,-z,defs)
+  target_compile_options(${target} PRIVATE ${TESSALY_WARNINGS})
+endfunction()
+
 # Test code is built for a quick compile: -Og -g1 keeps what a failing
 # test's backtrace shows (functions, files and lines) but drops the full
 # optimisation and the variable descriptions; the libraries under test keep

@@ -6,6 +6,7 @@
 
 #include "FileIo.h"
 #include "QuotedText.h"
+#include "core/Module.h"
 
 namespace {
 
@@ -151,6 +152,8 @@ CStringTable& AppStringTable() {
 
 CString LoadResString(UINT id) {
   CString s;
+  // While a plug-in's export runs, its own texts come first.
+  if (LookupModuleString(id, s)) return s;
   AppStringTable().Lookup(id, s);
   return s;
 }

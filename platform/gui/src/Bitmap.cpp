@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "core/Module.h"
+
 struct BitmapObject {
   QImage image;
 };
@@ -45,6 +47,9 @@ void RegisterBitmapResource(UINT id, const char* path) {
 }
 
 HBITMAP LoadBitmapResource(UINT id) {
+  // While a plug-in's export runs, its own pictures come first.
+  const CString own = FindModuleResource(kResourceBitmap, id);
+  if (!own.IsEmpty()) return LoadBitmapFile(own.c_str());
   std::string path;
   {
     std::lock_guard<std::mutex> lock(g_resourceMutex);

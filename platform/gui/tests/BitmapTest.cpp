@@ -1,6 +1,6 @@
 // Bitmaps from files and resources: a good picture, damaged and missing
 // files, a header that claims a huge picture, and the handle ownership of
-// CBitmap.
+// CBitmap, and a plug-in's own pictures standing in front of the program's.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "core/Module.h"
 #include "gui/Bitmap.h"
 
 namespace {
@@ -84,6 +85,33 @@ TEST(BitmapTest, ResourcesAndOwnership) {
   HBITMAP taken = held.Detach();
   EXPECT_EQ(held.GetSafeHandle(), nullptr);
   EXPECT_TRUE(DeleteBitmap(taken));
+}
+
+TEST(BitmapTest, PluginPicturesComeFirstWithinItsScope) {
+  QTemporaryDir dir;  // private to the user, as the loader wants
+  ASSERT_TRUE(QFile::copy(TESSALY_TEST_MODULE_DIR "/Kerfline1.so", dir.filePath("Kerfline1.so")));
+  QFile::setPermissions(dir.filePath("Kerfline1.so"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QImage own(16, 2, QImage::Format_RGB32);
+  own.fill(Qt::red);
+  ASSERT_TRUE(own.save(dir.filePath("Kerfline1.png"), "PNG"));
+  QImage program(8, 4, QImage::Format_RGB32);
+  program.fill(Qt::blue);
+  ASSERT_TRUE(program.save(dir.filePath("program.png"), "PNG"));
+  RegisterBitmapResource(300, dir.filePath("program.png").toUtf8().constData());
+
+  HMODULE module = AfxLoadLibrary(dir.path().toUtf8().constData(), "Kerfline1.dll");
+  ASSERT_NE(module, nullptr) << AfxGetLastLibraryError().str();
+  auto sizeOf = [](UINT id) {
+    CBitmap bitmap;
+    bitmap.LoadBitmap(id);
+    return bitmap.GetSize();
+  };
+  {
+    CModuleStateScope state(module);
+    EXPECT_EQ(sizeOf(300), (SIZE{16, 2}));
+  }
+  EXPECT_EQ(sizeOf(300), (SIZE{8, 4}));
+  EXPECT_TRUE(AfxFreeLibrary(module));
 }
 
 }  // namespace
