@@ -76,7 +76,7 @@ HRESULT COutArguments::Bind(VARTYPE kind, COleVariant& arg) {
   // An empty variable starts as the kind's zero; any other value must convert.
   const HRESULT hr = target->ChangeType(kind, start);
   if (FAILED(hr)) return hr;
-  Slot& slot = m_slots.emplace_back(Slot{target, kind});
+  Slot& slot = m_slots.emplace_back(Slot{target, kind, 0, 0, 0, 0, {}});
   switch (kind) {
     case VT_I2: slot.i2 = start.GetShort(); arg = COleVariant::ByRef(&slot.i2); break;
     case VT_I4:
@@ -112,7 +112,7 @@ HRESULT CoerceArguments(const char* params, std::span<COleVariant> args, COutArg
     if (kind == VT_EMPTY) return DISP_E_BADVARTYPE;
     COleVariant& arg = args[i];
     if (p & kByRefFlag) {
-      if (arg.GetType() == (VT_BYREF | VT_VARIANT) && outs) {
+      if (outs && arg.GetType() == (VT_BYREF | VT_VARIANT)) {
         if (kind == VT_DISPATCH || kind == VT_UI4) return DISP_E_TYPEMISMATCH;
         const HRESULT hr = outs->Bind(kind, arg);
         if (FAILED(hr)) return hr;

@@ -282,10 +282,13 @@ COleVariant Interpreter::Eval(const Expr& e, Frame& f) {
   return COleVariant();
 }
 
-void Interpreter::BuildArgs(const PathPart& part, Frame& f, std::vector<COleVariant>& out) {
+void Interpreter::BuildArgs(const PathPart& part, Frame& f, std::vector<COleVariant>& out,
+                            std::vector<COleVariant>& temps) {
+  // Every argument goes by reference, so that a member's out argument
+  // reaches a variable; the value of an expression goes to a temporary.
   out.reserve(part.args.size());
+  temps.reserve(part.args.size());
   for (const ExprPtr& arg : part.args) {
-    // A bare variable goes by reference, so that a member's out argument reaches it.
     if (arg->kind == Expr::path && arg->parts.size() == 1 && !arg->parts[0].hasParens) {
       const PathPart& name = arg->parts[0];
       const Resolved r = Resolve(name.key, f);
@@ -299,7 +302,8 @@ void Interpreter::BuildArgs(const PathPart& part, Frame& f, std::vector<COleVari
         continue;
       }
     }
-    out.push_back(Eval(*arg, f));
+    temps.push_back(Eval(*arg, f));
+    out.push_back(COleVariant::ByRef(&temps.back()));
   }
 }
 
@@ -326,8 +330,8 @@ COleVariant Interpreter::EvalPath(const std::vector<PathPart>& parts, size_t cou
       break;
     case Resolved::kBuiltin: cur = CallBuiltin(r.builtin, first, f); break;
     case Resolved::kMember: {
-      std::vector<COleVariant> args;
-      BuildArgs(first, f, args);
+      std::vector<COleVariant> args, temps;
+      BuildArgs(first, f, args, temps);
       cur = CallMember(r.object, r.id, flags, args, first);
       break;
     }
@@ -344,8 +348,8 @@ COleVariant Interpreter::EvalPath(const std::vector<PathPart>& parts, size_t cou
     DISPID id = 0;
     if (FAILED(object->GetIDOfName(part.name, id)))
       Fail(438, "Object doesn't support this property or method" + Quoted(part.name), part.pos);
-    std::vector<COleVariant> args;
-    BuildArgs(part, f, args);
+    std::vector<COleVariant> args, temps;
+    BuildArgs(part, f, args, temps);
     cur = CallMember(object, id, statement && i + 1 == count ? DISPATCH_METHOD : DISPATCH_METHOD | DISPATCH_PROPERTYGET,
                      args, part);
   }

@@ -61,7 +61,7 @@ class Interpreter {
   COleVariant CallBuiltin(int which, const PathPart& part, Frame& f);
   COleVariant CallMember(IDispatch* object, DISPID id, WORD flags, std::vector<COleVariant>& args,
                          const PathPart& part);
-  void BuildArgs(const PathPart& part, Frame& f, std::vector<COleVariant>& out);
+  void BuildArgs(const PathPart& part, Frame& f, std::vector<COleVariant>& out, std::vector<COleVariant>& temps);
   Resolved Resolve(const std::string& key, Frame& f);
   COleVariant& NewVariable(const std::string& key, Frame& f);
   [[noreturn]] void Fail(LONG number, const std::string& text, SourcePos pos);

@@ -338,10 +338,18 @@ class Parser {
   ExprPtr ParseUnary() {
     if (m_tok.kind == Token::minus) {
       Nest nest(*this);
+      const SourcePos pos = m_tok.pos;
+      Next();
+      if (m_tok.kind == Token::number) {  // a negative number is one literal
+        ExprPtr literal = ParsePrimary();
+        literal->pos = pos;
+        if (literal->value.GetType() == VT_I4) literal->value = COleVariant(static_cast<LONG>(-literal->value.GetLong()));
+        else literal->value = COleVariant(-literal->value.GetDouble());
+        return literal;
+      }
       auto e = std::make_unique<Expr>();
       e->kind = Expr::negate;
-      e->pos = m_tok.pos;
-      Next();
+      e->pos = pos;
       e->operands.push_back(ParseUnary());
       return e;
     }
