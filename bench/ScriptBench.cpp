@@ -34,6 +34,8 @@ void BM_ScriptDrawing200kLines(benchmark::State& state) {
   benchmark::DoNotOptimize(drawing.m_sum);
   state.SetItemsProcessed(state.iterations() * 200000);
 }
-BENCHMARK(BM_ScriptDrawing200kLines)->Unit(benchmark::kMillisecond);
+// The warm-up takes the first touch of the syntax tree's memory out of the
+// figure: on a loaded machine those page faults alone can take seconds.
+BENCHMARK(BM_ScriptDrawing200kLines)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0);
 
 }  // namespace

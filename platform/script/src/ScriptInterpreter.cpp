@@ -12,6 +12,7 @@ namespace {
 
 // Sub calls and nested runs deeper than this fail with "Out of stack space".
 constexpr int kMaxDepth = 256;
+constexpr int kMaxEvalDepth = 4096;
 
 struct RuntimeFailure {
   ScriptError error;
@@ -227,7 +228,7 @@ void Interpreter::Assign(const Stmt& st, Frame& f) {
   CallMember(object, id, DISPATCH_PROPERTYPUT, args, last);
 }
 
-void Interpreter::CallSub(const SubEntry& entry) {
+void Interpreter::CallSub(const SubEntry entry) {  // a copy: the Sub table may grow meanwhile
   if (m_depth >= kMaxDepth) Fail(28, "Out of stack space" + Quoted(entry.sub->name), entry.sub->pos);
   DepthGuard depth(m_depth);
   std::unordered_map<std::string, COleVariant> locals;
@@ -242,13 +243,17 @@ void Interpreter::CallSub(const SubEntry& entry) {
 // ---- Expressions ------------------------------------------------------------------------
 
 COleVariant Interpreter::Eval(const Expr& e, Frame& f) {
+  // Sub calls inside nested parentheses inside recursive Subs: the stack
+  // has room for this many evaluations in progress.
+  if (m_evalDepth >= kMaxEvalDepth) Fail(28, "Out of stack space", e.pos);
+  DepthGuard depth(m_evalDepth);
   switch (e.kind) {
     case Expr::literal: return e.value;
     case Expr::nothing: return COleVariant(static_cast<IDispatch*>(nullptr));
-    case Expr::paren: return Eval(*e.operands[0], f);
+    case Expr::paren: return Eval(e.operands[0], f);
     case Expr::path: return EvalPath(e.parts, e.parts.size(), f, false);
     case Expr::negate: {
-      const COleVariant v = Eval(*e.operands[0], f);
+      const COleVariant v = Eval(e.operands[0], f);
       switch (v.GetType()) {
         case VT_EMPTY: return COleVariant(static_cast<LONG>(0));
         case VT_I2:
@@ -262,18 +267,18 @@ COleVariant Interpreter::Eval(const Expr& e, Frame& f) {
         default: {
           COleVariant d;
           if (v.GetType() == VT_DISPATCH || FAILED(v.ChangeType(VT_R8, d)))
-            Fail(13, "Type mismatch", e.operands[0]->pos);
+            Fail(13, "Type mismatch", e.operands[0].pos);
           return COleVariant(-d.GetDouble());
         }
       }
     }
     case Expr::concat: {
       CString text;
-      for (const ExprPtr& operand : e.operands) {
-        const COleVariant v = Eval(*operand, f);
+      for (const Expr& operand : e.operands) {
+        const COleVariant v = Eval(operand, f);
         COleVariant s;
         if (v.GetType() == VT_DISPATCH || FAILED(v.ChangeType(VT_BSTR, s)))
-          Fail(13, "Type mismatch", operand->pos);
+          Fail(13, "Type mismatch", operand.pos);
         text += s.GetStringRef();
       }
       return COleVariant(text);
@@ -288,9 +293,9 @@ void Interpreter::BuildArgs(const PathPart& part, Frame& f, std::vector<COleVari
   // reaches a variable; the value of an expression goes to a temporary.
   out.reserve(part.args.size());
   temps.reserve(part.args.size());
-  for (const ExprPtr& arg : part.args) {
-    if (arg->kind == Expr::path && arg->parts.size() == 1 && !arg->parts[0].hasParens) {
-      const PathPart& name = arg->parts[0];
+  for (const Expr& arg : part.args) {
+    if (arg.kind == Expr::path && arg.parts.size() == 1 && !arg.parts[0].hasParens) {
+      const PathPart& name = arg.parts[0];
       const Resolved r = Resolve(name.key, f);
       if (r.kind == Resolved::kLocal || r.kind == Resolved::kGlobal) {
         out.push_back(COleVariant::ByRef(r.var));
@@ -302,7 +307,7 @@ void Interpreter::BuildArgs(const PathPart& part, Frame& f, std::vector<COleVari
         continue;
       }
     }
-    temps.push_back(Eval(*arg, f));
+    temps.push_back(Eval(arg, f));
     out.push_back(COleVariant::ByRef(&temps.back()));
   }
 }
@@ -381,12 +386,12 @@ COleVariant Interpreter::CallBuiltin(int which, const PathPart& part, Frame& f) 
   if (part.args.size() != arity)
     Fail(450, "Wrong number of arguments or invalid property assignment" + Quoted(part.name), part.pos);
   std::vector<COleVariant> values;
-  for (const ExprPtr& arg : part.args) values.push_back(Eval(*arg, f));
+  for (const Expr& arg : part.args) values.push_back(Eval(arg, f));
   const auto number = [&](size_t i) {
     COleVariant n;
     if (values[i].GetType() == VT_DISPATCH || FAILED(values[i].ChangeType(VT_I4, n)))
-      Fail(13, "Type mismatch" + Quoted(part.name), part.args[i]->pos);
-    if (n.GetLong() < 0) Fail(5, "Invalid procedure call or argument" + Quoted(part.name), part.args[i]->pos);
+      Fail(13, "Type mismatch" + Quoted(part.name), part.args[i].pos);
+    if (n.GetLong() < 0) Fail(5, "Invalid procedure call or argument" + Quoted(part.name), part.args[i].pos);
     return n.GetLong();
   };
   switch (which) {
@@ -397,12 +402,12 @@ COleVariant Interpreter::CallBuiltin(int which, const PathPart& part, Frame& f) 
     }
     case kChr: {
       const LONG n = number(0);
-      if (n > 255) Fail(5, "Invalid procedure call or argument" + Quoted(part.name), part.args[0]->pos);
+      if (n > 255) Fail(5, "Invalid procedure call or argument" + Quoted(part.name), part.args[0].pos);
       return COleVariant(CString(codepage::FromAnsi(std::string(1, static_cast<char>(n)))));
     }
     default: {
       COleVariant progId;
-      if (FAILED(values[0].ChangeType(VT_BSTR, progId))) Fail(13, "Type mismatch" + Quoted(part.name), part.args[0]->pos);
+      if (FAILED(values[0].ChangeType(VT_BSTR, progId))) Fail(13, "Type mismatch" + Quoted(part.name), part.args[0].pos);
       IDispatch* object = nullptr;
       if (FAILED(COleObjectFactory::CreateInstance(progId.GetStringRef().str(), &object)) || !object)
         Fail(429, "ActiveX component can't create object: '" + progId.GetStringRef().str() + "'", part.pos);

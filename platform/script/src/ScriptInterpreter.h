@@ -57,7 +57,7 @@ class Interpreter {
   COleVariant Eval(const Expr& e, Frame& f);
   COleVariant EvalPath(const std::vector<PathPart>& parts, size_t count, Frame& f, bool statement);
   void Assign(const Stmt& st, Frame& f);
-  void CallSub(const SubEntry& sub);
+  void CallSub(SubEntry sub);
   COleVariant CallBuiltin(int which, const PathPart& part, Frame& f);
   COleVariant CallMember(IDispatch* object, DISPID id, WORD flags, std::vector<COleVariant>& args,
                          const PathPart& part);
@@ -75,6 +75,7 @@ class Interpreter {
   std::unordered_map<std::string, MemberRef> m_members;
   bool m_explicit = false;
   int m_depth = 0;      // runs and Sub calls in progress
+  int m_evalDepth = 0;  // expression evaluations in progress
   const Program* m_where = nullptr;
 };
 

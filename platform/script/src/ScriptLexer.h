@@ -29,7 +29,10 @@ struct Token {
 
 class Lexer {
  public:
-  explicit Lexer(std::string_view source) : m_src(source) {}
+  // A UTF-8 byte-order mark at the start is skipped.
+  explicit Lexer(std::string_view source) : m_src(source) {
+    if (m_src.substr(0, 3) == "\xEF\xBB\xBF") m_pos = m_lineStart = 3;
+  }
   // Fills tok with the next token; false with error filled for a string
   // without its closing quote.
   bool Next(Token& tok, ScriptError& error);

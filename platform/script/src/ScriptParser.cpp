@@ -100,9 +100,9 @@ class Parser {
       if (subNames.count(name)) Fail(1041, "Name redefined: '" + name + "'", {1, 0});
   }
 
-  ExprPtr ParseWholeExpression() {
+  Expr ParseWholeExpression() {
     SkipNewlines();
-    ExprPtr e = ParseExpr();
+    Expr e = ParseExpr();
     SkipNewlines();
     if (m_tok.kind != Token::end) UnexpectedAfterExpression("Expected end of statement", 1025);
     return e;
@@ -237,13 +237,13 @@ class Parser {
       st.kind = Stmt::set;
       ParsePath(st.target, false);
       Expect(Token::equals, 1011, "Expected '='");
-      st.value = ParseExpr();
+      st.value = std::make_unique<Expr>(ParseExpr());
     } else {
       ParsePath(st.target, false);
       if (m_tok.kind == Token::equals) {
         Next();
         st.kind = Stmt::assign;
-        st.value = ParseExpr();
+        st.value = std::make_unique<Expr>(ParseExpr());
       } else {
         st.kind = Stmt::call;
         ParseCallArguments(st.target.back());
@@ -277,13 +277,13 @@ class Parser {
         return;
       }
       Nest nest(*this);
-      ExprPtr inner = ParseExpr();
+      Expr inner = ParseExpr();
       if (m_tok.kind == Token::comma) Fail(1044, "Cannot use parentheses when calling a Sub", open);
       Expect(Token::rparen, 1006, "Expected ')'");
-      auto paren = std::make_unique<Expr>();
-      paren->kind = Expr::paren;
-      paren->pos = open;
-      paren->operands.push_back(std::move(inner));
+      Expr paren;
+      paren.kind = Expr::paren;
+      paren.pos = open;
+      paren.operands.push_back(std::move(inner));
       callee.args.push_back(ParseConcatFrom(std::move(paren)));
     } else {
       callee.args.push_back(ParseExpr());
@@ -320,76 +320,76 @@ class Parser {
     Parser& parser;
   };
 
-  ExprPtr ParseExpr() { return ParseConcatFrom(ParseUnary()); }
+  Expr ParseExpr() { return ParseConcatFrom(ParseUnary()); }
 
-  ExprPtr ParseConcatFrom(ExprPtr first) {
+  Expr ParseConcatFrom(Expr first) {
     if (m_tok.kind != Token::amp) return first;
-    auto cat = std::make_unique<Expr>();
-    cat->kind = Expr::concat;
-    cat->pos = first->pos;
-    cat->operands.push_back(std::move(first));
+    Expr cat;
+    cat.kind = Expr::concat;
+    cat.pos = first.pos;
+    cat.operands.push_back(std::move(first));
     while (m_tok.kind == Token::amp) {
       Next();
-      cat->operands.push_back(ParseUnary());
+      cat.operands.push_back(ParseUnary());
     }
     return cat;
   }
 
-  ExprPtr ParseUnary() {
+  Expr ParseUnary() {
     if (m_tok.kind == Token::minus) {
       Nest nest(*this);
       const SourcePos pos = m_tok.pos;
       Next();
       if (m_tok.kind == Token::number) {  // a negative number is one literal
-        ExprPtr literal = ParsePrimary();
-        literal->pos = pos;
-        if (literal->value.GetType() == VT_I4) literal->value = COleVariant(static_cast<LONG>(-literal->value.GetLong()));
-        else literal->value = COleVariant(-literal->value.GetDouble());
+        Expr literal = ParsePrimary();
+        literal.pos = pos;
+        if (literal.value.GetType() == VT_I4) literal.value = COleVariant(static_cast<LONG>(-literal.value.GetLong()));
+        else literal.value = COleVariant(-literal.value.GetDouble());
         return literal;
       }
-      auto e = std::make_unique<Expr>();
-      e->kind = Expr::negate;
-      e->pos = pos;
-      e->operands.push_back(ParseUnary());
+      Expr e;
+      e.kind = Expr::negate;
+      e.pos = pos;
+      e.operands.push_back(ParseUnary());
       return e;
     }
     return ParsePrimary();
   }
 
-  ExprPtr ParsePrimary() {
-    auto e = std::make_unique<Expr>();
-    e->pos = m_tok.pos;
+  Expr ParsePrimary() {
+    Expr e;
+    e.pos = m_tok.pos;
     switch (m_tok.kind) {
       case Token::number:
-        e->value = m_tok.integer ? COleVariant(static_cast<LONG>(m_tok.value)) : COleVariant(m_tok.value);
+        e.value = m_tok.integer ? COleVariant(static_cast<LONG>(m_tok.value)) : COleVariant(m_tok.value);
         Next();
         return e;
       case Token::string:
-        e->value = COleVariant(CString(m_tok.text));
+        e.value = COleVariant(CString(m_tok.text));
         Next();
         return e;
       case Token::lparen: {
         Nest nest(*this);
         Next();
-        e->kind = Expr::paren;
-        e->operands.push_back(ParseExpr());
+        e.kind = Expr::paren;
+        e.operands.push_back(ParseExpr());
         Expect(Token::rparen, 1006, "Expected ')'");
         return e;
       }
       case Token::ident: {
         const std::string key = KeyOf(m_tok);
         if (key == "true" || key == "false") {
-          e->value = COleVariant(static_cast<LONG>(key == "true" ? TRUE : FALSE), VT_BOOL);
+          e.value = COleVariant(static_cast<LONG>(key == "true" ? TRUE : FALSE), VT_BOOL);
           Next();
           return e;
         }
         if (key == "nothing") {
-          e->kind = Expr::nothing;
+          e.kind = Expr::nothing;
           Next();
           return e;
         }
-        e->kind = Expr::path;
-        ParsePath(e->parts, true);
+        e.kind = Expr::path;
+        ParsePath(e.parts, true);
         return e;
       }
       case Token::op:
@@ -430,7 +430,7 @@ bool ParseExpression(std::string source, Program& holder, ExprPtr& out, ScriptEr
   try {
     Parser parser(holder.source, isHostName);
     parser.Start();
-    out = parser.ParseWholeExpression();
+    out = std::make_unique<Expr>(parser.ParseWholeExpression());
     return true;
   } catch (const ParseFailure& f) {
     error = f.error;

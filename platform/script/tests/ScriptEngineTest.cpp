@@ -239,6 +239,10 @@ TEST_F(ScriptEngineTest, AnyBytesGiveARunOrAnError) {
   // Nesting beyond the parser's depth and a large text.
   EXPECT_EQ(AddCode("x = " + std::string(100000, '(') + "1"), 28);
   EXPECT_EQ(AddCode("x = " + std::string(100000, '-') + "1"), 28);
+  EXPECT_EQ(AddCode("\xEF\xBB\xBFRedraw\n"), 0);  // a UTF-8 text with its byte-order mark
+  drawing->m_log.clear();
+  // A recursive Sub inside deep parentheses runs out of stack as an error.
+  EXPECT_EQ(AddCode("Sub R\n  ShowText " + std::string(250, '(') + "R" + std::string(250, ')') + "\nEnd Sub\nR\n"), 28);
   // A 10 MB macro runs; the same with a bad last line runs nothing.
   std::string big;
   const std::string line = "DrawCircleEx 1, 2, 3  ' " + std::string(230, '=') + "\n";

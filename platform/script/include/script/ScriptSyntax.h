@@ -42,7 +42,7 @@ struct PathPart {
   std::string key;    // lower-cased, for look-ups
   SourcePos pos;
   bool hasParens = false;
-  std::vector<ExprPtr> args;
+  std::vector<Expr> args;
 };
 
 struct Expr {
@@ -51,7 +51,7 @@ struct Expr {
   SourcePos pos;
   COleVariant value;              // literal
   std::vector<PathPart> parts;    // path
-  std::vector<ExprPtr> operands;  // negate and paren (one), concat (two or more)
+  std::vector<Expr> operands;     // negate and paren (one), concat (two or more)
 };
 
 // ---- Statements -------------------------------------------------------------------
