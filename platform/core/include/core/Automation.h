@@ -25,7 +25,7 @@
 // count or kind) and COleDispatchException for an error raised by a member.
 #pragma once
 
-#include <deque>
+#include <list>
 #include <span>
 #include <tuple>
 #include <type_traits>
@@ -307,7 +307,7 @@ class COutArguments {
     double r8 = 0;
     CString text;
   };
-  std::deque<Slot> m_slots;  // stays in place while the member writes
+  std::list<Slot> m_slots;  // stays in place while the member writes; empty costs nothing
 };
 
 // Converts the arguments of a call to the kinds of a parameter description.
