@@ -250,10 +250,10 @@ COleVariant Interpreter::Eval(const Expr& e, Frame& f) {
   switch (e.kind) {
     case Expr::literal: return e.value;
     case Expr::nothing: return COleVariant(static_cast<IDispatch*>(nullptr));
-    case Expr::paren: return Eval(e.operands[0], f);
-    case Expr::path: return EvalPath(e.parts, e.parts.size(), f, false);
+    case Expr::paren: return Eval(e.Operands()[0], f);
+    case Expr::path: return EvalPath(e.Parts(), e.Parts().size(), f, false);
     case Expr::negate: {
-      const COleVariant v = Eval(e.operands[0], f);
+      const COleVariant v = Eval(e.Operands()[0], f);
       switch (v.GetType()) {
         case VT_EMPTY: return COleVariant(static_cast<LONG>(0));
         case VT_I2:
@@ -267,14 +267,14 @@ COleVariant Interpreter::Eval(const Expr& e, Frame& f) {
         default: {
           COleVariant d;
           if (v.GetType() == VT_DISPATCH || FAILED(v.ChangeType(VT_R8, d)))
-            Fail(13, "Type mismatch", e.operands[0].pos);
+            Fail(13, "Type mismatch", e.Operands()[0].pos);
           return COleVariant(-d.GetDouble());
         }
       }
     }
     case Expr::concat: {
       CString text;
-      for (const Expr& operand : e.operands) {
+      for (const Expr& operand : e.Operands()) {
         const COleVariant v = Eval(operand, f);
         COleVariant s;
         if (v.GetType() == VT_DISPATCH || FAILED(v.ChangeType(VT_BSTR, s)))
@@ -294,8 +294,8 @@ void Interpreter::BuildArgs(const PathPart& part, Frame& f, std::vector<COleVari
   out.reserve(part.args.size());
   temps.reserve(part.args.size());
   for (const Expr& arg : part.args) {
-    if (arg.kind == Expr::path && arg.parts.size() == 1 && !arg.parts[0].hasParens) {
-      const PathPart& name = arg.parts[0];
+    if (arg.kind == Expr::path && arg.Parts().size() == 1 && !arg.Parts()[0].hasParens) {
+      const PathPart& name = arg.Parts()[0];
       const Resolved r = Resolve(name.key, f);
       if (r.kind == Resolved::kLocal || r.kind == Resolved::kGlobal) {
         out.push_back(COleVariant::ByRef(r.var));

@@ -16,6 +16,28 @@ std::string LowerName(std::string_view name) {
   return out;
 }
 
+Expr::Expr() = default;
+Expr::Expr(Expr&&) noexcept = default;
+Expr& Expr::operator=(Expr&&) noexcept = default;
+Expr::~Expr() = default;
+
+std::vector<PathPart>& Expr::Parts() {
+  if (!links) links = std::make_unique<ExprLinks>();
+  return links->parts;
+}
+const std::vector<PathPart>& Expr::Parts() const {
+  static const std::vector<PathPart> none;
+  return links ? links->parts : none;
+}
+std::vector<Expr>& Expr::Operands() {
+  if (!links) links = std::make_unique<ExprLinks>();
+  return links->operands;
+}
+const std::vector<Expr>& Expr::Operands() const {
+  static const std::vector<Expr> none;
+  return links ? links->operands : none;
+}
+
 std::string Program::LineText(int line) const {
   size_t pos = 0;
   for (int n = 1; n < line && pos < source.size(); ++pos) {
@@ -283,7 +305,7 @@ class Parser {
       Expr paren;
       paren.kind = Expr::paren;
       paren.pos = open;
-      paren.operands.push_back(std::move(inner));
+      paren.Operands().push_back(std::move(inner));
       callee.args.push_back(ParseConcatFrom(std::move(paren)));
     } else {
       callee.args.push_back(ParseExpr());
@@ -327,10 +349,10 @@ class Parser {
     Expr cat;
     cat.kind = Expr::concat;
     cat.pos = first.pos;
-    cat.operands.push_back(std::move(first));
+    cat.Operands().push_back(std::move(first));
     while (m_tok.kind == Token::amp) {
       Next();
-      cat.operands.push_back(ParseUnary());
+      cat.Operands().push_back(ParseUnary());
     }
     return cat;
   }
@@ -350,7 +372,7 @@ class Parser {
       Expr e;
       e.kind = Expr::negate;
       e.pos = pos;
-      e.operands.push_back(ParseUnary());
+      e.Operands().push_back(ParseUnary());
       return e;
     }
     return ParsePrimary();
@@ -372,7 +394,7 @@ class Parser {
         Nest nest(*this);
         Next();
         e.kind = Expr::paren;
-        e.operands.push_back(ParseExpr());
+        e.Operands().push_back(ParseExpr());
         Expect(Token::rparen, 1006, "Expected ')'");
         return e;
       }
@@ -389,7 +411,7 @@ class Parser {
           return e;
         }
         e.kind = Expr::path;
-        ParsePath(e.parts, true);
+        ParsePath(e.Parts(), true);
         return e;
       }
       case Token::op:

@@ -45,13 +45,31 @@ struct PathPart {
   std::vector<Expr> args;
 };
 
+struct ExprLinks;
+
+// Literals, the bulk of a generated macro, carry only their value; names
+// and operators keep their parts in links.
 struct Expr {
   enum Kind : uint8_t { literal, nothing, path, negate, concat, paren };
   Kind kind = literal;
   SourcePos pos;
-  COleVariant value;              // literal
-  std::vector<PathPart> parts;    // path
-  std::vector<Expr> operands;     // negate and paren (one), concat (two or more)
+  COleVariant value;                // literal
+  std::unique_ptr<ExprLinks> links;  // path, negate, concat, paren
+
+  Expr();
+  Expr(Expr&&) noexcept;
+  Expr& operator=(Expr&&) noexcept;
+  ~Expr();
+  // path: the name path; negate and paren: one operand; concat: two or more.
+  std::vector<PathPart>& Parts();
+  const std::vector<PathPart>& Parts() const;
+  std::vector<Expr>& Operands();
+  const std::vector<Expr>& Operands() const;
+};
+
+struct ExprLinks {
+  std::vector<PathPart> parts;
+  std::vector<Expr> operands;
 };
 
 // ---- Statements -------------------------------------------------------------------
