@@ -69,7 +69,41 @@ bool SameRefKind(VARTYPE a, VARTYPE b) {
 
 }  // namespace
 
-HRESULT CoerceArguments(const char* params, std::span<COleVariant> args) {
+HRESULT COutArguments::Bind(VARTYPE kind, COleVariant& arg) {
+  COleVariant* target = arg.GetVariantRef();
+  if (!target) return E_POINTER;
+  COleVariant start;
+  // An empty variable starts as the kind's zero; any other value must convert.
+  const HRESULT hr = target->ChangeType(kind, start);
+  if (FAILED(hr)) return hr;
+  Slot& slot = m_slots.emplace_back(Slot{target, kind, 0, 0, 0, 0, {}});
+  switch (kind) {
+    case VT_I2: slot.i2 = start.GetShort(); arg = COleVariant::ByRef(&slot.i2); break;
+    case VT_I4:
+    case VT_BOOL: slot.i4 = start.GetLong(); arg = COleVariant::ByRef(&slot.i4, kind); break;
+    case VT_R4: slot.r4 = start.GetFloat(); arg = COleVariant::ByRef(&slot.r4); break;
+    case VT_R8: slot.r8 = start.GetDouble(); arg = COleVariant::ByRef(&slot.r8); break;
+    case VT_BSTR: slot.text = start.GetStringRef(); arg = COleVariant::ByRef(&slot.text); break;
+    default: m_slots.pop_back(); return DISP_E_TYPEMISMATCH;
+  }
+  return S_OK;
+}
+
+void COutArguments::WriteBack() {
+  for (Slot& slot : m_slots) {
+    switch (slot.kind) {
+      case VT_I2: *slot.target = COleVariant(slot.i2); break;
+      case VT_I4:
+      case VT_BOOL: *slot.target = COleVariant(slot.i4, slot.kind); break;
+      case VT_R4: *slot.target = COleVariant(slot.r4); break;
+      case VT_R8: *slot.target = COleVariant(slot.r8); break;
+      default: *slot.target = COleVariant(slot.text); break;
+    }
+  }
+  m_slots.clear();
+}
+
+HRESULT CoerceArguments(const char* params, std::span<COleVariant> args, COutArguments* outs) {
   const size_t n = params ? std::strlen(params) : 0;
   if (args.size() != n) return DISP_E_BADPARAMCOUNT;
   for (size_t i = 0; i < n; ++i) {
@@ -78,6 +112,12 @@ HRESULT CoerceArguments(const char* params, std::span<COleVariant> args) {
     if (kind == VT_EMPTY) return DISP_E_BADVARTYPE;
     COleVariant& arg = args[i];
     if (p & kByRefFlag) {
+      if (outs && arg.GetType() == (VT_BYREF | VT_VARIANT)) {
+        if (kind == VT_DISPATCH || kind == VT_UI4) return DISP_E_TYPEMISMATCH;
+        const HRESULT hr = outs->Bind(kind, arg);
+        if (FAILED(hr)) return hr;
+        continue;
+      }
       // A member writes through the pointer: only a variable of its own kind will do.
       if (!arg.IsByRef() || !SameRefKind(arg.BaseType(), kind) || kind == VT_DISPATCH ||
           kind == VT_UI4)
@@ -101,7 +141,7 @@ HRESULT CCmdTarget::GetIDOfName(std::string_view name, DISPID& id) {
   const DispatchMap map = GetDispatchMap();
   for (size_t i = 0; i < map.size(); ++i) {
     if (CString(name).CompareNoCase(map[i].name) == 0) {
-      id = static_cast<DISPID>(i + 1);
+      id = map[i].fixedId ? map[i].id : static_cast<DISPID>(i + 1);
       return S_OK;
     }
   }
@@ -137,18 +177,29 @@ HRESULT Guarded(EXCEPINFO* info, Body&& body) {
 HRESULT CCmdTarget::Invoke(DISPID id, WORD flags, std::span<COleVariant> args, COleVariant* result,
                            EXCEPINFO* info) {
   const DispatchMap map = GetDispatchMap();
-  if (id < 1 || static_cast<size_t>(id) > map.size()) return DISP_E_MEMBERNOTFOUND;
-  const CDispatchEntry& entry = map[static_cast<size_t>(id) - 1];
+  const CDispatchEntry* found = nullptr;
+  for (const CDispatchEntry& row : map) {
+    if (row.fixedId && row.id == id) {
+      found = &row;
+      break;
+    }
+  }
+  if (!found && id >= 1 && static_cast<size_t>(id) <= map.size() && !map[static_cast<size_t>(id) - 1].fixedId)
+    found = &map[static_cast<size_t>(id) - 1];
+  if (!found) return DISP_E_MEMBERNOTFOUND;
+  const CDispatchEntry& entry = *found;
   COleVariant value;
 
   if (entry.kind == CDispatchEntry::method) {
     if (!(flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET))) return DISP_E_MEMBERNOTFOUND;
-    const HRESULT hr = CoerceArguments(entry.params, args);
+    COutArguments outs;
+    const HRESULT hr = CoerceArguments(entry.params, args, &outs);
     if (FAILED(hr)) return hr;
     // A row whose description disagrees with its member is never called.
     if (args.size() != entry.arity) return DISP_E_BADPARAMCOUNT;
     const HRESULT run = Guarded(info, [&] { entry.call(*this, args, value); });
     if (FAILED(run)) return run;
+    outs.WriteBack();
   } else if (flags & DISPATCH_PROPERTYPUT) {
     if (args.size() != 1) return DISP_E_BADPARAMCOUNT;
     COleVariant converted;
@@ -166,6 +217,10 @@ HRESULT CCmdTarget::Invoke(DISPID id, WORD flags, std::span<COleVariant> args, C
   if (!result) return S_OK;
   if (entry.vt == VT_EMPTY) {
     result->Clear();
+    return S_OK;
+  }
+  if (entry.vt == VT_VARIANT) {  // a value of any kind, as the member gave it
+    *result = std::move(value);
     return S_OK;
   }
   // A BOOL member answers a LONG; the row's kind says what the client gets.

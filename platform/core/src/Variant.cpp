@@ -25,6 +25,7 @@ COleVariant COleVariant::ByRef(LONG* p, VARTYPE vt) { return MakeRef(vt == VT_BO
 COleVariant COleVariant::ByRef(float* p) { return MakeRef(VT_R4, p); }
 COleVariant COleVariant::ByRef(double* p) { return MakeRef(VT_R8, p); }
 COleVariant COleVariant::ByRef(CString* p) { return MakeRef(VT_BSTR, p); }
+COleVariant COleVariant::ByRef(COleVariant* p) { return MakeRef(VT_VARIANT, p); }
 
 COleVariant COleVariant::AttachDispatch(IDispatch* object) {
   COleVariant v;
@@ -153,6 +154,11 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 HRESULT COleVariant::ChangeType(VARTYPE vt, COleVariant& out) const {
   const VARTYPE from = BaseType();
   if (vt & VT_BYREF) return DISP_E_BADVARTYPE;
+  if (m_vt == (VT_BYREF | VT_VARIANT)) {
+    const COleVariant* target = GetVariantRef();
+    if (!target || target->m_vt == m_vt) return DISP_E_TYPEMISMATCH;
+    return target->ChangeType(vt, out);
+  }
 
   // The value as a number, when it is one.
   double number = 0.0;

@@ -25,6 +25,7 @@
 // count or kind) and COleDispatchException for an error raised by a member.
 #pragma once
 
+#include <list>
 #include <span>
 #include <tuple>
 #include <type_traits>
@@ -136,6 +137,7 @@ inline COleVariant Result(ULONG value) { return COleVariant(value); }
 inline COleVariant Result(float value) { return COleVariant(value); }
 inline COleVariant Result(double value) { return COleVariant(value); }
 inline COleVariant Result(const CString& value) { return COleVariant(value); }
+inline COleVariant Result(const COleVariant& value) { return value; }  // VT_VARIANT rows
 // An object result hands over one reference.
 inline COleVariant Result(IDispatch* value) { return COleVariant::AttachDispatch(value); }
 
@@ -213,6 +215,14 @@ constexpr CDispatchEntry DispPropertyEx(const char* name, VARTYPE vt) {
           }};
 }
 
+// A row that keeps a fixed dispatch id wherever it stands in the table
+// (ids such as 0 for a collection's item or negative standard ids).
+constexpr CDispatchEntry DispId(DISPID id, CDispatchEntry entry) {
+  entry.fixedId = true;
+  entry.id = id;
+  return entry;
+}
+
 // ---- Calling automation objects ----------------------------------------------
 
 // Wraps a dispatch interface and calls its members by id. A failed call
@@ -280,6 +290,28 @@ class COleDispatchDriver {
   void Call(DISPID id, WORD flags, std::vector<COleVariant>& args, VARTYPE vtRet, void* pvRet);
 };
 
+// Out arguments given as references to variants: the member writes into a
+// value of its parameter's kind, which WriteBack stores into the variant.
+class COutArguments {
+ public:
+  HRESULT Bind(VARTYPE kind, COleVariant& arg);
+  void WriteBack();
+
+ private:
+  struct Slot {
+    COleVariant* target;
+    VARTYPE kind;
+    SHORT i2 = 0;
+    LONG i4 = 0;
+    float r4 = 0;
+    double r8 = 0;
+    CString text;
+  };
+  std::list<Slot> m_slots;  // stays in place while the member writes; empty costs nothing
+};
+
 // Converts the arguments of a call to the kinds of a parameter description.
-// A by-reference parameter needs a by-reference argument of the same kind.
-[[nodiscard]] HRESULT CoerceArguments(const char* params, std::span<COleVariant> args);
+// A by-reference parameter needs a by-reference argument of the same kind,
+// or a reference to a variant when outs is given to hold its value.
+[[nodiscard]] HRESULT CoerceArguments(const char* params, std::span<COleVariant> args,
+                                      COutArguments* outs = nullptr);

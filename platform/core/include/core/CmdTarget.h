@@ -72,6 +72,10 @@ struct CDispatchEntry {
   void (*call)(CCmdTarget& target, std::span<COleVariant> args, COleVariant& result);
   void (*get)(CCmdTarget& target, COleVariant& value);
   void (*put)(CCmdTarget& target, const COleVariant& value);
+  // A member whose clients call it by a fixed number rather than by its
+  // position in the table (DispId in core/Automation.h sets it).
+  bool fixedId = false;
+  DISPID id = 0;
 };
 using DispatchMap = std::span<const CDispatchEntry>;
 

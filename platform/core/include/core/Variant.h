@@ -26,6 +26,7 @@ enum : VARTYPE {
   VT_BSTR = 8,       // text
   VT_DISPATCH = 9,   // automation object
   VT_BOOL = 11,      // 32-bit truth value, non-zero true
+  VT_VARIANT = 12,   // only by reference: a caller's variable of any kind
   VT_UI4 = 19,       // 32-bit unsigned
   VT_TYPEMASK = 0x0FFF,
   VT_BYREF = 0x4000,
@@ -71,6 +72,10 @@ class COleVariant {
   static COleVariant ByRef(float* p);
   static COleVariant ByRef(double* p);
   static COleVariant ByRef(CString* p);
+  // A caller's variable of any kind (a script variable): by-value
+  // parameters read its value, by-reference ones write it back after the
+  // call (CoerceArguments, core/Automation.h).
+  static COleVariant ByRef(COleVariant* p);
   // Takes over a reference the caller already holds (a member's object result).
   static COleVariant AttachDispatch(IDispatch* object);
 
@@ -104,6 +109,7 @@ class COleVariant {
   float* GetFloatRef() const { return static_cast<float*>(RefOf(VT_R4)); }
   double* GetDoubleRef() const { return static_cast<double*>(RefOf(VT_R8)); }
   CString* GetStringPtr() const { return static_cast<CString*>(RefOf(VT_BSTR)); }
+  COleVariant* GetVariantRef() const { return static_cast<COleVariant*>(RefOf(VT_VARIANT)); }
 
   // Writes through a by-reference variant of the same base kind; false when
   // the variant is not a reference or the value does not fit its kind.
