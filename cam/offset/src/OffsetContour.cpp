@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "OffsetClearance.h"
 #include "OffsetSelect.h"
 #include "core/CString.h"
 #include "core/StringTable.h"
@@ -234,6 +235,7 @@ int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* p
   }
   if (!in1) return -1;
   const CSpan whole(s);
+  const double tolerance = CutTolerance(e, ChordOf(whole));
   C3dPoint ends[4] = {whole.m_ptStart, p1, p2, whole.m_ptEnd};
   int count = 3;
   if (!in2) ends[2] = whole.m_ptEnd;
@@ -249,7 +251,7 @@ int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* p
     part.m_ptStart = ends[i];
     if (part.IsLine()) part.m_ptCentre = ends[i];
     part.m_ptEnd = ends[i + 1];
-    if (e.IsNear(part.m_ptStart, part.m_ptEnd)) continue;
+    if (part.m_ptStart.Distance(part.m_ptEnd) < tolerance) continue;
     part.CalcAngles();
     ++kept;
   }
@@ -260,8 +262,9 @@ bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& 
   bool f1 = false, f2 = false;
   const int n = CSpan::IntersectOnSpans(a, b, p1, p2, f1, f2);
   if (n == 0 || (n == 1 && (a.IsArc() || b.IsArc()))) return false;
-  if (f1 && e.IsNearEnd(p1, a) && e.IsNearEnd(p1, b)) f1 = false;
-  if (n == 2 && f2 && e.IsNearEnd(p2, a) && e.IsNearEnd(p2, b)) f2 = false;
+  const double tolerance = CutTolerance(e, std::min(ChordOf(a), ChordOf(b)));
+  if (f1 && IsNearEndWithin(p1, a, tolerance) && IsNearEndWithin(p1, b, tolerance)) f1 = false;
+  if (n == 2 && f2 && IsNearEndWithin(p2, a, tolerance) && IsNearEndWithin(p2, b, tolerance)) f2 = false;
   if (!f1 && f2) {
     p1 = p2;
     f1 = true;
@@ -287,7 +290,11 @@ void COffsetEngine::SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const 
 }
 
 int COffsetEngine::SplitAndSelect(double d) {
+  m_splitCounts = SplitCounts();
+  m_splitCounts.raw = m_lstOffset.GetCount();
+  m_splitCounts.trimmed = m_splitCounts.raw;
   if (d != 0.0) {
+    m_splitCounts.trimmed = TrimBuriedParts(*this, m_lstContour, m_lstOffset, d);
     const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_1);
     C3dPoint p1, p2;
     if (IsPlainOffsetSearch()) {
@@ -320,5 +327,6 @@ int COffsetEngine::SplitAndSelect(double d) {
       split.Finish();
     }
   }
+  m_splitCounts.pieces = m_lstOffset.GetCount();
   return SelectPieces(d);
 }

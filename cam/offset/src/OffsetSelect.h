@@ -27,6 +27,21 @@ inline bool IsFarther(const C3dPoint& p, const C3dPoint& q, double limit) {
   return c != 0 ? c > 0 : p.Distance(q) > limit;
 }
 
+// The point tolerance of splitting spans of these chords: the engine's, but
+// no more than a tenth of the shorter chord, so that crossings of spans
+// shorter than the engine's tolerance still cut them and their short parts
+// are kept.
+inline double CutTolerance(const COffsetEngine& e, double chord) {
+  constexpr double kShare = 0.1;
+  return chord * kShare < e.m_dPointCoincident ? chord * kShare : e.m_dPointCoincident;
+}
+inline double ChordOf(const CSpan& s) { return s.m_ptStart.Distance(s.m_ptEnd); }
+// p lies within tolerance of an end of s (COffsetEngine::IsNearEnd with
+// this tolerance).
+inline bool IsNearEndWithin(const C3dPoint& p, const CSpan& s, double tolerance) {
+  return p.Distance(s.m_ptStart) < tolerance || p.Distance(s.m_ptEnd) < tolerance;
+}
+
 // How far p lies along the span from its start.
 double PositionAlong(const CSpan& s, const C3dPoint& p);
 
@@ -47,6 +62,12 @@ bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& 
 // parts (room for two) in order. −1 when neither point lies inside s (s is
 // unchanged), else the number of parts.
 int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* parts);
+
+// The pieces of one offset from first to the list's end, kept by the
+// selection: each end within the point tolerance of a start is made to meet
+// the nearest such start exactly (a start meets one end), and the pieces are
+// put in the order of the chains they form.
+void CloseJoins(const COffsetEngine& e, CLinkNode* first);
 
 // The raw offset while it is split at its crossings, as numbered items in
 // list order: the walk over every span a and, for each, over the spans near
