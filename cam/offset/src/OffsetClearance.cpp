@@ -43,6 +43,9 @@ constexpr double kCircleReach = 1e-4;
 // How near two grown boxes must come for their spans to cross.
 constexpr double kCrossReach = 1e-4;
 constexpr int kLeafSize = 4;
+// Raw spans longer than this many times the common raw span are looked at
+// for parts buried in the clearance.
+constexpr double kLongSpan = 4.0;
 
 // The four points of a piece whose clearance from the contour is checked;
 // the two inner ones are found when first asked for.
@@ -825,8 +828,8 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   const COutline& o = *outline;
   const double limit = r - margin;
 
-  // Spans up to twice the common length cross few others and stay as they
-  // are; the longer ones, the offsets of small arcs and corners that sweep
+  // Spans up to a few times the common length cross few others and stay as
+  // they are; the longer ones, the offsets of small arcs and corners that sweep
   // round far beyond their neighbours, are looked at in parts down to a
   // quarter of it.
   std::vector<double> lengths;
@@ -867,7 +870,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       const C3dPoint mid = path.At(0.5 * (part.f0 + part.f1));
       return OutlineWithin(o, mid.x, mid.y, limit - h, hint);
     };
-    if (path.length > 2.0 * common) {
+    if (path.length > kLongSpan * common) {
       // Kept whole, unless the span or a part at either end is buried.
       const double end = finest / path.length;
       if (!buried(Range{0.0, 1.0}) && !buried(Range{0.0, end}) && !buried(Range{1.0 - end, 1.0})) {

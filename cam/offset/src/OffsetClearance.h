@@ -32,8 +32,8 @@ class CPieceClearance {
 // Cuts away from the spans of raw, the raw offset at d of contour, the
 // parts that lie nearer to the contour's outline than |d| by more than a
 // small margin: no piece of them could be kept, and the crossings within
-// them would only cut them into more such pieces. Only spans longer than
-// twice the common raw span are looked at (offsets of small arcs and
+// them would only cut them into more such pieces. Only spans several
+// times longer than the common raw span are looked at (offsets of small arcs and
 // corners that sweep far round beyond their neighbours). A span buried
 // whole leaves the list; a span buried in parts keeps the runs between
 // them, each reaching twice the point tolerance into the buried parts (cut

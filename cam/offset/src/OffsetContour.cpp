@@ -235,7 +235,6 @@ int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* p
   }
   if (!in1) return -1;
   const CSpan whole(s);
-  const double tolerance = CutTolerance(e, ChordOf(whole));
   C3dPoint ends[4] = {whole.m_ptStart, p1, p2, whole.m_ptEnd};
   int count = 3;
   if (!in2) ends[2] = whole.m_ptEnd;
@@ -251,7 +250,7 @@ int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* p
     part.m_ptStart = ends[i];
     if (part.IsLine()) part.m_ptCentre = ends[i];
     part.m_ptEnd = ends[i + 1];
-    if (part.m_ptStart.Distance(part.m_ptEnd) < tolerance) continue;
+    if (e.IsNear(part.m_ptStart, part.m_ptEnd)) continue;
     part.CalcAngles();
     ++kept;
   }
@@ -262,9 +261,8 @@ bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& 
   bool f1 = false, f2 = false;
   const int n = CSpan::IntersectOnSpans(a, b, p1, p2, f1, f2);
   if (n == 0 || (n == 1 && (a.IsArc() || b.IsArc()))) return false;
-  const double tolerance = CutTolerance(e, std::min(ChordOf(a), ChordOf(b)));
-  if (f1 && IsNearEndWithin(p1, a, tolerance) && IsNearEndWithin(p1, b, tolerance)) f1 = false;
-  if (n == 2 && f2 && IsNearEndWithin(p2, a, tolerance) && IsNearEndWithin(p2, b, tolerance)) f2 = false;
+  if (f1 && e.IsNearEnd(p1, a) && e.IsNearEnd(p1, b)) f1 = false;
+  if (n == 2 && f2 && e.IsNearEnd(p2, a) && e.IsNearEnd(p2, b)) f2 = false;
   if (!f1 && f2) {
     p1 = p2;
     f1 = true;

@@ -235,10 +235,9 @@ struct CCrossingSplit::Impl {
     if (n == 2 && q[0] == q[1]) n = 1;
     if (n == 1 && (sa.IsArc() || sb.IsArc())) return false;
     // Surely near an end by the squares, or else as the engine's test says.
-    const double tolerance = CutTolerance(e, std::min(ChordOf(sa), ChordOf(sb)));
     const auto nearEnd = [&](const C3dPoint& p, const CSpan& s) {
-      return p.CompareDistance(s.m_ptStart, tolerance) < 0 || p.CompareDistance(s.m_ptEnd, tolerance) < 0 ||
-             IsNearEndWithin(p, s, tolerance);
+      return p.CompareDistance(s.m_ptStart, e.m_dPointCoincident) < 0 ||
+             p.CompareDistance(s.m_ptEnd, e.m_dPointCoincident) < 0 || e.IsNearEnd(p, s);
     };
     for (int i = 0; i < n; ++i) {
       if (IsOff(q[i], sa, items[at].box) || IsOff(q[i], sb, items[b].box)) continue;

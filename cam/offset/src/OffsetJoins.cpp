@@ -21,6 +21,8 @@ struct Cell {
   bool operator==(const Cell& c) const { return x == c.x && y == c.y; }
 };
 
+constexpr double kShare = 0.25;
+
 bool IsFinite(const C3dPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 Cell CellOf(const C3dPoint& p, double size) {
@@ -74,15 +76,20 @@ void CloseJoins(const COffsetEngine& e, CLinkNode* first) {
   for (int i = 0; i < count; ++i) {
     const C3dPoint& end = nodes[i]->pSpan->m_ptEnd;
     const Cell at = CellOf(end, reach);
+    // No farther than a quarter of either piece's chord, so that the ends
+    // of short pieces meet their own neighbours.
+    const double chord = nodes[i]->pSpan->m_ptStart.Distance(end);
     int best = -1;
-    double bestGap = reach;
+    double bestGap = std::min(reach, kShare * chord);
     for (int64_t dx = -1; dx <= 1; ++dx) {
       for (int64_t dy = -1; dy <= 1; ++dy) {
         const Cell c{at.x + dx, at.y + dy};
         auto it = std::lower_bound(starts.begin(), starts.end(), c,
                                    [](const Start& s, const Cell& k) { return s.cell < k; });
         for (; it != starts.end() && it->cell == c; ++it) {
-          const double gap = end.Distance(nodes[it->piece]->pSpan->m_ptStart);
+          const CSpan& next = *nodes[it->piece]->pSpan;
+          const double gap = end.Distance(next.m_ptStart);
+          if (gap > 0.0 && (it->piece == i || gap >= kShare * next.m_ptStart.Distance(next.m_ptEnd))) continue;
           if (gap < bestGap || (gap == bestGap && best >= 0 && it->piece < best)) {
             bestGap = gap;
             best = it->piece;
@@ -90,6 +97,7 @@ void CloseJoins(const COffsetEngine& e, CLinkNode* first) {
         }
       }
     }
+    if (best < 0 && end == nodes[i]->pSpan->m_ptStart) best = i, bestGap = 0.0;
     if (best >= 0) links.push_back(Link{bestGap, i, best});
   }
   // The nearest pairs first: a start follows one end only.

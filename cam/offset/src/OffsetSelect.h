@@ -27,21 +27,6 @@ inline bool IsFarther(const C3dPoint& p, const C3dPoint& q, double limit) {
   return c != 0 ? c > 0 : p.Distance(q) > limit;
 }
 
-// The point tolerance of splitting spans of these chords: the engine's, but
-// no more than a tenth of the shorter chord, so that crossings of spans
-// shorter than the engine's tolerance still cut them and their short parts
-// are kept.
-inline double CutTolerance(const COffsetEngine& e, double chord) {
-  constexpr double kShare = 0.1;
-  return chord * kShare < e.m_dPointCoincident ? chord * kShare : e.m_dPointCoincident;
-}
-inline double ChordOf(const CSpan& s) { return s.m_ptStart.Distance(s.m_ptEnd); }
-// p lies within tolerance of an end of s (COffsetEngine::IsNearEnd with
-// this tolerance).
-inline bool IsNearEndWithin(const C3dPoint& p, const CSpan& s, double tolerance) {
-  return p.Distance(s.m_ptStart) < tolerance || p.Distance(s.m_ptEnd) < tolerance;
-}
-
 // How far p lies along the span from its start.
 double PositionAlong(const CSpan& s, const C3dPoint& p);
 
