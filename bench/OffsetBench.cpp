@@ -301,6 +301,11 @@ void Report(benchmark::State& state, const std::vector<Pass>& passes, long input
 void Ours(benchmark::State& state, bool bOne) {
   const int family = static_cast<int>(state.range(0));
   TestContour& c = Contour(family, static_cast<int>(state.range(1)));
+  // One untimed round on each contour first: the spans and list nodes the
+  // engine recycles per thread are then in place, as in a program that has
+  // offset before.
+  PocketOurs(c.engine, bOne);
+  PocketOurs(c.moved, bOne);
   bool bMoved = false;
   for (auto _ : state) {
     benchmark::DoNotOptimize(PocketOurs(bMoved ? c.moved : c.engine, bOne));
