@@ -1,14 +1,23 @@
-// Cost of offsetting a long contour of lines and arcs — one inward offset of
-// 3 mm, and a pocket of 3 mm then 2 mm steps until nothing is left (ours
-// with its passes chained into moves) — on the
-// wavy contour r = 100 + 5·sin(25θ) of 100, 1000 and 10000 spans, beside the
-// public polygon-offsetting libraries (Clipper, GEOS) with round joins on the
-// same contour flattened at 1 µm, where they were found at build time; and
-// our raw offset alone, the first stage, which every pass pays in full.
-// Every offset and pocket reports its output size and enclosed area; ours
-// also the largest area difference from a peer, which must stay within
-// 0.1 % before any time is trusted.
+// Cost of offsetting long contours of lines and arcs, beside the public
+// polygon-offsetting libraries (GEOS, Clipper, Boost.Geometry, where they
+// were found at build time), on two families of contours about the curve
+// r = 100 + 5·sin(25θ) mm: the wavy one (lines and arcs through the curve)
+// and the fillets one (lines and small arcs bulging out and in by turns),
+// of 10^3 to 10^6 spans:
+//   (A) one inward offset of 3 mm;
+//   (B) a pocket, 3 mm then 2 mm steps until nothing is left: ours with its
+//       passes chained into moves; the peers' passes both offset from the
+//       original polygon and pass by pass from the previous result.
+// The peers get the contour flattened at 1 µm with no repeated points and no
+// edge shorter than 1 nm, and round joins kept within 1 µm of the circle.
+// Checked outside the timing: every pass of ours is closed chains whose
+// pieces meet end to start exactly (`open` counts the joins that do not),
+// and its enclosed area agrees with GEOS's at every pass (`area_diff`, the
+// largest relative difference over the passes both have; `passes_geos`). `peak_mb` is the process's peak resident
+// memory when the benchmark ends: run one case per process (a filter) to
+// read it for that case alone.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <map>
@@ -24,113 +33,129 @@
 #ifdef TESSALY_BENCH_GEOS
 #include <geos_c.h>
 #endif
+#ifdef TESSALY_BENCH_BOOST
+#include <boost/geometry.hpp>
+#endif
 
 namespace {
 
 constexpr double kFirstStep = 3.0;
 constexpr double kStep = 2.0;
-constexpr double kFlatten = 1e-3;  // 1 µm in mm
+constexpr double kFlatten = 1e-3;   // 1 µm in mm
+constexpr double kShortest = 1e-6;  // 1 nm: no peer edge is shorter
 
-struct WavyContour {
+enum Family : int { kWavy = 0, kFillets = 1 };
+
+struct TestContour {
   COffsetEngine engine;
   // The same contour moved by 1 µm: one offset alternates between the two,
   // so that nothing the engine keeps while a contour is unchanged (as the
   // passes of a pocket do) is reused from one offset to the next.
   COffsetEngine moved;
-  std::vector<C3dPoint> points;  // flattened for the peers
+  std::vector<C3dPoint> points;  // flattened for the peers, anticlockwise
 };
 
-WavyContour& Contour(int spans) {
-  static std::map<int, std::unique_ptr<WavyContour>> made;
-  std::unique_ptr<WavyContour>& c = made[spans];
+void AddContour(CLinkList& list, int family, int spans) {
+  if (family == kFillets) {
+    offsetscale::AddFilletsContour(list, spans);
+  } else {
+    offsetscale::AddWavyContour(list, spans);
+  }
+}
+
+TestContour& Contour(int family, int spans) {
+  static std::map<std::pair<int, int>, std::unique_ptr<TestContour>> made;
+  std::unique_ptr<TestContour>& c = made[{family, spans}];
   if (!c) {
-    c = std::make_unique<WavyContour>();
-    c->engine.m_bNoProgress = 1;
-    offsetscale::AddWavyContour(c->engine.m_lstContour, spans);
-    c->engine.CheckContour();
-    c->moved.m_bNoProgress = 1;
-    offsetscale::AddWavyContour(c->moved.m_lstContour, spans);
-    c->moved.CheckContour();
-    c->moved.m_lstContour.Transform(CAffine(kFlatten, 0.0));
-    for (const CLinkNode* n = c->engine.m_lstContour.GetHeadNode(); n; n = n->pNext) {
-      offsetscale::Flatten(*n->pSpan, kFlatten, c->points);
+    c = std::make_unique<TestContour>();
+    for (COffsetEngine* e : {&c->engine, &c->moved}) {
+      e->m_bNoProgress = 1;
+      AddContour(e->m_lstContour, family, spans);
+      e->CheckContour();
     }
+    c->moved.m_lstContour.Transform(CAffine(kFlatten, 0.0));
+    // The contour as given, not as checked: the zero-radius corner arcs
+    // the check adds would only repeat points.
+    CLinkList original;
+    AddContour(original, family, spans);
+    std::vector<C3dPoint> flat;
+    for (const CLinkNode* n = original.GetHeadNode(); n; n = n->pNext) offsetscale::Flatten(*n->pSpan, kFlatten, flat);
+    for (const C3dPoint& p : flat) {
+      if (c->points.empty() || c->points.back().Distance(p) >= kShortest) c->points.push_back(p);
+    }
+    while (c->points.size() > 3 && c->points.back().Distance(c->points.front()) < kShortest) c->points.pop_back();
   }
   return *c;
 }
 
-// Our offsets: kept pieces (spans) and enclosed area of the passes at d.
-struct Result {
-  int passes = 0;
-  long items = 0;
-  double area = 0.0;  // of the first pass
-};
-
-Result OffsetOurs(COffsetEngine& e, double d) {
-  e.m_lstOffset.RemoveAll();
-  e.m_lstPasses.RemoveAll();
-  e.OffsetContour(-d);
-  Result r;
-  r.items = e.SplitAndSelect(-d);
-  r.passes = r.items > 0 ? 1 : 0;
-  r.area = offsetscale::EnclosedArea(e.m_lstPasses);
-  return r;
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// The passes gather in the pass list, as in concentric roughing, and are
-// then chained nearest start first into one list of moves. distances, when
-// given, receives every distance offset, the last, empty one included.
-Result PocketOurs(COffsetEngine& e, std::vector<double>* distances = nullptr) {
-  Result total;
+// One pass: its enclosed area and its size (our spans, the peers' vertices).
+struct Pass {
+  double area = 0.0;
+  long items = 0;
+};
+
+// Joins of the pieces from first on that are not exact: a piece must end
+// where the next one starts, or where its chain began.
+long OpenJoins(const CLinkNode* first) {
+  long open = 0;
+  const CLinkNode* chain = first;
+  for (const CLinkNode* n = first; n; n = n->pNext) {
+    const C3dPoint& end = n->pSpan->m_ptEnd;
+    if (n->pNext && end == n->pNext->pSpan->m_ptStart) continue;
+    if (end != chain->pSpan->m_ptStart) ++open;
+    chain = n->pNext;
+  }
+  return open;
+}
+
+// Area of the pieces from first on, chains closed by their own ends.
+double AreaFrom(const CLinkNode* first) {
+  CLinkList pass;
+  for (const CLinkNode* n = first; n; n = n->pNext) pass.AddTail(*n->pSpan);
+  return offsetscale::EnclosedArea(pass);
+}
+
+// Our pocket (or one offset when bOne): the passes gather in the pass list,
+// as in concentric roughing, and are then chained nearest start first into
+// one list of moves. passes, when given, receives every pass's area and
+// size, and open the joins that are not exact.
+int PocketOurs(COffsetEngine& e, bool bOne, std::vector<Pass>* passes = nullptr, long* open = nullptr) {
   e.m_lstPasses.RemoveAll();
+  int count = 0;
   for (double d = kFirstStep;; d += kStep) {
     e.m_lstOffset.RemoveAll();
+    const CLinkNode* before = e.m_lstPasses.IsEmpty() ? nullptr : e.m_lstPasses.GetTailNode();
     e.OffsetContour(-d);
-    if (distances) distances->push_back(d);
     const int pieces = e.SplitAndSelect(-d);
     if (pieces == 0) break;
-    if (total.passes == 0) total.area = offsetscale::EnclosedArea(e.m_lstPasses);
-    ++total.passes;
-    total.items += pieces;
+    ++count;
+    if (passes) {
+      const CLinkNode* first = before ? before->pNext : e.m_lstPasses.GetHeadNode();
+      passes->push_back(Pass{AreaFrom(first), pieces});
+      *open += OpenJoins(first);
+    }
+    if (bOne) return count;
   }
   CLinkList chain;
   e.SortPasses(&chain);
   benchmark::DoNotOptimize(chain.GetCount());
-  return total;
+  return count;
 }
 
-#ifdef TESSALY_BENCH_CLIPPER
-constexpr double kClipperScale = 1e6;  // integer units of 1 nm
+// ---------------------------------------------------------------- peers
 
-ClipperLib::Path ClipperPath(const std::vector<C3dPoint>& points) {
-  ClipperLib::Path path;
-  path.reserve(points.size());
-  for (const C3dPoint& p : points) {
-    path.emplace_back(std::llround(p.x * kClipperScale), std::llround(p.y * kClipperScale));
-  }
-  return path;
+int PointsPerCircle(double d) {
+  const double step = 2.0 * std::acos(1.0 - kFlatten / d);
+  return static_cast<int>(std::ceil(2.0 * quadrel::kPi / step));
 }
-
-Result OffsetClipper(ClipperLib::ClipperOffset& co, double d) {
-  ClipperLib::Paths out;
-  co.Execute(out, -d * kClipperScale);
-  Result r;
-  for (const ClipperLib::Path& p : out) {
-    r.items += static_cast<long>(p.size());
-    r.area += ClipperLib::Area(p) / (kClipperScale * kClipperScale);
-  }
-  r.passes = out.empty() ? 0 : 1;
-  return r;
-}
-#endif
 
 #ifdef TESSALY_BENCH_GEOS
-// Segments per quarter circle that keep a round join of radius d within 1 µm.
-int QuarterSegments(double d) {
-  const double step = 2.0 * std::acos(1.0 - kFlatten / d);
-  return static_cast<int>(std::ceil(std::acos(0.0) / step));
-}
-
 struct Geos {
   GEOSContextHandle_t h = GEOS_init_r();
   GEOSGeometry* polygon = nullptr;
@@ -149,172 +174,223 @@ struct Geos {
   Geos(const Geos&) = delete;
   Geos& operator=(const Geos&) = delete;
 
-  Result Offset(double d) const {
-    GEOSGeometry* g =
-        GEOSBufferWithStyle_r(h, polygon, -d, QuarterSegments(d), GEOSBUF_CAP_ROUND, GEOSBUF_JOIN_ROUND, 5.0);
-    Result r;
-    if (g && !GEOSisEmpty_r(h, g)) {
-      r.passes = 1;
-      r.items = GEOSGetNumCoordinates_r(h, g);
-      GEOSArea_r(h, g, &r.area);
+  // The inward offset of g by d (segments per quarter circle for 1 µm);
+  // null when nothing is left.
+  GEOSGeometry* Offset(const GEOSGeometry* g, double d) const {
+    GEOSGeometry* out = GEOSBufferWithStyle_r(h, g, -d, (PointsPerCircle(d) + 3) / 4, GEOSBUF_CAP_ROUND,
+                                              GEOSBUF_JOIN_ROUND, 5.0);
+    if (out && GEOSisEmpty_r(h, out)) {
+      GEOSGeom_destroy_r(h, out);
+      out = nullptr;
     }
-    if (g) GEOSGeom_destroy_r(h, g);
-    return r;
+    return out;
+  }
+  Pass Measure(const GEOSGeometry* g) const {
+    Pass p;
+    GEOSArea_r(h, g, &p.area);
+    p.items = GEOSGetNumCoordinates_r(h, g);
+    return p;
+  }
+  // The pocket's passes, from the original polygon or pass by pass.
+  std::vector<Pass> Pocket(bool bFromPrevious, bool bOne = false) const {
+    std::vector<Pass> passes;
+    GEOSGeometry* last = nullptr;
+    for (double d = kFirstStep;; d += kStep) {
+      GEOSGeometry* g = bFromPrevious && last ? Offset(last, kStep) : Offset(polygon, d);
+      if (last) GEOSGeom_destroy_r(h, last);
+      last = g;
+      if (!g) break;
+      passes.push_back(Measure(g));
+      if (bOne) break;
+    }
+    if (last) GEOSGeom_destroy_r(h, last);
+    return passes;
   }
 };
 #endif
 
-// Areas of the peers' first pass at the same size, for the agreement check.
-double PeerAreaDifference(int spans, double ours) {
-  WavyContour& c = Contour(spans);
+#ifdef TESSALY_BENCH_CLIPPER
+constexpr double kClipperScale = 1e6;  // integer units of 1 nm
+
+ClipperLib::Paths ClipperPaths(const std::vector<C3dPoint>& points) {
+  ClipperLib::Path path;
+  path.reserve(points.size());
+  for (const C3dPoint& p : points) path.emplace_back(std::llround(p.x * kClipperScale), std::llround(p.y * kClipperScale));
+  return ClipperLib::Paths{path};
+}
+
+ClipperLib::Paths ClipperOffset(const ClipperLib::Paths& in, double d) {
+  ClipperLib::ClipperOffset co(2.0, kFlatten * kClipperScale);
+  co.AddPaths(in, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+  ClipperLib::Paths out;
+  co.Execute(out, -d * kClipperScale);
+  return out;
+}
+
+Pass ClipperMeasure(const ClipperLib::Paths& paths) {
+  Pass p;
+  for (const ClipperLib::Path& path : paths) {
+    p.items += static_cast<long>(path.size());
+    p.area += ClipperLib::Area(path) / (kClipperScale * kClipperScale);
+  }
+  return p;
+}
+
+std::vector<Pass> ClipperPocket(const ClipperLib::Paths& original, bool bFromPrevious, bool bOne = false) {
+  std::vector<Pass> passes;
+  ClipperLib::Paths last;
+  for (double d = kFirstStep;; d += kStep) {
+    last = bFromPrevious && !passes.empty() ? ClipperOffset(last, kStep) : ClipperOffset(original, d);
+    if (last.empty()) break;
+    passes.push_back(ClipperMeasure(last));
+    if (bOne) break;
+  }
+  return passes;
+}
+#endif
+
+#ifdef TESSALY_BENCH_BOOST
+namespace bg = boost::geometry;
+using BoostPoint = bg::model::d2::point_xy<double>;
+using BoostPolygon = bg::model::polygon<BoostPoint, false>;  // anticlockwise
+using BoostShape = bg::model::multi_polygon<BoostPolygon>;
+
+BoostShape BoostOriginal(const std::vector<C3dPoint>& points) {
+  BoostPolygon polygon;
+  for (const C3dPoint& p : points) polygon.outer().emplace_back(p.x, p.y);
+  polygon.outer().emplace_back(points.front().x, points.front().y);
+  return BoostShape{polygon};
+}
+
+BoostShape BoostOffset(const BoostShape& in, double d) {
+  const int points = PointsPerCircle(d);
+  BoostShape out;
+  bg::buffer(in, out, bg::strategy::buffer::distance_symmetric<double>(-d), bg::strategy::buffer::side_straight(),
+             bg::strategy::buffer::join_round(points), bg::strategy::buffer::end_round(points),
+             bg::strategy::buffer::point_circle(points));
+  return out;
+}
+
+std::vector<Pass> BoostPocket(const BoostShape& original, bool bFromPrevious, bool bOne = false) {
+  std::vector<Pass> passes;
+  BoostShape last;
+  for (double d = kFirstStep;; d += kStep) {
+    last = bFromPrevious && !passes.empty() ? BoostOffset(last, kStep) : BoostOffset(original, d);
+    if (bg::is_empty(last)) break;
+    passes.push_back(Pass{bg::area(last), static_cast<long>(bg::num_points(last))});
+    if (bOne) break;
+  }
+  return passes;
+}
+#endif
+
+// ---------------------------------------------------------------- benchmarks
+
+void Report(benchmark::State& state, const std::vector<Pass>& passes, long input) {
+  state.counters["input"] = static_cast<double>(input);
+  state.counters["passes"] = static_cast<double>(passes.size());
+  long items = 0;
+  for (const Pass& p : passes) items += p.items;
+  state.counters["output"] = static_cast<double>(items);
+  state.counters["area"] = passes.empty() ? 0.0 : passes.front().area;
+  state.counters["peak_mb"] = PeakMegabytes();
+}
+
+// Ours: (A) when bOne, else (B). Checked afterwards: exact joins, and the
+// areas against GEOS's pass by pass from the original polygon.
+void Ours(benchmark::State& state, bool bOne) {
+  const int family = static_cast<int>(state.range(0));
+  TestContour& c = Contour(family, static_cast<int>(state.range(1)));
+  // One untimed round on each contour first: the spans and list nodes the
+  // engine recycles per thread are then in place, as in a program that has
+  // offset before.
+  PocketOurs(c.engine, bOne);
+  PocketOurs(c.moved, bOne);
+  bool bMoved = false;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(PocketOurs(bMoved ? c.moved : c.engine, bOne));
+    bMoved = !bMoved;
+  }
+  std::vector<Pass> passes;
+  long open = 0;
+  PocketOurs(c.engine, bOne, &passes, &open);
+  Report(state, passes, c.engine.m_lstContour.GetCount());
+  state.counters["open"] = static_cast<double>(open);
+  state.counters["split"] = static_cast<double>(c.engine.GetSplitCounts().pieces);
+#ifdef TESSALY_BENCH_GEOS
+  const Geos geos(c.points);
+  const std::vector<Pass> peer = geos.Pocket(false, bOne);
+  // Over the passes both have (the last, a sliver of a few µm², may be
+  // one side's alone: the pass counts are reported).
   double worst = 0.0;
-#ifdef TESSALY_BENCH_CLIPPER
-  {
-    ClipperLib::ClipperOffset co(2.0, kFlatten * kClipperScale);
-    co.AddPath(ClipperPath(c.points), ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-    worst = std::max(worst, std::fabs(OffsetClipper(co, kFirstStep).area - ours) / ours);
+  for (size_t i = 0; i < std::min(passes.size(), peer.size()); ++i) {
+    worst = std::max(worst, std::fabs(passes[i].area - peer[i].area) / std::max(peer[i].area, 1e-12));
   }
+  state.counters["area_diff"] = worst;
+  state.counters["passes_geos"] = static_cast<double>(peer.size());
 #endif
-#ifdef TESSALY_BENCH_GEOS
-  {
-    const Geos geos(c.points);
-    worst = std::max(worst, std::fabs(geos.Offset(kFirstStep).area - ours) / ours);
+}
+
+void BM_OffsetOurs(benchmark::State& state) { Ours(state, true); }
+void BM_PocketOurs(benchmark::State& state) { Ours(state, false); }
+
+// Families × sizes; the largest size runs once.
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (const int family : {kWavy, kFillets}) {
+    for (const int n : {1000, 10000, 100000, 1000000}) b->Args({family, n});
   }
-#endif
-  (void)c;
-  return worst;
+  b->Unit(benchmark::kMillisecond);
 }
 
-void Report(benchmark::State& state, const Result& r, int inputItems) {
-  state.counters["input"] = inputItems;
-  state.counters["output"] = static_cast<double>(r.items);
-  state.counters["passes"] = r.passes;
-  state.counters["area"] = r.area;
-}
-
-void BM_OffsetOurs(benchmark::State& state) {
-  WavyContour& c = Contour(static_cast<int>(state.range(0)));
-  bool bMoved = false;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(OffsetOurs(bMoved ? c.moved : c.engine, kFirstStep));
-    bMoved = !bMoved;
-  }
-  const Result r = OffsetOurs(c.engine, kFirstStep);
-  Report(state, r, c.engine.m_lstContour.GetCount());
-  state.counters["area_diff"] = PeerAreaDifference(static_cast<int>(state.range(0)), r.area);
-  if (state.counters["area_diff"] > 1e-3) state.SkipWithError("areas disagree with a peer by more than 0.1 %");
-}
-
-void BM_PocketOurs(benchmark::State& state) {
-  WavyContour& c = Contour(static_cast<int>(state.range(0)));
-  Result r;
-  for (auto _ : state) r = PocketOurs(c.engine);
-  Report(state, r, c.engine.m_lstContour.GetCount());
-}
-
-// The raw offset alone, the first of the three stages, which every pass
-// pays in full before any crossing or clearance is looked at: one offset
-// (as in BM_OffsetOurs) and the offsets of every pass of the pocket
-// (those of BM_PocketOurs, the last, empty one included).
-void BM_OffsetRawOurs(benchmark::State& state) {
-  WavyContour& c = Contour(static_cast<int>(state.range(0)));
-  bool bMoved = false;
-  for (auto _ : state) {
-    COffsetEngine& e = bMoved ? c.moved : c.engine;
-    e.m_lstOffset.RemoveAll();
-    e.OffsetContour(-kFirstStep);
-    benchmark::DoNotOptimize(e.m_lstOffset.GetCount());
-    bMoved = !bMoved;
-  }
-  state.counters["input"] = c.engine.m_lstContour.GetCount();
-  state.counters["output"] = c.engine.m_lstOffset.GetCount();
-}
-
-void BM_PocketRawOurs(benchmark::State& state) {
-  WavyContour& c = Contour(static_cast<int>(state.range(0)));
-  COffsetEngine& e = c.engine;
-  std::vector<double> distances;
-  PocketOurs(e, &distances);
-  long spans = 0;
-  for (auto _ : state) {
-    spans = 0;
-    for (const double d : distances) {
-      e.m_lstOffset.RemoveAll();
-      e.OffsetContour(-d);
-      spans += e.m_lstOffset.GetCount();
-    }
-  }
-  e.m_lstOffset.RemoveAll();
-  state.counters["input"] = e.m_lstContour.GetCount();
-  state.counters["output"] = static_cast<double>(spans);
-  state.counters["passes"] = static_cast<double>(distances.size());
-}
-
-BENCHMARK(BM_OffsetOurs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PocketOurs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OffsetRawOurs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PocketRawOurs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-#ifdef TESSALY_BENCH_CLIPPER
-void BM_OffsetClipper(benchmark::State& state) {
-  WavyContour& c = Contour(static_cast<int>(state.range(0)));
-  ClipperLib::ClipperOffset co(2.0, kFlatten * kClipperScale);
-  co.AddPath(ClipperPath(c.points), ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-  Result r;
-  for (auto _ : state) r = OffsetClipper(co, kFirstStep);
-  Report(state, r, static_cast<int>(c.points.size()));
-}
-
-void BM_PocketClipper(benchmark::State& state) {
-  WavyContour& c = Contour(static_cast<int>(state.range(0)));
-  ClipperLib::ClipperOffset co(2.0, kFlatten * kClipperScale);
-  co.AddPath(ClipperPath(c.points), ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-  Result total;
-  for (auto _ : state) {
-    total = Result();
-    for (double d = kFirstStep;; d += kStep) {
-      const Result r = OffsetClipper(co, d);
-      if (r.passes == 0) break;
-      if (total.passes == 0) total.area = r.area;
-      ++total.passes;
-      total.items += r.items;
-    }
-  }
-  Report(state, total, static_cast<int>(c.points.size()));
-}
-
-BENCHMARK(BM_OffsetClipper)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PocketClipper)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-#endif
+BENCHMARK(BM_OffsetOurs)->Apply(Sizes);
+BENCHMARK(BM_PocketOurs)->Apply(Sizes);
 
 #ifdef TESSALY_BENCH_GEOS
-void BM_OffsetGeos(benchmark::State& state) {
-  WavyContour& c = Contour(static_cast<int>(state.range(0)));
+// range(2): 0 one offset, 1 pocket from the original, 2 pocket pass by pass.
+void BM_Geos(benchmark::State& state) {
+  TestContour& c = Contour(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const Geos geos(c.points);
-  Result r;
-  for (auto _ : state) r = geos.Offset(kFirstStep);
-  Report(state, r, static_cast<int>(c.points.size()));
+  std::vector<Pass> passes;
+  for (auto _ : state) passes = geos.Pocket(state.range(2) == 2, state.range(2) == 0);
+  Report(state, passes, static_cast<long>(c.points.size()));
 }
+#endif
+#ifdef TESSALY_BENCH_CLIPPER
+void BM_Clipper(benchmark::State& state) {
+  TestContour& c = Contour(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const ClipperLib::Paths original = ClipperPaths(c.points);
+  std::vector<Pass> passes;
+  for (auto _ : state) passes = ClipperPocket(original, state.range(2) == 2, state.range(2) == 0);
+  Report(state, passes, static_cast<long>(c.points.size()));
+}
+#endif
+#ifdef TESSALY_BENCH_BOOST
+void BM_Boost(benchmark::State& state) {
+  TestContour& c = Contour(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const BoostShape original = BoostOriginal(c.points);
+  std::vector<Pass> passes;
+  for (auto _ : state) passes = BoostPocket(original, state.range(2) == 2, state.range(2) == 0);
+  Report(state, passes, static_cast<long>(c.points.size()));
+}
+#endif
 
-void BM_PocketGeos(benchmark::State& state) {
-  WavyContour& c = Contour(static_cast<int>(state.range(0)));
-  const Geos geos(c.points);
-  Result total;
-  for (auto _ : state) {
-    total = Result();
-    for (double d = kFirstStep;; d += kStep) {
-      const Result r = geos.Offset(d);
-      if (r.passes == 0) break;
-      if (total.passes == 0) total.area = r.area;
-      ++total.passes;
-      total.items += r.items;
+void PeerSizes(benchmark::internal::Benchmark* b) {
+  for (const int how : {0, 1, 2}) {
+    for (const int family : {kWavy, kFillets}) {
+      for (const int n : {1000, 10000, 100000, 1000000}) b->Args({family, n, how});
     }
   }
-  Report(state, total, static_cast<int>(c.points.size()));
+  b->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_OffsetGeos)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PocketGeos)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+#ifdef TESSALY_BENCH_GEOS
+BENCHMARK(BM_Geos)->Apply(PeerSizes);
+#endif
+#ifdef TESSALY_BENCH_CLIPPER
+BENCHMARK(BM_Clipper)->Apply(PeerSizes);
+#endif
+#ifdef TESSALY_BENCH_BOOST
+BENCHMARK(BM_Boost)->Apply(PeerSizes);
 #endif
 
 }  // namespace

@@ -43,6 +43,9 @@ constexpr double kCircleReach = 1e-4;
 // How near two grown boxes must come for their spans to cross.
 constexpr double kCrossReach = 1e-4;
 constexpr int kLeafSize = 4;
+// Raw spans longer than this many times the common raw span are looked at
+// for parts buried in the clearance.
+constexpr double kLongSpan = 4.0;
 
 // The four points of a piece whose clearance from the contour is checked;
 // the two inner ones are found when first asked for.
@@ -680,6 +683,8 @@ int COffsetEngine::SelectPieces(double d) {
   std::unique_ptr<CPieceClearance> clearance;
   if (!bPlain) clearance = std::make_unique<CPieceClearance>(*this, m_lstContour, d);
   int kept = 0;
+  // The pieces kept now follow what the list held before.
+  CLinkNode* const before = m_lstPasses.IsEmpty() ? nullptr : m_lstPasses.GetTailNode();
   for (CLinkNode* s = m_lstOffset.GetHeadNode(); s && m_nError == 0; s = s->pNext) {
     progress.Step();
     if (!KeepRunning()) break;
@@ -695,6 +700,7 @@ int COffsetEngine::SelectPieces(double d) {
     if (!m_lstPasses.AddTail(*s->pSpan)) break;
     ++kept;
   }
+  if (kept > 0) CloseJoins(*this, before ? before->pNext : m_lstPasses.GetHeadNode());
   return m_nError != 0 ? 0 : kept;
 }
 
@@ -707,3 +713,228 @@ int COffsetEngine::ValidatePiece(const CSpan& piece, const CLinkList& contour, d
   }
   return 1;
 }
+
+// ---------------------------------------------------------------- buried parts
+
+namespace {
+
+// Distance from p to the shape, its slack added: an outline point lies
+// within it of p. Infinite for a shape nothing is known of.
+double ShapeDistance(const Shape& s, double px, double py) {
+  double d = 0.0;
+  switch (s.kind) {
+    case Shape::kSegment:
+      d = std::sqrt(SegmentDist2(s.sx, s.sy, s.ex, s.ey, px, py));
+      break;
+    case Shape::kArcPart:
+      if (s.Within(px - s.cx, py - s.cy)) {
+        d = std::fabs(std::sqrt(Dist2(px, py, s.cx, s.cy)) - s.r);
+      } else {
+        d = std::sqrt(std::min(Dist2(px, py, s.sx, s.sy), Dist2(px, py, s.ex, s.ey)));
+      }
+      break;
+    case Shape::kCircle:
+      d = std::fabs(std::sqrt(Dist2(px, py, s.cx, s.cy)) - s.r);
+      break;
+    case Shape::kEnds:
+      d = std::sqrt(std::min(Dist2(px, py, s.sx, s.sy), Dist2(px, py, s.ex, s.ey)));
+      break;
+    default:
+      return HUGE_VAL;
+  }
+  return d + s.slack;
+}
+
+// Whether some outline span comes surely nearer than reach to p; hint
+// names the span that answered last, asked first with its neighbours.
+bool OutlineWithin(const COutline& o, double px, double py, double reach, int& hint) {
+  if (!(reach > 0.0)) return false;
+  const int count = static_cast<int>(o.shapes.size());
+  if (hint >= 0) {
+    for (const int step : {0, 1, -1, 2, -2}) {
+      const int k = hint + step;
+      if (k >= 0 && k < count && ShapeDistance(o.shapes[k], px, py) < reach) {
+        hint = k;
+        return true;
+      }
+    }
+  }
+  const SpanBox at = SpanBox::At(px, py);
+  const int nodes = static_cast<int>(o.nodes.size());
+  for (int i = 0; i < nodes;) {
+    const COutline::Node& node = o.nodes[i];
+    if (!BoxesWithin(node.box, at, reach) || SegmentFarther(node.ax, node.ay, node.bx, node.by, px, py, reach + node.rad)) {
+      i = node.skip;
+      continue;
+    }
+    for (int j = node.first; j < node.first + node.count; ++j) {
+      const int k = o.order[j];
+      if (ShapeDistance(o.shapes[k], px, py) < reach) {
+        hint = k;
+        return true;
+      }
+    }
+    i = node.count > 0 ? node.skip : i + 1;
+  }
+  return false;
+}
+
+// A line or an arc by the share of its length from its start.
+struct SpanPath {
+  explicit SpanPath(const CSpan& s) : span(s) {
+    if (s.IsArc()) {
+      a0 = std::atan2(s.m_ptStart.y - s.m_ptCentre.y, s.m_ptStart.x - s.m_ptCentre.x);
+      sweep = s.GetSweepAngle();
+      length = std::fabs(sweep) * s.m_dRadius;
+    } else {
+      length = s.m_ptStart.Distance(s.m_ptEnd);
+    }
+  }
+  C3dPoint At(double f) const {
+    const CSpan& s = span;
+    C3dPoint p;
+    if (s.IsArc()) {
+      const double a = a0 + sweep * f;
+      p = C3dPoint(s.m_ptCentre.x + s.m_dRadius * std::cos(a), s.m_ptCentre.y + s.m_dRadius * std::sin(a), 0.0);
+    } else {
+      p = s.m_ptStart + (s.m_ptEnd - s.m_ptStart) * f;
+    }
+    p.z = s.m_ptStart.z + f * (s.m_ptEnd.z - s.m_ptStart.z);
+    return p;
+  }
+
+  const CSpan& span;
+  double a0 = 0.0;
+  double sweep = 0.0;
+  double length = 0.0;
+};
+
+}  // namespace
+
+namespace offsetsel {
+
+long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d) {
+  // A point of a kept piece keeps within kClearanceShrink and the offset
+  // tolerance of r from the outline; the margin lies well beyond that.
+  const double margin = 3.0 * (kClearanceShrink + std::fabs(e.m_dOffsetTolerance));
+  // The runs left reach this far into what is buried, so that their new
+  // ends lie apart from every crossing that could bound a kept piece by
+  // more than the point tolerance (crossings near ends are no cuts).
+  const double overlap = 2.0 * e.m_dPointCoincident;
+  const double r = std::fabs(d);
+  if (e.m_bFastCheck || r < 10.0 * (margin + overlap)) return raw.GetCount();
+  std::vector<const CSpan*> live;
+  const std::shared_ptr<const COutline> outline = OutlineOf(contour, live);
+  const COutline& o = *outline;
+  const double limit = r - margin;
+
+  // Spans up to a few times the common length cross few others and stay as
+  // they are; the longer ones, the offsets of small arcs and corners that sweep
+  // round far beyond their neighbours, are looked at in parts down to a
+  // quarter of it.
+  std::vector<double> lengths;
+  lengths.reserve(static_cast<size_t>(raw.GetCount()));
+  for (const CLinkNode* n = raw.GetHeadNode(); n; n = n->pNext) {
+    if (Usable(*n->pSpan) && (n->pSpan->IsLine() || n->pSpan->IsArc())) lengths.push_back(n->pSpan->GetLength());
+  }
+  if (lengths.empty()) return raw.GetCount();
+  std::nth_element(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2), lengths.end());
+  const double common = lengths[lengths.size() / 2];
+  const double finest = std::max(margin, 0.25 * common);
+
+  int hint = -1;
+  struct Range {
+    double f0, f1;
+  };
+  std::vector<Range> stack;
+  std::vector<Range> kept;
+  long left = 0;
+  for (CLinkNode* n = raw.GetHeadNode(); n; n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    if (!Usable(s) || !(s.IsLine() || s.IsArc()) || !Finite(s.m_ptStart) || !Finite(s.m_ptEnd)) {
+      ++left;
+      continue;
+    }
+    const SpanPath path(s);
+    if (!(path.length > 0.0) || !std::isfinite(path.length)) {
+      ++left;
+      continue;
+    }
+    // Halves of the span while a part may hold a point far enough from the
+    // outline: a part within h of its middle is buried when the outline
+    // comes nearer than limit − h to the middle.
+    kept.clear();
+    stack.assign(1, Range{0.0, 1.0});
+    const auto buried = [&](const Range& part) {
+      const double h = 0.5 * (part.f1 - part.f0) * path.length * (1.0 + 1e-9) + 1e-12;
+      const C3dPoint mid = path.At(0.5 * (part.f0 + part.f1));
+      return OutlineWithin(o, mid.x, mid.y, limit - h, hint);
+    };
+    if (path.length > kLongSpan * common) {
+      // Kept whole, unless the span or a part at either end is buried.
+      const double end = finest / path.length;
+      if (!buried(Range{0.0, 1.0}) && !buried(Range{0.0, end}) && !buried(Range{1.0 - end, 1.0})) {
+        ++left;
+        continue;
+      }
+    } else {
+      ++left;
+      continue;
+    }
+    while (!stack.empty()) {
+      const Range part = stack.back();
+      stack.pop_back();
+      if (buried(part)) continue;
+      if ((part.f1 - part.f0) * path.length <= finest) {
+        if (!kept.empty() && kept.back().f1 == part.f0) {
+          kept.back().f1 = part.f1;
+        } else {
+          kept.push_back(part);
+        }
+        continue;
+      }
+      const double half = 0.5 * (part.f0 + part.f1);
+      stack.push_back(Range{half, part.f1});
+      stack.push_back(Range{part.f0, half});
+    }
+    if (kept.empty()) {
+      n = CLinkList::DeleteNode(n);
+      if (!n) break;
+      continue;
+    }
+    // Each run reaches overlap beyond its ends; runs that meet become one.
+    const double reach = overlap / path.length;
+    size_t runs = 0;
+    for (size_t i = 0; i < kept.size(); ++i) {
+      const Range run{std::max(0.0, kept[i].f0 - reach), std::min(1.0, kept[i].f1 + reach)};
+      if (runs > 0 && kept[runs - 1].f1 >= run.f0) {
+        kept[runs - 1].f1 = run.f1;
+      } else {
+        kept[runs++] = run;
+      }
+    }
+    kept.resize(runs);
+    left += static_cast<long>(kept.size());
+    if (kept.size() == 1 && kept[0].f0 == 0.0 && kept[0].f1 == 1.0) continue;
+    // The runs left, each from the whole span's copy with its ends moved.
+    const CSpan whole(s);
+    CLinkNode* at = n;
+    for (size_t i = 0; i < kept.size(); ++i) {
+      CSpan part(whole);
+      if (kept[i].f0 > 0.0) part.m_ptStart = path.At(kept[i].f0);
+      if (kept[i].f1 < 1.0) part.m_ptEnd = path.At(kept[i].f1);
+      if (part.IsLine()) part.m_ptCentre = part.m_ptStart;
+      part.CalcAngles();
+      if (i == 0) {
+        *n->pSpan = part;
+      } else {
+        CLinkNode* inserted = CLinkList::InsertAfter(at, part);
+        if (inserted) at = inserted;
+      }
+    }
+    n = at;
+  }
+  return left;
+}
+
+}  // namespace offsetsel

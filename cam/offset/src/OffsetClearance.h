@@ -29,4 +29,17 @@ class CPieceClearance {
   std::unique_ptr<Impl> m;
 };
 
+// Cuts away from the spans of raw, the raw offset at d of contour, the
+// parts that lie nearer to the contour's outline than |d| by more than a
+// small margin: no piece of them could be kept, and the crossings within
+// them would only cut them into more such pieces. Only spans several
+// times longer than the common raw span are looked at (offsets of small arcs and
+// corners that sweep far round beyond their neighbours). A span buried
+// whole leaves the list; a span buried in parts keeps the runs between
+// them, each reaching twice the point tolerance into the buried parts (cut
+// from it as a crossing cuts it, its line or circle unchanged), the first
+// run in its own node. Nothing is cut with the crossing test alone, or when
+// the margins are not small beside |d|. Returns the number of spans left.
+long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d);
+
 }  // namespace offsetsel

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "OffsetClearance.h"
 #include "OffsetSelect.h"
 #include "core/CString.h"
 #include "core/StringTable.h"
@@ -287,7 +288,11 @@ void COffsetEngine::SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const 
 }
 
 int COffsetEngine::SplitAndSelect(double d) {
+  m_splitCounts = SplitCounts();
+  m_splitCounts.raw = m_lstOffset.GetCount();
+  m_splitCounts.trimmed = m_splitCounts.raw;
   if (d != 0.0) {
+    m_splitCounts.trimmed = TrimBuriedParts(*this, m_lstContour, m_lstOffset, d);
     const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_1);
     C3dPoint p1, p2;
     if (IsPlainOffsetSearch()) {
@@ -320,5 +325,6 @@ int COffsetEngine::SplitAndSelect(double d) {
       split.Finish();
     }
   }
+  m_splitCounts.pieces = m_lstOffset.GetCount();
   return SelectPieces(d);
 }

@@ -48,6 +48,12 @@ bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& 
 // unchanged), else the number of parts.
 int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* parts);
 
+// The pieces of one offset from first to the list's end, kept by the
+// selection: each end within the point tolerance of a start is made to meet
+// the nearest such start exactly (a start meets one end), and the pieces are
+// put in the order of the chains they form.
+void CloseJoins(const COffsetEngine& e, CLinkNode* first);
+
 // The raw offset while it is split at its crossings, as numbered items in
 // list order: the walk over every span a and, for each, over the spans near
 // it in list order, meeting them as the walk over every pair of the list

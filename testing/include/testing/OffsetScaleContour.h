@@ -1,6 +1,7 @@
-// The wavy test contour of the scale tests and benchmarks: r = 100 + 5·sin(25θ)
-// mm about the origin, anticlockwise, made of n spans alternating lines and
-// arcs with their ends on the curve; and
+// The test contours of the scale tests and benchmarks about the curve
+// r = 100 + 5·sin(25θ) mm, anticlockwise: the wavy one, n spans alternating
+// lines and arcs with their ends on the curve, and the "fillets" one, lines
+// and small arcs bulging out and in by turns; and
 // the measures taken of offsets of it (enclosed area, arcs flattened for the
 // polygon libraries).
 #pragma once
@@ -49,6 +50,31 @@ inline void AddWavyContour(CLinkList& list, int n) {
     arc.m_nID = 1;
     arc.m_nState = COffsetEngine::kOutput;
     list.AddTail(arc);
+  }
+}
+
+// The "fillets" contour: n spans (n a multiple of 4) of contour number 1
+// between the points of the same curve at the angles 2πi/n, span i a line
+// when i is even, otherwise an arc of bulge +0.3 (anticlockwise) when i / 2
+// is even and −0.3 when it is odd: small arcs alternately bulging out of
+// the contour and into it, with kinks at every join.
+inline void AddFilletsContour(CLinkList& list, int n) {
+  constexpr double kBulge = 0.3;
+  for (int i = 0; i < n; ++i) {
+    const C3dPoint p = CurvePoint(2.0 * quadrel::kPi * i / n);
+    const C3dPoint q = CurvePoint(i + 1 == n ? 0.0 : 2.0 * quadrel::kPi * (i + 1) / n);
+    CSpan span(p, q);
+    if (i % 2 == 1) {
+      const double bulge = (i / 2) % 2 == 0 ? kBulge : -kBulge;
+      // The centre lies off the chord's middle by (1 − b²) / (4b) of the
+      // chord turned a quarter anticlockwise.
+      const double k = (1.0 - bulge * bulge) / (4.0 * bulge);
+      const C3dPoint centre(0.5 * (p.x + q.x) - k * (q.y - p.y), 0.5 * (p.y + q.y) + k * (q.x - p.x), 0.0);
+      span = CSpan(bulge > 0.0 ? quadrel::kArcCCW : quadrel::kArcCW, p, centre, q);
+    }
+    span.m_nID = 1;
+    span.m_nState = COffsetEngine::kOutput;
+    list.AddTail(span);
   }
 }
 

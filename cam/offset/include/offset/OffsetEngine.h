@@ -263,6 +263,15 @@ class COffsetEngine {
   int ValidatePiece(const CSpan& piece, const CLinkList& contour, double d, bool bStrict) const;
   bool IsNear(const C3dPoint& p, const C3dPoint& q) const;
   bool IsNearEnd(const C3dPoint& p, const CSpan& span) const;
+  // The work of the last SplitAndSelect: the raw spans it was given, those
+  // left after the parts buried in the contour's clearance were cut away,
+  // and the pieces the splitting at crossings made of them.
+  struct SplitCounts {
+    long raw = 0;
+    long trimmed = 0;
+    long pieces = 0;
+  };
+  SplitCounts GetSplitCounts() const { return m_splitCounts; }
 
   // ---- Area clearance, passes, move output and leads -------------------------
   int ClearArea(double d, CLinkList* outList, bool bClearContour, bool bLeadsToList);
@@ -391,4 +400,5 @@ class COffsetEngine {
     int nIslandDir = 0;
   };
   BoundaryState m_boundary;
+  SplitCounts m_splitCounts;
 };

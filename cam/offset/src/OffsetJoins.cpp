@@ -1,0 +1,139 @@
+// The kept pieces of one offset as chains: each piece is followed by the one
+// that starts where it ends. Pieces cut at one crossing share the point
+// exactly; where the raw offset's joins were left open by a little (offsets
+// of neighbours whose curves meet off the spans, or ends within the join
+// tolerance), the end and the start nearest to it are made one point, so
+// that the passes close.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "OffsetSelect.h"
+
+namespace offsetsel {
+
+namespace {
+
+struct Cell {
+  int64_t x, y;
+  bool operator<(const Cell& c) const { return x != c.x ? x < c.x : y < c.y; }
+  bool operator==(const Cell& c) const { return x == c.x && y == c.y; }
+};
+
+constexpr double kShare = 0.25;
+
+bool IsFinite(const C3dPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+Cell CellOf(const C3dPoint& p, double size) {
+  return Cell{static_cast<int64_t>(std::floor(p.x / size)), static_cast<int64_t>(std::floor(p.y / size))};
+}
+
+// The point two pieces meet at: an arc's own end where one of them is an
+// arc and the other a line, else the middle of the two.
+C3dPoint MeetingPoint(const CSpan& before, const CSpan& after) {
+  C3dPoint p;
+  if (before.IsArc() && !after.IsArc()) {
+    p = before.m_ptEnd;
+  } else if (!before.IsArc() && after.IsArc()) {
+    p = after.m_ptStart;
+  } else {
+    p = CSpan::MidPointOf(before.m_ptEnd, after.m_ptStart);
+  }
+  p.z = 0.5 * (before.m_ptEnd.z + after.m_ptStart.z);
+  return p;
+}
+
+}  // namespace
+
+void CloseJoins(const COffsetEngine& e, CLinkNode* first) {
+  std::vector<CLinkNode*> nodes;
+  for (CLinkNode* n = first; n; n = n->pNext) {
+    if (IsFinite(n->pSpan->m_ptStart) && IsFinite(n->pSpan->m_ptEnd)) nodes.push_back(n);
+  }
+  const int count = static_cast<int>(nodes.size());
+  const double reach = e.m_dPointCoincident;
+  if (count == 0 || !(reach > 0.0)) return;
+
+  // The starts by the cells of a grid as wide as the reach.
+  struct Start {
+    Cell cell;
+    int piece;
+  };
+  std::vector<Start> starts(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) starts[i] = Start{CellOf(nodes[i]->pSpan->m_ptStart, reach), i};
+  std::sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) {
+    return a.cell < b.cell || (a.cell == b.cell && a.piece < b.piece);
+  });
+
+  // Every end's nearest start within the reach.
+  struct Link {
+    double gap;
+    int from, to;
+  };
+  std::vector<Link> links;
+  links.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const C3dPoint& end = nodes[i]->pSpan->m_ptEnd;
+    const Cell at = CellOf(end, reach);
+    // No farther than a quarter of either piece's chord, so that the ends
+    // of short pieces meet their own neighbours.
+    const double chord = nodes[i]->pSpan->m_ptStart.Distance(end);
+    int best = -1;
+    double bestGap = std::min(reach, kShare * chord);
+    for (int64_t dx = -1; dx <= 1; ++dx) {
+      for (int64_t dy = -1; dy <= 1; ++dy) {
+        const Cell c{at.x + dx, at.y + dy};
+        auto it = std::lower_bound(starts.begin(), starts.end(), c,
+                                   [](const Start& s, const Cell& k) { return s.cell < k; });
+        for (; it != starts.end() && it->cell == c; ++it) {
+          const CSpan& next = *nodes[it->piece]->pSpan;
+          const double gap = end.Distance(next.m_ptStart);
+          if (gap > 0.0 && (it->piece == i || gap >= kShare * next.m_ptStart.Distance(next.m_ptEnd))) continue;
+          if (gap < bestGap || (gap == bestGap && best >= 0 && it->piece < best)) {
+            bestGap = gap;
+            best = it->piece;
+          }
+        }
+      }
+    }
+    if (best < 0 && end == nodes[i]->pSpan->m_ptStart) best = i, bestGap = 0.0;
+    if (best >= 0) links.push_back(Link{bestGap, i, best});
+  }
+  // The nearest pairs first: a start follows one end only.
+  std::stable_sort(links.begin(), links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
+  std::vector<int> next(static_cast<size_t>(count), -1), prev(static_cast<size_t>(count), -1);
+  for (const Link& link : links) {
+    if (prev[link.to] >= 0) continue;
+    next[link.from] = link.to;
+    prev[link.to] = link.from;
+    if (link.gap == 0.0) continue;
+    CSpan& before = *nodes[link.from]->pSpan;
+    CSpan& after = *nodes[link.to]->pSpan;
+    const C3dPoint p = MeetingPoint(before, after);
+    before.m_ptEnd = p;
+    after.m_ptStart = p;
+    if (after.IsLine()) after.m_ptCentre = p;
+    before.CalcAngles();
+    after.CalcAngles();
+  }
+
+  // The pieces in chain order: chains from their first pieces, then the
+  // closed ones from their first piece in list order.
+  std::vector<CSpan*> order;
+  order.reserve(static_cast<size_t>(count));
+  std::vector<char> placed(static_cast<size_t>(count), 0);
+  const auto follow = [&](int i) {
+    for (; i >= 0 && !placed[i]; i = next[i]) {
+      placed[i] = 1;
+      order.push_back(nodes[i]->pSpan);
+    }
+  };
+  for (int i = 0; i < count; ++i) {
+    if (prev[i] < 0) follow(i);
+  }
+  for (int i = 0; i < count; ++i) follow(i);
+  for (int i = 0; i < count; ++i) nodes[i]->pSpan = order[i];
+}
+
+}  // namespace offsetsel

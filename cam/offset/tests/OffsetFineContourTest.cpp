@@ -1,0 +1,86 @@
+// Offsets of fine contours: small arcs whose offsets sweep far round beyond
+// their neighbours cost a bounded amount of splitting, and every offset
+// comes out as closed chains whose pieces meet end to start exactly.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "OffsetTestSupport.h"
+#include "testing/OffsetScaleContour.h"
+
+using namespace offsettest;
+using namespace offsetscale;
+
+namespace {
+
+class OffsetFineContourTest : public OffsetFixture {};
+
+// The pieces from the list's start form chains: every piece starts exactly
+// where the one before it ends, or else that one closed its chain by ending
+// exactly where the chain began. Returns a fault, empty when none.
+std::string ChainFault(const CLinkList& passes) {
+  const std::vector<const CSpan*> pieces = Spans(passes);
+  size_t chainStart = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const C3dPoint& end = pieces[i]->m_ptEnd;
+    const bool bLast = i + 1 == pieces.size();
+    if (!bLast && end == pieces[i + 1]->m_ptStart) continue;
+    if (end != pieces[chainStart]->m_ptStart) {
+      return "piece " + std::to_string(i) + " ends " + std::to_string(end.Distance(pieces[chainStart]->m_ptStart)) +
+             " from its chain's start and does not meet the next piece";
+    }
+    chainStart = i + 1;
+  }
+  return "";
+}
+
+struct FineCase {
+  const char* name;
+  bool bFillets;
+  int spans;
+  double d;
+};
+
+TEST_F(OffsetFineContourTest, OffsetsSplitLittleAndCloseExactly) {
+  // The fillets contour's convex arcs of 0.1 mm radius and its corners
+  // offset into arcs of about the offset's radius that reach over hundreds
+  // of neighbours; the wavy contour at 20 000 spans leaves joins open by
+  // micrometres where neighbouring offsets meet off their spans.
+  const FineCase cases[] = {
+      {"fillets, 3 mm", true, 2000, 3.0},
+      {"fillets, 19 mm", true, 2000, 19.0},
+      {"fillets, 39 mm", true, 2000, 39.0},
+      {"wavy, 3 mm", false, 20000, 3.0},
+      {"wavy, 23 mm", false, 20000, 23.0},
+  };
+  for (const FineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    if (c.bFillets) {
+      AddFilletsContour(e.m_lstContour, c.spans);
+    } else {
+      AddWavyContour(e.m_lstContour, c.spans);
+    }
+    ASSERT_EQ(e.CheckContour(), 0);
+    e.OffsetContour(-c.d);
+    const int kept = e.SplitAndSelect(-c.d);
+    ASSERT_GT(kept, 0);
+    // Splitting makes about as many pieces as there are raw spans, not one
+    // per crossing of every long offset arc with its neighbours.
+    const COffsetEngine::SplitCounts counts = e.GetSplitCounts();
+    EXPECT_LE(counts.pieces, 2 * counts.raw) << counts.raw << " raw spans";
+    EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+    const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
+    for (size_t i = 0; i < pieces.size(); i += 1 + pieces.size() / 200) {
+      const CSpan* piece = pieces[i];
+      for (double t : {0.0, 0.5, 1.0}) {
+        double nearest = 1e30;
+        for (const CSpan* k : Spans(e.m_lstContour)) nearest = std::min(nearest, DistanceTo(*k, piece->PointAt(t)));
+        ASSERT_GE(nearest, c.d - 1e-3) << "piece at " << piece->m_ptStart.x << ", " << piece->m_ptStart.y;
+      }
+    }
+  }
+}
+
+}  // namespace
