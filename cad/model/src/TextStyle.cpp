@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "ListingText.h"
 #include "cadmodel/NumericHelpers.h"
 #include "cadmodel/VelderSettings.h"
 #include "core/CArchive.h"
@@ -159,8 +160,8 @@ void CTextStyle::Serialize(CArchive& ar) {
 void CTextStyle::AssertValid() const {}
 
 void CTextStyle::ExportAscii(CStdioFile& file, int indent) const {
-  CString line(' ', indent > 0 ? indent : 0);
-  line += CString::Formatted("TextStyle %24s %.3f\n", m_strName.GetString(), m_dSize);
+  CString line = ListingLineStart(indent, "TextStyle", m_strName);
+  line.AppendFormat(" %.3f\n", m_dSize);
   file.WriteString(line);
 }
 

@@ -204,6 +204,11 @@ TEST(TextStyle, ListingAndXml) {
   CTextStyle standard("Standard", "Arial.strk");
   EXPECT_EQ(WriteText([&](CStdioFile& f) { standard.ExportAscii(f, 2); }),
             "  TextStyle                 Standard 5.000\n");
+  CTextStyle polish("Ćwiczenia", "Arial.strk");
+  polish.SetSize(2.5);
+  EXPECT_EQ(WriteText([&](CStdioFile& f) { polish.ExportAscii(f, 0); }),
+            "TextStyle                Ćwiczenia 2.500\n")
+      << "the field counts letters";
 
   XML* doc = XMLio::MakeNewXML("/nonexistent/styles.xml");
   XMLElement* root = XMLio::MakeNewRootElement(doc, "Tessaly");
