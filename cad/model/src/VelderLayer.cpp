@@ -1,5 +1,6 @@
 #include "cadmodel/VelderLayer.h"
 
+#include "ListingText.h"
 #include "core/CArchive.h"
 #include "core/CFile.h"
 #include "sornex/XMLio.h"
@@ -67,22 +68,8 @@ void CVelderLayer::Serialize(CArchive& ar) {
 
 void CVelderLayer::AssertValid() const {}
 
-// Characters of a UTF-8 text: the bytes that do not continue a sequence.
-static int CharacterCount(const CString& text) {
-  int count = 0;
-  for (const char* p = text.GetString(); *p; ++p)
-    if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++count;
-  return count;
-}
-
 void CVelderLayer::ExportAscii(CStdioFile& file, int indent) const {
-  // The field of 24 counts characters: a Polish name takes more bytes than
-  // letters in memory.
-  const int pad = 24 - CharacterCount(m_strName);
-  CString line(' ', indent > 0 ? indent : 0);
-  line += "Layer ";
-  if (pad > 0) line += CString(' ', pad);
-  line += m_strName;
+  CString line = ListingLineStart(indent, "Layer", m_strName);
   line.AppendFormat(" Color R=%.3d G=%.3d B=%.3d\n", GetRValue(m_crColour), GetGValue(m_crColour),
                     GetBValue(m_crColour));
   file.WriteString(line);
