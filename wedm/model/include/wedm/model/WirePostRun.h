@@ -48,6 +48,10 @@ class IWirePostRun : public CPPInterpHost {
   virtual int GetSubroutineEndBlock(int number) = 0;
   // Asks the run to stop after the current record.
   virtual void SetAbort() = 0;
+  // Writes one finished NC block (a line feed follows) to the current output.
+  virtual void WriteBlockLine(const CString& line) = 0;
+  // The rule being run, "" outside a rule.
+  virtual CString GetRuleName() = 0;
 };
 
 }  // namespace wedm

@@ -20,6 +20,8 @@ class CRecordingWirePost : public IWirePostRun {
   std::vector<std::string> listing;   // lines written
   std::vector<PPMessage> messages;
   std::vector<std::string> events;    // subroutine and file calls
+  std::vector<std::string> blocks;    // NC blocks written
+  CString ruleName = "TEST";
   int cycleMode[26] = {};
   int definitionOption = 0;
   int subroutinePlacement = 0;
@@ -68,6 +70,8 @@ class CRecordingWirePost : public IWirePostRun {
     return it == endBlocks.end() ? -1 : it->second;
   }
   void SetAbort() override { aborted = true; }
+  void WriteBlockLine(const CString& line) override { blocks.emplace_back(line.GetString()); }
+  CString GetRuleName() override { return ruleName; }
 
   // CPPInterpHost
   bool FindRule(const CString&, CString&) override { return false; }
