@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "wedm/model/ClRecords.h"
@@ -332,6 +333,63 @@ TEST(WireRuleNames, TableOrder) {
   EXPECT_EQ(std::string(GetWireRuleName(39)), "XYZUVZ");
   EXPECT_EQ(std::string(GetWireRuleName(53)), "REPEAT");
   EXPECT_EQ(FindWireRule("OPNUM"), 51);
+}
+
+}  // namespace
+
+namespace {
+
+// A quarter circle of radius r anticlockwise from (r, 0) about the origin.
+C3dArc Quarter(double r) { return C3dArc(2, C3dPoint(r, 0), C3dPoint(0, 0), C3dPoint(0, r)); }
+
+TEST_F(WireRecords, ArcPairRuleChoiceAndBreakUp) {
+  struct Case { int kind; Strings defined; int form; };
+  const Case cases[] = {
+      {3, {"ARCARC"}, 5}, {3, {"ISORAD", "ARCARC"}, 3}, {3, {}, 1}, {2, {"STDCON"}, 2},
+      {4, {"PRGRAD"}, 4}, {7, {"ARCARC"}, 0},
+  };
+  for (const Case& c : cases) {
+    CRecordingWirePost run;
+    run.definedRules.insert(c.defined.begin(), c.defined.end());
+    CCL_Arcarc arc(Quarter(1), Quarter(1), 0, 0, c.kind, 0);
+    EXPECT_EQ(arc.GetArcForm(run), c.form) << c.kind;
+  }
+  // No arc rules: as many straight moves as the larger side needs.
+  pp->definedRules = {"LINLIN"};
+  pp->listingOn = false;
+  CCL_Arcarc arc(Quarter(1), Quarter(2), 0, 0, 3, 0);
+  const int n = arc.CountSteps();
+  EXPECT_EQ(n, static_cast<int>(std::floor(M_PI / GetArcHalfChord(2.0))) + 1);
+  arc.PostProcess(*pp);
+  EXPECT_EQ(pp->rules.size(), static_cast<size_t>(n));
+  EXPECT_NEAR(GetPostReal(PR_X), 0.0, 1e-12);
+  EXPECT_NEAR(GetPostReal(PR_V), 2.0, 1e-12);
+}
+
+TEST_F(WireRecords, ArcToleranceOfZeroStillEnds) {
+  for (double t : {0.0, -1.0, 1e-300}) {
+    SetPostReal(PR_ARCTOL, t);
+    CCL_Arcarc arc(Quarter(1), Quarter(1), 0, 0, 5, 0);
+    const int n = arc.CountSteps();
+    EXPECT_GT(n, 1) << t;
+    EXPECT_LE(n, kMaxArcSteps) << t;
+  }
+  // A huge arc at the smallest tolerance is held to the step limit.
+  SetPostReal(PR_ARCTOL, 0.0);
+  CCL_Arcarc big(Quarter(1e9), Quarter(1e9), 0, 0, 5, 0);
+  EXPECT_EQ(big.CountSteps(), kMaxArcSteps);
+}
+
+TEST_F(WireRecords, ConeAngleOfConcentricArcs) {
+  pp->definedRules = {"STDCON"};
+  SetPostFlag(PF_ARCFLG, 1);
+  SetPostReal(PR_WSURF, 10.0);
+  CCL_Arcarc arc(Quarter(5), Quarter(6), 3.0, 4.0, 5, 0);
+  arc.PostProcess(*pp);
+  EXPECT_EQ(pp->rules, (Strings{"STDCON"}));
+  EXPECT_NEAR(GetPostReal(PR_P), std::atan2(1.0, 10.0) * 57.295779513082, 1e-9);
+  EXPECT_EQ(GetPostReal(PR_Q), 0.0);
+  EXPECT_EQ(GetPostFlag(PF_XYARC), 3);
 }
 
 }  // namespace

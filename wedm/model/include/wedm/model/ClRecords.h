@@ -2,6 +2,7 @@
 // structure, the machine records and the straight 4-axis move.
 #pragma once
 
+#include "quadrel/C3dArc.h"
 #include "wedm/model/CLdata.h"
 
 namespace wedm {
@@ -286,6 +287,34 @@ WEDM_RECORD(Linlin) {
   const char* ChooseRule(IWirePostRun& pp) const;
   // The keyword of its listing line.
   const char* ListName() const;
+
+  void PostSetVariables(IWirePostRun& pp) override;
+  void PostSetDirection(IWirePostRun& pp) override;
+  void PostProcess(IWirePostRun& pp) override;
+  void ListLine(IWirePostRun& pp) override;
+};
+
+// An arc on both the XY and the UV contour.
+WEDM_RECORD(Arcarc) {
+ public:
+  enum Kind : int { kStandardCone = 2, kIsoRadius = 3, kProgRadius = 4, kGeneral = 5 };
+  C3dArc m_xyArc, m_uvArc;
+  double m_dP = 0.0, m_dQ = 0.0;
+  int m_nKind = kGeneral;
+  int m_nSplit = 0;
+
+  CCL_Arcarc() = default;
+  CCL_Arcarc(const C3dArc& xy, const C3dArc& uv, double p, double q, int kind, int split)
+      : m_xyArc(xy), m_uvArc(uv), m_dP(p), m_dQ(q), m_nKind(kind), m_nSplit(split) {}
+
+  int GetPostVariant(IWirePostRun&) override { return 12; }
+  // 1 break into straight moves, 2 "STDCON", 3 "ISORAD", 4 "PRGRAD",
+  // 5 "ARCARC", 0 nothing.
+  int GetArcForm(IWirePostRun& pp) const;
+  // Posts the pair as straight moves, at most kMaxArcSteps of them.
+  void BreakUp(IWirePostRun& pp) const;
+  // The number of straight moves the break-up posts.
+  int CountSteps() const;
 
   void PostSetVariables(IWirePostRun& pp) override;
   void PostSetDirection(IWirePostRun& pp) override;
