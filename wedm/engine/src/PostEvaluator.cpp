@@ -71,7 +71,10 @@ const char* GetWirePostMessageText(UINT id) {
   }
 }
 
-void CPostEvaluator::Show(UINT id, const CString& insert) { m_run.ShowMessage(PPMessage{id, insert, CString()}); }
+void CPostEvaluator::Show(UINT id, const CString& insert) {
+  if (!m_shown.emplace(id, insert.GetString()).second) return;
+  m_run.ShowMessage(PPMessage{id, insert, CString()});
+}
 
 double CPostEvaluator::Evaluate(const CPPNode* node) { return Eval(node); }
 

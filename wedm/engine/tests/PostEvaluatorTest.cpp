@@ -94,6 +94,16 @@ TEST_F(Evaluator, VariablesFlagsAndErrors) {
   EXPECT_EQ(eval.HasPostError(), 1);
 }
 
+TEST_F(Evaluator, OneBoxPerMessageAndInsertWithinARule) {
+  eval.BeginRule();
+  for (int i = 0; i < 3; ++i) eval.Evaluate(Var("NOPE"));
+  eval.Evaluate(Var("OTHER"));
+  EXPECT_EQ(run.messages.size(), 2u);
+  eval.BeginRule();
+  eval.Evaluate(Var("NOPE"));
+  EXPECT_EQ(run.messages.size(), 3u);
+}
+
 TEST_F(Evaluator, SelectorRunsTheAlternativeInWrittenOrder) {
   // Alternatives are held newest first: "first" written, "third" last.
   CPPNode* list = nullptr;

@@ -250,6 +250,53 @@ void CCL_OperationNumber::ListLine(IWirePostRun& pp) {
 }
 
 // ---------------------------------------------------------------------------
+// Repeat patterns
+
+void CCL_RepeatOp::Reset() {
+  m_dXDX = m_dYDX = m_dXDY = m_dYDY = m_dXC = m_dYC = m_dAngle = 0.0;
+  m_nXIndex = m_nYIndex = m_nCIndex = m_nDirection = m_nKind = 0;
+}
+
+void CCL_RepeatOp::PostSetVariables(IWirePostRun&) {
+  SetPostReal(PR_XDX, m_dXDX);
+  SetPostReal(PR_YDX, m_dYDX);
+  SetPostReal(PR_XDY, m_dXDY);
+  SetPostReal(PR_YDY, m_dYDY);
+  SetPostReal(PR_XC, m_dXC);
+  SetPostReal(PR_YC, m_dYC);
+  SetPostReal(PR_ANG, m_dAngle);
+  SetPostFlag(PF_REPEATX, m_nXIndex);
+  SetPostFlag(PF_REPEATY, m_nYIndex);
+  SetPostFlag(PF_REPEATC, m_nCIndex);
+  SetPostFlag(PF_REPEATDIR, m_nDirection);
+  SetPostFlag(PF_REPEATEN, m_nKind);
+}
+
+void CCL_RepeatOp::ListLine(IWirePostRun& pp) {
+  if (!pp.IsListingOn()) return;
+  const char* dir = m_nDirection == 1 ? "CLW" : m_nDirection == 2 ? "ACLW" : "Unknown";
+  CString line;
+  switch (m_nKind) {
+    case kNone: line = CString::Formatted("%8s : No Repeat defined", "REPEAT"); break;
+    case kStart:
+      line = CString::Formatted("%8s : %d in X, %d in Y, %d in C At %s direction", "REPEAT", m_nXIndex, m_nYIndex,
+                                m_nCIndex, dir);
+      break;
+    case kEnd: line = CString::Formatted("%8s : End Repeat", "REPEAT"); break;
+    case kCopy:
+      line = CString::Formatted("%8s : Copy No. X %d, Y %d, C %d At %s direction", "REPEAT", m_nXIndex + 1,
+                                m_nYIndex + 1, m_nCIndex + 1, dir);
+      break;
+    case kTransform:
+      line = CString::Formatted("%8s : Affine data XDX:%.4f XDY:%.4f XDY:%.4f YDY:%.4f XC:%.4f YC:%.4f Angle:%.4f",
+                                "REPEAT", L(m_dXDX), L(m_dYDX), L(m_dXDY), L(m_dYDY), L(m_dXC), L(m_dYC), m_dAngle);
+      break;
+    default: break;
+  }
+  pp.WriteListing(line);
+}
+
+// ---------------------------------------------------------------------------
 // Machine records
 
 void CCL_Generator::PostSetVariables(IWirePostRun&) {

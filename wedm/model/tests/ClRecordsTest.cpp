@@ -49,6 +49,13 @@ TEST_F(WireRecords, TypesRulesAndListingLines) {
       {std::make_unique<CCL_OperationNumber>(7, 2), 1, {"OPNUM"}, {"\n   OPNUM : 7, EXPANSION = 2"}},
       {std::make_unique<CCL_WireGuides>(10.0, 5.0, 1e32), 3, {"XYZUVZ"},
        {"  XYZUVZ : Thickness 10.0000, XY Guide 5.0000 UV, Guide Undefined"}},
+      {std::make_unique<CCL_RepeatOp>(), 2, {"REPEAT"}, {"  REPEAT : End Repeat"}},
+      {std::make_unique<CCL_RepeatOp>(1, 3, 2, 0, 2), 2, {"REPEAT"}, {"  REPEAT : 3 in X, 2 in Y, 0 in C At ACLW direction"}},
+      {std::make_unique<CCL_RepeatOp>(3, 0, 1, 4, 7), 2, {"REPEAT"},
+       {"  REPEAT : Copy No. X 1, Y 2, C 5 At Unknown direction"}},
+      {std::make_unique<CCL_RepeatOp>(1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 90.0), 2, {"REPEAT"},
+       {"  REPEAT : Affine data XDX:1.0000 XDY:2.0000 XDY:3.0000 YDY:4.0000 XC:5.0000 YC:6.0000 Angle:90.0000"}},
+      {std::make_unique<CCL_RepeatOp>(9, 0, 0, 0, 0), 2, {"REPEAT"}, {""}},
       {std::make_unique<CCL_Zplanes>(10.0, 0.0, 10.0), 48, {"WSURF", "DEPTH"},
        {" ZPLANES : uvPlane 10.0000, xyPlane 0.0000, Thickness 10.0000"}},
   };
@@ -59,6 +66,9 @@ TEST_F(WireRecords, TypesRulesAndListingLines) {
     EXPECT_EQ(c.record->GetType(), c.type);
     c.record->PostProcess(run);
     EXPECT_EQ(run.rules, c.rules) << c.listing[0];
+    if (c.type == 2 && c.rules == Strings{"REPEAT"}) {
+      EXPECT_EQ(GetPostFlag(PF_REPEATEN), static_cast<CCL_RepeatOp&>(*c.record).m_nKind);
+    }
     EXPECT_EQ(run.listing, c.listing);
   }
 }

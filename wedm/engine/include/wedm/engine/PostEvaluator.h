@@ -3,6 +3,10 @@
 // arithmetic is the one all rule languages share (PPArithmetic).
 #pragma once
 
+#include <set>
+#include <string>
+#include <utility>
+
 #include "core/CString.h"
 #include "post/PPBlock.h"
 
@@ -52,6 +56,9 @@ class CPostEvaluator {
   double Evaluate(const CPPNode* node);
   double EvaluateBinary(int op, double a, double b);
   void ClearPostError() { m_nError = 0; }
+  // A rule starts: each message with its insert is shown once per rule, so
+  // a failing statement in a loop cannot open a box per round.
+  void BeginRule() { m_shown.clear(); }
   int HasPostError() const { return m_nError; }
 
   const CPPBlock& GetBlock() const { return m_block; }
@@ -75,6 +82,7 @@ class CPostEvaluator {
   int m_nError = 0;
   bool m_bBlockSwitch = false;
   int m_nDepth = 0;
+  std::set<std::pair<UINT, std::string>> m_shown;
 };
 
 }  // namespace wedm

@@ -191,6 +191,38 @@ WEDM_RECORD(OperationNumber) {
   void ListLine(IWirePostRun& pp) override;
 };
 
+// A step-and-repeat pattern: its start with the counts, a copy, the
+// transform of a copy, its end.
+WEDM_RECORD(RepeatOp) {
+ public:
+  enum Kind : int { kNone = 0, kStart = 1, kEnd = 2, kCopy = 3, kTransform = 4 };
+  double m_dXDX = 0.0, m_dYDX = 0.0, m_dXDY = 0.0, m_dYDY = 0.0, m_dXC = 0.0, m_dYC = 0.0, m_dAngle = 0.0;
+  int m_nXIndex = 0, m_nYIndex = 0, m_nCIndex = 0;
+  int m_nDirection = 0;  // 1 clockwise, 2 anticlockwise
+  int m_nKind = kEnd;
+
+  CCL_RepeatOp() { Reset(); m_nKind = kEnd; }
+  CCL_RepeatOp(int kind, int x, int y, int c, int direction) {
+    Reset();
+    m_nKind = kind;
+    m_nXIndex = x;
+    m_nYIndex = y;
+    m_nCIndex = c;
+    m_nDirection = direction;
+  }
+  CCL_RepeatOp(double xdx, double ydx, double xdy, double ydy, double xc, double yc, double angle) {
+    Reset();
+    m_dXDX = xdx; m_dYDX = ydx; m_dXDY = xdy; m_dYDY = ydy; m_dXC = xc; m_dYC = yc; m_dAngle = angle;
+    m_nKind = kTransform;
+  }
+  virtual void Reset();
+  // The transform, counts, direction and kind go into their variables
+  // before the rule runs.
+  void PostSetVariables(IWirePostRun& pp) override;
+  void PostProcess(IWirePostRun& pp) override { PostStandard(pp, "REPEAT"); }
+  void ListLine(IWirePostRun& pp) override;
+};
+
 // Machine records.
 
 WEDM_RECORD(Generator) {
