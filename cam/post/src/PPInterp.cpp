@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/CodePage.h"
+#include "post/PPArith.h"
 #include "post/PPGrammarTokens.h"
 #include "post/PPGrammarTree.h"
 
@@ -35,8 +36,6 @@ bool IsBinaryOperator(const CPPNode* node) {
       return false;
   }
 }
-
-double Clamp1(double v) { return v < -1.0 ? -1.0 : v > 1.0 ? 1.0 : v; }
 
 const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
@@ -409,16 +408,16 @@ double CPPInterpreter::EvaluateOperator(const CPPNode& node) {
   }
   const double v = EvaluateStatement(a);
   switch (node.type) {
-    case _ABS: return std::fabs(v);
-    case _SQR: return std::sqrt(v);
-    case _SIGN: return v < 0.0 ? -1.0 : v > 0.0 ? 1.0 : 0.0;
-    case _INT: return std::floor(std::fabs(v));
-    case _ASIN: return std::asin(Clamp1(v));
-    case _ACOS: return std::acos(Clamp1(v));
-    case _ATAN: return std::atan(v);
-    case _SIN: return std::sin(v);
-    case _COS: return std::cos(v);
-    case _TAN: return std::tan(v);
+    case _ABS: return PPArithmetic(PPArithOp::Abs, v);
+    case _SQR: return PPArithmetic(PPArithOp::Sqrt, v);
+    case _SIGN: return PPArithmetic(PPArithOp::Sign, v);
+    case _INT: return PPArithmetic(PPArithOp::Int, v);
+    case _ASIN: return PPArithmetic(PPArithOp::Asin, v);
+    case _ACOS: return PPArithmetic(PPArithOp::Acos, v);
+    case _ATAN: return PPArithmetic(PPArithOp::Atan, v);
+    case _SIN: return PPArithmetic(PPArithOp::Sin, v);
+    case _COS: return PPArithmetic(PPArithOp::Cos, v);
+    case _TAN: return PPArithmetic(PPArithOp::Tan, v);
     case _IMAGEX:
     case _IMAGEY: return kUndefinedImage;
     default: return 0.0;
@@ -481,23 +480,12 @@ double CPPInterpreter::EvaluatePPString(const CPPNode& node) {
 }
 
 double CPPInterpreter::EvaluateBinary(int op, double a, double b) {
-  switch (op) {
-    case '+': return a + b;
-    case '-': return a - b;
-    case '*': return a * b;
-    case '/':
-      if (b != 0.0) return a / b;
-      return a > 0.0 ? DBL_MAX : a < 0.0 ? -DBL_MAX : 0.0;
-    case _AND: return a != 0.0 && b != 0.0 ? 1.0 : 0.0;
-    case _OR: return a == 0.0 && b == 0.0 ? 0.0 : 1.0;
-    case _GT: return a > b ? 1.0 : 0.0;
-    case _GE: return a >= b ? 1.0 : 0.0;
-    case _LT: return a < b ? 1.0 : 0.0;
-    case _LE: return a <= b ? 1.0 : 0.0;
-    case _EQ: return a == b ? 1.0 : 0.0;
-    case _NE: return a != b ? 1.0 : 0.0;
-    default:
-      Fail(PPMSG_INVALID_OPERATOR, CString::Formatted("%d", op), false);
-      return 0.0;
-  }
+  static constexpr struct { int token; PPArithOp op; } kOps[] = {
+      {'+', PPArithOp::Add}, {'-', PPArithOp::Sub}, {'*', PPArithOp::Mul}, {'/', PPArithOp::Div},
+      {_AND, PPArithOp::And}, {_OR, PPArithOp::Or}, {_GT, PPArithOp::Gt},  {_GE, PPArithOp::Ge},
+      {_LT, PPArithOp::Lt},  {_LE, PPArithOp::Le}, {_EQ, PPArithOp::Eq},  {_NE, PPArithOp::Ne}};
+  for (const auto& row : kOps)
+    if (row.token == op) return PPArithmetic(row.op, a, b);
+  Fail(PPMSG_INVALID_OPERATOR, CString::Formatted("%d", op), false);
+  return 0.0;
 }
