@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "OpsTestSupport.h"
 #include "core/CArchive.h"
 #include "core/CFile.h"
 #include "core/MergeSpans.h"
+#include "model/UnitFormat.h"
 #include "operations/Goround.h"
 
 namespace {
@@ -284,4 +286,95 @@ TEST_F(GoroundTest, PercentsFollowThePositionsWhenStored) {
   two.m_dStartPos = 0.5;
   Store(two, &doc);
   EXPECT_EQ(two.m_nStartPercent, 0);
+}
+
+namespace {
+
+// Plays the user: records the sheet, changes its fields, answers.
+class SheetHost : public CNcEditHost {
+ public:
+  int result = NC_DIALOG_OK;
+  std::function<void(CGoroundSheetFields&)> user;
+  UINT shown = 0;
+  int RunDialog(CNcDocument*, CNcDialogFields& fields) override {
+    shown = fields.nDialogId;
+    if (auto* sheet = dynamic_cast<CGoroundSheetFields*>(&fields); sheet && user) user(*sheet);
+    return result;
+  }
+};
+
+}  // namespace
+
+TEST_F(GoroundTest, EditTakesTheDefaultContourAndAsksForPicks) {
+  doc.AddContour("FIRST", {C3dPoint(0, 0), C3dPoint(10, 0), C3dPoint(10, 10)}, 1.0, 6.0);
+  SheetHost host;
+  CScopedNcEditHost scope(host);
+  CNC_Goround op("", 0, 0, 0, 0.01, &mt);
+  op.m_dLeadInDist = 0.0;  // clears its lead type
+  host.result = NC_DIALOG_PICK;
+  host.user = [](CGoroundSheetFields& f) {
+    EXPECT_EQ(f.contour, "FIRST");
+    EXPECT_EQ(f.endSpan, 2);
+    EXPECT_EQ(f.leadInType, 0);
+    EXPECT_EQ(f.traverseAtClearPlane, 1);
+    f.contourPick = 0x10020;
+  };
+  int pick = 0, prompt = 0;
+  EXPECT_EQ(op.Edit(&doc, pick, prompt, TRUE), NC_DIALOG_PICK);
+  EXPECT_EQ(host.shown, 235u);
+  EXPECT_EQ(pick, 0x10020);
+  EXPECT_EQ(prompt, 33875);
+  EXPECT_EQ(doc.pickFilter, 16);
+  EXPECT_EQ(op.m_dWorkSurface, 1.0);
+  EXPECT_EQ(op.m_dDepth, 6.0);
+  EXPECT_EQ(op.m_dFeedPlane, 2.0);
+
+  // The pick comes back; the user cancels: the picked point stays, the
+  // sheet's changes do not.
+  doc.pickWord = 5u << 16;
+  doc.pickedText = "x";
+  doc.pickedPoint = C3dPoint(7, 8, 9);
+  host.result = NC_DIALOG_CANCEL;
+  host.user = [](CGoroundSheetFields& f) { f.depth = 99; };
+  EXPECT_EQ(op.Edit(&doc, pick, prompt, FALSE), NC_DIALOG_CANCEL);
+  EXPECT_EQ(op.m_ptFrom.x, 7.0);
+  EXPECT_EQ(op.m_dDepth, 6.0);
+  SetExpressionDocument(nullptr);
+}
+
+TEST_F(GoroundTest, VersionFourRecordOfKindSixteen) {
+  std::vector<WORD> words(80, 0);
+  auto setFloat = [&](int i, float v) { std::memcpy(&words[static_cast<size_t>(2 * i)], &v, 4); };
+  words[1] = 2;
+  words[2] = 50;
+  words[3] = 0;  // backward
+  words[6] = 1;  // left
+  words[7] = 3;
+  words[8] = 100;
+  words[9] = 1;
+  words[11] = 2;  // arc leads, both
+  setFloat(7, 0.1f);
+  setFloat(9, 0.5f);
+  setFloat(13, 0.25f);
+  std::string names(160, ' ');
+  names.replace(112, 4, "PROF");
+  CNcLegacyRecord record;
+  record.nKind = 16;
+  record.pWords = words.data();
+  record.nWords = static_cast<int>(words.size());
+  record.pText = names.c_str();
+  CNC_Goround op(&doc, record, 25.4);
+  EXPECT_EQ(op.m_strContour, "PROF");
+  EXPECT_TRUE(op.m_strProfile.IsEmpty());
+  EXPECT_EQ(op.m_nDirection, 1);
+  EXPECT_EQ(op.m_nSide, -1);
+  EXPECT_EQ(op.m_nLeadInType, 2);
+  EXPECT_EQ(op.m_nLeadOutType, 2);
+  EXPECT_NEAR(op.m_dDepth, 0.5 * 25.4, 1e-9);
+  EXPECT_NEAR(op.m_dLeadInDist, 0.25 * 25.4, 1e-9);
+  EXPECT_EQ(op.m_dVectorTol, 0.01);
+  EXPECT_EQ(op.m_dRampAngle, 90.0);
+  EXPECT_DOUBLE_EQ(op.m_dStartPos, 0.5);
+  EXPECT_EQ(op.m_nProfileMode, 1);
+  EXPECT_EQ(op.m_bMergeSpans, 1);
 }
