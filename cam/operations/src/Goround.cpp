@@ -371,6 +371,7 @@ void CNC_Goround::Execute(CNcDocument* pDoc) {
   auto machine = [&](CGeometry* geometry) {
     pMcn->SetPartsurf(m_bPartSurface);
     MachineContour(pDoc, geometry);
+    if (g_AbortFlag) return;  // nothing follows a refusal's message
     pMcn->SetPartsurf(0);
     if (m_bRetract) pMcn->GotoZ(RetractZ(), FALSE);
   };

@@ -378,3 +378,16 @@ TEST_F(GoroundTest, VersionFourRecordOfKindSixteen) {
   EXPECT_EQ(op.m_nProfileMode, 1);
   EXPECT_EQ(op.m_bMergeSpans, 1);
 }
+
+TEST_F(GoroundTest, NothingFollowsAnEngineRefusal) {
+  doc.AddContour("A", {C3dPoint(0, 0), C3dPoint(50, 0)});
+  StartMill();
+  CNC_Goround op = Profile("A");
+  op.m_nEndSpan = 5;  // beyond the contour: the loader refuses
+  op.Execute(&doc);
+  EXPECT_EQ(messages.Ids(), std::vector<UINT>{33527});
+  EXPECT_TRUE(g_AbortFlag);
+  ASSERT_FALSE(Keywords().empty());
+  EXPECT_EQ(Keywords().back(), "GOROUND");  // no PSPROG 0, no retract after it
+  EXPECT_EQ(Count("GOTO"), 0);
+}
