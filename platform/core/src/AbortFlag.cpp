@@ -1,3 +1,5 @@
 #include "core/AbortFlag.h"
+#include "core/MergeSpans.h"
 
 bool g_AbortFlag = false;
+int g_bMergeSpans = 1;

@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "OpsTestSupport.h"
+#include "core/CArchive.h"
+#include "core/CFile.h"
+#include "core/MergeSpans.h"
+#include "model/UnitFormat.h"
+#include "operations/Goround.h"
+
+namespace {
+
+// Stores the operation and returns the bytes.
+std::vector<unsigned char> Store(CObject& op, CNcDocument* pDoc = nullptr) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    ar.m_pDocument = dynamic_cast<CObject*>(pDoc);
+    op.Serialize(ar);
+  }
+  const auto size = static_cast<size_t>(file.GetLength());
+  std::vector<unsigned char> bytes(size);
+  file.SeekToBegin();
+  file.Read(bytes.data(), static_cast<UINT>(size));
+  return bytes;
+}
+
+void Load(CObject& op, const std::vector<unsigned char>& bytes, CNcDocument* pDoc = nullptr) {
+  CMemFile file;
+  file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+  file.SeekToBegin();
+  CArchive ar(&file, CArchive::load);
+  ar.m_pDocument = dynamic_cast<CObject*>(pDoc);
+  op.Serialize(ar);
+}
+
+class GoroundTest : public OpsTest {
+ protected:
+  CNC_Goround Profile(const char* contour, double depth = 10.0) {
+    CNC_Goround op(contour, 2.0, 0.0, depth, 0.01, &mt);
+    op.m_nLeadInType = op.m_nLeadOutType = 0;
+    // As the edit road leaves it: the end span is the contour's last.
+    if (const CGeometry* g = doc.FindGeometry(GetNameAt(op.m_strContour, 0).GetString(), CGeometry::kContour))
+      op.m_nEndSpan = g->GetCount();
+    op.SetMachineTool(&mt);
+    return op;
+  }
+};
+
+}  // namespace
+
+TEST(GoroundLevels, DepthOverStepRoundedUp) {
+  const struct {
+    double depth, step;
+    int levels;
+  } cases[] = {{10, 3, 4}, {10, 2.5, 4}, {10, 0, 1}, {9.5, 3, 4}, {1, 4, 1}, {6, 4, 2}, {8, 4, 2}};
+  for (const auto& c : cases) EXPECT_EQ(CountDepthLevels(c.depth, c.step), c.levels) << c.depth << " / " << c.step;
+}
+
+TEST(GoroundPercent, ZeroLengthSpanKeepsTheStoredPercent) {
+  EXPECT_EQ(SpanPercent(0.5, 0.0, 10.0, 7), 50);
+  EXPECT_EQ(SpanPercent(0.25, 2.5, 10.0, 7), 50);
+  EXPECT_EQ(SpanPercent(0.5, 1.0, 0.0, 7), 7);  // no division by a zero length
+}
+
+TEST_F(GoroundTest, OptionWordBitsAndBlocks) {
+  CNC_Goround op = Profile("A");
+  // Defaults: traverse at the clear plane (bit 2 set, inverted), merge on
+  // (bit 10 clear, inverted), the partial block always (bit 4).
+  EXPECT_EQ(op.MakeOptionWord(), (1u << 2) | (1u << 4));
+  op.m_bTraverseAtFeedPlane = 1;
+  op.m_bMergeSpans = 0;
+  op.m_bLeadToPoint = 1;
+  op.m_bAlternateDirection = 1;
+  EXPECT_EQ(op.MakeOptionWord(), (1u << 4) | (1u << 10) | (1u << 14) | (1u << 15));
+  op.m_nLeadInType = 4;
+  EXPECT_EQ(op.MakeOptionWord() & ((1u << 11) | (1u << 12)), 1u << 11);
+  op.m_nLeadInType = 3;
+  op.m_nLeadOutType = 4;
+  EXPECT_EQ(op.MakeOptionWord() & ((1u << 11) | (1u << 12)), 1u << 12);
+}
+
+TEST_F(GoroundTest, ArchiveRoundTripAndGoldenLayout) {
+  CNC_Goround op = Profile("KONTUR");
+  op.m_strProfile = "";
+  op.m_nLeadInType = 4;
+  op.m_dLeadInWidth = 3.0;
+  op.m_dLeadInRadius = 1.5;
+  op.m_bUseFromPoint = 1;
+  op.m_ptFrom = C3dPoint(-20, 5, 0);
+  const auto bytes = Store(op);
+  // Text "KONTUR" (1 + 6), empty text (1), 6 doubles, cut depth, mode, word.
+  const size_t wordAt = 7 + 1 + 6 * 8 + 8 + 4;
+  ASSERT_GT(bytes.size(), wordAt + 4);
+  EXPECT_EQ(bytes[0], 6);
+  EXPECT_EQ(std::memcmp(&bytes[1], "KONTUR", 6), 0);
+  uint32_t word = 0;
+  std::memcpy(&word, &bytes[wordAt], 4);
+  EXPECT_EQ(word, (1u << 2) | (1u << 4) | (1u << 9) | (1u << 11));
+  // After the word: 4 doubles, 14 ints, 4 partial doubles, 2 lead-in
+  // doubles, the point.
+  EXPECT_EQ(bytes.size(), wordAt + 4 + 4 * 8 + 14 * 4 + 4 * 8 + 2 * 8 + 3 * 8);
+
+  CNC_Goround back;
+  Load(back, bytes);
+  EXPECT_EQ(Store(back), bytes);
+  EXPECT_EQ(back.m_dLeadInRadius, 1.5);
+  EXPECT_EQ(back.m_ptFrom.x, -20.0);
+  EXPECT_EQ(back.m_bTraverseAtFeedPlane, 0);
+  EXPECT_EQ(back.m_bMergeSpans, 1);
+
+  // A short record changes nothing.
+  CNC_Goround untouched = Profile("X");
+  EXPECT_ANY_THROW(Load(untouched, std::vector<unsigned char>(bytes.begin(), bytes.begin() + 40)));
+  EXPECT_EQ(untouched.m_strContour, "X");
+}
+
+TEST_F(GoroundTest, RecordWithoutPartialBlockTakesThePercents) {
+  CNC_Goround op = Profile("A");
+  op.m_nStartPercent = 50;
+  op.m_nEndPercent = 75;
+  op.m_nLeadOutType = 2;  // no width block
+  auto bytes = Store(op);
+  const size_t wordAt = 2 + 1 + 6 * 8 + 8 + 4;
+  uint32_t word = 0;
+  std::memcpy(&word, &bytes[wordAt], 4);
+  word &= ~(1u << 4);
+  std::memcpy(&bytes[wordAt], &word, 4);
+  const size_t partialAt = wordAt + 4 + 4 * 8 + 14 * 4;
+  bytes.erase(bytes.begin() + static_cast<long>(partialAt), bytes.begin() + static_cast<long>(partialAt + 32));
+  CNC_Goround back;
+  Load(back, bytes);
+  EXPECT_DOUBLE_EQ(back.m_dStartPos, 0.5);
+  EXPECT_DOUBLE_EQ(back.m_dEndPos, 0.75);
+  EXPECT_EQ(back.m_dStartDist, 0.0);
+  EXPECT_EQ(back.m_dLeadOutWidth, 0.0);
+  // A version-4 document has no cut depth.
+  doc.fileVersion = 4;
+  op.m_dCutDepth = 3.0;
+  CNC_Goround old;
+  Load(old, Store(op), &doc);
+  EXPECT_EQ(old.m_dCutDepth, 0.0);
+}
+
+TEST_F(GoroundTest, TextsAndConstructorDefaults) {
+  CNC_Goround op("A, B", 2.0, 0.0, 5.0, 0.01, &mt);
+  EXPECT_EQ(op.m_nSide, -1);
+  EXPECT_EQ(op.m_nDirection, 0);
+  EXPECT_EQ(op.m_nLeadInType, 2);  // the "Approach" default
+  CString text;
+  op.GetOpParameters(text);
+  EXPECT_EQ(text, "Do przodu, Lewy, A, B , RETRACT");
+  op.m_bRetract = 0;
+  op.m_nSide = 1;
+  op.m_nDirection = 1;
+  op.GetOpParameters(text);
+  EXPECT_EQ(text, "Do tyłu, Prawy, A, B  ");
+  op.GetOpName(text);
+  EXPECT_EQ(text, "Goround");
+}
+
+TEST_F(GoroundTest, StandardRefusalsInOrder) {
+  doc.AddContour("A", {C3dPoint(0, 0), C3dPoint(50, 0)});
+  const struct {
+    const char* what;
+    int tool;
+    double diameter, feed, feedPlane, surface;
+    int mode;
+    double taper;
+    UINT id;
+  } cases[] = {
+      {"drill", TOOL_Drill, 10, 200, 2, 0, 1, 0, 33611},
+      {"no diameter", TOOL_EndMill, 0, 200, 2, 0, 1, 0, 33613},
+      {"feed plane below 0", TOOL_EndMill, 10, 200, -0.1, 0, 1, 0, 33631},
+      {"surface above clear plane", TOOL_EndMill, 10, 200, 2, 20, 1, 0, 33656},
+      {"no feed", TOOL_EndMill, 10, 0, 2, 0, 1, 0, 33658},
+      {"taper 0", TOOL_EndMill, 10, 200, 2, 0, 2, 0, 33662},
+      {"taper 89.999", TOOL_EndMill, 10, 200, 2, 0, 2, 89.999, 33662},
+      {"feed plane 0 accepted", TOOL_EndMill, 10, 200, 0, 0, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    StartMill(c.tool, c.diameter, 30, 2, c.feed);
+    messages.Clear();
+    g_AbortFlag = false;
+    CNC_Goround op = Profile("A");
+    op.m_dFeedPlane = c.feedPlane;
+    op.m_dWorkSurface = c.surface;
+    op.m_nProfileMode = c.mode;
+    op.m_dTaperAngle = c.taper;
+    op.Execute(&doc);
+    const auto ids = messages.Ids();
+    if (c.id == 0) {
+      EXPECT_TRUE(ids.empty()) << c.what;
+      EXPECT_FALSE(g_AbortFlag) << c.what;
+    } else {
+      ASSERT_EQ(ids.size(), 1u) << c.what;
+      EXPECT_EQ(ids[0], c.id) << c.what;
+      EXPECT_TRUE(g_AbortFlag) << c.what;
+      EXPECT_EQ(Count("GOTO"), 0) << c.what;
+    }
+  }
+}
+
+TEST_F(GoroundTest, ClOrderOfAnOpenContourOverTwoLevels) {
+  doc.AddContour("OPEN", {C3dPoint(0, 0), C3dPoint(50, 0), C3dPoint(50, 30)});
+  StartMill(TOOL_EndMill, 10, 30);
+  CNC_Goround op = Profile("OPEN", 10.0);
+  op.m_dCutDepth = 5.0;  // two levels of 5
+  op.m_bPartSurface = 1;
+  op.Execute(&doc);
+  ASSERT_FALSE(g_AbortFlag) << ::testing::PrintToString(messages.Ids());
+  std::vector<std::string> heads;
+  for (const std::string& k : Keywords())
+    if (k != "GOTO" && k != "GOCIRC" && k != "CUTCOM") heads.push_back(k);
+  EXPECT_EQ(heads, (std::vector<std::string>{"CUTDEPTH", "PSPROG", "ARCTOL", "FINCUT", "GOROUND", "CLDIST", "WSURF",
+                                             "DEPTH", "ARCTOL", "FINCUT", "GOROUND", "WSURF", "DEPTH", "PSPROG",
+                                             "CUTDEPTH"}));
+  EXPECT_EQ(CheckClList(mt.clList), std::vector<std::string>{});
+  EXPECT_EQ(g_bMergeSpans, 1);
+}
+
+TEST_F(GoroundTest, ClosedContourStaysDownBetweenLevels) {
+  doc.AddContour("BOX", {C3dPoint(0, 0), C3dPoint(40, 0), C3dPoint(40, 30), C3dPoint(0, 30), C3dPoint(0, 0)});
+  StartMill(TOOL_EndMill, 10, 4);  // 10 deep in levels of 4: three levels
+  CNC_Goround open = Profile("BOX", 10.0);
+  open.Execute(&doc);
+  ASSERT_FALSE(g_AbortFlag) << ::testing::PrintToString(messages.Ids());
+  EXPECT_EQ(Count("GOROUND"), 3);
+  EXPECT_EQ(Count("CLDIST"), 1);
+  EXPECT_EQ(CheckClList(mt.clList), std::vector<std::string>{});
+}
+
+TEST_F(GoroundTest, ContourFailuresRestoreTheMergeFlag) {
+  doc.AddContour("A", {C3dPoint(0, 0), C3dPoint(50, 0)});
+  StartMill();
+  CNC_Goround op = Profile("A, MISSING, A");
+  op.m_bMergeSpans = 0;
+  op.Execute(&doc);
+  EXPECT_EQ(messages.Ids(), std::vector<UINT>{33505});
+  EXPECT_TRUE(g_AbortFlag);
+  EXPECT_EQ(Count("GOROUND"), 1);  // the first contour, not the third
+  EXPECT_EQ(g_bMergeSpans, 1);
+
+  messages.Clear();
+  g_AbortFlag = false;
+  CNC_Goround group = Profile("A, A");
+  group.m_bSameGroup = 1;
+  group.m_bMergeSpans = 0;
+  group.Execute(&doc);
+  EXPECT_EQ(messages.Ids(), std::vector<UINT>{33529});
+  EXPECT_EQ(g_bMergeSpans, 1);
+}
+
+TEST_F(GoroundTest, OpenContourMovesReadAsAMachinistExpects) {
+  doc.AddContour("OPEN", {C3dPoint(0, 0), C3dPoint(50, 0)});
+  StartMill(TOOL_EndMill, 10, 30);
+  CNC_Goround op = Profile("OPEN", 5.0);
+  op.Execute(&doc);
+  ASSERT_FALSE(g_AbortFlag);
+  std::vector<std::string> moves;
+  for (const std::string& line : DescribeRecords(mt.clList))
+    if (line.rfind("GOTO", 0) == 0) moves.push_back(line);
+  // Left of travel along +X: the tool centre 5 above the line, down at the
+  // feed-change level, along at depth, then up to the clear plane.
+  ASSERT_GE(moves.size(), 3u);
+  EXPECT_EQ(moves.back(), "GOTO rapid 50 5 20");
+  EXPECT_EQ(CheckClList(mt.clList), std::vector<std::string>{});
+}
+
+TEST_F(GoroundTest, PercentsFollowThePositionsWhenStored) {
+  // Spans of 10 and of no length.
+  doc.AddContour("A", {C3dPoint(0, 0), C3dPoint(10, 0), C3dPoint(10, 0)});
+  CNC_Goround op = Profile("A");
+  op.m_nStartSpan = 1;
+  op.m_dStartPos = 0.25;
+  op.m_dStartDist = 2.5;
+  op.m_nEndSpan = 2;
+  op.m_nEndPercent = 80;
+  Store(op, &doc);
+  EXPECT_EQ(op.m_nStartPercent, 50);
+  EXPECT_EQ(op.m_nEndPercent, 80);  // the zero-length span keeps it
+  // Two names: nothing is refreshed.
+  CNC_Goround two = Profile("A, A");
+  two.m_dStartPos = 0.5;
+  Store(two, &doc);
+  EXPECT_EQ(two.m_nStartPercent, 0);
+}
+
+namespace {
+
+// Plays the user: records the sheet, changes its fields, answers.
+class SheetHost : public CNcEditHost {
+ public:
+  int result = NC_DIALOG_OK;
+  std::function<void(CGoroundSheetFields&)> user;
+  UINT shown = 0;
+  int RunDialog(CNcDocument*, CNcDialogFields& fields) override {
+    shown = fields.nDialogId;
+    if (auto* sheet = dynamic_cast<CGoroundSheetFields*>(&fields); sheet && user) user(*sheet);
+    return result;
+  }
+};
+
+}  // namespace
+
+TEST_F(GoroundTest, EditTakesTheDefaultContourAndAsksForPicks) {
+  doc.AddContour("FIRST", {C3dPoint(0, 0), C3dPoint(10, 0), C3dPoint(10, 10)}, 1.0, 6.0);
+  SheetHost host;
+  CScopedNcEditHost scope(host);
+  CNC_Goround op("", 0, 0, 0, 0.01, &mt);
+  op.m_dLeadInDist = 0.0;  // clears its lead type
+  host.result = NC_DIALOG_PICK;
+  host.user = [](CGoroundSheetFields& f) {
+    EXPECT_EQ(f.contour, "FIRST");
+    EXPECT_EQ(f.endSpan, 2);
+    EXPECT_EQ(f.leadInType, 0);
+    EXPECT_EQ(f.traverseAtClearPlane, 1);
+    f.contourPick = 0x10020;
+  };
+  int pick = 0, prompt = 0;
+  EXPECT_EQ(op.Edit(&doc, pick, prompt, TRUE), NC_DIALOG_PICK);
+  EXPECT_EQ(host.shown, 235u);
+  EXPECT_EQ(pick, 0x10020);
+  EXPECT_EQ(prompt, 33875);
+  EXPECT_EQ(doc.pickFilter, 16);
+  EXPECT_EQ(op.m_dWorkSurface, 1.0);
+  EXPECT_EQ(op.m_dDepth, 6.0);
+  EXPECT_EQ(op.m_dFeedPlane, 2.0);
+
+  // The pick comes back; the user cancels: the picked point stays, the
+  // sheet's changes do not.
+  doc.pickWord = 5u << 16;
+  doc.pickedText = "x";
+  doc.pickedPoint = C3dPoint(7, 8, 9);
+  host.result = NC_DIALOG_CANCEL;
+  host.user = [](CGoroundSheetFields& f) { f.depth = 99; };
+  EXPECT_EQ(op.Edit(&doc, pick, prompt, FALSE), NC_DIALOG_CANCEL);
+  EXPECT_EQ(op.m_ptFrom.x, 7.0);
+  EXPECT_EQ(op.m_dDepth, 6.0);
+  SetExpressionDocument(nullptr);
+}
+
+TEST_F(GoroundTest, VersionFourRecordOfKindSixteen) {
+  std::vector<WORD> words(80, 0);
+  auto setFloat = [&](int i, float v) { std::memcpy(&words[static_cast<size_t>(2 * i)], &v, 4); };
+  words[1] = 2;
+  words[2] = 50;
+  words[3] = 0;  // backward
+  words[6] = 1;  // left
+  words[7] = 3;
+  words[8] = 100;
+  words[9] = 1;
+  words[11] = 2;  // arc leads, both
+  setFloat(7, 0.1f);
+  setFloat(9, 0.5f);
+  setFloat(13, 0.25f);
+  std::string names(160, ' ');
+  names.replace(112, 4, "PROF");
+  CNcLegacyRecord record;
+  record.nKind = 16;
+  record.pWords = words.data();
+  record.nWords = static_cast<int>(words.size());
+  record.pText = names.c_str();
+  CNC_Goround op(&doc, record, 25.4);
+  EXPECT_EQ(op.m_strContour, "PROF");
+  EXPECT_TRUE(op.m_strProfile.IsEmpty());
+  EXPECT_EQ(op.m_nDirection, 1);
+  EXPECT_EQ(op.m_nSide, -1);
+  EXPECT_EQ(op.m_nLeadInType, 2);
+  EXPECT_EQ(op.m_nLeadOutType, 2);
+  EXPECT_NEAR(op.m_dDepth, 0.5 * 25.4, 1e-9);
+  EXPECT_NEAR(op.m_dLeadInDist, 0.25 * 25.4, 1e-9);
+  EXPECT_EQ(op.m_dVectorTol, 0.01);
+  EXPECT_EQ(op.m_dRampAngle, 90.0);
+  EXPECT_DOUBLE_EQ(op.m_dStartPos, 0.5);
+  EXPECT_EQ(op.m_nProfileMode, 1);
+  EXPECT_EQ(op.m_bMergeSpans, 1);
+}
+
+TEST_F(GoroundTest, NothingFollowsAnEngineRefusal) {
+  doc.AddContour("A", {C3dPoint(0, 0), C3dPoint(50, 0)});
+  StartMill();
+  CNC_Goround op = Profile("A");
+  op.m_nEndSpan = 5;  // beyond the contour: the loader refuses
+  op.Execute(&doc);
+  EXPECT_EQ(messages.Ids(), std::vector<UINT>{33527});
+  EXPECT_TRUE(g_AbortFlag);
+  ASSERT_FALSE(Keywords().empty());
+  EXPECT_EQ(Keywords().back(), "GOROUND");  // no PSPROG 0, no retract after it
+  EXPECT_EQ(Count("GOTO"), 0);
+}
