@@ -227,6 +227,9 @@ class CServerConnection : public std::enable_shared_from_this<CServerConnection>
     return ReadBytes(out.data(), length);
   }
   bool ReadBytes(char* p, size_t n) {
+    // A short call answers within microseconds: ask again for a moment
+    // before sleeping in poll, which saves a wake-up per call.
+    int spins = 64;
     while (n > 0) {
       const ssize_t got = recv(m_fd, p, n, MSG_DONTWAIT);
       if (got > 0) {
@@ -237,6 +240,10 @@ class CServerConnection : public std::enable_shared_from_this<CServerConnection>
       if (got == 0) return false;
       if (errno == EINTR) continue;
       if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+      if (spins-- > 0) {
+        std::this_thread::yield();
+        continue;
+      }
       pollfd pfd{m_fd, POLLIN, 0};
       const int ready = poll(&pfd, 1, 100);
       if (ready == 0) GetEventPump().PumpWithoutInput();  // painting goes on meanwhile
@@ -491,6 +498,7 @@ struct COleLocalServer::Impl {
     int fd;
     std::vector<char> buffer;
     std::unordered_map<uint32_t, uint32_t> refs;  // object → references this client holds
+    bool busy = false;
   };
 
   int listenFd = -1;
@@ -525,7 +533,7 @@ struct COleLocalServer::Impl {
       close(fd);
       return;
     }
-    connections[fd] = Connection{fd, {}, {}};
+    connections[fd] = Connection{fd, {}, {}, false};
     GetEventPump().WatchDescriptor(fd, [this, fd] { Serve(fd); });
   }
 
@@ -587,6 +595,15 @@ struct COleLocalServer::Impl {
     auto found = connections.find(fd);
     if (found == connections.end()) return;
     Connection& c = found->second;
+    // A member that pumps events meanwhile does not start this client's
+    // next message before its reply has gone.
+    if (c.busy) return;
+    c.busy = true;
+    ServeMessages(fd, c);
+    if (const auto still = connections.find(fd); still != connections.end()) still->second.busy = false;
+  }
+
+  void ServeMessages(int fd, Connection& c) {
     char chunk[16384];
     const ssize_t n = recv(fd, chunk, sizeof(chunk), 0);
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR && errno != EWOULDBLOCK)) {

@@ -48,9 +48,13 @@ class AutomationServer : public ::testing::Test {
     const char* tmp = std::getenv("TEST_TMPDIR");
     const std::string base = std::string(tmp ? tmp : "/tmp") + "/automation-" + std::to_string(getpid());
     mkdir(base.c_str(), 0700);
-    const std::string run = base + "/run";
-    mkdir(run.c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    // Socket paths are short: the socket folder lives under /tmp.
+    char run[] = "/tmp/tessaly-test-XXXXXX";
+    ASSERT_NE(mkdtemp(run), nullptr);
+    runFolder = run;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    savedRuntime = runtime ? runtime : "";
+    setenv("XDG_RUNTIME_DIR", run, 1);
     // The second client program reads the same settings.
     setenv("TESSALY_SETTINGS_DIR", base.c_str(), 1);
     SetSettingsFolder(base.c_str());
@@ -61,9 +65,15 @@ class AutomationServer : public ::testing::Test {
                                 TESSALY_AUTOMATION_TEST_SERVER));
   }
   static void TearDownTestSuite() {
+    if (savedRuntime.empty()) unsetenv("XDG_RUNTIME_DIR");
+    else setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
     unsetenv("TESSALY_SETTINGS_DIR");
+    rmdir((runFolder + "/tessaly").c_str());
+    rmdir(runFolder.c_str());
     SetSettingsFolder(nullptr);
   }
+  static inline std::string savedRuntime;
+  static inline std::string runFolder;
 };
 
 TEST_F(AutomationServer, ActivationStartsOneInstanceThatLaterClientsShare) {
