@@ -505,6 +505,7 @@ struct COleLocalServer::Impl {
   CString path;
   bool forAutomation = false;
   bool exitWanted = false;
+  bool closing = false;
   std::function<void()> onCanExit;
   std::map<int, Connection> connections;
   std::unordered_map<uint32_t, Exported> objects;
@@ -514,7 +515,9 @@ struct COleLocalServer::Impl {
   ~Impl() { Close(); }
 
   void Close() {
+    closing = true;  // no exit handler while the server itself closes
     while (!connections.empty()) Drop(connections.begin()->first);
+    closing = false;
     if (listenFd >= 0) {
       GetEventPump().UnwatchDescriptor(listenFd);
       close(listenFd);
@@ -566,7 +569,7 @@ struct COleLocalServer::Impl {
   // and none is connected; it stops listening at once, so that a client
   // arriving now starts a new instance rather than reach one that ends.
   void CheckExit() {
-    if (!forAutomation || exitWanted || !AfxOleCanExitApp() || !connections.empty()) return;
+    if (closing || !forAutomation || exitWanted || !AfxOleCanExitApp() || !connections.empty()) return;
     if (listenFd >= 0) {
       Accept();  // one already waiting keeps the server
       if (!connections.empty()) return;
