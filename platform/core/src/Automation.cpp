@@ -16,6 +16,8 @@ CString COleException::MessageFor(SCODE sc) {
     case DISP_E_BADVARTYPE: return "An argument kind is not supported.";
     case REGDB_E_CLASSNOTREG: return "The automation class is not registered.";
     case CO_E_CLASSSTRING: return "The class identifier is not valid.";
+    case CO_E_SERVER_EXEC_FAILURE: return "The automation server could not be started.";
+    case RPC_S_SERVER_UNAVAILABLE: return "Automation server not available.";
     case E_POINTER: return "There is no automation object to call.";
     case E_INVALIDARG: return "An argument is not valid.";
     case E_FAIL: return "The automation call failed.";

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "core/Automation.h"
+#include "core/AutomationServer.h"
 #include "core/CObject.h"
 #include "core/Settings.h"
 
@@ -123,7 +124,8 @@ HRESULT COleObjectFactory::CreateInstance(std::string_view progIdOrClsid, IDispa
   if (!progIdOrClsid.empty() && progIdOrClsid.front() == '{' && !CLSIDFromString(progIdOrClsid, id))
     return CO_E_CLASSSTRING;
   const COleClassInfo* info = Find(progIdOrClsid);
-  if (!info) return REGDB_E_CLASSNOTREG;
+  // A class this process does not serve may be served by another program.
+  if (!info) return CreateLocalServerInstance(progIdOrClsid, out);
   CObject* object = info->runtimeClass->CreateObject();
   auto* target = dynamic_cast<CCmdTarget*>(object);
   if (!target) {

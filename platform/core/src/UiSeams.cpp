@@ -1,5 +1,8 @@
 #include "core/UiSeams.h"
 
+#include <poll.h>
+
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -62,7 +65,42 @@ void WaitWhilePaused(const int& paused, const char* prompt) {
 
 void CHeadlessEventPump::Pump() {
   ++m_pumps;
+  ServeDescriptors(0);
   if (m_hook) m_hook();
+}
+
+bool CHeadlessEventPump::WaitForEvents(int timeoutMs) {
+  if (m_watches.empty()) return static_cast<bool>(m_hook);
+  ServeDescriptors(timeoutMs);
+  return true;
+}
+
+bool CHeadlessEventPump::WatchDescriptor(int fd, std::function<void()> onReadable) {
+  UnwatchDescriptor(fd);
+  m_watches.push_back({fd, std::make_shared<std::function<void()>>(std::move(onReadable))});
+  return true;
+}
+
+void CHeadlessEventPump::UnwatchDescriptor(int fd) {
+  std::erase_if(m_watches, [fd](const Watch& w) { return w.fd == fd; });
+}
+
+bool CHeadlessEventPump::ServeDescriptors(int timeoutMs) {
+  if (m_watches.empty()) return false;
+  std::vector<pollfd> fds;
+  fds.reserve(m_watches.size());
+  for (const Watch& w : m_watches) fds.push_back({w.fd, POLLIN, 0});
+  if (poll(fds.data(), fds.size(), timeoutMs) <= 0) return false;
+  // The watches as they were: a callback may add or remove any of them.
+  const std::vector<Watch> watched = m_watches;
+  for (size_t i = 0; i < fds.size(); ++i) {
+    if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    const bool still = std::any_of(m_watches.begin(), m_watches.end(), [&](const Watch& w) {
+      return w.fd == watched[i].fd && w.onReadable == watched[i].onReadable;
+    });
+    if (still) (*watched[i].onReadable)();
+  }
+  return true;
 }
 
 void CHeadlessProgressSink::BeginProgress(int count, const char* text) {

@@ -4,6 +4,8 @@
 #include "core/UiSeams.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 TEST(UiSeams, WaitWhilePaused) {
   CHeadlessEventPump pump;
@@ -52,4 +54,30 @@ TEST(UiSeams, BuiltInSeamsAreSilentAndRestored) {
   }
   EXPECT_NE(&GetProgressSink(), &progress);
   EXPECT_EQ(&GetEventPump(), builtIn);
+}
+
+TEST(UiSeams, HeadlessPumpServesDescriptorWatchesAndUnwatchesDuringACallback) {
+  CHeadlessEventPump pump;
+  EXPECT_FALSE(pump.WaitForEvents(0));  // nothing watched, no hook
+  int a[2], b[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, a), 0);
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, b), 0);
+  int callsA = 0, callsB = 0;
+  // The first callback removes the other watch before its turn comes.
+  ASSERT_TRUE(pump.WatchDescriptor(a[0], [&] {
+    char c;
+    if (read(a[0], &c, 1) == 1) ++callsA;
+    pump.UnwatchDescriptor(b[0]);
+  }));
+  ASSERT_TRUE(pump.WatchDescriptor(b[0], [&] { ++callsB; }));
+  ASSERT_EQ(write(a[1], "x", 1), 1);
+  ASSERT_EQ(write(b[1], "y", 1), 1);
+  EXPECT_TRUE(pump.WaitForEvents(1000));
+  EXPECT_EQ(callsA, 1);
+  EXPECT_EQ(callsB, 0);
+  pump.Pump();  // nothing ready any more
+  EXPECT_EQ(callsA, 1);
+  pump.UnwatchDescriptor(a[0]);
+  EXPECT_FALSE(pump.WaitForEvents(0));
+  for (int fd : {a[0], a[1], b[0], b[1]}) close(fd);
 }

@@ -6,10 +6,32 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QSocketNotifier>
 #include <QStatusBar>
 #include <QTimer>
 
 #include <algorithm>
+
+CQtEventPump::CQtEventPump() = default;
+CQtEventPump::~CQtEventPump() = default;
+
+bool CQtEventPump::WatchDescriptor(int fd, std::function<void()> onReadable) {
+  if (!QCoreApplication::instance()) return false;
+  auto notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+  QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
+                   [callback = std::move(onReadable)] { callback(); });
+  m_notifiers[fd] = std::move(notifier);
+  return true;
+}
+
+void CQtEventPump::UnwatchDescriptor(int fd) {
+  const auto found = m_notifiers.find(fd);
+  if (found == m_notifiers.end()) return;
+  // The callback running now may be this notifier's own: delete it later.
+  found->second->setEnabled(false);
+  found->second.release()->deleteLater();
+  m_notifiers.erase(found);
+}
 
 void CQtEventPump::Pump() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);

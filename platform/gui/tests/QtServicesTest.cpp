@@ -10,6 +10,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "GuiTestSupport.h"
@@ -96,6 +99,26 @@ TEST(QtEventPumpTest, PumpsPostedMessagesAndWaitsAtMostTheTimeout) {
   pump.Pump();
   EXPECT_EQ(wnd.count, 2);
   EXPECT_TRUE(pump.WaitForEvents(20));  // returns although nothing comes
+}
+
+TEST(QtEventPumpTest, AWatchedDescriptorRunsItsCallbackUntilUnwatched) {
+  CQtEventPump pump;
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  int calls = 0;
+  ASSERT_TRUE(pump.WatchDescriptor(fds[0], [&] {
+    char c;
+    if (read(fds[0], &c, 1) == 1) ++calls;
+  }));
+  ASSERT_EQ(write(fds[1], "x", 1), 1);
+  for (int i = 0; i < 50 && calls == 0; ++i) pump.WaitForEvents(10);
+  EXPECT_EQ(calls, 1);
+  pump.UnwatchDescriptor(fds[0]);
+  ASSERT_EQ(write(fds[1], "y", 1), 1);
+  for (int i = 0; i < 5; ++i) pump.WaitForEvents(10);
+  EXPECT_EQ(calls, 1);
+  close(fds[0]);
+  close(fds[1]);
 }
 
 TEST(QtSinksTest, ProgressAndStatusShowOnTheirBars) {

@@ -69,8 +69,9 @@ class COleObjectFactory {
   static const COleClassInfo* Find(std::string_view progIdOrClsid);
 
   // A new object with one reference for the caller. CO_E_CLASSSTRING for
-  // text in braces that is no class id, REGDB_E_CLASSNOTREG for a class
-  // this process does not serve.
+  // text in braces that is no class id. A class this process does not
+  // serve is created by the server program the settings store lists for it
+  // (core/AutomationServer.h); REGDB_E_CLASSNOTREG when there is none.
   [[nodiscard]] static HRESULT CreateInstance(std::string_view progIdOrClsid, class IDispatch** out);
 
   // The settings-store entries that make a server's classes known to other

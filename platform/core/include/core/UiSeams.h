@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/CString.h"
@@ -20,6 +21,11 @@ class CEventPump {
   // Waits up to timeoutMs for the next event. False when no event can ever
   // come (a headless run), which ends any wait for the user.
   virtual bool WaitForEvents(int timeoutMs) = 0;
+  // Runs onReadable on the user-interface thread whenever descriptor fd can
+  // be read (or was closed), until UnwatchDescriptor; a callback may unwatch
+  // any descriptor. False when this pump serves no descriptors.
+  virtual bool WatchDescriptor(int /*fd*/, std::function<void()> /*onReadable*/) { return false; }
+  virtual void UnwatchDescriptor(int /*fd*/) {}
 };
 
 class CProgressSink {
@@ -53,18 +59,28 @@ void WaitWhilePaused(const int& paused, const char* prompt);
 
 // Records how often it was pumped and runs an optional hook on every pump,
 // so a test can clear a pause flag or stop a run from "the user's side".
-// WaitForEvents answers true only while a hook is set.
+// It serves descriptor watches with poll(): Pump runs the callbacks of
+// the ready ones, WaitForEvents waits for one. WaitForEvents answers true
+// only while a hook is set or a descriptor is watched.
 class CHeadlessEventPump : public CEventPump {
  public:
   void Pump() override;
   void PumpWithoutInput() override { ++m_pumpsWithoutInput; }
-  bool WaitForEvents(int /*timeoutMs*/) override { return static_cast<bool>(m_hook); }
+  bool WaitForEvents(int timeoutMs) override;
+  bool WatchDescriptor(int fd, std::function<void()> onReadable) override;
+  void UnwatchDescriptor(int fd) override;
 
   void SetHook(std::function<void()> hook) { m_hook = std::move(hook); }
   int Pumps() const { return m_pumps; }
   int PumpsWithoutInput() const { return m_pumpsWithoutInput; }
 
  private:
+  bool ServeDescriptors(int timeoutMs);
+  struct Watch {
+    int fd;
+    std::shared_ptr<std::function<void()>> onReadable;
+  };
+  std::vector<Watch> m_watches;
   std::function<void()> m_hook;
   int m_pumps = 0;
   int m_pumpsWithoutInput = 0;

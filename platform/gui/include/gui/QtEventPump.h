@@ -2,18 +2,30 @@
 // progress bar and the status-bar prompt, and the desktop clipboard's text.
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include "core/Clipboard.h"
 #include "core/UiSeams.h"
 
 class QProgressBar;
+class QSocketNotifier;
 class QStatusBar;
 
 class CQtEventPump : public CEventPump {
  public:
+  CQtEventPump();
+  ~CQtEventPump() override;
   void Pump() override;
   // Painting, timers and posted messages, but no keyboard or mouse input.
   void PumpWithoutInput() override;
   bool WaitForEvents(int timeoutMs) override;
+  // Served by the application's event loop through a socket notifier.
+  bool WatchDescriptor(int fd, std::function<void()> onReadable) override;
+  void UnwatchDescriptor(int fd) override;
+
+ private:
+  std::map<int, std::unique_ptr<QSocketNotifier>> m_notifiers;
 };
 
 // A progress run on a bar (usually in the status bar): shown while a run
