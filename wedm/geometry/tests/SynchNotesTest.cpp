@@ -1,0 +1,121 @@
+// Notes at points of a wire-EDM contour: reading, replacing and adding
+// synch points.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/MessageService.h"
+#include "quadrel/C3dLine.h"
+#include "quadrel/C3dNote.h"
+#include "quadrel/NoteDecoder.h"
+#include "wedm/geometry/Geometry.h"
+
+namespace {
+
+// An open L: (0,0) → (10,0) → (10,10).
+void MakeL(wedm::CGeometry& g) {
+  g.AddTail(new C3dLine(C3dPoint(0, 0, 0), C3dPoint(10, 0, 0)));
+  g.AddTail(new C3dLine(C3dPoint(10, 0, 0), C3dPoint(10, 10, 0)));
+}
+
+// The spans as short words: "L" for a line, the note's text for a note.
+std::vector<CString> Layout(const wedm::CGeometry& g) {
+  std::vector<CString> out;
+  for (const C3dBase* span : g.m_Spans)
+    out.push_back(wedm::IsNoteSpan(*span) ? static_cast<const C3dNote*>(span)->text : CString("L"));
+  return out;
+}
+
+class RecordingMessages : public CMessageService {
+ public:
+  int ShowMessageBox(const MessageBoxRequest& request) override {
+    texts.push_back(request.text);
+    return IDOK;
+  }
+  std::vector<CString> texts;
+};
+
+}  // namespace
+
+TEST(WireSynchNotes, NotesAtAPointAreCountedReplacedAndRemoved) {
+  wedm::CGeometry g;
+  MakeL(g);
+  g.m_Spans.AddTail(new C3dNote(C3dPoint(10, 0, 0), "$YB1"));
+  g.m_Spans.AddTail(new C3dNote(C3dPoint(10, 0.00001, 0), "$P1"));
+  g.m_Spans.AddTail(new C3dNote(C3dPoint(0, 0, 0), "$YT1"));
+  CString texts;
+  EXPECT_TRUE(g.IsSynchPointAt(C3dPoint(10, 0, 0)));
+  EXPECT_EQ(g.CountSynchPointsAt(C3dPoint(10, 0, 0), texts), 2);  // 1e-5 away counts
+  EXPECT_EQ(texts, "$YB1|$P1|");
+  EXPECT_EQ(g.CountSynchNotesAt(C3dPoint(10, 0, 0)), 1);
+  EXPECT_EQ(g.CountSynchNotes(), 2);
+
+  g.RemoveSynchPointsAt(C3dPoint(10, 0, 0));
+  EXPECT_FALSE(g.IsSynchPointAt(C3dPoint(10, 0, 0)));
+  // After the anchor in reverse order; the empty item is skipped.
+  g.InsertSynchPointsAt(C3dPoint(10, 0, 0), "A|B||C|");
+  EXPECT_EQ(Layout(g), (std::vector<CString>{"L", "C", "B", "A", "L", "$YT1"}));
+  g.InsertSynchPointsAt(C3dPoint(10, 10, 0), "END|");
+  EXPECT_EQ(Layout(g).back(), "$YT1");
+  EXPECT_EQ(Layout(g)[5], "END");
+  const size_t before = Layout(g).size();
+  g.InsertSynchPointsAt(C3dPoint(5, 5, 0), "X|");
+  EXPECT_EQ(Layout(g).size(), before);
+
+  g.RemoveSynchNotes();
+  EXPECT_EQ(g.CountSynchNotes(), 0);
+  EXPECT_EQ(Layout(g), (std::vector<CString>{"L", "C", "B", "A", "L", "END"}));
+}
+
+TEST(WireSynchNotes, AddSynchPointPlacesByFlags) {
+  struct Case {
+    int flags;
+    C3dPoint p;
+    bool added;
+    std::vector<CString> layout;
+  };
+  CNoteDecoder bottom, top;
+  bottom.m_nKind = CNoteDecoder::kBottomSynch;
+  bottom.m_nNumber = 1;
+  top.m_nKind = CNoteDecoder::kTopSynch;
+  top.m_nNumber = 1;
+  CString b, t;
+  bottom.RebuildString(b);
+  top.RebuildString(t);
+  const Case cases[] = {
+      {0x1, C3dPoint(7, 7, 0), true, {"L", b, "L"}},       // no placement bit: first path span
+      {0x2 | 0x4, C3dPoint(7, 7, 0), true, {t, "L", "L"}},  // before it
+      {0x1 | 0x8, C3dPoint(10, 10, 0), true, {"L", "L", b}},
+      {0x1 | 0x10, C3dPoint(10, 5, 0), true, {"L", "L", b}},
+      {0x1 | 0x8, C3dPoint(3, 3, 0), false, {"L", "L"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    wedm::CGeometry g;
+    MakeL(g);
+    EXPECT_EQ(g.AddSynchPoint(c.p, c.flags), c.added);
+    EXPECT_EQ(Layout(g), c.layout);
+  }
+}
+
+TEST(WireSynchNotes, ThirdSynchAtAPointIsRefused) {
+  RecordingMessages messages;
+  CMessageService* previous = SetMessageService(&messages);
+  wedm::CGeometry g;
+  MakeL(g);
+  EXPECT_TRUE(g.AddSynchPoint(C3dPoint(10, 0, 0), 0x1 | 0x8));
+  EXPECT_TRUE(g.AddSynchPoint(C3dPoint(10, 0, 0), 0x2 | 0x8));
+  EXPECT_FALSE(g.AddSynchPoint(C3dPoint(10, 0, 0), 0x1 | 0x8));
+  SetMessageService(previous);
+  EXPECT_EQ(g.GetCount(), 4);
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(messages.texts[0],
+            "There are 2 synch points at this point already.\nYou cannot add another point here");
+
+  POSITION pos = g.GetHeadPosition();
+  C3dPoint at;
+  EXPECT_EQ(g.GetNextMarker(pos, at), 0x1000);
+  EXPECT_EQ(at, C3dPoint(10, 0, 0));
+  EXPECT_EQ(g.GetNextMarker(pos, at), 0x1000);
+  EXPECT_EQ(g.GetNextMarker(pos, at), 0);
+}
