@@ -7,6 +7,7 @@
 #include "core/Exceptions.h"
 #include "toolpath/GeoNotes.h"
 #include "toolpath/Geometry.h"
+#include "toolpath/GeometryRecord.h"
 
 IMPLEMENT_SERIAL(CGeoHeader, CObject, 1)
 
@@ -73,6 +74,11 @@ void DeleteLoaded(LIST& loaded) {
 }
 
 bool s_acceptGearSchema = false;
+
+GeoHeaderFields FieldsOf(CGeoHeader& h) {
+  return {h.m_strTitle,  h.m_strPath,        h.m_tSaved, h.m_tModified, h.m_strText3,
+          h.m_strPartId, h.m_nProgramNumber, h.m_nUnits, h.m_dScale,    h.m_nRequestKind};
+}
 
 }  // namespace
 
@@ -147,7 +153,7 @@ CGeoNotes* CGeoHeader::RemoveHeadNote() {
 void CGeoHeader::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << kVersion;
-    SerializeGeoHeaderFields(ar, Fields());
+    SerializeGeoHeaderFields(ar, FieldsOf(*this));
     m_Geometries.Serialize(ar);
     m_Notes.Serialize(ar);
     SerializeRecords(ar);
@@ -160,7 +166,7 @@ void CGeoHeader::Serialize(CArchive& ar) {
     return;
   }
   if (version != kVersion) AfxThrowArchiveException(CArchiveException::badSchema, ar.GetFileName());
-  SerializeGeoHeaderFields(ar, Fields());
+  SerializeGeoHeaderFields(ar, FieldsOf(*this));
 
   // Objects read so far stay with the header (and are deleted with it) even
   // when a later one fails.
@@ -231,11 +237,6 @@ void CGeoHeader::LoadGearSchema(CArchive& ar) {
   m_nUnits = 0;
   while (!uniqueGeometries.IsEmpty()) m_Geometries.AddTail(uniqueGeometries.RemoveHead());
   while (!uniqueNotes.IsEmpty()) m_Notes.AddTail(uniqueNotes.RemoveHead());
-}
-
-GeoHeaderFields CGeoHeader::Fields() {
-  return {m_strTitle, m_strPath,        m_tSaved, m_tModified, m_strText3,
-          m_strPartId, m_nProgramNumber, m_nUnits, m_dScale,    m_nRequestKind};
 }
 
 void CGeoHeader::SerializeRecords(CArchive& ar) {

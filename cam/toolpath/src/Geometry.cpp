@@ -1,4 +1,5 @@
 #include "toolpath/Geometry.h"
+#include "toolpath/GeometryRecord.h"
 
 #include <cmath>
 #include <new>

@@ -9,6 +9,7 @@
 #include "quadrel/Quadrel.h"
 #include "sornex/XMLio.h"
 #include "toolpath/Geometry.h"
+#include "toolpath/GeometryRecord.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "core/CArchive.h"
 #include "core/Exceptions.h"
 #include "core/OutOfMemory.h"
+#include "toolpath/GeometryRecord.h"
 
 namespace wedm {
 

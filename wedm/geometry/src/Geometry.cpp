@@ -16,7 +16,7 @@
 #include "quadrel/Quadrel.h"
 #include "sornex/XMLio.h"
 #include "toolpath/Affine.h"
-#include "toolpath/Geometry.h"
+#include "toolpath/GeometryRecord.h"
 
 namespace wedm {
 

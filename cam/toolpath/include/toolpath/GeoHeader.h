@@ -35,33 +35,6 @@ struct tagCoordinateData {
   int16_t m_nAxis = 0;
 };
 
-// The drawing's fields of a geometry header after its version word, as
-// every header class of the suite holds them, and the two tables' records:
-// one form for all of them.
-struct GeoHeaderFields {
-  CString& title;
-  CString& path;
-  CTime& saved;
-  CTime& modified;
-  CString& text1;
-  CString& text2;
-  int& number;
-  int& units;
-  double& scale;
-  int& requestKind;
-};
-void SerializeGeoHeaderFields(CArchive& ar, const GeoHeaderFields& fields);
-// Both tables: coordinates (count; axis widened to 32 bits, value, name),
-// then variables (count; value, name).
-void StoreGeoHeaderTables(CArchive& ar, const CArray<tagCoordinateData*>& coordinates,
-                          const CArray<tagParameterData*>& variables);
-// A table's count; a count that the rest of the archive cannot hold raises
-// the end-of-file archive exception.
-DWORD ReadCoordinateCount(CArchive& ar);
-DWORD ReadVariableCount(CArchive& ar);
-void ReadCoordinateRecord(CArchive& ar, tagCoordinateData& record);
-void ReadVariableRecord(CArchive& ar, tagParameterData& record);
-
 // The message shown when a header file has another version.
 enum : UINT { IDS_GEOHEADER_BAD_SCHEMA = 33610 };
 
@@ -118,7 +91,6 @@ class CGeoHeader : public CObject {
   virtual void SetOwnsGeometry(int owns) { m_bOwnsGeometry = owns; }
 
  private:
-  GeoHeaderFields Fields();
   void SerializeRecords(CArchive& ar);
   void LoadGearSchema(CArchive& ar);
 };

@@ -165,30 +165,8 @@ class CGeometry : public CObject {
  private:
   void MakeRelative(C3dBase& span) const;
   void CopySpansFrom(const CGeometry& other, bool stopAtFailure);
+  void TakeSpans(CSpanObList& into);
 };
-
-// The fields of a contour record, as every contour class of the suite holds
-// them: the record form is one and the same for all of them.
-struct GeometryRecordFields {
-  CString& name;
-  double& workSurface;
-  double& depth;
-  int& kind;      // bits 0-15 of the first word
-  int& kindHigh;  // bits 16-31 of the first word
-  int& groupLow;  // bits 0-15 of the second word
-  int& flags;     // bits 16-31 of the second word; bit 0 set on load
-  C3dPoint& datum;
-  CSpanObList& spans;  // owned
-};
-// Stores or loads a contour record. A load reads everything aside first and
-// takes it over only when the whole record is sound: a record cut short,
-// naming no span or one span twice raises the archive's exception and
-// leaves the fields as they were.
-void SerializeGeometryRecord(CArchive& ar, const GeometryRecordFields& fields);
-
-// The element of a line, arc or point span (the point one named pointName);
-// other kinds write nothing.
-void WriteGeometrySpanXml(XML* doc, XMLElement* parent, const C3dBase& span, const char* pointName);
 
 // Pen width of drawn geometries in pixels, from the "Rulers" settings.
 extern int g_nGeometryThickness;
