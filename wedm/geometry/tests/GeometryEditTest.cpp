@@ -119,3 +119,42 @@ TEST(WireContourEdit, TrimReverseChainAndMove) {
   moved.RemoveNotes(false);
   EXPECT_EQ(Layout(moved), (Layouts{"$H"}));
 }
+
+// The chain equals the one made by always taking FindNearestEnd's answer
+// from the spans left, on spans with many equally near ends.
+TEST(WireContourEdit, ChainSpansMatchesNearestEndWalk) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    unsigned state = seed;
+    auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
+    wedm::CGeometry g;
+    wedm::CSpanObList reference;
+    for (int i = 0; i < 600; ++i) {
+      const C3dPoint a(next() % 20, next() % 20, 0), b(next() % 20, next() % 20, 0);
+      g.m_Spans.AddTail(new C3dLine(a, b));
+      reference.AddTail(new C3dLine(a, b));
+    }
+    g.ChainSpans();
+    // The walk as written: the head first, then the nearest end each time.
+    wedm::CSpanObList chained;
+    C3dPoint end;
+    bool reverse = false;
+    for (POSITION pos = reference.GetHeadPosition(); pos;
+         pos = wedm::CGeometry::FindNearestEnd(reference, end, reverse)) {
+      C3dBase* span = reference.GetAt(pos);
+      reference.RemoveAt(pos);
+      if (reverse) span->Reverse();
+      end = span->GetEndPoint();
+      chained.AddTail(span);
+    }
+    ASSERT_EQ(g.GetCount(), chained.GetCount());
+    POSITION a = g.GetHeadPosition(), b = chained.GetHeadPosition();
+    while (a) {
+      const C3dBase* x = g.GetNext(a);
+      const C3dBase* y = chained.GetNext(b);
+      ASSERT_EQ(x->GetStartPoint(), y->GetStartPoint());
+      ASSERT_EQ(x->GetEndPoint(), y->GetEndPoint());
+    }
+    while (!chained.IsEmpty()) delete chained.RemoveHead();
+  }
+}
