@@ -21,18 +21,13 @@ namespace {
 
 constexpr double kSpanEnd = 0.001;
 
-int NoteKind(const C3dBase& span) {
-  if (!IsNoteSpan(span)) return CNoteDecoder::kInvalid;
-  return CNoteDecoder(static_cast<const C3dNote&>(span).text).m_nKind;
-}
-
 // Unlinks and deletes the first note of a kind in [low, high]; its copy, or
 // null when there was none.
 std::unique_ptr<C3dNote> TakeFirstNote(CSpanObList& spans, int low, int high) {
   for (POSITION pos = spans.GetHeadPosition(); pos;) {
     const POSITION here = pos;
     C3dBase* span = spans.GetNext(pos);
-    const int kind = NoteKind(*span);
+    const int kind = GetNoteKind(*span);
     if (kind < low || kind > high) continue;
     std::unique_ptr<C3dNote> note(static_cast<C3dNote*>(span));
     spans.RemoveAt(here);
@@ -342,7 +337,7 @@ bool CGeometry::MoveBy(C3dPoint from, C3dPoint to) {
   for (POSITION pos = m_Spans.GetHeadPosition(); pos;) {
     const POSITION here = pos;
     C3dBase* span = m_Spans.GetNext(pos);
-    if (NoteKind(*span) == CNoteDecoder::kDatum) {
+    if (GetNoteKind(*span) == CNoteDecoder::kDatum) {
       m_Spans.RemoveAt(here);
       delete span;
     }

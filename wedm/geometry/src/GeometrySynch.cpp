@@ -21,16 +21,16 @@ const C3dNote* NoteAt(const C3dBase& span, const C3dPoint& p) {
   return note->point.Distance(p) <= CGeometry::kSamePoint ? note : nullptr;
 }
 
-int NoteKind(const C3dBase& span) {
-  if (!IsNoteSpan(span)) return CNoteDecoder::kInvalid;
-  return CNoteDecoder(static_cast<const C3dNote&>(span).text).m_nKind;
-}
-
 bool IsSynchKind(int kind) {
   return kind == CNoteDecoder::kTopSynch || kind == CNoteDecoder::kBottomSynch;
 }
 
 }  // namespace
+
+int GetNoteKind(const C3dBase& span) {
+  if (!IsNoteSpan(span)) return CNoteDecoder::kInvalid;
+  return CNoteDecoder(static_cast<const C3dNote&>(span).text).m_nKind;
+}
 
 bool IsPathSpan(const C3dBase& span) {
   const int kind = span.Identify();
@@ -123,14 +123,14 @@ bool CGeometry::AddSynchPoint(const C3dPoint& p, int flags) {
 int CGeometry::CountSynchNotesAt(const C3dPoint& p) const {
   int count = 0;
   for (const C3dBase* span : m_Spans)
-    if (NoteAt(*span, p) && IsSynchKind(NoteKind(*span))) ++count;
+    if (NoteAt(*span, p) && IsSynchKind(GetNoteKind(*span))) ++count;
   return count;
 }
 
 int CGeometry::CountSynchNotes() const {
   int count = 0;
   for (const C3dBase* span : m_Spans)
-    if (IsSynchKind(NoteKind(*span))) ++count;
+    if (IsSynchKind(GetNoteKind(*span))) ++count;
   return count;
 }
 
@@ -138,7 +138,7 @@ void CGeometry::RemoveSynchNotes() {
   for (POSITION pos = m_Spans.GetHeadPosition(); pos;) {
     const POSITION here = pos;
     C3dBase* span = m_Spans.GetNext(pos);
-    if (IsSynchKind(NoteKind(*span))) {
+    if (IsSynchKind(GetNoteKind(*span))) {
       m_Spans.RemoveAt(here);
       delete span;
     }
@@ -148,7 +148,7 @@ void CGeometry::RemoveSynchNotes() {
 int CGeometry::GetNextMarker(POSITION& pos, C3dPoint& at) const {
   while (pos) {
     const C3dBase* span = GetNext(pos);
-    const int kind = NoteKind(*span);
+    const int kind = GetNoteKind(*span);
     int marker = 0;
     if (kind == CNoteDecoder::kTopStart || kind == CNoteDecoder::kBottomStart) marker = 0x200;
     else if (IsSynchKind(kind)) marker = 0x1000;

@@ -11,6 +11,7 @@
 #include "quadrel/C3dRect.h"
 #include "wedm/geometry/GeoHeader.h"
 #include "wedm/geometry/Geometry.h"
+#include "wedm/geometry/PathInfo.h"
 
 namespace wedm {
 
@@ -29,7 +30,7 @@ void RegisterWireGeometryClasses() {
   static const CRuntimeClass* const kClasses[] = {
       RUNTIME_CLASS(CGeometry), RUNTIME_CLASS(CGeoHeader), RUNTIME_CLASS(C3dPoint),
       RUNTIME_CLASS(C3dLine),   RUNTIME_CLASS(C3dArc),     RUNTIME_CLASS(C3dBezier),
-      RUNTIME_CLASS(C3dRect),   RUNTIME_CLASS(C3dNote),
+      RUNTIME_CLASS(C3dRect),   RUNTIME_CLASS(C3dNote),    RUNTIME_CLASS(CPathInfo),
   };
   for (const CRuntimeClass* cls : kClasses) {
     if (!CRuntimeClass::Register(cls))

@@ -21,6 +21,7 @@
 #include "toolpath/Geometry.h"
 #include "wedm/geometry/GeoHeader.h"
 #include "wedm/geometry/Geometry.h"
+#include "wedm/geometry/PathInfo.h"
 
 namespace {
 
@@ -368,4 +369,43 @@ TEST(WireRegistrationTest, RegisteringBesideTheCamListIsRefused) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(3), "");
+}
+
+TEST_F(WireRecordTest, PathInfoRecordKeepsEverythingButTheContour) {
+  wedm::CPathInfo fresh;
+  EXPECT_EQ(fresh.GetState(), 0);
+  EXPECT_EQ(fresh.GetContourNumber(), -1);
+  EXPECT_EQ(fresh.GetZValue(), 1e32);
+  EXPECT_EQ(fresh.GetFlags(), 0u);
+
+  wedm::CGeometry contour;
+  wedm::CPathInfo info;
+  info.SetState(3);
+  info.SetContourNumber(7);
+  info.SetZValue(1.5);
+  info.SetPilotPoint(C3dPoint(1, 2, 0));
+  info.SetDatumPoint(C3dPoint(3, 4, 0));
+  info.SetContour(&contour);
+  info.SetName("P7");
+  // The contour goes first, as the document's contours do.
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    ar.WriteObject(&contour);
+    info.Serialize(ar);
+    ar.Close();
+  }
+  CMemFile in(file.Detach());
+  CArchive ar(&in, CArchive::load);
+  std::unique_ptr<CObject> loadedContour(ar.ReadObject(wedm::CGeometry::GetThisClass()));
+  wedm::CPathInfo back;
+  back.Serialize(ar);
+  EXPECT_EQ(back.GetFlags(), info.GetFlags());
+  EXPECT_EQ(back.GetState(), 3);
+  EXPECT_EQ(back.GetContourNumber(), 7);
+  EXPECT_EQ(back.GetZValue(), 1.5);
+  EXPECT_EQ(back.GetPilotPoint(), C3dPoint(1, 2, 0));
+  EXPECT_EQ(back.GetDatumPoint(), C3dPoint(3, 4, 0));
+  EXPECT_EQ(back.GetName(), "P7");
+  EXPECT_EQ(back.GetContour(), nullptr);
 }

@@ -2,6 +2,7 @@
 // synch points.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/MessageService.h"
@@ -9,6 +10,7 @@
 #include "quadrel/C3dNote.h"
 #include "quadrel/NoteDecoder.h"
 #include "wedm/geometry/Geometry.h"
+#include "wedm/geometry/PathInfo.h"
 
 namespace {
 
@@ -118,4 +120,69 @@ TEST(WireSynchNotes, ThirdSynchAtAPointIsRefused) {
   EXPECT_EQ(at, C3dPoint(10, 0, 0));
   EXPECT_EQ(g.GetNextMarker(pos, at), 0x1000);
   EXPECT_EQ(g.GetNextMarker(pos, at), 0);
+}
+
+TEST(WireMarkerNotes, PilotStopAndStartNotes) {
+  wedm::CGeometry empty;
+  EXPECT_FALSE(empty.SetPilotNote(C3dPoint(1, 1, 0)));
+  EXPECT_TRUE(empty.IsEmpty());
+
+  wedm::CGeometry g;
+  MakeL(g);
+  EXPECT_TRUE(g.SetPilotNote(C3dPoint(-2, 0, 0)));
+  EXPECT_TRUE(g.SetPilotNote(C3dPoint(-3, 0, 0)));  // the old one goes
+  EXPECT_TRUE(g.SetStopNote(C3dPoint(4, 0, 0)));
+  EXPECT_TRUE(g.SetStopNote(C3dPoint(10, 0, 0)));   // replaces the first
+  EXPECT_FALSE(g.SetStopNote(C3dPoint(10, 10, 0)));  // the end of an open contour
+  g.SetStopNote(C3dPoint(10, 0, 0));
+  g.SetStartNote("$SB2");
+  EXPECT_EQ(Layout(g), (std::vector<CString>{"$P1", "$SB2", "L", "L", "$H", "L"}));
+  CString text;
+  EXPECT_EQ(g.GetStartNoteText(text), 3);
+  EXPECT_EQ(text, "$SB2");
+  C3dPoint pilot;
+  EXPECT_TRUE(g.FindPilotPoint(1, pilot));
+  EXPECT_EQ(pilot, C3dPoint(-3, 0, 0));
+  EXPECT_FALSE(g.FindPilotPoint(2, pilot));
+}
+
+TEST(WireMarkerNotes, PathInfoFromNotesBeforeTheFirstPathSpan) {
+  struct Case {
+    std::vector<CString> before, after;
+    uint32_t preferences;
+    bool made;
+    int state, number;
+    double z;
+    uint32_t flags;
+  };
+  const Case cases[] = {
+      {{"$P1", "$S1 Z2.5 A0.0", "$DATUM"}, {}, 0, true, 1, 1, 2.5, 0x7F},
+      {{"$ST1"}, {}, 0, true, 2, 1, -4.0, 0x5B},          // Z from the depth, no pilot 1
+      {{}, {"$S1 Z2.5 A0.0"}, 0, false, 0, -1, 1e32, 0},   // after the first path span
+      {{}, {"$S1 Z2.5 A0.0"}, 0x10, true, 1, -1, 4.0, 0x5A},
+  };
+  for (const Case& c : cases) {
+    wedm::CGeometry g;
+    g.m_strName = "P1";
+    g.m_dDepth = -4.0;
+    for (const CString& t : c.before) g.m_Spans.AddTail(new C3dNote(C3dPoint(0, 0, 0), t));
+    MakeL(g);
+    for (const CString& t : c.after) g.m_Spans.AddTail(new C3dNote(C3dPoint(0, 0, 0), t));
+    std::unique_ptr<wedm::CPathInfo> info(g.CreatePathInfo(c.preferences));
+    ASSERT_EQ(info != nullptr, c.made);
+    if (!info) continue;
+    EXPECT_EQ(info->GetState(), c.state);
+    EXPECT_EQ(info->GetContourNumber(), c.number);
+    EXPECT_EQ(info->GetZValue(), c.z);
+    EXPECT_EQ(info->GetFlags(), c.flags);
+    EXPECT_EQ(info->GetContour(), &g);
+    EXPECT_EQ(info->GetName(), "P1");
+  }
+  wedm::CGeometry plain;
+  MakeL(plain);
+  CTypedPtrList<CObList, wedm::CPathInfo*> list;
+  wedm::CPathInfo* made = plain.CreatePathInfoInList(list, 0x10);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->GetContourNumber(), 2);
+  while (!list.IsEmpty()) delete list.RemoveHead();
 }

@@ -10,6 +10,8 @@
 // start, end and closed tests look past notes.
 #pragma once
 
+#include <cstdint>
+
 #include "core/CObject.h"
 #include "core/CString.h"
 #include "core/Collections.h"
@@ -23,6 +25,7 @@ struct XMLElement;
 
 namespace wedm {
 
+class CPathInfo;
 using CSpanObList = CTypedPtrList<CObList, C3dBase*>;
 
 class CGeometry : public CObject {
@@ -153,6 +156,29 @@ class CGeometry : public CObject {
   // Deletes every note (notes true) or every span that is no note.
   void RemoveNotes(bool notes);
 
+  // ---- Marker notes ---------------------------------------------------------------
+  // Deletes every pilot note; "$P1" at p at the head when there are spans.
+  bool SetPilotNote(const C3dPoint& p);
+  // Deletes the stop notes, splits the span holding p there and puts "$H"
+  // before the span starting at p; false when none starts there.
+  bool SetStopNote(const C3dPoint& p);
+  // Replaces the start notes by one with the text, before the first path span.
+  void SetStartNote(const CString& text);
+  // The point of the first pilot note of that number.
+  bool FindPilotPoint(int number, C3dPoint& p) const;
+  // Kind (1 to 3) and text of the first start note; 0 when there is none.
+  int GetStartNoteText(CString& text) const;
+  // The last constant-UV switch (kinds 19, 20) met up to the first path
+  // span after a note at p; 0 when none.
+  int GetMarkerKindAt(const C3dPoint& p) const;
+  // The path information read from the notes before the first path span
+  // (contours of kind 2 only); without a start note only with preference
+  // bit 0x10 (state 1, Z the depth's absolute value), else null.
+  CPathInfo* CreatePathInfo(uint32_t preferences) const;
+  // The same, appended to the list; without a contour number it gets the
+  // list's count plus one.
+  CPathInfo* CreatePathInfoInList(CTypedPtrList<CObList, CPathInfo*>& list, uint32_t preferences) const;
+
   // ---- Outside forms ------------------------------------------------------------
   void WriteXml(XML* doc, XMLElement* parent, int colour) const;
   // Writes spans as text lines; the document's writer replaces the default
@@ -168,6 +194,9 @@ class CGeometry : public CObject {
 
 // Whether the span is a path span: a line, an arc or a Bézier curve.
 bool IsPathSpan(const C3dBase& span);
+
+// The decoded kind of a note span's text; 0 for other spans.
+int GetNoteKind(const C3dBase& span);
 
 // Whether the span is a note (by its class).
 bool IsNoteSpan(const C3dBase& span);
