@@ -6,6 +6,7 @@
 #include "quadrel/C3dLine.h"
 #include "quadrel/C3dNote.h"
 #include "quadrel/NoteDecoder.h"
+#include "toolpath/ClipPolygon.h"
 #include "wedm/geometry/Geometry.h"
 
 namespace {
@@ -157,4 +158,23 @@ TEST(WireContourEdit, ChainSpansMatchesNearestEndWalk) {
     }
     while (!chained.IsEmpty()) delete chained.RemoveHead();
   }
+}
+
+TEST(WireContourPolygon, PointsAndDirection) {
+  wedm::CGeometry square;
+  MakeSquare(square);
+  CClipPolygon polygon;
+  ASSERT_TRUE(wedm::SetFromGeometry(polygon, square));
+  EXPECT_EQ(polygon.GetCount(), 4);  // each corner once
+  EXPECT_EQ(square.GetDirection(), 2);
+  square.Reverse();
+  EXPECT_EQ(square.GetDirection(), 1);
+
+  wedm::CGeometry line;
+  line.AddTail(new C3dNote(C3dPoint(0, 0, 0), "$S1 Z0.0 A0.0"));
+  line.AddTail(new C3dLine(C3dPoint(0, 0, 0), C3dPoint(5, 0, 0)));
+  ASSERT_TRUE(wedm::SetFromGeometry(polygon, line));
+  ASSERT_EQ(polygon.GetCount(), 2);
+  EXPECT_EQ(polygon.GetPoint(0), C3dPoint(0, 0, 0));
+  EXPECT_EQ(line.GetDirection(), 0);
 }

@@ -19,6 +19,7 @@
 #include "quadrel/C3dRect.h"
 
 class CAffine;
+class CClipPolygon;
 class CStdioFile;
 class XML;
 struct XMLElement;
@@ -101,6 +102,9 @@ class CGeometry : public CObject {
   // directions differ by more than 0.1 degree (directions taken round the
   // full turn), arc is 1 when the outgoing span is an arc.
   bool AnalyseJoint(const C3dPoint& p, int& corner, int& arc) const;
+  // 1 clockwise, 2 anticlockwise, 0 when the polygon of the contour has no
+  // area (fewer than three points or an area of exactly 0).
+  int GetDirection() const;
   bool IsNear(const C3dPoint& p, double& distance) const;
   CGeometry* FindNear(const C3dPoint& p, double& distance);
 
@@ -194,6 +198,12 @@ class CGeometry : public CObject {
 
 // Whether the span is a path span: a line, an arc or a Bézier curve.
 bool IsPathSpan(const C3dBase& span);
+
+// The polygon of the contour: its first start when it is open, then every
+// path span's end, arcs above 1e-5 of radius and Bézier curves chorded.
+// False, with the polygon empty and the memory report shown, when a point
+// could not be added.
+bool SetFromGeometry(CClipPolygon& polygon, const CGeometry& geometry);
 
 // The decoded kind of a note span's text; 0 for other spans.
 int GetNoteKind(const C3dBase& span);
