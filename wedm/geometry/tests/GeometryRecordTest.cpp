@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "quadrel/C3dLine.h"
 #include "quadrel/C3dNote.h"
 #include "quadrel/Quadrel.h"
+#include "sornex/XMLio.h"
 #include "toolpath/GeoHeader.h"
 #include "toolpath/Geometry.h"
 #include "wedm/geometry/GeoHeader.h"
@@ -408,4 +410,23 @@ TEST_F(WireRecordTest, PathInfoRecordKeepsEverythingButTheContour) {
   EXPECT_EQ(back.GetDatumPoint(), C3dPoint(3, 4, 0));
   EXPECT_EQ(back.GetName(), "P7");
   EXPECT_EQ(back.GetContour(), nullptr);
+}
+
+TEST_F(WireRecordTest, XmlWritesPointsAndNotesAsPointAt) {
+  XML* doc = XMLio::MakeXMLFromText("<Root/>", 7);
+  ASSERT_TRUE(doc);
+  wedm::CGeometry g;
+  g.m_strName = "K";
+  g.AddTail(new C3dPoint(1, 2, 0));
+  g.AddTail(new C3dNote(C3dPoint(3, 4, 0), "$H"));
+  g.AddTail(new C3dLine(C3dPoint(0, 0, 0), C3dPoint(1, 0, 0)));
+  g.WriteXml(doc, XMLio::GetRootElement(doc), 5);
+  const std::string text = XMLio::ToText(doc).GetString();
+  XMLio::DeleteXML(doc);
+  size_t count = 0;
+  for (size_t at = text.find("<PointAt"); at != std::string::npos; at = text.find("<PointAt", at + 1)) ++count;
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(text.find("<Point "), std::string::npos);
+  EXPECT_NE(text.find("<Contour"), std::string::npos);
+  EXPECT_NE(text.find("<Line"), std::string::npos);
 }
