@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "core/OutOfMemory.h"
+#include "quadrel/C3dArc.h"
 #include "quadrel/C3dNote.h"
+#include "quadrel/Quadrel.h"
 #include "quadrel/NoteDecoder.h"
 #include "wedm/geometry/Geometry.h"
 #include "wedm/geometry/PathInfo.h"
@@ -164,6 +166,97 @@ CPathInfo* CGeometry::CreatePathInfoInList(CTypedPtrList<CObList, CPathInfo*>& l
   list.AddTail(info.get());
   if (!info->HasContourNumber()) info->SetContourNumber(static_cast<int>(list.GetCount()) + 1);
   return info.release();
+}
+
+}  // namespace wedm
+
+namespace wedm {
+
+namespace {
+
+constexpr double kNoteNear = 0.001;
+
+bool Near(const C3dNote& note, const C3dPoint& p) { return note.point.Distance(p) <= kNoteNear; }
+
+// Whether a note near a span's start belongs to a contour of the start kind.
+bool BelongsAtPoint(int kind, int startKind) {
+  if (kind >= CNoteDecoder::kStart && kind <= CNoteDecoder::kBottomStart) return false;
+  if (kind == CNoteDecoder::kTopSynch) return startKind != 1 && startKind != 3;
+  if (kind == CNoteDecoder::kBottomSynch) return startKind != 1 && startKind != 2;
+  return true;
+}
+
+}  // namespace
+
+void CGeometry::ApplyNotes(const CTypedPtrList<CObList, C3dNote*>& notes) {
+  // A full circle first becomes two halves, so that notes can sit between them.
+  if (!m_Spans.IsEmpty() && m_Spans.GetHead()->Identify() == quadrel::kSpanArc) {
+    auto* arc = static_cast<C3dArc*>(m_Spans.GetHead());
+    if (arc->start.Distance(arc->end) < 0.0001) {
+      ReportOutOfMemory([&] {
+        auto half = std::unique_ptr<C3dArc>(static_cast<C3dArc*>(arc->CreateCopy()));
+        const C3dPoint opposite(2 * arc->centre.x - arc->start.x, 2 * arc->centre.y - arc->start.y,
+                                2 * arc->centre.z - arc->start.z);
+        arc->end = opposite;
+        half->start = opposite;
+        m_Spans.InsertAfter(m_Spans.GetHeadPosition(), half.get());
+        half.release();
+      });
+    }
+  }
+  auto copyBefore = [&](POSITION at, C3dNote& note, const C3dPoint& p) {
+    ReportOutOfMemory([&] {
+      auto copy = std::make_unique<C3dNote>(p, note.text);
+      if (at) m_Spans.InsertBefore(at, copy.get());
+      else m_Spans.AddTail(copy.get());
+      copy.release();
+      note.used = 1;
+    });
+  };
+  int startKind = 0;
+  POSITION firstPos = nullptr;
+  const C3dBase* last = nullptr;
+  for (POSITION pos = m_Spans.GetHeadPosition(); pos;) {
+    const POSITION here = pos;
+    const C3dBase* span = m_Spans.GetNext(pos);
+    if (IsNoteSpan(*span)) continue;
+    last = span;
+    const C3dPoint start = span->GetStartPoint();
+    if (!firstPos) {
+      firstPos = here;
+      for (C3dNote* note : notes) {
+        const CNoteDecoder decoded(note->text);
+        if (!IsStartKind(decoded.m_nKind) || !Near(*note, start)) continue;
+        copyBefore(here, *note, start);
+        if (decoded.m_nFlags & CNoteDecoder::kHasHeight) m_dWorkSurface = m_dDepth = decoded.m_dHeight;
+        startKind = decoded.m_nKind;
+        for (C3dNote* pilot : notes) {
+          const CNoteDecoder p(pilot->text);
+          if (p.m_nKind == CNoteDecoder::kPilot && p.m_nNumber == decoded.m_nNumber) {
+            copyBefore(here, *pilot, pilot->point);
+            break;
+          }
+        }
+        for (C3dNote* datum : notes) {
+          if (CNoteDecoder(datum->text).m_nKind == CNoteDecoder::kDatum) {
+            copyBefore(here, *datum, datum->point);
+            break;
+          }
+        }
+        break;
+      }
+      continue;
+    }
+    for (C3dNote* note : notes)
+      if (Near(*note, start) && BelongsAtPoint(CNoteDecoder(note->text).m_nKind, startKind))
+        copyBefore(here, *note, note->point);
+  }
+  if (!firstPos || !last) return;
+  const C3dPoint start = m_Spans.GetAt(firstPos)->GetStartPoint();
+  if (!(start == last->GetEndPoint())) return;
+  for (C3dNote* note : notes)
+    if (Near(*note, start) && BelongsAtPoint(CNoteDecoder(note->text).m_nKind, startKind))
+      copyBefore(nullptr, *note, note->point);
 }
 
 }  // namespace wedm

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/MessageService.h"
+#include "quadrel/C3dArc.h"
 #include "quadrel/C3dLine.h"
 #include "quadrel/C3dNote.h"
 #include "quadrel/NoteDecoder.h"
@@ -185,4 +186,35 @@ TEST(WireMarkerNotes, PathInfoFromNotesBeforeTheFirstPathSpan) {
   ASSERT_TRUE(made);
   EXPECT_EQ(made->GetContourNumber(), 2);
   while (!list.IsEmpty()) delete list.RemoveHead();
+}
+
+TEST(WireMarkerNotes, ApplyNotesTakesWhatBelongsToTheContour) {
+  CTypedPtrList<CObList, C3dNote*> imported;
+  imported.AddTail(new C3dNote(C3dPoint(0, 0, 0), "$H"));
+  imported.AddTail(new C3dNote(C3dPoint(0.0005, 0, 0), "$SB1 Z3.0"));
+  imported.AddTail(new C3dNote(C3dPoint(-1, -1, 0), "$P2"));
+  imported.AddTail(new C3dNote(C3dPoint(-2, -2, 0), "$P1"));
+  imported.AddTail(new C3dNote(C3dPoint(5, 5, 0), "$DATUM"));
+  imported.AddTail(new C3dNote(C3dPoint(10, 0, 0), "$YT1"));
+  imported.AddTail(new C3dNote(C3dPoint(10, 0, 0), "$YB1"));
+  wedm::CGeometry square;
+  const C3dPoint c[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
+  for (int i = 0; i < 4; ++i) square.AddTail(new C3dLine(c[i], c[i + 1]));
+  square.ApplyNotes(imported);
+  EXPECT_EQ(Layout(square),
+            (std::vector<CString>{"$SB1 Z3.0", "$P1", "$DATUM", "L", "$YB1", "L", "L", "L", "$H"}));
+  EXPECT_EQ(static_cast<C3dNote*>(square.m_Spans.GetHead())->point, C3dPoint(0, 0, 0));
+  EXPECT_EQ(square.m_dWorkSurface, 3.0);
+  EXPECT_EQ(square.m_dDepth, 3.0);
+  EXPECT_EQ(imported.GetTail()->used, 1);
+  EXPECT_EQ(imported.GetTail()->GetText(), "$YB1");
+  EXPECT_EQ(imported.GetAt(imported.FindIndex(5))->used, 0);
+
+  wedm::CGeometry circle;
+  circle.AddTail(new C3dArc(quadrel::kArcCCW, C3dPoint(5, 0, 0), C3dPoint(0, 0, 0), C3dPoint(5, 0, 0)));
+  circle.ApplyNotes(imported);
+  ASSERT_EQ(circle.GetCount(), 2);
+  EXPECT_EQ(circle.m_Spans.GetHead()->GetEndPoint(), C3dPoint(-5, 0, 0));
+  EXPECT_EQ(circle.m_Spans.GetTail()->GetStartPoint(), C3dPoint(-5, 0, 0));
+  while (!imported.IsEmpty()) delete imported.RemoveHead();
 }

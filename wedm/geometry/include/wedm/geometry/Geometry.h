@@ -18,6 +18,7 @@
 #include "quadrel/C3dPoint.h"
 #include "quadrel/C3dRect.h"
 
+class C3dNote;
 class CAffine;
 class CClipPolygon;
 class CStdioFile;
@@ -182,6 +183,15 @@ class CGeometry : public CObject {
   // The same, appended to the list; without a contour number it gets the
   // list's count plus one.
   CPathInfo* CreatePathInfoInList(CTypedPtrList<CObList, CPathInfo*>& list, uint32_t preferences) const;
+
+  // Copies the imported notes that belong to this contour (spans in drawing
+  // coordinates): a full circle first becomes two halves; the start note
+  // near the first span's start (with its pilot and the first datum note)
+  // goes before the first span, the other notes near each later span's
+  // start before that span, and on a closed contour those near its start
+  // after the last span. Synch notes of the other contour are left out.
+  // Each note copied is marked used.
+  void ApplyNotes(const CTypedPtrList<CObList, C3dNote*>& notes);
 
   // ---- Outside forms ------------------------------------------------------------
   void WriteXml(XML* doc, XMLElement* parent, int colour) const;
