@@ -68,6 +68,33 @@ bool CGeometry::SetStopNote(const C3dPoint& p) {
   return false;
 }
 
+C3dPoint CGeometry::SetOffsetPilotNote(const CString& text, double distance) {
+  for (POSITION pos = m_Spans.GetHeadPosition(); pos;) {
+    const POSITION here = pos;
+    C3dBase* span = m_Spans.GetNext(pos);
+    if (GetNoteKind(*span) != CNoteDecoder::kPilot) continue;
+    m_Spans.RemoveAt(here);
+    delete span;
+    break;
+  }
+  C3dPoint at;
+  for (POSITION pos = m_Spans.GetHeadPosition(); pos;) {
+    const POSITION here = pos;
+    const C3dBase* span = m_Spans.GetNext(pos);
+    if (!IsPathSpan(*span)) continue;
+    ReportOutOfMemory([&] {
+      std::unique_ptr<C3dBase> offset(span->CreateCopy());
+      offset->Offset(distance);
+      at = offset->GetStartPoint();
+      auto note = std::make_unique<C3dNote>(at, text);
+      m_Spans.InsertAfter(here, note.get());
+      note.release();
+    });
+    break;
+  }
+  return at;
+}
+
 void CGeometry::SetStartNote(const CString& text) {
   DeleteSpansWhere(m_Spans, [](const C3dBase& s) { return IsStartKind(GetNoteKind(s)); });
   for (POSITION pos = m_Spans.GetHeadPosition(); pos;) {

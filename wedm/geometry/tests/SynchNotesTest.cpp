@@ -2,6 +2,7 @@
 // synch points.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -217,4 +218,19 @@ TEST(WireMarkerNotes, ApplyNotesTakesWhatBelongsToTheContour) {
   EXPECT_EQ(circle.m_Spans.GetHead()->GetEndPoint(), C3dPoint(-5, 0, 0));
   EXPECT_EQ(circle.m_Spans.GetTail()->GetStartPoint(), C3dPoint(-5, 0, 0));
   while (!imported.IsEmpty()) delete imported.RemoveHead();
+}
+
+TEST(WireMarkerNotes, OffsetPilotNoteFollowsTheFirstPathSpan) {
+  wedm::CGeometry none;
+  none.AddTail(new C3dNote(C3dPoint(1, 1, 0), "$P1"));
+  EXPECT_EQ(none.SetOffsetPilotNote("$P1", 2.0), C3dPoint());
+  EXPECT_TRUE(none.IsEmpty());
+
+  wedm::CGeometry g;
+  g.m_Spans.AddTail(new C3dNote(C3dPoint(9, 9, 0), "$P1"));
+  MakeL(g);
+  const C3dPoint at = g.SetOffsetPilotNote("$P3", 2.0);
+  EXPECT_NEAR(at.x, 0.0, 1e-9);
+  EXPECT_NEAR(std::fabs(at.y), 2.0, 1e-9);
+  EXPECT_EQ(Layout(g), (std::vector<CString>{"L", "$P3", "L"}));
 }

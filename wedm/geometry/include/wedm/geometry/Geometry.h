@@ -167,6 +167,10 @@ class CGeometry : public CObject {
   // Deletes the stop notes, splits the span holding p there and puts "$H"
   // before the span starting at p; false when none starts there.
   bool SetStopNote(const C3dPoint& p);
+  // Deletes the first pilot note and puts one with the text after the first
+  // path span, at the start of that span offset by distance; that point, or
+  // the default point when there is no path span.
+  C3dPoint SetOffsetPilotNote(const CString& text, double distance);
   // Replaces the start notes by one with the text, before the first path span.
   void SetStartNote(const CString& text);
   // The point of the first pilot note of that number.
