@@ -7,6 +7,7 @@
 #include "core/Exceptions.h"
 #include "toolpath/GeoNotes.h"
 #include "toolpath/Geometry.h"
+#include "toolpath/GeometryRecord.h"
 
 IMPLEMENT_SERIAL(CGeoHeader, CObject, 1)
 
@@ -74,7 +75,50 @@ void DeleteLoaded(LIST& loaded) {
 
 bool s_acceptGearSchema = false;
 
+GeoHeaderFields FieldsOf(CGeoHeader& h) {
+  return {h.m_strTitle,  h.m_strPath,        h.m_tSaved, h.m_tModified, h.m_strText3,
+          h.m_strPartId, h.m_nProgramNumber, h.m_nUnits, h.m_dScale,    h.m_nRequestKind};
+}
+
 }  // namespace
+
+void SerializeGeoHeaderFields(CArchive& ar, const GeoHeaderFields& f) {
+  if (ar.IsStoring()) {
+    ar << f.title << f.path << f.saved << f.modified << f.text1 << f.text2
+       << static_cast<int32_t>(f.number) << static_cast<int32_t>(f.units) << f.scale
+       << static_cast<int32_t>(f.requestKind);
+    return;
+  }
+  int32_t number = 0, units = 0, requestKind = 0;
+  ar >> f.title >> f.path >> f.saved >> f.modified >> f.text1 >> f.text2 >> number >> units >>
+      f.scale >> requestKind;
+  f.number = number;
+  f.units = units;
+  f.requestKind = requestKind;
+}
+
+void StoreGeoHeaderTables(CArchive& ar, const CArray<tagCoordinateData*>& coordinates,
+                          const CArray<tagParameterData*>& variables) {
+  ar << static_cast<int32_t>(coordinates.GetSize());
+  for (const tagCoordinateData* c : coordinates)
+    ar << static_cast<int32_t>(c->m_nAxis) << c->m_dValue << c->m_strName;
+  ar << static_cast<int32_t>(variables.GetSize());
+  for (const tagParameterData* v : variables) ar << v->m_dValue << v->m_strName;
+}
+
+DWORD ReadCoordinateCount(CArchive& ar) { return ReadBoundedCount(ar, kCoordinateBytes); }
+
+DWORD ReadVariableCount(CArchive& ar) { return ReadBoundedCount(ar, kVariableBytes); }
+
+void ReadCoordinateRecord(CArchive& ar, tagCoordinateData& record) {
+  int32_t axis = 0;
+  ar >> axis >> record.m_dValue >> record.m_strName;
+  record.m_nAxis = static_cast<int16_t>(axis);
+}
+
+void ReadVariableRecord(CArchive& ar, tagParameterData& record) {
+  ar >> record.m_dValue >> record.m_strName;
+}
 
 void CGeoHeader::AcceptGearSchema(bool accept) { s_acceptGearSchema = accept; }
 
@@ -108,9 +152,8 @@ CGeoNotes* CGeoHeader::RemoveHeadNote() {
 
 void CGeoHeader::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << kVersion << m_strTitle << m_strPath << m_tSaved << m_tModified << m_strText3
-       << m_strPartId << static_cast<int32_t>(m_nProgramNumber) << static_cast<int32_t>(m_nUnits)
-       << m_dScale << static_cast<int32_t>(m_nRequestKind);
+    ar << kVersion;
+    SerializeGeoHeaderFields(ar, FieldsOf(*this));
     m_Geometries.Serialize(ar);
     m_Notes.Serialize(ar);
     SerializeRecords(ar);
@@ -123,12 +166,7 @@ void CGeoHeader::Serialize(CArchive& ar) {
     return;
   }
   if (version != kVersion) AfxThrowArchiveException(CArchiveException::badSchema, ar.GetFileName());
-  int32_t programNumber = 0, units = 0, requestKind = 0;
-  ar >> m_strTitle >> m_strPath >> m_tSaved >> m_tModified >> m_strText3 >> m_strPartId >>
-      programNumber >> units >> m_dScale >> requestKind;
-  m_nProgramNumber = programNumber;
-  m_nUnits = units;
-  m_nRequestKind = requestKind;
+  SerializeGeoHeaderFields(ar, FieldsOf(*this));
 
   // Objects read so far stay with the header (and are deleted with it) even
   // when a later one fails.
@@ -203,25 +241,19 @@ void CGeoHeader::LoadGearSchema(CArchive& ar) {
 
 void CGeoHeader::SerializeRecords(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << static_cast<int32_t>(m_Coordinates.GetSize());
-    for (const tagCoordinateData* c : m_Coordinates)
-      ar << static_cast<int32_t>(c->m_nAxis) << c->m_dValue << c->m_strName;
-    ar << static_cast<int32_t>(m_Variables.GetSize());
-    for (const tagParameterData* v : m_Variables) ar << v->m_dValue << v->m_strName;
+    StoreGeoHeaderTables(ar, m_Coordinates, m_Variables);
     return;
   }
-  const DWORD coordinates = ReadBoundedCount(ar, kCoordinateBytes);
+  const DWORD coordinates = ReadCoordinateCount(ar);
   for (DWORD i = 0; i < coordinates; ++i) {
     auto* c = new tagCoordinateData;
     m_Coordinates.Add(c);
-    int32_t axis = 0;
-    ar >> axis >> c->m_dValue >> c->m_strName;
-    c->m_nAxis = static_cast<int16_t>(axis);
+    ReadCoordinateRecord(ar, *c);
   }
-  const DWORD variables = ReadBoundedCount(ar, kVariableBytes);
+  const DWORD variables = ReadVariableCount(ar);
   for (DWORD i = 0; i < variables; ++i) {
     auto* v = new tagParameterData;
     m_Variables.Add(v);
-    ar >> v->m_dValue >> v->m_strName;
+    ReadVariableRecord(ar, *v);
   }
 }

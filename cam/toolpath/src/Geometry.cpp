@@ -1,4 +1,5 @@
 #include "toolpath/Geometry.h"
+#include "toolpath/GeometryRecord.h"
 
 #include <cmath>
 #include <new>
@@ -31,6 +32,22 @@ bool IsChainKind(int kind) {
 
 void DeleteAll(CSpanObList& list) {
   while (!list.IsEmpty()) delete list.RemoveHead();
+}
+
+bool IsUniqueList(const CSpanObList& list) {
+  std::unordered_set<const C3dBase*> seen;
+  for (const C3dBase* span : list)
+    if (!span || !seen.insert(span).second) return false;
+  return true;
+}
+
+// Deletes the spans of a list read in part, each once.
+void DeleteUnique(CSpanObList& list) {
+  std::unordered_set<const C3dBase*> seen;
+  while (!list.IsEmpty()) {
+    C3dBase* span = list.RemoveHead();
+    if (span && seen.insert(span).second) delete span;
+  }
 }
 
 }  // namespace
@@ -120,47 +137,50 @@ void CGeometry::CopySpansFrom(const CGeometry& other, bool stopAtFailure) {
 // ---- Archive ----------------------------------------------------------------------
 
 void CGeometry::Serialize(CArchive& ar) {
+  SerializeGeometryRecord(ar, {m_strName, m_dWorkSurface, m_dDepth, m_nType, m_nFixtureOffset,
+                               m_nGroup, m_nFlags, m_ptDatum, m_Spans});
+}
+
+void SerializeGeometryRecord(CArchive& ar, const GeometryRecordFields& f) {
   if (ar.IsStoring()) {
-    const uint32_t typeWord = (static_cast<uint32_t>(m_nType) & 0xFFFFu) |
-                              (static_cast<uint32_t>(m_nFixtureOffset) << 16);
+    const uint32_t typeWord =
+        (static_cast<uint32_t>(f.kind) & 0xFFFFu) | (static_cast<uint32_t>(f.kindHigh) << 16);
     const uint32_t groupWord =
-        (static_cast<uint32_t>(m_nGroup) & 0xFFFFu) | (static_cast<uint32_t>(m_nFlags) << 16);
-    ar << m_strName << m_dWorkSurface << m_dDepth << typeWord << groupWord;
-    m_ptDatum.Serialize(ar);
-    m_Spans.Serialize(ar);
+        (static_cast<uint32_t>(f.groupLow) & 0xFFFFu) | (static_cast<uint32_t>(f.flags) << 16);
+    ar << f.name << f.workSurface << f.depth << typeWord << groupWord;
+    f.datum.Serialize(ar);
+    f.spans.Serialize(ar);
     return;
   }
-  uint32_t typeWord = 0;
-  uint32_t groupWord = 0;
-  ar >> m_strName >> m_dWorkSurface >> m_dDepth >> typeWord >> groupWord;
-  m_nType = static_cast<int>(typeWord & 0xFFFFu);
-  m_nFixtureOffset = static_cast<int>(typeWord >> 16);
-  m_nGroup = static_cast<int>(groupWord & 0xFFFFu);
-  m_nFlags = static_cast<int>(groupWord >> 16) | kVisible;
-  m_ptDatum.Serialize(ar);
-  RemoveAllSpans();
+  CString name;
+  double workSurface = 0.0, depth = 0.0;
+  uint32_t typeWord = 0, groupWord = 0;
+  C3dPoint datum;
+  ar >> name >> workSurface >> depth >> typeWord >> groupWord;
+  datum.Serialize(ar);
   CSpanObList loaded;
   try {
     loaded.Serialize(ar);
   } catch (...) {
-    TakeSpans(loaded);
+    DeleteUnique(loaded);
     throw;
   }
-  const INT_PTR count = loaded.GetCount();
-  TakeSpans(loaded);
   // A damaged file can name no span or the same span twice; neither may
   // reach the list that owns and deletes them.
-  if (m_Spans.GetCount() != count) AfxThrowArchiveException(CArchiveException::badIndex);
-}
-
-// Moves the loaded spans over, leaving out null entries and repeats.
-void CGeometry::TakeSpans(CSpanObList& loaded) {
-  std::unordered_set<const C3dBase*> seen;
-  while (!loaded.IsEmpty()) {
-    C3dBase* span = loaded.RemoveHead();
-    if (!span || !seen.insert(span).second) continue;
-    m_Spans.AddTail(span);
+  if (!IsUniqueList(loaded)) {
+    DeleteUnique(loaded);
+    AfxThrowArchiveException(CArchiveException::badIndex);
   }
+  f.name = name;
+  f.workSurface = workSurface;
+  f.depth = depth;
+  f.kind = static_cast<int>(typeWord & 0xFFFFu);
+  f.kindHigh = static_cast<int>(typeWord >> 16);
+  f.groupLow = static_cast<int>(groupWord & 0xFFFFu);
+  f.flags = static_cast<int>(groupWord >> 16) | CGeometry::kVisible;
+  f.datum = datum;
+  DeleteAll(f.spans);
+  while (!loaded.IsEmpty()) f.spans.AddTail(loaded.RemoveHead());
 }
 
 // ---- Span list ------------------------------------------------------------------------

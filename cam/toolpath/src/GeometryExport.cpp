@@ -9,6 +9,7 @@
 #include "quadrel/Quadrel.h"
 #include "sornex/XMLio.h"
 #include "toolpath/Geometry.h"
+#include "toolpath/GeometryRecord.h"
 
 namespace {
 
@@ -37,10 +38,14 @@ void AddPoint(XML* doc, XMLElement* el, const char* x, const char* y, const char
   XMLio::NewVariable(doc, el, z, static_cast<float>(p.z), 0);
 }
 
-void WriteSpanXml(XML* doc, XMLElement* parent, const C3dBase& span) {
+void WriteLine(CStdioFile& file, const CString& text) { file.WriteString(text); }
+
+}  // namespace
+
+void WriteGeometrySpanXml(XML* doc, XMLElement* parent, const C3dBase& span, const char* pointName) {
   switch (span.Identify()) {
     case quadrel::kSpanPoint: {
-      XMLElement* el = XMLio::NewElement(doc, parent, "Point", nullptr);
+      XMLElement* el = XMLio::NewElement(doc, parent, pointName, nullptr);
       AddPoint(doc, el, "X", "Y", "Z", static_cast<const C3dPoint&>(span));
       break;
     }
@@ -65,10 +70,6 @@ void WriteSpanXml(XML* doc, XMLElement* parent, const C3dBase& span) {
   }
 }
 
-void WriteLine(CStdioFile& file, const CString& text) { file.WriteString(text); }
-
-}  // namespace
-
 CString ScriptSafeName(const CString& name) {
   CString out;
   for (int i = 0; i < name.GetLength(); ++i) {
@@ -92,7 +93,7 @@ void CGeometry::WriteXml(XML* doc, XMLElement* parent, int mode, int colour) con
       XMLio::NewVariable(doc, target, "COLOR", colour, 0);
     }
   }
-  for (const C3dBase* span : m_Spans) WriteSpanXml(doc, target, *span);
+  for (const C3dBase* span : m_Spans) WriteGeometrySpanXml(doc, target, *span, "Point");
 }
 
 void CGeometry::ExportVBS(CStdioFile& file, double scale) const {

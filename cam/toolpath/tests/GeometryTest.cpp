@@ -142,7 +142,8 @@ TEST_F(GeometryTest, DamagedSpanListsAreRefusedWithoutDoubleOwnership) {
   } catch (const CArchiveException& e) {
     EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
   }
-  EXPECT_EQ(back.GetCount(), 1);
+  // A refused record leaves the geometry as it was.
+  EXPECT_EQ(back.GetCount(), 0);
 
   // A truncated record throws and leaves nothing half-owned.
   std::vector<BYTE> cut = Store(g);
