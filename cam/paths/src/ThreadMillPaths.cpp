@@ -39,6 +39,11 @@ void CPathEngine::ThreadMillDirections(const ThreadMillParameters& p, int& s, in
     s = p.bRightHand ? -1 : 1;
 }
 
+void GetThreadMillDirections(const ThreadMillParameters& p, int& verticalSign, int& arcDirection,
+                             int& compensationSide) {
+  CPathEngine::ThreadMillDirections(p, verticalSign, arcDirection, compensationSide);
+}
+
 double CPathEngine::DistanceXY(const C3dPoint& a, const C3dPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 void CPathEngine::RotateMove(strucMOVEDATA& move, double degrees) {
