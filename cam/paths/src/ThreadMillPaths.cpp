@@ -7,6 +7,7 @@
 #include "core/StringTable.h"
 #include "model/RunFlags.h"
 #include "paths/PathEngine.h"
+#include "paths/ThreadMillDirections.h"
 #include "toolpath/Affine.h"
 
 namespace {

@@ -37,10 +37,6 @@ class CNodePoint : public C3dPoint {
   CNodePoint& operator=(const CNodePoint&) = default;
 };
 
-// The node record under the name the pass builder's callers know it by; its
-// assignment copies the point, then the four words and the distance.
-using structNODEDATA = CNodePoint;
-
 struct CPointNode {
   CPointNode* pPrev = nullptr;
   CPointNode* pNext = nullptr;
