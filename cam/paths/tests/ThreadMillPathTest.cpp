@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "PathTestSupport.h"
+#include "paths/ThreadMillDirections.h"
 
 namespace {
 
