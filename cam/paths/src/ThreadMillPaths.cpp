@@ -7,6 +7,7 @@
 #include "core/StringTable.h"
 #include "model/RunFlags.h"
 #include "paths/PathEngine.h"
+#include "paths/ThreadMillDirections.h"
 #include "toolpath/Affine.h"
 
 namespace {
@@ -37,6 +38,11 @@ void CPathEngine::ThreadMillDirections(const ThreadMillParameters& p, int& s, in
     s = p.bRightHand ? 1 : -1;
   else
     s = p.bRightHand ? -1 : 1;
+}
+
+void GetThreadMillDirections(const ThreadMillParameters& p, int& verticalSign, int& arcDirection,
+                             int& compensationSide) {
+  CPathEngine::ThreadMillDirections(p, verticalSign, arcDirection, compensationSide);
 }
 
 double CPathEngine::DistanceXY(const C3dPoint& a, const C3dPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }

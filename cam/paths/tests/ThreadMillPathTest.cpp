@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "PathTestSupport.h"
+#include "paths/ThreadMillDirections.h"
 
 namespace {
 
@@ -73,21 +74,21 @@ class ThreadMillPathTest : public PathFixture {
 
 TEST_F(ThreadMillPathTest, Directions) {
   struct Case {
-    int climb, internal, right;
-    int s, A, sigma;
+    int internal, climb, right;
+    int A, s, sigma;
   };
   const Case cases[] = {
-      {1, 1, 1, 1, 2, -1}, {1, 1, 0, -1, 2, -1}, {0, 1, 1, -1, 1, 1},
-      {0, 1, 0, 1, 1, 1},  {1, 0, 1, -1, 1, -1}, {0, 0, 1, 1, 2, 1},
+      {0, 0, 1, 2, 1, 1},  {0, 0, 0, 2, -1, 1},  {0, 1, 1, 1, -1, -1}, {0, 1, 0, 1, 1, -1},
+      {1, 0, 1, 1, -1, 1}, {1, 0, 0, 1, 1, 1},   {1, 1, 1, 2, 1, -1},  {1, 1, 0, 2, -1, -1},
   };
   for (const Case& c : cases) {
-    p.bClimb = c.climb;
+    p.bClimb = c.climb ? 5 : 0;  // any non-zero flag counts as set
     p.bInternal = c.internal;
-    p.bRightHand = c.right;
-    int s = 0, A = 0, sigma = 0;
-    CPathEngine::ThreadMillDirections(p, s, A, sigma);
-    EXPECT_EQ((std::vector<int>{s, A, sigma}), (std::vector<int>{c.s, c.A, c.sigma}))
-        << c.climb << c.internal << c.right;
+    p.bRightHand = c.right ? -1 : 0;
+    int s = 7, A = 7, sigma = 7;
+    GetThreadMillDirections(p, s, A, sigma);
+    EXPECT_EQ((std::vector<int>{A, s, sigma}), (std::vector<int>{c.A, c.s, c.sigma}))
+        << c.internal << c.climb << c.right;
   }
 }
 
