@@ -165,7 +165,6 @@ class CGeometry : public CObject {
  private:
   void MakeRelative(C3dBase& span) const;
   void CopySpansFrom(const CGeometry& other, bool stopAtFailure);
-  void TakeSpans(CSpanObList& into);
 };
 
 // Pen width of drawn geometries in pixels, from the "Rulers" settings.
