@@ -6,7 +6,10 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <grp.h>
+#include <poll.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +23,7 @@
 #include "core/ClassRegistry.h"
 #include "core/Process.h"
 #include "core/Settings.h"
+#include "core/UiSeams.h"
 
 namespace {
 
@@ -253,3 +257,78 @@ TEST_F(AutomationServer, ADeadServerFailsEveryCallAndAMalformedMessageClosesOnly
 }
 
 }  // namespace
+
+namespace {
+
+// A client of the given user asks for a name on object 0 and answers 0
+// when the outcome is the one expected: a reply when served, the end of
+// the connection with nothing read when turned away.
+int PeerAsks(const CString& path, uid_t uid, bool expectServed) {
+  if (uid != getuid()) {
+    if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0) return 3;
+  }
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, path.GetString());
+  if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) return 4;
+  // Length 9: kind 2 (names), object 0, an empty name.
+  const unsigned char request[13] = {9, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0};
+  (void)send(fd, request, sizeof(request), MSG_NOSIGNAL);
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, 5000) != 1) return 5;
+  unsigned char reply[64];
+  const ssize_t n = recv(fd, reply, sizeof(reply), 0);
+  close(fd);
+  if (expectServed) return n >= 5 && reply[4] == 0x80 ? 0 : 1;
+  return n <= 0 ? 0 : 2;
+}
+
+// Runs PeerAsks in a child while this process serves; the child's answer.
+int ServeWhilePeerAsks(const CString& path, uid_t uid, bool expectServed) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) ::_exit(PeerAsks(path, uid, expectServed));
+  int status = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    if (done < 0) return -3;
+    GetEventPump().WaitForEvents(10);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -4;
+}
+
+}  // namespace
+
+TEST_F(AutomationServer, OnlyPeersOfTheServersOwnUserAreServed) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
+  CHeadlessEventPump pump;
+  CScopedEventPump scoped(pump);
+  COleLocalServer server;
+  CString error;
+  ASSERT_TRUE(server.RegisterRunning("peer-check", false, &error)) << error.GetString();
+  const CString path = AutomationSocketPath("peer-check");
+  const CString folder = AutomationSocketFolder();
+
+  EXPECT_EQ(ServeWhilePeerAsks(path, getuid(), true), 0);
+
+  // Open the way through the file permissions, so that only the server's
+  // own check of the peer stands between another user and the objects.
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(chmod(runFolder.c_str(), 0711), 0);
+  ASSERT_EQ(chmod(folder.GetString(), 0711), 0);
+  ASSERT_EQ(chmod(path.GetString(), 0666), 0);
+  const int refused = ServeWhilePeerAsks(path, kNobody, false);
+  chmod(path.GetString(), 0600);
+  chmod(folder.GetString(), 0700);
+  chmod(runFolder.c_str(), 0700);
+  EXPECT_EQ(refused, 0);
+
+  // The server goes on serving its own user.
+  EXPECT_TRUE(server.IsRunning());
+  EXPECT_EQ(ServeWhilePeerAsks(path, getuid(), true), 0);
+  server.Revoke();
+}
