@@ -25,11 +25,15 @@
 #include "model/ClSetup.h"
 #include "model/ClMotion.h"
 #include "paths/MachineToolLink.h"
+#include "ncops/NcMotion.h"
+#include "ncops/NcOperation.h"
+#include "ncops/NcToolOps.h"
 #include "paths/PathEngine.h"
 #include "post/PPRdata.h"
 #include "postrun/ClDataFile.h"
 #include "quadrel/C3dPoint.h"
 #include "testing/MachineTestSupport.h"
+#include "testing/NcTestDocument.h"
 
 namespace {
 
@@ -263,6 +267,45 @@ TEST_F(PostEndToEndTest, MillingProgram) {
             "N52X50.0F600\n"
             "N53G00Z50.0\n"
             "N54M99\n");
+}
+
+// The operations a user puts into a program, executed on the document's
+// machine tool as a regeneration does, posted through the shipped definition.
+TEST_F(PostEndToEndTest, ProgramOfOperations) {
+  RegisterNcOpsClasses();
+  StartMill();
+  NcTestDocument doc;
+  g_ClOutputOn = 1;  // the operations write CL records only while a run lists them
+  CNC_DefineTool define(TOOL_EndMill, 2, 10.0, 0.0, 50.0, 5.0, 0.0, "end mill 10", TRUE, 0);
+  CNC_SelectTool select(2, 2, 2, 2000.0, 500.0, 250.0, 1, 0, 0);
+  CNC_Goto above(C3dPoint(10, 10, 5), 1);
+  CNC_Goto plunge(C3dPoint(10, 10, -2), 0);
+  CNC_Goto across(C3dPoint(40, 10, -2), 0);
+  CNC_Goto up(C3dPoint(40, 10, 50), 1);
+  CNC_Coolant coolantOff(0);
+  CNC_Spindle spindleStop(0, 0.0, 0);
+  for (CNC_Data* op : std::initializer_list<CNC_Data*>{&define, &select, &above, &plunge, &across, &up, &coolantOff,
+                                                       &spindleStop}) {
+    op->SetMachineTool(&mt);
+    op->Execute(&doc);
+  }
+  g_ClOutputOn = 0;
+  mt.GoHome(0, 0);
+  ASSERT_FALSE(g_AbortFlag);
+  EXPECT_EQ(Post("m_standard", "mill"),
+            "N1G17G21G40G49G80G90\n"
+            "N2T2M06\n"
+            "N3G00G43Z150.0H2\n"
+            "N4Z150.0H2\n"  // the length offset record restates the compensation
+            "N5S2000M03\n"
+            "N6M08\n"
+            "N7X10.0Y10.0Z5.0\n"
+            "N8G01Z-2.0F250\n"  // the plunge feed after the rapid
+            "N9X40.0F500\n"
+            "N10G00Z50.0\n"
+            "N11M09\n"
+            "N12M05\n"
+            "N13M30\n");
 }
 
 TEST_F(PostEndToEndTest, TurningProgram) {
