@@ -419,6 +419,8 @@ void WidenExtents(const C3dPoint& a, const C3dPoint& b) {
   }
 }
 
+void WidenExtents(const C3dRect& box) { WidenExtents(box.low, box.high); }
+
 void CCL_Linlin::SetLinarc(const C3dPoint& xy, const C3dPoint& uv, double xyRadius, double uvRadius) {
   m_xyCorner = xy;
   m_uvCorner = uv;

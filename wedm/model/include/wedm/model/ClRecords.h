@@ -3,6 +3,8 @@
 #pragma once
 
 #include "quadrel/C3dArc.h"
+#include "quadrel/C3dLine.h"
+#include "quadrel/C3dRect.h"
 #include "wedm/model/CLdata.h"
 
 namespace wedm {
@@ -340,6 +342,23 @@ WEDM_RECORD(Arcarc) {
       : m_xyArc(xy), m_uvArc(uv), m_dP(p), m_dQ(q), m_nKind(kind), m_nSplit(split) {}
 
   int GetPostVariant(IWirePostRun&) override { return 12; }
+  // The corners of the tangents at the arcs' ends: XCORNER, YCORNER and
+  // UCORNER, VCORNER are set for each side that has one. True when the XY
+  // side has one.
+  virtual bool CalcCorners(IWirePostRun& pp, C3dPoint& xyCorner, C3dPoint& uvCorner);
+  virtual double GetXYRadius() const { return m_xyArc.radius; }
+  virtual double GetXYStartAngle() const { return m_xyArc.GetStartAngle(); }
+  virtual double GetXYEndAngle() const { return m_xyArc.GetEndAngle(); }
+  virtual double GetUVRadius() const { return m_uvArc.radius; }
+  virtual double GetUVStartAngle() const { return m_uvArc.GetStartAngle(); }
+  virtual double GetUVEndAngle() const { return m_uvArc.GetEndAngle(); }
+  // Posts a pair of which either arc sweeps more than a half turn as two
+  // halves; false, posting nothing, otherwise.
+  virtual bool SplitAtMidpoint(IWirePostRun& pp);
+  // Posts the pair in pieces that end where the XY arc crosses the axes
+  // through its centre; false, posting nothing, when the XY arc stays in
+  // one quadrant (or a quarter turn from an axis).
+  virtual bool SplitAtQuadrants(IWirePostRun& pp);
   // 1 break into straight moves, 2 "STDCON", 3 "ISORAD", 4 "PRGRAD",
   // 5 "ARCARC", 0 nothing.
   int GetArcForm(IWirePostRun& pp) const;
@@ -354,11 +373,33 @@ WEDM_RECORD(Arcarc) {
   void ListLine(IWirePostRun& pp) override;
 };
 
+// An arc on one contour and a straight line on the other.
+WEDM_RECORD(ArcLin) {
+ public:
+  C3dArc m_arc;
+  C3dLine m_line;
+  int m_nLineOnXY = 1;  // not 0: the line is the XY side, the arc the UV side
+
+  CCL_ArcLin() = default;
+  CCL_ArcLin(const C3dArc& arc, const C3dLine& line, int lineOnXY) : m_arc(arc), m_line(line), m_nLineOnXY(lineOnXY) {}
+
+  // Posts the move as straight moves, at most kMaxArcSteps of them.
+  void BreakUp(IWirePostRun& pp) const;
+  // The number of straight moves the break-up posts.
+  int CountSteps() const;
+
+  void PostSetVariables(IWirePostRun& pp) override;
+  void PostSetDirection(IWirePostRun& pp) override;
+  void PostProcess(IWirePostRun& pp) override;
+  void ListLine(IWirePostRun& pp) override;
+};
+
 #undef WEDM_RECORD
 
 // The tangency flag after a move whose end direction is ENDANG.
 void SetTangencyFlag();
-// Widens the extent box by the two points when LIMITS is on.
+// Widens the extent box by the two points, or the box, when LIMITS is on.
 void WidenExtents(const C3dPoint& a, const C3dPoint& b);
+void WidenExtents(const C3dRect& box);
 
 }  // namespace wedm
