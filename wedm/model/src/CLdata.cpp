@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
+
+#include "model/CLdata.h"
 
 #include "wedm/model/ClRecords.h"
 #include "wedm/model/PostTables.h"
@@ -89,9 +92,13 @@ void CCLdata::CalcGuidePositions(double h, double a, double b, const C3dPoint& x
 
 double CCLdata::ToDisplayUnits(double value, int kind) {
   const WireRecordGlobals& g = GetWireRecordGlobals();
-  if (kind == 1 || kind == 4) return value;
-  if (kind == 5) return value * g.listingFeedFactor;
-  return value * g.listingLengthFactor;
+  return ::CCLdata::ToListingUnits(value, kind, g.listingLengthFactor, g.listingFeedFactor);
+}
+
+bool CCLdata::IsSameRecord(const CCLdata& other) const {
+  if (this == &other) return true;
+  if (typeid(*this) != typeid(other)) return false;
+  return SameFieldTable(*this, other, Fields());
 }
 
 void CCLdata::EmitOperationNumber(IWirePostRun& pp) {

@@ -426,7 +426,7 @@ void CCL_Linlin::SetLinarc(const C3dPoint& xy, const C3dPoint& uv, double xyRadi
   m_uvCorner = uv;
   m_dXYCornerRadius = xyRadius;
   m_dUVCornerRadius = uvRadius;
-  m_bCorner = true;
+  m_bCorner = 1;
 }
 
 const char* CCL_Linlin::ListName() const {

@@ -616,3 +616,37 @@ TEST_F(WireRecords, ArcLineWithoutItsRuleIsBrokenUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WireRecords, RecordsCompareByTheirFieldTables) {
+  struct Case { std::unique_ptr<CCLdata> a, b; bool same; };
+  const C3dArc arc = Quarter(2);
+  Case cases[] = {
+      {std::make_unique<CCL_Comment>("x"), std::make_unique<CCL_Comment>("x"), true},
+      {std::make_unique<CCL_Comment>("x"), std::make_unique<CCL_Comment>("y"), false},
+      // Same fields, other class.
+      {std::make_unique<CCL_Comment>("x"), std::make_unique<CCL_Insert>("x"), false},
+      {std::make_unique<CCL_Gohome>(), std::make_unique<CCL_Gohome>(), true},
+      {std::make_unique<CCL_Generator>(0.25, 0.02, 1, 2, 3), std::make_unique<CCL_Generator>(0.25, 0.02, 1, 2, 4), false},
+      {std::make_unique<CCL_Subcall>("A", 1, 2), std::make_unique<CCL_Subcall>("A", 1, 3), false},
+      {std::make_unique<CCL_RepeatOp>(3, 0, 1, 4, 7), std::make_unique<CCL_RepeatOp>(3, 0, 1, 4, 7), true},
+      {std::make_unique<CCL_Linlin>(C3dPoint(0, 0), C3dPoint(1, 0), C3dPoint(0, 0), C3dPoint(1, 0), 0, 0, false, 0),
+       std::make_unique<CCL_Linlin>(C3dPoint(0, 0), C3dPoint(1, 0), C3dPoint(0, 0), C3dPoint(1, 0), 0, 0, true, 0), false},
+      {std::make_unique<CCL_Arcarc>(arc, arc, 1, 2, 5, 0), std::make_unique<CCL_Arcarc>(arc, arc, 1, 2, 5, 1), false},
+      {std::make_unique<CCL_ArcLin>(arc, C3dLine({0, 0}, {1, 1}), 1),
+       std::make_unique<CCL_ArcLin>(arc, C3dLine({0, 0}, {1, 1}), 1), true},
+      {std::make_unique<CCL_ArcLin>(arc, C3dLine({0, 0}, {1, 1}), 1),
+       std::make_unique<CCL_ArcLin>(arc, C3dLine({0, 0}, {1, 2}), 1), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.a->IsSameRecord(*c.b), c.same) << c.a->GetType();
+    EXPECT_EQ(c.b->IsSameRecord(*c.a), c.same) << c.a->GetType();
+  }
+  // A corner taken in is part of the move.
+  CCL_Linlin plain({0, 0}, {1, 0}, {0, 0}, {1, 0}, 0, 0, false, 0), corner = plain;
+  corner.SetLinarc({1, 1}, {1, 1}, 0.0, 0.0);
+  EXPECT_FALSE(plain.IsSameRecord(corner));
+}
+
+}  // namespace
