@@ -124,8 +124,28 @@ void DeleteWireClList(CCLdataList& list) {
   list.RemoveAll();
 }
 
+CCL_Subroutine* FindSubroutine(const CCLdataList& list, const CString& name) {
+  POSITION pos = list.GetHeadPosition();
+  while (pos) {
+    CCLdata* record = list.GetNext(pos);
+    if (record->GetType() != WCL_Subroutine) continue;
+    auto* sub = static_cast<CCL_Subroutine*>(record);
+    if (sub->m_strName.CompareNoCase(name) == 0) return sub;
+  }
+  return nullptr;
+}
+
 void PostWireClList(IWirePostRun& pp, CCLdataList& list) {
   WireRecordGlobals& g = GetWireRecordGlobals();
+  // The lookup of this list for the calls, the one before it back after.
+  struct Lookup {
+    WireRecordGlobals& g;
+    decltype(WireRecordGlobals::findSubroutine) previous;
+    Lookup(WireRecordGlobals& globals, CCLdataList& list) : g(globals), previous(std::move(globals.findSubroutine)) {
+      g.findSubroutine = [&list](const CString& name) { return FindSubroutine(list, name); };
+    }
+    ~Lookup() { g.findSubroutine = std::move(previous); }
+  } lookup(g, list);
   POSITION pos = list.GetHeadPosition();
   while (pos) {
     CCLdata* record = list.GetNext(pos);

@@ -258,6 +258,7 @@ void CCL_RepeatOp::Reset() {
 }
 
 void CCL_RepeatOp::PostSetVariables(IWirePostRun&) {
+  SaveOldPosition();
   SetPostReal(PR_XDX, m_dXDX);
   SetPostReal(PR_YDX, m_dYDX);
   SetPostReal(PR_XDY, m_dXDY);
@@ -270,6 +271,7 @@ void CCL_RepeatOp::PostSetVariables(IWirePostRun&) {
   SetPostFlag(PF_REPEATC, m_nCIndex);
   SetPostFlag(PF_REPEATDIR, m_nDirection);
   SetPostFlag(PF_REPEATEN, m_nKind);
+  SetDeltas();
 }
 
 void CCL_RepeatOp::ListLine(IWirePostRun& pp) {

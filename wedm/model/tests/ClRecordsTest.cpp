@@ -240,21 +240,10 @@ TEST_F(WireRecords, OperationNumbersAdvanceTheExpansion) {
   EXPECT_EQ(GetPostReal(PR_CD1), 5.0);
 }
 
-// The CL list of a program with subroutines, with the lookup the post loop
-// installs.
+// The CL list of a program with subroutines; the post loop finds the
+// definitions in it.
 struct Program {
   CCLdataList main;
-  Program() {
-    GetWireRecordGlobals().findSubroutine = [this](const CString& name) -> CCL_Subroutine* {
-      POSITION pos = main.GetHeadPosition();
-      while (pos) {
-        CCLdata* r = main.GetNext(pos);
-        if (r->GetType() == WCL_Subroutine && static_cast<CCL_Subroutine*>(r)->m_strName.CompareNoCase(name) == 0)
-          return static_cast<CCL_Subroutine*>(r);
-      }
-      return nullptr;
-    };
-  }
   ~Program() { DeleteWireClList(main); }
   CCL_Subroutine* Add(const char* name, int number) {
     auto* s = new CCL_Subroutine(name, number);
@@ -291,6 +280,26 @@ TEST_F(WireRecords, SubroutineModes) {
   missing.PostProcess(*pp);
   EXPECT_TRUE(pp->rules.empty());
   EXPECT_EQ(GetPostReal(PR_SUBBLOCK), -1.0);
+}
+
+TEST_F(WireRecords, ExpandedCallsFindTheFirstDefinitionOfTheMainList) {
+  Program prog;
+  CCL_Subroutine* outer = prog.Add("Outer", 1);
+  outer->m_body.AddTail(new CCL_Comment("outer"));
+  outer->m_body.AddTail(new CCL_Subcall("INNER", 2, 2));
+  // A definition inside a body is not the main list's.
+  auto* hidden = new CCL_Subroutine("inner", 3);
+  hidden->m_body.AddTail(new CCL_Comment("hidden"));
+  outer->m_body.AddTail(hidden);
+  prog.Add("Inner", 2)->m_body.AddTail(new CCL_Comment("first"));
+  prog.Add("INNER", 4)->m_body.AddTail(new CCL_Comment("second"));
+  prog.main.AddTail(new CCL_Subcall("outer", 1, 1));
+  pp->definedRules = {"COMMENT"};
+  PostWireClList(*pp, prog.main);
+  EXPECT_EQ(pp->jobText, "first");
+  EXPECT_EQ(pp->rules, Strings(3, "COMMENT"));
+  // The lookup ends with the loop.
+  EXPECT_FALSE(GetWireRecordGlobals().findSubroutine);
 }
 
 TEST_F(WireRecords, ExpandedSubroutinesThatCallEachOtherStop) {

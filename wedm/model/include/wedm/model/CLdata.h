@@ -96,8 +96,13 @@ class CCLdata : public CObject {
 using CCLdataList = CTypedPtrList<CObList, CCLdata*>;
 void DeleteWireClList(CCLdataList& list);
 
+// The first subroutine definition (type 30) of the list whose name is the
+// given one, case ignored; null when there is none.
+CCL_Subroutine* FindSubroutine(const CCLdataList& list, const CString& name);
+
 // Posts the list as the machine state's loop does: look-ahead of the next
-// record, NextRecordType, LSTSPN for the last one, then PostProcess.
+// record, NextRecordType, LSTSPN for the last one, then PostProcess. While
+// it runs, calls find their definitions in this list (FindSubroutine).
 void PostWireClList(IWirePostRun& pp, CCLdataList& list);
 
 }  // namespace wedm
