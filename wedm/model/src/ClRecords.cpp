@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/ClSetup.h"
 #include "wedm/model/PostTables.h"
 #include "wedm/model/WirePostRun.h"
 
@@ -368,7 +369,8 @@ void CCL_Zplanes::ListLine(IWirePostRun& pp) {
   List(pp, CString::Formatted("%8s : uvPlane %.4f, xyPlane %.4f, Thickness %.4f", "ZPLANES", m_dUVPlane, m_dXYPlane, m_dThickness));
 }
 
-bool CCL_WireGuides::IsDefined(double value) const { return std::fabs(value) < 1e32; }
+// The CAM's test: a height of 1e32 or more in size is undefined.
+bool CCL_WireGuides::IsDefined(double value) const { return ::CCL_WireGuides::IsDefined(value); }
 bool CCL_WireGuides::GetGuides(double& thickness, double& xy, double& uv) const {
   thickness = m_dThickness;
   xy = m_dXYGuide;
