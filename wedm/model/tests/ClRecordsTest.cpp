@@ -511,12 +511,13 @@ TEST_F(WireRecords, QuadrantSplit) {
 
 TEST_F(WireRecords, ArcDirectionOtherThanTheTwoStillSplits) {
   // Direction 0 sweeps anticlockwise like 2; the split must end.
-  C3dArc xy = ArcFromTo(2, 10, 45, 345);
+  // From the fourth quadrant round to the second: pieces end at 0, 90, 100.
+  C3dArc xy = ArcFromTo(2, 10, 300, 100);
   xy.dir = 0;
   CCL_Arcarc arc(xy, xy, 0, 0, 5, 1);
   pp->definedRules = {"ARCARC"};
   EXPECT_TRUE(arc.SplitAtQuadrants(*pp));
-  EXPECT_EQ(pp->rules.size(), 4u);
+  EXPECT_EQ(pp->rules.size(), 3u);
 }
 
 TEST_F(WireRecords, MidpointSplitAndTheCycleModeWord) {
