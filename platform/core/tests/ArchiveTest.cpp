@@ -436,6 +436,7 @@ class CDroppedRecord : public CObject {
   static inline int s_nDeleted = 0;
 };
 IMPLEMENT_SERIAL(CDroppedRecord, CObject, 0)
+[[maybe_unused]] CArchive& (*const kDroppedRead)(CArchive&, CDroppedRecord*&) = &operator>>;
 
 TEST_F(ArchiveTest, ADroppedObjectIsDeletedOnlyWhenTheReadMadeIt) {
   CRuntimeClass::Register({RUNTIME_CLASS(CDroppedRecord)});
