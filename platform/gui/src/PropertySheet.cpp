@@ -271,7 +271,7 @@ CPropertySheet::~CPropertySheet() = default;
 
 void CPropertySheet::AddPage(CPropertyPage* pPage) {
   if (!pPage) return;
-  m_pages.push_back(pPage);
+  m_tabPages.push_back(pPage);
   if (std::find(m_known.begin(), m_known.end(), pPage) == m_known.end()) m_known.push_back(pPage);
   if (!IsWindow()) return;
   FillTabs();
@@ -284,17 +284,18 @@ void CPropertySheet::RemovePage(CPropertyPage* pPage) { RemovePage(GetPageIndex(
 
 void CPropertySheet::RemovePage(int nPage) {
   if (nPage < 0 || nPage >= GetPageCount()) return;
-  CPropertyPage* page = m_pages[nPage];
+  CPropertyPage* page = m_tabPages[nPage];
   if (IsWindow() && page == m_pActive) {
     // Another page comes up in its place, the next one where there is one.
     page->ShowWindow(SW_HIDE);
     m_pActive = nullptr;
-    m_pages.erase(m_pages.begin() + nPage);
+    m_tabPages.erase(m_tabPages.begin() + nPage);
     FillTabs();
-    if (!m_pages.empty()) ShowPage(std::min(nPage, GetPageCount() - 1), false);
+    if (!m_tabPages.empty()) ShowPage(std::min(nPage, GetPageCount() - 1), false);
+    Layout();
     return;
   }
-  m_pages.erase(m_pages.begin() + nPage);
+  m_tabPages.erase(m_tabPages.begin() + nPage);
   if (!IsWindow()) {
     if (m_nStartPage > nPage) --m_nStartPage;
     return;
@@ -305,12 +306,12 @@ void CPropertySheet::RemovePage(int nPage) {
 }
 
 CPropertyPage* CPropertySheet::GetPage(int nPage) const {
-  return nPage >= 0 && nPage < GetPageCount() ? m_pages[nPage] : nullptr;
+  return nPage >= 0 && nPage < GetPageCount() ? m_tabPages[nPage] : nullptr;
 }
 
 int CPropertySheet::GetPageIndex(const CPropertyPage* pPage) const {
-  auto it = std::find(m_pages.begin(), m_pages.end(), pPage);
-  return it == m_pages.end() ? -1 : static_cast<int>(it - m_pages.begin());
+  auto it = std::find(m_tabPages.begin(), m_tabPages.end(), pPage);
+  return it == m_tabPages.end() ? -1 : static_cast<int>(it - m_tabPages.begin());
 }
 
 CPropertyPage* CPropertySheet::GetActivePage() const { return IsWindow() ? m_pActive : GetPage(m_nStartPage); }
@@ -356,7 +357,7 @@ DlgTemplate CPropertySheet::SheetTemplate() const {
 }
 
 int CPropertySheet::DoModal() {
-  if (m_pages.empty() || IsWindow()) return -1;
+  if (m_tabPages.empty() || IsWindow()) return -1;
   // Every page must be makeable before anything is shown.
   m_nPageCx = 0;
   m_nPageCy = 0;
@@ -390,13 +391,20 @@ BOOL CPropertySheet::OnInitDialog() {
   UpdateButtons();
   Layout();
   CenterWindow();
+  // The first control of the page takes the keys.
+  for (QWidget* c : m_pActive->GetSafeHwnd()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (c->isEnabled() && !c->isHidden() && (c->focusPolicy() & Qt::TabFocus)) {
+      c->setFocus(Qt::TabFocusReason);
+      break;
+    }
+  }
   return FALSE;
 }
 
 void CPropertySheet::FillTabs() {
   if (!m_pTabs) return;
   QStringList labels;
-  for (CPropertyPage* page : m_pages) labels << QString::fromUtf8(page->GetCaption().GetString());
+  for (CPropertyPage* page : m_tabPages) labels << QString::fromUtf8(page->GetCaption().GetString());
   m_pTabs->SetLabels(labels);
 }
 
@@ -462,7 +470,7 @@ BOOL CPropertySheet::ShowPage(int nPage, bool bAskActive) {
 void CPropertySheet::UpdateButtons() {
   if (!IsWindow()) return;
   bool modified = false;
-  for (CPropertyPage* page : m_pages) modified = modified || page->IsModified();
+  for (CPropertyPage* page : m_tabPages) modified = modified || page->IsModified();
   EnableItem(ID_APPLY_NOW, modified);
   EnableItem(IDHELP, m_pActive && (m_pActive->m_psp.dwFlags & PSP_HASHELP));
 }
@@ -470,7 +478,7 @@ void CPropertySheet::UpdateButtons() {
 BOOL CPropertySheet::Apply() {
   if (m_pActive && !m_pActive->OnKillActive()) return FALSE;
   for (int i = 0; i < GetPageCount(); ++i) {
-    CPropertyPage* page = m_pages[i];
+    CPropertyPage* page = m_tabPages[i];
     if (!page->IsWindow()) continue;
     if (!page->OnApply()) {
       ShowPage(i, false);
@@ -485,7 +493,7 @@ void CPropertySheet::PressOK() {
 }
 
 void CPropertySheet::EndDialog(int nEndID) {
-  for (CPropertyPage* page : m_pages) {
+  for (CPropertyPage* page : m_tabPages) {
     if (page->IsWindow()) page->OnCancel();
   }
   CDialog::EndDialog(nEndID);
@@ -501,7 +509,7 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDCANCEL: EndDialog(IDCANCEL); return TRUE;
     case ID_APPLY_NOW:
       if (Apply()) {
-        for (CPropertyPage* page : m_pages) page->m_bModified = FALSE;
+        for (CPropertyPage* page : m_tabPages) page->m_bModified = FALSE;
         UpdateButtons();
       }
       return TRUE;

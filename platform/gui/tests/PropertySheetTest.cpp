@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,20 @@ TEST_F(PropertySheetTest, CancelAndEndDialogReachTheMadePagesAsCancel) {
     EXPECT_EQ(result, code);
     const std::vector<std::string> expected = {"b:init", "b:set", "b:cancel"};
     EXPECT_EQ(m_log, expected);
+  }
+}
+
+TEST_F(PropertySheetTest, EnterAndEscapeInAPageAreTheSheets) {
+  for (const auto& [key, code] : {std::pair{Qt::Key_Return, static_cast<int>(IDOK)}, std::pair{Qt::Key_Escape, static_cast<int>(IDCANCEL)}}) {
+    SCOPED_TRACE(code);
+    CLogPage a(IDD_PAGE_FIRST, m_log, "a");
+    CPropertySheet sheet("Arkusz");
+    sheet.AddPage(&a);
+    const int result = RunWith(sheet, [&, key = key] {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(a.GetDlgItem(IDC_PAGE_VALUE)->GetSafeHwnd(), &press);
+    });
+    EXPECT_EQ(result, code);
   }
 }
 

@@ -102,7 +102,7 @@ class CPropertySheet : public CDialog {
   void RemovePage(CPropertyPage* pPage);
   void RemovePage(int nPage);
 
-  int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+  int GetPageCount() const { return static_cast<int>(m_tabPages.size()); }
   CPropertyPage* GetPage(int nPage) const;
   // -1 when the page is not in the sheet.
   int GetPageIndex(const CPropertyPage* pPage) const;
@@ -139,7 +139,7 @@ class CPropertySheet : public CDialog {
   DlgTemplate SheetTemplate() const;
 
   CString m_strCaption;
-  std::vector<CPropertyPage*> m_pages;  // tab order
+  std::vector<CPropertyPage*> m_tabPages;  // tab order
   std::vector<CPropertyPage*> m_known;  // every page ever added
   CPropertyPage* m_pActive = nullptr;
   int m_nStartPage = 0;
