@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <vector>
 
 #include "core/AbortFlag.h"
@@ -10,6 +9,7 @@
 #include "core/CFile.h"
 #include "core/MergeSpans.h"
 #include "core/MessageHelpers.h"
+#include "core/OutOfMemory.h"
 #include "core/StringTable.h"
 #include "model/FieldTable.h"
 #include "model/MachineCodes.h"
@@ -17,7 +17,7 @@
 #include "model/RunFlags.h"
 #include "model/UnitFormat.h"
 #include "operations/OperationDocument.h"
-#include "operations/OptionWord.h"
+#include "operations/OperationSupport.h"
 #include "paths/MachineToolLink.h"
 #include "paths/PathEngine.h"
 #include "toolpath/Geometry.h"
@@ -293,17 +293,10 @@ void CNC_AreaClear::WriteListing(CStdioFile& file, int indent, BOOL bLayout) {
   WriteStandardListing(file, indent);
 }
 
-CNC_Data* CNC_AreaClear::CreateExecutable(CNcDocument* /*pDoc*/, int& more) {
-  more = 0;
-  return Clone();
-}
+CNC_Data* CNC_AreaClear::CreateExecutable(CNcDocument* /*pDoc*/, int& more) { return CreateCloneExecutable(more); }
 
 CNC_Data* CNC_AreaClear::Clone() {
-  try {
-    return new CNC_AreaClear(*this);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  return CloneOperation(*this);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,12 +1,16 @@
-// Packing the flags of an operation record into its option word and back,
-// by a table of OptionBit rows (operations/Goround.h): each flag is one bit,
-// an inverted flag is stored as its negation so that a zero word reads back
-// with it on. Rows without a member are left to the record's own code.
+// Small helpers of the operation classes: packing the flags of a record
+// into its option word and back by a table of OptionBit rows
+// (operations/Goround.h) -- each flag one bit, an inverted flag stored as
+// its negation so that a zero word reads back with it on, rows without a
+// member left to the record's own code --, fields restored on leaving a
+// scope, and the copy an operation's Clone makes.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
+#include "core/OutOfMemory.h"
+#include "model/NcData.h"
 #include "operations/Goround.h"
 
 template <class T>
@@ -38,3 +42,12 @@ class CRestoreOnExit {
   V& m_ref;
   V m_saved;
 };
+
+// A copy of the operation; null, with the memory message shown, when
+// memory runs out.
+template <class T>
+CNC_Data* CloneOperation(const T& operation) {
+  CNC_Data* copy = nullptr;
+  ReportOutOfMemory([&] { copy = new T(operation); });
+  return copy;
+}
