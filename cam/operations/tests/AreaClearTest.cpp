@@ -277,6 +277,7 @@ TEST_F(AreaClearTest, TwoRunsGiveTheSameClData) {
   op.m_dTaperAngle = 5.0;
   op.m_dCutDepth = 5.0;
   op.m_bFinishPasses = 1;
+  op.m_b3AxisFinish = 1;
   for (auto& run : runs) {
     StartMill(TOOL_EndMill, 10, 30);
     DefineDrill();
@@ -499,4 +500,79 @@ TEST_F(AreaClearTest, EditTakesPicksAndAsksForMore) {
   EXPECT_EQ(op.m_strIslands, "B2");
   EXPECT_EQ(op.m_dDepth, 5.0);
   SetExpressionDocument(nullptr);
+}
+
+TEST_F(AreaClearTest, StylesIslandsAndGroups) {
+  doc.AddContour("ISL", {C3dPoint(25, 15), C3dPoint(35, 15), C3dPoint(35, 25), C3dPoint(25, 25), C3dPoint(25, 15)});
+  const struct {
+    const char* what;
+    int style, goroundOnly;
+    const char* islands;
+    std::vector<UINT> ids;
+  } cases[] = {
+      {"one-way", 1, 0, "", {}},
+      {"two-way", 2, 0, "", {}},
+      {"offset pass only", 2, 1, "", {}},
+      {"contour-parallel round an island", 3, 0, "ISL", {}},
+      {"missing island: said, and cleared without it", 3, 0, "NOPE", {33505}},
+  };
+  for (const auto& c : cases) {
+    StartMill(TOOL_EndMill, 10, 30);
+    messages.Clear();
+    g_AbortFlag = false;
+    CNC_AreaClear op = Op("BOX");
+    op.m_nStyle = c.style;
+    op.m_bGoroundOnly = c.goroundOnly;
+    op.m_strIslands = c.islands;
+    op.Execute(&doc);
+    EXPECT_EQ(messages.Ids(), c.ids) << c.what;
+    EXPECT_FALSE(g_AbortFlag) << c.what;
+    EXPECT_EQ(Count("ACLEAR"), 1) << c.what;
+    EXPECT_GT(Count("GOTO"), 4) << c.what;
+    EXPECT_EQ(CheckClList(mt.clList), std::vector<std::string>{}) << c.what;
+    // No feed move crosses the island.
+    if (std::string(c.islands) == "ISL") {
+      for (CCLdata* record : mt.clList) {
+        const auto* go = dynamic_cast<const CCL_Goto*>(record);
+        if (!go || go->m_ptEnd.z >= 0) continue;
+        EXPECT_FALSE(go->m_ptEnd.x > 25 && go->m_ptEnd.x < 35 && go->m_ptEnd.y > 15 && go->m_ptEnd.y < 25)
+            << go->m_ptEnd.x << " " << go->m_ptEnd.y;
+      }
+    }
+  }
+
+  // The same group: every contour of the named one's group, in list order.
+  doc.geometries[0]->m_nGroup = 3;
+  doc.geometries[1]->m_nGroup = 3;
+  StartMill(TOOL_EndMill, 10, 30);
+  messages.Clear();
+  CNC_AreaClear group = Op("B2");
+  group.m_bSameGroup = 1;
+  group.Execute(&doc);
+  EXPECT_TRUE(messages.Ids().empty());
+  EXPECT_EQ(Count("ACLEAR"), 2);
+}
+
+TEST_F(AreaClearTest, PreDrillCyclesByNumber) {
+  // The numbers pair with the routines as stored documents expect: 1 the
+  // full retract, 2 the chip-breaking pecks, others drill nothing.
+  const struct {
+    int cycle, cycles, pecking;
+  } cases[] = {{0, 1, 0}, {1, 1, CLDRILL_DEEP}, {2, 1, CLDRILL_CHIP_BREAK}, {3, 0, 0}};
+  for (const auto& c : cases) {
+    StartMill(TOOL_EndMill, 10, 30);
+    DefineDrill();
+    messages.Clear();
+    g_AbortFlag = false;
+    CNC_AreaClear op = PreDrilling("BOX");
+    op.m_nPreDrillCycle = c.cycle;
+    op.m_nPecks = 2;
+    op.Execute(&doc);
+    ASSERT_FALSE(g_AbortFlag) << c.cycle << ::testing::PrintToString(messages.Ids());
+    std::vector<int> pecking;
+    for (CCLdata* record : mt.clList)
+      if (const auto* drill = dynamic_cast<const CCL_Drill*>(record))
+        pecking.push_back(drill->m_nOptions & (CLDRILL_DEEP | CLDRILL_CHIP_BREAK));
+    EXPECT_EQ(pecking, std::vector<int>(static_cast<size_t>(c.cycles), c.pecking)) << c.cycle;
+  }
 }
