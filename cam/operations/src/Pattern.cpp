@@ -49,8 +49,8 @@ CNC_Pattern::CNC_Pattern(CNcDocument* pDoc, const CNcLegacyRecord& record, doubl
   auto real = [&](int i) { return static_cast<double>(record.Float(i)); };
   auto count = [&](int i) { return static_cast<uint32_t>(real(i)); };
   m_strName = record.pText ? LegacyNameToString(record.pText) : "";
-  const CNcOperationDocument* doc = GetNcOperationDocument(pDoc);
-  const CMachineTool* machine = doc ? const_cast<CNcOperationDocument*>(doc)->GetMachineTool() : nullptr;
+  CNcOperationDocument* doc = GetNcOperationDocument(pDoc);
+  const CMachineTool* machine = doc ? doc->GetMachineTool() : nullptr;
   m_dFeedPlane = machine ? machine->dblCldist : 0.0;
   m_dWorkSurface = real(1) * scale;
   m_dDepth = real(2) * scale;

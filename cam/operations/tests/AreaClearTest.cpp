@@ -7,6 +7,7 @@
 #include "core/CArchive.h"
 #include "core/CFile.h"
 #include "core/MergeSpans.h"
+#include "core/TempFile.h"
 #include "model/ClCycle.h"
 #include "model/UnitFormat.h"
 #include "operations/AreaClear.h"
@@ -453,6 +454,24 @@ TEST_F(AreaClearTest, TextsAndListing) {
   op.m_bRetract = 0;
   op.GetOpParameters(text);
   EXPECT_EQ(text, "BOX, B2  ");
+
+  // Pre-drilling lists the drill's tool change and the drilling first.
+  op.m_bRetract = 1;
+  op.m_bPreDrill = 1;
+  op.m_PreDrillTool = CNC_SelectTool(2, 0, 0, 800.0, 100.0, 50.0, 0, 0, 0);
+  CTempFile temp;
+  {
+    CStdioFile file(temp.GetPath().GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+    op.WriteListing(file, 2, FALSE);
+  }
+  CStdioFile file(temp.GetPath().GetString(), CFile::modeRead | CFile::typeText);
+  std::vector<std::string> lines;
+  for (CString line; file.ReadString(line);) lines.push_back(line.str());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].rfind("  ", 0), 0u);
+  EXPECT_NE(lines[0].find("No 2"), std::string::npos);
+  EXPECT_EQ(lines[1], "  Wiercenie - Pre-drill BOX, B2");
+  EXPECT_EQ(lines[2], "  Area Clear - BOX, B2 , RETRACT");
 }
 
 namespace {
