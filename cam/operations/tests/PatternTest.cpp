@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "OpsTestSupport.h"
+#include "model/UnitFormat.h"
 #include "operations/Pattern.h"
 
 namespace {
@@ -167,4 +168,36 @@ TEST_F(PatternTest, VersionFourPitchCircleTakesTheStartAsItsCentre) {
   EXPECT_EQ(op.m_dStartX, 0.0);
   EXPECT_EQ(op.m_dDiameter, 40.0);
   EXPECT_EQ(op.m_dStartAngle, 30.0);
+}
+
+namespace {
+
+class PatternHost : public CNcEditHost {
+ public:
+  int result = NC_DIALOG_OK;
+  int RunDialog(CNcDocument*, CNcDialogFields& fields) override {
+    if (auto* f = dynamic_cast<CPatternFields*>(&fields)) {
+      f->name = "NEW";
+      f->countX = 7;
+    }
+    return result;
+  }
+};
+
+}  // namespace
+
+TEST_F(PatternTest, EditTakesTheDialogOnlyOnOk) {
+  PatternHost host;
+  CScopedNcEditHost scope(host);
+  CNC_Pattern op = Grid(2, 2, 10, 10);
+  int pick = -1, prompt = 0;
+  host.result = NC_DIALOG_PICK;  // a pattern never picks: that is a cancel
+  EXPECT_EQ(op.Edit(&doc, pick, prompt, TRUE), NC_DIALOG_CANCEL);
+  EXPECT_EQ(op.m_strName, "HOLES");
+  EXPECT_EQ(pick, 0);
+  host.result = NC_DIALOG_OK;
+  EXPECT_EQ(op.Edit(&doc, pick, prompt, FALSE), NC_DIALOG_OK);
+  EXPECT_EQ(op.m_strName, "NEW");
+  EXPECT_EQ(op.m_nCountX, 7u);
+  SetExpressionDocument(nullptr);
 }
