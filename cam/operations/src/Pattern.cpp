@@ -199,11 +199,24 @@ void CNC_Pattern::AddPoints(CGeometry& geometry) const {
   }
 }
 
+// A pattern of more points than this comes only from a damaged record: it
+// is refused as more than memory allows, before the geometry is touched.
+constexpr uint64_t kMaxPatternPoints = uint64_t{1} << 20;
+
+uint64_t CNC_Pattern::GetPointCount() const {
+  return m_bPitchCircle ? uint64_t{m_nCircleCount} : uint64_t{m_nCountX} * m_nCountY;
+}
+
 void CNC_Pattern::Execute(CNcDocument* pDoc) {
   if (!BeginExecute(pDoc)) return;
   RegisterPatternMessages();
   CNcOperationDocument* doc = GetNcOperationDocument(pDoc);
   if (!doc) return;
+  if (GetPointCount() > kMaxPatternPoints) {
+    ShowOutOfMemoryMessage();
+    g_AbortFlag = true;
+    return;
+  }
   CGeometry* geometry = doc->FindGeometry(m_strName.GetString(), kEveryKind);
   if (geometry && geometry->m_nType != CGeometry::kGrid) {
     ShowErrorMessage(IDS_PATTERN_NAME_IN_USE, m_strName.GetString());

@@ -117,6 +117,24 @@ TEST_F(PatternTest, NameOfAnotherKindIsRefused) {
   EXPECT_EQ(doc.geometries[0]->GetCount(), 1);
 }
 
+// Counts no machine could drill come only from a damaged record: the run is
+// refused with the memory message and nothing is made or emptied.
+TEST_F(PatternTest, CountsFromADamagedRecordAreRefused) {
+  StartMill();
+  CNC_Pattern previous = Grid(2, 1, 10, 10);
+  previous.Execute(&doc);
+  ASSERT_EQ(doc.geometries.size(), 1u);
+  for (CNC_Pattern op : {Grid(0xFFFFFFFFu, 0xFFFFFFFFu, 1, 1), Circle(0xFFFFFFFFu, 0, 90)}) {
+    g_AbortFlag = false;
+    messages.Clear();
+    op.Execute(&doc);
+    EXPECT_TRUE(g_AbortFlag);
+    EXPECT_EQ(messages.Calls().size(), 1u);
+    ASSERT_EQ(doc.geometries.size(), 1u);
+    EXPECT_EQ(doc.geometries[0]->GetCount(), 2);
+  }
+}
+
 TEST_F(PatternTest, ArchiveAndTexts) {
   CNC_Pattern op = Circle(6, 15, 300);
   op.m_nCountX = 4;

@@ -76,6 +76,8 @@ class CNC_Pattern : public CNC_Data, public IPatternGridOwner {
 
   // The hole points in drilling order, Z at the work surface.
   void AddPoints(CGeometry& geometry) const;
+  // The points a run makes: the circle's count or columns times rows.
+  uint64_t GetPointCount() const;
 
   static std::span<const NcField> Fields();
 };
