@@ -138,7 +138,7 @@ TEST(QtImageDC, TextIsMeasuredAndDrawnInsideItsBox) {
 // World point to the device pixel it is drawn at.
 POINT PixelOf(const C3dView& view, const CDC& dc, const C3dPoint& p) {
   double x = 0, y = 0;
-  view.WorldToDevice(p, x, y);
+  view.WorldToLogical(p, x, y);
   POINT pt{C3dView::Round(x), C3dView::Round(y)};
   dc.LPtoDP(&pt);
   return pt;
