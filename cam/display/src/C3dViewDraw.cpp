@@ -151,7 +151,11 @@ void C3dView::LineTo(const C3dPoint& target) {
   RECT box{std::min(ix1, ix2) - 2, std::min(iy1, iy2) - 2, std::max(ix1, ix2) + 2,
            std::max(iy1, iy2) + 2};
   if (!m_pDC->RectVisible(box)) return;
-  const bool valid = m_lastPoint[0] != kNoDevicePoint || m_lastPoint[1] != kNoDevicePoint;
+  // The last point counts only while the context's pen still stands on it:
+  // m_pDC may have been pointed at another context since.
+  const POINT at = m_pDC->GetCurrentPosition();
+  const bool valid = (m_lastPoint[0] != kNoDevicePoint || m_lastPoint[1] != kNoDevicePoint) &&
+                     at.x == m_lastPoint[0] && at.y == m_lastPoint[1];
   const bool joined = valid && m_lastPoint[0] == ix1 && m_lastPoint[1] == iy1;
   if (m_nPathMode == 2 && valid) {
     // Inside a fill the figure goes on: a gap is stepped over along the

@@ -79,6 +79,15 @@ TEST(Device, JoinedSegmentsAreOneFigureUntilPenOrModeChanges) {
       {P(40, 30), P(40, 50)},
   };
   EXPECT_EQ(Figures(rv.dc), expected);
+
+  // Pointed at another context, the view moves its pen there first.
+  CRecordingDC other;
+  rv.view.m_pDC = &other;
+  other.BeginPath();
+  rv.view.LineTo(C3dPoint(60, 50, 0));
+  other.EndPath();
+  other.StrokePath();
+  EXPECT_EQ(Figures(other), (std::vector<std::vector<POINT>>{{P(40, 50), P(60, 50)}}));
 }
 
 TEST(Device, GapsInsideAFillAreBridgedAlongTheAxes) {

@@ -1,7 +1,12 @@
 // C3dView: the drawing layer through which every picture of the CAM program
 // is made -- the graphics view, printing, bitmap export, tool pictures, the
 // chuck and tailstock outlines and the toolpath moves the machine tool draws
-// while CL data is generated.
+// while CL data is generated -- and through which every entity of the CAD
+// program paints itself on the screen, the printer and metafiles.
+//
+// A segment that starts where the previous one ended (same context, same
+// pen and raster operation) continues without a move; inside a fill a gap
+// is stepped over along the axes so that the figure stays one.
 //
 // The view owns no window. The caller points m_pDC at a device context for
 // one paint or one interactive drawing and asks the view to draw world
@@ -259,7 +264,10 @@ class C3dView {
   // Loads and selects the stroke font through the installed factory; the
   // outputs are the line height and the offset from one text line to the
   // next (at right angles to the writing). Null, and text stays with the
-  // point font, when there is no factory or the font cannot be loaded.
+  // point font, when there is no factory or the font cannot be loaded; a
+  // missing or unusable font file is reported through the stroke-font
+  // message hook. The CAD program passes its colour, alignment, bold and
+  // italic as style and the three values.
   CViewStrokeFont* SelectStrokeFont(double height, double width, int angle, int style, int value1,
                                     int value2, int value3, const char* name, double& lineHeight,
                                     double& lineOffsetX, double& lineOffsetY);
