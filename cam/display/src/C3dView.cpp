@@ -34,6 +34,8 @@ C3dView::C3dView(const void* /*pCreator*/) {
   SetViewport(0, 0, 100, 100);
   SetWorldExtents(-50, -50, -50, 50, 50, 50);
   SetViewPlane(1);
+  // Nothing is drawn until the caller gives a viewport or a clip rectangle.
+  m_bClipValid = false;
 }
 
 C3dView::~C3dView() {
@@ -72,6 +74,7 @@ int C3dView::SetViewport(int left, int top, int right, int bottom) {
   FitWindowToBox();
   int result = FitAspect();
   std::copy(std::begin(m_viewport), std::end(m_viewport), std::begin(m_clip));
+  m_bClipValid = true;
   return result;
 }
 

@@ -174,6 +174,17 @@ TEST(Device, MappingQueriesAndDegenerateBoxes) {
   EXPECT_EQ(v.SetWorldExtents(5, 5, 0, 5, 5, 0), 1);
   EXPECT_EQ(v.GetLogicalScale(), scale);
 
+  // A device set up by viewport and world box alone draws.
+  CRecordingDC page;
+  C3dView printer;
+  printer.m_pDC = &page;
+  printer.SetViewport(0, 0, 100, 100);
+  printer.SetWorldExtents(0, 0, 0, 10, 10, 0);
+  printer.MoveTo(C3dPoint(1, 1, 0));
+  printer.LineTo(C3dPoint(9, 1, 0));
+  ASSERT_EQ(page.Lines().size(), 1u);
+  EXPECT_EQ(page.Lines()[0].to, P(90, 10));
+
   // After ResetMapping the next viewport starts from an empty box.
   v.ResetMapping();
   EXPECT_FALSE(v.IsMapped());

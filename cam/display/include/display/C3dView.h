@@ -81,7 +81,8 @@ class C3dView {
   int SetMapMode(int nMapMode);
   // Device to logical units, in place.
   void DeviceToLogical(RECT& rect) const;
-  // Logical viewport (any order). Returns the aspect-fit result.
+  // Logical viewport (any order); it becomes the clip rectangle. Returns
+  // the aspect-fit result.
   int SetViewport(int left, int top, int right, int bottom);
   // Returns the aspect-fit result.
   int SetWorldExtents(double x1, double y1, double z1, double x2, double y2, double z2);
