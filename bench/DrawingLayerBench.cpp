@@ -1,6 +1,8 @@
 // Cost of the drawing layer per primitive: arcs as chords reaching a
 // context, arcs wholly outside the clip rectangle (which must cost no output
-// at all), dashed lines and repeated pen requests answered from the cache.
+// at all), dashed lines, repeated pen requests answered from the cache, and
+// a filled outline whose pieces do not meet (each gap stepped over inside
+// the path).
 #include <benchmark/benchmark.h>
 
 #include "core/RecordingDC.h"
@@ -63,5 +65,21 @@ void BM_CachedPenRequests(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CachedPenRequests);
+
+void BM_FilledOutlineWithGaps(benchmark::State& state) {
+  BenchView b;
+  for (auto _ : state) {
+    b.view.BeginFill();
+    for (int i = 0; i < 100; ++i) {
+      b.view.DrawLine(C3dPoint(i * 0.9, 10 + (i % 2) * 0.5, 0), C3dPoint(i * 0.9 + 0.6, 10, 0));
+    }
+    b.view.EndFill();
+    b.view.FillPath();
+    benchmark::DoNotOptimize(b.dc.Records().size());
+    b.dc.Clear();
+  }
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_FilledOutlineWithGaps);
 
 }  // namespace

@@ -23,6 +23,8 @@ constexpr const char* kStrings = R"texts(; Velder messages
 34302 "Nie można otworzyć pliku \"%1\"\nPodjęto próbę zablokowania regionu, który został już zablokowany"
 34303 "Nie można zapisać pliku \"% 1\"\nDysk jest pełny"
 34304 "Koniec pliku został osiągnięty w pliku  \n\"%1\""
+34308 "Nie można odnaleźć czcionki \"%1\", brakuje pliku"
+34309 "Czcionka \"%1\" jest bezużyteczna, plik może być uszkodzony."
 34332 "Wystąpił nieokreślony błąd podczas odczytu/zapisu\n\"%1\""
 34333 "\"%1\"\nPodjęto próbę zapisania pliku otwartego do zapisu."
 34334 "\"%1\"\nKoniec pliku został osiągnięty, zanim rysunek został całkowicie odczytany."

@@ -34,6 +34,8 @@ C3dView::C3dView(const void* /*pCreator*/) {
   SetViewport(0, 0, 100, 100);
   SetWorldExtents(-50, -50, -50, 50, 50, 50);
   SetViewPlane(1);
+  // Nothing is drawn until the caller gives a viewport or a clip rectangle.
+  m_bClipValid = false;
 }
 
 C3dView::~C3dView() {
@@ -45,6 +47,13 @@ C3dView::~C3dView() {
 
 // ---------------------------------------------------------------------------
 // Set-up
+
+CDC* C3dView::SetDC(CDC* pDC) {
+  CDC* previous = m_pDC;
+  m_pDC = pDC;
+  m_lastPoint[0] = m_lastPoint[1] = kNoDevicePoint;
+  return previous;
+}
 
 int C3dView::SetMapMode(int nMapMode) { return m_pDC ? m_pDC->SetMapMode(nMapMode) : 0; }
 
@@ -60,14 +69,16 @@ int C3dView::SetViewport(int left, int top, int right, int bottom) {
     m_current = C3dPoint();
     m_bVerticalArcs = false;
     m_bWindowValid = true;
+    m_lastPoint[0] = m_lastPoint[1] = kNoDevicePoint;
   }
   FitWindowToBox();
   int result = FitAspect();
   std::copy(std::begin(m_viewport), std::end(m_viewport), std::begin(m_clip));
+  m_bClipValid = true;
   return result;
 }
 
-void C3dView::SetWorldExtents(double x1, double y1, double z1, double x2, double y2, double z2) {
+int C3dView::SetWorldExtents(double x1, double y1, double z1, double x2, double y2, double z2) {
   m_box[0] = std::min(x1, x2);
   m_box[3] = std::max(x1, x2);
   m_box[1] = std::min(y1, y2);
@@ -84,12 +95,13 @@ void C3dView::SetWorldExtents(double x1, double y1, double z1, double x2, double
   m_bVerticalArcs = false;
   m_bHelix = false;
   m_bWindowValid = true;
+  m_lastPoint[0] = m_lastPoint[1] = kNoDevicePoint;
   FitWindowToBox();
-  FitAspect();
+  return FitAspect();
 }
 
-void C3dView::SetWorldExtents(const C3dPoint& p1, const C3dPoint& p2) {
-  SetWorldExtents(p1.x, p1.y, p1.z, p2.x, p2.y, p2.z);
+int C3dView::SetWorldExtents(const C3dPoint& p1, const C3dPoint& p2) {
+  return SetWorldExtents(p1.x, p1.y, p1.z, p2.x, p2.y, p2.z);
 }
 
 void C3dView::SetWorldWindow(double x1, double y1, double x2, double y2) {
@@ -240,7 +252,7 @@ void C3dView::ProjectPlane(const C3dPoint& p, double& a, double& b) const {
   }
 }
 
-void C3dView::WorldToDevice(const C3dPoint& p, double& x, double& y) const {
+void C3dView::WorldToLogical(const C3dPoint& p, double& x, double& y) const {
   if (!m_bWindowValid) {
     x = y = 0;
     return;
@@ -250,6 +262,57 @@ void C3dView::WorldToDevice(const C3dPoint& p, double& x, double& y) const {
   x = (a - m_window[0]) * m_dScale + m_viewport[0];
   y = (b - m_window[1]) * m_dScale + m_viewport[1];
   if (IsPrinting()) y = -y;
+}
+
+void C3dView::WorldToLogicalInClip(const C3dPoint& p, int xy[2]) const {
+  if (!m_bWindowValid) return;
+  xy[0] = xy[1] = 2000000000;
+  double x = 0, y = 0;
+  WorldToLogical(p, x, y);
+  if (!(x >= m_clip[0] && x <= m_clip[2] && y >= m_clip[1] && y <= m_clip[3])) return;
+  xy[0] = static_cast<int>(x);
+  xy[1] = static_cast<int>(y);
+}
+
+void C3dView::WorldToDevice(const C3dPoint& p, int xy[2]) const {
+  double x = 0, y = 0;
+  WorldToLogical(p, x, y);
+  POINT pt{Round(x), Round(y)};
+  if (m_pDC) m_pDC->LPtoDP(&pt);
+  xy[0] = pt.x;
+  xy[1] = pt.y;
+}
+
+void C3dView::LogicalToWorld(int x, int y, C3dPoint& out) const {
+  if (!m_bWindowValid) {
+    out = C3dPoint();
+    return;
+  }
+  out.SetXYZ((x - m_viewport[0]) / m_dScale + m_window[0], (y - m_viewport[1]) / m_dScale + m_window[1], 0);
+}
+
+void C3dView::DeviceToWorld(POINT p, C3dPoint& out) const {
+  if (m_pDC) m_pDC->DPtoLP(&p);
+  C3dPoint uv;
+  LogicalToWorld(p.x, p.y, uv);
+  switch (m_nViewPlane) {
+    case 2: out.SetXYZ(uv.x, 0, uv.y); break;
+    case 3: out.SetXYZ(0, uv.x, uv.y); break;
+    default: out = uv; break;
+  }
+}
+
+void C3dView::DeviceToLogicalPoints(POINT* pts, int count) const {
+  if (m_pDC && pts && count > 0) m_pDC->DPtoLP(pts, count);
+}
+
+double C3dView::GetPickTolerance(int pixels) const { return PixelSizeToWorld(pixels ? pixels : 12); }
+
+void C3dView::Rotate90(C3dPoint* p) {
+  if (!p) return;
+  const double x = p->x;
+  p->x = -p->y;
+  p->y = x;
 }
 
 void C3dView::DeviceToWorld(POINT p, double depth, C3dPoint& out) const {
@@ -357,15 +420,25 @@ bool C3dView::ClipLine(double& x1, double& y1, double& x2, double& y2) const {
   };
   int c1 = code(x1, y1);
   int c2 = code(x2, y2);
+  // The visible piece keeps the direction it was given.
+  bool swapped = false;
+  auto accept = [&] {
+    if (swapped) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    return true;
+  };
   // Each pass moves one end onto an edge; four passes per end settle any
   // segment, so more means the arithmetic went astray.
   for (int pass = 0; pass < 16; ++pass) {
-    if ((c1 | c2) == 0) return true;
+    if ((c1 | c2) == 0) return accept();
     if (c1 & c2) return false;
     if (c1 == 0) {
       std::swap(x1, x2);
       std::swap(y1, y2);
       std::swap(c1, c2);
+      swapped = !swapped;
     }
     if (c1 & 1) {
       y1 += (L - x1) * (y2 - y1) / (x2 - x1);
@@ -380,6 +453,8 @@ bool C3dView::ClipLine(double& x1, double& y1, double& x2, double& y2) const {
       x1 += (T - y1) * (x2 - x1) / (y2 - y1);
       y1 = T;
     }
+    // Coordinates too large for the arithmetic leave no point to draw.
+    if (!std::isfinite(x1) || !std::isfinite(y1)) return false;
     c1 = code(x1, y1);
   }
   return false;

@@ -24,14 +24,34 @@ double Length3d(const C3dPoint& d) { return std::sqrt(d.x * d.x + d.y * d.y + d.
 // ---------------------------------------------------------------------------
 // Pens, brushes, raster operation
 
+namespace {
+
+// The pen and brush that KeepGdiState remembers: one pair for the program,
+// since one view at a time paints a printed page.
+CPen* g_pKeptPen = nullptr;
+CBrush* g_pKeptBrush = nullptr;
+
+}  // namespace
+
 int C3dView::SetROP2(int nMode) {
-  if (nMode == m_nRop2) return m_nRop2;
+  if (nMode == m_nRop2 || m_nPenChanges <= 0) return m_nRop2;
   int previous = m_pDC ? m_pDC->SetROP2(nMode) : m_nRop2;
   m_nRop2 = nMode;
+  m_lastPoint[0] = m_lastPoint[1] = kNoDevicePoint;
+  return previous;
+}
+
+CPen* C3dView::SelectIntoContext(CPen* pPen) {
+  if (!m_pDC || !pPen) return nullptr;
+  const DWORD before = m_pDC->GetCurrentPenHandle();
+  CPen* previous = m_pDC->SelectObject(pPen);
+  if (m_pDC->GetCurrentPenHandle() != before) m_lastPoint[0] = m_lastPoint[1] = kNoDevicePoint;
   return previous;
 }
 
 CPen* C3dView::SelectCachedPen(int nStyle, int nWidth, COLORREF color) {
+  if (m_nPenChanges <= 0) return nullptr;
+  if (m_bHairline) nWidth = 0;
   if (!(m_bPenValid && m_nPenStyle == nStyle && m_nPenWidth == nWidth && m_penColor == color)) {
     m_pen.DeleteObject();
     m_bPenValid = false;
@@ -42,21 +62,24 @@ CPen* C3dView::SelectCachedPen(int nStyle, int nWidth, COLORREF color) {
       m_bPenValid = true;
     }
   }
-  return m_pDC ? m_pDC->SelectObject(&m_pen) : nullptr;
+  return SelectIntoContext(&m_pen);
 }
 
 CPen* C3dView::SetPen(int nStyle, int nWidth, COLORREF color) {
+  if (m_nPenChanges <= 0) return nullptr;
   m_pLineType = nullptr;
   return SelectCachedPen(nStyle, nWidth, color);
 }
 
 CPen* C3dView::SetLinePen(const CLineType* pLineType, double width, COLORREF color) {
+  if (m_nPenChanges <= 0) return nullptr;
   CPen* previous = SelectCachedPen(PS_SOLID, WorldToPixels(width), color);
   m_pLineType = pLineType;
   return previous;
 }
 
 CBrush* C3dView::SetBrush(COLORREF color) {
+  if (m_nPenChanges <= 0) return nullptr;
   if (!(m_bBrushValid && m_brushColor == color)) {
     m_brush.DeleteObject();
     m_bBrushValid = false;
@@ -69,15 +92,45 @@ CBrush* C3dView::SetBrush(COLORREF color) {
 }
 
 void C3dView::SelectPen(CPen* pPen) {
-  if (m_pDC && pPen) m_pDC->SelectObject(pPen);
+  if (m_bKeepGdi) return;
+  SelectIntoContext(pPen);
 }
 
 void C3dView::SelectBrush(CBrush* pBrush) {
-  if (m_pDC && pBrush) m_pDC->SelectObject(pBrush);
+  if (m_pDC && pBrush && !m_bKeepGdi) m_pDC->SelectObject(pBrush);
+}
+
+void C3dView::KeepGdiState(BOOL bKeep) {
+  if (!m_pDC) return;
+  if (bKeep) {
+    // Selecting the view's own objects and the previous ones back reads
+    // out what the context holds without changing it.
+    g_pKeptPen = m_pDC->SelectObject(&m_pen);
+    m_pDC->SelectObject(g_pKeptPen);
+    g_pKeptBrush = m_pDC->SelectObject(&m_brush);
+    m_pDC->SelectObject(g_pKeptBrush);
+    m_bKeepGdi = true;
+    return;
+  }
+  m_bKeepGdi = false;
+  SelectPen(g_pKeptPen);
+  SelectBrush(g_pKeptBrush);
+  g_pKeptPen = nullptr;
+  g_pKeptBrush = nullptr;
 }
 
 // ---------------------------------------------------------------------------
 // Lines
+
+void C3dView::BridgeTo(int x, int y) {
+  const int lx = m_lastPoint[0], ly = m_lastPoint[1];
+  if ((x < lx && y < ly) || (x > lx && y > ly)) {
+    m_pDC->LineTo(x, ly);
+  } else if ((x > lx && y < ly) || (x < lx && y > ly)) {
+    m_pDC->LineTo(lx, y);
+  }
+  m_pDC->LineTo(x, y);
+}
 
 void C3dView::LineTo(const C3dPoint& target) {
   C3dPoint a = m_current;
@@ -89,8 +142,8 @@ void C3dView::LineTo(const C3dPoint& target) {
     b = PlacePoint(b);
   }
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  WorldToDevice(a, x1, y1);
-  WorldToDevice(b, x2, y2);
+  WorldToLogical(a, x1, y1);
+  WorldToLogical(b, x2, y2);
   // A point that did not project to a number cannot be clipped or drawn.
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
   if (!ClipLine(x1, y1, x2, y2)) return;
@@ -98,24 +151,24 @@ void C3dView::LineTo(const C3dPoint& target) {
   RECT box{std::min(ix1, ix2) - 2, std::min(iy1, iy2) - 2, std::max(ix1, ix2) + 2,
            std::max(iy1, iy2) + 2};
   if (!m_pDC->RectVisible(box)) return;
-  switch (m_nPathMode) {
-    case 0:
-      m_pDC->MoveTo(ix1, iy1);
-      m_pDC->LineTo(ix2, iy2);
-      break;
-    case 1:
-      m_pDC->MoveTo(ix1, iy1);
-      m_pDC->LineTo(ix2, iy2);
-      m_nPathMode = 2;
-      m_bPathHasContent = true;
-      break;
-    default:
-      // The figure continues from the previous end.
-      m_pDC->LineTo(ix2, iy2);
-      break;
+  // The last point counts only while the context's pen still stands on it:
+  // m_pDC may have been pointed at another context since.
+  const POINT at = m_pDC->GetCurrentPosition();
+  const bool valid = (m_lastPoint[0] != kNoDevicePoint || m_lastPoint[1] != kNoDevicePoint) &&
+                     at.x == m_lastPoint[0] && at.y == m_lastPoint[1];
+  const bool joined = valid && m_lastPoint[0] == ix1 && m_lastPoint[1] == iy1;
+  if (m_nPathMode == 2 && valid) {
+    // Inside a fill the figure goes on: a gap is stepped over along the
+    // axes rather than opening a new figure.
+    if (!joined) BridgeTo(ix1, iy1);
+  } else if (!joined) {
+    m_pDC->MoveTo(ix1, iy1);
   }
-  m_lastPathPoint[0] = ix2;
-  m_lastPathPoint[1] = iy2;
+  if (m_nPathMode == 1) m_nPathMode = 2;
+  if (m_nPathMode != 0) m_bPathHasContent = true;
+  m_pDC->LineTo(ix2, iy2);
+  m_lastPoint[0] = ix2;
+  m_lastPoint[1] = iy2;
 }
 
 template <class Emit>
@@ -302,8 +355,17 @@ void C3dView::DrawCircle(const C3dPoint& centre, double radius) {
 void C3dView::DrawBezier(const C3dPoint& p0, const C3dPoint& p1, const C3dPoint& p2,
                          const C3dPoint& p3) {
   // Every piece carries the start's Z (the split points take it); only the
-  // curve's end keeps its own.
-  DrawBezierSegment(p0, p1, p2, p3, PixelsToWorld(1) / m_dScale, 0);
+  // curve's end keeps its own. A context on which one pixel is no logical
+  // unit asks for more pixels until the tolerance is positive.
+  double tolerance = 0;
+  for (int i = 1; i < 100 && !(tolerance > 0); ++i) tolerance = PixelsToWorld(i) / (i * m_dScale);
+  DrawBezierSegment(p0, p1, p2, p3, tolerance, 0);
+}
+
+void C3dView::DrawBezierSegment(double x0, double y0, double x1, double y1, double x2, double y2,
+                                double x3, double y3, double tolerance) {
+  DrawBezierSegment(C3dPoint(x0, y0, 0), C3dPoint(x1, y1, 0), C3dPoint(x2, y2, 0),
+                    C3dPoint(x3, y3, 0), tolerance, 0);
 }
 
 void C3dView::DrawBezierSegment(const C3dPoint& p0, const C3dPoint& p1, const C3dPoint& p2,
@@ -337,16 +399,30 @@ void C3dView::DrawBezierSegment(const C3dPoint& p0, const C3dPoint& p1, const C3
 // ---------------------------------------------------------------------------
 // Rectangles, markers, fills
 
-void C3dView::DrawRectangle(double x1, double y1, double x2, double y2) {
-  if (!m_pDC) return;
+int C3dView::DrawRectangle(double x1, double y1, double x2, double y2) {
+  if (!m_pDC) return 0;
   double ax = 0, ay = 0, bx = 0, by = 0;
-  WorldToDevice(C3dPoint(x1, y1, 0), ax, ay);
-  WorldToDevice(C3dPoint(x2, y2, 0), bx, by);
-  if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return;
+  WorldToLogical(C3dPoint(x1, y1, 0), ax, ay);
+  WorldToLogical(C3dPoint(x2, y2, 0), bx, by);
+  if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return 0;
   double l = std::min(ax, bx), r = std::max(ax, bx);
   double t = std::min(ay, by), b = std::max(ay, by);
-  if (!ClipRect(l, t, r, b)) return;
-  m_pDC->Rectangle(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
+  if (!ClipRect(l, t, r, b)) return 0;
+  return m_pDC->Rectangle(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
+                          static_cast<int>(b));
+}
+
+void C3dView::DrawGrip(const C3dPoint& p, int halfPixels) {
+  const double h = PixelSizeToWorld(halfPixels ? halfPixels : 2);
+  DrawRectangle(p.x - h, p.y - h, p.x + h, p.y + h);
+}
+
+void C3dView::DrawCross(const C3dPoint& p, int pixels) {
+  const double h = PixelsToWorld(pixels) / 2;
+  MoveTo(C3dPoint(p.x - h, p.y, p.z));
+  LineTo(C3dPoint(p.x + h, p.y, p.z));
+  MoveTo(C3dPoint(p.x, p.y - h, p.z));
+  LineTo(C3dPoint(p.x, p.y + h, p.z));
 }
 
 void C3dView::DrawPointBox(const C3dPoint& p, COLORREF color, int size) {
@@ -369,21 +445,36 @@ void C3dView::DrawCross(const C3dPoint& p) {
 }
 
 void C3dView::BeginFill() {
+  if (++m_nFillDepth != 1) return;
   m_nPathMode = 1;
   m_bPathHasContent = false;
+  m_lastPoint[0] = m_lastPoint[1] = kNoDevicePoint;
   if (!m_pDC) return;
   m_pDC->SetPolyFillMode(ALTERNATE);
   m_pDC->BeginPath();
 }
 
+void C3dView::CloseFigure() {
+  if (m_nPathMode == 0) return;
+  m_nPathMode = 3;
+  // The next segment opens a figure of its own.
+  m_lastPoint[0] = m_lastPoint[1] = kNoDevicePoint;
+  if (m_pDC) m_pDC->CloseFigure();
+}
+
 void C3dView::EndFill() {
-  m_nPathMode = 0;
+  if (m_nFillDepth <= 0) return;
+  if (--m_nFillDepth != 0) return;
+  m_nPathMode = 4;
+  m_lastPoint[0] = m_lastPoint[1] = kNoDevicePoint;
   if (!m_pDC) return;
   m_pDC->CloseFigure();
   m_pDC->EndPath();
 }
 
 void C3dView::FillPath(bool fillOnly) {
+  if (m_nFillDepth > 0) return;
+  m_nPathMode = 0;
   if (!m_pDC) return;
   if (m_bPathHasContent) {
     if (fillOnly) {
@@ -394,4 +485,41 @@ void C3dView::FillPath(bool fillOnly) {
   }
   m_bPathHasContent = false;
   m_pDC->AbortPath();
+}
+
+void C3dView::StrokePath() {
+  if (m_nFillDepth > 0) return;
+  m_nPathMode = 0;
+  if (!m_pDC) return;
+  if (m_bPathHasContent) m_pDC->StrokePath();
+  m_bPathHasContent = false;
+  m_pDC->AbortPath();
+}
+
+// ---------------------------------------------------------------------------
+// Invalidation
+
+void C3dView::InvalidateWorldRect(const C3dPoint& a, const C3dPoint& b) {
+  if (!m_pInvalidation) return;
+  double ax = 0, ay = 0, bx = 0, by = 0;
+  WorldToLogical(a, ax, ay);
+  WorldToLogical(b, bx, by);
+  if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return;
+  double l = std::min(ax, bx), r = std::max(ax, bx);
+  double t = std::min(ay, by), btm = std::max(ay, by);
+  if (!ClipRect(l, t, r, btm)) return;
+  RECT rect{Round(l), Round(t), Round(r), Round(btm)};
+  if (m_pDC) m_pDC->LPtoDP(&rect);
+  if (rect.left > rect.right) std::swap(rect.left, rect.right);
+  if (rect.top > rect.bottom) std::swap(rect.top, rect.bottom);
+  rect.left -= 1;
+  rect.top -= 1;
+  rect.right += 1;
+  rect.bottom += 1;
+  m_pInvalidation->InvalidateDeviceRect(rect, true);
+}
+
+void C3dView::InvalidateAroundPoint(const C3dPoint& p, int pixels) {
+  const double h = PixelsToWorld(pixels) * 0.5 + 1;
+  InvalidateWorldRect(C3dPoint(p.x - h, p.y - h, p.z), C3dPoint(p.x + h, p.y + h, p.z));
 }

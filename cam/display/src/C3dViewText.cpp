@@ -10,8 +10,23 @@
 namespace {
 
 StrokeFontFactory g_strokeFontFactory = nullptr;
+StrokeFontMessageHook g_strokeFontMessageHook = nullptr;
+
+// The offset from a text line to the one above it, at right angles to the
+// writing (angle in tenths of a degree).
+void LineStep(double h, int angle, double& dx, double& dy) {
+  const double a = (angle / 10.0 + 90.0) * quadrel::kPi / 180.0;
+  dx = h * std::cos(a);
+  dy = h * std::sin(a);
+}
 
 }  // namespace
+
+StrokeFontMessageHook SetStrokeFontMessageHook(StrokeFontMessageHook hook) {
+  StrokeFontMessageHook previous = g_strokeFontMessageHook;
+  g_strokeFontMessageHook = hook;
+  return previous;
+}
 
 StrokeFontFactory SetStrokeFontFactory(StrokeFontFactory factory) {
   StrokeFontFactory previous = g_strokeFontFactory;
@@ -23,11 +38,15 @@ CFont* C3dView::SelectPointFont(const LOGFONT& font, COLORREF color, UINT alignm
   m_bStrokeFont = false;
   LOGFONT request = font;
   request.lfHeight *= 10;  // tenths of a point
+  return SelectCachedFont(request, true, color, alignment | TA_BOTTOM);
+}
+
+CFont* C3dView::SelectCachedFont(const LOGFONT& request, bool bPoints, COLORREF color, UINT align) {
   if (!m_bFontValid || !SameLogFont(&request, m_pFontKey.get())) {
     if (!m_pFontKey) m_pFontKey = std::make_unique<LOGFONT>();
     if (m_bFontValid) m_font.DeleteObject();
     m_bFontValid = false;
-    if (m_font.CreatePointFontIndirect(request, m_pDC)) {
+    if (bPoints ? m_font.CreatePointFontIndirect(request, m_pDC) : m_font.CreateFontIndirect(request)) {
       m_bFontValid = true;
       *m_pFontKey = request;
     }
@@ -36,7 +55,7 @@ CFont* C3dView::SelectPointFont(const LOGFONT& font, COLORREF color, UINT alignm
   CFont* previous = m_pDC->SelectObject(&m_font);
   m_savedTextColor = m_pDC->SetTextColor(color);
   m_nSavedBkMode = m_pDC->SetBkMode(TRANSPARENT);
-  m_pDC->SetTextAlign(alignment | TA_BOTTOM);
+  m_pDC->SetTextAlign(align);
   return previous;
 }
 
@@ -47,18 +66,62 @@ CViewStrokeFont* C3dView::SelectStrokeFont(double height, double width, int angl
   m_bStrokeFont = false;
   if (!m_pStrokeFont && g_strokeFontFactory) m_pStrokeFont.reset(g_strokeFontFactory());
   if (!m_pStrokeFont) return nullptr;
-  if (m_pStrokeFont->LoadFont(name) != 0) {
+  const int error = m_pStrokeFont->LoadFont(name);
+  if (error != 0) {
     m_pStrokeFont.reset();
+    if (g_strokeFontMessageHook && (error == 1 || error == 2))
+      g_strokeFontMessageHook(error == 1 ? kStrokeFontMissing : kStrokeFontUnusable, name ? name : "");
     return nullptr;
   }
   m_pStrokeFont->Attribute(height, width, angle, style, value1, value2, value3);
   const double h = m_pStrokeFont->GetTextExtent("Gg").y;
-  const double a = (angle / 10.0 + 90.0) * quadrel::kPi / 180.0;
   lineHeight = h;
-  lineOffsetX = h * std::cos(a);
-  lineOffsetY = h * std::sin(a);
+  LineStep(h, angle, lineOffsetX, lineOffsetY);
   m_bStrokeFont = true;
   return m_pStrokeFont.get();
+}
+
+void C3dView::ReleaseStrokeFont() {
+  m_pStrokeFont.reset();
+  m_bStrokeFont = false;
+}
+
+CFont* C3dView::SelectTrueTypeFont(double height, int angle, COLORREF color, int alignment,
+                                   LOGFONT* pFont, double* pLineHeight, double* pDx, double* pDy) {
+  m_bStrokeFont = false;
+  UINT align = TA_LEFT;
+  if (alignment >= 1 && alignment <= 12) {
+    const int column = (alignment - 1) % 3;
+    align = column == 1 ? TA_CENTER : column == 2 ? TA_RIGHT : TA_LEFT;
+  }
+  LOGFONT request = pFont ? *pFont : LOGFONT{};
+  request.lfHeight = -Round(m_dScale * height);  // character height, logical units
+  request.lfEscapement = request.lfOrientation = -angle;
+  if (pFont) pFont->lfEscapement = pFont->lfOrientation = -angle;
+  CFont* previous = SelectCachedFont(request, false, color, align | TA_BOTTOM);
+  if (!m_pDC) return nullptr;
+  const double h = m_pDC->GetTextExtent("Gg").cy / m_dScale;
+  double dx = 0, dy = 0;
+  LineStep(h, angle, dx, dy);
+  if (pLineHeight) *pLineHeight = h;
+  if (pDx) *pDx = dx;
+  if (pDy) *pDy = dy;
+  return previous;
+}
+
+double C3dView::GetTextWidth(const char* text, int length) {
+  if (!text || length <= 0) return 0;
+  if (m_bStrokeFont && m_pStrokeFont) return m_pStrokeFont->GetTextExtent(CString(text, length)).x;
+  if (!m_pDC) return 0;
+  return m_pDC->GetTextExtent(text, length).cx / m_dScale;
+}
+
+double C3dView::GetStringWidth(const CString& text) {
+  return GetTextWidth(text.c_str(), text.GetLength());
+}
+
+void C3dView::StrokeOutlinePath() {
+  WithPixelPen(m_pDC->GetTextColor(), 0, [&] { m_pDC->StrokePath(); });
 }
 
 C3dPoint C3dView::DrawStrokeText(const C3dPoint& p, const CString& text, bool bDraw) {
@@ -76,7 +139,7 @@ void C3dView::RestoreFont(CFont* pFont) {
   m_pDC->SetBkMode(m_nSavedBkMode);
 }
 
-C3dPoint C3dView::DrawText(const C3dPoint& p, const CString& text, bool bDraw) {
+C3dPoint C3dView::DrawText(const C3dPoint& p, const CString& text, bool bDraw, bool bOutline) {
   if (m_bStrokeFont && m_pStrokeFont) return DrawStrokeText(p, text, bDraw);
   if (!m_pDC) return C3dPoint();
   if (text.IsEmpty()) {
@@ -86,14 +149,21 @@ C3dPoint C3dView::DrawText(const C3dPoint& p, const CString& text, bool bDraw) {
   const SIZE size = m_pDC->GetTextExtent(text);
   if (bDraw) {
     double x = 0, y = 0;
-    WorldToDevice(p, x, y);
+    WorldToLogical(p, x, y);
     // The text extends towards larger x and y from its reference point (left,
     // bottom alignment in a y-up map mode).
     double x1 = x, y1 = y, x2 = x + size.cx, y2 = y + size.cy;
     if (ClipRect(x1, y1, x2, y2)) {
       const RECT box{Round(x1), Round(y1), Round(x2), Round(y2)};
+      // Outlines need a path of their own, so text inside a fill is written.
+      const bool outline = (bOutline || m_bOutlineText) && !m_pDC->IsPathOpen();
       if (m_pDC->RectVisible(box)) {
+        if (outline) m_pDC->BeginPath();
         m_pDC->TextOut(Round(x), Round(y), text);
+        if (outline) {
+          m_pDC->EndPath();
+          StrokeOutlinePath();
+        }
         if (m_nPathMode != 0) m_bPathHasContent = true;
       }
     }

@@ -1,13 +1,76 @@
 #include "display/CLineType.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/CArchive.h"
+#include "core/CFile.h"
 #include "core/Exceptions.h"
+#include "sornex/XMLio.h"
 
 IMPLEMENT_SERIAL(CLineType, CObject, 1)
 
 CLineType::CLineType() : m_strName("NoName"), m_strPatternName("Solid") {}
+
+CLineType::CLineType(const CLineType& other)
+    : CObject(),
+      m_strName(other.m_strName),
+      m_strPatternName(other.m_strPatternName),
+      m_nFlags(other.m_nFlags),
+      m_nCount(other.m_nCount),
+      m_dPeriod(other.m_dPeriod),
+      m_positions(other.m_positions) {}
+
+std::vector<double> CLineType::GetElements() const {
+  std::vector<double> lengths(static_cast<size_t>(m_nCount));
+  for (size_t i = 0; i < lengths.size(); ++i) {
+    const double c = m_positions[i];
+    const double length = std::abs(c) - (i == 0 ? 0.0 : std::abs(m_positions[i - 1]));
+    lengths[i] = c < 0 ? -length : length;
+  }
+  return lengths;
+}
+
+int CLineType::GetPattern(BOOL bFill, double* lengths) const {
+  if (IsSolid()) return 0;
+  if (bFill && lengths) {
+    const std::vector<double> elements = GetElements();
+    std::copy(elements.begin(), elements.end(), lengths);
+  }
+  return m_nCount;
+}
+
+CString CLineType::GetPatternImage() const {
+  CString image;
+  for (double length : GetElements()) {
+    const double a = std::abs(length);
+    double whole = std::floor(a);
+    if (a - whole > 0.49) whole += 1;
+    // A huge element is not a picture: it stops at a length a line can hold.
+    const int count = static_cast<int>(std::clamp(whole, 1.0, 1000.0));
+    image += CString(length >= 0 ? '_' : ' ', count);
+  }
+  return image;
+}
+
+CString CLineType::GetListing(int indent) const {
+  CString text(' ', indent > 0 ? indent : 0);
+  text.AppendFormat("Linetype %24s ( %s )\n", m_strName.GetString(), m_strPatternName.GetString());
+  if (m_nCount <= 0) return text;
+  text += CString(' ', (indent > 0 ? indent : 0) + 2);
+  const std::vector<double> lengths = GetElements();
+  for (size_t i = 0; i < lengths.size(); ++i)
+    text.AppendFormat("%8.4f%s", lengths[i], i + 1 == lengths.size() ? "\n" : " ");
+  return text;
+}
+
+void CLineType::WriteListing(CStdioFile& file, int indent) const { file.WriteString(GetListing(indent)); }
+
+void CLineType::ExportXML(XML* doc, XMLElement* element) const {
+  XMLio::NewVariable(doc, element, "NAME", m_strName.GetString(), 0);
+  XMLio::NewVariable(doc, element, "DESCRIBE", m_strPatternName.GetString(), 0);
+  XMLio::NewVariable(doc, element, "IMAGE", GetPatternImage().GetString(), 0);
+}
 
 void CLineType::SetPattern(int nCount, const double* lengths) {
   m_nFlags |= LT_SOLID;

@@ -37,7 +37,7 @@ TEST(Projection, EveryPlaneOfTheDefaultBox) {
     C3dView view;
     EXPECT_EQ(view.SetViewPlane(c.plane), 0);
     double x = 0, y = 0;
-    view.WorldToDevice(c.world, x, y);
+    view.WorldToLogical(c.world, x, y);
     EXPECT_NEAR(x, c.x, kEps) << "plane " << c.plane;
     EXPECT_NEAR(y, c.y, kEps) << "plane " << c.plane;
   }
@@ -98,9 +98,9 @@ TEST(Projection, PrinterNegatesY) {
   C3dView view;
   view.m_pDC = &dc;
   double x, screenY, printerY;
-  view.WorldToDevice(C3dPoint(10, 20, 0), x, screenY);
+  view.WorldToLogical(C3dPoint(10, 20, 0), x, screenY);
   dc.SetPrinting(true);
-  view.WorldToDevice(C3dPoint(10, 20, 0), x, printerY);
+  view.WorldToLogical(C3dPoint(10, 20, 0), x, printerY);
   EXPECT_DOUBLE_EQ(printerY, -screenY);
 }
 
@@ -138,7 +138,7 @@ TEST(Projection, MetricModesScaleToMillimetres) {
   EXPECT_NEAR(view.PixelsToWorld(96), 10, kEps);
   // World bottom is the bottom of the screen.
   double x, y;
-  view.WorldToDevice(C3dPoint(-50, -50, 0), x, y);
+  view.WorldToLogical(C3dPoint(-50, -50, 0), x, y);
   POINT p{C3dView::Round(x), C3dView::Round(y)};
   dc.LPtoDP(&p);
   EXPECT_EQ(p, (POINT{0, 960}));

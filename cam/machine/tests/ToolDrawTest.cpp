@@ -79,9 +79,9 @@ TEST_F(ToolDrawTest, TheSymbolicSideFormStandsOnTheToolTip) {
   tool.SetMachineTool(&mt);
   tool.Draw(view, C3dPoint(100, 50, 0), 0x40);
   double x = 0, y = 0;
-  view.WorldToDevice(C3dPoint(100, 50, 0), x, y);
+  view.WorldToLogical(C3dPoint(100, 50, 0), x, y);
   const POINT tip{static_cast<LONG>(x), static_cast<LONG>(y)};
-  view.WorldToDevice(C3dPoint(110, 50, 6), x, y);
+  view.WorldToLogical(C3dPoint(110, 50, 6), x, y);
   const POINT edge{static_cast<LONG>(x), static_cast<LONG>(y)};
   const auto lines = dc.Lines();
   ASSERT_GE(lines.size(), 3u);

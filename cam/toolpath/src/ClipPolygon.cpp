@@ -54,6 +54,10 @@ bool CClipPolygon::AddPoints(const C3dPoint* points, int count) {
   return true;
 }
 
+void CClipPolygon::RemoveLast() {
+  if (!m_Points.IsEmpty()) m_Points.RemoveAt(m_Points.GetSize() - 1);
+}
+
 bool CClipPolygon::SetFromGeometry(const CGeometry& geometry) {
   m_Points.RemoveAll();
   m_pList = nullptr;
@@ -165,6 +169,13 @@ int CClipPolygon::ComputeAreaAndCentroid(const CArray<C3dPoint>& points, C3dPoin
 
 int CClipPolygon::GetCentroid(C3dPoint& centroid, double& area) const {
   return ComputeAreaAndCentroid(m_Points, centroid, area);
+}
+
+int CClipPolygon::GetOrientation() const {
+  C3dPoint centroid;
+  double area = 0.0;
+  if (GetCentroid(centroid, area) != kAreaOk) return kDegenerate;
+  return area > 0.0 ? kAnticlockwise : kClockwise;
 }
 
 double CClipPolygon::GetMaxRadius(C3dPoint& centroid) const {

@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "GeometryTestSupport.h"
+#include "core/RecordingDC.h"
+#include "display/C3dView.h"
 #include "quadrel/C3dRect.h"
 #include "toolpath/Geometry.h"
 #include "toolpath/LinkList.h"
@@ -194,4 +198,83 @@ TEST(SpanRangeTest, DirectionClosureAndExtentOfARun) {
   EXPECT_EQ(GetSpanRangeDirection(open.GetHeadNode(), open.GetTailNode(), closed, extent), 2);
   EXPECT_EQ(closed, 0);
   g_dGapTolerance = saved;
+}
+
+TEST(ClipPolygonTest, FencePicksInsideOrientationAndUndo) {
+  const CClipPolygon square = Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  const CClipPolygon triangle = Polygon({{0, 0}, {2, 0}, {0, 2}});
+  struct Case {
+    const CClipPolygon* polygon;
+    C3dPoint p;
+    bool inside;
+  } cases[] = {
+      {&square, {0.5, 0.5}, true},
+      {&square, {0.5, 1.5}, false},
+      {&square, {1.5, 0.5}, false},
+      {&triangle, {0.2, 1.0}, true},  // its ray crosses only the closing edge
+      {&triangle, {1.5, 1.5}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.polygon->IsInside(c.p), c.inside) << c.p.x << "," << c.p.y;
+
+  C3dPoint centroid;
+  double area = 0;
+  ASSERT_EQ(square.GetCentroid(centroid, area), CClipPolygon::kAreaOk);
+  EXPECT_EQ(centroid, C3dPoint(0.5, 0.5, 0));
+  EXPECT_EQ(area, 1.0);
+  EXPECT_EQ(square.GetOrientation(), CClipPolygon::kAnticlockwise);
+  EXPECT_EQ(Polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}}).GetOrientation(), CClipPolygon::kClockwise);
+  EXPECT_EQ(Polygon({{0, 0}, {1, 1}, {2, 2}}).GetOrientation(), CClipPolygon::kDegenerate);
+  EXPECT_EQ(Polygon({{0, 0}, {1, 1}}).GetOrientation(), CClipPolygon::kDegenerate);
+
+  // Undoing the last pick.
+  CClipPolygon fence = Polygon({{0, 0}, {1, 0}, {5, 5}});
+  fence.RemoveLast();
+  EXPECT_EQ(fence.GetCount(), 2);
+  EXPECT_EQ(fence.GetPoint(1), C3dPoint(1, 0, 0));
+  fence.RemoveLast();
+  fence.RemoveLast();
+  fence.RemoveLast();  // nothing left to drop
+  EXPECT_EQ(fence.GetCount(), 0);
+}
+
+TEST(ClipPolygonTest, FenceDrawing) {
+  CRecordingDC dc(1000, 1000, 96);
+  C3dView view;
+  view.m_pDC = &dc;
+  view.SetViewport(0, 0, 1000, 1000);
+  view.SetWorldWindow(0, 0, 1000, 1000);
+  view.SetClipRect(0, 0, 1000, 1000);
+  auto segments = [&] {
+    std::vector<std::pair<POINT, POINT>> out;
+    for (const auto& r : dc.Lines()) {
+      EXPECT_EQ(r.pen.lopnStyle, PS_DASH);
+      EXPECT_EQ(r.pen.lopnWidth, 0);
+      EXPECT_EQ(r.pen.lopnColor, RGB(255, 0, 0));
+      out.emplace_back(r.from, r.to);
+    }
+    return out;
+  };
+  using Segments = std::vector<std::pair<POINT, POINT>>;
+
+  // Two picks closed: their edge and the rectangle they span.
+  CClipPolygon two = Polygon({{10, 10}, {50, 30}});
+  two.Draw(&view, RGB(255, 0, 0), TRUE);
+  const Segments rectangle = {{{10, 10}, {50, 30}}, {{50, 30}, {50, 10}}, {{50, 10}, {10, 10}},
+                              {{10, 10}, {10, 30}}, {{10, 30}, {50, 30}}};
+  EXPECT_EQ(segments(), rectangle);
+  EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
+
+  dc.Clear();
+  CClipPolygon three = Polygon({{10, 10}, {50, 10}, {50, 40}});
+  three.Draw(&view, RGB(255, 0, 0), FALSE);
+  EXPECT_EQ(segments(), (Segments{{{10, 10}, {50, 10}}, {{50, 10}, {50, 40}}}));
+  dc.Clear();
+  three.Draw(&view, RGB(255, 0, 0), TRUE);
+  EXPECT_EQ(segments().back(), (std::pair<POINT, POINT>{{50, 40}, {10, 10}}));
+  dc.Clear();
+  three.DrawLastEdge(&view, RGB(255, 0, 0));
+  EXPECT_EQ(segments(), (Segments{{{50, 10}, {50, 40}}}));
+  dc.Clear();
+  Polygon({{10, 10}}).DrawLastEdge(&view, RGB(255, 0, 0));
+  EXPECT_TRUE(dc.Records().empty());
 }

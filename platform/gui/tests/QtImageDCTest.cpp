@@ -138,7 +138,7 @@ TEST(QtImageDC, TextIsMeasuredAndDrawnInsideItsBox) {
 // World point to the device pixel it is drawn at.
 POINT PixelOf(const C3dView& view, const CDC& dc, const C3dPoint& p) {
   double x = 0, y = 0;
-  view.WorldToDevice(p, x, y);
+  view.WorldToLogical(p, x, y);
   POINT pt{C3dView::Round(x), C3dView::Round(y)};
   dc.LPtoDP(&pt);
   return pt;
@@ -153,6 +153,35 @@ bool NearColour(const CQtImageDC& dc, POINT p, COLORREF colour) {
     }
   }
   return false;
+}
+
+TEST(QtImageDC, CrossHairAndMarkerDrawnTwiceLeaveThePicture) {
+  CQtImageDC dc(120, 90);
+  C3dView view;
+  view.m_pDC = &dc;
+  ASSERT_EQ(SetUpPicture(view, C3dPoint(0, 0, 0), C3dPoint(120, 90, 0), 1), 0);
+  view.SetPen(PS_SOLID, 0, kBlue);
+  view.DrawCircle(C3dPoint(60, 45, 0), 20);
+  const QImage before = dc.GetImage().copy();
+
+  POINT at{0, 0};
+  int device[2] = {};
+  view.WorldToDevice(C3dPoint(50, 40, 0), device);
+  at = POINT{device[0], device[1]};
+  dc.DPtoLP(&at);
+  const RECT client{0, 0, 120, 90};
+  view.DrawCrossHair(&at, &client);
+  EXPECT_NE(dc.GetImage(), before);
+  view.DrawCrossHair(&at, &client);
+  EXPECT_EQ(dc.GetImage(), before);
+
+  view.SetMarkerVector(30, 10);
+  view.SetMarkerPoint(C3dPoint(20, 20, 0));
+  view.ShowMarker();
+  view.ShowMarker();  // shown already: not drawn again
+  EXPECT_NE(dc.GetImage(), before);
+  view.HideMarker();
+  EXPECT_EQ(dc.GetImage(), before);
 }
 
 TEST(QtImageDC, ContourWithToolpathToPng) {

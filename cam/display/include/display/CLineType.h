@@ -9,6 +9,10 @@
 #include "core/CObject.h"
 #include "core/CString.h"
 
+class CStdioFile;
+class XML;
+struct XMLElement;
+
 class CLineType : public CObject {
   DECLARE_SERIAL(CLineType)
 
@@ -20,6 +24,8 @@ class CLineType : public CObject {
 
   CLineType();
   ~CLineType() override = default;
+  // Name, pattern name, flags, count, period and positions.
+  CLineType(const CLineType& other);
 
   void SetPattern(int nCount, const double* lengths);
   void SetName(const CString& name) { m_strName = name; }
@@ -33,6 +39,19 @@ class CLineType : public CObject {
   double GetPeriod() const { return m_dPeriod; }
   // Cumulative end of element i (negative for a gap).
   double GetPosition(int i) const { return m_positions[static_cast<size_t>(i)]; }
+  // 0 for a solid line type, else the element count; with bFill the signed
+  // element lengths are written to lengths.
+  int GetPattern(BOOL bFill, double* lengths) const;
+  // Underscores for each dash, blanks for each gap, one per world unit of
+  // the element (rounded up from .49, at least one): the pattern as the
+  // drawing script and XML forms carry it.
+  CString GetPatternImage() const;
+  // The listing: "Linetype <name> ( <pattern name> )", then the signed
+  // element lengths on one line, indent + 2 blanks in.
+  CString GetListing(int indent) const;
+  void WriteListing(CStdioFile& file, int indent) const;
+  // "NAME", "DESCRIBE" (the pattern name) and "IMAGE" on the element.
+  void ExportXML(XML* doc, XMLElement* element) const;
 
   // A 32-bit 0, name, pattern name, flags, count, period, then the positions
   // as a counted array of doubles. A record whose count, period or positions
@@ -41,6 +60,9 @@ class CLineType : public CObject {
   void Serialize(CArchive& ar) override;
 
  private:
+  // The signed element lengths.
+  std::vector<double> GetElements() const;
+
   CString m_strName;
   CString m_strPatternName;
   int m_nFlags = 12;

@@ -12,7 +12,8 @@ class C3dView;
 class CViewStrokeFont {
  public:
   virtual ~CViewStrokeFont() = default;
-  // Loads the named font; 0 on success, else an error code.
+  // Loads the named font; 0 on success, else an error code (1 the file is
+  // missing, 2 it is not a usable font).
   virtual int LoadFont(const char* name) = 0;
   // Height and width in world units, angle in tenths of a degree, style and
   // three further values as the font takes them.
@@ -28,3 +29,12 @@ using StrokeFontFactory = CViewStrokeFont* (*)();
 // Installs the factory; returns the one installed before (null: none, and
 // views have no stroke font).
 StrokeFontFactory SetStrokeFontFactory(StrokeFontFactory factory);
+
+// What a view reports when a stroke font cannot be loaded: the message id
+// (kStrokeFontMissing for a missing file, kStrokeFontUnusable for one that
+// is not a font) and the font name. Without a hook the view stays silent
+// and text keeps the point font; a program installs one to tell the user.
+enum : unsigned { kStrokeFontMissing = 34308, kStrokeFontUnusable = 34309 };
+using StrokeFontMessageHook = void (*)(unsigned id, const char* fontName);
+// Installs the hook; returns the one installed before.
+StrokeFontMessageHook SetStrokeFontMessageHook(StrokeFontMessageHook hook);

@@ -17,6 +17,7 @@
 #include "toolpath/Span.h"
 
 class C3dRect;
+class C3dView;
 class CGeometry;
 class CLinkList;
 struct CLinkNode;
@@ -43,6 +44,8 @@ class CClipPolygon {
   void RemoveAll();
   bool AddPoint(const C3dPoint& p);
   bool AddPoints(const C3dPoint* points, int count);
+  // Drops the last point, if any.
+  void RemoveLast();
   // The geometry's points: its first start when it is open, then every
   // span's end (arcs and Béziers chorded). False, empty, on lack of memory.
   bool SetFromGeometry(const CGeometry& geometry);
@@ -68,6 +71,9 @@ class CClipPolygon {
   static int ComputeAreaAndCentroid(const CArray<C3dPoint>& points, C3dPoint& centroid,
                                     double& area);
   int GetCentroid(C3dPoint& centroid, double& area) const;
+  // Results of GetOrientation.
+  enum : int { kDegenerate = 0, kClockwise = 1, kAnticlockwise = 2 };
+  int GetOrientation() const;
   // Greatest distance of a point from the centroid (0 for no points).
   double GetMaxRadius(C3dPoint& centroid) const;
   // Least and greatest distance from the centroid to the line of an edge.
@@ -109,6 +115,14 @@ class CClipPolygon {
   // Keeps the parts of list inside the polygon and bridges the gaps along
   // the rectangle.
   bool ClipList(CLinkList& list, const C3dRect& rect) const;
+
+  // ---- Drawing -------------------------------------------------------------------
+  // The edges as dashed one-pixel lines in the colour, with R2_COPYPEN left
+  // set. Closed: also the closing edge, and two points show the rectangle
+  // they span besides their edge.
+  void Draw(C3dView* pView, COLORREF color, BOOL bClosed) const;
+  // The edge between the last two points (a rubber band after each pick).
+  void DrawLastEdge(C3dView* pView, COLORREF color) const;
 
   // ---- Helpers ------------------------------------------------------------------
   static double GetChordStep(double radius);
