@@ -355,12 +355,18 @@ int CVelderDoc::CollectUsedLayers(CObList& list) const { return CollectMarked(m_
 
 int CVelderDoc::CollectUsedTextStyles(CObList& list) const { return CollectMarked(m_TextStyles, list); }
 
+int CVelderDoc::CollectUsedLineTypes(CObList& list) const { return CollectMarked(m_LineTypes, list); }
+
 void CVelderDoc::ClearLayerMarks() {
   for (CVelderLayer* l : m_Layers) l->SetInUse(0);
 }
 
 void CVelderDoc::ClearTextStyleMarks() {
   for (CTextStyle* s : m_TextStyles) s->SetInUse(0);
+}
+
+void CVelderDoc::ClearLineTypeMarks() {
+  for (CLineType* t : m_LineTypes) t->SetInUse(0);
 }
 
 // ---- Viewports

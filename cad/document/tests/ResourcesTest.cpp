@@ -269,4 +269,22 @@ TEST_F(ResourcesTest, MergeLayersIntoFirstMovesEntitiesAndKeepsNoStalePointers) 
   EXPECT_FALSE(first->IsInUse());
 }
 
+// The line-type mark is the flags' bit of value 1: it leaves the pattern bits
+// alone and is found and cleared like the other resources' marks.
+TEST_F(ResourcesTest, LineTypeMarksAreTheLowFlagBit) {
+  CVelderDoc doc;
+  doc.OnNewDocument();
+  CLineType* dashed = doc.GetLineType(1);
+  ASSERT_NE(dashed, nullptr);
+  const int flags = dashed->GetFlags();
+  dashed->SetInUse(1);
+  EXPECT_EQ(dashed->GetFlags(), flags | 1);
+  CObList used;
+  EXPECT_EQ(doc.CollectUsedLineTypes(used), 1);
+  EXPECT_EQ(used.GetHead(), dashed);
+  doc.ClearLineTypeMarks();
+  EXPECT_EQ(dashed->GetFlags(), flags);
+  EXPECT_EQ(doc.CollectUsedLineTypes(used), 0);
+}
+
 }  // namespace

@@ -168,8 +168,10 @@ class CVelderDoc : public CObject, public IVelderDocument {
   // ---- In-use marks ------------------------------------------------------------------
   int CollectUsedLayers(CObList& list) const;
   int CollectUsedTextStyles(CObList& list) const;
+  int CollectUsedLineTypes(CObList& list) const;
   void ClearLayerMarks();
   void ClearTextStyleMarks();
+  void ClearLineTypeMarks();
 
   // ---- Viewports ------------------------------------------------------------------------
   void AddViewport(CViewport* viewport) override;

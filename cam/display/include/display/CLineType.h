@@ -18,6 +18,7 @@ class CLineType : public CObject {
 
  public:
   enum : int {
+    LT_IN_USE = 0x1,     // in-use mark of the CAD program's copy of a selection
     LT_SET = 0x2 | 0x4,  // set by SetPattern; kept in the file
     LT_SOLID = 0x8,      // no gap: draw solid
   };
@@ -35,6 +36,8 @@ class CLineType : public CObject {
   const CString& GetPatternName() const { return m_strPatternName; }
   int GetFlags() const { return m_nFlags; }
   bool IsSolid() const { return (m_nFlags & LT_SOLID) != 0; }
+  int IsInUse() const { return (m_nFlags & LT_IN_USE) != 0; }
+  void SetInUse(int on) { m_nFlags = on ? (m_nFlags | LT_IN_USE) : (m_nFlags & ~LT_IN_USE); }
   int GetCount() const { return m_nCount; }
   double GetPeriod() const { return m_dPeriod; }
   // Cumulative end of element i (negative for a gap).
