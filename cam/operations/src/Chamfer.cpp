@@ -238,7 +238,7 @@ int CNC_Chamfer::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL b
       resetPartial();
       m_nEndSpan = 999;
       if (CountNames(m_strContour) == 1)
-        if (const CGeometry* contour = doc->FindGeometry(m_strContour.GetString(), CGeometry::kContour))
+        if (const CGeometry* contour = doc->FindGeometry(GetNameAt(m_strContour, 0).GetString(), CGeometry::kContour))
           m_nEndSpan = contour->GetCount();
     } else if (q == 5) {
       m_ptFrom = doc->GetPickedPoint();

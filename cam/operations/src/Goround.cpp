@@ -520,7 +520,10 @@ int CNC_Goround::GoroundLevel(CNcDocument* pDoc, CGeometry* geometry, double top
   const bool zProfile = m_nProfileMode == 3 && !m_strProfile.IsEmpty();
   if (zProfile) {
     steps.reset(BuildProfileSteps(pDoc));
-    if (!steps) return 0;
+    if (!steps) {
+      g_AbortFlag = true;  // reported there; nothing may follow the message
+      return 0;
+    }
   }
   CMachineToolLink link(*pMcn);
   CPathEngine engine(&link);

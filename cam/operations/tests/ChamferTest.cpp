@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "OpsTestSupport.h"
+#include "SheetHostSupport.h"
 #include "core/CArchive.h"
 #include "core/CFile.h"
+#include "model/UnitFormat.h"
 #include "operations/Chamfer.h"
 
 namespace {
@@ -113,4 +115,89 @@ TEST_F(ChamferTest, FlagWordAndPointInTheRecord) {
     plain.Serialize(ar);
   }
   EXPECT_EQ(plainFile.GetLength(), static_cast<ULONGLONG>(4 + 32 + 4 + 16 + 48 + 32));
+}
+
+// The edit road over its pick cycles: a new chamfer takes the document's
+// first contour, asks for another contour, then for the From point, and
+// each pick comes back into the fields it belongs to.
+TEST_F(ChamferTest, EditTakesPicksBackOverItsCycles) {
+  doc.AddContour("FIRST", {C3dPoint(0, 0), C3dPoint(10, 0), C3dPoint(10, 10)}, 1.0, 0.5);
+  doc.AddContour("SECOND", {C3dPoint(0, 0), C3dPoint(5, 0), C3dPoint(5, 5), C3dPoint(0, 5)}, -2.0, 1.5);
+  RecordingSheetHost<CChamferSheetFields> host;
+  CScopedNcEditHost scope(host);
+  CNC_Chamfer op("", 0.0, 0.0, 0.0);
+  op.m_nStartSpan = 2;
+  op.m_dStartPos = 0.5;
+  doc.secondPick = 7;
+  int pick = 0, prompt = 0;
+
+  // New: the first contour; no lead distances, so no lead types.
+  host.result = NC_DIALOG_PICK;
+  host.user = [](CChamferSheetFields& f) {
+    EXPECT_EQ(f.contour, "FIRST");
+    EXPECT_EQ(f.endSpan, 2);
+    EXPECT_EQ(f.startSpan, 1);
+    EXPECT_EQ(f.leadInType, 0);
+    EXPECT_EQ(f.leadOutType, 0);
+    EXPECT_EQ(f.traverseAtClearPlane, 1);
+    f.contourPick = 0x10020;
+  };
+  EXPECT_EQ(op.Edit(&doc, pick, prompt, TRUE), NC_DIALOG_PICK);
+  EXPECT_EQ(host.shown, 199u);
+  EXPECT_EQ(pick, 0x10020);
+  EXPECT_EQ(prompt, 33875);
+  EXPECT_EQ(doc.pickFilter, 16);
+  EXPECT_EQ(doc.secondPick, 0u);
+  EXPECT_EQ(op.m_dWorkSurface, 1.0);
+  EXPECT_EQ(op.m_dDepth, 0.5);
+  EXPECT_EQ(op.m_dFeedPlane, 2.0);
+
+  // The contour picked: its levels and span count; then the From point asked.
+  doc.pickWord = 1u << 16;
+  doc.pickedText = " SECOND";
+  op.m_nStartSpan = 3;
+  host.user = [](CChamferSheetFields& f) {
+    EXPECT_EQ(f.contour, " SECOND");
+    EXPECT_EQ(f.endSpan, 3);
+    EXPECT_EQ(f.startSpan, 1);
+    f.fromPick = 0x50010;
+  };
+  EXPECT_EQ(op.Edit(&doc, pick, prompt, FALSE), NC_DIALOG_PICK);
+  EXPECT_EQ(pick, 0x50010);
+  EXPECT_EQ(prompt, 33882);
+  EXPECT_EQ(doc.pickFilter, 0);
+  EXPECT_EQ(op.m_dWorkSurface, -2.0);
+  EXPECT_EQ(op.m_dDepth, 1.5);
+
+  // The point picked; OK with the box of the clear plane cleared: the
+  // traverse goes to the feed-change plane and the point keeps no Z.
+  doc.pickWord = 5u << 16;
+  doc.pickedText = "x";
+  doc.pickedPoint = C3dPoint(7, 8, 9);
+  host.result = NC_DIALOG_OK;
+  host.user = [](CChamferSheetFields& f) {
+    EXPECT_EQ(f.fromX, 7.0);
+    EXPECT_EQ(f.fromY, 8.0);
+    f.traverseAtClearPlane = 0;
+    f.useFromPoint = 1;
+  };
+  pick = prompt = 0;
+  EXPECT_EQ(op.Edit(&doc, pick, prompt, FALSE), NC_DIALOG_OK);
+  EXPECT_EQ(pick, 0);
+  EXPECT_EQ(op.m_bTraverseAtFeedPlane, 1);
+  EXPECT_EQ(op.m_bUseFromPoint, 1);
+  EXPECT_EQ(op.m_ptFrom.x, 7.0);
+  EXPECT_EQ(op.m_ptFrom.z, 0.0);
+
+  // Cancel: what the user changed in the sheet stays out.
+  doc.pickedText.Empty();
+  host.result = NC_DIALOG_CANCEL;
+  host.user = [](CChamferSheetFields& f) {
+    f.depth = 99;
+    f.side = 1;
+  };
+  EXPECT_EQ(op.Edit(&doc, pick, prompt, FALSE), NC_DIALOG_CANCEL);
+  EXPECT_EQ(op.m_dDepth, 1.5);
+  EXPECT_EQ(op.m_nSide, -1);
+  SetExpressionDocument(nullptr);
 }

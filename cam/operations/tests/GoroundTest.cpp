@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 
 #include "OpsTestSupport.h"
+#include "SheetHostSupport.h"
 #include "core/CArchive.h"
 #include "core/CFile.h"
 #include "core/MergeSpans.h"
@@ -288,26 +288,9 @@ TEST_F(GoroundTest, PercentsFollowThePositionsWhenStored) {
   EXPECT_EQ(two.m_nStartPercent, 0);
 }
 
-namespace {
-
-// Plays the user: records the sheet, changes its fields, answers.
-class SheetHost : public CNcEditHost {
- public:
-  int result = NC_DIALOG_OK;
-  std::function<void(CGoroundSheetFields&)> user;
-  UINT shown = 0;
-  int RunDialog(CNcDocument*, CNcDialogFields& fields) override {
-    shown = fields.nDialogId;
-    if (auto* sheet = dynamic_cast<CGoroundSheetFields*>(&fields); sheet && user) user(*sheet);
-    return result;
-  }
-};
-
-}  // namespace
-
 TEST_F(GoroundTest, EditTakesTheDefaultContourAndAsksForPicks) {
   doc.AddContour("FIRST", {C3dPoint(0, 0), C3dPoint(10, 0), C3dPoint(10, 10)}, 1.0, 6.0);
-  SheetHost host;
+  RecordingSheetHost<CGoroundSheetFields> host;
   CScopedNcEditHost scope(host);
   CNC_Goround op("", 0, 0, 0, 0.01, &mt);
   op.m_dLeadInDist = 0.0;  // clears its lead type
