@@ -10,6 +10,7 @@
 #include "core/CFile.h"
 #include "core/Collections.h"
 #include "core/MessageHelpers.h"
+#include "core/OutOfMemory.h"
 #include "core/StringTable.h"
 #include "model/FieldTable.h"
 #include "model/MachineCodes.h"
@@ -330,6 +331,7 @@ CNC_Data* CNC_Goround::Clone() {
   try {
     return new CNC_Goround(*this);
   } catch (const std::bad_alloc&) {
+    ShowOutOfMemoryMessage();
     return nullptr;
   }
 }
@@ -403,7 +405,11 @@ void CNC_Goround::Execute(CNcDocument* pDoc) {
       if (m_bJoinContours || g_AbortFlag) break;
     }
   }
-  if (m_dCutDepth > 0.0) pMcn->SetCutdepth(savedCutDepth);
+  if (m_dCutDepth > 0.0) {
+    // After a refusal's message nothing is written: the value alone returns.
+    if (g_AbortFlag) pMcn->dblCutDepth = savedCutDepth;
+    else pMcn->SetCutdepth(savedCutDepth);
+  }
 }
 
 void CNC_Goround::MachineContour(CNcDocument* pDoc, CGeometry* geometry) {
@@ -449,6 +455,7 @@ void CNC_Goround::MachineContour(CNcDocument* pDoc, CGeometry* geometry) {
     }
     if (m_nProfileMode == 2) m_dFinishXY += std::fabs(std::tan(angle) * step);
     const int moved = GoroundLevelReversed(m_bAlternateDirection && (i % 2) == 1, pDoc, geometry, top, depth, first);
+    if (g_AbortFlag) break;  // nothing follows a refusal's message
     if ((i < n - 1 || finishPerLevel) && !s_bClosedContour && !m_bAlternateDirection &&
         !(finishPerLevel && m_bFinishReverse))
       pMcn->GotoZ(RetractZ(), FALSE);
@@ -460,6 +467,7 @@ void CNC_Goround::MachineContour(CNcDocument* pDoc, CGeometry* geometry) {
       if (m_bFinishReverse) SwapSideAndDirection(m_nSide, m_nDirection);
       m_dFinishXY -= allowance;
       if (GoroundLevel(pDoc, geometry, top, depth, first)) first = 0;
+      if (g_AbortFlag) break;
     }
     if (finishPerLevel && i < n - 1 && !s_bClosedContour && !m_bFinishReverse) pMcn->GotoZ(RetractZ(), FALSE);
   }
@@ -684,8 +692,13 @@ void CNC_Goround::TaperFinish(CNcDocument* pDoc, CGeometry* geometry) {
   engine.ClearArea((k + m_dFinishXY - correction) * m_nSide, &topList, false, false);
   engine.SetContourZ(m_dWorkSurface - m_dDepth + m_dFinishZ);
   if (engine.ClearArea((m_dFinishXY + k + std::fabs(std::tan(angle) * m_dDepth) - correction) * m_nSide, &bottomList,
-                       true, false) != 0)
+                       true, false) != 0) {
+    // No wall is stroked after the offset's message.
     g_AbortFlag = true;
+    topList.RemoveAll();
+    bottomList.RemoveAll();
+    return;
+  }
   m_nSide = keepSide.Saved();
   m_nDirection = keepDirection.Saved();
   if (!ReportEngineStatus(engine.TaperBetweenContours(topList, bottomList))) g_AbortFlag = true;
@@ -726,9 +739,10 @@ int CNC_Goround::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL b
           m_nEndSpan = contour->GetCount();
     } else if (kind == 3) {
       m_strProfile = doc->GetPickedText();
+    } else if (kind == 5) {
+      m_ptFrom = doc->GetPickedPoint();
     }
   }
-  if (doc && (doc->GetPickWord() >> 16) == 5) m_ptFrom = doc->GetPickedPoint();
   if (!(m_dLeadInDist > 0.0)) m_nLeadInType = 0;
   if (!(m_dLeadOutDist > 0.0)) m_nLeadOutType = 0;
 

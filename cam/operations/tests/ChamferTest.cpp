@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "OpsTestSupport.h"
 #include "SheetHostSupport.h"
@@ -200,4 +202,26 @@ TEST_F(ChamferTest, EditTakesPicksBackOverItsCycles) {
   EXPECT_EQ(op.m_dDepth, 1.5);
   EXPECT_EQ(op.m_nSide, -1);
   SetExpressionDocument(nullptr);
+}
+
+// With finishing passes the last level alternates: roughing band 1 (the
+// allowance left), its finishing pass (none left), roughing band 2, its
+// finishing pass; the earlier levels have no finishing pass.
+TEST_F(ChamferTest, FinishingPassesFollowEachBandOfTheLastLevel) {
+  AddBox();
+  StartChamferTool();
+  CNC_Chamfer op = Chamfer(6);
+  op.m_dFinishXY = 0.2;
+  op.m_bFinishPasses = 1;
+  op.Execute(&doc);
+  ASSERT_FALSE(g_AbortFlag) << ::testing::PrintToString(messages.Ids());
+  std::vector<std::pair<double, double>> passes;  // (tip depth, allowance)
+  double allowance = 0.0;
+  for (CCLdata* record : mt.clList) {
+    if (const auto* f = dynamic_cast<const CCL_Fincut*>(record)) allowance = std::round(f->m_dXY * 1e9) / 1e9;
+    if (const auto* d = dynamic_cast<const CCL_Depth*>(record)) passes.emplace_back(d->m_dValue, allowance);
+  }
+  EXPECT_EQ(passes, (std::vector<std::pair<double, double>>{
+                        {3.5, -3.3}, {3.5, -6.3}, {3.5, -6.5}, {6.5, -3.3}, {6.5, -3.5}}));
+  EXPECT_EQ(CheckClList(mt.clList), std::vector<std::string>{});
 }

@@ -183,3 +183,21 @@ TEST_F(GoroundPathsTest, TaperLevelsAndThreeAxisFinish) {
     EXPECT_EQ(CheckClList(mt.clList), std::vector<std::string>{}) << c.what;
   }
 }
+
+// A pocket too narrow for the wall's bottom offset: the taper routine's
+// message, the abort flag and no stroke.
+TEST_F(GoroundPathsTest, TaperFinishOfAWallThatVanishesAtTheBottom) {
+  doc.AddContour("BOX", {C3dPoint(0, 0), C3dPoint(12, 0), C3dPoint(12, 12), C3dPoint(0, 12), C3dPoint(0, 0)});
+  StartEndMill(0.0);
+  CNC_Goround op = Profile();
+  op.m_strContour = "BOX";
+  op.m_nEndSpan = 4;
+  op.m_nProfileMode = 2;
+  op.m_dTaperAngle = 30;  // inside by 5 at the top, by 8.5 at the bottom
+  op.m_b3AxisFinish = 1;
+  op.m_bFinishOnly = 1;
+  op.Execute(&doc);
+  EXPECT_EQ(messages.Ids(), std::vector<UINT>{33650});
+  EXPECT_TRUE(g_AbortFlag);
+  EXPECT_EQ(Count("GOTO"), 0);
+}

@@ -364,13 +364,89 @@ TEST_F(GoroundTest, VersionFourRecordOfKindSixteen) {
 
 TEST_F(GoroundTest, NothingFollowsAnEngineRefusal) {
   doc.AddContour("A", {C3dPoint(0, 0), C3dPoint(50, 0)});
-  StartMill();
-  CNC_Goround op = Profile("A");
-  op.m_nEndSpan = 5;  // beyond the contour: the loader refuses
-  op.Execute(&doc);
-  EXPECT_EQ(messages.Ids(), std::vector<UINT>{33527});
-  EXPECT_TRUE(g_AbortFlag);
-  ASSERT_FALSE(Keywords().empty());
-  EXPECT_EQ(Keywords().back(), "GOROUND");  // no PSPROG 0, no retract after it
-  EXPECT_EQ(Count("GOTO"), 0);
+  const struct {
+    const char* what;
+    double cutDepth;  // of the operation; the tool's is 30
+  } cases[] = {{"one level", 0.0}, {"two levels in their own cut depth", 5.0}};
+  for (const auto& c : cases) {
+    StartMill();
+    messages.Clear();
+    g_AbortFlag = false;
+    CNC_Goround op = Profile("A");
+    op.m_dCutDepth = c.cutDepth;
+    op.m_nEndSpan = 5;  // beyond the contour: the loader refuses
+    op.Execute(&doc);
+    EXPECT_EQ(messages.Ids(), std::vector<UINT>{33527}) << c.what;
+    EXPECT_TRUE(g_AbortFlag);
+    ASSERT_FALSE(Keywords().empty());
+    // No retract between the levels, no PSPROG 0, no final retract and no
+    // CUTDEPTH back after it; the machine's cut depth is back all the same.
+    EXPECT_EQ(Keywords().back(), "GOROUND") << c.what;
+    EXPECT_EQ(Count("GOROUND"), 1) << c.what;
+    EXPECT_EQ(Count("GOTO"), 0) << c.what;
+    EXPECT_EQ(mt.dblCutDepth, 30.0) << c.what;
+  }
+}
+
+// The other record forms: 17 parameters (the vector tolerance and names
+// further on), and the shorter forms with a lead type each, a ramp mode,
+// the group and flute flags, and rolled corners only in the form of 20.
+TEST_F(GoroundTest, VersionFourRecordsOfTheOtherForms) {
+  const struct {
+    int kind;
+    int leadIn, leadOut, rampMode, rollCorners;
+    double vectorTol;
+  } cases[] = {
+      {17, 3, 3, 0, 1, 0.05},
+      {20, 1, 3, 3, 0, 0.001 * 25.4},
+      {12, 0, 3, 3, 1, 0.001 * 25.4},  // lead-in word 7 is no lead type
+  };
+  for (const auto& c : cases) {
+    std::vector<WORD> words(80, 0);
+    auto setFloat = [&](int i, float v) { std::memcpy(&words[static_cast<size_t>(2 * i)], &v, 4); };
+    std::string names(160, ' ');
+    words[9] = 1;
+    if (c.kind == 17) {
+      words[11] = 3;
+      setFloat(7, 0.1f);
+      setFloat(14, 0.05f);
+      names.replace(120, 4, "CONT");
+    } else {
+      words[11] = c.kind == 20 ? 1 : 7;
+      words[12] = 3;
+      words[13] = 2;   // ramp at an angle
+      words[14] = 1;   // part surface
+      words[15] = 1;   // ignore the flute
+      words[38] = 0;   // no rolled corners (form 20 only)
+      words[39] = 1;   // the whole group
+      setFloat(8, 0.1f);
+      setFloat(15, 0.001f);
+      setFloat(16, 45.0f);
+      names.replace(136, 4, "CONT");
+      names.replace(144, 5, "ZPROF");
+    }
+    CNcLegacyRecord record;
+    record.nKind = c.kind;
+    record.pWords = words.data();
+    record.nWords = static_cast<int>(words.size());
+    record.pText = names.c_str();
+    CNC_Goround op(&doc, record, 25.4);
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(op.m_strContour, "CONT");
+    EXPECT_NEAR(op.m_dFeedPlane, 0.1 * 25.4, 1e-6);
+    EXPECT_EQ(op.m_nLeadInType, c.leadIn);
+    EXPECT_EQ(op.m_nLeadOutType, c.leadOut);
+    EXPECT_EQ(op.m_nRampMode, c.rampMode);
+    EXPECT_EQ(op.m_bRollCorners, c.rollCorners);
+    EXPECT_NEAR(op.m_dVectorTol, c.vectorTol, 1e-7);
+    const bool shortForm = c.kind != 17;
+    EXPECT_EQ(op.m_dRampAngle, shortForm ? 45.0 : 90.0);
+    EXPECT_EQ(op.m_bSameGroup, shortForm ? 1 : 0);
+    EXPECT_EQ(op.m_bPartSurface, shortForm ? 1 : 0);
+    EXPECT_EQ(op.m_bIgnoreFlute, shortForm ? 1 : 0);
+    EXPECT_EQ(op.m_strProfile, shortForm ? "ZPROF" : "");
+    EXPECT_EQ(op.m_nProfileMode, shortForm ? 3 : 1);
+    EXPECT_EQ(op.m_bRetract, 1);
+    EXPECT_EQ(op.m_bJoinContours + op.m_bFinishPasses + op.m_bUseFromPoint + op.m_bLeadToPoint, 0);
+  }
 }

@@ -90,6 +90,7 @@ inline std::vector<std::string> CheckClList(const CCLdataList& list) {
                              .str());
       last = go->m_ptEnd;
     }
+    if (const auto* arc = dynamic_cast<const CCL_Gocirc*>(record)) last = arc->m_Arc.end;  // arcs move the tool too
     if (keyword == "CLDIST") {
       if (const auto* value = dynamic_cast<const CCL_Cldist*>(record)) cldist = value->m_dValue;
     }
