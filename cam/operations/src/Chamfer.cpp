@@ -1,6 +1,5 @@
 #include "operations/Chamfer.h"
 
-#include <new>
 
 #include "core/AbortFlag.h"
 #include "core/CArchive.h"
@@ -86,36 +85,11 @@ void CNC_Chamfer::Serialize(CArchive& ar) {
 }
 
 // ---------------------------------------------------------------------------
-// Texts and copies
+// Texts
 
 void CNC_Chamfer::GetOpName(CString& name) {
   RegisterOperationMessages();
   name = LoadResString(IDS_OPS_CHAMFER);
-}
-
-void CNC_Chamfer::GetOpParameters(CString& text) {
-  text = ContourOpParameters(m_nDirection, m_nSide, m_strContour, m_bRetract != 0);
-}
-
-void CNC_Chamfer::GetOpDescription(CString& text) {
-  CString name;
-  GetOpName(name);
-  text = ContourOpDescription(name, m_nDirection, m_nSide, m_strContour, m_dWorkSurface, m_dDepth);
-}
-
-void CNC_Chamfer::WriteListing(CStdioFile& file, int indent, BOOL /*bLayout*/) { WriteStandardListing(file, indent); }
-
-CNC_Data* CNC_Chamfer::CreateExecutable(CNcDocument* /*pDoc*/, int& more) {
-  more = 0;
-  return Clone();
-}
-
-CNC_Data* CNC_Chamfer::Clone() {
-  try {
-    return new CNC_Chamfer(*this);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <new>
 
 #include "core/AbortFlag.h"
 #include "core/MergeSpans.h"
@@ -10,7 +9,6 @@
 #include "core/CFile.h"
 #include "core/Collections.h"
 #include "core/MessageHelpers.h"
-#include "core/OutOfMemory.h"
 #include "core/StringTable.h"
 #include "model/FieldTable.h"
 #include "model/MachineCodes.h"
@@ -303,37 +301,11 @@ void CNC_Goround::Serialize(CArchive& ar) {
 }
 
 // ---------------------------------------------------------------------------
-// Texts and copies
+// Texts
 
 void CNC_Goround::GetOpName(CString& name) {
   RegisterOperationMessages();
   name = LoadResString(IDS_OPS_GOROUND);
-}
-
-void CNC_Goround::GetOpParameters(CString& text) {
-  text = ContourOpParameters(m_nDirection, m_nSide, m_strContour, m_bRetract != 0);
-}
-
-void CNC_Goround::GetOpDescription(CString& text) {
-  CString name;
-  GetOpName(name);
-  text = ContourOpDescription(name, m_nDirection, m_nSide, m_strContour, m_dWorkSurface, m_dDepth);
-}
-
-void CNC_Goround::WriteListing(CStdioFile& file, int indent, BOOL /*bLayout*/) { WriteStandardListing(file, indent); }
-
-CNC_Data* CNC_Goround::CreateExecutable(CNcDocument* /*pDoc*/, int& more) {
-  more = 0;
-  return Clone();
-}
-
-CNC_Data* CNC_Goround::Clone() {
-  try {
-    return new CNC_Goround(*this);
-  } catch (const std::bad_alloc&) {
-    ShowOutOfMemoryMessage();
-    return nullptr;
-  }
 }
 
 // ---------------------------------------------------------------------------
