@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <functional>
+#include <ostream>
 
 #include "OpsTestSupport.h"
 #include "SheetHostSupport.h"
 #include "core/CArchive.h"
 #include "core/CFile.h"
 #include "core/MergeSpans.h"
+#include "model/ClMillCycle.h"
 #include "model/UnitFormat.h"
 #include "operations/Goround.h"
 
@@ -375,7 +379,14 @@ TEST_F(GoroundTest, NothingFollowsAnEngineRefusal) {
     CNC_Goround op = Profile("A");
     op.m_dCutDepth = c.cutDepth;
     op.m_nEndSpan = 5;  // beyond the contour: the loader refuses
+    // What the levels change for a pass: leads by level, the allowance.
+    op.m_bLeadInZAfter = 1;
+    op.m_nLeadInType = op.m_nLeadOutType = 2;
+    op.m_dFinishXY = 0.5;
+    op.m_bFinishPasses = op.m_bFinishReverse = 1;
+    const auto edited = Store(op);
     op.Execute(&doc);
+    EXPECT_EQ(Store(op), edited) << c.what << ": the operation is left as edited";
     EXPECT_EQ(messages.Ids(), std::vector<UINT>{33527}) << c.what;
     EXPECT_TRUE(g_AbortFlag);
     ASSERT_FALSE(Keywords().empty());
@@ -448,5 +459,112 @@ TEST_F(GoroundTest, VersionFourRecordsOfTheOtherForms) {
     EXPECT_EQ(op.m_nProfileMode, shortForm ? 3 : 1);
     EXPECT_EQ(op.m_bRetract, 1);
     EXPECT_EQ(op.m_bJoinContours + op.m_bFinishPasses + op.m_bUseFromPoint + op.m_bLeadToPoint, 0);
+  }
+}
+
+namespace {
+
+// One pass of a profile as its CL records tell it: its surface and depth,
+// its XY allowance, where it goes down (X), the arcs it makes and whether
+// the tool went up to the clear plane before it.
+struct PassOf {
+  double surface, depth, allowance, startX;
+  int arcs;
+  bool retractBefore;
+  bool operator==(const PassOf&) const = default;
+};
+void PrintTo(const PassOf& p, std::ostream* os) {
+  *os << "{" << p.surface << ", " << p.depth << ", " << p.allowance << ", x" << p.startX << ", " << p.arcs
+      << " arcs, " << (p.retractBefore ? "up" : "down") << "}";
+}
+
+std::vector<PassOf> Passes(const CCLdataList& list, double clearPlane) {
+  std::vector<PassOf> out;
+  double allowance = 0.0, surface = 0.0;
+  bool up = false, started = false;
+  C3dPoint last(0, 0, 1e9);
+  for (CCLdata* record : list) {
+    if (const auto* f = dynamic_cast<const CCL_Fincut*>(record)) allowance = f->m_dXY;
+    if (const auto* w = dynamic_cast<const CCL_Zsurf*>(record)) surface = w->m_dValue;
+    if (dynamic_cast<const CCL_Goround*>(record)) {
+      out.push_back({0, 0, allowance, 0, 0, up && started});
+      up = false;
+      started = false;
+    }
+    if (out.empty()) continue;
+    PassOf& p = out.back();
+    if (const auto* d = dynamic_cast<const CCL_Depth*>(record)) {
+      p.depth = d->m_dValue;
+      p.surface = surface;
+    }
+    if (dynamic_cast<const CCL_Gocirc*>(record)) ++p.arcs;
+    if (const auto* go = dynamic_cast<const CCL_Goto*>(record)) {
+      if (!go->m_bRapid && !started) {
+        p.startX = std::round(go->m_ptEnd.x * 1e6) / 1e6;
+        started = true;
+      }
+      if (go->m_bRapid && go->m_ptEnd.z == clearPlane && last.z < clearPlane) up = true;
+      last = go->m_ptEnd;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// How the levels of an open contour follow one another: alternating
+// directions stay down; finishing passes per level run the other way
+// without lifting; leads only on the first and last of levels that step
+// down from the surface; a finishing pass at full depth below the floor
+// allowance.
+TEST_F(GoroundTest, LevelRulesOfAnOpenContour) {
+  doc.AddContour("OPEN", {C3dPoint(0, 0), C3dPoint(50, 0)});
+  const struct {
+    const char* what;
+    std::function<void(CNC_Goround&)> set;
+    std::vector<PassOf> passes;
+  } cases[] = {
+      {"alternate direction, four levels",
+       [](CNC_Goround& op) {
+         op.m_dCutDepth = 2.5;
+         op.m_bAlternateDirection = 1;
+       },
+       {{0, 2.5, 0, 0, 0, false}, {-2.5, 2.5, 0, 50, 0, false}, {-5, 2.5, 0, 0, 0, false},
+        {-7.5, 2.5, 0, 50, 0, false}}},
+      {"finishing per level the other way",
+       [](CNC_Goround& op) {
+         op.m_dCutDepth = 5;
+         op.m_dFinishXY = 0.5;
+         op.m_bFinishPasses = op.m_bFinishReverse = 1;
+       },
+       {{0, 5, 0.5, 0, 0, false}, {0, 5, 0, 50, 0, false}, {-5, 5, 0.5, 0, 0, false}, {-5, 5, 0, 50, 0, false}}},
+      {"leads on the first and the last of levels from the surface",
+       [](CNC_Goround& op) {
+         op.m_dCutDepth = 4;
+         op.m_dDepth = 12;
+         op.m_bLeadInZAfter = 1;
+         op.m_nLeadInType = op.m_nLeadOutType = 2;
+         op.m_dLeadInDist = op.m_dLeadOutDist = 5;
+       },
+       // the first level goes down where its arc lead starts, before the contour
+       {{0, 4, 0, -1.464466, 1, false}, {0, 8, 0, 0, 0, true}, {0, 12, 0, 0, 1, true}}},
+      {"full-depth finishing below the floor allowance",
+       [](CNC_Goround& op) {
+         op.m_dCutDepth = 5;
+         op.m_dFinishXY = 0.5;
+         op.m_dFinishZ = 0.5;
+         op.m_bFinishPasses = op.m_bFinishFullDepth = 1;
+       },
+       {{0, 4.75, 0.5, 0, 0, false}, {-4.75, 4.75, 0.5, 0, 0, true}, {0, 10, 0, 0, 0, true}}},
+  };
+  for (const auto& c : cases) {
+    StartMill();
+    g_AbortFlag = false;
+    CNC_Goround op = Profile("OPEN", 10.0);
+    c.set(op);
+    op.Execute(&doc);
+    ASSERT_FALSE(g_AbortFlag) << c.what << ::testing::PrintToString(messages.Ids());
+    EXPECT_EQ(Passes(mt.clList, 20.0), c.passes) << c.what;
+    EXPECT_EQ(CheckClList(mt.clList), std::vector<std::string>{}) << c.what;
   }
 }
