@@ -4,7 +4,7 @@
 // one depth level, executed on the document's machine tool with the CL
 // records kept as a regeneration keeps them. The goal is the whole
 // program in under 1 s. `cl_records` is the number of CL records one
-// regeneration writes.
+// regeneration writes. The timed regenerations follow one untimed one.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -74,7 +74,9 @@ struct ProfileProgram {
 
 void BM_RegenerateProfileOperations(benchmark::State& state) {
   ProfileProgram program(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  size_t records = 0;
+  // The first regeneration grows the heap (page faults that the later
+  // ones do not pay); it is left out as a program regenerated again.
+  size_t records = program.Regenerate();
   for (auto _ : state) records = program.Regenerate();
   if (g_AbortFlag) state.SkipWithError("an operation was refused");
   state.counters["cl_records"] = static_cast<double>(records);
