@@ -225,3 +225,37 @@ TEST_F(ChamferTest, FinishingPassesFollowEachBandOfTheLastLevel) {
                         {3.5, -3.3}, {3.5, -6.3}, {3.5, -6.5}, {6.5, -3.3}, {6.5, -3.5}}));
   EXPECT_EQ(CheckClList(mt.clList), std::vector<std::string>{});
 }
+
+// A closed contour keeps the tool down from pass to pass and lifts it only
+// as the chamfer's own retract asks after the very last; an open one lifts
+// it after every pass.
+TEST_F(ChamferTest, RetractsBetweenPassesOnlyOnOpenContours) {
+  AddBox();
+  doc.AddContour("EDGE", {C3dPoint(0, 0), C3dPoint(40, 0), C3dPoint(40, 30)});
+  const struct {
+    const char* contour;
+    int retract;
+    int lifts;  // rapid moves up to the clear plane from below it
+  } cases[] = {{"BOX", 1, 1}, {"BOX", 0, 0}, {"EDGE", 1, 3}, {"EDGE", 0, 2}};
+  for (const auto& c : cases) {
+    StartChamferTool();
+    g_AbortFlag = false;
+    CNC_Chamfer op = Chamfer(6);  // three passes
+    op.m_strContour = c.contour;
+    op.m_nEndSpan = c.contour == std::string("BOX") ? 4 : 2;
+    op.m_bRetract = c.retract;
+    op.Execute(&doc);
+    ASSERT_FALSE(g_AbortFlag) << c.contour << ::testing::PrintToString(messages.Ids());
+    int lifts = 0;
+    C3dPoint last(0, 0, 1e9);
+    for (CCLdata* record : mt.clList) {
+      if (const auto* go = dynamic_cast<const CCL_Goto*>(record)) {
+        lifts += go->m_bRapid && go->m_ptEnd.z == 20.0 && last.z < 20.0;
+        last = go->m_ptEnd;
+      }
+      if (const auto* arc = dynamic_cast<const CCL_Gocirc*>(record)) last = arc->m_Arc.end;
+    }
+    EXPECT_EQ(lifts, c.lifts) << c.contour << " retract " << c.retract;
+    EXPECT_EQ(CheckClList(mt.clList), std::vector<std::string>{}) << c.contour;
+  }
+}
