@@ -568,3 +568,54 @@ TEST_F(GoroundTest, LevelRulesOfAnOpenContour) {
     EXPECT_EQ(CheckClList(mt.clList), std::vector<std::string>{}) << c.what;
   }
 }
+
+// Joined contours are one path under one GOROUND; contours of different
+// work groups are not joined (33664, nothing written after it); one
+// contour of a work group makes its origin current after its GOROUND, and a
+// work-group number below 1 is written back as 0.
+TEST_F(GoroundTest, JoinedContoursAndWorkGroups) {
+  CGeometry& a = doc.AddContour("A", {C3dPoint(0, 0), C3dPoint(30, 0)});
+  CGeometry& b = doc.AddContour("B", {C3dPoint(30, 0), C3dPoint(30, 20)});
+  StartMill();
+  CNC_Goround joined = Profile("A, B", 5.0);
+  joined.m_bJoinContours = 1;
+  joined.Execute(&doc);
+  ASSERT_FALSE(g_AbortFlag) << ::testing::PrintToString(messages.Ids());
+  EXPECT_EQ(Count("GOROUND"), 1);
+  bool reachedB = false;
+  for (CCLdata* record : mt.clList)
+    if (const auto* go = dynamic_cast<const CCL_Goto*>(record))
+      reachedB |= !go->m_bRapid && std::abs(go->m_ptEnd.y - 20.0) < 1e-6 && go->m_ptEnd.z < 0;
+  EXPECT_TRUE(reachedB) << "the second contour is cut in the same pass";
+  EXPECT_EQ(CheckClList(mt.clList), std::vector<std::string>{});
+
+  doc.workGroups = {CNcWorkGroup(1, "G54", C3dPoint(100, 0, 0)), CNcWorkGroup(2, "G55", C3dPoint(0, 100, 0))};
+  a.m_nFixtureOffset = 1;
+  b.m_nFixtureOffset = 2;
+  StartMill();
+  messages.Clear();
+  CNC_Goround apart = Profile("A, B", 5.0);
+  apart.m_bJoinContours = 1;
+  apart.Execute(&doc);
+  EXPECT_EQ(messages.Ids(), std::vector<UINT>{33664});
+  EXPECT_TRUE(g_AbortFlag);
+  ASSERT_FALSE(Keywords().empty());
+  EXPECT_EQ(Keywords().back(), "ORIGIN") << "the first contour's work group, then the message";
+  EXPECT_EQ(Count("GOTO"), 0);
+
+  StartMill();
+  messages.Clear();
+  g_AbortFlag = false;
+  CNC_Goround one = Profile("A", 5.0);
+  one.Execute(&doc);
+  ASSERT_FALSE(g_AbortFlag) << ::testing::PrintToString(messages.Ids());
+  std::vector<std::string> heads;
+  for (const std::string& k : Keywords())
+    if (k == "GOROUND" || k == "ORIGIN" || k == "CLDIST") heads.push_back(k);
+  EXPECT_EQ(heads, (std::vector<std::string>{"GOROUND", "ORIGIN", "CLDIST"}));
+  b.m_nFixtureOffset = -3;
+  StartMill();
+  CNC_Goround other = Profile("B", 5.0);
+  other.Execute(&doc);
+  EXPECT_EQ(b.m_nFixtureOffset, 0);
+}
