@@ -174,6 +174,7 @@ int CVelderSettings::GetDimensionFormat(int defaultFormat) {
 }
 
 int CVelderSettings::GetNcOptions() { return static_cast<int>(m_profile.GetProfileInt(kDefaultsNc, "Options", 0)); }
+BOOL CVelderSettings::SetNcOptions(int options) { return m_profile.WriteProfileInt(kDefaultsNc, "Options", options); }
 CString CVelderSettings::GetNcPostProcessor() { return m_profile.GetProfileString(kDefaultsNc, "PostProcessor", ""); }
 CString CVelderSettings::GetNcOutputFolder() {
   return m_profile.GetProfileString(kDefaultsNc, "OutputFolder", GetDrawingsFolder().GetString());
@@ -222,4 +223,58 @@ CVelderSettings* SetVelderSettings(CVelderSettings* settings) {
   CVelderSettings* previous = g_installed;
   g_installed = settings;
   return previous;
+}
+
+// ---- unit display of the value dialogs
+
+namespace {
+
+constexpr const char* kDialogs = "Dialogs";
+
+// Entries and defaults of one item for each unit system: 0 millimetre,
+// 1 inch, 2 the user's own.
+template <class T>
+struct UnitRow {
+  const char* entries[3];
+  T defaults[3];
+};
+
+constexpr UnitRow<int> kDecimalPlaces = {
+    {"Decimal places - mm", "Decimal places - Inch", "Decimal places - User"}, {3, 4, 4}};
+constexpr UnitRow<const char*> kUnitsDescriptor = {
+    {"Units desciptor - mm", "Units desciptor - Inch", "Units desciptor - User"}, {"mm", "\"", "cm"}};
+constexpr UnitRow<int> kDensityPlaces = {
+    {"Decimal places, density - mm", "Decimal places, density - Inch", "Decimal places, density - User"},
+    {3, 4, 4}};
+constexpr UnitRow<const char*> kDensityDescriptor = {
+    {"Units desciptor, density - mm", "Units desciptor, density - Inch", "Units desciptor, density - User"},
+    {"kg/m^3", "lb/ft^3", "g/cm^3"}};
+
+int UnitsRow(int units) { return units == 1 || units == 2 ? units : 0; }
+
+int ReadRow(const CAppProfile& profile, const UnitRow<int>& row, int units) {
+  const int i = UnitsRow(units);
+  return static_cast<int>(profile.GetProfileInt(kDialogs, row.entries[i], row.defaults[i]));
+}
+
+CString ReadRow(const CAppProfile& profile, const UnitRow<const char*>& row, int units) {
+  const int i = UnitsRow(units);
+  return profile.GetProfileString(kDialogs, row.entries[i], row.defaults[i]);
+}
+
+}  // namespace
+
+int CVelderSettings::GetDecimalPlaces(int units) { return ReadRow(m_profile, kDecimalPlaces, units); }
+CString CVelderSettings::GetUnitsDescriptor(int units) { return ReadRow(m_profile, kUnitsDescriptor, units); }
+int CVelderSettings::GetDensityDecimalPlaces(int units) { return ReadRow(m_profile, kDensityPlaces, units); }
+CString CVelderSettings::GetDensityUnitsDescriptor(int units) {
+  return ReadRow(m_profile, kDensityDescriptor, units);
+}
+
+int CVelderSettings::GetAngleDecimalPlaces() {
+  return static_cast<int>(m_profile.GetProfileInt(kDialogs, "Decimal places - Angle", 3));
+}
+
+CString CVelderSettings::GetAngleUnitsDescriptor() {
+  return m_profile.GetProfileString(kDialogs, "Units desciptor - Angle", "Deg");
 }

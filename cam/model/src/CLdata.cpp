@@ -417,9 +417,13 @@ void CCLdata::FinishPostVariables(IClPostContext& pp) {
 }
 
 double CCLdata::ToListingUnits(double value, int kind) {
+  return ToListingUnits(value, kind, g_ListLengthFactor, g_ListSpeedFactor);
+}
+
+double CCLdata::ToListingUnits(double value, int kind, double lengthFactor, double speedFactor) {
   if (kind == 1 || kind == 4) return value;
-  if (kind == 5) return value * g_ListSpeedFactor;
-  return value * g_ListLengthFactor;
+  if (kind == 5) return value * speedFactor;
+  return value * lengthFactor;
 }
 
 void CCLdata::ExtendZRange(C3dRect& rect, const C3dPoint& point) {

@@ -10,6 +10,7 @@
 #include "model/MachineTool.h"
 #include "model/UnitFormat.h"
 #include "operations/OperationDocument.h"
+#include "operations/OperationSupport.h"
 #include "toolpath/Geometry.h"
 
 IMPLEMENT_SERIAL(CNC_Chamfer, CNC_Data, 1)
@@ -55,12 +56,7 @@ std::span<const OptionBit<CNC_Chamfer>> CNC_Chamfer::FlagBits() {
   return bits;
 }
 
-uint32_t CNC_Chamfer::MakeFlagWord() const {
-  uint32_t word = 0;
-  for (const OptionBit<C>& b : FlagBits())
-    if ((this->*b.flag != 0) != b.inverted) word |= 1u << b.bit;
-  return word;
-}
+uint32_t CNC_Chamfer::MakeFlagWord() const { return PackOptionBits(*this, FlagBits()); }
 
 void CNC_Chamfer::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
@@ -77,7 +73,7 @@ void CNC_Chamfer::Serialize(CArchive& ar) {
   SerializeFieldTable<CNC_Data>(ar, loaded, FieldsBeforeFlags());
   uint32_t word = 0;
   ar >> word;
-  for (const OptionBit<C>& b : FlagBits()) loaded.*b.flag = (((word >> b.bit) & 1u) != 0) != b.inverted ? 1 : 0;
+  UnpackOptionBits(loaded, FlagBits(), word);
   SerializeFieldTable<CNC_Data>(ar, loaded, FieldsAfterFlags());
   if (loaded.m_bUseFromPoint || loaded.m_bLeadToPoint)
     SerializeFieldValue(ar, FieldKind::Point, &loaded.m_ptFrom, nullptr);

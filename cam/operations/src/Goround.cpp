@@ -16,6 +16,7 @@
 #include "model/RunFlags.h"
 #include "model/UnitFormat.h"
 #include "operations/OperationDocument.h"
+#include "operations/OperationSupport.h"
 #include "paths/MachineToolLink.h"
 #include "paths/PathEngine.h"
 #include "toolpath/Affine.h"
@@ -38,21 +39,6 @@ void SwapSideAndDirection(int32_t& side, int32_t& direction) {
   side = -side;
   direction = direction != 0 ? 0 : 1;
 }
-
-// Restores a field when the scope ends, on every way out.
-template <class V>
-class CKeep {
- public:
-  explicit CKeep(V& value) : m_ref(value), m_saved(value) {}
-  ~CKeep() { m_ref = m_saved; }
-  CKeep(const CKeep&) = delete;
-  CKeep& operator=(const CKeep&) = delete;
-  const V& Saved() const { return m_saved; }
-
- private:
-  V& m_ref;
-  V m_saved;
-};
 
 void Fail(UINT id, const char* insert1 = nullptr, const char* insert2 = nullptr) {
   RegisterOperationMessages();
@@ -229,15 +215,11 @@ std::span<const OptionBit<CNC_Goround>> CNC_Goround::OptionBits() {
 }
 
 uint32_t CNC_Goround::MakeOptionWord() const {
-  uint32_t word = 0;
-  for (const OptionBit<G>& b : OptionBits()) {
-    bool set;
-    if (b.flag) set = (this->*b.flag != 0) != b.inverted;
-    else if (b.bit == kBitPartial) set = true;
-    else if (b.bit == kBitLeadIn) set = m_nLeadInType == 4;
-    else set = m_nLeadOutType == 4;
-    if (set) word |= 1u << b.bit;
-  }
+  // The blocks: the partial range always, a lead's width and radius with
+  // lead type 4.
+  uint32_t word = PackOptionBits(*this, OptionBits()) | 1u << kBitPartial;
+  if (m_nLeadInType == 4) word |= 1u << kBitLeadIn;
+  if (m_nLeadOutType == 4) word |= 1u << kBitLeadOut;
   return word;
 }
 
@@ -282,8 +264,7 @@ void CNC_Goround::Serialize(CArchive& ar) {
   loaded.m_dCutDepth = NcArchiveFileVersion(ar) >= 5 ? cutDepth : 0.0;
   uint32_t word = 0;
   ar >> loaded.m_nProfileMode >> word;
-  for (const OptionBit<G>& b : OptionBits())
-    if (b.flag) loaded.*b.flag = (((word >> b.bit) & 1u) != 0) != b.inverted ? 1 : 0;
+  UnpackOptionBits(loaded, OptionBits(), word);
   SerializeFieldTable<CNC_Data>(ar, loaded, FieldsAfterOptions());
   if (word & (1u << kBitPartial)) {
     ar >> loaded.m_dStartPos >> loaded.m_dStartDist >> loaded.m_dEndPos >> loaded.m_dEndDist;
@@ -339,7 +320,7 @@ void CNC_Goround::Execute(CNcDocument* pDoc) {
   if (m_dCutDepth > 0.0) pMcn->SetCutdepth(m_dCutDepth);
   // The merge flag is this operation's for the run and returns on every way
   // out, a refused contour included.
-  CKeep<int> keepMerge(g_bMergeSpans);
+  CRestoreOnExit<int> keepMerge(g_bMergeSpans);
   g_bMergeSpans = m_bMergeSpans;
 
   auto machine = [&](CGeometry* geometry) {
@@ -395,8 +376,8 @@ void CNC_Goround::MachineContour(CNcDocument* pDoc, CGeometry* geometry) {
     return;
   }
   // What the levels change returns on every way out.
-  CKeep<double> keepFinish(m_dFinishXY);
-  CKeep<int32_t> keepIn(m_nLeadInType), keepOut(m_nLeadOutType);
+  CRestoreOnExit<double> keepFinish(m_dFinishXY);
+  CRestoreOnExit<int32_t> keepIn(m_nLeadInType), keepOut(m_nLeadOutType);
   const double allowance = m_dFinishXY;
   const double depthToCut = m_dDepth - m_dFinishZ;
 
@@ -433,8 +414,8 @@ void CNC_Goround::MachineContour(CNcDocument* pDoc, CGeometry* geometry) {
       pMcn->GotoZ(RetractZ(), FALSE);
     if (moved) first = 0;
     if (finishPerLevel && !g_AbortFlag) {
-      CKeep<double> keepLevelFinish(m_dFinishXY);
-      CKeep<int32_t> keepFrom(m_bUseFromPoint), keepSide(m_nSide), keepDirection(m_nDirection);
+      CRestoreOnExit<double> keepLevelFinish(m_dFinishXY);
+      CRestoreOnExit<int32_t> keepFrom(m_bUseFromPoint), keepSide(m_nSide), keepDirection(m_nDirection);
       m_bUseFromPoint = 0;
       if (m_bFinishReverse) SwapSideAndDirection(m_nSide, m_nDirection);
       m_dFinishXY -= allowance;
@@ -448,8 +429,8 @@ void CNC_Goround::MachineContour(CNcDocument* pDoc, CGeometry* geometry) {
   m_nLeadOutType = keepOut.Saved();
   if (m_bFinishPasses && m_bFinishFullDepth) {
     if (g_AbortFlag) return;
-    CKeep<double> keepLevelFinish(m_dFinishXY);
-    CKeep<int32_t> keepFrom(m_bUseFromPoint), keepSide(m_nSide), keepDirection(m_nDirection);
+    CRestoreOnExit<double> keepLevelFinish(m_dFinishXY);
+    CRestoreOnExit<int32_t> keepFrom(m_bUseFromPoint), keepSide(m_nSide), keepDirection(m_nDirection);
     m_bUseFromPoint = 0;
     if (m_bFinishReverse) SwapSideAndDirection(m_nSide, m_nDirection);
     m_dFinishXY = 0.0;
@@ -462,7 +443,7 @@ void CNC_Goround::MachineContour(CNcDocument* pDoc, CGeometry* geometry) {
 
 int CNC_Goround::GoroundLevelReversed(int reverse, CNcDocument* pDoc, CGeometry* geometry, double top, double depth,
                                       int first) {
-  CKeep<int32_t> keepSide(m_nSide), keepDirection(m_nDirection);
+  CRestoreOnExit<int32_t> keepSide(m_nSide), keepDirection(m_nDirection);
   if (reverse) SwapSideAndDirection(m_nSide, m_nDirection);
   return GoroundLevel(pDoc, geometry, top, depth, first);
 }
@@ -495,7 +476,7 @@ void SetUpEngine(CNC_Goround& op, CMachineTool& mt, COffsetEngine& engine, bool 
 }  // namespace
 
 int CNC_Goround::GoroundLevel(CNcDocument* pDoc, CGeometry* geometry, double top, double depth, int first) {
-  CKeep<int32_t> keepSide(m_nSide), keepDirection(m_nDirection);
+  CRestoreOnExit<int32_t> keepSide(m_nSide), keepDirection(m_nDirection);
   std::unique_ptr<CArray<C3dPoint>> steps;
   const bool zProfile = m_nProfileMode == 3 && !m_strProfile.IsEmpty();
   if (zProfile) {
@@ -637,7 +618,7 @@ CArray<C3dPoint>* CNC_Goround::BuildProfileSteps(CNcDocument* pDoc) {
 }
 
 void CNC_Goround::TaperFinish(CNcDocument* pDoc, CGeometry* geometry) {
-  CKeep<int32_t> keepSide(m_nSide), keepDirection(m_nDirection);
+  CRestoreOnExit<int32_t> keepSide(m_nSide), keepDirection(m_nDirection);
   CMachineToolLink link(*pMcn);
   CPathEngine engine(&link);
   SetUpEngine(*this, *pMcn, engine, false);

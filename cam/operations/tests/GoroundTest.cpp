@@ -16,30 +16,6 @@
 
 namespace {
 
-// Stores the operation and returns the bytes.
-std::vector<unsigned char> Store(CObject& op, CNcDocument* pDoc = nullptr) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    ar.m_pDocument = dynamic_cast<CObject*>(pDoc);
-    op.Serialize(ar);
-  }
-  const auto size = static_cast<size_t>(file.GetLength());
-  std::vector<unsigned char> bytes(size);
-  file.SeekToBegin();
-  file.Read(bytes.data(), static_cast<UINT>(size));
-  return bytes;
-}
-
-void Load(CObject& op, const std::vector<unsigned char>& bytes, CNcDocument* pDoc = nullptr) {
-  CMemFile file;
-  file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-  file.SeekToBegin();
-  CArchive ar(&file, CArchive::load);
-  ar.m_pDocument = dynamic_cast<CObject*>(pDoc);
-  op.Serialize(ar);
-}
-
 class GoroundTest : public OpsTest {
  protected:
   CNC_Goround Profile(const char* contour, double depth = 10.0) {
@@ -94,7 +70,7 @@ TEST_F(GoroundTest, ArchiveRoundTripAndGoldenLayout) {
   op.m_dLeadInRadius = 1.5;
   op.m_bUseFromPoint = 1;
   op.m_ptFrom = C3dPoint(-20, 5, 0);
-  const auto bytes = Store(op);
+  const auto bytes = StoreRecord(op);
   // Text "KONTUR" (1 + 6), empty text (1), 6 doubles, cut depth, mode, word.
   const size_t wordAt = 7 + 1 + 6 * 8 + 8 + 4;
   ASSERT_GT(bytes.size(), wordAt + 4);
@@ -108,8 +84,8 @@ TEST_F(GoroundTest, ArchiveRoundTripAndGoldenLayout) {
   EXPECT_EQ(bytes.size(), wordAt + 4 + 4 * 8 + 14 * 4 + 4 * 8 + 2 * 8 + 3 * 8);
 
   CNC_Goround back;
-  Load(back, bytes);
-  EXPECT_EQ(Store(back), bytes);
+  LoadRecord(back, bytes);
+  EXPECT_EQ(StoreRecord(back), bytes);
   EXPECT_EQ(back.m_dLeadInRadius, 1.5);
   EXPECT_EQ(back.m_ptFrom.x, -20.0);
   EXPECT_EQ(back.m_bTraverseAtFeedPlane, 0);
@@ -117,7 +93,7 @@ TEST_F(GoroundTest, ArchiveRoundTripAndGoldenLayout) {
 
   // A short record changes nothing.
   CNC_Goround untouched = Profile("X");
-  EXPECT_ANY_THROW(Load(untouched, std::vector<unsigned char>(bytes.begin(), bytes.begin() + 40)));
+  EXPECT_ANY_THROW(LoadRecord(untouched, std::vector<unsigned char>(bytes.begin(), bytes.begin() + 40)));
   EXPECT_EQ(untouched.m_strContour, "X");
 }
 
@@ -126,7 +102,7 @@ TEST_F(GoroundTest, RecordWithoutPartialBlockTakesThePercents) {
   op.m_nStartPercent = 50;
   op.m_nEndPercent = 75;
   op.m_nLeadOutType = 2;  // no width block
-  auto bytes = Store(op);
+  auto bytes = StoreRecord(op);
   const size_t wordAt = 2 + 1 + 6 * 8 + 8 + 4;
   uint32_t word = 0;
   std::memcpy(&word, &bytes[wordAt], 4);
@@ -135,7 +111,7 @@ TEST_F(GoroundTest, RecordWithoutPartialBlockTakesThePercents) {
   const size_t partialAt = wordAt + 4 + 4 * 8 + 14 * 4;
   bytes.erase(bytes.begin() + static_cast<long>(partialAt), bytes.begin() + static_cast<long>(partialAt + 32));
   CNC_Goround back;
-  Load(back, bytes);
+  LoadRecord(back, bytes);
   EXPECT_DOUBLE_EQ(back.m_dStartPos, 0.5);
   EXPECT_DOUBLE_EQ(back.m_dEndPos, 0.75);
   EXPECT_EQ(back.m_dStartDist, 0.0);
@@ -144,7 +120,7 @@ TEST_F(GoroundTest, RecordWithoutPartialBlockTakesThePercents) {
   doc.fileVersion = 4;
   op.m_dCutDepth = 3.0;
   CNC_Goround old;
-  Load(old, Store(op), &doc);
+  LoadRecord(old, StoreRecord(op), &doc);
   EXPECT_EQ(old.m_dCutDepth, 0.0);
 }
 
@@ -282,13 +258,13 @@ TEST_F(GoroundTest, PercentsFollowThePositionsWhenStored) {
   op.m_dStartDist = 2.5;
   op.m_nEndSpan = 2;
   op.m_nEndPercent = 80;
-  Store(op, &doc);
+  StoreRecord(op, &doc);
   EXPECT_EQ(op.m_nStartPercent, 50);
   EXPECT_EQ(op.m_nEndPercent, 80);  // the zero-length span keeps it
   // Two names: nothing is refreshed.
   CNC_Goround two = Profile("A, A");
   two.m_dStartPos = 0.5;
-  Store(two, &doc);
+  StoreRecord(two, &doc);
   EXPECT_EQ(two.m_nStartPercent, 0);
 }
 
@@ -384,9 +360,9 @@ TEST_F(GoroundTest, NothingFollowsAnEngineRefusal) {
     op.m_nLeadInType = op.m_nLeadOutType = 2;
     op.m_dFinishXY = 0.5;
     op.m_bFinishPasses = op.m_bFinishReverse = 1;
-    const auto edited = Store(op);
+    const auto edited = StoreRecord(op);
     op.Execute(&doc);
-    EXPECT_EQ(Store(op), edited) << c.what << ": the operation is left as edited";
+    EXPECT_EQ(StoreRecord(op), edited) << c.what << ": the operation is left as edited";
     EXPECT_EQ(messages.Ids(), std::vector<UINT>{33527}) << c.what;
     EXPECT_TRUE(g_AbortFlag);
     ASSERT_FALSE(Keywords().empty());

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/AbortFlag.h"
+#include "core/CArchive.h"
+#include "core/CFile.h"
 #include "model/ClModal.h"
 #include "model/ClMotion.h"
 #include "model/MachineCodes.h"
@@ -20,6 +22,31 @@
 #include "toolpath/Affine.h"
 #include "toolpath/Geometry.h"
 #include "toolpath/Span.h"
+
+// The bytes of a record as the operation stores it.
+inline std::vector<unsigned char> StoreRecord(CObject& op, CNcDocument* pDoc = nullptr) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    ar.m_pDocument = dynamic_cast<CObject*>(pDoc);
+    op.Serialize(ar);
+  }
+  const auto size = static_cast<size_t>(file.GetLength());
+  std::vector<unsigned char> bytes(size);
+  file.SeekToBegin();
+  file.Read(bytes.data(), static_cast<UINT>(size));
+  return bytes;
+}
+
+// Reads the operation back from the bytes.
+inline void LoadRecord(CObject& op, const std::vector<unsigned char>& bytes, CNcDocument* pDoc = nullptr) {
+  CMemFile file;
+  file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+  file.SeekToBegin();
+  CArchive ar(&file, CArchive::load);
+  ar.m_pDocument = dynamic_cast<CObject*>(pDoc);
+  op.Serialize(ar);
+}
 
 class OpsTest : public MachineTest {
  protected:

@@ -14,6 +14,7 @@
 #include "quadrel/C3dLine.h"
 #include "quadrel/C3dRect.h"
 #include "toolpath/Affine.h"
+#include "toolpath/SpanOffset.h"
 
 double g_dArcTolerance = 0.001;
 
@@ -512,42 +513,11 @@ void CSpan::Transform(const CAffine& affine) {
 }
 
 CSpan CSpan::OffsetLine(double d) const {
-  CSpan out(*this);
-  // Both ends move along one direction (C3dPoint::OffsetPoint's steps).
-  const double side = m_dStartAngle - kHalfPi;
-  const double dx = d * std::cos(side), dy = d * std::sin(side);
-  out.m_ptStart.x += dx;
-  out.m_ptStart.y += dy;
-  out.m_ptEnd.x += dx;
-  out.m_ptEnd.y += dy;
-  out.m_ptCentre = out.m_ptStart;
-  if (m_ptStart.x == m_ptEnd.x && m_ptStart.y == m_ptEnd.y) {
-    // A line of zero length keeps the direction it was made with.
-    out.CalcLineEquation();
-  } else {
-    out.CalcAngles();
-  }
-  return out;
+  return toolpath::OffsetLineSpan(*this, d, [](CSpan& s) { s.CalcAngles(); });
 }
 
 CSpan CSpan::OffsetArc(double d) const {
-  CSpan out(*this);
-  out.m_ptStart.OffsetPoint(m_dStartAngle - kHalfPi, d);
-  out.m_ptEnd.OffsetPoint(m_dEndAngle - kHalfPi, d);
-  out.m_dRadius = out.m_ptCentre.Distance(out.m_ptEnd);
-  out.CalcAngles();
-  if (!AnglesEqual(out.m_dStartAngle, m_dStartAngle)) {
-    // The offset passed through the centre: the arc now runs the other way.
-    out.m_nDir = static_cast<uint16_t>(OppositeDir(m_nDir));
-    out.CalcAngles();
-  }
-  if (m_nType != kArc) {
-    // A span of another kind becomes an arc; an arc's angles are already
-    // those of its final direction.
-    out.m_nType = kArc;
-    out.CalcAngles();
-  }
-  return out;
+  return toolpath::OffsetArcSpan(*this, d, [](CSpan& s) { s.CalcAngles(); });
 }
 
 int CSpan::Offset(double d, CSpan& out) const {

@@ -425,6 +425,18 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
   return ReadObjectEntry(pClassRefRequested, &index);
 }
 
+void CArchive::ReadObjectAndDrop(const CRuntimeClass* pClassRefRequested) {
+  CheckLoading();
+  const size_t mark = m_pMaps->loaded.size();
+  size_t index = 0;
+  CObject* pOb = ReadObjectEntry(pClassRefRequested, &index);
+  if (!pOb || index < mark) return;  // null, or an object read before
+  // Everything numbered from the mark on was read as part of it: its owned
+  // children go with it, and nothing may refer to any of them afterwards.
+  for (size_t i = mark; i < m_pMaps->loaded.size(); ++i) m_pMaps->loaded[i].pOb = nullptr;
+  delete pOb;
+}
+
 CObject* CArchive::ReadOwnedObject(const CRuntimeClass* pClassRefRequested) {
   size_t index = 0;
   CObject* pOb = ReadObjectEntry(pClassRefRequested, &index);

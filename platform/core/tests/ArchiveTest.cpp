@@ -418,6 +418,62 @@ TEST_F(ArchiveTest, ADamagedObjectIsFreedAndNotReferencedLater) {
   });
 }
 
+// Counts its own deletions; owns one child.
+class CDroppedRecord : public CObject {
+  DECLARE_SERIAL(CDroppedRecord)
+
+ public:
+  ~CDroppedRecord() override {
+    ++s_nDeleted;
+    delete m_pChild;
+  }
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring()) ar << m_nValue << m_pChild;
+    else ar >> m_nValue >> m_pChild;
+  }
+  int32_t m_nValue = 0;
+  CObject* m_pChild = nullptr;
+  static inline int s_nDeleted = 0;
+};
+IMPLEMENT_SERIAL(CDroppedRecord, CObject, 0)
+[[maybe_unused]] CArchive& (*const kDroppedRead)(CArchive&, CDroppedRecord*&) = &operator>>;
+
+TEST_F(ArchiveTest, ADroppedObjectIsDeletedOnlyWhenTheReadMadeIt) {
+  CRuntimeClass::Register({RUNTIME_CLASS(CDroppedRecord)});
+  CDroppedRecord kept, made;
+  kept.m_nValue = 7;
+  made.m_pChild = new CTestPoint(1, 2);
+  // kept, then a reference to kept, then a new object with its child, then
+  // references to that object and to its child.
+  const Bytes bytes = Store([&](CArchive& ar) { ar << &kept << &kept << &made << &made << made.m_pChild; });
+  Load(bytes, [](CArchive& ar) {
+    CDroppedRecord::s_nDeleted = 0;
+    CObject* first = ar.ReadObject(RUNTIME_CLASS(CDroppedRecord));
+    std::unique_ptr<CObject> owner(first);
+    ar.ReadObjectAndDrop(RUNTIME_CLASS(CDroppedRecord));  // a reference: left alone
+    EXPECT_EQ(CDroppedRecord::s_nDeleted, 0);
+    EXPECT_EQ(static_cast<CDroppedRecord*>(first)->m_nValue, 7);
+    ar.ReadObjectAndDrop(RUNTIME_CLASS(CDroppedRecord));  // made by the read: deleted
+    EXPECT_EQ(CDroppedRecord::s_nDeleted, 1);
+    for (int i = 0; i < 2; ++i) {
+      try {
+        ar.ReadObject(nullptr);
+        ADD_FAILURE() << "a reference to a dropped object was handed out";
+      } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+      }
+    }
+  });
+  // Null reads as nothing; the requested class is still checked.
+  Load(Bytes{0x00, 0x00}, [](CArchive& ar) { ar.ReadObjectAndDrop(RUNTIME_CLASS(CDroppedRecord)); });
+  const Bytes point = Store([](CArchive& ar) {
+    CTestPoint p(1, 1);
+    ar << &p;
+  });
+  EXPECT_EQ(LoadCause(point, [](CArchive& ar) { ar.ReadObjectAndDrop(RUNTIME_CLASS(CDroppedRecord)); }),
+            CArchiveException::badClass);
+}
+
 TEST_F(ArchiveTest, DirectionAndRawBytes) {
   Bytes sink = Store([](CArchive& ar) {
     BYTE b;

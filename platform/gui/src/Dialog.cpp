@@ -11,10 +11,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QRadioButton>
 #include <QWidget>
+#include <QWindow>
 
 
 #include "core/Exceptions.h"
@@ -27,7 +29,12 @@ const char kGroupProperty[] = "tessaly.groupStart";
 QWidget* MakeControl(const DlgItemTemplate& item, QWidget* parent) {
   const QString text = QString::fromUtf8(item.text.GetString());
   switch (item.kind) {
-    case DlgItemKind::Static: return new QLabel(text, parent);
+    case DlgItemKind::Static: {
+      // A text wider than its control goes on in the next line.
+      auto* label = new QLabel(text, parent);
+      label->setWordWrap(true);
+      return label;
+    }
     case DlgItemKind::Edit: return new QLineEdit(text, parent);
     case DlgItemKind::MultiEdit: return new QPlainTextEdit(text, parent);
     case DlgItemKind::Button: return new QPushButton(text, parent);
@@ -47,6 +54,13 @@ QWidget* MakeControl(const DlgItemTemplate& item, QWidget* parent) {
     }
     case DlgItemKind::Group: return new QGroupBox(text, parent);
     case DlgItemKind::ListBox: return new QListWidget(parent);
+    case DlgItemKind::Progress: {
+      auto* bar = new QProgressBar(parent);
+      bar->setRange(0, 100);
+      bar->setValue(0);
+      bar->setTextVisible(false);
+      return bar;
+    }
   }
   return new QWidget(parent);
 }
@@ -107,17 +121,20 @@ CDialog::~CDialog() {
 
 void CDialog::SetTemplate(const DlgTemplate& dlgTemplate) { m_pTemplate = std::make_unique<DlgTemplate>(dlgTemplate); }
 
-BOOL CDialog::CreateFromTemplate(CWnd* pParentWnd) {
+bool CDialog::GetDialogTemplate(DlgTemplate& out) const {
+  if (m_pTemplate) {
+    out = *m_pTemplate;
+    return true;
+  }
+  return m_strTemplateName.IsEmpty() ? FindDialogTemplate(m_nIDTemplate, out) : FindDialogTemplate(m_strTemplateName, out);
+}
+
+BOOL CDialog::CreateFromTemplate(CWnd* pParentWnd, DWORD dwStyle) {
   if (IsWindow()) return FALSE;
   DlgTemplate t;
-  if (m_pTemplate) {
-    t = *m_pTemplate;
-  } else if (!(m_strTemplateName.IsEmpty() ? FindDialogTemplate(m_nIDTemplate, t)
-                                           : FindDialogTemplate(m_strTemplateName, t))) {
-    return FALSE;
-  }
+  if (!GetDialogTemplate(t)) return FALSE;
   m_pLoop->notifier = std::make_unique<CControlNotifier>(this);
-  if (!CreateEx(0, t.caption, WS_CAPTION, 0, 0, t.cx, t.cy, pParentWnd, 0)) return FALSE;
+  if (!CreateEx(0, t.caption, dwStyle, 0, 0, t.cx, t.cy, pParentWnd, 0)) return FALSE;
   for (const DlgItemTemplate& item : t.items) AddControl(item);
   return TRUE;
 }
@@ -197,6 +214,16 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
   m_pParentWnd = pParentWnd;
   if (!CreateFromTemplate(pParentWnd)) return FALSE;
   m_bModal = false;
+  QWidget* w = GetSafeHwnd();
+  if (QWidget* owner = w->parentWidget()) {
+    // Disabling a window disables the windows it parents: a modeless
+    // dialog is a window of its own, kept above its owner, so that it stays
+    // usable while the owner is disabled.
+    w->setParent(nullptr, w->windowFlags());
+    w->winId();
+    if (QWindow* handle = w->windowHandle()) handle->setTransientParent(owner->window()->windowHandle());
+    CenterWindow(CWnd::FromWidget(owner->window()));
+  }
   const std::shared_ptr<bool> alive = m_alive;
   OnInitDialog();
   if (!*alive || !IsWindow()) return FALSE;
@@ -293,6 +320,7 @@ DlgItemKind CDialog::GetItemKind(int id) const {
   if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->isEditable() ? DlgItemKind::ComboEdit : DlgItemKind::ComboList;
   if (qobject_cast<QListWidget*>(w)) return DlgItemKind::ListBox;
   if (qobject_cast<QGroupBox*>(w)) return DlgItemKind::Group;
+  if (qobject_cast<QProgressBar*>(w)) return DlgItemKind::Progress;
   return DlgItemKind::Static;
 }
 

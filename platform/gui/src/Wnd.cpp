@@ -327,6 +327,13 @@ CWnd* CWnd::GetParent() const {
   return parent ? FromWidget(parent) : nullptr;
 }
 
+CWnd* CWnd::GetSafeOwner(CWnd* pParent) {
+  CWnd* start = pParent && pParent->IsWindow() ? pParent : AfxGetMainWnd();
+  if (!start || !start->IsWindow()) return nullptr;
+  CWnd* top = FromWidget(start->GetSafeHwnd()->window());
+  return top ? top : start;
+}
+
 void CWnd::SetWindowText(LPCSTR lpszString) {
   QWidget* w = GetSafeHwnd();
   if (!w) return;

@@ -209,6 +209,20 @@ TEST_F(DialogTest, ModalLoopEndsWithAnyResult) {
   EXPECT_EQ(RunWith(dlg, [](CSampleDlg& d) { d.EndDialog(IDCANCEL); }), IDCANCEL);
 }
 
+TEST_F(DialogTest, AModelessDialogStaysUsableOverItsDisabledOwner) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, "Okno", WS_VISIBLE, 0, 0, 400, 300, nullptr));
+  CSampleDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_SAMPLE, &owner));
+  EXPECT_EQ(CWnd::GetSafeOwner(&owner), &owner);
+  owner.EnableWindow(FALSE);
+  EXPECT_TRUE(dlg.IsWindowEnabled());
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  EXPECT_TRUE(dlg.GetDlgItem(IDC_COUNT)->IsWindowEnabled());
+  dlg.DestroyWindow();
+  owner.DestroyWindow();
+}
+
 TEST_F(DialogTest, MissingTemplateFailsTheModalRun) {
   CDialog dlg(12345u);
   EXPECT_EQ(dlg.DoModal(), -1);

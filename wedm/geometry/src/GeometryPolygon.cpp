@@ -5,6 +5,7 @@
 #include "quadrel/Quadrel.h"
 #include "toolpath/ClipPolygon.h"
 #include "wedm/geometry/Geometry.h"
+#include "wedm/geometry/LinkList.h"
 #include "wedm/geometry/Startup.h"
 
 namespace wedm {
@@ -56,6 +57,21 @@ bool SetFromGeometry(CClipPolygon& polygon, const CGeometry& geometry) {
   }
   for (POSITION pos = geometry.GetHeadPosition(); sound && pos;)
     sound = AddSpan(polygon, *geometry.GetNext(pos));
+  if (!sound) polygon.RemoveAll();
+  return sound;
+}
+
+bool SetFromSpanList(CClipPolygon& polygon, const CLinkList& list) {
+  polygon.RemoveAll();
+  bool sound = true;
+  for (const CLinkNode* node = list.GetHead(); sound && node; node = node->pNext) {
+    const CSpan& span = *node->pSpan;
+    if (span.IsArc() && span.m_dRadius > 0.0) {
+      const int n = GetArcChordCount(span.GetLength(), span.m_dRadius);
+      for (int k = 1; sound && k < n; ++k) sound = Add(polygon, span.PointAt(static_cast<double>(k) / n));
+    }
+    if (sound) sound = Add(polygon, span.m_ptEnd);
+  }
   if (!sound) polygon.RemoveAll();
   return sound;
 }

@@ -51,8 +51,9 @@ void CPathInfo::Serialize(CArchive& ar) {
   C3dPoint pilot, first, datum;
   ar >> version >> flags >> reserved >> number >> z;
   // The contour is written after the document's contours, so it reads as a
-  // reference to one of them; it is found again by name.
-  ar.ReadObject(RUNTIME_CLASS(CGeometry));
+  // reference to one of them; it is found again by name. A contour stored
+  // with the record itself is deleted again.
+  ar.ReadObjectAndDrop(RUNTIME_CLASS(CGeometry));
   ar >> state >> name >> reserved;
   pilot.Serialize(ar);
   first.Serialize(ar);

@@ -11,6 +11,7 @@
 #include "quadrel/C3dRect.h"
 #include "toolpath/Affine.h"
 #include "toolpath/Span.h"
+#include "toolpath/SpanOffset.h"
 
 namespace wedm {
 
@@ -344,35 +345,11 @@ void CSpan::Transform(const CAffine& affine) {
 }
 
 CSpan CSpan::OffsetLine(double d) const {
-  CSpan out(*this);
-  const double side = m_dStartAngle - kHalfPi;
-  out.m_ptStart.OffsetPoint(side, d);
-  out.m_ptEnd.OffsetPoint(side, d);
-  out.m_ptCentre = out.m_ptStart;
-  if (m_ptStart.x == m_ptEnd.x && m_ptStart.y == m_ptEnd.y) {
-    // A line of zero length keeps the direction it was made with.
-    out.CalcLineEquation();
-  } else {
-    out.Recalculate();
-  }
-  return out;
+  return toolpath::OffsetLineSpan(*this, d, [](CSpan& s) { s.Recalculate(); });
 }
 
 CSpan CSpan::OffsetArc(double d) const {
-  CSpan out(*this);
-  out.m_ptStart.OffsetPoint(m_dStartAngle - kHalfPi, d);
-  out.m_ptEnd.OffsetPoint(m_dEndAngle - kHalfPi, d);
-  out.m_dRadius = out.m_ptCentre.Distance(out.m_ptEnd);
-  out.Recalculate();
-  if (!IsSameAngle(out.m_dStartAngle, m_dStartAngle)) {
-    // The offset passed through the centre: the arc now runs the other way.
-    out.m_nDir = OppositeDir(m_nDir);
-    out.Recalculate();
-  }
-  out.m_nType = kArc;
-  out.m_nState = m_nState;
-  out.Recalculate();
-  return out;
+  return toolpath::OffsetArcSpan(*this, d, [](CSpan& s) { s.Recalculate(); });
 }
 
 int CSpan::Offset(double d, CSpan& result) const {

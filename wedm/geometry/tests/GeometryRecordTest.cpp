@@ -410,6 +410,28 @@ TEST_F(WireRecordTest, PathInfoRecordKeepsEverythingButTheContour) {
   EXPECT_EQ(back.GetDatumPoint(), C3dPoint(3, 4, 0));
   EXPECT_EQ(back.GetName(), "P7");
   EXPECT_EQ(back.GetContour(), nullptr);
+
+  // A record stored on its own carries its contour: the contour read with
+  // it is deleted again, so nothing later can refer to it.
+  CMemFile alone;
+  {
+    CArchive out(&alone, CArchive::store);
+    info.Serialize(out);
+    out.WriteObject(&contour);
+    out.Close();
+  }
+  CMemFile in2(alone.Detach());
+  CArchive ar2(&in2, CArchive::load);
+  wedm::CPathInfo again;
+  again.Serialize(ar2);
+  EXPECT_EQ(again.GetContourNumber(), 7);
+  EXPECT_EQ(again.GetContour(), nullptr);
+  try {
+    ar2.ReadObject(wedm::CGeometry::GetThisClass());
+    ADD_FAILURE() << "the dropped contour was handed out";
+  } catch (const CArchiveException& e) {
+    EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+  }
 }
 
 TEST_F(WireRecordTest, XmlWritesPointsAndNotesAsPointAt) {

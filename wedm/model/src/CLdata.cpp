@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
+
+#include "model/CLdata.h"
 
 #include "wedm/model/ClRecords.h"
 #include "wedm/model/PostTables.h"
@@ -89,9 +92,13 @@ void CCLdata::CalcGuidePositions(double h, double a, double b, const C3dPoint& x
 
 double CCLdata::ToDisplayUnits(double value, int kind) {
   const WireRecordGlobals& g = GetWireRecordGlobals();
-  if (kind == 1 || kind == 4) return value;
-  if (kind == 5) return value * g.listingFeedFactor;
-  return value * g.listingLengthFactor;
+  return ::CCLdata::ToListingUnits(value, kind, g.listingLengthFactor, g.listingFeedFactor);
+}
+
+bool CCLdata::IsSameRecord(const CCLdata& other) const {
+  if (this == &other) return true;
+  if (typeid(*this) != typeid(other)) return false;
+  return SameFieldTable(*this, other, Fields());
 }
 
 void CCLdata::EmitOperationNumber(IWirePostRun& pp) {
@@ -117,8 +124,28 @@ void DeleteWireClList(CCLdataList& list) {
   list.RemoveAll();
 }
 
+CCL_Subroutine* FindSubroutine(const CCLdataList& list, const CString& name) {
+  POSITION pos = list.GetHeadPosition();
+  while (pos) {
+    CCLdata* record = list.GetNext(pos);
+    if (record->GetType() != WCL_Subroutine) continue;
+    auto* sub = static_cast<CCL_Subroutine*>(record);
+    if (sub->m_strName.CompareNoCase(name) == 0) return sub;
+  }
+  return nullptr;
+}
+
 void PostWireClList(IWirePostRun& pp, CCLdataList& list) {
   WireRecordGlobals& g = GetWireRecordGlobals();
+  // The lookup of this list for the calls, the one before it back after.
+  struct Lookup {
+    WireRecordGlobals& g;
+    decltype(WireRecordGlobals::findSubroutine) previous;
+    Lookup(WireRecordGlobals& globals, CCLdataList& list) : g(globals), previous(std::move(globals.findSubroutine)) {
+      g.findSubroutine = [&list](const CString& name) { return FindSubroutine(list, name); };
+    }
+    ~Lookup() { g.findSubroutine = std::move(previous); }
+  } lookup(g, list);
   POSITION pos = list.GetHeadPosition();
   while (pos) {
     CCLdata* record = list.GetNext(pos);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/ClSetup.h"
 #include "wedm/model/PostTables.h"
 #include "wedm/model/WirePostRun.h"
 
@@ -258,6 +259,7 @@ void CCL_RepeatOp::Reset() {
 }
 
 void CCL_RepeatOp::PostSetVariables(IWirePostRun&) {
+  SaveOldPosition();
   SetPostReal(PR_XDX, m_dXDX);
   SetPostReal(PR_YDX, m_dYDX);
   SetPostReal(PR_XDY, m_dXDY);
@@ -270,6 +272,7 @@ void CCL_RepeatOp::PostSetVariables(IWirePostRun&) {
   SetPostFlag(PF_REPEATC, m_nCIndex);
   SetPostFlag(PF_REPEATDIR, m_nDirection);
   SetPostFlag(PF_REPEATEN, m_nKind);
+  SetDeltas();
 }
 
 void CCL_RepeatOp::ListLine(IWirePostRun& pp) {
@@ -366,7 +369,8 @@ void CCL_Zplanes::ListLine(IWirePostRun& pp) {
   List(pp, CString::Formatted("%8s : uvPlane %.4f, xyPlane %.4f, Thickness %.4f", "ZPLANES", m_dUVPlane, m_dXYPlane, m_dThickness));
 }
 
-bool CCL_WireGuides::IsDefined(double value) const { return std::fabs(value) < 1e32; }
+// The CAM's test: a height of 1e32 or more in size is undefined.
+bool CCL_WireGuides::IsDefined(double value) const { return ::CCL_WireGuides::IsDefined(value); }
 bool CCL_WireGuides::GetGuides(double& thickness, double& xy, double& uv) const {
   thickness = m_dThickness;
   xy = m_dXYGuide;
@@ -419,12 +423,14 @@ void WidenExtents(const C3dPoint& a, const C3dPoint& b) {
   }
 }
 
+void WidenExtents(const C3dRect& box) { WidenExtents(box.low, box.high); }
+
 void CCL_Linlin::SetLinarc(const C3dPoint& xy, const C3dPoint& uv, double xyRadius, double uvRadius) {
   m_xyCorner = xy;
   m_uvCorner = uv;
   m_dXYCornerRadius = xyRadius;
   m_dUVCornerRadius = uvRadius;
-  m_bCorner = true;
+  m_bCorner = 1;
 }
 
 const char* CCL_Linlin::ListName() const {

@@ -240,21 +240,10 @@ TEST_F(WireRecords, OperationNumbersAdvanceTheExpansion) {
   EXPECT_EQ(GetPostReal(PR_CD1), 5.0);
 }
 
-// The CL list of a program with subroutines, with the lookup the post loop
-// installs.
+// The CL list of a program with subroutines; the post loop finds the
+// definitions in it.
 struct Program {
   CCLdataList main;
-  Program() {
-    GetWireRecordGlobals().findSubroutine = [this](const CString& name) -> CCL_Subroutine* {
-      POSITION pos = main.GetHeadPosition();
-      while (pos) {
-        CCLdata* r = main.GetNext(pos);
-        if (r->GetType() == WCL_Subroutine && static_cast<CCL_Subroutine*>(r)->m_strName.CompareNoCase(name) == 0)
-          return static_cast<CCL_Subroutine*>(r);
-      }
-      return nullptr;
-    };
-  }
   ~Program() { DeleteWireClList(main); }
   CCL_Subroutine* Add(const char* name, int number) {
     auto* s = new CCL_Subroutine(name, number);
@@ -291,6 +280,26 @@ TEST_F(WireRecords, SubroutineModes) {
   missing.PostProcess(*pp);
   EXPECT_TRUE(pp->rules.empty());
   EXPECT_EQ(GetPostReal(PR_SUBBLOCK), -1.0);
+}
+
+TEST_F(WireRecords, ExpandedCallsFindTheFirstDefinitionOfTheMainList) {
+  Program prog;
+  CCL_Subroutine* outer = prog.Add("Outer", 1);
+  outer->m_body.AddTail(new CCL_Comment("outer"));
+  outer->m_body.AddTail(new CCL_Subcall("INNER", 2, 2));
+  // A definition inside a body is not the main list's.
+  auto* hidden = new CCL_Subroutine("inner", 3);
+  hidden->m_body.AddTail(new CCL_Comment("hidden"));
+  outer->m_body.AddTail(hidden);
+  prog.Add("Inner", 2)->m_body.AddTail(new CCL_Comment("first"));
+  prog.Add("INNER", 4)->m_body.AddTail(new CCL_Comment("second"));
+  prog.main.AddTail(new CCL_Subcall("outer", 1, 1));
+  pp->definedRules = {"COMMENT"};
+  PostWireClList(*pp, prog.main);
+  EXPECT_EQ(pp->jobText, "first");
+  EXPECT_EQ(pp->rules, Strings(3, "COMMENT"));
+  // The lookup ends with the loop.
+  EXPECT_FALSE(GetWireRecordGlobals().findSubroutine);
 }
 
 TEST_F(WireRecords, ExpandedSubroutinesThatCallEachOtherStop) {
@@ -400,6 +409,254 @@ TEST_F(WireRecords, ConeAngleOfConcentricArcs) {
   EXPECT_NEAR(GetPostReal(PR_P), std::atan2(1.0, 10.0) * 57.295779513082, 1e-9);
   EXPECT_EQ(GetPostReal(PR_Q), 0.0);
   EXPECT_EQ(GetPostFlag(PF_XYARC), 3);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr double kDeg = M_PI / 180.0;
+
+C3dPoint OnCircle(double r, double degrees) { return C3dPoint(r * std::cos(degrees * kDeg), r * std::sin(degrees * kDeg)); }
+// An arc about the origin from one angle to another (degrees).
+C3dArc ArcFromTo(int dir, double r, double from, double to) {
+  return C3dArc(dir, OnCircle(r, from), C3dPoint(0, 0), OnCircle(r, to));
+}
+
+// The XY end points of the arc pairs listed, in order.
+std::vector<C3dPoint> ListedArcEnds(const Strings& listing) {
+  std::vector<C3dPoint> ends;
+  for (const std::string& line : listing) {
+    const size_t at = line.find("\" to X");
+    if (line.compare(0, 10, "  ARCARC :") != 0 || at == std::string::npos) continue;
+    C3dPoint p;
+    if (sscanf(line.c_str() + at, "\" to X%lf Y%lf", &p.x, &p.y) == 2) ends.push_back(p);
+  }
+  return ends;
+}
+
+TEST_F(WireRecords, CornersOfTheArcEnds) {
+  struct Case { C3dArc xy, uv; bool found; C3dPoint xyCorner, uvCorner; };
+  const C3dArc noCorner = ArcFromTo(2, 1, 0, 270);
+  const Case cases[] = {
+      // A quarter: the tangents at its ends meet at (1, 1).
+      {Quarter(1), Quarter(2), true, {1, 1}, {2, 2}},
+      // A corner arc of no radius: its centre.
+      {C3dArc(2, C3dPoint(3, 4), C3dPoint(3, 4), C3dPoint(3, 4)), noCorner, true, {3, 4}, {-7, -7}},
+      // Three quarters have no corner; the UV side still sets its own.
+      {noCorner, Quarter(2), false, {-7, -7}, {2, 2}},
+  };
+  for (const Case& c : cases) {
+    SetPostReal(PR_XCORNER, -7.0);
+    SetPostReal(PR_YCORNER, -7.0);
+    SetPostReal(PR_UCORNER, -7.0);
+    SetPostReal(PR_VCORNER, -7.0);
+    CCL_Arcarc arc(c.xy, c.uv, 0, 0, 5, 0);
+    C3dPoint xy, uv;
+    EXPECT_EQ(arc.CalcCorners(*pp, xy, uv), c.found);
+    EXPECT_NEAR(GetPostReal(PR_XCORNER), c.xyCorner.x, 1e-9);
+    EXPECT_NEAR(GetPostReal(PR_YCORNER), c.xyCorner.y, 1e-9);
+    EXPECT_NEAR(GetPostReal(PR_UCORNER), c.uvCorner.x, 1e-9);
+    EXPECT_NEAR(GetPostReal(PR_VCORNER), c.uvCorner.y, 1e-9);
+  }
+  // Posting sets them too.
+  CCL_Arcarc arc(Quarter(3), Quarter(3), 0, 0, 5, 0);
+  arc.PostSetVariables(*pp);
+  EXPECT_NEAR(GetPostReal(PR_XCORNER), 3.0, 1e-9);
+}
+
+TEST_F(WireRecords, QuadrantSplit) {
+  pp->definedRules = {"ARCARC"};
+  struct Case { C3dArc xy; bool split; std::vector<double> endDegrees; };
+  const Case cases[] = {
+      {ArcFromTo(2, 10, 45, 345), true, {90, 180, 270, 345}},
+      {ArcFromTo(1, 10, 345, 45), true, {270, 180, 90, 45}},
+      // A quarter turn from an axis stays whole.
+      {ArcFromTo(2, 10, 90, 150), false, {}},
+      {ArcFromTo(2, 10, 10, 60), false, {}},
+      // Through one axis; the end on the next axis is no split point.
+      {ArcFromTo(2, 10, 10, 180), true, {90, 180}},
+      // A full circle from an axis: four quarters.
+      {C3dArc(2, C3dPoint(10, 0), C3dPoint(0, 0), C3dPoint(10, 0)), true, {90, 180, 270, 360}},
+  };
+  for (const Case& c : cases) {
+    CRecordingWirePost run;
+    run.definedRules = pp->definedRules;
+    C3dArc uv = c.xy;
+    uv.Translate(5.0, 0.0);
+    CCL_Arcarc arc(c.xy, uv, 1.0, 2.0, 5, 1);
+    ASSERT_EQ(arc.SplitAtQuadrants(run), c.split) << c.xy.start.x;
+    const std::vector<C3dPoint> ends = ListedArcEnds(run.listing);
+    ASSERT_EQ(ends.size(), c.endDegrees.size());
+    for (size_t i = 0; i < ends.size(); ++i) {
+      EXPECT_NEAR(ends[i].Distance(OnCircle(10, c.endDegrees[i])), 0.0, 1e-4) << i;
+    }
+    if (!c.split) continue;
+    // The pieces keep the kind, cannot split again, and the last keeps the
+    // record's tilt; the UV arc is cut at the same fractions.
+    EXPECT_EQ(run.rules.size(), c.endDegrees.size());
+    EXPECT_EQ(GetPostReal(PR_P), 1.0);
+    EXPECT_NEAR(GetPostReal(PR_U), uv.end.x, 1e-9);
+  }
+  // The UV cut of the first piece of 45..345: a third of the way round.
+  CRecordingWirePost run;
+  run.definedRules = {"ARCARC"};
+  CCL_Arcarc arc(ArcFromTo(2, 10, 45, 345), ArcFromTo(2, 20, 0, 300), 0, 0, 5, 1);
+  arc.SplitAtQuadrants(run);
+  ASSERT_FALSE(run.listing.empty());
+  EXPECT_NE(run.listing[0].find(CString::Formatted("to U%.4f V%.4f", 20 * std::cos(45 * kDeg), 20 * std::sin(45 * kDeg)).GetString()),
+            std::string::npos)
+      << run.listing[0];
+}
+
+TEST_F(WireRecords, ArcDirectionOtherThanTheTwoStillSplits) {
+  // Direction 0 sweeps anticlockwise like 2; the split must end.
+  // From the fourth quadrant round to the second: pieces end at 0, 90, 100.
+  C3dArc xy = ArcFromTo(2, 10, 300, 100);
+  xy.dir = 0;
+  CCL_Arcarc arc(xy, xy, 0, 0, 5, 1);
+  pp->definedRules = {"ARCARC"};
+  EXPECT_TRUE(arc.SplitAtQuadrants(*pp));
+  EXPECT_EQ(pp->rules.size(), 3u);
+}
+
+TEST_F(WireRecords, MidpointSplitAndTheCycleModeWord) {
+  pp->definedRules = {"ARCARC"};
+  SetPostReal(PR_WSURF, 10.0);
+  // Neither arc past a half turn: not split.
+  CCL_Arcarc small(ArcFromTo(2, 10, 0, 170), ArcFromTo(2, 10, 0, 170), 0, 0, 5, 1);
+  EXPECT_FALSE(small.SplitAtMidpoint(*pp));
+  EXPECT_TRUE(pp->rules.empty());
+  // The UV arc alone past a half turn is enough.
+  CCL_Arcarc big(ArcFromTo(2, 10, 0, 170), ArcFromTo(2, 11, 0, 200), 3.0, 4.0, 5, 1);
+  ASSERT_TRUE(big.SplitAtMidpoint(*pp));
+  const std::vector<C3dPoint> ends = ListedArcEnds(pp->listing);
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_NEAR(ends[0].Distance(OnCircle(10, 85)), 0.0, 1e-4);
+  EXPECT_EQ(GetPostReal(PR_P), 3.0);
+  EXPECT_EQ(GetPostReal(PR_Q), 4.0);
+
+  // PostProcess splits only a record that asks for it, as cycle mode 12 says.
+  struct Case { int split; int mode; size_t pieces; };
+  const Case cases[] = {{0, 3, 1}, {1, 0, 1}, {1, 1, 2}, {1, 2, 4}, {1, 3, 2}};
+  for (const Case& c : cases) {
+    CRecordingWirePost run;
+    run.definedRules = {"ARCARC"};
+    run.cycleMode[12] = c.mode;
+    CCL_Arcarc arc(ArcFromTo(2, 10, 45, 345), ArcFromTo(2, 10, 45, 345), 0, 0, 5, c.split);
+    arc.PostProcess(run);
+    EXPECT_EQ(run.rules.size(), c.pieces) << c.split << " " << c.mode;
+  }
+}
+
+TEST_F(WireRecords, ArcPairExtentsTakeTheWholeArc) {
+  SetPostFlag(PF_LIMITS, 1);
+  CCL_Arcarc half(ArcFromTo(2, 1, 0, 180), ArcFromTo(2, 2, 0, 180), 0, 0, 5, 0);
+  half.PostSetVariables(*pp);
+  EXPECT_NEAR(GetPostReal(PR_YMAX), 2.0, 1e-12);
+  EXPECT_NEAR(GetPostReal(PR_XMIN), -2.0, 1e-12);
+  EXPECT_NEAR(GetPostReal(PR_YMIN), 0.0, 1e-12);
+}
+
+TEST_F(WireRecords, ArcLineWithItsRule) {
+  pp->definedRules = {"ARCLIN"};
+  const C3dArc arc = ArcFromTo(1, 2, 90, 0);  // clockwise from (0, 2) to (2, 0)
+  const C3dLine line(C3dPoint(0, 1), C3dPoint(1, 0));
+  CCL_ArcLin lineOnXY(arc, line, 1);
+  EXPECT_EQ(lineOnXY.GetType(), 41);
+  lineOnXY.PostSetDirection(*pp);
+  EXPECT_EQ(GetPostFlag(PF_NXTSPN), 6);
+  EXPECT_NEAR(GetPostReal(PR_NXTANG), 0.0, 1e-9);
+  lineOnXY.PostProcess(*pp);
+  EXPECT_EQ(pp->rules, (Strings{"ARCLIN"}));
+  EXPECT_EQ(GetPostFlag(PF_XYARC), 1);
+  EXPECT_EQ(GetPostFlag(PF_UVARC), 2);
+  EXPECT_EQ(GetPostFlag(PF_TANGENT), 1);
+  EXPECT_EQ(GetPostReal(PR_XCEN), 1e32);
+  EXPECT_EQ(GetPostReal(PR_XYRAD), 0.0);
+  EXPECT_EQ(GetPostReal(PR_X), 1.0);
+  EXPECT_NEAR(GetPostReal(PR_U), 2.0, 1e-12);
+  EXPECT_EQ(GetPostReal(PR_UVRAD), 2.0);
+  EXPECT_EQ(pp->listing.back(),
+            "  ARCLIN : Line To X1.0000 Y0.0000 Arc CLW To U2.0000 V0.0000 Center UC0.0000 VC0.0000\n    + Agie (Not "
+            "supported - it must be vectored)\n  + Guides Line To XXY1.0000 YXY0.0000 ZXY-0.0000 Arc CLW To XUV2.0000 "
+            "YUV0.0000 ZUV0.0000 Center XCUV0.0000 YCUV0.0000 ZUVUV0.0000");
+
+  CCL_ArcLin arcOnXY(arc, line, 0);
+  arcOnXY.PostProcess(*pp);
+  EXPECT_EQ(GetPostFlag(PF_XYARC), 2);
+  EXPECT_EQ(GetPostFlag(PF_UVARC), 1);
+  EXPECT_EQ(GetPostReal(PR_UCEN), 1e32);
+  EXPECT_EQ(GetPostReal(PR_XYRAD), 2.0);
+  EXPECT_EQ(pp->listing.back(),
+            "  ARCLIN : Arc CLW To U2.0000 V0.0000 Center UC0.0000 VC0.0000 Line To X1.0000 Y0.0000\n    + Agie (Not "
+            "supported - it must be vectored)\n  + Guides Arc CLW To XUV2.0000 YUV0.0000 ZUV-0.0000 Center XCUV0.0000 "
+            "YCUV0.0000 ZUVUV-0.0000 Line To XXY1.0000 YXY0.0000 ZXY0.0000 ");
+}
+
+TEST_F(WireRecords, ArcLineWithoutItsRuleIsBrokenUp) {
+  pp->definedRules = {"LINLIN"};
+  GetWireRecordGlobals().operationNumbering = true;
+  SetPostReal(PR_ARCTOL, 0.01);
+  SetPostReal(PR_WSURF, 10.0);
+  SetPostReal(PR_X, 0.0);
+  SetPostReal(PR_Y, 1.0);
+  SetPostReal(PR_U, 0.0);
+  SetPostReal(PR_V, 2.0);
+  CCL_ArcLin move(ArcFromTo(1, 2, 90, 0), C3dLine(C3dPoint(0, 1), C3dPoint(1, 0)), 1);
+  // Nothing happens to the record's own variables or the look-ahead.
+  SetPostFlag(PF_NXTSPN, 9);
+  move.PostSetDirection(*pp);
+  EXPECT_EQ(GetPostFlag(PF_NXTSPN), 9);
+  const int n = move.CountSteps();
+  EXPECT_EQ(n, static_cast<int>(std::floor(M_PI / GetArcHalfChord(2.0))) + 1);
+  move.PostProcess(*pp);
+  EXPECT_EQ(pp->rules, Strings(n, "LINLIN"));
+  // Two operation numbers per step: the record's and the move's.
+  EXPECT_EQ(GetPostFlag(PF_EXPANSION), 2 * n);
+  for (const std::string& line : pp->listing) EXPECT_EQ(line.find("ARCLIN"), std::string::npos);
+  EXPECT_NEAR(GetPostReal(PR_X), 1.0, 1e-12);
+  EXPECT_NEAR(GetPostReal(PR_U), 2.0, 1e-12);
+  EXPECT_NEAR(GetPostReal(PR_V), 0.0, 1e-12);
+  // Each step tilts the wire from its XY point to its UV point.
+  double p = 0, q = 0;
+  CalcWireAngles(C3dPoint(GetPostReal(PR_OLDX), GetPostReal(PR_OLDY)).Absang({1, 0}), {1, 0}, {2, 0}, 10.0, p, q);
+  EXPECT_NEAR(GetPostReal(PR_P), p, 1e-9);
+  EXPECT_NEAR(GetPostReal(PR_Q), q, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WireRecords, RecordsCompareByTheirFieldTables) {
+  struct Case { std::unique_ptr<CCLdata> a, b; bool same; };
+  const C3dArc arc = Quarter(2);
+  Case cases[] = {
+      {std::make_unique<CCL_Comment>("x"), std::make_unique<CCL_Comment>("x"), true},
+      {std::make_unique<CCL_Comment>("x"), std::make_unique<CCL_Comment>("y"), false},
+      // Same fields, other class.
+      {std::make_unique<CCL_Comment>("x"), std::make_unique<CCL_Insert>("x"), false},
+      {std::make_unique<CCL_Gohome>(), std::make_unique<CCL_Gohome>(), true},
+      {std::make_unique<CCL_Generator>(0.25, 0.02, 1, 2, 3), std::make_unique<CCL_Generator>(0.25, 0.02, 1, 2, 4), false},
+      {std::make_unique<CCL_Subcall>("A", 1, 2), std::make_unique<CCL_Subcall>("A", 1, 3), false},
+      {std::make_unique<CCL_RepeatOp>(3, 0, 1, 4, 7), std::make_unique<CCL_RepeatOp>(3, 0, 1, 4, 7), true},
+      {std::make_unique<CCL_Linlin>(C3dPoint(0, 0), C3dPoint(1, 0), C3dPoint(0, 0), C3dPoint(1, 0), 0, 0, false, 0),
+       std::make_unique<CCL_Linlin>(C3dPoint(0, 0), C3dPoint(1, 0), C3dPoint(0, 0), C3dPoint(1, 0), 0, 0, true, 0), false},
+      {std::make_unique<CCL_Arcarc>(arc, arc, 1, 2, 5, 0), std::make_unique<CCL_Arcarc>(arc, arc, 1, 2, 5, 1), false},
+      {std::make_unique<CCL_ArcLin>(arc, C3dLine({0, 0}, {1, 1}), 1),
+       std::make_unique<CCL_ArcLin>(arc, C3dLine({0, 0}, {1, 1}), 1), true},
+      {std::make_unique<CCL_ArcLin>(arc, C3dLine({0, 0}, {1, 1}), 1),
+       std::make_unique<CCL_ArcLin>(arc, C3dLine({0, 0}, {1, 2}), 1), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.a->IsSameRecord(*c.b), c.same) << c.a->GetType();
+    EXPECT_EQ(c.b->IsSameRecord(*c.a), c.same) << c.a->GetType();
+  }
+  // A corner taken in is part of the move.
+  CCL_Linlin plain({0, 0}, {1, 0}, {0, 0}, {1, 0}, 0, 0, false, 0), corner = plain;
+  corner.SetLinarc({1, 1}, {1, 1}, 0.0, 0.0);
+  EXPECT_FALSE(plain.IsSameRecord(corner));
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ class CVelderSettings {
 
   // --- section "Defaults\NC"
   int GetNcOptions();
+  BOOL SetNcOptions(int options);
   CString GetNcPostProcessor();
   CString GetNcOutputFolder();
   CString GetNcOutputExt();
@@ -92,6 +93,15 @@ class CVelderSettings {
   // CorvaneWorks/Drawings under the documents folder when that exists,
   // else the documents folder.
   static CString GetDefaultDrawingsFolder();
+
+  // --- unit display of the value dialogs (section "Dialogs"); units 0
+  // millimetre, 1 inch, 2 the user's own, any other value millimetre
+  int GetDecimalPlaces(int units);
+  CString GetUnitsDescriptor(int units);
+  int GetDensityDecimalPlaces(int units);
+  CString GetDensityUnitsDescriptor(int units);
+  int GetAngleDecimalPlaces();
+  CString GetAngleUnitsDescriptor();
 
   // --- shared with the suite's other programs ("Common")
   int GetUnicodeEnable();

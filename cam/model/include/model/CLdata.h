@@ -199,6 +199,8 @@ class CCLdata : public CObject {
   // The value as the listing prints it: kinds 1 and 4 unchanged, 5 times
   // g_ListSpeedFactor, every other kind times g_ListLengthFactor.
   static double ToListingUnits(double value, int kind);
+  // The same conversion with a program's own listing factors.
+  static double ToListingUnits(double value, int kind, double lengthFactor, double speedFactor);
   // A length as the listing prints it (kind 0).
   static double ListLength(double value) { return ToListingUnits(value, 0); }
   // Widens the Z range of an extents rectangle by the point's Z.

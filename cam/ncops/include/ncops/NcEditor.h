@@ -30,6 +30,14 @@ struct CNcDialogFields {
   int nPickCode = 0;     // set by the dialog with result 4
 };
 
+// The character-set dialog (203): the character set (a font
+// character-set code), set before the dialog runs and read after OK.
+struct CCharsetDlgFields : CNcDialogFields {
+  static constexpr UINT kDialogId = 203;
+  CCharsetDlgFields() : CNcDialogFields(kDialogId) {}
+  BYTE nCharSet = 0;
+};
+
 class CNcEditHost {
  public:
   virtual ~CNcEditHost() = default;

@@ -5,8 +5,6 @@
 // m_dDepth, and its own GetOpName.
 #pragma once
 
-#include <new>
-
 #include "core/OutOfMemory.h"
 #include "model/NcData.h"
 #include "operations/OperationDocument.h"
@@ -30,12 +28,9 @@ class CContourOperation : public CNC_Data {
   CNC_Data* CreateExecutable(CNcDocument* /*pDoc*/, int& more) override { return CreateCloneExecutable(more); }
   // A copy; null, after the memory message, when memory runs out.
   CNC_Data* Clone() override {
-    try {
-      return new T(Self());
-    } catch (const std::bad_alloc&) {
-      ShowOutOfMemoryMessage();
-      return nullptr;
-    }
+    CNC_Data* copy = nullptr;
+    ReportOutOfMemory([&] { copy = new T(Self()); });
+    return copy;
   }
 
  private:

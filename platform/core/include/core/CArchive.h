@@ -98,6 +98,11 @@ class CArchive {
   // without the check a damaged one would have an object deleted twice or
   // owning itself.
   CObject* ReadOwnedObject(const CRuntimeClass* pClassRefRequested);
+  // Reads an object field that the reader does not keep (stored only so the
+  // record keeps its layout). An object this read creates is deleted, and
+  // later references to it, or to anything read along with it, are bad
+  // indexes; a reference to an object read before is left to its holder.
+  void ReadObjectAndDrop(const CRuntimeClass* pClassRefRequested);
   void WriteClass(const CRuntimeClass* pClassRef);
   // Reads a class tag (new or known); pSchema receives the stored schema.
   const CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr,

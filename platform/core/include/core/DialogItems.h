@@ -51,6 +51,7 @@ enum class DlgItemKind {
   ComboList,  // drop-down list
   Group,      // group frame
   ListBox,    // a list of strings, one selected
+  Progress,   // a progress bar (a window control; a headless form keeps only its state)
 };
 
 struct DlgItemTemplate {

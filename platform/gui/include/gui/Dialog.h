@@ -33,7 +33,8 @@ class CDialog : public CWnd, public CDialogItems {
   // Runs the dialog; the result of EndDialog, or -1 when the dialog could
   // not be made (no template, or OnInitDialog's window destroyed).
   virtual int DoModal();
-  // A modeless dialog from a template.
+  // A modeless dialog from a template: a window of its own kept above the
+  // parent's window, usable while that window is disabled.
   BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
   // Ends a modal dialog with the result; hides a modeless one.
   void EndDialog(int nResult);
@@ -49,6 +50,8 @@ class CDialog : public CWnd, public CDialogItems {
   CWnd* AddControl(const DlgItemTemplate& item);
   // Fills the template used when the dialog is made (dialogs built in code).
   void SetTemplate(const DlgTemplate& dlgTemplate);
+  // A copy of the template the dialog is made from; false when there is none.
+  bool GetDialogTemplate(DlgTemplate& out) const;
 
   // The control seam over the dialog's widgets.
   bool HasItem(int id) const override;
@@ -88,12 +91,15 @@ class CDialog : public CWnd, public CDialogItems {
   void OnClose() override;
   bool OnWidgetEvent(QEvent* event) override;
 
+  // Makes the window and its controls from the template: a window of its
+  // own (WS_CAPTION) or, with WS_CHILD, a child of the parent window.
+  BOOL CreateFromTemplate(CWnd* pParentWnd, DWORD dwStyle = WS_CAPTION);
+
   UINT m_nIDHelp = 0;
   CWnd* m_pParentWnd = nullptr;
 
  private:
   QWidget* ItemWidget(int id) const;
-  BOOL CreateFromTemplate(CWnd* pParentWnd);
   void ConnectControl(QWidget* control, const DlgItemTemplate& item);
 
   UINT m_nIDTemplate = 0;

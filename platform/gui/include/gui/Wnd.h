@@ -146,6 +146,9 @@ class CWnd : public CCmdTarget {
   // object stays valid as long as this window. Null when there is none.
   CWnd* GetDlgItem(int nID) const;
   CWnd* GetParent() const;
+  // The window that owns the dialogs of a parent: the parent's top-level
+  // window, else the program's main window; null when there is neither.
+  static CWnd* GetSafeOwner(CWnd* pParent = nullptr);
 
   // Texts of the window or of its controls by id.
   void SetWindowText(LPCSTR lpszString);

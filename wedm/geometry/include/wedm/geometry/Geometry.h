@@ -27,7 +27,10 @@ struct XMLElement;
 
 namespace wedm {
 
+class CLinkList;
 class CPathInfo;
+class IWireContourDocument;
+class IWireDevice;
 using CSpanObList = CTypedPtrList<CObList, C3dBase*>;
 
 class CGeometry : public CObject {
@@ -108,6 +111,27 @@ class CGeometry : public CObject {
   int GetDirection() const;
   bool IsNear(const C3dPoint& p, double& distance) const;
   CGeometry* FindNear(const C3dPoint& p, double& distance);
+  // Shown contours only: every span's nearest point to p, where nearer than
+  // distance, lowers distance and goes to found; whether any did (1 or 0).
+  int HitTest(const C3dPoint& p, C3dPoint& found, double& distance) const;
+  // The name lists show, by the contour's role in the document's cuts (the
+  // role also sets its heights there).
+  CString GetDisplayName(IWireContourDocument& doc) const;
+  // The display name in the document of the device's view; empty without one.
+  CString GetListName(const IWireDevice& device) const;
+
+  // ---- Drawing ------------------------------------------------------------------
+  // Flags of the drawings: the contour is the XY or the UV contour of a
+  // four-axis cut; the label is the bare name.
+  enum : int { kDrawXY = 0x100000, kDrawUV = 0x200000, kDrawBareName = 0x1000000 };
+  // Shown contours: every span in the colour of the contour's kind of cut,
+  // numbered from the first path span, between the work surface and depth.
+  virtual void Draw(IWireDevice& device, int flags) const;
+  // Every span at the work surface, shown or not.
+  virtual void DrawOutline(IWireDevice& device, int flags) const;
+  // Shown contours: the path spans in colour between z and z − depth,
+  // labelled with the list name, then the notes in the note colour.
+  virtual void DrawWithNotes(IWireDevice& device, COLORREF colour, int flags, double z, double depth) const;
 
   // ---- Synch points (notes at points) --------------------------------------------
   // Point-based: every note within 1e-5 of p, whatever its kind.
@@ -218,6 +242,11 @@ bool IsPathSpan(const C3dBase& span);
 // False, with the polygon empty and the memory report shown, when a point
 // could not be added.
 bool SetFromGeometry(CClipPolygon& polygon, const CGeometry& geometry);
+
+// The polygon of a span list: every span's end, arcs above 0 of radius
+// chorded. False, with the polygon empty and the memory report shown, when a
+// point could not be added.
+bool SetFromSpanList(CClipPolygon& polygon, const CLinkList& list);
 
 // The decoded kind of a note span's text; 0 for other spans.
 int GetNoteKind(const C3dBase& span);

@@ -36,6 +36,11 @@ constexpr int kStackedTabs = 1;
 constexpr double kTangentTolerance = 0.0001;
 // The tangent tolerance that replaces a stored value not above 0.
 constexpr double kTangentToleranceRepair = 0.00001;
+// The screen colours contours are drawn in.
+constexpr int kContourColour = 2;
+constexpr int kNoteColour = 11;
+constexpr int kXYContourColour = 14;
+constexpr int kUVContourColour = 15;
 // Screen colour number 1..16; 0 for any other number.
 COLORREF ScreenColor(int number);
 }  // namespace wire_defaults

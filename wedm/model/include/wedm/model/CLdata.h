@@ -4,11 +4,13 @@
 #pragma once
 
 #include <functional>
+#include <span>
 
 #include "core/CObject.h"
 #include "core/Collections.h"
 #include "core/CString.h"
 #include "core/Types.h"
+#include "model/FieldTable.h"
 #include "quadrel/C3dPoint.h"
 
 namespace wedm {
@@ -42,8 +44,15 @@ struct WireRecordGlobals {
 };
 WireRecordGlobals& GetWireRecordGlobals();
 
+class CCLdata;
+// One field of a record class (model/FieldTable.h). A class lists its
+// fields in their order; the tag and the enabled flag are the base's.
+using WireField = FieldRow<CCLdata>;
+
 class CCLdata : public CObject {
  public:
+  using FieldTableBase = CCLdata;
+
   WORD m_wTag;
   WORD m_wEnabled = 1;
 
@@ -58,14 +67,20 @@ class CCLdata : public CObject {
   virtual bool IsGeometry() const { return false; }
   virtual int GetPostWeight() const { return 1; }
   virtual int GetPostVariant(IWirePostRun& pp) { return -1; }
+  // The class's field table (empty for the base).
+  virtual std::span<const WireField> Fields() const { return {}; }
+
+  // Same class and the same value in every field of its table.
+  bool IsSameRecord(const CCLdata& other) const;
 
   static void SaveOldPosition();
   static void SetDeltas();
   static void SetGuidePositions();
   static void CalcGuidePositions(double thickness, double xyGuide, double uvGuide, const C3dPoint& xy,
                                  const C3dPoint& uv, C3dPoint& gXY, C3dPoint& gUV);
-  // Kinds 1 and 4 unchanged, 5 times the feed factor, others times the
-  // length factor.
+  // The listing conversion of the CAM's records with this program's
+  // factors: kinds 1 and 4 unchanged, 5 times the feed factor, others times
+  // the length factor.
   static double ToDisplayUnits(double value, int kind);
   static void EmitOperationNumber(IWirePostRun& pp);
 
@@ -81,8 +96,13 @@ class CCLdata : public CObject {
 using CCLdataList = CTypedPtrList<CObList, CCLdata*>;
 void DeleteWireClList(CCLdataList& list);
 
+// The first subroutine definition (type 30) of the list whose name is the
+// given one, case ignored; null when there is none.
+CCL_Subroutine* FindSubroutine(const CCLdataList& list, const CString& name);
+
 // Posts the list as the machine state's loop does: look-ahead of the next
-// record, NextRecordType, LSTSPN for the last one, then PostProcess.
+// record, NextRecordType, LSTSPN for the last one, then PostProcess. While
+// it runs, calls find their definitions in this list (FindSubroutine).
 void PostWireClList(IWirePostRun& pp, CCLdataList& list);
 
 }  // namespace wedm

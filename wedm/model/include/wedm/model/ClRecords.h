@@ -3,6 +3,8 @@
 #pragma once
 
 #include "quadrel/C3dArc.h"
+#include "quadrel/C3dLine.h"
+#include "quadrel/C3dRect.h"
 #include "wedm/model/CLdata.h"
 
 namespace wedm {
@@ -26,6 +28,10 @@ class CTextRecord : public CWireRecord<TYPE> {
   CTextRecord() = default;
   explicit CTextRecord(const CString& text) : m_strText(text) {}
   static const char* Rule();
+  std::span<const WireField> Fields() const override {
+    static const WireField rows[] = {FieldOf<&CTextRecord::m_strText>()};
+    return rows;
+  }
   void PostSetVariables(IWirePostRun& pp) override;
   void PostProcess(IWirePostRun& pp) override { this->PostStandard(pp, Rule()); }
   void ListLine(IWirePostRun& pp) override;
@@ -36,6 +42,7 @@ class CCL_Comment : public CTextRecord<WCL_Comment> { using CTextRecord::CTextRe
 
 WEDM_RECORD(Progno) {
  public:
+  std::span<const WireField> Fields() const override;
   int m_nNumber = 0;
   CCL_Progno() = default;
   explicit CCL_Progno(int number) : m_nNumber(number) {}
@@ -53,6 +60,7 @@ WEDM_RECORD(Units) {
 
 WEDM_RECORD(Stop) {
  public:
+  std::span<const WireField> Fields() const override;
   int m_nMandatory = 1;
   CCL_Stop() = default;
   explicit CCL_Stop(int mandatory) : m_nMandatory(mandatory) {}
@@ -63,6 +71,7 @@ WEDM_RECORD(Stop) {
 
 WEDM_RECORD(PPFun) {
  public:
+  std::span<const WireField> Fields() const override;
   int m_nFunction = 0;
   double m_dValue = 0.0;
   CCL_PPFun() = default;
@@ -74,6 +83,7 @@ WEDM_RECORD(PPFun) {
 
 WEDM_RECORD(Cutcom) {
  public:
+  std::span<const WireField> Fields() const override;
   int m_nSide = 0;  // 0 off, -1 left, other right
   int m_nRegister = 0;
   CCL_Cutcom() = default;
@@ -85,6 +95,7 @@ WEDM_RECORD(Cutcom) {
 
 WEDM_RECORD(Feedrate) {
  public:
+  std::span<const WireField> Fields() const override;
   double m_dFeed = 0.0;  // mm/min
   CCL_Feedrate() = default;
   explicit CCL_Feedrate(double feed) : m_dFeed(feed) {}
@@ -95,6 +106,7 @@ WEDM_RECORD(Feedrate) {
 
 WEDM_RECORD(Arctol) {
  public:
+  std::span<const WireField> Fields() const override;
   double m_dTolerance = 0.0;
   CCL_Arctol() = default;
   explicit CCL_Arctol(double tolerance) : m_dTolerance(tolerance) {}
@@ -105,6 +117,7 @@ WEDM_RECORD(Arctol) {
 
 WEDM_RECORD(Origin) {
  public:
+  std::span<const WireField> Fields() const override;
   C3dPoint m_point;
   int m_nRegister = 0;
   CCL_Origin() = default;
@@ -123,6 +136,7 @@ WEDM_RECORD(Gohome) {
 
 WEDM_RECORD(Drill) {
  public:
+  std::span<const WireField> Fields() const override;
   double m_dReserved = 0.0;
   double m_dDepth = 0.0;
   C3dPoint m_point;
@@ -136,6 +150,7 @@ WEDM_RECORD(Drill) {
 
 WEDM_RECORD(Subroutine) {
  public:
+  std::span<const WireField> Fields() const override;
   int m_nNumber = 0;
   CString m_strName;
   CCLdataList m_body;
@@ -157,6 +172,7 @@ WEDM_RECORD(Subroutine) {
 
 WEDM_RECORD(Subend) {
  public:
+  std::span<const WireField> Fields() const override;
   CString m_strName;
   int m_nNumber = 0;
   CCL_Subend() = default;
@@ -168,6 +184,7 @@ WEDM_RECORD(Subend) {
 
 WEDM_RECORD(Subcall) {
  public:
+  std::span<const WireField> Fields() const override;
   int m_nNumber = 0;
   int m_nRepeats = 1;
   CString m_strName;
@@ -181,6 +198,7 @@ WEDM_RECORD(Subcall) {
 
 WEDM_RECORD(OperationNumber) {
  public:
+  std::span<const WireField> Fields() const override;
   int m_nReserved = 1;
   int m_nNumber = 0;
   int m_nExpansion = 0;
@@ -195,6 +213,7 @@ WEDM_RECORD(OperationNumber) {
 // transform of a copy, its end.
 WEDM_RECORD(RepeatOp) {
  public:
+  std::span<const WireField> Fields() const override;
   enum Kind : int { kNone = 0, kStart = 1, kEnd = 2, kCopy = 3, kTransform = 4 };
   double m_dXDX = 0.0, m_dYDX = 0.0, m_dXDY = 0.0, m_dYDY = 0.0, m_dXC = 0.0, m_dYC = 0.0, m_dAngle = 0.0;
   int m_nXIndex = 0, m_nYIndex = 0, m_nCIndex = 0;
@@ -227,6 +246,7 @@ WEDM_RECORD(RepeatOp) {
 
 WEDM_RECORD(Generator) {
  public:
+  std::span<const WireField> Fields() const override;
   double m_dDiameter = 0.0;
   double m_dSparkGap = 0.0;
   int m_nSetting[3] = {0, 0, 0};
@@ -240,6 +260,7 @@ WEDM_RECORD(Generator) {
 
 WEDM_RECORD(EdmMode) {
  public:
+  std::span<const WireField> Fields() const override;
   int m_nAxes = 2;
   CCL_EdmMode() = default;
   explicit CCL_EdmMode(int axes) : m_nAxes(axes) {}
@@ -263,6 +284,7 @@ class CCL_ThreadWire : public CWireAction<WCL_ThreadWire> {};
 
 WEDM_RECORD(Zplanes) {
  public:
+  std::span<const WireField> Fields() const override;
   double m_dThickness = 0.0;
   double m_dXYPlane = 0.0;
   double m_dUVPlane = 0.0;
@@ -276,6 +298,7 @@ WEDM_RECORD(Zplanes) {
 
 WEDM_RECORD(WireGuides) {
  public:
+  std::span<const WireField> Fields() const override;
   double m_dThickness = 0.0;
   double m_dXYGuide = 0.0;
   double m_dUVGuide = 0.0;
@@ -297,20 +320,21 @@ WEDM_RECORD(WireGuides) {
 // A straight move on both the XY and the UV contour.
 WEDM_RECORD(Linlin) {
  public:
+  std::span<const WireField> Fields() const override;
   enum Kind : int { kCut = 0, kApproach = 32, kRetract = 64, kAngled = 256 };
   C3dPoint m_xyStart, m_xyEnd, m_uvStart, m_uvEnd;
   C3dPoint m_xyCorner, m_uvCorner;
   double m_dP = 0.0, m_dQ = 0.0;
   double m_dXYCornerRadius = 0.0, m_dUVCornerRadius = 0.0;
-  bool m_bRapid = false;
-  bool m_bCorner = false;
+  int m_bRapid = 0;
+  int m_bCorner = 0;
   int m_nKind = kCut;
 
   CCL_Linlin() = default;
   CCL_Linlin(const C3dPoint& xyStart, const C3dPoint& xyEnd, const C3dPoint& uvStart, const C3dPoint& uvEnd,
              double p, double q, bool rapid, int kind)
       : m_xyStart(xyStart), m_xyEnd(xyEnd), m_uvStart(uvStart), m_uvEnd(uvEnd), m_dP(p), m_dQ(q),
-        m_bRapid(rapid), m_nKind(kind) {}
+        m_bRapid(rapid ? 1 : 0), m_nKind(kind) {}
 
   virtual double GetXYAngle() const { return m_xyStart.Absang(m_xyEnd); }
   virtual void SetLinarc(const C3dPoint& xy, const C3dPoint& uv, double xyRadius, double uvRadius);
@@ -329,6 +353,7 @@ WEDM_RECORD(Linlin) {
 // An arc on both the XY and the UV contour.
 WEDM_RECORD(Arcarc) {
  public:
+  std::span<const WireField> Fields() const override;
   enum Kind : int { kStandardCone = 2, kIsoRadius = 3, kProgRadius = 4, kGeneral = 5 };
   C3dArc m_xyArc, m_uvArc;
   double m_dP = 0.0, m_dQ = 0.0;
@@ -340,6 +365,23 @@ WEDM_RECORD(Arcarc) {
       : m_xyArc(xy), m_uvArc(uv), m_dP(p), m_dQ(q), m_nKind(kind), m_nSplit(split) {}
 
   int GetPostVariant(IWirePostRun&) override { return 12; }
+  // The corners of the tangents at the arcs' ends: XCORNER, YCORNER and
+  // UCORNER, VCORNER are set for each side that has one. True when the XY
+  // side has one.
+  virtual bool CalcCorners(IWirePostRun& pp, C3dPoint& xyCorner, C3dPoint& uvCorner);
+  virtual double GetXYRadius() const { return m_xyArc.radius; }
+  virtual double GetXYStartAngle() const { return m_xyArc.GetStartAngle(); }
+  virtual double GetXYEndAngle() const { return m_xyArc.GetEndAngle(); }
+  virtual double GetUVRadius() const { return m_uvArc.radius; }
+  virtual double GetUVStartAngle() const { return m_uvArc.GetStartAngle(); }
+  virtual double GetUVEndAngle() const { return m_uvArc.GetEndAngle(); }
+  // Posts a pair of which either arc sweeps more than a half turn as two
+  // halves; false, posting nothing, otherwise.
+  virtual bool SplitAtMidpoint(IWirePostRun& pp);
+  // Posts the pair in pieces that end where the XY arc crosses the axes
+  // through its centre; false, posting nothing, when the XY arc stays in
+  // one quadrant (or a quarter turn from an axis).
+  virtual bool SplitAtQuadrants(IWirePostRun& pp);
   // 1 break into straight moves, 2 "STDCON", 3 "ISORAD", 4 "PRGRAD",
   // 5 "ARCARC", 0 nothing.
   int GetArcForm(IWirePostRun& pp) const;
@@ -354,11 +396,34 @@ WEDM_RECORD(Arcarc) {
   void ListLine(IWirePostRun& pp) override;
 };
 
+// An arc on one contour and a straight line on the other.
+WEDM_RECORD(ArcLin) {
+ public:
+  std::span<const WireField> Fields() const override;
+  C3dArc m_arc;
+  C3dLine m_line;
+  int m_nLineOnXY = 1;  // not 0: the line is the XY side, the arc the UV side
+
+  CCL_ArcLin() = default;
+  CCL_ArcLin(const C3dArc& arc, const C3dLine& line, int lineOnXY) : m_arc(arc), m_line(line), m_nLineOnXY(lineOnXY) {}
+
+  // Posts the move as straight moves, at most kMaxArcSteps of them.
+  void BreakUp(IWirePostRun& pp) const;
+  // The number of straight moves the break-up posts.
+  int CountSteps() const;
+
+  void PostSetVariables(IWirePostRun& pp) override;
+  void PostSetDirection(IWirePostRun& pp) override;
+  void PostProcess(IWirePostRun& pp) override;
+  void ListLine(IWirePostRun& pp) override;
+};
+
 #undef WEDM_RECORD
 
 // The tangency flag after a move whose end direction is ENDANG.
 void SetTangencyFlag();
-// Widens the extent box by the two points when LIMITS is on.
+// Widens the extent box by the two points, or the box, when LIMITS is on.
 void WidenExtents(const C3dPoint& a, const C3dPoint& b);
+void WidenExtents(const C3dRect& box);
 
 }  // namespace wedm

@@ -1,0 +1,317 @@
+// CVelderDoc: the drawing document of the CAD program, in the form that
+// runs without windows. It owns the entity list (drawing order), the line
+// types, layers, text styles and viewports, the drawing's settings (ids
+// 0-33) and values (ids 0-76), its descriptive texts and dates, units,
+// scale, limits and origin, the grid, the user variables and user
+// co-ordinate names, and the undo step counters.
+//
+// Undo keeps no log: every entity carries the step that created it and an
+// entity made in place of another carries a link to the one it replaces,
+// which stays in the list hidden. Undo and redo only switch shown bits.
+//
+// Views (and the main window) watch the document through observers: the
+// update hints go to every observer's OnDocumentUpdate, the window messages
+// (an attribute added, a pending message) to OnDocumentMessage.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "cadmodel/Grid.h"
+#include "cadmodel/VelderDocument.h"
+#include "cadmodel/VelderLayer.h"
+#include "core/CObject.h"
+#include "core/CString.h"
+#include "core/CTime.h"
+#include "core/Collections.h"
+#include "quadrel/C3dPoint.h"
+#include "quadrel/C3dRect.h"
+#include "toolpath/GeoHeader.h"
+
+class C3dView;
+class CVelderDoc;
+
+namespace velder {
+
+// Update hints the document sends to its views.
+enum DocumentHint : int {
+  kHintDrawEntity = 2,
+  kHintEraseEntity = 3,
+  kHintRedrawAll = 5,
+  kHintDrawCurrentPoint = 8,
+  kHintEraseCurrentPoint = 9,
+};
+
+// Window messages of the document.
+enum DocumentMessage : UINT {
+  kMsgPendingMessage = 30737,  // posted to the main window; wParam the document
+  kMsgAttributeAdded = 30753,  // to the main window's descendants; position, attribute
+};
+
+// String ids of the document.
+enum DocumentString : UINT {
+  kIdsLayerName = 34049,      // "Warstwa %1"
+  kIdsNcContours = 34050,     // "Kontury NC"
+  kIdsTextStyleName = 34052,  // "Tekst"
+  kIdsNothingToRedo = 34264,
+  kIdsNothingToUndo = 34265,
+};
+
+inline constexpr int kSettingCount = 34;
+inline constexpr int kValueCount = 77;
+inline constexpr int kToolCount = 35;
+
+}  // namespace velder
+
+class IVelderDocObserver {
+ public:
+  virtual void OnDocumentUpdate(CVelderDoc* document, int hint, CObject* object) = 0;
+  virtual void OnDocumentMessage(CVelderDoc* document, UINT message, uintptr_t wParam, intptr_t lParam) {}
+
+ protected:
+  ~IVelderDocObserver() = default;
+};
+
+class CVelderDoc : public CObject, public IVelderDocument {
+ public:
+  CVelderDoc();
+  ~CVelderDoc() override;
+  CVelderDoc(const CVelderDoc&) = delete;
+  CVelderDoc& operator=(const CVelderDoc&) = delete;
+
+  // ---- Life cycle -----------------------------------------------------------
+  // Every member back to its default; the lists are neither emptied nor
+  // deleted.
+  void InitDefaults();
+  void ResetValues();
+  void ResetSettings();
+  // What a drawing needs before it can be drawn on: default line types,
+  // layers and text style.
+  void CreateNewDrawingContents();
+  // Deletes the contents: entities, resources, viewports, variables.
+  void DeleteContents();
+  // InitDefaults and CreateNewDrawingContents on an emptied document.
+  BOOL OnNewDocument();
+
+  // ---- Observers ------------------------------------------------------------
+  void AddObserver(IVelderDocObserver* observer);
+  void RemoveObserver(IVelderDocObserver* observer);
+  void UpdateAllViews(int hint, CObject* object) override;
+  BOOL IsModified() const { return m_bModified; }
+  void SetModifiedFlag(BOOL modified = TRUE) override { m_bModified = modified ? TRUE : FALSE; }
+
+  // ---- Settings and values by id --------------------------------------------
+  unsigned int GetSetting(int id) const override;
+  void SetSetting(int id, unsigned int value) override;
+  double GetValue(int id) const override;
+  void SetValue(int id, double value) override;
+  BOOL TestNcOption(DWORD mask) const;
+  // The id of an automation key, compared without regard to case; -1 for
+  // an unknown key.
+  static int FindSettingKey(const char* key);
+  static int FindValueKey(const char* key);
+
+  // ---- Units, scale and limits ------------------------------------------------
+  int GetUnits() const override { return m_nUnits; }
+  double GetScale() const override { return m_dScale; }
+  void GetExtents(double& xmin, double& ymin, double& xmax, double& ymax);
+  void GetBorderedExtents(double& xmin, double& ymin, double& xmax, double& ymax) const;
+  C3dPoint ToDisplayCoordinates(const C3dPoint& p) const;
+  // Loads the program's unit state from this drawing.
+  void ApplyUnits() const;
+  C3dPoint GetUserOrigin() const override { return m_ptOrigin; }
+  C3dPoint GetDatumPoint() const { return m_ptDatum; }
+  C3dPoint GetRepeatPoint() const { return m_ptRepeatBase; }
+  void ClearDimensionTexts() override;
+  int GetFileVersion() const override { return m_nFileVersion; }
+
+  // ---- Line types ---------------------------------------------------------------
+  BOOL AddLineType(CLineType* lineType, BOOL atHead);
+  CLineType* GetLineType(int index) const override;
+  int GetLineTypeIndex(const CLineType* lineType) const override;
+  int FindLineTypeIndex(const char* name) const;
+  CLineType* GetCurrentLineType() override;
+  CLineType* GetHatchLineType();
+  CLineType* MergeLineType(const CLineType* lineType) override;
+  void CreateDefaultLineTypes();
+  void DeleteAllLineTypes();
+
+  // ---- Layers ---------------------------------------------------------------------
+  POSITION AddLayer(CVelderLayer* layer);
+  CVelderLayer* FindLayer(const char* name) const override;
+  CVelderLayer* GetLayerByName(const char* name) const;
+  CVelderLayer* GetCurrentLayer() const override { return m_pLayer; }
+  CVelderLayer* GetTemporaryLayer() override { return m_pAnimationLayer; }
+  void SetCurrentLayer(CVelderLayer* layer);
+  void SetCurrentLayerByName(const char* name);
+  BOOL SelectLayerForKind(int kind);
+  CVelderLayer* MergeLayer(const CVelderLayer* layer) override;
+  // Moves every entity onto the first layer and deletes the others (the
+  // symbol definitions' own entities follow with the symbols).
+  void MergeLayersIntoFirst(int go, int keepColours);
+  void CreateDefaultLayers(int noNcLayer);
+  void DeleteAllLayers();
+
+  // ---- Text styles -----------------------------------------------------------------
+  CTextStyle* FindTextStyle(const char* name) const override;
+  // The position of a style of exactly that name, else the style appended.
+  POSITION AddTextStyle(CTextStyle* style);
+  void SetCurrentTextStyle(CTextStyle* style);
+  void SelectTextStyleByName(const char* name);
+  void SelectDimensionTextStyle(const char* name);
+  void SelectNoteTextStyle(const char* name);
+  CTextStyle* GetTextStyle(int toolKind) const override;
+  CTextStyle* MergeTextStyle(const CTextStyle* style) override;
+  void DeleteAllTextStyles();
+
+  // ---- In-use marks ------------------------------------------------------------------
+  int CollectUsedLayers(CObList& list) const;
+  int CollectUsedTextStyles(CObList& list) const;
+  void ClearLayerMarks();
+  void ClearTextStyleMarks();
+
+  // ---- Viewports ------------------------------------------------------------------------
+  void AddViewport(CViewport* viewport) override;
+  void DeleteAllViewports();
+
+  // ---- Entities --------------------------------------------------------------------------
+  POSITION AddEntity(CVelderData* entity) override;
+  void RemoveEntity(CVelderData* entity) override;
+  void DeleteAllEntities();
+  CVelderData* GetEntityAt(POSITION position) const;
+  // Moves put the entity at the tail (drawn last), at the head, or one
+  // shown entity further; they return the new position, null when the
+  // entity is not in the list, memory ran out (reported; the entity stays
+  // where it was) or, for MoveForward, it cannot go further.
+  POSITION MoveToEnd(POSITION position);
+  POSITION MoveEntityToEnd(CVelderData* entity);
+  POSITION MoveToFront(POSITION position);
+  POSITION MoveEntityToFront(CVelderData* entity);
+  POSITION MoveForward(POSITION position);
+  void SetAllMarked(int flag);
+  // Appends the selectable entities whose type is in the mask.
+  int CollectEntities(CObList& list, int mask) const;
+  // The end point of the last selectable entity, else the local origin.
+  C3dPoint GetLastPoint() const;
+  void ResetCurrentPoint();
+  int CountVisibleEntities() const;
+  int CountEntities(int type) const;
+  C3dRect GetEntitiesExtent() const;
+  void DrawAll(C3dView* view, int mode);
+  int GetCurrentColour() const override { return m_nCurrentColour; }
+
+  // ---- Undo steps --------------------------------------------------------------------------
+  int EndStep(int stepCode, int repeat) override;
+  bool UndoStep();
+  bool RedoStep();
+  // Mode 0 drops hidden and degenerate entities, mode 1 the template's
+  // (read-only) ones; both end the undo history. Returns the number of
+  // entities counted as deleted.
+  int Compress(int mode);
+
+  // ---- User variables and co-ordinate names ---------------------------------------------------
+  BOOL StoreUserVariable(const char* name, double value) override;
+  BOOL QueryUserVariable(const char* name, double& value) const override;
+  BOOL SetUserCoordinateName(int axis, double value, const char* name);
+  BOOL GetUserCoordinateName(int axis, double value, CString& name) const override;
+  BOOL GetUserCoordinateLabel(int axis, double value, CString& label) const;
+  int GetUserCoordinateCount() const { return static_cast<int>(m_UserCoordinates.size()); }
+
+  // ---- Pending message --------------------------------------------------------------------------
+  void PostPendingMessage(UINT id, const char* text) override;
+  void ClearPendingMessage();
+
+  // ---- Members ------------------------------------------------------------------------------------
+  int m_bExportCopy = 0;
+  int m_nPickRequest = -1;
+  uint32_t m_nGuard = 0xF7F7F7F7u;
+  int m_nPrintFilter = 0;
+  int m_nPendingMessage = 0;
+  int m_nProgramNumber = 0;
+  CString m_strPendingMessage;
+  CTime m_timeCreated;
+  CTime m_timeModified;
+  CTime m_timeThird;
+  CString m_strDescription;
+  CString m_strNotes;
+  CString m_strAuthor;
+  CString m_strCompany;
+  CString m_strPartNumber;
+  CString m_strTempFile;
+  CString m_strDimText1;
+  CString m_strDimText2;
+  CString m_strNcPost;
+  CString m_strNcFolder;
+  CString m_strNcExt;
+  int m_nUnits = 0;
+  double m_dScale = 1.0;
+  double m_dBorderX = 0.0;
+  double m_dBorderY = 0.0;
+  C3dPoint m_ptOrigin;
+  C3dPoint m_ptDatum;
+  C3dRect m_rcLimits;
+  CString m_strPaperName;
+  CString m_strTemplate;
+  int m_bHasAttributes = 0;
+  int m_bFromXml = 0;
+  int m_nTool = 1;
+  int m_nSavedTool = -1;
+  int m_nStage = 0;
+  int m_nRepeatPoints = 0;
+  int m_bReplaying = 0;
+  int m_ToolMode[velder::kToolCount] = {};
+  double m_dValue[40] = {};
+  double m_dValueEx[37] = {};
+  uint32_t m_nSetting[24] = {};
+  int m_bCheckTextFont = 0;
+  int m_nReserved[16] = {};
+  int m_nCurrentColour = -1;
+  CLineType* m_pLineType = nullptr;
+  CVelderLayer m_AnimationLayer;
+  CVelderLayer* m_pLayer = nullptr;
+  CVelderLayer* m_pAnimationLayer = &m_AnimationLayer;
+  int m_bAutoLayers = 1;
+  CTextStyle* m_pTextStyle = nullptr;
+  CTextStyle* m_pDimStyle = nullptr;
+  CTextStyle* m_pNoteStyle = nullptr;
+  C3dPoint m_ptRepeatBase;
+  CTypedPtrList<CObList, CLineType*> m_LineTypes;
+  CTypedPtrList<CObList, CVelderLayer*> m_Layers;
+  CTypedPtrList<CObList, CTextStyle*> m_TextStyles;
+  CTypedPtrList<CObList, CVelderData*> m_Entities;
+  CTypedPtrList<CObList, CVelderData*> m_RepeatList;
+  CTypedPtrList<CObList, CVelderData*> m_MarkList;
+  std::vector<uint32_t> m_StepCodes;
+  int m_nStep = -1;
+  int m_nUndoPos = -1;
+  std::vector<std::unique_ptr<tagParameterData>> m_UserVariables;
+  std::vector<std::unique_ptr<tagCoordinateData>> m_UserCoordinates;
+  int m_bOptionEx1000 = 0;
+  CTypedPtrList<CObList, CViewport*> m_Viewports;
+  int m_bShowViewports = 0;
+  CGrid m_Grid;
+  C3dPoint m_ptCurrent;
+  C3dPoint m_ptRef;
+  C3dPoint m_ptLast;
+  int m_bLastValid = 1;
+  int m_nFileVersion = 12;
+  int m_nSelectFilter = 0x1FFFF;
+
+ private:
+  // The slot and half of a setting id: half 0 the whole slot, 1 the low and
+  // 2 the high 16 bits; false for an id without storage.
+  static bool SettingSlot(int id, int& slot, int& half);
+  // The standard of the new-drawing defaults for the drawing's units.
+  int StandardOfUnits() const;
+  void SendToObservers(UINT message, uintptr_t wParam, intptr_t lParam);
+  // Puts the entity at a new place first and only then frees its old
+  // cell, so that running out of memory loses nothing.
+  template <class Place>
+  POSITION Relocate(POSITION position, Place place);
+  void ShowCurrentLayerName();
+  void StoreLayerAttributes(const CVelderLayer* layer, int widthValue);
+
+  std::vector<IVelderDocObserver*> m_observers;
+  BOOL m_bModified = FALSE;
+};

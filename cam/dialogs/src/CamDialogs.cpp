@@ -1,0 +1,38 @@
+// The CAM program's small dialogs: their templates, their texts and the
+// edit-host functions of those that operations and forms ask for.
+#include "core/StringTable.h"
+#include "dialogs/CharsetDlg.h"
+#include "dialogs/DialogHost.h"
+#include "dialogs/ProfileInfoDlg.h"
+#include "dialogs/ProgressDlg.h"
+#include "dialogs/PropertiesDlg.h"
+
+namespace {
+
+int RunCharsetDlg(CNcDocument* /*pDoc*/, CCharsetDlgFields& fields) {
+  CCharsetDlg dlg;
+  dlg.m_nCharSet = fields.nCharSet;
+  const int result = dlg.DoModal();
+  if (result == IDOK) fields.nCharSet = dlg.m_nCharSet;
+  return result;
+}
+
+}  // namespace
+
+void RegisterCamDialogs() {
+  static const bool done = [] {
+    RegisterDialogTemplate(CPropertiesDlg::Template());
+    RegisterDialogTemplate(CProfileInfoDlg::Template());
+    RegisterDialogTemplate(CProgressDlg::Template());
+    RegisterDialogTemplate(CCharsetDlg::Template());
+    CString texts = "113 \"Post Processing\"\n";
+    const CCharset names;
+    for (int i = 0; i < names.GetCount(); ++i) {
+      texts.AppendFormat("%u \"%s\"\n", IDS_CHARSET_FIRST + static_cast<UINT>(i), names.GetNameAt(i).GetString());
+    }
+    [[maybe_unused]] const StringTableResult added = AppStringTable().AddResource(texts.GetString());
+    RegisterNcDialogFields<CCharsetDlgFields>(CCharsetDlgFields::kDialogId, RunCharsetDlg);
+    return true;
+  }();
+  (void)done;
+}

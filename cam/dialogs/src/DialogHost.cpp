@@ -1,0 +1,29 @@
+#include "dialogs/DialogHost.h"
+
+#include <map>
+
+#include "gui/Wnd.h"
+
+namespace {
+
+std::map<UINT, NcDialogFunction>& Functions() {
+  static std::map<UINT, NcDialogFunction> functions;
+  return functions;
+}
+
+}  // namespace
+
+void RegisterNcDialog(UINT nDialogId, NcDialogFunction function) { Functions()[nDialogId] = std::move(function); }
+
+void UnregisterNcDialog(UINT nDialogId) { Functions().erase(nDialogId); }
+
+bool IsNcDialogRegistered(UINT nDialogId) { return Functions().count(nDialogId) != 0; }
+
+int COmbrixDialogHost::RunDialog(CNcDocument* pDoc, CNcDialogFields& fields) {
+  auto it = Functions().find(fields.nDialogId);
+  if (it == Functions().end() || !it->second || !EnsureWidgetApplication()) return NC_DIALOG_CANCEL;
+  // A copy: the dialog may register or unregister others while it runs.
+  const NcDialogFunction function = it->second;
+  const int result = function(pDoc, fields);
+  return result == -1 ? NC_DIALOG_CANCEL : result;
+}

@@ -1,0 +1,259 @@
+// Property sheets: pages made when first shown, leaving a page that fails
+// its checks refused, OK applying only the pages made, Cancel and EndDialog
+// reaching the pages as cancel, tabs stacked or in one row, a page without
+// a template failing the sheet; the progress bar's range and step.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "GuiTestSupport.h"
+#include "core/DataExchange.h"
+#include "core/MessageService.h"
+#include "gui/ProgressCtrl.h"
+#include "gui/PropertySheet.h"
+
+namespace {
+
+enum : UINT { IDD_PAGE_FIRST = 9101, IDC_PAGE_VALUE = 1001 };
+
+void RegisterPageTemplate(UINT id, const char* caption, int cx = 240, int cy = 120) {
+  DlgTemplate t;
+  t.id = id;
+  t.caption = caption;
+  t.cx = cx;
+  t.cy = cy;
+  t.items = {{DlgItemKind::Edit, IDC_PAGE_VALUE, "", RECT{10, 10, 110, 30}}};
+  RegisterDialogTemplate(t);
+}
+
+// A page with one number (1 to 99) that logs what the sheet tells it.
+class CLogPage : public CPropertyPage {
+ public:
+  CLogPage(UINT id, std::vector<std::string>& log, const char* name) : CPropertyPage(id), m_log(log), m_name(name) {}
+
+  int m_nValue = 5;
+
+  BOOL OnSetActive() override {
+    m_log.push_back(m_name + ":set");
+    return CPropertyPage::OnSetActive();
+  }
+  BOOL OnKillActive() override {
+    m_log.push_back(m_name + ":kill");
+    return CPropertyPage::OnKillActive();
+  }
+  void OnOK() override { m_log.push_back(m_name + ":ok"); }
+  void OnCancel() override { m_log.push_back(m_name + ":cancel"); }
+
+ protected:
+  BOOL OnInitDialog() override {
+    m_log.push_back(m_name + ":init");
+    return CPropertyPage::OnInitDialog();
+  }
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Text(pDX, IDC_PAGE_VALUE, m_nValue);
+    DDV_MinMaxInt(pDX, m_nValue, 1, 99);
+  }
+
+ private:
+  std::vector<std::string>& m_log;
+  std::string m_name;
+};
+
+class PropertySheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (UINT i = 0; i < 7; ++i) {
+      static const char* const kCaptions[] = {"Kontur", "Wejście w materiał", "Wyjście z materiału", "Opcje",
+                                              "oś Z", "Wykończenie", "Przejścia"};
+      RegisterPageTemplate(IDD_PAGE_FIRST + i, kCaptions[i]);
+    }
+    m_messages.SetEcho(nullptr);
+  }
+
+  // Runs the sheet; once it is up, action runs.
+  static int RunWith(CPropertySheet& sheet, std::function<void()> action) {
+    QTimer::singleShot(0, [action] { action(); });
+    return sheet.DoModal();
+  }
+
+  static void Click(CWnd* wnd, int id) { qobject_cast<QPushButton*>(wnd->GetDlgItem(id)->GetSafeHwnd())->click(); }
+
+  std::vector<std::string> m_log;
+  CHeadlessMessageService m_messages;
+  CScopedMessageService m_scope{m_messages};
+};
+
+TEST_F(PropertySheetTest, PagesAreMadeWhenShownAndALeavingPageMustPassItsChecks) {
+  CLogPage a(IDD_PAGE_FIRST, m_log, "a"), b(IDD_PAGE_FIRST + 1, m_log, "b"), c(IDD_PAGE_FIRST + 2, m_log, "c");
+  CPropertySheet sheet("Arkusz");
+  sheet.AddPage(&a);
+  sheet.AddPage(&b);
+  sheet.AddPage(&c);
+  bool refused = false;
+  const int result = RunWith(sheet, [&] {
+    EXPECT_TRUE(a.IsWindow());
+    EXPECT_FALSE(b.IsWindow());
+    EXPECT_EQ(a.GetSheet(), &sheet);
+    EXPECT_EQ(a.GetParent(), &sheet);
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    b.SetDlgItemText(IDC_PAGE_VALUE, "500");
+    refused = !sheet.SetActivePage(&a) && sheet.GetActivePage() == &b;
+    b.SetDlgItemText(IDC_PAGE_VALUE, "42");
+    a.SetDlgItemText(IDC_PAGE_VALUE, "7");  // read when the sheet ends with OK
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(m_messages.Calls().size(), 1u);  // the range message of the refused leave
+  EXPECT_EQ(b.m_nValue, 42);
+  // Page a was left before its text changed, and took nothing afterwards.
+  EXPECT_EQ(a.m_nValue, 5);
+  const std::vector<std::string> expected = {"a:init", "a:set",  "a:kill", "b:init", "b:set",
+                                             "b:kill", "b:kill", "a:ok",   "b:ok"};
+  EXPECT_EQ(m_log, expected);  // c was never made, so it gets no OK
+  EXPECT_FALSE(a.IsWindow());
+  EXPECT_FALSE(b.IsWindow());
+}
+
+TEST_F(PropertySheetTest, CancelAndEndDialogReachTheMadePagesAsCancel) {
+  for (const int code : {static_cast<int>(IDCANCEL), 4}) {
+    SCOPED_TRACE(code);
+    m_log.clear();
+    CLogPage a(IDD_PAGE_FIRST, m_log, "a"), b(IDD_PAGE_FIRST + 1, m_log, "b");
+    CPropertySheet sheet("Arkusz", nullptr, 1);
+    sheet.AddPage(&a);
+    sheet.AddPage(&b);
+    const int result = RunWith(sheet, [&] {
+      EXPECT_EQ(sheet.GetActivePage(), &b);
+      if (code == IDCANCEL) Click(&sheet, IDCANCEL);
+      else sheet.EndDialog(code);
+    });
+    EXPECT_EQ(result, code);
+    const std::vector<std::string> expected = {"b:init", "b:set", "b:cancel"};
+    EXPECT_EQ(m_log, expected);
+  }
+}
+
+TEST_F(PropertySheetTest, EnterAndEscapeInAPageAreTheSheets) {
+  for (const auto& [key, code] : {std::pair{Qt::Key_Return, static_cast<int>(IDOK)}, std::pair{Qt::Key_Escape, static_cast<int>(IDCANCEL)}}) {
+    SCOPED_TRACE(code);
+    CLogPage a(IDD_PAGE_FIRST, m_log, "a");
+    CPropertySheet sheet("Arkusz");
+    sheet.AddPage(&a);
+    const int result = RunWith(sheet, [&, key = key] {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(a.GetDlgItem(IDC_PAGE_VALUE)->GetSafeHwnd(), &press);
+    });
+    EXPECT_EQ(result, code);
+  }
+}
+
+TEST_F(PropertySheetTest, ApplyAndHelpFollowTheFlags) {
+  CLogPage a(IDD_PAGE_FIRST, m_log, "a"), b(IDD_PAGE_FIRST + 1, m_log, "b");
+  b.m_psp.dwFlags &= ~PSP_HASHELP;
+  CPropertySheet sheet("Arkusz");
+  sheet.AddPage(&a);
+  sheet.AddPage(&b);
+  RunWith(sheet, [&] {
+    EXPECT_TRUE(sheet.IsItemVisible(IDHELP));
+    EXPECT_TRUE(sheet.IsItemEnabled(IDHELP));
+    EXPECT_FALSE(sheet.IsItemEnabled(ID_APPLY_NOW));
+    a.SetModified();
+    EXPECT_TRUE(sheet.IsItemEnabled(ID_APPLY_NOW));
+    Click(&sheet, ID_APPLY_NOW);
+    EXPECT_FALSE(sheet.IsItemEnabled(ID_APPLY_NOW));
+    EXPECT_TRUE(sheet.IsWindow());
+    sheet.SetActivePage(1);
+    EXPECT_FALSE(sheet.IsItemEnabled(IDHELP));
+    sheet.EndDialog(IDCANCEL);
+  });
+  EXPECT_NE(std::find(m_log.begin(), m_log.end(), "a:ok"), m_log.end());
+
+  CPropertySheet bare("Arkusz");
+  bare.m_psh.dwFlags = PSH_NOAPPLYNOW;
+  bare.AddPage(&a);
+  RunWith(bare, [&] {
+    EXPECT_FALSE(bare.HasItem(IDHELP));
+    EXPECT_FALSE(bare.HasItem(ID_APPLY_NOW));
+    bare.EndDialog(IDCANCEL);
+  });
+}
+
+TEST_F(PropertySheetTest, StackedTabsShowEveryTabAndOneRowScrolls) {
+  std::vector<std::unique_ptr<CLogPage>> pages;
+  for (UINT i = 0; i < 7; ++i) pages.push_back(std::make_unique<CLogPage>(IDD_PAGE_FIRST + i, m_log, "p"));
+  for (const BOOL stacked : {TRUE, FALSE}) {
+    SCOPED_TRACE(stacked);
+    CPropertySheet sheet("Arkusz");
+    for (auto& page : pages) sheet.AddPage(page.get());
+    sheet.EnableStackedTabs(stacked);
+    int rows = 0;
+    bool scrolls = false;
+    RunWith(sheet, [&] {
+      rows = sheet.GetTabRowCount();
+      auto* bar = sheet.GetSafeHwnd()->findChild<QTabBar*>();
+      scrolls = bar && bar->sizeHint().width() > bar->width();
+      // Another tab in front keeps every tab where it can be clicked.
+      sheet.SetActivePage(6);
+      if (stacked) {
+        EXPECT_EQ(sheet.GetTabRowCount(), rows);
+      }
+      sheet.EndDialog(IDCANCEL);
+    });
+    if (stacked) {
+      EXPECT_GT(rows, 1);
+      EXPECT_FALSE(scrolls);
+    } else {
+      EXPECT_EQ(rows, 1);
+      EXPECT_TRUE(scrolls);
+    }
+  }
+}
+
+TEST_F(PropertySheetTest, APageWithoutTemplateFailsTheSheet) {
+  CLogPage a(IDD_PAGE_FIRST, m_log, "a"), missing(IDD_PAGE_FIRST + 50, m_log, "x");
+  CPropertySheet sheet("Arkusz");
+  sheet.AddPage(&a);
+  sheet.AddPage(&missing);
+  sheet.RemovePage(&missing);  // a hidden page can come back, so it counts too
+  EXPECT_EQ(sheet.DoModal(), -1);
+  EXPECT_TRUE(m_log.empty());
+  CPropertySheet empty("Arkusz");
+  EXPECT_EQ(empty.DoModal(), -1);
+}
+
+TEST(ProgressCtrlTest, KeepsItsRangeAndWrapsWhenSteppedPastTheEnd) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, "okno", 0, 0, 0, 200, 50, nullptr));
+  CProgressCtrl bar;
+  ASSERT_TRUE(bar.Create(WS_VISIBLE, RECT{0, 0, 150, 20}, &parent, 77));
+  int lower = -1, upper = -1;
+  bar.GetRange(lower, upper);
+  EXPECT_EQ(lower, 0);
+  EXPECT_EQ(upper, 100);
+  bar.SetRange32(10, 20);
+  EXPECT_EQ(bar.SetPos(50), 10);
+  EXPECT_EQ(bar.GetPos(), 20);  // kept within the range
+  bar.SetPos(12);
+  EXPECT_EQ(bar.SetStep(4), 10);
+  EXPECT_EQ(bar.StepIt(), 12);
+  EXPECT_EQ(bar.StepIt(), 16);
+  EXPECT_EQ(bar.StepIt(), 20);
+  EXPECT_EQ(bar.GetPos(), 14);  // past the end the bar starts over
+  EXPECT_EQ(bar.OffsetPos(3), 14);
+  EXPECT_EQ(bar.GetPos(), 17);
+  parent.DestroyWindow();
+}
+
+}  // namespace
