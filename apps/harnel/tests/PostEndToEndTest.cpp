@@ -28,12 +28,14 @@
 #include "ncops/NcMotion.h"
 #include "ncops/NcOperation.h"
 #include "ncops/NcToolOps.h"
+#include "operations/Goround.h"
 #include "paths/PathEngine.h"
 #include "post/PPRdata.h"
 #include "postrun/ClDataFile.h"
 #include "quadrel/C3dPoint.h"
 #include "testing/MachineTestSupport.h"
 #include "testing/NcTestDocument.h"
+#include "testing/OperationTestDocument.h"
 
 namespace {
 
@@ -589,4 +591,95 @@ TEST_F(PostEndToEndTest, BlockSkipMarksTheBlocksWhileOn) {
             "/N2G01X1.0Y2.0Z3.0\n"
             "N3G01X4.0Y2.0Z3.0\n"  // all stated again, with or without N2
             "N4M30\n");
+}
+
+namespace {
+
+// Profile milling as the user programs it: an open contour with a turn
+// and a closed boss with rounded corners, each over two depth levels, the
+// program posted through the shipped definition.
+class ProfilePostTest : public PostEndToEndTest {
+ protected:
+  ProfilePostTest() {
+    RegisterOperationMessages();
+    doc.tool = &mt;
+    // The document's own machine tool ended the output and the run.
+    g_ClOutputOn = 1;
+    g_Running = 1;
+  }
+
+  CGeometry& AddContour(const char* name, std::initializer_list<CSpan> spans) {
+    auto g = std::make_unique<CGeometry>();
+    g->m_strName = name;
+    g->m_nType = CGeometry::kContour;
+    for (const CSpan& s : spans) g->AddSpan(s);
+    doc.geometries.push_back(std::move(g));
+    return *doc.geometries.back();
+  }
+
+  void MakeProfileProgram() {
+    StartMill();
+    // Along +X, a quarter turn to the left of radius 10, then up +Y.
+    AddContour("EDGE", {CSpan(C3dPoint(0, 0), C3dPoint(30, 0)),
+                        CSpan(2, C3dPoint(30, 0), C3dPoint(30, 10), C3dPoint(40, 10)),
+                        CSpan(C3dPoint(40, 10), C3dPoint(40, 40))});
+    // A boss 40 x 30 with corners of radius 5, anticlockwise.
+    AddContour("BOSS", {CSpan(C3dPoint(75, 0), C3dPoint(105, 0)),
+                        CSpan(2, C3dPoint(105, 0), C3dPoint(105, 5), C3dPoint(110, 5)),
+                        CSpan(C3dPoint(110, 5), C3dPoint(110, 25)),
+                        CSpan(2, C3dPoint(110, 25), C3dPoint(105, 25), C3dPoint(105, 30)),
+                        CSpan(C3dPoint(105, 30), C3dPoint(75, 30)),
+                        CSpan(2, C3dPoint(75, 30), C3dPoint(75, 25), C3dPoint(70, 25)),
+                        CSpan(C3dPoint(70, 25), C3dPoint(70, 5)),
+                        CSpan(2, C3dPoint(70, 5), C3dPoint(75, 5), C3dPoint(75, 0))});
+    CTool mill = MillTool(TOOL_EndMill, 10, "end mill 10");
+    mill.m_dCutDepth = 3;  // 6 deep: two levels
+    mt.DefineTool(5, mill, 0, 0, 0, 0, 0);
+    mt.SelectTool(5, 5, 5, FALSE);
+    mt.SetSpindleAndFeed(3000, 0, 0, 0, 600, 200, 1, 0);
+    mt.SetCoolant(1);
+    // The open edge on its left, no leads; the boss from outside (right of
+    // its anticlockwise travel) with arc leads.
+    CNC_Goround edge("EDGE", 2.0, 0.0, 6.0, 0.01, &mt);
+    edge.m_nLeadInType = edge.m_nLeadOutType = 0;
+    edge.m_nEndSpan = 3;
+    CNC_Goround boss("BOSS", 2.0, 0.0, 6.0, 0.01, &mt);
+    boss.m_nSide = 1;
+    boss.m_dLeadInDist = boss.m_dLeadOutDist = 5.0;
+    boss.m_nEndSpan = 8;
+    for (CNC_Goround* op : {&edge, &boss}) {
+      op->SetMachineTool(&mt);
+      op->Execute(&doc);
+    }
+    mt.SetCoolant(0);
+    mt.SpindleCommand(0);
+    mt.GoHome(0, 0);
+  }
+
+  OpsTestDocument doc;
+};
+
+}  // namespace
+
+// The NC text of the profile program is the committed one, which reads as
+// a machinist expects: the arcs of the contours and the leads as G02/G03
+// with I and J, every rapid in X/Y at the clear plane, down at feed from
+// the feed-change level, the open edge lifted between its levels and the
+// closed boss cut at both levels without leaving the material.
+TEST_F(ProfilePostTest, GoldenNcText) {
+  MakeProfileProgram();
+  ASSERT_FALSE(g_AbortFlag) << ::testing::PrintToString(messages.Ids());
+  EXPECT_EQ(CheckClList(mt.clList), std::vector<std::string>{});
+  const std::string nc = Post("m_standard", "mill");
+  const std::string golden = std::string(TESSALY_TEST_DATA) + "/profile_mill.nc";
+  EXPECT_EQ(nc, ReadWholeFile(golden)) << nc;
+  std::string why;
+  const std::string rs274 = FindRs274(TESSALY_RS274_DIR, why);
+  if (!rs274.empty()) {
+    // The path is the cutter's centre: the controller's offset D5 holds
+    // only the wear, none here.
+    std::ofstream(Path("tool.tbl")) << "T5 P5 D0 Z0\n";
+    std::ofstream(Path("profile.ngc"), std::ios::binary) << nc;
+    EXPECT_EQ(CheckWithRs274(rs274, Path("profile.ngc"), Path("tool.tbl")), "");
+  }
 }

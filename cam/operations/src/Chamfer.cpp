@@ -1,6 +1,5 @@
 #include "operations/Chamfer.h"
 
-#include <new>
 
 #include "core/AbortFlag.h"
 #include "core/CArchive.h"
@@ -11,6 +10,7 @@
 #include "model/MachineTool.h"
 #include "model/UnitFormat.h"
 #include "operations/OperationDocument.h"
+#include "operations/OperationSupport.h"
 #include "toolpath/Geometry.h"
 
 IMPLEMENT_SERIAL(CNC_Chamfer, CNC_Data, 1)
@@ -56,12 +56,7 @@ std::span<const OptionBit<CNC_Chamfer>> CNC_Chamfer::FlagBits() {
   return bits;
 }
 
-uint32_t CNC_Chamfer::MakeFlagWord() const {
-  uint32_t word = 0;
-  for (const OptionBit<C>& b : FlagBits())
-    if ((this->*b.flag != 0) != b.inverted) word |= 1u << b.bit;
-  return word;
-}
+uint32_t CNC_Chamfer::MakeFlagWord() const { return PackOptionBits(*this, FlagBits()); }
 
 void CNC_Chamfer::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
@@ -78,7 +73,7 @@ void CNC_Chamfer::Serialize(CArchive& ar) {
   SerializeFieldTable<CNC_Data>(ar, loaded, FieldsBeforeFlags());
   uint32_t word = 0;
   ar >> word;
-  for (const OptionBit<C>& b : FlagBits()) loaded.*b.flag = (((word >> b.bit) & 1u) != 0) != b.inverted ? 1 : 0;
+  UnpackOptionBits(loaded, FlagBits(), word);
   SerializeFieldTable<CNC_Data>(ar, loaded, FieldsAfterFlags());
   if (loaded.m_bUseFromPoint || loaded.m_bLeadToPoint)
     SerializeFieldValue(ar, FieldKind::Point, &loaded.m_ptFrom, nullptr);
@@ -86,36 +81,11 @@ void CNC_Chamfer::Serialize(CArchive& ar) {
 }
 
 // ---------------------------------------------------------------------------
-// Texts and copies
+// Texts
 
 void CNC_Chamfer::GetOpName(CString& name) {
   RegisterOperationMessages();
   name = LoadResString(IDS_OPS_CHAMFER);
-}
-
-void CNC_Chamfer::GetOpParameters(CString& text) {
-  text = ContourOpParameters(m_nDirection, m_nSide, m_strContour, m_bRetract != 0);
-}
-
-void CNC_Chamfer::GetOpDescription(CString& text) {
-  CString name;
-  GetOpName(name);
-  text = ContourOpDescription(name, m_nDirection, m_nSide, m_strContour, m_dWorkSurface, m_dDepth);
-}
-
-void CNC_Chamfer::WriteListing(CStdioFile& file, int indent, BOOL /*bLayout*/) { WriteStandardListing(file, indent); }
-
-CNC_Data* CNC_Chamfer::CreateExecutable(CNcDocument* /*pDoc*/, int& more) {
-  more = 0;
-  return Clone();
-}
-
-CNC_Data* CNC_Chamfer::Clone() {
-  try {
-    return new CNC_Chamfer(*this);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
 }
 
 // ---------------------------------------------------------------------------
@@ -238,7 +208,7 @@ int CNC_Chamfer::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL b
       resetPartial();
       m_nEndSpan = 999;
       if (CountNames(m_strContour) == 1)
-        if (const CGeometry* contour = doc->FindGeometry(m_strContour.GetString(), CGeometry::kContour))
+        if (const CGeometry* contour = doc->FindGeometry(GetNameAt(m_strContour, 0).GetString(), CGeometry::kContour))
           m_nEndSpan = contour->GetCount();
     } else if (q == 5) {
       m_ptFrom = doc->GetPickedPoint();

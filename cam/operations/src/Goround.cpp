@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <new>
 
 #include "core/AbortFlag.h"
 #include "core/MergeSpans.h"
@@ -17,6 +16,7 @@
 #include "model/RunFlags.h"
 #include "model/UnitFormat.h"
 #include "operations/OperationDocument.h"
+#include "operations/OperationSupport.h"
 #include "paths/MachineToolLink.h"
 #include "paths/PathEngine.h"
 #include "toolpath/Affine.h"
@@ -39,21 +39,6 @@ void SwapSideAndDirection(int32_t& side, int32_t& direction) {
   side = -side;
   direction = direction != 0 ? 0 : 1;
 }
-
-// Restores a field when the scope ends, on every way out.
-template <class V>
-class CKeep {
- public:
-  explicit CKeep(V& value) : m_ref(value), m_saved(value) {}
-  ~CKeep() { m_ref = m_saved; }
-  CKeep(const CKeep&) = delete;
-  CKeep& operator=(const CKeep&) = delete;
-  const V& Saved() const { return m_saved; }
-
- private:
-  V& m_ref;
-  V m_saved;
-};
 
 void Fail(UINT id, const char* insert1 = nullptr, const char* insert2 = nullptr) {
   RegisterOperationMessages();
@@ -230,15 +215,11 @@ std::span<const OptionBit<CNC_Goround>> CNC_Goround::OptionBits() {
 }
 
 uint32_t CNC_Goround::MakeOptionWord() const {
-  uint32_t word = 0;
-  for (const OptionBit<G>& b : OptionBits()) {
-    bool set;
-    if (b.flag) set = (this->*b.flag != 0) != b.inverted;
-    else if (b.bit == kBitPartial) set = true;
-    else if (b.bit == kBitLeadIn) set = m_nLeadInType == 4;
-    else set = m_nLeadOutType == 4;
-    if (set) word |= 1u << b.bit;
-  }
+  // The blocks: the partial range always, a lead's width and radius with
+  // lead type 4.
+  uint32_t word = PackOptionBits(*this, OptionBits()) | 1u << kBitPartial;
+  if (m_nLeadInType == 4) word |= 1u << kBitLeadIn;
+  if (m_nLeadOutType == 4) word |= 1u << kBitLeadOut;
   return word;
 }
 
@@ -283,8 +264,7 @@ void CNC_Goround::Serialize(CArchive& ar) {
   loaded.m_dCutDepth = NcArchiveFileVersion(ar) >= 5 ? cutDepth : 0.0;
   uint32_t word = 0;
   ar >> loaded.m_nProfileMode >> word;
-  for (const OptionBit<G>& b : OptionBits())
-    if (b.flag) loaded.*b.flag = (((word >> b.bit) & 1u) != 0) != b.inverted ? 1 : 0;
+  UnpackOptionBits(loaded, OptionBits(), word);
   SerializeFieldTable<CNC_Data>(ar, loaded, FieldsAfterOptions());
   if (word & (1u << kBitPartial)) {
     ar >> loaded.m_dStartPos >> loaded.m_dStartDist >> loaded.m_dEndPos >> loaded.m_dEndDist;
@@ -302,36 +282,11 @@ void CNC_Goround::Serialize(CArchive& ar) {
 }
 
 // ---------------------------------------------------------------------------
-// Texts and copies
+// Texts
 
 void CNC_Goround::GetOpName(CString& name) {
   RegisterOperationMessages();
   name = LoadResString(IDS_OPS_GOROUND);
-}
-
-void CNC_Goround::GetOpParameters(CString& text) {
-  text = ContourOpParameters(m_nDirection, m_nSide, m_strContour, m_bRetract != 0);
-}
-
-void CNC_Goround::GetOpDescription(CString& text) {
-  CString name;
-  GetOpName(name);
-  text = ContourOpDescription(name, m_nDirection, m_nSide, m_strContour, m_dWorkSurface, m_dDepth);
-}
-
-void CNC_Goround::WriteListing(CStdioFile& file, int indent, BOOL /*bLayout*/) { WriteStandardListing(file, indent); }
-
-CNC_Data* CNC_Goround::CreateExecutable(CNcDocument* /*pDoc*/, int& more) {
-  more = 0;
-  return Clone();
-}
-
-CNC_Data* CNC_Goround::Clone() {
-  try {
-    return new CNC_Goround(*this);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
 }
 
 // ---------------------------------------------------------------------------
@@ -365,7 +320,7 @@ void CNC_Goround::Execute(CNcDocument* pDoc) {
   if (m_dCutDepth > 0.0) pMcn->SetCutdepth(m_dCutDepth);
   // The merge flag is this operation's for the run and returns on every way
   // out, a refused contour included.
-  CKeep<int> keepMerge(g_bMergeSpans);
+  CRestoreOnExit<int> keepMerge(g_bMergeSpans);
   g_bMergeSpans = m_bMergeSpans;
 
   auto machine = [&](CGeometry* geometry) {
@@ -403,7 +358,11 @@ void CNC_Goround::Execute(CNcDocument* pDoc) {
       if (m_bJoinContours || g_AbortFlag) break;
     }
   }
-  if (m_dCutDepth > 0.0) pMcn->SetCutdepth(savedCutDepth);
+  if (m_dCutDepth > 0.0) {
+    // After a refusal's message nothing is written: the value alone returns.
+    if (g_AbortFlag) pMcn->dblCutDepth = savedCutDepth;
+    else pMcn->SetCutdepth(savedCutDepth);
+  }
 }
 
 void CNC_Goround::MachineContour(CNcDocument* pDoc, CGeometry* geometry) {
@@ -417,8 +376,8 @@ void CNC_Goround::MachineContour(CNcDocument* pDoc, CGeometry* geometry) {
     return;
   }
   // What the levels change returns on every way out.
-  CKeep<double> keepFinish(m_dFinishXY);
-  CKeep<int32_t> keepIn(m_nLeadInType), keepOut(m_nLeadOutType);
+  CRestoreOnExit<double> keepFinish(m_dFinishXY);
+  CRestoreOnExit<int32_t> keepIn(m_nLeadInType), keepOut(m_nLeadOutType);
   const double allowance = m_dFinishXY;
   const double depthToCut = m_dDepth - m_dFinishZ;
 
@@ -449,17 +408,19 @@ void CNC_Goround::MachineContour(CNcDocument* pDoc, CGeometry* geometry) {
     }
     if (m_nProfileMode == 2) m_dFinishXY += std::fabs(std::tan(angle) * step);
     const int moved = GoroundLevelReversed(m_bAlternateDirection && (i % 2) == 1, pDoc, geometry, top, depth, first);
+    if (g_AbortFlag) break;  // nothing follows a refusal's message
     if ((i < n - 1 || finishPerLevel) && !s_bClosedContour && !m_bAlternateDirection &&
         !(finishPerLevel && m_bFinishReverse))
       pMcn->GotoZ(RetractZ(), FALSE);
     if (moved) first = 0;
     if (finishPerLevel && !g_AbortFlag) {
-      CKeep<double> keepLevelFinish(m_dFinishXY);
-      CKeep<int32_t> keepFrom(m_bUseFromPoint), keepSide(m_nSide), keepDirection(m_nDirection);
+      CRestoreOnExit<double> keepLevelFinish(m_dFinishXY);
+      CRestoreOnExit<int32_t> keepFrom(m_bUseFromPoint), keepSide(m_nSide), keepDirection(m_nDirection);
       m_bUseFromPoint = 0;
       if (m_bFinishReverse) SwapSideAndDirection(m_nSide, m_nDirection);
       m_dFinishXY -= allowance;
       if (GoroundLevel(pDoc, geometry, top, depth, first)) first = 0;
+      if (g_AbortFlag) break;
     }
     if (finishPerLevel && i < n - 1 && !s_bClosedContour && !m_bFinishReverse) pMcn->GotoZ(RetractZ(), FALSE);
   }
@@ -468,8 +429,8 @@ void CNC_Goround::MachineContour(CNcDocument* pDoc, CGeometry* geometry) {
   m_nLeadOutType = keepOut.Saved();
   if (m_bFinishPasses && m_bFinishFullDepth) {
     if (g_AbortFlag) return;
-    CKeep<double> keepLevelFinish(m_dFinishXY);
-    CKeep<int32_t> keepFrom(m_bUseFromPoint), keepSide(m_nSide), keepDirection(m_nDirection);
+    CRestoreOnExit<double> keepLevelFinish(m_dFinishXY);
+    CRestoreOnExit<int32_t> keepFrom(m_bUseFromPoint), keepSide(m_nSide), keepDirection(m_nDirection);
     m_bUseFromPoint = 0;
     if (m_bFinishReverse) SwapSideAndDirection(m_nSide, m_nDirection);
     m_dFinishXY = 0.0;
@@ -482,7 +443,7 @@ void CNC_Goround::MachineContour(CNcDocument* pDoc, CGeometry* geometry) {
 
 int CNC_Goround::GoroundLevelReversed(int reverse, CNcDocument* pDoc, CGeometry* geometry, double top, double depth,
                                       int first) {
-  CKeep<int32_t> keepSide(m_nSide), keepDirection(m_nDirection);
+  CRestoreOnExit<int32_t> keepSide(m_nSide), keepDirection(m_nDirection);
   if (reverse) SwapSideAndDirection(m_nSide, m_nDirection);
   return GoroundLevel(pDoc, geometry, top, depth, first);
 }
@@ -515,12 +476,15 @@ void SetUpEngine(CNC_Goround& op, CMachineTool& mt, COffsetEngine& engine, bool 
 }  // namespace
 
 int CNC_Goround::GoroundLevel(CNcDocument* pDoc, CGeometry* geometry, double top, double depth, int first) {
-  CKeep<int32_t> keepSide(m_nSide), keepDirection(m_nDirection);
+  CRestoreOnExit<int32_t> keepSide(m_nSide), keepDirection(m_nDirection);
   std::unique_ptr<CArray<C3dPoint>> steps;
   const bool zProfile = m_nProfileMode == 3 && !m_strProfile.IsEmpty();
   if (zProfile) {
     steps.reset(BuildProfileSteps(pDoc));
-    if (!steps) return 0;
+    if (!steps) {
+      g_AbortFlag = true;  // reported there; nothing may follow the message
+      return 0;
+    }
   }
   CMachineToolLink link(*pMcn);
   CPathEngine engine(&link);
@@ -654,7 +618,7 @@ CArray<C3dPoint>* CNC_Goround::BuildProfileSteps(CNcDocument* pDoc) {
 }
 
 void CNC_Goround::TaperFinish(CNcDocument* pDoc, CGeometry* geometry) {
-  CKeep<int32_t> keepSide(m_nSide), keepDirection(m_nDirection);
+  CRestoreOnExit<int32_t> keepSide(m_nSide), keepDirection(m_nDirection);
   CMachineToolLink link(*pMcn);
   CPathEngine engine(&link);
   SetUpEngine(*this, *pMcn, engine, false);
@@ -681,8 +645,13 @@ void CNC_Goround::TaperFinish(CNcDocument* pDoc, CGeometry* geometry) {
   engine.ClearArea((k + m_dFinishXY - correction) * m_nSide, &topList, false, false);
   engine.SetContourZ(m_dWorkSurface - m_dDepth + m_dFinishZ);
   if (engine.ClearArea((m_dFinishXY + k + std::fabs(std::tan(angle) * m_dDepth) - correction) * m_nSide, &bottomList,
-                       true, false) != 0)
+                       true, false) != 0) {
+    // No wall is stroked after the offset's message.
     g_AbortFlag = true;
+    topList.RemoveAll();
+    bottomList.RemoveAll();
+    return;
+  }
   m_nSide = keepSide.Saved();
   m_nDirection = keepDirection.Saved();
   if (!ReportEngineStatus(engine.TaperBetweenContours(topList, bottomList))) g_AbortFlag = true;
@@ -723,9 +692,10 @@ int CNC_Goround::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL b
           m_nEndSpan = contour->GetCount();
     } else if (kind == 3) {
       m_strProfile = doc->GetPickedText();
+    } else if (kind == 5) {
+      m_ptFrom = doc->GetPickedPoint();
     }
   }
-  if (doc && (doc->GetPickWord() >> 16) == 5) m_ptFrom = doc->GetPickedPoint();
   if (!(m_dLeadInDist > 0.0)) m_nLeadInType = 0;
   if (!(m_dLeadOutDist > 0.0)) m_nLeadOutType = 0;
 

@@ -1,40 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <ostream>
 
 #include "OpsTestSupport.h"
+#include "SheetHostSupport.h"
 #include "core/CArchive.h"
 #include "core/CFile.h"
 #include "core/MergeSpans.h"
+#include "model/ClMillCycle.h"
 #include "model/UnitFormat.h"
 #include "operations/Goround.h"
 
 namespace {
-
-// Stores the operation and returns the bytes.
-std::vector<unsigned char> Store(CObject& op, CNcDocument* pDoc = nullptr) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    ar.m_pDocument = dynamic_cast<CObject*>(pDoc);
-    op.Serialize(ar);
-  }
-  const auto size = static_cast<size_t>(file.GetLength());
-  std::vector<unsigned char> bytes(size);
-  file.SeekToBegin();
-  file.Read(bytes.data(), static_cast<UINT>(size));
-  return bytes;
-}
-
-void Load(CObject& op, const std::vector<unsigned char>& bytes, CNcDocument* pDoc = nullptr) {
-  CMemFile file;
-  file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-  file.SeekToBegin();
-  CArchive ar(&file, CArchive::load);
-  ar.m_pDocument = dynamic_cast<CObject*>(pDoc);
-  op.Serialize(ar);
-}
 
 class GoroundTest : public OpsTest {
  protected:
@@ -90,7 +70,7 @@ TEST_F(GoroundTest, ArchiveRoundTripAndGoldenLayout) {
   op.m_dLeadInRadius = 1.5;
   op.m_bUseFromPoint = 1;
   op.m_ptFrom = C3dPoint(-20, 5, 0);
-  const auto bytes = Store(op);
+  const auto bytes = StoreRecord(op);
   // Text "KONTUR" (1 + 6), empty text (1), 6 doubles, cut depth, mode, word.
   const size_t wordAt = 7 + 1 + 6 * 8 + 8 + 4;
   ASSERT_GT(bytes.size(), wordAt + 4);
@@ -104,8 +84,8 @@ TEST_F(GoroundTest, ArchiveRoundTripAndGoldenLayout) {
   EXPECT_EQ(bytes.size(), wordAt + 4 + 4 * 8 + 14 * 4 + 4 * 8 + 2 * 8 + 3 * 8);
 
   CNC_Goround back;
-  Load(back, bytes);
-  EXPECT_EQ(Store(back), bytes);
+  LoadRecord(back, bytes);
+  EXPECT_EQ(StoreRecord(back), bytes);
   EXPECT_EQ(back.m_dLeadInRadius, 1.5);
   EXPECT_EQ(back.m_ptFrom.x, -20.0);
   EXPECT_EQ(back.m_bTraverseAtFeedPlane, 0);
@@ -113,7 +93,7 @@ TEST_F(GoroundTest, ArchiveRoundTripAndGoldenLayout) {
 
   // A short record changes nothing.
   CNC_Goround untouched = Profile("X");
-  EXPECT_ANY_THROW(Load(untouched, std::vector<unsigned char>(bytes.begin(), bytes.begin() + 40)));
+  EXPECT_ANY_THROW(LoadRecord(untouched, std::vector<unsigned char>(bytes.begin(), bytes.begin() + 40)));
   EXPECT_EQ(untouched.m_strContour, "X");
 }
 
@@ -122,7 +102,7 @@ TEST_F(GoroundTest, RecordWithoutPartialBlockTakesThePercents) {
   op.m_nStartPercent = 50;
   op.m_nEndPercent = 75;
   op.m_nLeadOutType = 2;  // no width block
-  auto bytes = Store(op);
+  auto bytes = StoreRecord(op);
   const size_t wordAt = 2 + 1 + 6 * 8 + 8 + 4;
   uint32_t word = 0;
   std::memcpy(&word, &bytes[wordAt], 4);
@@ -131,7 +111,7 @@ TEST_F(GoroundTest, RecordWithoutPartialBlockTakesThePercents) {
   const size_t partialAt = wordAt + 4 + 4 * 8 + 14 * 4;
   bytes.erase(bytes.begin() + static_cast<long>(partialAt), bytes.begin() + static_cast<long>(partialAt + 32));
   CNC_Goround back;
-  Load(back, bytes);
+  LoadRecord(back, bytes);
   EXPECT_DOUBLE_EQ(back.m_dStartPos, 0.5);
   EXPECT_DOUBLE_EQ(back.m_dEndPos, 0.75);
   EXPECT_EQ(back.m_dStartDist, 0.0);
@@ -140,7 +120,7 @@ TEST_F(GoroundTest, RecordWithoutPartialBlockTakesThePercents) {
   doc.fileVersion = 4;
   op.m_dCutDepth = 3.0;
   CNC_Goround old;
-  Load(old, Store(op), &doc);
+  LoadRecord(old, StoreRecord(op), &doc);
   EXPECT_EQ(old.m_dCutDepth, 0.0);
 }
 
@@ -278,36 +258,19 @@ TEST_F(GoroundTest, PercentsFollowThePositionsWhenStored) {
   op.m_dStartDist = 2.5;
   op.m_nEndSpan = 2;
   op.m_nEndPercent = 80;
-  Store(op, &doc);
+  StoreRecord(op, &doc);
   EXPECT_EQ(op.m_nStartPercent, 50);
   EXPECT_EQ(op.m_nEndPercent, 80);  // the zero-length span keeps it
   // Two names: nothing is refreshed.
   CNC_Goround two = Profile("A, A");
   two.m_dStartPos = 0.5;
-  Store(two, &doc);
+  StoreRecord(two, &doc);
   EXPECT_EQ(two.m_nStartPercent, 0);
 }
 
-namespace {
-
-// Plays the user: records the sheet, changes its fields, answers.
-class SheetHost : public CNcEditHost {
- public:
-  int result = NC_DIALOG_OK;
-  std::function<void(CGoroundSheetFields&)> user;
-  UINT shown = 0;
-  int RunDialog(CNcDocument*, CNcDialogFields& fields) override {
-    shown = fields.nDialogId;
-    if (auto* sheet = dynamic_cast<CGoroundSheetFields*>(&fields); sheet && user) user(*sheet);
-    return result;
-  }
-};
-
-}  // namespace
-
 TEST_F(GoroundTest, EditTakesTheDefaultContourAndAsksForPicks) {
   doc.AddContour("FIRST", {C3dPoint(0, 0), C3dPoint(10, 0), C3dPoint(10, 10)}, 1.0, 6.0);
-  SheetHost host;
+  RecordingSheetHost<CGoroundSheetFields> host;
   CScopedNcEditHost scope(host);
   CNC_Goround op("", 0, 0, 0, 0.01, &mt);
   op.m_dLeadInDist = 0.0;  // clears its lead type
@@ -381,13 +344,254 @@ TEST_F(GoroundTest, VersionFourRecordOfKindSixteen) {
 
 TEST_F(GoroundTest, NothingFollowsAnEngineRefusal) {
   doc.AddContour("A", {C3dPoint(0, 0), C3dPoint(50, 0)});
+  const struct {
+    const char* what;
+    double cutDepth;  // of the operation; the tool's is 30
+  } cases[] = {{"one level", 0.0}, {"two levels in their own cut depth", 5.0}};
+  for (const auto& c : cases) {
+    StartMill();
+    messages.Clear();
+    g_AbortFlag = false;
+    CNC_Goround op = Profile("A");
+    op.m_dCutDepth = c.cutDepth;
+    op.m_nEndSpan = 5;  // beyond the contour: the loader refuses
+    // What the levels change for a pass: leads by level, the allowance.
+    op.m_bLeadInZAfter = 1;
+    op.m_nLeadInType = op.m_nLeadOutType = 2;
+    op.m_dFinishXY = 0.5;
+    op.m_bFinishPasses = op.m_bFinishReverse = 1;
+    const auto edited = StoreRecord(op);
+    op.Execute(&doc);
+    EXPECT_EQ(StoreRecord(op), edited) << c.what << ": the operation is left as edited";
+    EXPECT_EQ(messages.Ids(), std::vector<UINT>{33527}) << c.what;
+    EXPECT_TRUE(g_AbortFlag);
+    ASSERT_FALSE(Keywords().empty());
+    // No retract between the levels, no PSPROG 0, no final retract and no
+    // CUTDEPTH back after it; the machine's cut depth is back all the same.
+    EXPECT_EQ(Keywords().back(), "GOROUND") << c.what;
+    EXPECT_EQ(Count("GOROUND"), 1) << c.what;
+    EXPECT_EQ(Count("GOTO"), 0) << c.what;
+    EXPECT_EQ(mt.dblCutDepth, 30.0) << c.what;
+  }
+}
+
+// The other record forms: 17 parameters (the vector tolerance and names
+// further on), and the shorter forms with a lead type each, a ramp mode,
+// the group and flute flags, and rolled corners only in the form of 20.
+TEST_F(GoroundTest, VersionFourRecordsOfTheOtherForms) {
+  const struct {
+    int kind;
+    int leadIn, leadOut, rampMode, rollCorners;
+    double vectorTol;
+  } cases[] = {
+      {17, 3, 3, 0, 1, 0.05},
+      {20, 1, 3, 3, 0, 0.001 * 25.4},
+      {12, 0, 3, 3, 1, 0.001 * 25.4},  // lead-in word 7 is no lead type
+  };
+  for (const auto& c : cases) {
+    std::vector<WORD> words(80, 0);
+    auto setFloat = [&](int i, float v) { std::memcpy(&words[static_cast<size_t>(2 * i)], &v, 4); };
+    std::string names(160, ' ');
+    words[9] = 1;
+    if (c.kind == 17) {
+      words[11] = 3;
+      setFloat(7, 0.1f);
+      setFloat(14, 0.05f);
+      names.replace(120, 4, "CONT");
+    } else {
+      words[11] = c.kind == 20 ? 1 : 7;
+      words[12] = 3;
+      words[13] = 2;   // ramp at an angle
+      words[14] = 1;   // part surface
+      words[15] = 1;   // ignore the flute
+      words[38] = 0;   // no rolled corners (form 20 only)
+      words[39] = 1;   // the whole group
+      setFloat(8, 0.1f);
+      setFloat(15, 0.001f);
+      setFloat(16, 45.0f);
+      names.replace(136, 4, "CONT");
+      names.replace(144, 5, "ZPROF");
+    }
+    CNcLegacyRecord record;
+    record.nKind = c.kind;
+    record.pWords = words.data();
+    record.nWords = static_cast<int>(words.size());
+    record.pText = names.c_str();
+    CNC_Goround op(&doc, record, 25.4);
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(op.m_strContour, "CONT");
+    EXPECT_NEAR(op.m_dFeedPlane, 0.1 * 25.4, 1e-6);
+    EXPECT_EQ(op.m_nLeadInType, c.leadIn);
+    EXPECT_EQ(op.m_nLeadOutType, c.leadOut);
+    EXPECT_EQ(op.m_nRampMode, c.rampMode);
+    EXPECT_EQ(op.m_bRollCorners, c.rollCorners);
+    EXPECT_NEAR(op.m_dVectorTol, c.vectorTol, 1e-7);
+    const bool shortForm = c.kind != 17;
+    EXPECT_EQ(op.m_dRampAngle, shortForm ? 45.0 : 90.0);
+    EXPECT_EQ(op.m_bSameGroup, shortForm ? 1 : 0);
+    EXPECT_EQ(op.m_bPartSurface, shortForm ? 1 : 0);
+    EXPECT_EQ(op.m_bIgnoreFlute, shortForm ? 1 : 0);
+    EXPECT_EQ(op.m_strProfile, shortForm ? "ZPROF" : "");
+    EXPECT_EQ(op.m_nProfileMode, shortForm ? 3 : 1);
+    EXPECT_EQ(op.m_bRetract, 1);
+    EXPECT_EQ(op.m_bJoinContours + op.m_bFinishPasses + op.m_bUseFromPoint + op.m_bLeadToPoint, 0);
+  }
+}
+
+namespace {
+
+// One pass of a profile as its CL records tell it: its surface and depth,
+// its XY allowance, where it goes down (X), the arcs it makes and whether
+// the tool went up to the clear plane before it.
+struct PassOf {
+  double surface, depth, allowance, startX;
+  int arcs;
+  bool retractBefore;
+  bool operator==(const PassOf&) const = default;
+};
+void PrintTo(const PassOf& p, std::ostream* os) {
+  *os << "{" << p.surface << ", " << p.depth << ", " << p.allowance << ", x" << p.startX << ", " << p.arcs
+      << " arcs, " << (p.retractBefore ? "up" : "down") << "}";
+}
+
+std::vector<PassOf> Passes(const CCLdataList& list, double clearPlane) {
+  std::vector<PassOf> out;
+  double allowance = 0.0, surface = 0.0;
+  bool up = false, started = false;
+  C3dPoint last(0, 0, 1e9);
+  for (CCLdata* record : list) {
+    if (const auto* f = dynamic_cast<const CCL_Fincut*>(record)) allowance = f->m_dXY;
+    if (const auto* w = dynamic_cast<const CCL_Zsurf*>(record)) surface = w->m_dValue;
+    if (dynamic_cast<const CCL_Goround*>(record)) {
+      out.push_back({0, 0, allowance, 0, 0, up && started});
+      up = false;
+      started = false;
+    }
+    if (out.empty()) continue;
+    PassOf& p = out.back();
+    if (const auto* d = dynamic_cast<const CCL_Depth*>(record)) {
+      p.depth = d->m_dValue;
+      p.surface = surface;
+    }
+    if (dynamic_cast<const CCL_Gocirc*>(record)) ++p.arcs;
+    if (const auto* go = dynamic_cast<const CCL_Goto*>(record)) {
+      if (!go->m_bRapid && !started) {
+        p.startX = std::round(go->m_ptEnd.x * 1e6) / 1e6;
+        started = true;
+      }
+      if (go->m_bRapid && go->m_ptEnd.z == clearPlane && last.z < clearPlane) up = true;
+      last = go->m_ptEnd;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// How the levels of an open contour follow one another: alternating
+// directions stay down; finishing passes per level run the other way
+// without lifting; leads only on the first and last of levels that step
+// down from the surface; a finishing pass at full depth below the floor
+// allowance.
+TEST_F(GoroundTest, LevelRulesOfAnOpenContour) {
+  doc.AddContour("OPEN", {C3dPoint(0, 0), C3dPoint(50, 0)});
+  const struct {
+    const char* what;
+    std::function<void(CNC_Goround&)> set;
+    std::vector<PassOf> passes;
+  } cases[] = {
+      {"alternate direction, four levels",
+       [](CNC_Goround& op) {
+         op.m_dCutDepth = 2.5;
+         op.m_bAlternateDirection = 1;
+       },
+       {{0, 2.5, 0, 0, 0, false}, {-2.5, 2.5, 0, 50, 0, false}, {-5, 2.5, 0, 0, 0, false},
+        {-7.5, 2.5, 0, 50, 0, false}}},
+      {"finishing per level the other way",
+       [](CNC_Goround& op) {
+         op.m_dCutDepth = 5;
+         op.m_dFinishXY = 0.5;
+         op.m_bFinishPasses = op.m_bFinishReverse = 1;
+       },
+       {{0, 5, 0.5, 0, 0, false}, {0, 5, 0, 50, 0, false}, {-5, 5, 0.5, 0, 0, false}, {-5, 5, 0, 50, 0, false}}},
+      {"leads on the first and the last of levels from the surface",
+       [](CNC_Goround& op) {
+         op.m_dCutDepth = 4;
+         op.m_dDepth = 12;
+         op.m_bLeadInZAfter = 1;
+         op.m_nLeadInType = op.m_nLeadOutType = 2;
+         op.m_dLeadInDist = op.m_dLeadOutDist = 5;
+       },
+       // the first level goes down where its arc lead starts, before the contour
+       {{0, 4, 0, -1.464466, 1, false}, {0, 8, 0, 0, 0, true}, {0, 12, 0, 0, 1, true}}},
+      {"full-depth finishing below the floor allowance",
+       [](CNC_Goround& op) {
+         op.m_dCutDepth = 5;
+         op.m_dFinishXY = 0.5;
+         op.m_dFinishZ = 0.5;
+         op.m_bFinishPasses = op.m_bFinishFullDepth = 1;
+       },
+       {{0, 4.75, 0.5, 0, 0, false}, {-4.75, 4.75, 0.5, 0, 0, true}, {0, 10, 0, 0, 0, true}}},
+  };
+  for (const auto& c : cases) {
+    StartMill();
+    g_AbortFlag = false;
+    CNC_Goround op = Profile("OPEN", 10.0);
+    c.set(op);
+    op.Execute(&doc);
+    ASSERT_FALSE(g_AbortFlag) << c.what << ::testing::PrintToString(messages.Ids());
+    EXPECT_EQ(Passes(mt.clList, 20.0), c.passes) << c.what;
+    EXPECT_EQ(CheckClList(mt.clList), std::vector<std::string>{}) << c.what;
+  }
+}
+
+// Joined contours are one path under one GOROUND; contours of different
+// work groups are not joined (33664, nothing written after it); one
+// contour of a work group makes its origin current after its GOROUND, and a
+// work-group number below 1 is written back as 0.
+TEST_F(GoroundTest, JoinedContoursAndWorkGroups) {
+  CGeometry& a = doc.AddContour("A", {C3dPoint(0, 0), C3dPoint(30, 0)});
+  CGeometry& b = doc.AddContour("B", {C3dPoint(30, 0), C3dPoint(30, 20)});
   StartMill();
-  CNC_Goround op = Profile("A");
-  op.m_nEndSpan = 5;  // beyond the contour: the loader refuses
-  op.Execute(&doc);
-  EXPECT_EQ(messages.Ids(), std::vector<UINT>{33527});
+  CNC_Goround joined = Profile("A, B", 5.0);
+  joined.m_bJoinContours = 1;
+  joined.Execute(&doc);
+  ASSERT_FALSE(g_AbortFlag) << ::testing::PrintToString(messages.Ids());
+  EXPECT_EQ(Count("GOROUND"), 1);
+  bool reachedB = false;
+  for (CCLdata* record : mt.clList)
+    if (const auto* go = dynamic_cast<const CCL_Goto*>(record))
+      reachedB |= !go->m_bRapid && std::abs(go->m_ptEnd.y - 20.0) < 1e-6 && go->m_ptEnd.z < 0;
+  EXPECT_TRUE(reachedB) << "the second contour is cut in the same pass";
+  EXPECT_EQ(CheckClList(mt.clList), std::vector<std::string>{});
+
+  doc.workGroups = {CNcWorkGroup(1, "G54", C3dPoint(100, 0, 0)), CNcWorkGroup(2, "G55", C3dPoint(0, 100, 0))};
+  a.m_nFixtureOffset = 1;
+  b.m_nFixtureOffset = 2;
+  StartMill();
+  messages.Clear();
+  CNC_Goround apart = Profile("A, B", 5.0);
+  apart.m_bJoinContours = 1;
+  apart.Execute(&doc);
+  EXPECT_EQ(messages.Ids(), std::vector<UINT>{33664});
   EXPECT_TRUE(g_AbortFlag);
   ASSERT_FALSE(Keywords().empty());
-  EXPECT_EQ(Keywords().back(), "GOROUND");  // no PSPROG 0, no retract after it
+  EXPECT_EQ(Keywords().back(), "ORIGIN") << "the first contour's work group, then the message";
   EXPECT_EQ(Count("GOTO"), 0);
+
+  StartMill();
+  messages.Clear();
+  g_AbortFlag = false;
+  CNC_Goround one = Profile("A", 5.0);
+  one.Execute(&doc);
+  ASSERT_FALSE(g_AbortFlag) << ::testing::PrintToString(messages.Ids());
+  std::vector<std::string> heads;
+  for (const std::string& k : Keywords())
+    if (k == "GOROUND" || k == "ORIGIN" || k == "CLDIST") heads.push_back(k);
+  EXPECT_EQ(heads, (std::vector<std::string>{"GOROUND", "ORIGIN", "CLDIST"}));
+  b.m_nFixtureOffset = -3;
+  StartMill();
+  CNC_Goround other = Profile("B", 5.0);
+  other.Execute(&doc);
+  EXPECT_EQ(b.m_nFixtureOffset, 0);
 }

@@ -165,6 +165,7 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
   } else {
     if (format.flags & PPFMT_DMS) value = DegreesToDms(value, decDigits);
     value = RoundToStep(value, decDigits, format.step);
+    if (value == 0.0) sign = 0;  // a small negative value that rounds away prints as 0, not "-0"
     CString printed;
     printed.Format("%.6f", value);
     const std::string& s = printed.str();

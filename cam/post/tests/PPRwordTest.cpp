@@ -40,6 +40,8 @@ const FormatCase kFormatCases[] = {
     {"\"X\"FDDD.dd\"/\"", 1.5, "X1.5/   ", true},
     {"\"X\"DDD.ddd5", 0.123, "X0.125", true},
     {"\"X\"DDD.ddd", -0.0, "X0.0", true},
+    {"\"J\"DDD.ddd", -1e-9, "J0.0", true},  // an arc centre a rounding error below the start
+    {"\"X\"0+DD.dd", -0.001, "X+0.0", true},
     // The sign of an overflowing or huge value goes before the stars or the
     // text, not after them.
     {"\"X\"DDD.ddd", -2e10, "X-***.0", false},

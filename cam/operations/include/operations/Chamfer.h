@@ -11,6 +11,7 @@
 #include "model/NcData.h"
 #include "ncops/NcEditor.h"
 #include "ncops/NcOperation.h"
+#include "operations/ContourOperation.h"
 #include "operations/Goround.h"
 #include "quadrel/C3dPoint.h"
 
@@ -43,7 +44,7 @@ class CChamferProfile : public CNC_Goround {
   CChamferProfile& operator=(const CChamferProfile&) { return *this; }
 };
 
-class CNC_Chamfer : public CNC_Data {
+class CNC_Chamfer : public CContourOperation<CNC_Chamfer> {
   DECLARE_SERIAL(CNC_Chamfer)
 
  public:
@@ -89,13 +90,8 @@ class CNC_Chamfer : public CNC_Data {
   int GetType() const override { return NCT_Chamfer; }
   void Serialize(CArchive& ar) override;
   int Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL bNew) override;
-  void WriteListing(CStdioFile& file, int indent, BOOL bLayout) override;
-  CNC_Data* CreateExecutable(CNcDocument* pDoc, int& more) override;
   void Execute(CNcDocument* pDoc) override;
   void GetOpName(CString& name) override;
-  void GetOpParameters(CString& text) override;
-  void GetOpDescription(CString& text) override;
-  CNC_Data* Clone() override;
 
   static std::span<const NcField> FieldsBeforeFlags();
   static std::span<const NcField> FieldsAfterFlags();

@@ -18,6 +18,7 @@
 #include "model/NcData.h"
 #include "ncops/NcEditor.h"
 #include "ncops/NcOperation.h"
+#include "operations/ContourOperation.h"
 #include "quadrel/C3dPoint.h"
 
 class CGeometry;
@@ -67,7 +68,7 @@ struct CGoroundSheetFields : CNcDialogFields {
   int contourPick = 0, profilePick = 0, fromPick = 0;
 };
 
-class CNC_Goround : public CNC_Data {
+class CNC_Goround : public CContourOperation<CNC_Goround> {
   DECLARE_SERIAL(CNC_Goround)
 
  public:
@@ -136,13 +137,8 @@ class CNC_Goround : public CNC_Data {
   int GetType() const override { return NCT_Goround; }
   void Serialize(CArchive& ar) override;
   int Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL bNew) override;
-  void WriteListing(CStdioFile& file, int indent, BOOL bLayout) override;
-  CNC_Data* CreateExecutable(CNcDocument* pDoc, int& more) override;
   void Execute(CNcDocument* pDoc) override;
   void GetOpName(CString& name) override;
-  void GetOpParameters(CString& text) override;
-  void GetOpDescription(CString& text) override;
-  CNC_Data* Clone() override;
 
   virtual int GoroundLevel(CNcDocument* pDoc, CGeometry* geometry, double top, double depth, int first);
   virtual int GoroundLevelReversed(int reverse, CNcDocument* pDoc, CGeometry* geometry, double top, double depth,
