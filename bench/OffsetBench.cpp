@@ -19,16 +19,13 @@
 // their polygon): the kernel's high-water mark is reset at the case's start
 // and read before the untimed checks against GEOS.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "BenchMemory.h"
 #include "testing/OffsetScaleContour.h"
 #include "toolpath/Affine.h"
 
@@ -43,6 +40,9 @@
 #endif
 
 namespace {
+
+using benchmemory::PeakMegabytes;
+using benchmemory::ResetPeak;
 
 constexpr double kFirstStep = 3.0;
 constexpr double kStep = 2.0;
@@ -91,39 +91,6 @@ TestContour& Contour(int family, int spans) {
     while (c->points.size() > 3 && c->points.back().Distance(c->points.front()) < kShortest) c->points.pop_back();
   }
   return *c;
-}
-
-// The process's resident memory now and its peak since the last
-// ResetPeak (the kernel's high-water mark, reset through clear_refs), in
-// MB; the peak since the process began where the reset is not available.
-double StatusMegabytes(const char* field) {
-  std::FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return 0.0;
-  char line[256];
-  double kb = 0.0;
-  const size_t n = std::strlen(field);
-  while (std::fgets(line, sizeof line, f)) {
-    if (std::strncmp(line, field, n) == 0) kb = std::atof(line + n);
-  }
-  std::fclose(f);
-  return kb / 1024.0;
-}
-
-// Starts a case's own peak; returns the resident memory it starts from.
-double ResetPeak() {
-  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-    std::fputs("5", f);
-    std::fclose(f);
-  }
-  return StatusMegabytes("VmRSS:");
-}
-
-double PeakMegabytes() {
-  const double hwm = StatusMegabytes("VmHWM:");
-  if (hwm > 0.0) return hwm;
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 // One pass: its enclosed area and its size (our spans, the peers' vertices).
