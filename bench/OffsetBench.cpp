@@ -13,17 +13,19 @@
 // Checked outside the timing: every pass of ours is closed chains whose
 // pieces meet end to start exactly (`open` counts the joins that do not),
 // and its enclosed area agrees with GEOS's at every pass (`area_diff`, the
-// largest relative difference over the passes both have; `passes_geos`). `peak_mb` is the process's peak resident
-// memory when the benchmark ends: run one case per process (a filter) to
-// read it for that case alone.
+// largest relative difference over the passes both have; `passes_geos`).
+// `peak_mb` is the case's own peak resident memory above what the process
+// held when it began, its input made (ours: the checked contour; the peers':
+// their polygon): the kernel's high-water mark is reset at the case's start
+// and read before the untimed checks against GEOS.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "BenchMemory.h"
 #include "testing/OffsetScaleContour.h"
 #include "toolpath/Affine.h"
 
@@ -38,6 +40,9 @@
 #endif
 
 namespace {
+
+using benchmemory::PeakMegabytes;
+using benchmemory::ResetPeak;
 
 constexpr double kFirstStep = 3.0;
 constexpr double kStep = 2.0;
@@ -86,12 +91,6 @@ TestContour& Contour(int family, int spans) {
     while (c->points.size() > 3 && c->points.back().Distance(c->points.front()) < kShortest) c->points.pop_back();
   }
   return *c;
-}
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 // One pass: its enclosed area and its size (our spans, the peers' vertices).
@@ -286,14 +285,15 @@ std::vector<Pass> BoostPocket(const BoostShape& original, bool bFromPrevious, bo
 
 // ---------------------------------------------------------------- benchmarks
 
-void Report(benchmark::State& state, const std::vector<Pass>& passes, long input) {
+// peak: the case's own peak above the memory it started from (input made).
+void Report(benchmark::State& state, const std::vector<Pass>& passes, long input, double peak) {
   state.counters["input"] = static_cast<double>(input);
   state.counters["passes"] = static_cast<double>(passes.size());
   long items = 0;
   for (const Pass& p : passes) items += p.items;
   state.counters["output"] = static_cast<double>(items);
   state.counters["area"] = passes.empty() ? 0.0 : passes.front().area;
-  state.counters["peak_mb"] = PeakMegabytes();
+  state.counters["peak_mb"] = peak;
 }
 
 // Ours: (A) when bOne, else (B). Checked afterwards: exact joins, and the
@@ -301,6 +301,7 @@ void Report(benchmark::State& state, const std::vector<Pass>& passes, long input
 void Ours(benchmark::State& state, bool bOne) {
   const int family = static_cast<int>(state.range(0));
   TestContour& c = Contour(family, static_cast<int>(state.range(1)));
+  const double base = ResetPeak();
   // One untimed round on each contour first: the spans and list nodes the
   // engine recycles per thread are then in place, as in a program that has
   // offset before.
@@ -314,7 +315,7 @@ void Ours(benchmark::State& state, bool bOne) {
   std::vector<Pass> passes;
   long open = 0;
   PocketOurs(c.engine, bOne, &passes, &open);
-  Report(state, passes, c.engine.m_lstContour.GetCount());
+  Report(state, passes, c.engine.m_lstContour.GetCount(), PeakMegabytes() - base);
   state.counters["open"] = static_cast<double>(open);
   state.counters["split"] = static_cast<double>(c.engine.GetSplitCounts().pieces);
 #ifdef TESSALY_BENCH_GEOS
@@ -351,8 +352,9 @@ void BM_Geos(benchmark::State& state) {
   TestContour& c = Contour(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const Geos geos(c.points);
   std::vector<Pass> passes;
+  const double base = ResetPeak();
   for (auto _ : state) passes = geos.Pocket(state.range(2) == 2, state.range(2) == 0);
-  Report(state, passes, static_cast<long>(c.points.size()));
+  Report(state, passes, static_cast<long>(c.points.size()), PeakMegabytes() - base);
 }
 #endif
 #ifdef TESSALY_BENCH_CLIPPER
@@ -360,8 +362,9 @@ void BM_Clipper(benchmark::State& state) {
   TestContour& c = Contour(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const ClipperLib::Paths original = ClipperPaths(c.points);
   std::vector<Pass> passes;
+  const double base = ResetPeak();
   for (auto _ : state) passes = ClipperPocket(original, state.range(2) == 2, state.range(2) == 0);
-  Report(state, passes, static_cast<long>(c.points.size()));
+  Report(state, passes, static_cast<long>(c.points.size()), PeakMegabytes() - base);
 }
 #endif
 #ifdef TESSALY_BENCH_BOOST
@@ -369,8 +372,9 @@ void BM_Boost(benchmark::State& state) {
   TestContour& c = Contour(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const BoostShape original = BoostOriginal(c.points);
   std::vector<Pass> passes;
+  const double base = ResetPeak();
   for (auto _ : state) passes = BoostPocket(original, state.range(2) == 2, state.range(2) == 0);
-  Report(state, passes, static_cast<long>(c.points.size()));
+  Report(state, passes, static_cast<long>(c.points.size()), PeakMegabytes() - base);
 }
 #endif
 

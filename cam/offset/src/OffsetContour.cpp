@@ -22,6 +22,12 @@ constexpr double kJoined = 2.5e-5;        // neighbours this close are joined al
 constexpr double kShortest = 1e-5;        // re-joined spans shorter than this are dropped
 constexpr double kExtensionAngle = 1e-4;  // P lies ahead of an open end within this angle
 constexpr double kTangentTouch = 0.001;   // a chord touching both circles
+// How many spans past a neighbour its predecessor's offset may swallow.
+constexpr int kSwallowReach = 4;
+
+// Joins a's end and b's start at the best crossing of their curves that
+// lies on both; false when there is none (or they meet already: true).
+bool JoinAtCrossing(CSpan& a, CSpan& b);
 
 // A contour ending with tail and starting with head closes within gap.
 bool Closes(const CSpan& tail, const CSpan& head, double gap) { return tail.m_ptEnd.Distance(head.m_ptStart) <= gap; }
@@ -129,7 +135,10 @@ int COffsetEngine::OffsetContour(double d) {
     } else if (n != first) {
       partner = first;
     }
-    if (partner) TrimPair(n, partner);
+    if (partner) {
+      TrimPair(n, partner);
+      n = MendJoin(n, partner, n == first ? nullptr : prev, d);
+    }
     prev = n;
   }
 
@@ -173,15 +182,30 @@ int COffsetEngine::ExtendOpenContour(CLinkNode* last, CLinkNode* first) {
 }
 
 int COffsetEngine::TrimPair(CLinkNode* nodeA, CLinkNode* nodeB) {
-  CSpan& a = *nodeA->pSpan;
-  CSpan& b = *nodeB->pSpan;
-  if (IsNearer(a.m_ptEnd, b.m_ptStart, kJoined) || a.m_nID != b.m_nID) return 1;
+  if (nodeA->pSpan->m_nID == nodeB->pSpan->m_nID) JoinAtCrossing(*nodeA->pSpan, *nodeB->pSpan);
+  return 1;
+}
+
+namespace {
+
+// a ends and b starts at p, its Z the mean of theirs.
+void MeetAt(CSpan& a, CSpan& b, C3dPoint p) {
+  p.z = (a.m_ptEnd.z + b.m_ptStart.z) / 2.0;
+  a.m_ptEnd = p;
+  b.m_ptStart = p;
+  if (b.IsLine()) b.m_ptCentre = p;
+  a.CalcAngles();
+  b.CalcAngles();
+}
+
+bool JoinAtCrossing(CSpan& a, CSpan& b) {
+  if (IsNearer(a.m_ptEnd, b.m_ptStart, kJoined)) return true;
   C3dPoint p1, p2;
   const int n = CSpan::Intersect(a, b, p1, p2);
-  if (n == 0) return 1;
+  if (n == 0) return false;
   const bool q1 = a.IsOnSpan(p1) && b.IsOnSpan(p1);
   const bool q2 = n == 2 && a.IsOnSpan(p2) && b.IsOnSpan(p2);
-  if (!q1 && !q2) return 1;
+  if (!q1 && !q2) return false;
   C3dPoint p = q1 ? p1 : p2;
   if (q1 && q2) {
     const auto touches = [&](const CSpan& arc) {
@@ -204,13 +228,96 @@ int COffsetEngine::TrimPair(CLinkNode* nodeA, CLinkNode* nodeB) {
       }
     }
   }
-  p.z = (a.m_ptEnd.z + b.m_ptStart.z) / 2.0;
-  a.m_ptEnd = p;
-  b.m_ptStart = p;
-  if (b.IsLine()) b.m_ptCentre = p;
-  a.CalcAngles();
-  b.CalcAngles();
-  return 1;
+  MeetAt(a, b, p);
+  return true;
+}
+
+// Direction of travel at a span's start and at its end.
+double StartAngle(const CSpan& s) { return s.m_dStartAngle; }
+double EndAngle(const CSpan& s) { return s.IsArc() ? s.m_dEndAngle : s.m_dStartAngle; }
+
+// The contour point an end of a raw offset at d was moved from: back across
+// the direction of travel there.
+C3dPoint SourcePoint(const C3dPoint& p, double angle, double d) {
+  C3dPoint q(p);
+  q.OffsetPoint(angle - quadrel::kHalfPi, -d);
+  return q;
+}
+
+// How far a span's curve may leave its tangent where neighbours are made to
+// meet on their tangents.
+constexpr double kTangentKeep = 1e-6;
+
+bool MeetAtTangents(CSpan& a, CSpan& b) {
+  const double in = EndAngle(a), out = StartAngle(b);
+  C3dPoint x;
+  if (CSpan::IntersectLineLine(CSpan(a.m_ptEnd, in), CSpan(b.m_ptStart, out), x) == 0) {
+    x = CSpan::MidPointOf(a.m_ptEnd, b.m_ptStart);
+  }
+  // x lies back along a from its end and on along b from its start.
+  const double back = (a.m_ptEnd.x - x.x) * std::cos(in) + (a.m_ptEnd.y - x.y) * std::sin(in);
+  const double on = (x.x - b.m_ptStart.x) * std::cos(out) + (x.y - b.m_ptStart.y) * std::sin(out);
+  if (!(back > 0.0) || !(on > 0.0) || back >= a.GetLength() || on >= b.GetLength()) return false;
+  if (a.IsArc() && !(back * back <= 2.0 * kTangentKeep * a.m_dRadius)) return false;
+  if (b.IsArc() && !(on * on <= 2.0 * kTangentKeep * b.m_dRadius)) return false;
+  MeetAt(a, b, x);
+  return true;
+}
+
+bool SameRun(const CLinkNode* n, const CLinkNode* of) { return n && n->pSpan->m_nID == of->pSpan->m_nID; }
+
+}  // namespace
+
+CLinkNode* COffsetEngine::MendJoin(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode* before, double d) {
+  CSpan& a = *nodeA->pSpan;
+  CSpan& b = *nodeB->pSpan;
+  if (a.m_nID != b.m_nID || IsNearer(a.m_ptEnd, b.m_ptStart, kJoined) || a.IsPoint() || b.IsPoint()) return nodeA;
+  // Only neighbours offset from one contour point with a kink too slight
+  // for a corner arc are mended; the others are the splitting's to cut.
+  const double in = EndAngle(a), out = StartAngle(b);
+  const C3dPoint pa = SourcePoint(a.m_ptEnd, in, d);
+  const C3dPoint pb = SourcePoint(b.m_ptStart, out, d);
+  if (!IsNearer(pa, pb, kJoined) || !CSpan::AnglesEqual(in, out)) return nodeA;
+  // Offsets that turn away from each other: the corner's offset, an arc of
+  // radius |d| about the contour point, bridges them.
+  const int turn = CSpan::TurnDirection(in, out);
+  if ((turn == quadrel::kArcCCW && d > 0.0) || (turn == quadrel::kArcCW && d < 0.0)) {
+    CSpan corner(turn, a.m_ptEnd, CSpan::MidPointOf(pa, pb), b.m_ptStart);
+    corner.m_nID = a.m_nID;
+    corner.m_nLine = a.m_nLine;
+    corner.m_nState = a.m_nState;
+    CLinkNode* at = CLinkList::InsertAfter(nodeA, corner);
+    return at ? at : nodeA;
+  }
+  // Offsets of neighbours that turn towards each other so slightly that
+  // their curves cross as if touching: they meet where the tangents at
+  // their ends cross, when that lies on both and the curves keep to their
+  // tangents there.
+  if (MeetAtTangents(a, b)) return nodeA;
+  // Offsets that turn towards each other at a kink, where one overshoots
+  // the other's whole length: the swallowed span goes, and the spans on
+  // either side of it meet.
+  if (nodeB != nodeA->pNext) return nodeA;
+  const auto behind = [](const C3dPoint& p, const C3dPoint& from, double angle) {
+    return (p.x - from.x) * std::cos(angle) + (p.y - from.y) * std::sin(angle) < 0.0;
+  };
+  if (behind(b.m_ptEnd, a.m_ptEnd, in)) {
+    CLinkNode* c = nodeB->pNext;
+    for (int k = 0; k < kSwallowReach && SameRun(c, nodeA); ++k, c = c->pNext) {
+      if (!JoinAtCrossing(a, *c->pSpan)) {
+        if (!behind(c->pSpan->m_ptEnd, a.m_ptEnd, in)) break;
+        continue;
+      }
+      while (nodeA->pNext != c) CLinkList::DeleteNode(nodeA->pNext);
+      return nodeA;
+    }
+  }
+  if (before && SameRun(before, nodeA) && before->pNext == nodeA && !behind(a.m_ptStart, b.m_ptStart, out) &&
+      JoinAtCrossing(*before->pSpan, b)) {
+    CLinkList::DeleteNode(nodeA);
+    return before;
+  }
+  return nodeA;
 }
 
 namespace offsetsel {

@@ -81,19 +81,18 @@ void CloseJoins(const COffsetEngine& e, CLinkNode* first) {
     const double chord = nodes[i]->pSpan->m_ptStart.Distance(end);
     int best = -1;
     double bestGap = std::min(reach, kShare * chord);
+    // The three cells of one column follow each other in the sorted starts.
     for (int64_t dx = -1; dx <= 1; ++dx) {
-      for (int64_t dy = -1; dy <= 1; ++dy) {
-        const Cell c{at.x + dx, at.y + dy};
-        auto it = std::lower_bound(starts.begin(), starts.end(), c,
-                                   [](const Start& s, const Cell& k) { return s.cell < k; });
-        for (; it != starts.end() && it->cell == c; ++it) {
-          const CSpan& next = *nodes[it->piece]->pSpan;
-          const double gap = end.Distance(next.m_ptStart);
-          if (gap > 0.0 && (it->piece == i || gap >= kShare * next.m_ptStart.Distance(next.m_ptEnd))) continue;
-          if (gap < bestGap || (gap == bestGap && best >= 0 && it->piece < best)) {
-            bestGap = gap;
-            best = it->piece;
-          }
+      const Cell low{at.x + dx, at.y - 1};
+      auto it = std::lower_bound(starts.begin(), starts.end(), low,
+                                 [](const Start& s, const Cell& k) { return s.cell < k; });
+      for (; it != starts.end() && it->cell.x == low.x && it->cell.y <= at.y + 1; ++it) {
+        const CSpan& next = *nodes[it->piece]->pSpan;
+        const double gap = end.Distance(next.m_ptStart);
+        if (gap > 0.0 && (it->piece == i || gap >= kShare * next.m_ptStart.Distance(next.m_ptEnd))) continue;
+        if (gap < bestGap || (gap == bestGap && best >= 0 && it->piece < best)) {
+          bestGap = gap;
+          best = it->piece;
         }
       }
     }

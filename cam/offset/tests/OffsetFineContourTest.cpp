@@ -52,6 +52,11 @@ TEST_F(OffsetFineContourTest, OffsetsSplitLittleAndCloseExactly) {
       {"fillets, 39 mm", true, 2000, 39.0},
       {"wavy, 3 mm", false, 20000, 3.0},
       {"wavy, 23 mm", false, 20000, 23.0},
+      // At 100 000 spans the kinks between the lines and arcs are too
+      // slight for corner arcs: neighbouring offsets part by micrometres or
+      // overshoot a whole short line, and the deep passes lost pieces.
+      {"wavy, 3 mm, kinks without corner arcs", false, 100000, 3.0},
+      {"wavy, 53 mm, short lines overshot", false, 100000, 53.0},
   };
   for (const FineCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,11 +77,20 @@ TEST_F(OffsetFineContourTest, OffsetsSplitLittleAndCloseExactly) {
     EXPECT_LE(counts.pieces, 2 * counts.raw) << counts.raw << " raw spans";
     EXPECT_EQ(ChainFault(e.m_lstPasses), "");
     const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
+    const std::vector<const CSpan*> contour = Spans(e.m_lstContour);
+    std::vector<double> lengths;
+    for (const CSpan* k : contour) lengths.push_back(k->GetLength());
     for (size_t i = 0; i < pieces.size(); i += 1 + pieces.size() / 200) {
       const CSpan* piece = pieces[i];
       for (double t : {0.0, 0.5, 1.0}) {
+        const C3dPoint p = piece->PointAt(t);
         double nearest = 1e30;
-        for (const CSpan* k : Spans(e.m_lstContour)) nearest = std::min(nearest, DistanceTo(*k, piece->PointAt(t)));
+        for (size_t k = 0; k < contour.size(); ++k) {
+          // No point of a span lies nearer than its start less its length.
+          if (p.Distance(contour[k]->m_ptStart) - lengths[k] < nearest) {
+            nearest = std::min(nearest, DistanceTo(*contour[k], p));
+          }
+        }
         ASSERT_GE(nearest, c.d - 1e-3) << "piece at " << piece->m_ptStart.x << ", " << piece->m_ptStart.y;
       }
     }

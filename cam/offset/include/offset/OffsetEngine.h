@@ -259,6 +259,11 @@ class COffsetEngine {
   int OffsetContour(double d);
   int ExtendOpenContour(CLinkNode* last, CLinkNode* first);
   int TrimPair(CLinkNode* a, CLinkNode* b);
+  // Where TrimPair leaves a and b (a's partner) apart: a corner of radius
+  // |d| between offsets that turn away from each other, or the spans after
+  // a that its offset swallows removed (or a itself, when the offset before
+  // it, before, meets b). The node the re-joining goes on from.
+  CLinkNode* MendJoin(CLinkNode* a, CLinkNode* b, CLinkNode* before, double d);
   int SplitAndSelect(double d);
   int ValidatePiece(const CSpan& piece, const CLinkList& contour, double d, bool bStrict) const;
   bool IsNear(const C3dPoint& p, const C3dPoint& q) const;
