@@ -23,6 +23,12 @@ int ChordCount(double length, double radius) {
   return n > kMaxChords ? kMaxChords : static_cast<int>(n);
 }
 
+}  // namespace
+
+int CClipPolygon::GetChordCount(double length, double radius) { return ChordCount(length, radius); }
+
+namespace {
+
 // Distance along a span from its start to a point on it.
 double DistanceAlong(const CSpan& span, const C3dPoint& p) {
   if (span.IsArc()) return CSpan::ArcLength(span.m_ptStart, span.m_ptCentre, p, span.m_nDir);

@@ -200,6 +200,42 @@ TEST(SpanRangeTest, DirectionClosureAndExtentOfARun) {
   g_dGapTolerance = saved;
 }
 
+// Arcs turn a run as their chords do: the sense agrees with the flattened
+// polygon's area, whichever of line or arc decides it.
+TEST(SpanRangeTest, ArcsTurnTheRunAsTheirChordsDo) {
+  const int cw = quadrel::kArcCW, ccw = quadrel::kArcCCW;
+  struct Case {
+    const char* name;
+    std::vector<CSpan> spans;
+    int expected;
+  };
+  const Case cases[] = {
+      {"full circle anticlockwise", {CSpan(ccw, C3dPoint(5, 0), C3dPoint(0, 0), C3dPoint(5, 0))}, 2},
+      {"full circle clockwise", {CSpan(cw, C3dPoint(5, 0), C3dPoint(0, 0), C3dPoint(5, 0))}, 1},
+      {"D shape", {CSpan(C3dPoint(0, -5), C3dPoint(0, 5)), CSpan(ccw, C3dPoint(0, 5), C3dPoint(0, 0), C3dPoint(0, -5))}, 2},
+      {"D shape reversed", {CSpan(cw, C3dPoint(0, -5), C3dPoint(0, 0), C3dPoint(0, 5)), CSpan(C3dPoint(0, 5), C3dPoint(0, -5))}, 1},
+      // The bulge outweighs the triangle the lines make the other way.
+      {"bulge decides", {CSpan(C3dPoint(0, 0), C3dPoint(10, 0.1)), CSpan(C3dPoint(10, 0.1), C3dPoint(20, 0)),
+                         CSpan(cw, C3dPoint(20, 0), C3dPoint(10, 0), C3dPoint(0, 0))}, 1},
+      {"open arc closes itself", {CSpan(ccw, C3dPoint(5, 0), C3dPoint(0, 0), C3dPoint(0, 5))}, 2},
+      // One chord: two points make no polygon.
+      {"flat arc", {CSpan(ccw, C3dPoint(0, 0), C3dPoint(0, 1e6), C3dPoint(1e-4, 0))}, 0},
+  };
+  for (const Case& c : cases) {
+    CLinkList list;
+    for (const CSpan& span : c.spans) list.AddTail(span);
+    int32_t closed = -1;
+    C3dRect extent;
+    EXPECT_EQ(GetSpanRangeDirection(list.GetHeadNode(), list.GetTailNode(), closed, extent), c.expected) << c.name;
+    CClipPolygon chords;
+    chords.SetFromSpans(list.GetHeadNode(), list.GetTailNode());
+    C3dPoint centroid;
+    double area = 0.0;
+    const int flattened = chords.GetCentroid(centroid, area) != CClipPolygon::kAreaOk ? 0 : area > 0.0 ? 2 : 1;
+    EXPECT_EQ(flattened, c.expected) << c.name;
+  }
+}
+
 TEST(ClipPolygonTest, FencePicksInsideOrientationAndUndo) {
   const CClipPolygon square = Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
   const CClipPolygon triangle = Polygon({{0, 0}, {2, 0}, {0, 2}});

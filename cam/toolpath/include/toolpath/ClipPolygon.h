@@ -126,6 +126,8 @@ class CClipPolygon {
 
   // ---- Helpers ------------------------------------------------------------------
   static double GetChordStep(double radius);
+  // Chords an arc of this length and radius is cut into (at least 1).
+  static int GetChordCount(double length, double radius);
   static void SwapPoints(C3dPoint& a, C3dPoint& b);
   static bool IsEndPointOf(const C3dPoint& p, const CSpan& span);
 
