@@ -66,6 +66,8 @@ void WaitForChild(pid_t pid, LaunchResult& result) {
   if (WIFEXITED(status)) {
     result.exited = true;
     result.exitCode = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.termSignal = WTERMSIG(status);
   }
 }
 

@@ -46,6 +46,9 @@ struct LaunchResult {
   // (when it was ended by a signal, exited is false).
   bool exited = false;
   int exitCode = -1;
+  // After a wait: the signal that ended the program, 0 when none did (a
+  // wait that failed leaves exited false and this 0).
+  int termSignal = 0;
 };
 
 // Starts program with the arguments that follow it. A program without a

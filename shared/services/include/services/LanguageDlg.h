@@ -10,6 +10,7 @@
 #include "core/CString.h"
 #include "core/Collections.h"
 #include "core/Types.h"
+#include "core/UserLanguage.h"
 
 class CLanguageDlg {
  public:
@@ -58,6 +59,3 @@ class CLanguageDlgHost {
 CLanguageDlgHost* SetLanguageDlgHost(CLanguageDlgHost* host);
 CLanguageDlgHost* GetLanguageDlgHost();
 
-// The user's language as a language id, from the locale settings of the
-// environment (LC_ALL, LC_MESSAGES, LANG); English when none is known.
-WORD GetUserDefaultLangID();

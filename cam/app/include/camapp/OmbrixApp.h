@@ -1,0 +1,184 @@
+// The CAM program's application object as far as its settings go: every
+// persistent setting is read and written through one accessor here, at
+// the moment it is asked for (nothing is cached, so a value written by
+// another program of the suite is seen at the next read). Settings of the
+// suite's other programs are reached by switching the profile name for
+// the one call and restoring it afterwards, also when the call throws.
+#pragma once
+
+#include "camapp/DisplaySettings.h"
+#include "core/CString.h"
+#include "core/DeviceContext.h"
+#include "core/Types.h"
+#include "core/WinApp.h"
+#include "quadrel/C3dPoint.h"
+
+class COmbrixApp : public CWinApp {
+ public:
+  // A stored integer of this value counts as missing.
+  static constexpr int kMissingValue = 43981;
+
+  COmbrixApp();
+
+  // ---- the plain settings (OmbrixSettings.def)
+#define SETTING_INT_T int
+#define SETTING_COLOR_T COLORREF
+#define SETTING_REAL_T double
+#define SETTING_TEXT_T CString
+#define SETTING_INT_ARG int
+#define SETTING_COLOR_ARG COLORREF
+#define SETTING_REAL_ARG double
+#define SETTING_TEXT_ARG const char*
+#define SETTING_GET(profile, section, value, kind, def, getter) SETTING_##kind##_T getter() const;
+#define SETTING_SET(profile, section, value, kind, setter) BOOL setter(SETTING_##kind##_ARG);
+#define SETTING(profile, section, value, kind, def, getter, setter) \
+  SETTING_GET(profile, section, value, kind, def, getter)           \
+  SETTING_SET(profile, section, value, kind, setter)
+#include "camapp/OmbrixSettings.def"
+#undef SETTING
+#undef SETTING_GET
+#undef SETTING_SET
+
+  // ---- folders (without a trailing separator)
+  CString GetProgramsFolder() const;
+  BOOL SetProgramsFolder(const char* path);
+  CString GetScriptsFolder(int kind = 1) const;
+  BOOL SetScriptsFolder(const char* folder);
+  CString GetImportFolder() const;
+  BOOL SetImportFolder(const char* folder);
+  CString GetTemplatesFolder() const;
+  CString GetTutorialFolder() const;
+  CString GetAddinsFolder() const;
+  CString GetVisualInterfaceFolder() const;
+  CString GetExternalCommandsFolder() const;
+  CString GetLastOpenPath() const;
+  // One value read straight from the settings store: keyPath under
+  // "Software", its last component the value's name; the value joined with
+  // fileName. Empty when the key or the value is missing.
+  static CString GetRegistryFolderPath(const char* keyPath, const char* fileName);
+
+  // ---- values named by machine type (1 milling, 2 turning, 3 wire)
+  CString GetMruPostProcessor(int machineType) const;
+  BOOL SetMruPostProcessor(int machineType, const char* name);
+  CString GetSimulatorMruPostProcessor(int machineType) const;
+  BOOL SetSimulatorMruPostProcessor(int machineType, const char* name);
+  CString GetToolFile(int machineType) const;
+  BOOL SetToolFile(int machineType, const char* file);
+  CString GetSetupFile(int machineType) const;
+  BOOL SetSetupFile(int machineType, const char* file);
+
+  // ---- post-processors
+  CString GetPostProcessorString(const char* name) const;
+  // Stores the extension for the post-processor and adds it to the
+  // communications program's list unless the list already holds it.
+  BOOL SetNcFileExtension(const char* name, const char* extension);
+  bool GetPostProcessorPlugin(const char* name, CString& program, CString& extension, bool& flag) const;
+  BOOL SetPostProcessorPlugin(const char* name, const char* program, const char* extension, bool flag);
+  bool GetSimulatorPostProcessorPlugin(const char* name, CString& program, CString& extension, bool& flag) const;
+  BOOL SetSimulatorPostProcessorPlugin(const char* name, const char* program, const char* extension, bool flag);
+  BOOL SetSimulatorPostProcessorString(const char* name, const char* text);
+
+  // ---- "Defaults" with more to them
+  int GetEnablePlugContourTest();
+  BOOL SetPortConfig(const char* path);
+  int GetDefaultUnits() const;
+  int GetDxfImport(int defaultValue) const;
+  int GetVisualMenu() const;
+  int GetShowCycleLimits(int mask) const;
+  int GetShowTips() const;
+
+  // ---- number display by unit code (0 mm, 1 inch, 2 user units)
+  int GetDecimalPlaces(int units) const;
+  BOOL SetDecimalPlaces(int units, int places);
+  CString GetUnitsDescriptor(int units) const;
+  BOOL SetUnitsDescriptor(int units, const char* text);
+  int GetFeedPerRevPlaces(int units) const;
+  BOOL SetFeedPerRevPlaces(int units, int places);
+  CString GetFeedPerRevDescriptor(int units) const;
+  BOOL SetFeedPerRevDescriptor(int units, const char* text);
+  int GetFeedPerMinPlaces(int units) const;
+  BOOL SetFeedPerMinPlaces(int units, int places);
+  CString GetFeedPerMinDescriptor(int units) const;
+  BOOL SetFeedPerMinDescriptor(int units, const char* text);
+  int GetSpindlePlaces(int units) const;
+  BOOL SetSpindlePlaces(int units, int places);
+  CString GetSpindleDescriptor(int units) const;
+  BOOL SetSpindleDescriptor(int units, const char* text);
+  int GetSurfaceSpeedPlaces(int units) const;
+  CString GetSurfaceSpeedDescriptor(int units) const;
+  BOOL SetRadiusProgramming(int radius);
+
+  // ---- "Settings": timers
+  int GetSaveInterval();
+  int GetWaitKeyInterval();
+  int GetFeedrateInterval();
+  int GetAutoSave() const;
+  int GetWaitKey() const;
+  int GetFeedrate() const;
+
+  // ---- "Rulers", margins, tool change
+  int GetGeometryThickness() const;
+  BOOL SetGeometryThickness(int thickness);
+  // Millimetres.
+  void GetMargins(double& left, double& right, double& top, double& bottom) const;
+  void SetMargins(double left, double right, double top, double bottom);
+  void GetToolChangePositions(int machineType, C3dPoint& first, C3dPoint& second, double& clearPlane,
+                              double& feedPlane) const;
+  void SetToolChangePositions(int machineType, const C3dPoint& first, const C3dPoint& second, double clearPlane,
+                              double feedPlane);
+
+  // ---- screen colours and digitising keys
+  COLORREF GetScreenColor(COLORREF defaultColor, int index) const;
+  BOOL SetScreenColor(COLORREF color, int index);
+  void GetCustomColors(COLORREF colors[16]) const;
+  BOOL SetCustomColors(const COLORREF colors[16]);
+  COLORREF GetRulerBgColor() const;
+  COLORREF GetRulerFgColor() const;
+  int GetDigitiseHitkeys(DWORD action, int defaultKey) const;
+  BOOL SetDigitiseHitkeys(DWORD action, int key);
+
+  // ---- "CAD" values with more to them
+  int GetDxfInputUnits() const;
+  bool GetDxfPolylineFormat() const;
+  BOOL SetDxfPolylineFormat(bool expand);
+  void GetEngraveFont(CString& face, int& kind, double& width, double& height, int& justify, BYTE& charset);
+  BOOL SetEngraveFont(const char* face, int kind, double width, double height, int justify, int charset);
+  BYTE GetEngraveFontCharset();
+  BOOL SetEngraveFontCharset(int charset);
+
+  // ---- "Common" values with more to them
+  int GetUnicodeEnable();
+  WORD GetLanguageId() const;
+  void GetEditViewFont(LOGFONT& font) const;
+  void SetEditViewFont(const LOGFONT& font);
+
+  // ---- the settings held in memory
+  void LoadSettings();
+  void SaveSettings();
+  void LoadDigitiseHitkeys();
+  void SaveDigitiseHitkeys();
+
+  // ---- offset tuning: read and validated at start, written at exit
+  void GetTuningParameters();
+  void SetTuningParameters();
+
+  double m_gapTolerance = 0.005;
+  double m_zero = 0.00001;
+  double m_minSpanLength = 0.0005;
+  double m_pointCoincident = 0.005;
+  double m_offsetTolerance = 0.00001;
+  int m_autoCorrect = 1;
+
+ private:
+  bool IsHidden() const { return m_nCmdShow == kShowHidden; }
+  int ReadInterval(const char* entry, int builtIn, BOOL (COmbrixApp::*setter)(int));
+  int ReadHiddenSwitch(const char* entry) const;
+  int ReadUnitInt(const char* const (&names)[3], int units, const int (&defaults)[3]) const;
+  CString ReadUnitText(const char* const (&names)[3], int units, const char* const (&defaults)[3]) const;
+  BOOL WriteUnitInt(const char* const (&names)[3], int units, int value);
+  BOOL WriteUnitText(const char* const (&names)[3], int units, const char* text);
+};
+
+// The measurement system of the user's locale as the older platform's
+// locale item gives it: "0" metric, "1" US units.
+CString GetLocaleMeasurement();

@@ -1,0 +1,64 @@
+// A settings store of its own in a temporary folder for each test, and the
+// application object over it as the program sets it up.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "camapp/OmbrixApp.h"
+#include "core/MessageService.h"
+#include "core/Settings.h"
+#include "core/TempFile.h"
+
+namespace apptest {
+
+class AppFixture : public ::testing::Test {
+ protected:
+  AppFixture() : folder("cam-app"), messages(messageService) {
+    SetSettingsFolder(folder.GetPath());
+    app.SetRegistryKey("Corvane Tessaly");
+    app.SetProfileName("CAM");
+  }
+  ~AppFixture() override { SetSettingsFolder(nullptr); }
+
+  static CString Key(const char* profile, const char* section) {
+    return CString::Formatted("Software\\Corvane Tessaly\\%s\\%s", profile, section);
+  }
+  CString Stored(const char* profile, const char* section, const char* value) const {
+    CString text;
+    store.GetString(Key(profile, section).GetString(), value, text);
+    return text;
+  }
+  void Store(const char* profile, const char* section, const char* value, const char* text) {
+    store.SetString(Key(profile, section).GetString(), value, text);
+  }
+  void StoreInt(const char* profile, const char* section, const char* value, DWORD number) {
+    store.SetDword(Key(profile, section).GetString(), value, number);
+  }
+  DWORD StoredInt(const char* profile, const char* section, const char* value) const {
+    DWORD number = 0xDEADBEEF;
+    store.GetDword(Key(profile, section).GetString(), value, number);
+    return number;
+  }
+  // Every value in the store as "key|name".
+  std::vector<CString> AllValues() const {
+    std::vector<CString> out;
+    std::function<void(const CString&)> walk = [&](const CString& key) {
+      for (const CString& name : store.EnumValues(key.GetString())) out.push_back(key + "|" + name);
+      for (const CString& sub : store.EnumKeys(key.GetString())) walk(key + "\\" + sub);
+    };
+    walk("Software");
+    return out;
+  }
+
+  CTempFolder folder;
+  CHeadlessMessageService messageService;
+  CScopedMessageService messages;
+  CSettingsStore store;
+  COmbrixApp app;
+};
+
+}  // namespace apptest

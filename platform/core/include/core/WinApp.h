@@ -1,0 +1,49 @@
+// The application base every program's application object derives from:
+// the settings key and profile name its profile calls go to, the show
+// command it was started with and whether it runs for automation.
+#pragma once
+
+#include "core/CString.h"
+#include "core/Settings.h"
+#include "core/Types.h"
+
+class CWinApp {
+ public:
+  // Show commands: only "hidden" or not matters to the programs here.
+  static constexpr int kShowHidden = 0;
+  static constexpr int kShowNormal = 1;
+
+  explicit CWinApp(const char* appName = nullptr) : m_profile(appName ? appName : "") {}
+  virtual ~CWinApp() = default;
+  CWinApp(const CWinApp&) = delete;
+  CWinApp& operator=(const CWinApp&) = delete;
+
+  // From here on the profile calls reach "Software\<company>\<profile>".
+  void SetRegistryKey(const char* company) { m_profile.SetRegistryKey(company); }
+  const CString& GetRegistryKey() const { return m_profile.GetRegistryKey(); }
+  void SetProfileName(const char* name) { m_profile.SetProfileName(name); }
+  const CString& GetProfileName() const { return m_profile.GetProfileName(); }
+
+  UINT GetProfileInt(const char* section, const char* entry, int defaultValue) const {
+    return m_profile.GetProfileInt(section, entry, defaultValue);
+  }
+  BOOL WriteProfileInt(const char* section, const char* entry, int value) {
+    return m_profile.WriteProfileInt(section, entry, value);
+  }
+  CString GetProfileString(const char* section, const char* entry, const char* defaultValue = nullptr) const {
+    return m_profile.GetProfileString(section, entry, defaultValue);
+  }
+  BOOL WriteProfileString(const char* section, const char* entry, const char* value) {
+    return m_profile.WriteProfileString(section, entry, value);
+  }
+
+  CAppProfile& Profile() { return m_profile; }
+  const CAppProfile& Profile() const { return m_profile; }
+
+  int m_nCmdShow = kShowNormal;
+  // Started by an automation client ("/Automation" or "/Embedding").
+  bool m_bRunAutomated = false;
+
+ private:
+  CAppProfile m_profile;
+};
