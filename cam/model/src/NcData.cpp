@@ -93,17 +93,13 @@ BOOL CNC_Data::BeginExecute(CNcDocument* pDoc, BOOL withEstimate) {
   return TRUE;
 }
 
-void WriteOperationListing(CStdioFile& file, int indent, const CString& name, const CString& parameters) {
-  const CString blanks(' ', indent > 0 ? indent : 0);
-  file.WriteString(
-      CString::Formatted("%s%s - %s\n", blanks.GetString(), name.GetString(), parameters.GetString()).GetString());
-}
-
 void CNC_Data::WriteStandardListing(CStdioFile& file, int indent) {
   CString name, parameters;
   GetOpName(name);
   GetOpParameters(parameters);
-  WriteOperationListing(file, indent, name, parameters);
+  const CString blanks(' ', indent > 0 ? indent : 0);
+  file.WriteString(
+      CString::Formatted("%s%s - %s\n", blanks.GetString(), name.GetString(), parameters.GetString()).GetString());
 }
 
 CNC_Data* CNC_Data::CreateCloneExecutable(int& more) {

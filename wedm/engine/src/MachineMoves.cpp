@@ -156,7 +156,7 @@ void AppendQuietly(CCLdataList* list, Args&&... args) {
 }  // namespace
 
 void CMachineTool::FinishPairMove(const CSpan& xy, const CSpan& uv) {
-  if (m_pView && m_pDevice && m_nDisplayMode != IWireDisplay::kNoScreen) {
+  if (m_pView && m_pDevice) {
     SelectMovePen();
     DrawArcSpan(xy);
     DrawArcSpan(uv);
@@ -250,7 +250,7 @@ void CMachineTool::CutArcAgainstPoint(CSpan arc, C3dPoint point, int arcOnUV) {
   }
   const C3dPoint newXY = arcOnUV ? point : arc.m_ptEnd;
   const C3dPoint newUV = arcOnUV ? arc.m_ptEnd : point;
-  if (m_pView && m_pDevice && m_nDisplayMode != IWireDisplay::kNoScreen) {
+  if (m_pView && m_pDevice) {
     SelectMovePen();
     DrawArcSpan(arc);
     if (Preferences() & WEDM_PREF_DRAW_WIRE) m_pView->DrawWireSegment(newXY, newUV, IWireDevice::kCopyPen);

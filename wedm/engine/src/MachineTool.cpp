@@ -320,7 +320,7 @@ void CMachineTool::SetCutterCompAt(int on, int row, const CLinkNode* node) {
 
 void CMachineTool::ThreadWire() {
   if (m_bThreaded) return;
-  if (m_pView && (Preferences() & WEDM_PREF_DRAW_WIRE) && m_nDisplayMode != IWireDisplay::kNoScreen)
+  if (m_pView && (Preferences() & WEDM_PREF_DRAW_WIRE))
     m_pView->DrawWireSegment(m_xy, m_uv, IWireDevice::kCopyPen);
   m_bThreaded = true;
   GetWireRunFlags().wireThreaded = true;
@@ -395,7 +395,7 @@ void CMachineTool::GoHome() {
   m_uvExtents += xyHome;
   m_xyExtents += uvHome;
   m_uvExtents += uvHome;
-  if (m_pView && m_pDevice && m_nDisplayMode != IWireDisplay::kNoScreen) {
+  if (m_pView && m_pDevice) {
     SelectMovePen();
     m_pDevice->DrawLine(m_xy, xyHome);
     m_pDevice->DrawLine(m_uv, uvHome);

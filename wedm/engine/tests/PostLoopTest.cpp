@@ -37,7 +37,7 @@ TEST_F(PostLoopTest, SmallProgramFromInitToFinish) {
   C3dPoint xy(10, 0, 0), uv(10, 0, 0);
   m.DrawWireMove(xy, uv, false, 0);
   m.GoHome();
-  g_AbortFlag = true;  // a finished run does not carry its abort into posting
+  ASSERT_FALSE(g_AbortFlag);  // only a run that went through is posted
   m.PostProcessAll(pp);
 
   ASSERT_GE(pp.rules.size(), 5u);

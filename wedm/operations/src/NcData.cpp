@@ -6,7 +6,6 @@
 #include "core/CArchive.h"
 #include "core/CFile.h"
 #include "core/UiSeams.h"
-#include "model/NcData.h"
 
 namespace wedm {
 
@@ -16,7 +15,9 @@ void CNC_Data::WriteListing(CStdioFile& file, int indent, int) {
   CString name, parameters;
   GetOpName(name);
   GetOpParameters(parameters);
-  WriteOperationListing(file, indent, name, parameters);
+  const CString blanks(' ', indent > 0 ? indent : 0);
+  file.WriteString(
+      CString::Formatted("%s%s - %s\n", blanks.GetString(), name.GetString(), parameters.GetString()).GetString());
 }
 
 bool CNC_Data::BeginExecute() {

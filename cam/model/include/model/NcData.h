@@ -131,10 +131,6 @@ class CNC_Data : public CObject {
   CNC_Data* CreateCloneExecutable(int& more);
 };
 
-// An operation's listing line: "%s%s - %s\n" of indent blanks, name and
-// parameters.
-void WriteOperationListing(CStdioFile& file, int indent, const CString& name, const CString& parameters);
-
 // The 16-bit word at an index of a record of the older program format.
 WORD GetLegacyWord(int index, const WORD* words);
 // The first 8 characters of a name of the older format (fewer when a zero

@@ -26,7 +26,9 @@ class IWireDisplay {
   virtual ~IWireDisplay() = default;
 
   // ---- The view -------------------------------------------------------------------
-  // The drawing device of the view, null when it has none.
+  // The drawing device of the view, null when it has none. It draws into
+  // a client device context of the view, or, while the display mode is
+  // kNoScreen, into the one it was given (printing).
   virtual IWireDevice* GetDevice() = 0;
   virtual IWireProgramDocument* GetDocument() = 0;
   virtual int GetDisplayMode() const = 0;
