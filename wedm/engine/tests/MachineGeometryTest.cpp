@@ -187,6 +187,24 @@ TEST_F(MachineTest, ArcMovesWithoutOutputStillMove) {
   EXPECT_FALSE(display.Calls("Status 7807").empty());
 }
 
+TEST_F(MachineTest, ArcAgainstLineTakesTheArcFromTheFlaggedSide) {
+  m.SetZplanes(10.0, 0.0, 10.0);
+  const CSpan arc = Arc(2, C3dPoint(5, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, 5, 0));
+  const CSpan line(C3dPoint(5, 0, 0), C3dPoint(0, 5, 0));
+  m.CutArcLine(arc, line, 0);  // arc on XY
+  m.CutArcLine(line, arc, 1);  // arc on UV
+  ASSERT_EQ(Types(), (std::vector<int>{WCL_Zplanes, WCL_ThreadWire, WCL_ArcLin, WCL_ArcLin}));
+  const CCL_ArcLin* onXY = At<CCL_ArcLin>(2);
+  const CCL_ArcLin* onUV = At<CCL_ArcLin>(3);
+  EXPECT_EQ(onXY->m_nLineOnXY, 0);
+  EXPECT_EQ(onXY->m_arc.start.z, 0.0);
+  EXPECT_EQ(onXY->m_line.start.z, 10.0);
+  EXPECT_EQ(onUV->m_nLineOnXY, 1);
+  EXPECT_EQ(onUV->m_arc.start.z, 10.0);
+  EXPECT_EQ(onUV->m_line.start.z, 0.0);
+  EXPECT_EQ(onUV->m_line.end.y, 5.0);
+}
+
 TEST_F(MachineTest, ShortArcAsStepsIsOneStraightMove) {
   m.SetZplanes(10.0, 0.0, 10.0);
   m.m_dChordTolerance = 1000.0;  // 1 mm: longer than the arc
