@@ -135,7 +135,7 @@ CCL_Subroutine* FindSubroutine(const CCLdataList& list, const CString& name) {
   return nullptr;
 }
 
-void PostWireClList(IWirePostRun& pp, CCLdataList& list) {
+void PostWireClList(IWirePostRun& pp, CCLdataList& list, const std::function<bool(CCLdata&)>& after) {
   WireRecordGlobals& g = GetWireRecordGlobals();
   // The lookup of this list for the calls, the one before it back after.
   struct Lookup {
@@ -158,6 +158,7 @@ void PostWireClList(IWirePostRun& pp, CCLdataList& list) {
       g.nextRecordType = -1;
     }
     record->PostProcess(pp);
+    if (after && !after(*record)) break;
   }
 }
 

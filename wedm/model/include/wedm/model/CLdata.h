@@ -103,6 +103,7 @@ CCL_Subroutine* FindSubroutine(const CCLdataList& list, const CString& name);
 // Posts the list as the machine state's loop does: look-ahead of the next
 // record, NextRecordType, LSTSPN for the last one, then PostProcess. While
 // it runs, calls find their definitions in this list (FindSubroutine).
-void PostWireClList(IWirePostRun& pp, CCLdataList& list);
+// After each record, `after` (when given) says whether to go on.
+void PostWireClList(IWirePostRun& pp, CCLdataList& list, const std::function<bool(CCLdata&)>& after = {});
 
 }  // namespace wedm

@@ -1,0 +1,17 @@
+// wedm::IWireProgramDocument: the wire-EDM program document as the machine
+// state and the NC operations see it. It extends the contours' document
+// seam with the program's own values.
+#pragma once
+
+#include "quadrel/C3dPoint.h"
+#include "wedm/geometry/WireDocument.h"
+
+namespace wedm {
+
+class IWireProgramDocument : public IWireContourDocument {
+ public:
+  // The wire start point every run starts from.
+  virtual C3dPoint GetStartPoint() const = 0;
+};
+
+}  // namespace wedm
