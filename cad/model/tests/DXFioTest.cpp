@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -465,6 +467,95 @@ TEST(DxfMapping, MeasureText) {
     }
   }
   SetStrokeFontFactory(before);
+}
+
+}  // namespace
+
+namespace {
+
+// A public DXF reader must accept what the writers make, in both forms.
+// The check runs when python3 has the ezdxf module.
+// The system's python3 first: another one on the path may lack the module.
+const char* PeerPython() {
+  for (const char* python : {"/usr/bin/python3", "python3"})
+    if (std::system((std::string(python) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) return python;
+  return nullptr;
+}
+
+std::string RunPeer(const char* python, const std::string& script, const std::string& file) {
+  const std::string command = std::string(python) + " " + script + " " + file + " 2>&1";
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+TEST(DxfPeerReader, AcceptsWrittenFiles) {
+  const char* python = PeerPython();
+  if (!python) GTEST_SKIP() << "no ezdxf";
+  const std::string script = testing::TempDir() + "dxf_peer.py";
+  {
+    FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fputs(
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "for e in doc.modelspace():\n"
+        "    t = e.dxftype(); d = e.dxf\n"
+        "    s = f'{t} {d.layer} {d.color}'\n"
+        "    if t == 'LINE': s += f' {d.start.x:.4f} {d.start.y:.4f} {d.end.x:.4f} {d.end.y:.4f}'\n"
+        "    if t in ('ARC', 'CIRCLE'): s += f' {d.center.x:.4f} {d.center.y:.4f} {d.radius:.4f}'\n"
+        "    if t == 'ARC': s += f' {d.start_angle:.1f} {d.end_angle:.1f}'\n"
+        "    if t == 'TEXT': s += ' ' + d.text\n"
+        "    print(s)\n",
+        f);
+    std::fclose(f);
+  }
+  for (int binary = 0; binary < 2; ++binary) {
+    SCOPED_TRACE(binary ? "binary" : "ASCII");
+    const std::string path = testing::TempDir() + (binary ? "peer_bin.dxf" : "peer_ascii.dxf");
+    {
+      auto* file = new CFile(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+      if (binary) file->Write(CDXFio::BinarySentinel(), 22);
+      CDXFio io;
+      io.SetTarget(CDXFio::modeExport, nullptr, path.c_str());
+      io.SetBinary(binary);
+      io.AttachFile(file, TRUE);
+      io.WriteComment("made by the writers\nsecond line");
+      io.WriteGroupString(0, "SECTION");  // the header names the code page
+      io.WriteGroupString(2, "HEADER");
+      io.WriteGroupString(9, "$ACADVER");
+      io.WriteGroupString(1, "AC1009");
+      io.WriteGroupString(9, "$DWGCODEPAGE");
+      io.WriteGroupString(3, "ANSI_1250");
+      io.WriteGroupString(0, "ENDSEC");
+      io.WriteGroupString(0, "SECTION");
+      io.WriteGroupString(2, "ENTITIES");
+      io.WriteLine("Ściany", "CONTINUOUS", 3, 0.0, C3dPoint(1, 2, 0), C3dPoint(4e-6, 2e13, 0));
+      io.WriteArc("0", "CONTINUOUS", -1, 0.0, 1, 2.0, C3dPoint(2, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, 2, 0));
+      io.WriteCircle("0", "CONTINUOUS", 250, 0.0, 12.5, C3dPoint(-3, 0.5, 0));
+      CString text("%%c25 ą");
+      io.ConvertText(text, 1, FALSE);
+      io.WriteGroupString(0, "TEXT");
+      io.WriteGroupString(8, "0");
+      io.WriteGroupDouble(10, 0.0);
+      io.WriteGroupDouble(20, 0.0);
+      io.WriteGroupDouble(30, 0.0);
+      io.WriteGroupDouble(40, 2.5);
+      io.WriteGroupString(1, text);
+      io.WriteGroupString(0, "ENDSEC");
+      io.WriteGroupString(0, "EOF");
+    }
+    const std::string out = RunPeer(python, script, path);
+    EXPECT_EQ(out,
+              "LINE Ściany 3 1.0000 2.0000 0.0000 20000000000000.0000\n"
+              "ARC 0 256 0.0000 0.0000 2.0000 90.0 0.0\n"
+              "CIRCLE 0 250 -3.0000 0.5000 12.5000\n"
+              "TEXT 0 256 %%%%%%c25 %%185\n");
+  }
 }
 
 }  // namespace
