@@ -60,13 +60,12 @@ CDXFio::CDXFio() { m_out.reserve(kOutputChunk + 256); }
 CDXFio::~CDXFio() {
   try {
     Flush();
+    if (m_bAutoDelete && m_pFile) m_pFile->Close();
   } catch (...) {
-    // The export that cared about its output has flushed already.
+    // An export that cares about its output flushes before it ends.
+    if (m_bAutoDelete && m_pFile) m_pFile->Abort();
   }
-  if (m_bAutoDelete && m_pFile) {
-    m_pFile->Abort();
-    delete m_pFile;
-  }
+  if (m_bAutoDelete) delete m_pFile;
 }
 
 int CDXFio::SetTarget(int mode, IVelderDocument* document, const char* fileName) {
@@ -156,6 +155,7 @@ bool CDXFio::NextLine(const char*& begin, size_t& length, bool& damaged) {
     size_t i = scan;
     while (i < m_nEnd && buf[i] != '\n' && buf[i] != '\r') ++i;
     if (i < m_nEnd) {
+      if (i - m_nBegin > kMaxLine) damaged = true;
       begin = buf + m_nBegin;
       length = damaged ? 0 : i - m_nBegin;
       m_nBegin = i + 1;

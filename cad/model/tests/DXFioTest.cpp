@@ -134,15 +134,21 @@ TEST(DxfGroupReading, AsciiLinesCodesAndValues) {
 }
 
 TEST(DxfGroupReading, DamagedAsciiLinesAreSkippedAndCounted) {
-  // A code beyond 16 bits and a line longer than 64 KiB are damaged; the
-  // reading goes on with the next good code line.
-  const std::string longLine(70000, '7');
-  Reader r(B("70000\n" + longLine + "\r\n  8\nLAYER1\n"));
-  ASSERT_EQ(r.io.ReadGroup(), 1);
-  EXPECT_EQ(r.io.GetGroupCode(), 8);
-  EXPECT_STREQ(r.io.GetStringValue(), "LAYER1");
-  EXPECT_EQ(r.io.GetSkippedLines(), 2);
-  EXPECT_EQ(r.io.GetPosition(), 4u);
+  // A code beyond 16 bits is skipped; a value line longer than 64 KiB,
+  // whether it ends inside the read buffer or past it, reads as empty.
+  // Both are counted and the reading goes on.
+  for (const size_t length : {70000u, 600000u}) {
+    const std::string longLine(length, 'x');
+    Reader r(B("70000\n  1\n" + longLine + "\r\n  8\nLAYER1\n"));
+    ASSERT_EQ(r.io.ReadGroup(), 1);
+    EXPECT_EQ(r.io.GetGroupCode(), 1);
+    EXPECT_STREQ(r.io.GetStringValue(), "");
+    ASSERT_EQ(r.io.ReadGroup(), 1);
+    EXPECT_EQ(r.io.GetGroupCode(), 8);
+    EXPECT_STREQ(r.io.GetStringValue(), "LAYER1");
+    EXPECT_EQ(r.io.GetSkippedLines(), 2);
+    EXPECT_EQ(r.io.GetPosition(), 5u);
+  }
 }
 
 TEST(DxfGroupReading, LinesAcrossTheReadBuffer) {
