@@ -33,6 +33,10 @@ constexpr const char* kStrings = R"texts(; Velder messages
 34337 "\"%1\"\nPlik ma nieprawidłowy format, nie można go odczytać\n(Zła klasa)"
 34338 "\"%1\"\nPlik ma nieprawidłową wersję, nie można go odczytać\n(Zły schemat)"
 34339 "Wystąpił błąd braku pamięci podczas odczytu / zapisu\n\"%1\""
+34351 "%1 at Line number %2"
+34352 "%1 at offset %2"
+34356 "Brak pliku czcionki \"%1\""
+34357 "Plik czcionki \"%1\" jest uszkodzony"
 )texts";
 
 constexpr UINT kFirstFileMessage = 34291;   // causes 1-14
