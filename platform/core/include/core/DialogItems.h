@@ -28,10 +28,7 @@ enum : DWORD {
   WS_CAPTION = 0x00C00000,
   WS_GROUP = 0x00020000,
   WS_TABSTOP = 0x00010000,
-};
-
-// Styles of particular controls, in the low word.
-enum : DWORD {
+  // Styles of particular controls, in the low word.
   ES_READONLY = 0x0800,     // an edit field the user cannot type into
   BS_OWNERDRAW = 0x000B,    // a button its dialog draws (shown as a plain face)
   BS_BITMAP = 0x0080,       // a button showing a picture instead of its text
