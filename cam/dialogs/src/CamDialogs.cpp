@@ -6,6 +6,8 @@
 #include "dialogs/ProfileInfoDlg.h"
 #include "dialogs/ProgressDlg.h"
 #include "dialogs/PropertiesDlg.h"
+#include "forms/CamForms.h"
+#include "gui/Bitmap.h"
 
 namespace {
 
@@ -32,6 +34,9 @@ void RegisterCamDialogs() {
     }
     [[maybe_unused]] const StringTableResult added = AppStringTable().AddResource(texts.GetString());
     RegisterNcDialogFields<CCharsetDlgFields>(CCharsetDlgFields::kDialogId, RunCharsetDlg);
+    // The forms and sheets of forms, which the host shows in windows.
+    RegisterCamForms();
+    RegisterBitmapResource(IDB_PICK, ":/cam/pick143.png");
     return true;
   }();
   (void)done;

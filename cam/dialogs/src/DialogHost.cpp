@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "dialogs/FormDialog.h"
 #include "gui/Wnd.h"
 
 namespace {
@@ -21,7 +22,19 @@ bool IsNcDialogRegistered(UINT nDialogId) { return Functions().count(nDialogId) 
 
 int COmbrixDialogHost::RunDialog(CNcDocument* pDoc, CNcDialogFields& fields) {
   auto it = Functions().find(fields.nDialogId);
-  if (it == Functions().end() || !it->second || !EnsureWidgetApplication()) return NC_DIALOG_CANCEL;
+  if (it == Functions().end() || !it->second) {
+    // A sheet of forms or a form registered for both hosts.
+    if (!EnsureWidgetApplication()) return NC_DIALOG_CANCEL;
+    int result = -1;
+    if (const CNcSheetInfo* info = FindNcSheet(fields.nDialogId)) {
+      result = RunFormSheet(pDoc, fields, *info);
+    } else {
+      CFormDialog dlg(fields, pDoc);
+      result = dlg.DoModal();
+    }
+    return result == -1 ? NC_DIALOG_CANCEL : result;
+  }
+  if (!EnsureWidgetApplication()) return NC_DIALOG_CANCEL;
   // A copy: the dialog may register or unregister others while it runs.
   const NcDialogFunction function = it->second;
   const int result = function(pDoc, fields);

@@ -13,6 +13,11 @@ std::map<UINT, NcFormFactory>& Forms() {
   return forms;
 }
 
+std::map<UINT, CNcSheetInfo>& Sheets() {
+  static std::map<UINT, CNcSheetInfo> sheets;
+  return sheets;
+}
+
 }  // namespace
 
 BOOL CNcForm::OnInitDialog() {
@@ -40,6 +45,12 @@ void CNcForm::OnOK() {
 
 void CNcForm::OnCancel() { EndDialog(IDCANCEL); }
 
+BOOL CNcForm::OnSetActive() {
+  if (m_bActivated) UpdateData(FALSE);
+  m_bActivated = true;
+  return TRUE;
+}
+
 BOOL CNcForm::UpdateData(BOOL bSaveAndValidate) {
   CDataExchange dx(&m_items, bSaveAndValidate);
   try {
@@ -60,7 +71,19 @@ void RegisterNcForm(UINT nDialogId, NcFormFactory factory) { Forms()[nDialogId] 
 void UnregisterNcForm(UINT nDialogId) { Forms().erase(nDialogId); }
 
 std::unique_ptr<CNcForm> CreateNcForm(CDialogItems& items, CNcDialogFields& fields, CNcDocument* pDoc) {
-  auto it = Forms().find(fields.nDialogId);
+  return CreateNcForm(fields.nDialogId, items, fields, pDoc);
+}
+
+void RegisterNcSheet(UINT nDialogId, CNcSheetInfo info) { Sheets()[nDialogId] = std::move(info); }
+
+const CNcSheetInfo* FindNcSheet(UINT nDialogId) {
+  auto it = Sheets().find(nDialogId);
+  return it == Sheets().end() ? nullptr : &it->second;
+}
+
+std::unique_ptr<CNcForm> CreateNcForm(UINT nDialogId, CDialogItems& items, CNcDialogFields& fields,
+                                      CNcDocument* pDoc) {
+  auto it = Forms().find(nDialogId);
   if (it == Forms().end() || !it->second) return nullptr;
   return it->second(items, fields, pDoc);
 }

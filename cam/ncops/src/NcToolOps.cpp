@@ -289,6 +289,10 @@ int CNC_Spindle::Edit(CNcDocument* pDoc, int& pickRequest, int& /*pickOption*/, 
       fields.nSpindleMode = nSpindleMode;
       fields.nDirection = nDirection;
       fields.bOn = bOn;
+      if (pMcn) {
+        fields.dMaxSpeed = pMcn->dblMaxSpindleSpeed;
+        fields.bCssMachine = pMcn->nSpindleMode == 1;
+      }
       return EditFields(pDoc, fields, pickRequest, [&](const CSpinTurnFields& f) {
         dSpeed = f.dSpeed;
         dSurfaceSpeed = f.dSurfaceSpeed;

@@ -207,9 +207,10 @@ void CNC_Merge::Serialize(CArchive& ar) {
 }
 
 UINT CMergeFields::CheckNames(CNcDocument* pDoc, CString& strBadName) const {
-  if (HoldsSeveralNames(strTop) || HoldsSeveralNames(strBottom)) return IDS_MERGE_MULTIPLE_NAMES;
+  // The top name is checked fully before the bottom one.
   CNcToolDocument* geometry = GetNcToolDocument(pDoc);
   for (const CString* name : {&strTop, &strBottom}) {
+    if (HoldsSeveralNames(*name)) return IDS_MERGE_MULTIPLE_NAMES;
     if (!geometry || !geometry->FindGeometry(name->GetString(), 2)) {
       strBadName = *name;
       return IDS_MERGE_CONTOUR_INVALID;

@@ -306,6 +306,11 @@ TEST_F(NcTransformOpsTest, MergeEditTakesThePickAndStartsAnother) {
   CString bad;
   fields.strTop = "A,B";
   EXPECT_EQ(fields.CheckNames(&doc, bad), IDS_MERGE_MULTIPLE_NAMES);
+  // The top name is checked fully before the bottom one.
+  fields.strTop = "NIEMA";
+  fields.strBottom = "A,B";
+  EXPECT_EQ(fields.CheckNames(&doc, bad), IDS_MERGE_CONTOUR_INVALID);
+  EXPECT_EQ(bad, "NIEMA");
 }
 
 TEST_F(NcTransformOpsTest, MirrorSetsTheOperationTransform) {

@@ -217,6 +217,7 @@ void CFormState::ResetItemStrings(int id) {
   Item* item = Find(id);
   if (!item) return;
   item->strings.clear();
+  item->selected.clear();
   item->selection = -1;
 }
 
@@ -234,9 +235,43 @@ void CFormState::SetItemSelection(int id, int index) {
   }
 }
 
+bool CFormState::IsItemStringSelected(int id, int index) const {
+  const Item* item = Find(id);
+  if (!item || index < 0) return false;
+  if (!(item->style & LBS_MULTIPLESEL) || item->kind != DlgItemKind::ListBox) return item->selection == index;
+  return static_cast<size_t>(index) < item->selected.size() && item->selected[static_cast<size_t>(index)];
+}
+
+void CFormState::SelectItemString(int id, int index, bool select) {
+  Item* item = Find(id);
+  if (!item || index < 0 || static_cast<size_t>(index) >= item->strings.size()) return;
+  if (!(item->style & LBS_MULTIPLESEL) || item->kind != DlgItemKind::ListBox) {
+    CDialogItems::SelectItemString(id, index, select);
+    return;
+  }
+  item->selected.resize(item->strings.size());
+  item->selected[static_cast<size_t>(index)] = select;
+  if (select) item->selection = index;
+}
+
+DWORD CFormState::GetItemStyle(int id) const {
+  const Item* item = Find(id);
+  return item ? item->style : 0;
+}
+
+void CFormState::SetItemImage(int id, UINT nBitmapId) {
+  if (Item* item = Find(id)) item->image = nBitmapId;
+}
+
+UINT CFormState::GetItemImage(int id) const {
+  const Item* item = Find(id);
+  return item ? item->image : 0;
+}
+
 void CFormState::TypeText(int id, const char* text) {
   Item* item = Find(id);
   if (!item) return;
+  if ((item->kind == DlgItemKind::Edit || item->kind == DlgItemKind::MultiEdit) && (item->style & ES_READONLY)) return;
   // The limit counts characters; the text is UTF-8.
   std::string typed(text ? text : "");
   if (item->limit > 0) {

@@ -1,6 +1,10 @@
 #include "gui/Dialog.h"
 
 #include <QApplication>
+#include <QBitmap>
+#include <QBoxLayout>
+#include <QPixmap>
+#include <QToolButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,11 +24,33 @@
 
 
 #include "core/Exceptions.h"
+#include "gui/Bitmap.h"
+#include "gui/CommonControls.h"
 #include "gui/DataExchange.h"
 
 namespace {
 
 const char kGroupProperty[] = "tessaly.groupStart";
+const char kSpinName[] = "tessaly.spin";
+const char kImageProperty[] = "tessaly.image";
+
+// An up-down control: two arrow buttons one above the other.
+QWidget* MakeSpin(QWidget* parent) {
+  auto* spin = new QWidget(parent);
+  spin->setObjectName(kSpinName);
+  auto* layout = new QVBoxLayout(spin);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  for (Qt::ArrowType arrow : {Qt::UpArrow, Qt::DownArrow}) {
+    auto* button = new QToolButton(spin);
+    button->setArrowType(arrow);
+    button->setAutoRepeat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(button);
+  }
+  return spin;
+}
 
 QWidget* MakeControl(const DlgItemTemplate& item, QWidget* parent) {
   const QString text = QString::fromUtf8(item.text.GetString());
@@ -35,8 +61,16 @@ QWidget* MakeControl(const DlgItemTemplate& item, QWidget* parent) {
       label->setWordWrap(true);
       return label;
     }
-    case DlgItemKind::Edit: return new QLineEdit(text, parent);
-    case DlgItemKind::MultiEdit: return new QPlainTextEdit(text, parent);
+    case DlgItemKind::Edit: {
+      auto* edit = new QLineEdit(text, parent);
+      edit->setReadOnly((item.style & ES_READONLY) != 0);
+      return edit;
+    }
+    case DlgItemKind::MultiEdit: {
+      auto* edit = new QPlainTextEdit(text, parent);
+      edit->setReadOnly((item.style & ES_READONLY) != 0);
+      return edit;
+    }
     case DlgItemKind::Button: return new QPushButton(text, parent);
     case DlgItemKind::DefButton: {
       auto* button = new QPushButton(text, parent);
@@ -53,7 +87,12 @@ QWidget* MakeControl(const DlgItemTemplate& item, QWidget* parent) {
       return combo;
     }
     case DlgItemKind::Group: return new QGroupBox(text, parent);
-    case DlgItemKind::ListBox: return new QListWidget(parent);
+    case DlgItemKind::ListBox: {
+      auto* list = new QListWidget(parent);
+      if (item.style & LBS_MULTIPLESEL) list->setSelectionMode(QAbstractItemView::MultiSelection);
+      return list;
+    }
+    case DlgItemKind::Spin: return MakeSpin(parent);
     case DlgItemKind::Progress: {
       auto* bar = new QProgressBar(parent);
       bar->setRange(0, 100);
@@ -175,6 +214,22 @@ void CDialog::ConnectControl(QWidget* control, const DlgItemTemplate& item) {
     QObject::connect(combo, &QComboBox::activated, n, [n, combo] { n->Notify(combo, CBN_SELCHANGE); });
   } else if (auto* list = qobject_cast<QListWidget*>(control)) {
     QObject::connect(list, &QListWidget::currentRowChanged, n, [n, list] { n->Notify(list, CBN_SELCHANGE); });
+  } else if (control->objectName() == kSpinName) {
+    // The up arrow asks for a position change of -1, the down arrow +1.
+    const QList<QToolButton*> arrows = control->findChildren<QToolButton*>();
+    const int id = static_cast<int>(item.id);
+    for (QToolButton* arrow : arrows) {
+      const int delta = arrow->arrowType() == Qt::UpArrow ? -1 : 1;
+      QObject::connect(arrow, &QToolButton::clicked, n, [this, id, delta] {
+        if (!IsWindow()) return;
+        NMUPDOWN nm;
+        nm.hdr.hwndFrom = this;
+        nm.hdr.idFrom = static_cast<UINT_PTR>(id);
+        nm.hdr.code = UDN_DELTAPOS;
+        nm.iDelta = delta;
+        SendMessage(WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&nm));
+      });
+    }
   }
 }
 
@@ -321,6 +376,7 @@ DlgItemKind CDialog::GetItemKind(int id) const {
   if (qobject_cast<QListWidget*>(w)) return DlgItemKind::ListBox;
   if (qobject_cast<QGroupBox*>(w)) return DlgItemKind::Group;
   if (qobject_cast<QProgressBar*>(w)) return DlgItemKind::Progress;
+  if (w->objectName() == kSpinName) return DlgItemKind::Spin;
   return DlgItemKind::Static;
 }
 
@@ -470,3 +526,45 @@ void CDialog::SetItemSelection(int id, int index) {
 }
 
 void CDialog::Beep(UINT /*type*/) { QApplication::beep(); }
+
+bool CDialog::IsItemStringSelected(int id, int index) const {
+  if (auto* list = qobject_cast<QListWidget*>(ItemWidget(id))) {
+    const QListWidgetItem* row = list->item(index);
+    return row && row->isSelected();
+  }
+  return CDialogItems::IsItemStringSelected(id, index);
+}
+
+void CDialog::SelectItemString(int id, int index, bool select) {
+  auto* list = qobject_cast<QListWidget*>(ItemWidget(id));
+  if (!list || list->selectionMode() != QAbstractItemView::MultiSelection) {
+    CDialogItems::SelectItemString(id, index, select);
+    return;
+  }
+  if (QListWidgetItem* row = list->item(index)) row->setSelected(select);
+}
+
+void CDialog::SetItemImage(int id, UINT nBitmapId) {
+  auto* button = qobject_cast<QAbstractButton*>(ItemWidget(id));
+  if (!button) return;
+  button->setProperty(kImageProperty, nBitmapId);
+  HBITMAP bitmap = nBitmapId ? LoadBitmapResource(nBitmapId) : nullptr;
+  if (const QImage* image = GetBitmapImage(bitmap)) {
+    // The colour of the top left pixel is the picture's background.
+    QPixmap pixmap = QPixmap::fromImage(*image);
+    pixmap.setMask(pixmap.createMaskFromColor(QColor(image->pixel(0, 0)), Qt::MaskInColor));
+    button->setIcon(pixmap);
+    button->setIconSize(image->size());
+    // The picture replaces the text; the text stays for the accessibility name.
+    button->setAccessibleName(button->text());
+    button->setText(QString());
+  } else {
+    button->setIcon(QIcon());
+  }
+  DeleteBitmap(bitmap);
+}
+
+UINT CDialog::GetItemImage(int id) const {
+  const QWidget* w = ItemWidget(id);
+  return w ? w->property(kImageProperty).toUInt() : 0;
+}

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -419,6 +420,14 @@ void CWnd::CheckDlgButton(int nIDButton, UINT nCheck) {
   if (auto* check = qobject_cast<QCheckBox*>(button); check && nCheck == 2) {
     check->setTristate(true);
     check->setCheckState(Qt::PartiallyChecked);
+    return;
+  }
+  // A radio button of an exclusive group cannot be cleared on its own.
+  QButtonGroup* group = button->group();
+  if (group && group->exclusive() && nCheck == 0 && button->isChecked()) {
+    group->setExclusive(false);
+    button->setChecked(false);
+    group->setExclusive(true);
     return;
   }
   button->setChecked(nCheck != 0);

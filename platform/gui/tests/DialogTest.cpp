@@ -5,13 +5,19 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
+
+#include <cstdlib>
 
 #include "GuiTestSupport.h"
 #include "core/Exceptions.h"
 #include "core/MessageService.h"
+#include "gui/Bitmap.h"
+#include "gui/CommonControls.h"
 #include "gui/DataExchange.h"
 #include "gui/Dialog.h"
 
@@ -267,4 +273,111 @@ TEST_F(DialogTest, TheWindowAnswersTheControlSeam) {
     EXPECT_EQ(items.GetFocusItem(), static_cast<int>(IDC_COUNT));
     d.EndDialog(IDCANCEL);
   });
+}
+
+namespace {
+
+enum : UINT { IDD_CONTROLS = 9002, IDC_SHOWN = 1101, IDC_NAMES = 1102, IDC_STEP = 1103, IDC_PICTURE = 1104,
+              IDC_ONE = 1105, IDC_TWO = 1106, IDB_SAMPLE = 9143 };
+
+// A read-only field, a list of several selected strings, a spin, a picture
+// button and a pair of radio buttons; the spin's notifications recorded.
+class CControlsDlg : public CDialog {
+ public:
+  CControlsDlg() {
+    DlgTemplate t;
+    t.id = IDD_CONTROLS;
+    t.caption = "Kontrolki";
+    t.cx = 300;
+    t.cy = 200;
+    t.items = {
+        {DlgItemKind::Edit, IDC_SHOWN, "12", RECT{10, 10, 110, 30}, WS_VISIBLE | WS_TABSTOP | ES_READONLY},
+        {DlgItemKind::ListBox, IDC_NAMES, "", RECT{10, 40, 150, 120}, WS_VISIBLE | WS_TABSTOP | LBS_MULTIPLESEL},
+        {DlgItemKind::Spin, IDC_STEP, "", RECT{120, 10, 140, 34}, WS_VISIBLE},
+        {DlgItemKind::Button, IDC_PICTURE, "Wybierz", RECT{160, 10, 250, 40}, WS_VISIBLE | WS_TABSTOP | BS_BITMAP},
+        {DlgItemKind::Radio, IDC_ONE, "Jeden", RECT{160, 50, 250, 70}, WS_VISIBLE | WS_TABSTOP | WS_GROUP},
+        {DlgItemKind::Radio, IDC_TWO, "Dwa", RECT{160, 74, 250, 94}, WS_VISIBLE | WS_TABSTOP},
+    };
+    SetTemplate(t);
+    MapMessage(WM_NOTIFY, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
+      const auto* nm = reinterpret_cast<const NMUPDOWN*>(lParam);
+      if (nm->hdr.code == UDN_DELTAPOS) deltas.push_back({static_cast<int>(wParam), nm->iDelta});
+      return 0;
+    });
+  }
+  std::vector<std::pair<int, int>> deltas;
+  std::function<void()> onShown;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    QTimer::singleShot(0, [this] { onShown(); });
+    return TRUE;
+  }
+};
+
+}  // namespace
+
+TEST_F(DialogTest, ReadOnlyFieldsListsOfSeveralSpinsPicturesAndRadios) {
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  const QString path = QString::fromUtf8(std::getenv("TEST_TMPDIR") ? std::getenv("TEST_TMPDIR") : ".") + "/pick.png";
+  ASSERT_TRUE(picture.save(path));
+  RegisterBitmapResource(IDB_SAMPLE, path.toUtf8().constData());
+
+  CControlsDlg dlg;
+  dlg.onShown = [&dlg] {
+    CDialogItems& items = dlg;
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_SHOWN)->GetSafeHwnd())->isReadOnly());
+
+    for (const char* name : {"GORA", "DOL", "BOK"}) items.AddItemString(IDC_NAMES, name);
+    items.SelectItemString(IDC_NAMES, 0, true);
+    items.SelectItemString(IDC_NAMES, 2, true);
+    EXPECT_TRUE(items.IsItemStringSelected(IDC_NAMES, 0));
+    EXPECT_FALSE(items.IsItemStringSelected(IDC_NAMES, 1));
+    EXPECT_TRUE(items.IsItemStringSelected(IDC_NAMES, 2));
+
+    EXPECT_EQ(items.GetItemKind(IDC_STEP), DlgItemKind::Spin);
+    for (QToolButton* arrow : dlg.GetDlgItem(IDC_STEP)->GetSafeHwnd()->findChildren<QToolButton*>()) arrow->click();
+    EXPECT_EQ(dlg.deltas, (std::vector<std::pair<int, int>>{{IDC_STEP, -1}, {IDC_STEP, 1}}));  // up, then down
+
+    items.SetItemImage(IDC_PICTURE, IDB_SAMPLE);
+    auto* button = qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_PICTURE)->GetSafeHwnd());
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_TRUE(button->text().isEmpty());
+    EXPECT_EQ(items.GetItemImage(IDC_PICTURE), static_cast<UINT>(IDB_SAMPLE));
+
+    // A checked radio button is cleared alone too.
+    items.SetItemCheck(IDC_TWO, 1);
+    items.SetItemCheck(IDC_TWO, 0);
+    EXPECT_EQ(items.GetItemCheck(IDC_TWO), 0);
+    EXPECT_EQ(items.GetRadioIndex(IDC_ONE), -1);
+    dlg.EndDialog(IDCANCEL);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// The headless form keeps the same state: a read-only field takes no typing,
+// a list of several keeps each selection.
+TEST(FormStateControls, ReadOnlyFieldsAndListsOfSeveral) {
+  DlgTemplate t;
+  t.items = {{DlgItemKind::Edit, IDC_SHOWN, "12", RECT(), WS_VISIBLE | ES_READONLY},
+             {DlgItemKind::ListBox, IDC_NAMES, "", RECT(), WS_VISIBLE | LBS_MULTIPLESEL},
+             {DlgItemKind::ComboList, 1200, "", RECT(), WS_VISIBLE}};
+  CFormState form(t);
+  form.TypeText(IDC_SHOWN, "13");
+  EXPECT_EQ(form.GetItemText(IDC_SHOWN), "12");
+  EXPECT_FALSE(form.GetItemModify(IDC_SHOWN));
+  for (int id : {static_cast<int>(IDC_NAMES), 1200}) {
+    for (const char* name : {"A", "B", "C"}) form.AddItemString(id, name);
+    form.SelectItemString(id, 0, true);
+    form.SelectItemString(id, 2, true);
+  }
+  EXPECT_TRUE(form.IsItemStringSelected(IDC_NAMES, 0));
+  EXPECT_TRUE(form.IsItemStringSelected(IDC_NAMES, 2));
+  form.SelectItemString(IDC_NAMES, 0, false);
+  EXPECT_FALSE(form.IsItemStringSelected(IDC_NAMES, 0));
+  // A list of one selection keeps the last.
+  EXPECT_FALSE(form.IsItemStringSelected(1200, 0));
+  EXPECT_EQ(form.GetItemSelection(1200), 2);
 }

@@ -5,6 +5,9 @@
 // the fields. Each dialog registers its own function; the program installs
 // the host (SetNcEditHost), and views run other areas' dialogs through it.
 //
+// A dialog id with no function of its own runs the sheet of forms or the
+// form registered under it (dialogs/FormDialog.h).
+//
 // A dialog id nobody registered, a function given fields of another type,
 // and a dialog that could not be made (-1) all answer cancel (2), so an
 // operation never takes fields no dialog showed.

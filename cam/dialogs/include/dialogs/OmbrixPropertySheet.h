@@ -20,36 +20,27 @@
 #include <vector>
 
 #include "core/Types.h"
+#include "forms/RecordedPages.h"
 #include "gui/PropertySheet.h"
 
 class CNcDocument;
 
-enum : UINT {
-  WM_SHEET_END = 0x7804,
-  WM_SHEET_SHOWPAGE = 0x7808,
-  WM_SHEET_HIDEPAGE = 0x7809,
-  WM_SHEET_ACTIVATEPAGE = 0x780A,
-};
-
 // One page ever added to the sheet.
-struct structPAGEDATA {
-  CPropertyPage* pPage = nullptr;  // the caller's
-  BOOL bInSheet = FALSE;           // added and not hidden
-};
+using structPAGEDATA = CRecordedPages<CPropertyPage>::Record;
 
-class COmbrixPropertySheet : public CPropertySheet {
+class COmbrixPropertySheet : public CPropertySheet, public CRecordedPages<CPropertyPage> {
  public:
   // The Help button is off.
   explicit COmbrixPropertySheet(UINT nIDCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
 
   // Records the page and adds it as the last tab.
-  void AddPage(CPropertyPage* pPage);
+  void AddPage(CPropertyPage* pPage) { RecordPage(pPage); }
   // Hides the first recorded entry of the page; nothing when it has none
   // or is hidden already.
-  void RemovePage(CPropertyPage* pPage);
+  void RemovePage(CPropertyPage* pPage) { HideRecordedPage(pPage); }
   // Shows it again as the last tab; nothing when it has no entry or is
   // shown already.
-  void RestorePage(CPropertyPage* pPage);
+  void RestorePage(CPropertyPage* pPage) { ShowRecordedPage(pPage); }
 
   // Every page's PSP_HASHELP off, so that no Help button shows.
   void ClearPageHelp();
@@ -62,15 +53,16 @@ class COmbrixPropertySheet : public CPropertySheet {
 
   UINT GetCaptionId() const { return m_nIDCaption; }
 
-  std::vector<structPAGEDATA> m_pages;
   CNcDocument* m_pDocument = nullptr;
 
- private:
-  structPAGEDATA* FindRecord(const CPropertyPage* pPage);
-  LRESULT OnEndSheet(WPARAM wParam, LPARAM lParam);
-  LRESULT OnShowPage(WPARAM wParam, LPARAM lParam);
-  LRESULT OnHidePage(WPARAM wParam, LPARAM lParam);
-  LRESULT OnActivatePage(WPARAM wParam, LPARAM lParam);
+ protected:
+  void InsertTab(CPropertyPage* pPage) override { CPropertySheet::AddPage(pPage); }
+  void EraseTab(CPropertyPage* pPage) override { CPropertySheet::RemovePage(pPage); }
+  int GetTabCount() const override { return GetPageCount(); }
+  void ActivateTab(int nTab) override { SetActivePage(nTab); }
+  void EndSheet(int nCode) override { EndDialog(nCode); }
+  void Repaint() override { Invalidate(TRUE); }
 
+ private:
   UINT m_nIDCaption;
 };

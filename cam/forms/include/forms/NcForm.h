@@ -8,14 +8,26 @@
 // of a fields struct's nDialogId.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/Types.h"
 #include "ncops/NcEditor.h"
 
 class CDataExchange;
 class CDialogItems;
+
+// The sheet a page's form runs in: the form sends it the sheet messages of
+// forms/RecordedPages.h.
+class CNcSheetLink {
+ public:
+  virtual intptr_t SendSheetMessage(UINT message, uintptr_t wParam) = 0;
+
+ protected:
+  ~CNcSheetLink() = default;
+};
 
 class CNcForm {
  public:
@@ -31,10 +43,27 @@ class CNcForm {
   // A control's notification (BN_CLICKED, EN_KILLFOCUS, ...); TRUE when
   // handled. Clicks of IDOK and IDCANCEL run OnOK and OnCancel.
   virtual BOOL OnCommand(UINT id, UINT code);
+  // A control's WM_NOTIFY: UDN_DELTAPOS of a spin (value: the position
+  // change, negative for the up arrow), NM_CLICK of a list (value: the
+  // row, -1 for none); TRUE when handled.
+  virtual BOOL OnNotify(UINT id, int code, int value) { return FALSE; }
   virtual void DoDataExchange(CDataExchange* pDX) {}
   // Reads and checks every field; ends with IDOK when that succeeded.
   virtual void OnOK();
   virtual void OnCancel();
+
+  // As a page of a sheet: coming up (the first time the controls were just
+  // filled by OnInitDialog, later they are filled again from the fields);
+  // FALSE refuses.
+  virtual BOOL OnSetActive();
+  // Being left, or the sheet's OK: reads and checks the fields; FALSE
+  // keeps the page up.
+  virtual BOOL OnKillActive() { return UpdateData(TRUE); }
+  // The sheet closes with OK, after the active page was left.
+  virtual void OnPageOK() {}
+  void SetSheet(CNcSheetLink* pSheet) { m_pSheet = pSheet; }
+  // 0 when the form runs in no sheet.
+  intptr_t SendToSheet(UINT message, uintptr_t wParam) { return m_pSheet ? m_pSheet->SendSheetMessage(message, wParam) : 0; }
 
   // FALSE when a check failed: the focus is then on the failing field and
   // the fields after it were not read.
@@ -51,7 +80,9 @@ class CNcForm {
   CDialogItems& m_items;
   CNcDialogFields& m_fields;
   CNcDocument* m_pDoc;
+  CNcSheetLink* m_pSheet = nullptr;
   bool m_bEnded = false;
+  bool m_bActivated = false;
   int m_nEndCode = NC_DIALOG_CANCEL;
 };
 
@@ -64,6 +95,21 @@ void RegisterNcForm(UINT nDialogId, NcFormFactory factory);
 void UnregisterNcForm(UINT nDialogId);
 // Null when no form is registered under the fields' dialog id.
 std::unique_ptr<CNcForm> CreateNcForm(CDialogItems& items, CNcDialogFields& fields, CNcDocument* pDoc);
+// The form of one page of a sheet, by the page's template id.
+std::unique_ptr<CNcForm> CreateNcForm(UINT nDialogId, CDialogItems& items, CNcDialogFields& fields,
+                                      CNcDocument* pDoc);
+
+// A tabbed sheet of forms over one fields struct: its caption (a string
+// id) and the template ids of its pages in tab order, each page's form
+// registered under its template id. A sheet registered under a dialog id
+// is run in place of a form of that id.
+struct CNcSheetInfo {
+  UINT nCaption = 0;
+  std::vector<UINT> pages;
+};
+void RegisterNcSheet(UINT nDialogId, CNcSheetInfo info);
+// Null when no sheet is registered under the id.
+const CNcSheetInfo* FindNcSheet(UINT nDialogId);
 
 // Registers a form class F constructible from (items, fields struct T, doc)
 // under the dialog id; a fields struct of another type makes no form.

@@ -7,6 +7,8 @@
 // set for each copy.
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 #include <span>
 
@@ -45,6 +47,9 @@ class CNcProgramDocument {
   // The number of the start-of-definition subroutine operation of that name
   // (compared without regard to case) in the program list; FALSE when none.
   virtual BOOL FindSubroutine(const CString& name, int& number) = 0;
+  // The names of the program's subroutine definitions (start operations),
+  // in program order (none unless the document lists them).
+  virtual void GetSubroutineNames(std::vector<CString>& names) { names.clear(); }
   // Puts the set-up's datum shift and rotation onto g_WorkTransform.
   virtual void ApplyDatumShift() = 0;
   // Makes the program-list position the current item.

@@ -9,6 +9,8 @@
 // spindle speeds revolutions per minute, surface speeds metres per minute.
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -61,6 +63,9 @@ class CNcToolDocument {
   // The first geometry of that name (without regard to case) whose type
   // shares a bit with the mask (2 contour); null when none.
   virtual const CGeometry* FindGeometry(const char* name, int typeMask) = 0;
+  // The names of the geometries whose type shares a bit with the mask, in
+  // document order (none unless the document lists them).
+  virtual void GetGeometryNames(int typeMask, std::vector<CString>& names) { names.clear(); }
 
  protected:
   ~CNcToolDocument() = default;
@@ -338,6 +343,8 @@ struct CSpinTurnFields : CNcDialogFields {
   int nSpindleMode = 0;
   int nDirection = 0;
   int bOn = 0;
+  double dMaxSpeed = 0.0;  // the machine's maximum spindle speed (not kept by the operation)
+  int bCssMachine = 0;     // the machine runs at constant surface speed
 };
 
 struct CCoolantFields : CNcDialogFields {

@@ -28,7 +28,16 @@ enum : DWORD {
   WS_CAPTION = 0x00C00000,
   WS_GROUP = 0x00020000,
   WS_TABSTOP = 0x00010000,
+  // Styles of particular controls, in the low word.
+  ES_READONLY = 0x0800,     // an edit field the user cannot type into
+  BS_OWNERDRAW = 0x000B,    // a button its dialog draws (shown as a plain face)
+  BS_BITMAP = 0x0080,       // a button showing a picture instead of its text
+  LBS_MULTIPLESEL = 0x0008, // a list box of several selected strings
 };
+
+// Notifications of WM_NOTIFY: a click and a double click on a list, and an
+// up-down control's position change (negative for the up arrow).
+enum : int { NM_CLICK = -2, NM_DBLCLK = -3, UDN_DELTAPOS = -722 };
 
 // Control notifications, in the high word of WM_COMMAND's wParam.
 enum : UINT {
@@ -52,6 +61,7 @@ enum class DlgItemKind {
   Group,      // group frame
   ListBox,    // a list of strings, one selected
   Progress,   // a progress bar (a window control; a headless form keeps only its state)
+  Spin,       // an up-down pair of arrows beside an edit field (UDN_DELTAPOS)
 };
 
 struct DlgItemTemplate {
@@ -122,6 +132,18 @@ class CDialogItems {
   virtual int GetItemSelection(int id) const = 0;
   virtual void SetItemSelection(int id, int index) = 0;
 
+  // Several selected strings (a list box with LBS_MULTIPLESEL); a plain
+  // list has only its one selection.
+  virtual bool IsItemStringSelected(int id, int index) const { return GetItemSelection(id) == index; }
+  virtual void SelectItemString(int id, int index, bool select) {
+    if (select) SetItemSelection(id, index);
+    else if (GetItemSelection(id) == index) SetItemSelection(id, -1);
+  }
+  // The picture a BS_BITMAP button shows, by bitmap resource id (0: its
+  // text again).
+  virtual void SetItemImage(int id, UINT nBitmapId) {}
+  virtual UINT GetItemImage(int id) const { return 0; }
+
   // The system's sound of that message-box style (MB_ICONASTERISK, ...).
   virtual void Beep(UINT type) = 0;
 
@@ -163,10 +185,14 @@ class CFormState : public CDialogItems {
   void ResetItemStrings(int id) override;
   int GetItemSelection(int id) const override;
   void SetItemSelection(int id, int index) override;
+  bool IsItemStringSelected(int id, int index) const override;
+  void SelectItemString(int id, int index, bool select) override;
+  void SetItemImage(int id, UINT nBitmapId) override;
+  UINT GetItemImage(int id) const override;
   void Beep(UINT type) override { m_beeps.push_back(type); }
 
   // What a user does: typing replaces the text and sets the modify flag
-  // (within the field's limit); a click on a check box toggles it, on a
+  // (within the field's limit; a read-only field keeps its text); a click on a check box toggles it, on a
   // radio button checks it alone in its group.
   void TypeText(int id, const char* text);
   void ClickButton(int id);
@@ -174,6 +200,8 @@ class CFormState : public CDialogItems {
   bool IsTextSelected() const { return m_bSelected; }
   const std::vector<UINT>& Beeps() const { return m_beeps; }
   const DlgTemplate& Template() const { return m_template; }
+  // The template's style of the control; 0 for none.
+  DWORD GetItemStyle(int id) const;
 
  private:
   struct Item {
@@ -187,6 +215,8 @@ class CFormState : public CDialogItems {
     int limit = 0;
     std::vector<CString> strings;
     int selection = -1;
+    std::vector<bool> selected;  // LBS_MULTIPLESEL
+    UINT image = 0;
   };
   Item* Find(int id);
   const Item* Find(int id) const;

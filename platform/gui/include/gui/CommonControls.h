@@ -58,8 +58,16 @@ struct NMHDR {
   int code = 0;
 };
 
-// Common notification codes.
-enum : int { NM_CLICK = -2, NM_DBLCLK = -3 };
+// UDN_DELTAPOS of an up-down control (core/DialogItems.h): the position
+// and the change the user asks for (-1 the up arrow, 1 the down arrow).
+struct NMUPDOWN {
+  NMHDR hdr;
+  int iPos = 0;
+  int iDelta = 0;
+};
+
+// The common notification codes NM_CLICK and NM_DBLCLK are in
+// core/DialogItems.h.
 
 // System colours of the controls.
 enum : int {

@@ -77,6 +77,12 @@ class CDialog : public CWnd, public CDialogItems {
   void ResetItemStrings(int id) override;
   int GetItemSelection(int id) const override;
   void SetItemSelection(int id, int index) override;
+  bool IsItemStringSelected(int id, int index) const override;
+  void SelectItemString(int id, int index, bool select) override;
+  // Looked up among the bitmap resources (gui/Bitmap.h); the colour of the
+  // picture's top left pixel is left out.
+  void SetItemImage(int id, UINT nBitmapId) override;
+  UINT GetItemImage(int id) const override;
   void Beep(UINT type) override;
 
  protected:
