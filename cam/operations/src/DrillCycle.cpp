@@ -16,6 +16,7 @@
 #include "model/UnitFormat.h"
 #include "operations/OperationDocument.h"
 #include "operations/OperationSupport.h"
+#include "operations/PatternLoading.h"
 #include "paths/MachineToolLink.h"
 #include "paths/PathEngine.h"
 #include "toolpath/Geometry.h"
@@ -37,8 +38,6 @@ void RegisterDrillMessages() {
         "33369 \"wiertło, frezy trzpieniowy lub rozwiertak\"\n"
         "33376 \"rozwiertak lub wiertło\"\n"
         "33379 \"Gwintownik\"\n"
-        "33545 \"%1 is not a valid Pattern\"\n"
-        "33546 \"Multiple Pattern names are not permitted if the \\\"Group\\\" option is checked.\"\n"
         "33876 \"Kliknij szyk.\"\n"
         "34113 \"Wytaczanie\"\n"
         "34144 \"Wiercenie gł. otworów\"\n"
@@ -319,54 +318,17 @@ bool CNC_DrillCycle::LoadOnePoint(CPathEngine& engine, const C3dPoint& point, in
 bool CNC_DrillCycle::LoadPoints(CNcDocument* pDoc, CPathEngine& engine) {
   RegisterDrillMessages();
   int contour = 1;
-  auto load = [&](const CGeometry& geometry) {
-    if (engine.LoadGeometry(geometry, contour++, true, false) == 0) return true;
-    engine.ClearWorkLists();
-    g_AbortFlag = true;
-    return false;
-  };
   if (pMcn && pMcn->GetMachineType() == MACHINE_LATHE && !LoadOnePoint(engine, C3dPoint(0.0, 0.0, 0.0), contour++))
     return false;
-  CNcOperationDocument* doc = GetNcOperationDocument(pDoc);
-  if (m_bSameGroup) {
-    if (CountNames(m_strPatterns) > 1) {
-      Refuse(IDS_DRILL_GROUP_NAMES, CString());
-      return false;
-    }
-    const CString entry = GetNameAt(m_strPatterns, 0);
-    const CGeometry* named = doc ? doc->FindGeometry(entry.GetString(), kEveryKind) : nullptr;
-    if (!named) {
-      Refuse(IDS_OPS_CONTOUR_MISSING, entry);
-      return false;
-    }
-    if (named->m_nType != CGeometry::kPattern && named->m_nType != CGeometry::kGrid) {
-      Refuse(IDS_DRILL_PATTERN_NOT_VALID, entry);
-      return false;
-    }
-    const int group = named->m_nGroup;
-    for (int i = 0; i < doc->GetGeometryCount(); ++i) {
-      const CGeometry* g = doc->GetGeometryAt(i);
-      if ((g->m_nType == CGeometry::kPattern || g->m_nType == CGeometry::kGrid) && g->m_nGroup == group && !load(*g))
-        return false;
-    }
-  } else if (const std::optional<C3dPoint> point = ParsePositionText(m_strPatterns)) {
-    // A program of the older format names one hole by its position.
-    if (!LoadOnePoint(engine, *point, contour++)) return false;
-  } else {
-    for (int i = 0, n = CountNames(m_strPatterns); i < n; ++i) {
-      const CString entry = GetNameAt(m_strPatterns, i);
-      const CGeometry* g = doc ? doc->FindGeometry(entry.GetString(), kEveryKind) : nullptr;
-      if (!g) {
-        Refuse(IDS_OPS_CONTOUR_MISSING, entry);
-        return false;
-      }
-      if (g->m_nType != CGeometry::kPattern && g->m_nType != CGeometry::kGrid) {
-        Refuse(IDS_DRILL_PATTERN_NOT_VALID, entry);
-        return false;
-      }
-      if (!load(*g)) return false;
-    }
-  }
+  // A program of the older format may name one hole by its position.
+  const std::optional<C3dPoint> position = m_bSameGroup ? std::nullopt : ParsePositionText(m_strPatterns);
+  CPatternLoad kinds;
+  kinds.lookupKinds = kEveryKind;
+  kinds.acceptedKinds = kPatternKinds;
+  if (position ? !LoadOnePoint(engine, *position, contour++)
+               : !LoadNamedPatterns(GetNcOperationDocument(pDoc), engine, m_strPatterns, m_bSameGroup != 0, kinds,
+                                    contour))
+    return false;
   if (m_bReversePoints) engine.ReverseContour();
   return true;
 }

@@ -29,6 +29,21 @@ class CycleOpsTest : public OpsTest {
       if (const auto* r = dynamic_cast<const R*>(record)) out.push_back(r);
     return out;
   }
+  // The records of a class in order, those of the cycles' expansions
+  // included.
+  template <class R>
+  std::vector<const R*> AllRecords() const {
+    std::vector<const R*> out;
+    AddRecords(mt.clList, out);
+    return out;
+  }
+  template <class R>
+  static void AddRecords(const CCLdataList& list, std::vector<const R*>& out) {
+    for (CCLdata* record : list) {
+      if (const auto* r = dynamic_cast<const R*>(record)) out.push_back(r);
+      if (const auto* owner = dynamic_cast<const CClExpansionOwner*>(record)) AddRecords(owner->m_listExpansion, out);
+    }
+  }
   // The feed moves in order, those of the cycles' expansions included.
   std::vector<C3dPoint> FeedMoves() const {
     std::vector<C3dPoint> out;
