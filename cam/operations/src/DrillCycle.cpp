@@ -50,17 +50,6 @@ void RegisterDrillMessages() {
   (void)done;
 }
 
-// The engine's view of the document: whether it has work groups, so that
-// each pattern's points follow its work-group marker.
-class CWorkGroupView final : public IOffsetDocument {
- public:
-  explicit CWorkGroupView(CNcDocument* pDoc) : m_pDoc(pDoc) {}
-  int GetWorkGroupCount() const override { return m_pDoc ? m_pDoc->GetWorkGroupCount() : 0; }
-
- private:
-  CNcDocument* m_pDoc;
-};
-
 // What one cycle member accepts and which routine it runs.
 struct CycleRow {
   std::span<const int> tools;
@@ -288,7 +277,7 @@ void CNC_DrillCycle::RunCycle(CNcDocument* pDoc) {
   }
   CMachineToolLink link(*pMcn);
   CPathEngine engine(&link);
-  CWorkGroupView view(pDoc);
+  CDocumentWorkGroups view(pDoc);
   engine.m_pDoc = &view;
   pMcn->SetZsurf(m_dWorkSurface);
   pMcn->SetDepth(m_dDepth);

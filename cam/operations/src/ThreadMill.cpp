@@ -249,6 +249,8 @@ void CNC_ThreadMill::Generate(CNcDocument* pDoc) {
   CPathEngine engine(&link);
   pMcn->SetZsurf(m_dWorkSurface);
   pMcn->SetDepth(m_dDepth);
+  CDocumentWorkGroups view(pDoc);
+  engine.m_pDoc = &view;
   engine.SetCutterComp(1);
   if (!LoadPatterns(pDoc, engine)) return;
   pMcn->ExtendZRange(m_dWorkSurface - m_dDepth);

@@ -241,3 +241,16 @@ TEST_F(DrillCycleTest, RecordRoundTripsWithItsFlagsWord) {
   back.GetOpParameters(text);
   EXPECT_STREQ(text.GetString(), "Pattern P1, P3");
 }
+
+TEST_F(DrillCycleTest, EachPatternFollowsItsWorkGroupOrigin) {
+  doc.workGroups.emplace_back(1, "G54", C3dPoint(100, 0, 0));
+  doc.workGroups.emplace_back(2, "G55", C3dPoint(0, 200, 0));
+  doc.FindGeometry("P1", CGeometry::kGrid)->m_nFixtureOffset = 1;
+  doc.FindGeometry("P2", CGeometry::kPattern)->m_nFixtureOffset = 2;
+  StartDrill();
+  Op(CNC_DrillCycle::kDrill, "P1, P2").Execute(&doc);
+  ASSERT_FALSE(g_AbortFlag) << ::testing::PrintToString(messages.Ids());
+  // The run of holes closes before each change of origin.
+  EXPECT_EQ(Keywords(), (std::vector<std::string>{"WSURF", "DEPTH", "ORIGIN", "DRILL", "ORIGIN", "DRILL"}));
+  EXPECT_EQ(HolesXY(), (std::vector<std::array<double, 2>>{{10, 0}, {20, 0}, {0, 30}}));
+}

@@ -5,9 +5,21 @@
 #pragma once
 
 #include "core/CString.h"
+#include "model/NcData.h"
+#include "offset/OffsetEngine.h"
 
 class CNcOperationDocument;
-class COffsetEngine;
+
+// The engine's view of the document: whether it has work groups, so that
+// each loaded pattern follows its work-group marker.
+class CDocumentWorkGroups final : public IOffsetDocument {
+ public:
+  explicit CDocumentWorkGroups(CNcDocument* pDoc) : m_pDoc(pDoc) {}
+  int GetWorkGroupCount() const override { return m_pDoc ? m_pDoc->GetWorkGroupCount() : 0; }
+
+ private:
+  CNcDocument* m_pDoc;
+};
 
 struct CPatternLoad {
   int lookupKinds = 0;    // the kinds a name is looked up among
