@@ -1,6 +1,8 @@
 #include "operations/Slot.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "core/AbortFlag.h"
 #include "core/CArchive.h"
@@ -11,9 +13,13 @@
 #include "model/MachineTool.h"
 #include "model/UnitFormat.h"
 #include "operations/OperationDocument.h"
+#include "operations/Chamfer.h"
 #include "operations/OperationSupport.h"
 #include "paths/MachineToolLink.h"
 #include "paths/PathEngine.h"
+#include "quadrel/C3dArc.h"
+#include "quadrel/C3dLine.h"
+#include "toolpath/Geometry.h"
 
 IMPLEMENT_SERIAL(CNC_Slot, CNC_Data, 1)
 
@@ -209,8 +215,10 @@ void CNC_Slot::Execute(CNcDocument* pDoc) {
   values.feedPlane = m_dFeedPlane;
   values.workSurface = m_dWorkSurface;
   if (CheckStandardRefusals(*this, *pMcn, values) != 0) return;
-  // A chamfering tool machines the slot's outline; not done here yet.
-  if (pMcn->GetToolType() == TOOL_Chamfer) return;
+  if (pMcn->GetToolType() == TOOL_Chamfer) {
+    ChamferSlot(pDoc);
+    return;
+  }
 
   CMachineToolLink link(*pMcn);
   CPathEngine engine(&link);
@@ -243,4 +251,127 @@ void CNC_Slot::Execute(CNcDocument* pDoc) {
   if (const auto rough = RoughingCall()) run(*rough);
   if (const auto finish = FinishingCall(); finish && !g_AbortFlag) run(*finish);
   if (GetOperationSettings().GetRetractToClearplane()) pMcn->GotoZ(pMcn->dblClearPlane, FALSE);
+}
+
+// ---------------------------------------------------------------------------
+// The chamfering road
+
+namespace {
+
+constexpr const char* kOutlineName = "$$Slot$$";
+
+// Removes the outline from the document when the scope ends.
+class COutlineOwner {
+ public:
+  explicit COutlineOwner(CNcOperationDocument& doc) : m_doc(doc) {}
+  ~COutlineOwner() { m_doc.RemoveGeometryByName(kOutlineName, CGeometry::kContour); }
+  COutlineOwner(const COutlineOwner&) = delete;
+  COutlineOwner& operator=(const COutlineOwner&) = delete;
+
+ private:
+  CNcOperationDocument& m_doc;
+};
+
+}  // namespace
+
+void CNC_Slot::ChamferSlot(CNcDocument* pDoc) {
+  CNcOperationDocument* doc = GetNcOperationDocument(pDoc);
+  if (!doc) return;
+  auto outline = std::make_unique<CGeometry>();
+  outline->m_strName = kOutlineName;
+  outline->m_nType = CGeometry::kContour;
+  outline->m_dWorkSurface = m_dWorkSurface;
+  outline->m_dDepth = m_dDepth;
+  C3dPoint P;
+  switch (m_nSlotType) {
+    case kStraight: BuildStraightOutline(*outline, P); break;
+    case kArc: BuildArcOutline(*outline, P); break;
+    case kThrough: BuildThroughOutline(*outline, P); break;
+    default: break;
+  }
+  const int spans = outline->GetCount();
+  if (spans == 0) return;
+  doc->AddGeometry(outline.release());
+  const COutlineOwner owner(*doc);
+  CNC_Chamfer chamfer;
+  chamfer.m_strContour = kOutlineName;
+  chamfer.m_dFeedPlane = m_dFeedPlane;
+  chamfer.m_dWorkSurface = m_dWorkSurface;
+  chamfer.m_dDepth = m_dDepth;
+  chamfer.m_dFinishXY = m_dFinishXY;
+  chamfer.m_dLeadInDist = chamfer.m_dLeadOutDist = m_dWidth / 2.0 - m_dFinishXY;
+  chamfer.m_nLeadInType = chamfer.m_nLeadOutType = 2;
+  chamfer.m_dStartPos = 0.0;
+  chamfer.m_dStartDist = 0.0;
+  chamfer.m_dEndPos = 1.0;
+  chamfer.m_dEndDist = 0.0;
+  chamfer.m_bRetract = 1;
+  chamfer.m_bPartSurface = 0;
+  chamfer.m_bRollCorners = 1;
+  chamfer.m_bSameGroup = 0;
+  chamfer.m_bTraverseAtFeedPlane = 1;
+  chamfer.m_bLeadInZAfter = 0;
+  chamfer.m_bJoinContours = 0;
+  chamfer.m_bUseFromPoint = 0;
+  chamfer.m_bLeadToPoint = 1;
+  chamfer.m_bFinishPasses = m_bFinishPasses;
+  chamfer.m_bFinishReverse = m_bFinishReverse;
+  chamfer.m_nStartSpan = 1;
+  chamfer.m_nStartPercent = 0;
+  chamfer.m_nEndSpan = spans;
+  chamfer.m_nEndPercent = 0;
+  // The outline runs anticlockwise: the tool stays inside on the left going
+  // forward, or on the right going backward.
+  chamfer.m_nSide = m_bClimb ? -1 : 1;
+  chamfer.m_nDirection = m_bClimb ? 0 : 1;
+  chamfer.m_ptFrom = P;
+  chamfer.SetMachineTool(pMcn);
+  chamfer.Execute(pDoc);
+}
+
+void CNC_Slot::BuildStraightOutline(CGeometry& g, C3dPoint& P) const {
+  const double w = m_dWidth, a = m_ptStart.Absang(m_ptEnd), L = m_ptStart.Distance(m_ptEnd);
+  if (!(w > 0.0) || !(L > 0.0)) return;
+  P = C3dPoint(m_ptStart.x + L / 2.0, m_ptStart.y, 0.0);
+  P.Rotate(a, m_ptStart);
+  const double h = w / 2.0;
+  g.AddTail(new C3dLine(C3dPoint(L / 2, h, 0), C3dPoint(0, h, 0)));
+  g.AddTail(new C3dArc(2, C3dPoint(0, h, 0), C3dPoint(0, 0, 0), C3dPoint(0, -h, 0)));
+  g.AddTail(new C3dLine(C3dPoint(0, -h, 0), C3dPoint(L, -h, 0)));
+  g.AddTail(new C3dArc(2, C3dPoint(L, -h, 0), C3dPoint(L, 0, 0), C3dPoint(L, h, 0)));
+  g.AddTail(new C3dLine(C3dPoint(L, h, 0), C3dPoint(L / 2, h, 0)));
+  g.Translate(m_ptStart);
+  g.Rotate(a, m_ptStart);
+}
+
+void CNC_Slot::BuildArcOutline(CGeometry& g, C3dPoint& P) const {
+  const double w = m_dWidth;
+  const int d1 = m_nArcDir == 1 ? 2 : 1;
+  const C3dArc reference(d1, m_ptEnd, m_ptCentre, m_ptStart);
+  if (!(w > 0.0) || !(reference.SpanLength() > 0.0)) return;
+  P = reference.PointAt(0.5);
+  const C3dPoint& pc = m_ptCentre;
+  const double a0 = pc.Absang(m_ptStart), am = pc.Absang(P), a2 = pc.Absang(m_ptEnd);
+  const double R = (pc.Distance(m_ptStart) + pc.Distance(m_ptEnd)) / 2.0, ro = R + w / 2.0, ri = R - w / 2.0;
+  auto Q = [&](double r, double angle) { return C3dPoint(pc.x + r * std::cos(angle), pc.y + r * std::sin(angle), 0); };
+  g.AddTail(new C3dArc(d1, Q(ro, am), pc, Q(ro, a0)));
+  g.AddTail(new C3dArc(d1, Q(ro, a0), m_ptStart, Q(ri, a0)));
+  g.AddTail(new C3dArc(m_nArcDir, Q(ri, a0), pc, Q(ri, a2)));
+  g.AddTail(new C3dArc(d1, Q(ri, a2), m_ptEnd, Q(ro, a2)));
+  g.AddTail(new C3dArc(d1, Q(ro, a2), pc, Q(ro, am)));
+  if (m_nArcDir == 2) g.Reverse();
+}
+
+void CNC_Slot::BuildThroughOutline(CGeometry& g, C3dPoint& P) const {
+  const double w = m_dWidth, a = m_ptStart.Absang(m_ptEnd), L = m_ptStart.Distance(m_ptEnd);
+  if (!(w > 0.0) || !(L > 0.0)) return;
+  P = m_ptStart;
+  const double h = w / 2.0;
+  g.AddTail(new C3dArc(2, C3dPoint(-h, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, -h, 0)));
+  g.AddTail(new C3dLine(C3dPoint(0, -h, 0), C3dPoint(L, -h, 0)));
+  g.AddTail(new C3dArc(2, C3dPoint(L, -h, 0), C3dPoint(L, 0, 0), C3dPoint(L, h, 0)));
+  g.AddTail(new C3dLine(C3dPoint(L, h, 0), C3dPoint(0, h, 0)));
+  g.AddTail(new C3dArc(2, C3dPoint(0, h, 0), C3dPoint(0, 0, 0), C3dPoint(-h, 0, 0)));
+  g.Translate(m_ptStart);
+  g.Rotate(a, m_ptStart);
 }

@@ -124,3 +124,82 @@ TEST_F(SlotTest, RecordRoundTripsWithItsFlagWord) {
   EXPECT_EQ(back.m_dWidth, 0.0);
   EXPECT_EQ(back.m_ptEnd, C3dPoint(50, 0, 0));
 }
+
+namespace {
+
+// Twice the signed area of the outline, sampled along its spans: positive
+// when it runs anticlockwise.
+double OutlineArea(const CGeometry& g) {
+  std::vector<C3dPoint> points;
+  for (POSITION pos = g.GetHeadPosition(); pos;) {
+    const C3dBase* span = g.GetNext(pos);
+    for (int i = 0; i < 16; ++i) points.push_back(span->PointAt(i / 16.0));
+  }
+  double area = 0.0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const C3dPoint& a = points[i];
+    const C3dPoint& b = points[(i + 1) % points.size()];
+    area += a.x * b.y - b.x * a.y;
+  }
+  return area;
+}
+
+}  // namespace
+
+TEST_F(SlotTest, OutlinesRunAnticlockwiseFromWhereTheChamferEnters) {
+  struct Case {
+    int type, arcDir;
+    C3dPoint lead;  // the point P the chamfer leads to
+  };
+  const Case cases[] = {
+      {CNC_Slot::kStraight, 0, C3dPoint(25, 0, 0)},   // the middle of the centre line
+      {CNC_Slot::kThrough, 0, C3dPoint(0, 0, 0)},     // the start
+      {CNC_Slot::kArc, 1, C3dPoint(25, 10.355339, 0)},  // the middle of the centre arc
+      {CNC_Slot::kArc, 2, C3dPoint(25, -60.355339, 0)},
+  };
+  for (const Case& c : cases) {
+    CNC_Slot op = Op(c.type);
+    op.m_nArcDir = c.arcDir;
+    CGeometry outline;
+    C3dPoint P;
+    switch (c.type) {
+      case CNC_Slot::kStraight: op.BuildStraightOutline(outline, P); break;
+      case CNC_Slot::kArc: op.BuildArcOutline(outline, P); break;
+      default: op.BuildThroughOutline(outline, P); break;
+    }
+    ASSERT_EQ(outline.GetCount(), 5) << c.type << " " << c.arcDir;
+    EXPECT_GT(OutlineArea(outline), 0.0) << c.type << " " << c.arcDir;
+    EXPECT_NEAR(P.x, c.lead.x, 1e-5) << c.type << " " << c.arcDir;
+    EXPECT_NEAR(P.y, c.lead.y, 1e-5) << c.type << " " << c.arcDir;
+  }
+  // No width, no outline.
+  CNC_Slot thin = Op();
+  thin.m_dWidth = 0.0;
+  CGeometry none;
+  C3dPoint P;
+  thin.BuildStraightOutline(none, P);
+  EXPECT_EQ(none.GetCount(), 0);
+}
+
+TEST_F(SlotTest, ChamferingToolMachinesTheOutlineAndRemovesIt) {
+  for (int type : {CNC_Slot::kStraight, CNC_Slot::kArc, CNC_Slot::kThrough}) {
+    StartMill(TOOL_Chamfer, 8.0, 30.0, 4.0);
+    messages.Clear();
+    g_AbortFlag = false;
+    CNC_Slot op = Op(type);
+    op.m_dDepth = 1.0;
+    op.Execute(&doc);
+    EXPECT_FALSE(g_AbortFlag) << type << ::testing::PrintToString(messages.Ids());
+    EXPECT_FALSE(FeedMoves().empty()) << type;
+    EXPECT_EQ(doc.FindGeometry("$$Slot$$", CGeometry::kContour), nullptr) << type;
+    EXPECT_TRUE(doc.geometries.empty()) << type;
+    EXPECT_TRUE(CheckClList(mt.clList).empty()) << type << ::testing::PrintToString(CheckClList(mt.clList));
+  }
+  // A refused chamfer removes the outline as well.
+  StartMill(TOOL_Chamfer, 8.0, 30.0, 4.0);
+  g_AbortFlag = false;
+  CNC_Slot deep = Op();
+  deep.m_dDepth = 50.0;
+  deep.Execute(&doc);
+  EXPECT_TRUE(doc.geometries.empty());
+}

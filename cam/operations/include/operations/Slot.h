@@ -16,6 +16,8 @@
 #include "operations/Goround.h"
 #include "quadrel/C3dPoint.h"
 
+class CGeometry;
+
 enum : UINT {
   IDS_SLOT_NAME = 34291,  // "Kanałek*"
 };
@@ -79,6 +81,15 @@ class CNC_Slot : public CNC_Data {
 
   // Every field back to its default; the points stay.
   virtual void SetDefaults();
+  // A chamfering tool: the slot's outline ("$$Slot$$", always
+  // anticlockwise) added to the document for a temporary chamfer and
+  // removed again afterwards.
+  virtual void ChamferSlot(CNcDocument* pDoc);
+  // The outline of each kind; P the point the chamfer leads to. Nothing for
+  // a width or length of 0.
+  virtual void BuildStraightOutline(CGeometry& geometry, C3dPoint& P) const;
+  virtual void BuildArcOutline(CGeometry& geometry, C3dPoint& P) const;
+  virtual void BuildThroughOutline(CGeometry& geometry, C3dPoint& P) const;
 
   // The roughing and the finishing call, when the slot makes them.
   std::optional<CSlotCall> RoughingCall() const;
