@@ -188,7 +188,8 @@ int CNC_DrillCycle::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOO
     m_strPatterns = doc->GetPickedText();
     doc->GetGeometryLevels(m_strPatterns.GetString(), kPatternKinds, m_dWorkSurface, m_dDepth, m_dFeedPlane);
   }
-  const bool lathe = pMcn && pMcn->GetMachineType() == MACHINE_LATHE;
+  const CMachineTool* machine = pMcn ? pMcn : doc ? doc->GetMachineTool() : nullptr;
+  const bool lathe = machine && machine->GetMachineType() == MACHINE_LATHE;
   CCannedCycleFields f;
   f.feedPlane = m_dFeedPlane;
   f.workSurface = m_dWorkSurface;

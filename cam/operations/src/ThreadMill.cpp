@@ -149,7 +149,8 @@ int CNC_ThreadMill::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOO
   if (doc && bNew) {
     int spans = 0;
     doc->GetDefaultGeometry(kThreadKinds, m_strPatterns, m_dWorkSurface, m_dDepth, m_dFeedPlane, spans);
-    const double flute = pMcn ? pMcn->GetThreadMillCutDepth() : 0.0;
+    const CMachineTool* machine = pMcn ? pMcn : doc->GetMachineTool();
+    const double flute = machine ? machine->GetThreadMillCutDepth() : 0.0;
     if (flute > 0.0) m_nZPasses = static_cast<int32_t>(std::floor(m_dDepth / flute)) + 1;
   }
   if (doc && (doc->GetPickWord() >> 16) != 0) {

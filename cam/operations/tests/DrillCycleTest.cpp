@@ -254,3 +254,16 @@ TEST_F(DrillCycleTest, EachPatternFollowsItsWorkGroupOrigin) {
   EXPECT_EQ(Keywords(), (std::vector<std::string>{"WSURF", "DEPTH", "ORIGIN", "DRILL", "ORIGIN", "DRILL"}));
   EXPECT_EQ(HolesXY(), (std::vector<std::array<double, 2>>{{10, 0}, {20, 0}, {0, 30}}));
 }
+
+TEST_F(DrillCycleTest, LatheDrillsOnceAtTheSpindleCentre) {
+  StartDrill();
+  mt.SetMachineType(MACHINE_LATHE);
+  CNC_DrillCycle op = Op(CNC_DrillCycle::kDrill, "");
+  op.m_dWorkSurface = 25.0;  // no clear-plane test on a lathe
+  op.Execute(&doc);
+  ASSERT_FALSE(g_AbortFlag) << ::testing::PrintToString(messages.Ids());
+  EXPECT_EQ(Records<CCL_Drill>().size(), 1u);
+  const std::vector<C3dPoint> feeds = FeedMoves();
+  ASSERT_FALSE(feeds.empty());
+  for (const C3dPoint& p : feeds) EXPECT_EQ(p.y, 0.0) << p.x << " " << p.y;
+}
