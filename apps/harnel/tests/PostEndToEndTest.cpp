@@ -297,17 +297,16 @@ TEST_F(PostEndToEndTest, ProgramOfOperations) {
   EXPECT_EQ(Post("m_standard", "mill"),
             "N1G17G21G40G49G80G90\n"
             "N2T2M06\n"
-            "N3G00G43Z150.0H2\n"
-            "N4Z150.0H2\n"  // the length offset record restates the compensation
-            "N5S2000M03\n"
-            "N6M08\n"
-            "N7X10.0Y10.0Z5.0\n"
-            "N8G01Z-2.0F250\n"  // the plunge feed after the rapid
-            "N9X40.0F500\n"
-            "N10G00Z50.0\n"
-            "N11M09\n"
-            "N12M05\n"
-            "N13M30\n");
+            "N3G00G43Z150.0H2\n"  // the length offset record after it restates this: nothing
+            "N4S2000M03\n"
+            "N5M08\n"
+            "N6X10.0Y10.0Z5.0\n"
+            "N7G01Z-2.0F250\n"  // the plunge feed after the rapid
+            "N8X40.0F500\n"
+            "N9G00Z50.0\n"
+            "N10M09\n"
+            "N11M05\n"
+            "N12M30\n");
 }
 
 TEST_F(PostEndToEndTest, TurningProgram) {
@@ -578,6 +577,22 @@ TEST_F(PostEndToEndTest, InchProgram) {
             "N5X2.0F10\n"
             "N6G03X2.5Y0.0I0.0J0.5\n"
             "N7M30\n");
+}
+
+// Length compensation goes out when it changes: a record restating the
+// register in force writes nothing, one after G49 takes it again.
+TEST_F(PostEndToEndTest, LengthCompensationOnlyWhenItChanges) {
+  StartMill();
+  mt.clList.AddTail(new CCL_Tlccom(1, 50));
+  mt.clList.AddTail(new CCL_Tlccom(1, 50));
+  mt.clList.AddTail(new CCL_Tlccom(0, 50));
+  mt.clList.AddTail(new CCL_Tlccom(1, 40));
+  const std::string nc = Post("m_standard", "mill");
+  EXPECT_EQ(nc.substr(nc.find('\n') + 1),
+            "N2G00G43Z50.0H0\n"  // no tool loaded: register 0
+            "N3G49\n"
+            "N4G43Z40.0H0\n"
+            "N5M30\n");
 }
 
 TEST_F(PostEndToEndTest, BlockSkipMarksTheBlocksWhileOn) {
