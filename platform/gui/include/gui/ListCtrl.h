@@ -115,12 +115,6 @@ constexpr int LVN_ITEMCHANGED = LVN_FIRST - 1;
 constexpr int LVN_BEGINLABELEDIT = LVN_FIRST - 5;
 constexpr int LVN_ENDLABELEDIT = LVN_FIRST - 6;
 
-// Owner drawing.
-constexpr UINT ODT_LISTVIEW = 102;
-constexpr UINT ODA_DRAWENTIRE = 0x0001;
-constexpr UINT ODS_SELECTED = 0x0001;
-constexpr UINT ODS_FOCUS = 0x0010;
-
 struct LVITEM {
   UINT mask = 0;
   int iItem = 0;
@@ -183,19 +177,6 @@ struct NMITEMACTIVATE {
   LPARAM lParam = 0;
   UINT uKeyFlags = 0;
 };
-
-struct DRAWITEMSTRUCT {
-  UINT CtlType = 0;
-  UINT CtlID = 0;
-  UINT itemID = 0;
-  UINT itemAction = 0;
-  UINT itemState = 0;
-  CWnd* hwndItem = nullptr;
-  CDC* pDC = nullptr;
-  RECT rcItem;
-  LPARAM itemData = 0;
-};
-using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 
 class CListCtrl : public CWnd {
  public:
