@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -27,6 +28,7 @@
 #include "gui/Bitmap.h"
 #include "gui/CommonControls.h"
 #include "gui/DataExchange.h"
+#include "gui/QtImageDC.h"
 
 namespace {
 
@@ -52,7 +54,45 @@ QWidget* MakeSpin(QWidget* parent) {
   return spin;
 }
 
-QWidget* MakeControl(const DlgItemTemplate& item, QWidget* parent) {
+// A BS_OWNERDRAW button: its dialog draws it on WM_DRAWITEM; one the
+// dialog leaves alone is drawn as a plain button.
+class COwnerDrawButton : public QPushButton {
+ public:
+  COwnerDrawButton(const QString& text, CWnd* owner, UINT id, QWidget* parent)
+      : QPushButton(text, parent), m_owner(owner), m_id(id) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QImage image(size(), QImage::Format_RGB32);
+    image.fill(palette().color(QPalette::Button));
+    LRESULT drawn = FALSE;
+    {
+      CQtImageDC dc(image);
+      DRAWITEMSTRUCT dis;
+      dis.CtlType = ODT_BUTTON;
+      dis.CtlID = m_id;
+      dis.itemAction = ODA_DRAWENTIRE;
+      if (isDown()) dis.itemState |= ODS_SELECTED;
+      if (hasFocus()) dis.itemState |= ODS_FOCUS;
+      if (!isEnabled()) dis.itemState |= ODS_DISABLED;
+      dis.hwndItem = m_owner->GetDlgItem(static_cast<int>(m_id));
+      dis.pDC = &dc;
+      dis.rcItem = RECT{0, 0, width(), height()};
+      drawn = m_owner->SendMessage(WM_DRAWITEM, m_id, reinterpret_cast<LPARAM>(&dis));
+    }
+    if (!drawn) {
+      QPushButton::paintEvent(event);
+      return;
+    }
+    QPainter(this).drawImage(0, 0, image);
+  }
+
+ private:
+  CWnd* m_owner;  // the dialog, whose window holds this button
+  UINT m_id;
+};
+
+QWidget* MakeControl(const DlgItemTemplate& item, CWnd* owner, QWidget* parent) {
   const QString text = QString::fromUtf8(item.text.GetString());
   switch (item.kind) {
     case DlgItemKind::Static: {
@@ -71,7 +111,9 @@ QWidget* MakeControl(const DlgItemTemplate& item, QWidget* parent) {
       edit->setReadOnly((item.style & ES_READONLY) != 0);
       return edit;
     }
-    case DlgItemKind::Button: return new QPushButton(text, parent);
+    case DlgItemKind::Button:
+      if ((item.style & 0x000F) == BS_OWNERDRAW) return new COwnerDrawButton(text, owner, item.id, parent);
+      return new QPushButton(text, parent);
     case DlgItemKind::DefButton: {
       auto* button = new QPushButton(text, parent);
       button->setDefault(true);
@@ -181,7 +223,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* pParentWnd, DWORD dwStyle) {
 CWnd* CDialog::AddControl(const DlgItemTemplate& item) {
   QWidget* dialog = GetSafeHwnd();
   if (!dialog || !m_pLoop->notifier) return nullptr;
-  QWidget* control = MakeControl(item, dialog);
+  QWidget* control = MakeControl(item, this, dialog);
   control->setGeometry(item.rect.left, item.rect.top, item.rect.Width(), item.rect.Height());
   control->setProperty("tessaly.id", static_cast<int>(item.id));
   control->setProperty(kGroupProperty, (item.style & WS_GROUP) != 0);

@@ -193,6 +193,28 @@ int CListCtrl::TotalWidth() const {
   return total;
 }
 
+int CListCtrl::ListColumnWidth() const {
+  if (m_cxList >= 0) return m_cxList;
+  const QFontMetrics fm(QFontFromLogFont(m_font));
+  int widest = 0;
+  for (const Item& row : m_items) {
+    if (!row.texts.empty()) widest = std::max(widest, fm.horizontalAdvance(QString::fromUtf8(row.texts[0].GetString())));
+  }
+  int stateW = 0, iconW = 0, cy = 0;
+  if (m_pImageLists[LVSIL_STATE]) m_pImageLists[LVSIL_STATE]->GetIconSize(stateW, cy);
+  if (m_pImageLists[LVSIL_SMALL]) m_pImageLists[LVSIL_SMALL]->GetIconSize(iconW, cy);
+  // Room between the columns so that names do not run together.
+  m_cxList = std::max(stateW + iconW + widest + 2 * kTextMargin + 12, 24);
+  return m_cxList;
+}
+
+int CListCtrl::ItemsPerColumn(int height) const { return std::max(1, height / std::max(m_cyRow, 1)); }
+
+int CListCtrl::ListWidth(int height) const {
+  const int perColumn = ItemsPerColumn(height);
+  return (GetItemCount() + perColumn - 1) / perColumn * ListColumnWidth();
+}
+
 // Items.
 
 void CListCtrl::SetItemCountEx(int nItems) { m_items.reserve(static_cast<size_t>(std::max(nItems, 0))); }
@@ -215,6 +237,7 @@ int CListCtrl::InsertItem(const LVITEM& item) {
   if (item.mask & LVIF_IMAGE) row.image = item.iImage;
   if (item.mask & LVIF_PARAM) row.data = item.lParam;
   m_items.insert(m_items.begin() + at, std::move(row));
+  InvalidateListWidth();
   if (m_nAnchor >= at) ++m_nAnchor;
   if (m_nFocused >= at) ++m_nFocused;
   if (m_nEditItem >= at) ++m_nEditItem;
@@ -232,6 +255,7 @@ BOOL CListCtrl::DeleteItem(int nItem) {
     EndLabelEdit(false);
   }
   m_items.erase(m_items.begin() + nItem);
+  InvalidateListWidth();
   if (m_nAnchor == nItem) m_nAnchor = -1;
   else if (m_nAnchor > nItem) --m_nAnchor;
   if (m_nFocused == nItem) m_nFocused = -1;
@@ -246,6 +270,7 @@ BOOL CListCtrl::DeleteAllItems() {
   m_nEditItem = -1;
   EndLabelEdit(false);
   m_items.clear();
+  InvalidateListWidth();
   m_nAnchor = m_nFocused = -1;
   ScrollTo(0, m_xScroll);
   InvalidateRows();
@@ -281,6 +306,7 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCSTR lpszText) {
   std::vector<CString>& texts = m_items[static_cast<size_t>(nItem)].texts;
   if (texts.size() <= static_cast<size_t>(nSubItem)) texts.resize(static_cast<size_t>(nSubItem) + 1);
   texts[static_cast<size_t>(nSubItem)] = lpszText ? lpszText : "";
+  if (nSubItem == 0) InvalidateListWidth();
   InvalidateRows();
   return TRUE;
 }
@@ -391,13 +417,16 @@ void CListCtrl::SetFont(const LOGFONT& lf) {
   m_font = lf;
   const QFontMetrics fm(QFontFromLogFont(lf));
   m_cyRow = std::max(fm.height() + 4, 18);
+  InvalidateListWidth();
   UpdateScrollBars();
   Invalidate();
 }
 
 // Geometry.
 
-int CListCtrl::GetHeaderHeight() const { return (m_dwListStyle & LVS_NOCOLUMNHEADER) ? 0 : m_cyRow + 4; }
+int CListCtrl::GetHeaderHeight() const {
+  return (m_dwListStyle & LVS_NOCOLUMNHEADER) || IsListMode() ? 0 : m_cyRow + 4;
+}
 
 void CListCtrl::GetRowArea(RECT* lpRect) const {
   RECT client;
@@ -411,8 +440,8 @@ void CListCtrl::GetRowArea(RECT* lpRect) const {
   for (int pass = 0; pass < 2; ++pass) {
     const int width = client.right - (needV ? barV : 0);
     const int height = client.bottom - top - (needH ? barH : 0);
-    needH = TotalWidth() > width;
-    needV = static_cast<long long>(GetItemCount()) * m_cyRow > height;
+    needH = (IsListMode() ? ListWidth(height) : TotalWidth()) > width;
+    needV = !IsListMode() && static_cast<long long>(GetItemCount()) * m_cyRow > height;
   }
   *lpRect = RECT{0, top, std::max(0, client.right - (needV ? barV : 0)),
                  std::max(top, static_cast<int>(client.bottom) - (needH ? barH : 0))};
@@ -421,18 +450,29 @@ void CListCtrl::GetRowArea(RECT* lpRect) const {
 int CListCtrl::GetCountPerPage() const {
   RECT rows;
   GetRowArea(&rows);
-  return std::max(1, static_cast<int>(rows.bottom - rows.top) / m_cyRow);
+  const int perColumn = std::max(1, static_cast<int>(rows.bottom - rows.top) / m_cyRow);
+  return IsListMode() ? perColumn * std::max(1, static_cast<int>(rows.right) / ListColumnWidth()) : perColumn;
 }
 
 BOOL CListCtrl::GetItemRect(int nItem, RECT* lpRect, UINT nCode) const {
   if (!IsValidItem(nItem) || !lpRect) return FALSE;
-  const int top = GetHeaderHeight() + (nItem - m_nTop) * m_cyRow;
-  const int left = -m_xScroll;
+  int top = GetHeaderHeight() + (nItem - m_nTop) * m_cyRow;
+  int left = -m_xScroll;
+  int col0 = GetColumnWidth(0);
+  int width = TotalWidth();
+  if (IsListMode()) {
+    // Down the first column, then the next.
+    RECT rows;
+    GetRowArea(&rows);
+    const int perColumn = ItemsPerColumn(rows.bottom - rows.top);
+    col0 = width = ListColumnWidth();
+    left += nItem / perColumn * width;
+    top = rows.top + nItem % perColumn * m_cyRow;
+  }
   int stateW = 0, iconW = 0, cy = 0;
   if (m_pImageLists[LVSIL_STATE]) m_pImageLists[LVSIL_STATE]->GetIconSize(stateW, cy);
   if (m_pImageLists[LVSIL_SMALL]) m_pImageLists[LVSIL_SMALL]->GetIconSize(iconW, cy);
-  const int col0 = GetColumnWidth(0);
-  RECT r{left, top, left + TotalWidth(), top + m_cyRow};
+  RECT r{left, top, left + width, top + m_cyRow};
   switch (nCode) {
     case LVIR_ICON: r.left = left + stateW; r.right = std::min(r.left + iconW, left + col0); break;
     case LVIR_LABEL: r.left = std::min(left + stateW + iconW, left + col0); r.right = left + col0; break;
@@ -478,11 +518,18 @@ int CListCtrl::SubItemHitTest(LVHITTESTINFO* pInfo) const {
     pInfo->flags = LVHT_BELOW;
     return -1;
   }
-  const int item = m_nTop + (pInfo->pt.y - rows.top) / m_cyRow;
+  int item = m_nTop + (pInfo->pt.y - rows.top) / m_cyRow;
+  if (IsListMode()) {
+    const int perColumn = ItemsPerColumn(rows.bottom - rows.top);
+    const int x = pInfo->pt.x + m_xScroll;
+    if (pInfo->pt.x < 0 || pInfo->pt.x >= rows.right || x < 0) return -1;
+    item = x / ListColumnWidth() * perColumn + (pInfo->pt.y - rows.top) / m_cyRow;
+  }
   RECT bounds;
   if (!GetItemRect(item, &bounds, LVIR_BOUNDS) || pInfo->pt.x < bounds.left || pInfo->pt.x >= bounds.right) return -1;
   int x = bounds.left;
-  for (int c = 0; c < GetColumnCount(); ++c) {
+  if (IsListMode()) pInfo->iSubItem = 0;
+  for (int c = 0; c < GetColumnCount() && !IsListMode(); ++c) {
     if (pInfo->pt.x < x + GetColumnWidth(c)) {
       pInfo->iSubItem = c;
       break;
@@ -517,8 +564,9 @@ void CListCtrl::UpdateScrollBars() {
   RECT client, rows;
   GetClientRect(&client);
   GetRowArea(&rows);
-  const int maxTop = std::max(0, GetItemCount() - GetCountPerPage());
-  const int maxX = std::max(0, TotalWidth() - static_cast<int>(rows.right));
+  const int maxTop = IsListMode() ? 0 : std::max(0, GetItemCount() - GetCountPerPage());
+  const int content = IsListMode() ? ListWidth(rows.bottom - rows.top) : TotalWidth();
+  const int maxX = std::max(0, content - static_cast<int>(rows.right));
   m_nTop = std::clamp(m_nTop, 0, maxTop);
   m_xScroll = std::clamp(m_xScroll, 0, maxX);
   m_bSyncingBars = true;
@@ -536,7 +584,7 @@ void CListCtrl::UpdateScrollBars() {
     m_pHScroll->setGeometry(0, rows.bottom, rows.right, client.bottom - rows.bottom);
     m_pHScroll->setRange(0, maxX);
     m_pHScroll->setPageStep(std::max(1, static_cast<int>(rows.right)));
-    m_pHScroll->setSingleStep(8);
+    m_pHScroll->setSingleStep(IsListMode() ? ListColumnWidth() : 8);
     m_pHScroll->setValue(m_xScroll);
   }
   m_bSyncingBars = false;
@@ -573,6 +621,17 @@ BOOL CListCtrl::Scroll(SIZE size) {
 
 BOOL CListCtrl::EnsureVisible(int nItem, BOOL bPartialOK) {
   if (!IsValidItem(nItem)) return FALSE;
+  if (IsListMode()) {
+    // Sideways until the item's column is in sight.
+    RECT cell, rows;
+    GetItemRect(nItem, &cell, LVIR_BOUNDS);
+    GetRowArea(&rows);
+    int x = m_xScroll;
+    if (cell.left < 0) x += cell.left;
+    else if (cell.right > rows.right) x += std::min<int>(cell.left, cell.right - rows.right);
+    if (x != m_xScroll) ScrollTo(m_nTop, x);
+    return TRUE;
+  }
   const int perPage = GetCountPerPage();
   int top = m_nTop;
   if (nItem < top) top = nItem;
@@ -623,6 +682,7 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (kind < 0 || kind > 2) return 0;
       CImageList* old = m_pImageLists[kind];
       m_pImageLists[kind] = reinterpret_cast<CImageList*>(lParam);
+      InvalidateListWidth();
       InvalidateRows();
       return reinterpret_cast<LRESULT>(old);
     }
@@ -635,8 +695,10 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
     case WM_MOUSEMOVE: return 0;
     case WM_LBUTTONDBLCLK: {
-      NMHDR nm;
-      SendNotify(nm, NM_DBLCLK);
+      LVHITTESTINFO hit;
+      hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      SubItemHitTest(&hit);
+      NotifyClick(NM_DBLCLK, static_cast<UINT>(wParam), hit);
       return 0;
     }
     case WM_VSCROLL:
@@ -646,7 +708,7 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       const int pos = HIWORD(static_cast<DWORD>(wParam));
       RECT rows;
       GetRowArea(&rows);
-      const int line = vertical ? 1 : 8;
+      const int line = vertical ? 1 : IsListMode() ? ListColumnWidth() : 8;
       const int page = vertical ? GetCountPerPage() : std::max(1, static_cast<int>(rows.right));
       int value = vertical ? m_nTop : m_xScroll;
       switch (code) {
@@ -703,7 +765,9 @@ void CListCtrl::ClickItem(UINT nFlags, POINT point) {
   const std::shared_ptr<bool> alive = m_alive;
   if (!HasFocus()) SetFocus();
   if (!*alive || !IsWindow()) return;
-  const int item = HitTest(point);
+  LVHITTESTINFO hit;
+  hit.pt = point;
+  const int item = SubItemHitTest(&hit);
   const bool ctrl = (nFlags & MK_CONTROL) != 0;
   const bool shift = (nFlags & MK_SHIFT) != 0 && !(m_dwListStyle & LVS_SINGLESEL);
   if (item < 0) {
@@ -726,8 +790,19 @@ void CListCtrl::ClickItem(UINT nFlags, POINT point) {
     if (again && (flags & LVHT_ONITEMLABEL) && (m_dwListStyle & LVS_EDITLABELS)) EditLabel(item);
   }
   if (!*alive) return;
-  NMHDR nm;
-  SendNotify(nm, NM_CLICK);
+  // The item under the mouse before the click scrolled the list.
+  NotifyClick(NM_CLICK, nFlags, hit);
+}
+
+void CListCtrl::NotifyClick(int code, UINT nFlags, const LVHITTESTINFO& hit) {
+  NMITEMACTIVATE nm;
+  nm.iItem = IsValidItem(hit.iItem) ? hit.iItem : -1;
+  nm.iSubItem = hit.iSubItem;
+  nm.ptAction = hit.pt;
+  if (nm.iItem >= 0) nm.lParam = m_items[static_cast<size_t>(nm.iItem)].data;
+  if (nFlags & MK_CONTROL) nm.uKeyFlags |= LVKF_CONTROL;
+  if (nFlags & MK_SHIFT) nm.uKeyFlags |= LVKF_SHIFT;
+  SendNotify(nm.hdr, code);
 }
 
 // Label editing.
@@ -810,8 +885,16 @@ void CListCtrl::PaintList(CDC* pDC) {
   font.CreateFontIndirect(m_font);
   CFont* oldFont = pDC->SelectObject(&font);
   const bool focus = IsFocusWithin();
-  const int last = std::min(GetItemCount(), m_nTop + (rows.bottom - rows.top) / m_cyRow + 1);
-  for (int i = m_nTop; i < last; ++i) {
+  int first = m_nTop;
+  int last = std::min(GetItemCount(), m_nTop + (rows.bottom - rows.top) / m_cyRow + 1);
+  if (IsListMode()) {
+    // The columns of names in sight.
+    const int perColumn = ItemsPerColumn(rows.bottom - rows.top);
+    const int width = ListColumnWidth();
+    first = std::min(GetItemCount(), m_xScroll / width * perColumn);
+    last = std::min(GetItemCount(), ((m_xScroll + static_cast<int>(rows.right)) / width + 1) * perColumn);
+  }
+  for (int i = first; i < last; ++i) {
     DRAWITEMSTRUCT dis;
     dis.CtlType = ODT_LISTVIEW;
     dis.CtlID = static_cast<UINT>(GetDlgCtrlID());
@@ -825,7 +908,7 @@ void CListCtrl::PaintList(CDC* pDC) {
     GetItemRect(i, &dis.rcItem, LVIR_BOUNDS);
     DrawItem(&dis);
   }
-  if (m_dwExStyle & LVS_EX_GRIDLINES) {
+  if ((m_dwExStyle & LVS_EX_GRIDLINES) && !IsListMode()) {
     CPen grid(PS_SOLID, 0, RGB(0xD0, 0xD0, 0xD0));
     CPen* oldPen = pDC->SelectObject(&grid);
     for (int y = rows.top + m_cyRow - 1; y < rows.bottom && y <= rows.top + (last - m_nTop) * m_cyRow; y += m_cyRow) {
@@ -900,7 +983,8 @@ void CListCtrl::DrawStandardRow(const DRAWITEMSTRUCT& dis) {
   }
   RECT cell;
   GetItemRect(item, &cell, LVIR_LABEL);
-  for (int c = 0; c < std::max(GetColumnCount(), 1); ++c) {
+  const int columns = IsListMode() ? 1 : std::max(GetColumnCount(), 1);
+  for (int c = 0; c < columns; ++c) {
     if (c > 0) GetSubItemRect(item, c, LVIR_BOUNDS, cell);
     const CString text = MakeShortString(pDC, GetItemText(item, c), cell.right - cell.left, 2 * kTextMargin);
     const SIZE extent = pDC->GetTextExtent(text);
@@ -928,7 +1012,8 @@ bool CListCtrl::OnWidgetEvent(QEvent* event) {
     case QEvent::Wheel: {
       const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
       if (delta == 0) return false;
-      for (int i = 0; i < 3; ++i) SendMessage(WM_VSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN);
+      const UINT message = IsListMode() ? WM_HSCROLL : WM_VSCROLL;
+      for (int i = 0; i < (IsListMode() ? 1 : 3); ++i) SendMessage(message, delta > 0 ? SB_LINEUP : SB_LINEDOWN);
       return true;
     }
     case QEvent::MouseButtonDblClick: {

@@ -359,6 +359,51 @@ TEST_F(DialogTest, ReadOnlyFieldsListsOfSeveralSpinsPicturesAndRadios) {
 
 // The headless form keeps the same state: a read-only field takes no typing,
 // a list of several keeps each selection.
+TEST_F(DialogTest, OwnerDrawnButtonsAreDrawnByTheirDialogOrAsPlainOnes) {
+  enum : UINT { IDD_DRAWN = 9003, IDC_DRAWN = 1201, IDC_LEFT = 1202 };
+  DlgTemplate t;
+  t.id = IDD_DRAWN;
+  t.caption = "Rysowane";
+  t.cx = 200;
+  t.cy = 60;
+  t.items = {
+      {DlgItemKind::Button, IDC_DRAWN, "", RECT{10, 10, 90, 40}, WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW},
+      {DlgItemKind::Button, IDC_LEFT, "Zwykły", RECT{100, 10, 190, 40}, WS_VISIBLE | WS_DISABLED | BS_OWNERDRAW},
+  };
+  struct CDrawingDlg : CDialog {
+    using CDialog::MapMessage;
+  } dlg;
+  dlg.SetTemplate(t);
+  struct Call {
+    WPARAM id;
+    DRAWITEMSTRUCT dis;
+  };
+  std::vector<Call> calls;
+  dlg.MapMessage(WM_DRAWITEM, [&calls](WPARAM wParam, LPARAM lParam) -> LRESULT {
+    const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    calls.push_back({wParam, *dis});
+    if (wParam != IDC_DRAWN) return FALSE;
+    FillSolidRect(dis->pDC, dis->rcItem, RGB(255, 0, 0));
+    return TRUE;
+  });
+  ASSERT_TRUE(dlg.Create(IDD_DRAWN, nullptr));
+  const QImage drawn = dlg.GetDlgItem(IDC_DRAWN)->GetSafeHwnd()->grab().toImage();
+  const QImage left = dlg.GetDlgItem(IDC_LEFT)->GetSafeHwnd()->grab().toImage();
+  EXPECT_EQ(drawn.pixel(40, 15) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(drawn.pixel(79, 29) & 0xFFFFFF, 0xFF0000u);  // the whole area
+  EXPECT_NE(left.pixel(45, 15) & 0xFFFFFF, 0xFF0000u);
+  ASSERT_GE(calls.size(), 2u);
+  for (const Call& call : calls) {
+    EXPECT_EQ(call.dis.CtlType, ODT_BUTTON);
+    EXPECT_EQ(call.dis.CtlID, call.id);
+    EXPECT_EQ(call.dis.hwndItem, dlg.GetDlgItem(static_cast<int>(call.id)));
+    EXPECT_EQ(call.dis.rcItem.right, call.id == IDC_DRAWN ? 80 : 90);
+    EXPECT_EQ(call.dis.rcItem.bottom, 30);
+    EXPECT_EQ((call.dis.itemState & ODS_DISABLED) != 0, call.id == IDC_LEFT) << call.id;
+  }
+  dlg.DestroyWindow();
+}
+
 TEST(FormStateControls, ReadOnlyFieldsAndListsOfSeveral) {
   DlgTemplate t;
   t.items = {{DlgItemKind::Edit, IDC_SHOWN, "12", RECT(), WS_VISIBLE | ES_READONLY},

@@ -28,6 +28,7 @@ class CNotifyParent : public CWnd {
     MapMessage(WM_NOTIFY, [this](WPARAM, LPARAM lParam) -> LRESULT {
       const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
       codes.push_back(nm->code);
+      if (nm->code == NM_CLICK) clicked.push_back(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
       if (nm->code == LVN_BEGINLABELEDIT) return refuseEdit ? TRUE : FALSE;
       if (nm->code == LVN_ENDLABELEDIT) {
         const auto* info = reinterpret_cast<const NMLVDISPINFO*>(lParam);
@@ -39,6 +40,7 @@ class CNotifyParent : public CWnd {
   }
   std::vector<int> codes;
   std::vector<CString> endTexts;
+  std::vector<int> clicked;  // the items of NM_CLICK
   bool refuseEdit = false;
 };
 
@@ -171,6 +173,116 @@ TEST_F(ListFixture, LabelEditingAsksTheParentAndWritesWhatItAccepts) {
   EXPECT_EQ(parent.endTexts.size(), 2u);
   EXPECT_EQ(list.GetItemCount(), 3);
   PumpPending();
+}
+
+// List mode: names only, down each column and then across, no header.
+class CPaintableList : public CListCtrl {
+ public:
+  using CListCtrl::PaintList;
+};
+
+struct ListModeFixture : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(parent.CreateEx(0, "list", WS_POPUP, 0, 0, 300, 120, nullptr));
+    ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_LIST | LVS_SHOWSELALWAYS, RECT{0, 0, 300, 120}, &parent, 78));
+    list.SetBkColor(RGB(0, 255, 0));
+    list.SetTextColor(RGB(255, 0, 0));
+    for (int i = 0; i < kItems; ++i) {
+      CString name;
+      name.Format("Kontur %d", i);
+      list.InsertItem(i, name);
+    }
+    list.GetRowArea(&rows);
+    perColumn = (rows.bottom - rows.top) / list.GetRowHeight();
+  }
+  // The middle of an item's cell.
+  POINT Centre(int item) const {
+    RECT r;
+    list.GetItemRect(item, &r, LVIR_BOUNDS);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  static constexpr int kItems = 9;
+  CNotifyParent parent;
+  CPaintableList list;
+  RECT rows;
+  int perColumn = 0;
+};
+
+TEST_F(ListModeFixture, NamesGoDownThenAcrossAndEveryCellHitsItsItem) {
+  ASSERT_GE(perColumn, 2);
+  ASSERT_LT(perColumn, kItems);  // more than one column
+  EXPECT_EQ(list.GetHeaderHeight(), 0);
+  RECT first, next;
+  list.GetItemRect(0, &first, LVIR_BOUNDS);
+  list.GetItemRect(perColumn, &next, LVIR_BOUNDS);
+  EXPECT_EQ(first.top, 0);
+  EXPECT_EQ(next.top, 0);
+  EXPECT_EQ(next.left, first.right);
+  for (int i = 0; i < kItems; ++i) {
+    LVHITTESTINFO info;
+    info.pt = Centre(i);
+    EXPECT_EQ(list.SubItemHitTest(&info), i);
+    EXPECT_EQ(info.iSubItem, 0);
+    EXPECT_EQ(info.flags, LVHT_ONITEMLABEL);
+  }
+  // Below the last item of the last column, right of the columns.
+  const int lastColumn = (kItems - 1) / perColumn;
+  const POINT below{first.left + lastColumn * (first.right - first.left) + 5,
+                    rows.top + ((kItems - 1) % perColumn + 1) * list.GetRowHeight() + 2};
+  const POINT right{first.left + (lastColumn + 1) * (first.right - first.left) + 5, 2};
+  for (const POINT& pt : {below, right}) {
+    EXPECT_EQ(list.HitTest(pt), -1) << pt.x << "," << pt.y;
+  }
+}
+
+TEST_F(ListModeFixture, ClicksSelectSeveralAndTellTheParentTheItem) {
+  list.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(Centre(1).x, Centre(1).y));
+  list.SendMessage(WM_LBUTTONDOWN, MK_CONTROL, MAKELPARAM(Centre(perColumn + 1).x, Centre(perColumn + 1).y));
+  EXPECT_EQ(list.GetSelectedCount(), 2u);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+  EXPECT_EQ(list.GetNextItem(1, LVNI_SELECTED), perColumn + 1);
+  list.SendMessage(WM_LBUTTONDOWN, MK_SHIFT, MAKELPARAM(Centre(3).x, Centre(3).y));
+  EXPECT_EQ(list.GetSelectedCount(), static_cast<UINT>(perColumn - 1));  // from the anchor down to 3
+  // Off the items: nothing selected, the parent hears of no item.
+  list.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(295, 2));
+  EXPECT_EQ(list.GetSelectedCount(), 0u);
+  EXPECT_EQ(parent.clicked, (std::vector<int>{1, perColumn + 1, 3, -1}));
+
+  // A single-selection list keeps the last one.
+  list.ModifyStyle(0, LVS_SINGLESEL);
+  list.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(Centre(0).x, Centre(0).y));
+  list.SendMessage(WM_LBUTTONDOWN, MK_CONTROL, MAKELPARAM(Centre(2).x, Centre(2).y));
+  EXPECT_EQ(list.GetSelectedCount(), 1u);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 2);
+}
+
+TEST_F(ListModeFixture, PaintsNamesInColumnsWithoutHeaderAndScrollsSideways) {
+  list.SetItemState(perColumn, LVIS_SELECTED, LVIS_SELECTED);
+  CQtImageDC dc(300, 120, RGB(0, 0, 255));
+  list.PaintList(&dc);
+  RECT first, cell;
+  list.GetItemRect(0, &first, LVIR_LABEL);
+  list.GetItemRect(perColumn, &cell, LVIR_LABEL);
+  // No header strip: the top row is the list's background round the first
+  // name, which is drawn there.
+  EXPECT_EQ(dc.GetPixel(first.right - 2, 1), RGB(0, 255, 0));
+  EXPECT_TRUE(AnyPixelOtherThan(dc.GetImage(), 0, 0, first.right, list.GetRowHeight(), RGB(0, 255, 0)));
+  // The selected name in the second column is shown highlighted.
+  EXPECT_EQ(dc.GetPixel(cell.right - 2, cell.top + 1), GetSysColor(COLOR_HIGHLIGHT));
+
+  // Enough names for a scroll bar: the last comes into sight sideways.
+  for (int i = kItems; i < 80; ++i) list.InsertItem(i, "Kontur");
+  PumpPending();
+  ASSERT_TRUE(list.EnsureVisible(79, FALSE));
+  EXPECT_GT(list.GetScrollX(), 0);
+  EXPECT_EQ(list.GetTopIndex(), 0);
+  RECT last, area;
+  list.GetItemRect(79, &last, LVIR_BOUNDS);
+  list.GetRowArea(&area);
+  EXPECT_GE(last.left, 0);
+  EXPECT_LE(last.right, area.right);
+  EXPECT_LT(area.bottom, 120);  // the horizontal bar takes the bottom
+  EXPECT_EQ(list.HitTest(POINT{(last.left + last.right) / 2, (last.top + last.bottom) / 2}), 79);
 }
 
 TEST(ImageListTest, StripIsCutTransparentAndBlendedHalfAndHalf) {

@@ -16,6 +16,7 @@ class QImage;
 enum : UINT {
   WM_SETFOCUS = 0x0007,
   WM_KILLFOCUS = 0x0008,
+  WM_DRAWITEM = 0x002B,
   WM_NOTIFY = 0x004E,
   WM_KEYDOWN = 0x0100,
   WM_HSCROLL = 0x0114,
@@ -23,6 +24,30 @@ enum : UINT {
   WM_LBUTTONDBLCLK = 0x0203,
   WM_MOUSEWHEEL = 0x020A,
 };
+
+// Owner drawing: a list's rows (the control's DrawItem) and BS_OWNERDRAW
+// buttons (WM_DRAWITEM to the dialog, wParam the button's id, lParam the
+// record; an answer of TRUE says the dialog drew the button, else it is
+// drawn as a plain one). pDC draws on the item, rcItem is its area.
+constexpr UINT ODT_BUTTON = 4;
+constexpr UINT ODT_LISTVIEW = 102;
+constexpr UINT ODA_DRAWENTIRE = 0x0001;
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_FOCUS = 0x0010;
+
+struct DRAWITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemAction = 0;
+  UINT itemState = 0;
+  CWnd* hwndItem = nullptr;
+  CDC* pDC = nullptr;
+  RECT rcItem;
+  LPARAM itemData = 0;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 
 // Scroll-bar codes, in the low word of WM_HSCROLL and WM_VSCROLL's wParam
 // (the position of SB_THUMBPOSITION in the high word).

@@ -3,6 +3,10 @@
 // program's (item data); columns have a heading, a width and an alignment.
 // The control paints itself: a header strip, the rows, scroll bars.
 //
+// In list mode (LVS_LIST) there is no header and the items show only their
+// names (icon and label), top to bottom and then in further columns of one
+// width (the widest name), scrolled sideways.
+//
 // Rows of an owner-drawn list (LVS_OWNERDRAWFIXED) are drawn by DrawItem,
 // which a derived class overrides; the base draws the standard row.
 //
@@ -13,7 +17,8 @@
 // Notifications (WM_NOTIFY to the parent, offered to the control itself
 // first through OnNotifyReflect): LVN_ITEMCHANGED, LVN_BEGINLABELEDIT
 // (answer TRUE refuses the editing), LVN_ENDLABELEDIT (answer TRUE takes
-// the new text), NM_CLICK, NM_DBLCLK.
+// the new text), NM_CLICK (an NMITEMACTIVATE with the clicked item, -1 off
+// the items), NM_DBLCLK.
 #pragma once
 
 #include <QPointer>
@@ -110,12 +115,6 @@ constexpr int LVN_ITEMCHANGED = LVN_FIRST - 1;
 constexpr int LVN_BEGINLABELEDIT = LVN_FIRST - 5;
 constexpr int LVN_ENDLABELEDIT = LVN_FIRST - 6;
 
-// Owner drawing.
-constexpr UINT ODT_LISTVIEW = 102;
-constexpr UINT ODA_DRAWENTIRE = 0x0001;
-constexpr UINT ODS_SELECTED = 0x0001;
-constexpr UINT ODS_FOCUS = 0x0010;
-
 struct LVITEM {
   UINT mask = 0;
   int iItem = 0;
@@ -162,18 +161,22 @@ struct NMLISTVIEW {
   LPARAM lParam = 0;
 };
 
-struct DRAWITEMSTRUCT {
-  UINT CtlType = 0;
-  UINT CtlID = 0;
-  UINT itemID = 0;
-  UINT itemAction = 0;
-  UINT itemState = 0;
-  CWnd* hwndItem = nullptr;
-  CDC* pDC = nullptr;
-  RECT rcItem;
-  LPARAM itemData = 0;
+// NM_CLICK: the item under the mouse (-1 when none), its column, the point
+// and the keys held (LVKF_*).
+constexpr UINT LVKF_ALT = 0x0001;
+constexpr UINT LVKF_CONTROL = 0x0002;
+constexpr UINT LVKF_SHIFT = 0x0004;
+struct NMITEMACTIVATE {
+  NMHDR hdr;
+  int iItem = -1;
+  int iSubItem = -1;
+  UINT uNewState = 0;
+  UINT uOldState = 0;
+  UINT uChanged = 0;
+  POINT ptAction;
+  LPARAM lParam = 0;
+  UINT uKeyFlags = 0;
 };
-using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 
 class CListCtrl : public CWnd {
  public:
@@ -307,6 +310,8 @@ class CListCtrl : public CWnd {
   };
 
   void ClickItem(UINT nFlags, POINT point);
+  // NM_CLICK or NM_DBLCLK with the item hit (MK_* keys in nFlags).
+  void NotifyClick(int code, UINT nFlags, const LVHITTESTINFO& hit);
   void ChangeState(int nItem, UINT nState, UINT nMask);
   void SetFocusRow(int nItem, bool bSelectOnly);
   void UpdateScrollBars();
@@ -314,6 +319,13 @@ class CListCtrl : public CWnd {
   void InvalidateRows();
   void ScrollTo(int nTop, int xScroll);
   int TotalWidth() const;
+  bool IsListMode() const { return (m_dwListStyle & LVS_TYPEMASK) == LVS_LIST; }
+  // List mode: the width of a column of names, the items in one column of
+  // a row area of the height, and the width all columns take.
+  int ListColumnWidth() const;
+  int ItemsPerColumn(int height) const;
+  int ListWidth(int height) const;
+  void InvalidateListWidth() { m_cxList = -1; }
   void DrawHeader(CDC* pDC);
   void DrawStandardRow(const DRAWITEMSTRUCT& dis);
   void EndLabelEdit(bool bAccept);
@@ -328,6 +340,7 @@ class CListCtrl : public CWnd {
   COLORREF m_crBk;
   LOGFONT m_font;
   int m_cyRow = 18;
+  mutable int m_cxList = -1;  // ListColumnWidth, -1 until measured
   int m_nTop = 0;
   int m_xScroll = 0;
   int m_nAnchor = -1;
