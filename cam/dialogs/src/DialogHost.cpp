@@ -4,6 +4,7 @@
 
 #include "dialogs/FormDialog.h"
 #include "gui/Wnd.h"
+#include "model/NcData.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ void UnregisterNcDialog(UINT nDialogId) { Functions().erase(nDialogId); }
 
 bool IsNcDialogRegistered(UINT nDialogId) { return Functions().count(nDialogId) != 0; }
 
-int COmbrixDialogHost::RunDialog(CNcDocument* pDoc, CNcDialogFields& fields) {
+int COmbrixDialogHost::RunDialog(INcEditDocument* pEditDoc, CNcDialogFields& fields) {
+  // The forms read the CAM document; another program's document gives them none.
+  CNcDocument* pDoc = dynamic_cast<CNcDocument*>(pEditDoc);
   auto it = Functions().find(fields.nDialogId);
   if (it == Functions().end() || !it->second) {
     // A sheet of forms or a form registered for both hosts.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/NcData.h"
+
 CScriptedUser::CScriptedUser(CScriptedSheet& sheet)
     : m_pState(&sheet.GetActivePage()->state), m_pForm(sheet.GetActivePage()->form.get()), m_pSheet(&sheet) {}
 
@@ -233,7 +235,9 @@ int CScriptedFormHost::RunSheet(CNcDocument* pDoc, CNcDialogFields& fields, cons
   return sheet.GetEndCode();
 }
 
-int CScriptedFormHost::RunDialog(CNcDocument* pDoc, CNcDialogFields& fields) {
+int CScriptedFormHost::RunDialog(INcEditDocument* pEditDoc, CNcDialogFields& fields) {
+  // The forms read the CAM document; another program's document gives them none.
+  CNcDocument* pDoc = dynamic_cast<CNcDocument*>(pEditDoc);
   ++m_nRuns;
   NcFormScript script;
   if (!m_scripts.empty()) {

@@ -51,7 +51,7 @@ class ScriptedEditHost : public CNcEditHost {
   std::function<void(CNcDialogFields&)> user;
   std::vector<UINT> dialogs;
 
-  int RunDialog(CNcDocument*, CNcDialogFields& fields) override {
+  int RunDialog(INcEditDocument*, CNcDialogFields& fields) override {
     dialogs.push_back(fields.nDialogId);
     if (user) user(fields);
     return result;

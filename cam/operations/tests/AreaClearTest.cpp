@@ -480,7 +480,7 @@ class SheetHost : public CNcEditHost {
  public:
   int result = NC_DIALOG_OK;
   std::function<void(CAreaClearSheetFields&)> user;
-  int RunDialog(CNcDocument*, CNcDialogFields& fields) override {
+  int RunDialog(INcEditDocument*, CNcDialogFields& fields) override {
     if (auto* sheet = dynamic_cast<CAreaClearSheetFields*>(&fields); sheet && user) user(*sheet);
     return result;
   }

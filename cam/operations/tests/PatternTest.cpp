@@ -193,7 +193,7 @@ namespace {
 class PatternHost : public CNcEditHost {
  public:
   int result = NC_DIALOG_OK;
-  int RunDialog(CNcDocument*, CNcDialogFields& fields) override {
+  int RunDialog(INcEditDocument*, CNcDialogFields& fields) override {
     if (auto* f = dynamic_cast<CPatternFields*>(&fields)) {
       f->name = "NEW";
       f->countX = 7;

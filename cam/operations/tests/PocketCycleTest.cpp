@@ -235,7 +235,7 @@ class PocketHost : public CNcEditHost {
   int result = NC_DIALOG_OK;
   UINT shown = 0;
   CString contour;
-  int RunDialog(CNcDocument*, CNcDialogFields& fields) override {
+  int RunDialog(INcEditDocument*, CNcDialogFields& fields) override {
     shown = fields.nDialogId;
     if (auto* f = dynamic_cast<CPocketFields*>(&fields)) contour = f->contour;
     if (auto* f = dynamic_cast<CCounterboreFields*>(&fields)) f->diameter = 12.0;

@@ -14,7 +14,7 @@ class RecordingSheetHost : public CNcEditHost {
   std::function<void(Fields&)> user;
   UINT shown = 0;
 
-  int RunDialog(CNcDocument*, CNcDialogFields& fields) override {
+  int RunDialog(INcEditDocument*, CNcDialogFields& fields) override {
     shown = fields.nDialogId;
     if (auto* sheet = dynamic_cast<Fields*>(&fields); sheet && user) user(*sheet);
     return result;

@@ -38,7 +38,7 @@ void RegisterNcDialogFields(UINT nDialogId, std::function<int(CNcDocument*, T&)>
 
 class COmbrixDialogHost : public CNcEditHost {
  public:
-  int RunDialog(CNcDocument* pDoc, CNcDialogFields& fields) override;
+  int RunDialog(INcEditDocument* pDoc, CNcDialogFields& fields) override;
 };
 
 // Registers the CAM program's own small dialogs (the character set) and

@@ -118,7 +118,7 @@ class CScriptedFormHost : public CNcEditHost {
 
   // The dialog's end code; cancel (2) when it has no template or no form.
   // A sheet registered under the fields' dialog id runs as a sheet.
-  int RunDialog(CNcDocument* pDoc, CNcDialogFields& fields) override;
+  int RunDialog(INcEditDocument* pDoc, CNcDialogFields& fields) override;
 
   // The controls as the last run left them (a sheet: its page up).
   const CFormState& LastState() const { return m_last; }

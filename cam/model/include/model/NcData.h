@@ -16,6 +16,7 @@
 #include "core/Types.h"
 #include "model/ExprString.h"
 #include "model/MachineCodes.h"
+#include "model/NcEditDocument.h"
 #include "model/WorkGroup.h"
 #include "quadrel/C3dPoint.h"
 
@@ -51,7 +52,7 @@ enum : UINT {
 using CNcWorkGroup = CWorkGroup;
 
 // The CAM document as operations see it; the document implements it.
-class CNcDocument : public CExprDocument {
+class CNcDocument : public CExprDocument, public INcEditDocument {
  public:
   // Starts the cycle-time record of an operation that begins executing (a
   // tool definition gets none); CEstimateList::Start does the work.

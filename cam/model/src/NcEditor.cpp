@@ -1,13 +1,11 @@
-#include "ncops/NcEditor.h"
-
-#include "model/NcData.h"
+#include "model/NcEditor.h"
 
 namespace {
 
 // Without a window every dialog is cancelled.
 class CHeadlessNcEditHost : public CNcEditHost {
  public:
-  int RunDialog(CNcDocument* /*pDoc*/, CNcDialogFields& /*fields*/) override { return NC_DIALOG_CANCEL; }
+  int RunDialog(INcEditDocument* /*pDoc*/, CNcDialogFields& /*fields*/) override { return NC_DIALOG_CANCEL; }
 };
 
 CHeadlessNcEditHost g_headlessHost;
@@ -23,6 +21,6 @@ CNcEditHost* SetNcEditHost(CNcEditHost* host) {
   return previous;
 }
 
-int RunNcDialog(CNcDocument* pDoc, CNcDialogFields& fields) { return g_host->RunDialog(pDoc, fields); }
+int RunNcDialog(INcEditDocument* pDoc, CNcDialogFields& fields) { return g_host->RunDialog(pDoc, fields); }
 
-CNcPickSource* GetNcPickSource(CNcDocument* pDoc) { return dynamic_cast<CNcPickSource*>(pDoc); }
+CNcPickSource* GetNcPickSource(INcEditDocument* pDoc) { return dynamic_cast<CNcPickSource*>(pDoc); }
