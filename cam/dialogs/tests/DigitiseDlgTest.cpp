@@ -1,7 +1,7 @@
 // The digitise dialogs in windows, worked by control id: the name refused
 // in another letter case, the copy with mirror X and reverse taken at once,
-// the sequence editor's paste refused over two rows, the spins' lower
-// limits, and a picture of each dialog.
+// the sequence editor's paste refused over two rows and its header click,
+// the spins' lower limits, and a picture of each dialog.
 #include <QApplication>
 #include <QComboBox>
 #include <QToolButton>
@@ -135,10 +135,44 @@ TEST_F(DigitiseDlgTest, EditorRefusesToPasteOverTwoRows) {
     EXPECT_EQ(messages.Ids(), std::vector<UINT>{33493});
     EXPECT_EQ(list.GetItemCount(), 3);
     Grab(window, "digitise-edit.png");
+    // A click on the X header sets X in the two selected rows.
+    WhenShown([] {
+      QWidget* column = QApplication::activeModalWidget();
+      ASSERT_NE(column, nullptr);
+      EXPECT_EQ(Text(column, 1042), CString("1.0 mm"));  // the first row's X
+      Type(column, 1042, "7");
+      Click(column, IDOK);
+    });
+    const int x = list.GetColumnWidth(0) + 5;
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 2));
+    EXPECT_EQ(list.GetItemText(0, 1), CString("7.0 mm"));
+    EXPECT_EQ(list.GetItemText(1, 1), CString("3.0 mm"));
+    EXPECT_EQ(list.GetItemText(2, 1), CString("7.0 mm"));
+    // A double click on the second row's action opens its point: made a
+    // drilling point with no pecks, it gets one.
+    WhenShown([] {
+      QWidget* point = QApplication::activeModalWidget();
+      ASSERT_NE(point, nullptr);
+      EXPECT_EQ(Text(point, 1042), CString("3.0 mm"));
+      Click(point, 1083);
+      Type(point, 1055, "0");
+      Click(point, IDOK);
+    });
+    NMITEMACTIVATE hit;
+    hit.hdr.hwndFrom = &list;
+    hit.hdr.idFrom = IDC_DIGITISE_LIST;
+    hit.hdr.code = NM_DBLCLK;
+    hit.iItem = 1;
+    hit.iSubItem = 0;
+    dlg->SendMessage(WM_NOTIFY, IDC_DIGITISE_LIST, reinterpret_cast<LPARAM>(&hit));
+    EXPECT_EQ(list.GetItemText(1, 4), CString("1"));
     Click(window, IDOK);
   });
   EXPECT_EQ(RunNcDialog(&doc, f), NC_DIALOG_OK);
-  EXPECT_EQ(f.operation.GetPointCount(), 3);
+  EXPECT_EQ(PointsOf(f.operation), (Points{{7, 2, 0}, {3, 4, -1}, {7, 6, 0}}));
+  const CDigPoint* second = f.operation.m_lstPoints.GetAt(f.operation.m_lstPoints.FindIndex(1));
+  EXPECT_EQ(second->m_nKind, CDigPoint::kDrill);
+  EXPECT_EQ(second->m_nCount, 1);
 }
 
 TEST_F(DigitiseDlgTest, SpinsStopAtOneAndAtZero) {
