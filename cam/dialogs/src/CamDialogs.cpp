@@ -3,6 +3,7 @@
 #include "core/StringTable.h"
 #include "dialogs/CharsetDlg.h"
 #include "dialogs/DialogHost.h"
+#include "dialogs/DigitiseDlg.h"
 #include "dialogs/ProfileInfoDlg.h"
 #include "dialogs/ProgressDlg.h"
 #include "dialogs/PropertiesDlg.h"
@@ -36,6 +37,7 @@ void RegisterCamDialogs() {
     RegisterNcDialogFields<CCharsetDlgFields>(CCharsetDlgFields::kDialogId, RunCharsetDlg);
     // The forms and sheets of forms, which the host shows in windows.
     RegisterCamForms();
+    RegisterDigitiseDialogs();
     RegisterBitmapResource(IDB_PICK, ":/cam/pick143.png");
     return true;
   }();

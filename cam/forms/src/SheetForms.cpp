@@ -10,6 +10,7 @@
 #include "forms/CamForms.h"
 #include "forms/CamFormsInternal.h"
 #include "forms/DialogHelpers.h"
+#include "forms/DigitiseForms.h"
 #include "forms/FieldExchange.h"
 #include "forms/NcForm.h"
 #include "forms/NumberFields.h"
@@ -282,6 +283,7 @@ void RegisterCamForms() {
     for (const DlgTemplate& t : camforms::Templates()) RegisterDialogTemplate(t);
     camforms::RegisterCommandForms();
     camforms::RegisterSheetForms();
+    RegisterDigitiseForms();
     RegisterNcTransformOpsMessages();
     RegisterNcOpsMessages();
     EnsureNumberFieldStrings();

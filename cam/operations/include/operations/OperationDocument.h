@@ -66,6 +66,11 @@ class CNcOperationDocument {
   // Zero-based position in the program list; the last position when the
   // operation is not there; −1 for an empty list.
   virtual int GetOperationIndex(const CNC_Data* operation) const = 0;
+  // The program list in order (none unless the document lists it), and the
+  // operation in it that the pending copy will replace (null for a new one).
+  virtual int GetOperationCount() const { return 0; }
+  virtual CNC_Data* GetOperationAt(int /*index*/) { return nullptr; }
+  virtual CNC_Data* GetPendingTarget() const { return nullptr; }
 
   // ---- Document values -----------------------------------------------------
   virtual double GetDefaultFeedPlane() const = 0;
