@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -391,13 +393,52 @@ TEST_F(TextCurveTest, StrokeFontThatCannotLoadAbortsQuietly) {
   EXPECT_FALSE(tdoc.modified);
 }
 
+// A TrueType face that cannot be had: the text program's own message, and
+// the run goes on. Run in a fresh process whose font configuration knows
+// no fonts at all (the font library reads it once per process).
+TEST_F(TextCurveTest, TrueTypeFaceThatCannotLoadIsReported) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string conf = (dataDir / "nofonts.conf").string();
+  {
+    std::FILE* f = std::fopen(conf.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("<?xml version=\"1.0\"?>\n<fontconfig><dir>/nonexistent-fonts</dir></fontconfig>\n", f);
+    std::fclose(f);
+  }
+  EXPECT_EXIT(
+      {
+        ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+        StartMill(TOOL_EndMill, 0.5);
+        text.Reset();
+        text.SetTextW(u"AB");
+        text.m_dHeight = 5.0;
+        text.Generate(&tdoc);
+        const bool reported = messages.Ids() == std::vector<UINT>{IDS_TEXT_NEEDS_OUTLINE_FONT} &&
+                              messages.Calls()[0].text.Find("Arial") >= 0;
+        std::exit(reported && !g_AbortFlag && tdoc.shots.empty() && tdoc.geometries.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Horizontal text stops between characters once the abort flag is set;
+// vertical text does not look at it.
 TEST_F(TextCurveTest, AbortStopsTheHorizontalLayout) {
-  StartMill(TOOL_EndMill, 0.5);
-  StrokeText(u"AB\nCD", 5.0);
-  g_AbortFlag = true;
-  text.Generate(&tdoc);
-  EXPECT_TRUE(tdoc.shots.empty());
-  EXPECT_TRUE(tdoc.geometries.empty());
+  struct AbortingDocument : TextDocument {
+    void DrawGeometryNow(CGeometry* g) override {
+      TextDocument::DrawGeometryNow(g);
+      g_AbortFlag = true;
+    }
+  };
+  for (const bool vertical : {false, true}) {
+    AbortingDocument doc;
+    doc.tool = &mt;
+    StartMill(TOOL_EndMill, 0.5);
+    StrokeText(u"AB\nCD", 5.0);
+    text.m_bVertical = vertical;
+    text.Generate(&doc);
+    EXPECT_EQ(doc.shots.size(), vertical ? 4u : 1u);
+    EXPECT_TRUE(doc.geometries.empty());
+  }
 }
 
 }  // namespace

@@ -208,6 +208,17 @@ TEST_F(UnicodeDialogsTest, NothingIsSentWithoutTheTextProgram) {
   }
 }
 
+TEST_F(UnicodeDialogsTest, BusyClipboardIsReportedAndNothingStarts) {
+  WriteFile(dir / "mode", "nothing");
+  CClipboard holder;  // another holder keeps the clipboard open
+  ASSERT_TRUE(holder.Open());
+  CUnicodeDialogs dialogs;
+  EXPECT_EQ(dialogs.EngraveText(&record), ENGRAVE_STATUS_CANCEL);
+  EXPECT_EQ(messages.Ids(), std::vector<UINT>{IDS_UNICODE_CLIPBOARD_OPEN});
+  EXPECT_FALSE(fs::exists(dir / "request.bin"));
+  EXPECT_EQ(std::u16string(record.szText), u"Tekst");
+}
+
 TEST_F(UnicodeDialogsTest, ProgramThatVanishedIsReported) {
   EXPECT_TRUE(CUnicodeDialogs::IsAvailable());
   EXPECT_FALSE(CUnicodeDialogs::GetProgramPath().IsEmpty());
