@@ -35,9 +35,9 @@ enum : int { kOutlineStart = 6, kLineTo = 2, kLineClose = 3, kBezierPoint = 4, k
 
 // 2, 5, 8, 11 centre; 3, 6, 9, 12 right; anything else left.
 int JustifyCode(int justify) {
-  if (justify == 2 || justify == 5 || justify == 8 || justify == 11) return kJustifyCentre;
-  if (justify == 3 || justify == 6 || justify == 9 || justify == 12) return kJustifyRight;
-  return kJustifyLeft;
+  if (justify == 2 || justify == 5 || justify == 8 || justify == 11) return kTextJustifyCentre;
+  if (justify == 3 || justify == 6 || justify == 9 || justify == 12) return kTextJustifyRight;
+  return kTextJustifyLeft;
 }
 
 std::u16string LineOf(const char16_t* text, int index) {
@@ -98,7 +98,7 @@ void CTextCurve::Reset() {
   m_dHeight = 0.0;
   m_dScaleX = m_dScaleY = 1.0;
   m_dContourLength = 0.0;
-  m_nJustify = kJustifyLeft;
+  m_nJustify = kTextJustifyLeft;
   m_nDirection = 0;
   m_nLineSpacing = 0;
   m_nCharset = EngraveFontCharset();
@@ -273,12 +273,12 @@ void CTextCurve::LayoutHorizontal(COutlineText& font, CGeometry& geometry) {
     width *= m_dScaleX;
     const double half = width / 2.0;
     if (!m_bMirror) {
-      if (justify == kJustifyCentre) pen.x = -half + (along ? length / 2.0 : 0.0);
-      else if (justify == kJustifyRight) pen.x = along ? length - width : -width;
+      if (justify == kTextJustifyCentre) pen.x = -half + (along ? length / 2.0 : 0.0);
+      else if (justify == kTextJustifyRight) pen.x = along ? length - width : -width;
       else pen.x = 0.0;
     } else {
-      if (justify == kJustifyLeft) pen.x = along ? length : 0.0;
-      else if (justify == kJustifyCentre) pen.x = half + (along ? length / 2.0 : 0.0);
+      if (justify == kTextJustifyLeft) pen.x = along ? length : 0.0;
+      else if (justify == kTextJustifyCentre) pen.x = half + (along ? length / 2.0 : 0.0);
       else pen.x = width;
     }
     if (along) pen.x = std::clamp(pen.x, 0.0, length);
@@ -311,8 +311,8 @@ void CTextCurve::LayoutVertical(COutlineText& font, CGeometry& geometry) {
     C3dPoint pen(spacing * i, 0.0, 0.0);
     const std::u16string line = LineOf(m_pszText.get(), i);
     const double count = static_cast<double>(line.size());
-    if (justify == kJustifyCentre) pen.y = count * spacing / 2.0;
-    else if (justify == kJustifyRight) pen.y = count * spacing;
+    if (justify == kTextJustifyCentre) pen.y = count * spacing / 2.0;
+    else if (justify == kTextJustifyRight) pen.y = count * spacing;
     for (char16_t c : line) {
       double w = 0.0, advance = 0.0;
       BuildGlyph(font, c, geometry, w, advance);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -163,7 +164,7 @@ TEST_F(TextCurveTest, CarriageReturnIsNotMeasured) {
     tdoc.shots.clear();
     text.Reset();
     StrokeText(t, 10.0);
-    text.m_nJustify = kJustifyCentre;
+    text.m_nJustify = kTextJustifyCentre;
     text.Generate(&tdoc);
     if (plain.empty()) {
       plain = tdoc.shots;
@@ -256,7 +257,7 @@ TEST_F(TextCurveTest, JustifiedAlongAContour) {
     int justify;
     double startOf;  // where the line starts, as a part of L − W
   };
-  for (const Case& c : {Case{kJustifyLeft, 0.0}, Case{kJustifyCentre, 0.5}, Case{kJustifyRight, 1.0}}) {
+  for (const Case& c : {Case{kTextJustifyLeft, 0.0}, Case{kTextJustifyCentre, 0.5}, Case{kTextJustifyRight, 1.0}}) {
     tdoc.shots.clear();
     text.Reset();
     StrokeText(u"HI", 5.0);
@@ -331,7 +332,7 @@ TEST_F(TextCurveTest, ArcTextInsideTheCircle) {
     font.GetPoint(0, x0, y0);
     // The line above the baseline runs on the smaller radius.
     const double radius = 50.0 - (line == 0 ? spacing : 0.0);
-    const double turn = M_PI / 2 + M_PI / 2 + (w * s / radius) / 2;
+    const double turn = std::numbers::pi + (w * s / radius) / 2;
     const C3dPoint expected(-std::sin(turn) * y0 * s + std::cos(turn) * x0 * s,
                             radius + std::sin(turn) * x0 * s + std::cos(turn) * y0 * s, 0);
     ExpectNear(tdoc.shots[static_cast<size_t>(line)].start, expected, 1e-6);

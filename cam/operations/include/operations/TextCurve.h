@@ -27,7 +27,7 @@ enum : UINT {
 };
 
 // Justification codes.
-enum : int { kJustifyLeft = 10, kJustifyCentre = 11, kJustifyRight = 12 };
+enum : int { kTextJustifyLeft = 10, kTextJustifyCentre = 11, kTextJustifyRight = 12 };
 
 class CTextCurve : public CObject {
   DECLARE_DYNCREATE(CTextCurve)
@@ -56,7 +56,7 @@ class CTextCurve : public CObject {
   double m_dScaleX = 1.0;  // font units to drawing units
   double m_dScaleY = 1.0;
   double m_dContourLength = 0.0;
-  int m_nJustify = kJustifyLeft;
+  int m_nJustify = kTextJustifyLeft;
   int m_nDirection = 0;    // 1 inside the arc / hanging below the contour
   int m_nLineSpacing = 0;  // percent of the height
   BYTE m_nCharset = 0;
