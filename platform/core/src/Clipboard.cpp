@@ -204,6 +204,17 @@ bool CClipboard::SetData(UINT format, std::string_view data) {
   return true;
 }
 
+bool CClipboard::Remove(UINT format) {
+  if (!IsOpen() || format == 0) return false;
+  if (format == CF_TEXT) {
+    if (CClipboardTextHook* hook = TextHook()) {
+      hook->Clear();
+      return true;
+    }
+  }
+  return ::unlink(FormatPath(format)) == 0 || errno == ENOENT;
+}
+
 bool CClipboard::IsFormatAvailable(UINT format) {
   if (format == 0) return false;
   if (format == CF_TEXT) {

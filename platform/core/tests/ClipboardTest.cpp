@@ -83,6 +83,24 @@ TEST_F(ClipboardTest, DataOutlivesItsHolderAndEmptyClearsEveryFormat) {
   EXPECT_FALSE(CClipboard::IsFormatAvailable(unicode));
 }
 
+TEST_F(ClipboardTest, RemoveTakesOneFormatAndLeavesTheRest) {
+  const UINT mine = CClipboard::RegisterFormat("Tessaly Unicode");
+  const UINT other = CClipboard::RegisterFormat("Tessaly CAM V12");
+  CClipboard clipboard;
+  EXPECT_FALSE(clipboard.Remove(mine));  // not open
+  ASSERT_TRUE(clipboard.Open());
+  ASSERT_TRUE(clipboard.SetText("user's text"));
+  ASSERT_TRUE(clipboard.SetData(other, "ops"));
+  ASSERT_TRUE(clipboard.SetData(mine, "request"));
+  EXPECT_TRUE(clipboard.Remove(mine));
+  EXPECT_TRUE(clipboard.Remove(mine));  // already gone: still none left
+  EXPECT_FALSE(CClipboard::IsFormatAvailable(mine));
+  EXPECT_TRUE(CClipboard::IsFormatAvailable(other));
+  CString text;
+  EXPECT_TRUE(clipboard.GetText(text));
+  EXPECT_EQ(text, "user's text");
+}
+
 TEST_F(ClipboardTest, OversizedDataIsRefused) {
   CClipboard clipboard;
   ASSERT_TRUE(clipboard.Open());

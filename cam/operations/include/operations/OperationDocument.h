@@ -79,6 +79,16 @@ class CNcOperationDocument {
   // The status-bar prompt of a run.
   virtual void SetStatusText(const char* /*text*/) {}
 
+  // ---- The engraving text's glyph geometry --------------------------------
+  // Each has a body, so a document that does not answer them still builds.
+  // Whether the document holds unsaved changes; the default answers true,
+  // so that a document that cannot tell is never taken for saved.
+  virtual bool IsModified() const { return true; }
+  // Removes and destroys that very geometry, not the first of its name.
+  virtual void RemoveGeometry(CGeometry* geometry);
+  // Draws the geometry in the document's views now, while a run goes on.
+  virtual void DrawGeometryNow(CGeometry* /*geometry*/) {}
+
  protected:
   ~CNcOperationDocument() = default;
 };

@@ -50,6 +50,9 @@ class CClipboard {
   bool Empty();
   bool GetData(UINT format, std::string& data) const;
   bool SetData(UINT format, std::string_view data);
+  // Removes the data of one format and leaves the others; true when none
+  // is left.
+  bool Remove(UINT format);
   bool GetText(CString& text) const { return GetData(CF_TEXT, text.str()); }
   bool SetText(const CString& text) { return SetData(CF_TEXT, text.str()); }
 
