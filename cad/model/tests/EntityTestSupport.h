@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -111,5 +112,41 @@ struct XmlDoc {
 inline CVelderLayer MakeLayer(const char* name = "Kontury", COLORREF colour = RGB(0, 128, 0)) {
   return CVelderLayer(name, colour, 1, 0, 0, 0, 1, 1, 0, 0.0f);
 }
+
+}  // namespace enttest
+
+#include "core/RecordingDC.h"
+#include "display/C3dView.h"
+
+namespace enttest {
+
+// A drawing device over a recording context: 1000 × 1000 logical units,
+// the world window from (x0, y0) at the given scale (units per
+// millimetre).
+struct RecordedView {
+  CRecordingDC dc{1000, 1000, 96};
+  C3dView view;
+  explicit RecordedView(double scale = 1.0, double x0 = -500, double y0 = -500) {
+    view.m_pDC = &dc;
+    view.SetViewport(0, 0, 1000, 1000);
+    view.SetWorldWindow(x0, y0, x0 + 1000 / scale, y0 + 1000 / scale);
+    view.SetClipRect(0, 0, 1000, 1000);
+  }
+  // Lines that reached the context, points included.
+  std::vector<CRecordingDC::Record> Lines() const { return dc.Lines(); }
+  int Fills() const { return dc.CountOf(CRecordingDC::Op::fill); }
+  // Width and height of the box of every line drawn, in logical units.
+  std::pair<int, int> LineBox() const {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    for (const auto& r : dc.Lines())
+      for (const POINT& p : {r.from, r.to}) {
+        x0 = std::min<int>(x0, p.x);
+        x1 = std::max<int>(x1, p.x);
+        y0 = std::min<int>(y0, p.y);
+        y1 = std::max<int>(y1, p.y);
+      }
+    return {x1 - x0, y1 - y0};
+  }
+};
 
 }  // namespace enttest
