@@ -22,6 +22,7 @@ class CPen;
 class CVelderLayer;
 class C3dView;
 class CXMLVariableEx;
+class IPathAnimator;
 class XML;
 struct XMLElement;
 
@@ -175,12 +176,6 @@ CString ListingIndent(int indent);
 int ContourCoordinate(double value, int scale);
 // The MoveTo line when *first is set (and clears it).
 void WriteContourMoveTo(CStdioFile& file, const C3dPoint& start, int scale, int* first);
-
-}  // namespace velder
-
-class IPathAnimator;
-
-namespace velder {
 
 // The direction arrow of a path entity at tip, pointing back along angle
 // (radians), for an entity of the given length and width: drawn in the

@@ -21,8 +21,8 @@ namespace {
 constexpr double kDefaultXmlSize = 6.35;
 
 bool IsFilled(int kind) {
-  return kind == CVelderPoint::kDisk || kind == CVelderPoint::kQuartered || kind == CVelderPoint::kDiamond ||
-         kind == CVelderPoint::kLed;
+  return kind == CVelderPoint::kDisk || kind == CVelderPoint::kGrip || kind == CVelderPoint::kQuartered ||
+         kind == CVelderPoint::kDiamond || kind == CVelderPoint::kLed;
 }
 
 bool IsRingKind(int kind) { return kind >= 16 && kind <= 96 && kind % 16 == 0; }
