@@ -9,6 +9,8 @@ namespace {
 // The program's built-in texts.
 constexpr const char* kStrings = R"texts(; Velder messages
 34052 "Tekst"
+34259 "Dwa lub więcej wskazanych punktów są wspólne\nNie ma unikalnego rozwiązania."
+34261 "Nie znaleziono Łuku / Okręgu, który jest styczny do trzech wskazanych elementów."
 34291 "Wystąpił nieokreślony błąd: błąd 75"
 34292 "Nie można odnaleźć pliku\n\"%1\""
 34293 "\"%1\"\nNie wszystkie foldery w ścieżce istnieją"
