@@ -108,6 +108,24 @@ TEST(WireOperationArchive, AProgramReadsBackAndWritesAgainByteForByte) {
   EXPECT_EQ(repeat->m_mirrorPoint.y, 8.0);
 }
 
+TEST(WireOperationArchive, CopiesCarryEveryParameterAndAreEnabled) {
+  OwnedList program;
+  FillProgram(program);
+  for (CNC_Data* op : program) {
+    SCOPED_TRACE(op->GetRuntimeClass()->m_lpszClassName);
+    op->m_nEnabled = 0;
+    std::unique_ptr<CNC_Data> copy(op->Clone(nullptr));
+    if (dynamic_cast<CNC_Destruction*>(op)) {
+      EXPECT_EQ(copy, nullptr);  // a destruction record is never copied
+      continue;
+    }
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetRuntimeClass(), op->GetRuntimeClass());
+    EXPECT_EQ(copy->m_nEnabled, 1);
+    EXPECT_EQ(Store(*copy), Store(*op));
+  }
+}
+
 TEST(WireOperationArchive, RecordLayouts) {
   // The leading words: 0 for Goto, Gohome, Origin and the destruction
   // record, 1 for Guides; none for the others.

@@ -14,6 +14,8 @@
 
 namespace wedm {
 
+class CPathInfo;
+
 class IWireProgramDocument : public IWireContourDocument, public INcEditDocument {
  public:
   // Hints of UpdateAllViews during a run: the current operation is about
@@ -23,6 +25,16 @@ class IWireProgramDocument : public IWireContourDocument, public INcEditDocument
 
   // The wire start point every run starts from.
   virtual C3dPoint GetStartPoint() const = 0;
+
+  // ---- Contours of the cuts ------------------------------------------------------
+  // The wire path of the named contour into info (reset first); the kind
+  // of the contour's start note that it records, 0 for none or no such
+  // contour.
+  virtual int GetContourPathInfo(const CString& name, CPathInfo& info) = 0;
+  // A name no contour bears, from base and a number (see the document).
+  virtual CString MakeUniqueName(const CString& base) = 0;
+  // Every contour a cut uses takes the heights of its role.
+  virtual void UpdateContourHeights() = 0;
 
   // ---- The open subroutine --------------------------------------------------------
   // The state is the opening operation's kind; 0 with an empty name: none

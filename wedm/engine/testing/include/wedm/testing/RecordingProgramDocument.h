@@ -10,6 +10,7 @@
 #include "core/CString.h"
 #include "model/NcEditor.h"
 #include "wedm/engine/WireProgramDocument.h"
+#include "wedm/geometry/PathInfo.h"
 #include "wedm/testing/WireStandIns.h"
 
 namespace wedm::testing {
@@ -23,6 +24,9 @@ class CRecordingProgramDocument : public IWireProgramDocument, public CNcPickSou
   int subroutineState = 0;
   // The opening subroutines FindSubroutine knows, by upper-case name.
   std::map<std::string, int> subroutines;
+  // The wire paths GetContourPathInfo answers, by name, with the kind of
+  // their start notes.
+  std::map<std::string, std::pair<CPathInfo, int>> pathInfos;
   POSITION current = nullptr;
   std::string errors;
   // The last pick.
@@ -39,6 +43,22 @@ class CRecordingProgramDocument : public IWireProgramDocument, public CNcPickSou
   void FindStartPoint() override { contours.FindStartPoint(); }
   int GetUnits() const override { return contours.GetUnits(); }
   C3dPoint GetStartPoint() const override { return startPoint; }
+
+  int GetContourPathInfo(const CString& name, CPathInfo& info) override {
+    info.Reset();
+    const auto it = pathInfos.find(name.str());
+    if (it == pathInfos.end()) return 0;
+    info = it->second.first;
+    return it->second.second;
+  }
+  // base1, base2, ... : the first no contour bears.
+  CString MakeUniqueName(const CString& base) override {
+    for (int n = 1;; ++n) {
+      CString name = CString::Formatted("%s%d", base.GetString(), n);
+      if (!contours.FindGeometry(name)) return name;
+    }
+  }
+  void UpdateContourHeights() override { calls.push_back("UpdateContourHeights"); }
 
   int SetSubroutineState(const CString& name, int state) override {
     calls.push_back(CString::Formatted("SetSubroutineState %s %d", name.GetString(), state).str());
