@@ -17,21 +17,6 @@ IMPLEMENT_SERIAL(CNC_Gohome, CNC_Data, 1)
 IMPLEMENT_SERIAL(CNC_Origin, CNC_Data, 1)
 IMPLEMENT_SERIAL(CNC_Guides, CNC_Data, 1)
 
-bool GetPickedPoint(IWireProgramDocument* doc, bool pointOnly, C3dPoint& point) {
-  CNcPickSource* pick = GetNcPickSource(doc);
-  if (!pick) return false;
-  const DWORD state = pick->GetPickState();
-  if (state == 0 || pick->GetPickText().IsEmpty()) return false;
-  if (pointOnly && (state >> 16) != 1) return false;
-  point = pick->GetPickPoint();
-  return true;
-}
-
-IWireProgramDocument* RunDocument(IWireDisplay* view) {
-  if (view && view->GetDocument()) return view->GetDocument();
-  return GetCurrentMachine()->m_pDocument;
-}
-
 // ---- Goto ---------------------------------------------------------------------------
 
 CNC_Goto::CNC_Goto(const C3dPoint& p, int rapid) : m_xy(p), m_uv(p), m_nRapid(rapid) {}
