@@ -24,6 +24,7 @@ void CMachineTool::SetWireGuides(double thickness, double xyGuide, double uvGuid
 void CMachineTool::SetOrigin(const C3dPoint& p, int reg) {
   if (reg == m_nOriginRegister) return;
   m_nOriginRegister = reg;
+  m_origin = p;
   Emit<CCL_Origin>(false, p, reg);
 }
 

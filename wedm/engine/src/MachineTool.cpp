@@ -109,6 +109,7 @@ void CMachineTool::Reset(const C3dPoint& start) {
   m_dTaperOffset = 1e32;
   m_xy = m_uv = start;
   m_nOriginRegister = -1;
+  m_origin = C3dPoint(0.0, 0.0, 0.0);
   m_nCompOn = 0;
   m_nCompSide = 0;
   m_nCompRegister = -1;

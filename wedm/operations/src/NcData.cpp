@@ -5,11 +5,49 @@
 
 #include "core/CArchive.h"
 #include "core/CFile.h"
+#include "core/StringTable.h"
 #include "core/UiSeams.h"
+#include "wedm/operations/MoveOperations.h"
+#include "wedm/operations/RepeatOperations.h"
+#include "wedm/operations/TextOperations.h"
 
 namespace wedm {
 
+namespace {
+
+constexpr const char kTexts[] = R"txt(33217 "Rellic has found a \"Repeat End\" operation before  a \"Repeat Start\"\nThe repeat operation should have the \"Start sequence\" button checked."
+33218 "The Repeat Operation data is mis-matched.\nThere are two consecutive \"Start Repeat Sequence\" operations.\nIt is likely that the second one should have the \"Start sequence\" button cleared."
+33287 "Subroutine \"%1\"  cannot be opened because \"%2\" is already  open.\nYou cannot nest subroutine definitions."
+33288 "There is not an open Subroutine to close."
+33289 "Subroutine \"%1\" has not been defined"
+33290 "Subroutine \"%1\" may not call itself"
+33291 "The Subroutine name must not be empty"
+33450 "Start Subroutine \"%s\" definition"
+33451 "End Subroutine \"%s\" definition"
+33452 "Call Subroutine \"%s\", Repeat %d times"
+33520 "Gohome"
+33522 "Goto"
+33536 "Work Offset"
+33552 "Post-processor function"
+33568 "Insert Text"
+33569 "Step and Repeat / Mirror"
+33584 "Subroutine"
+33585 "Guides"
+33659 "Click to indicate a point"
+)txt";
+
+void LoadTexts() {
+  static const bool loaded = static_cast<bool>(AppStringTable().AddResource(kTexts));
+  if (!loaded) throw std::logic_error("wire-EDM operation texts");
+}
+
+}  // namespace
+
 IMPLEMENT_SERIAL(CNC_Data, CObject, 1)
+
+CNC_Data::CNC_Data() { LoadTexts(); }
+
+CNC_Data::CNC_Data(const CNC_Data&) : CObject() {}
 
 void CNC_Data::WriteListing(CStdioFile& file, int indent, int) {
   CString name, parameters;
@@ -31,7 +69,11 @@ bool CNC_Data::BeginExecute() {
 }
 
 void RegisterWireOperationClasses() {
-  static const CRuntimeClass* const kClasses[] = {RUNTIME_CLASS(CNC_Data)};
+  static const CRuntimeClass* const kClasses[] = {
+      RUNTIME_CLASS(CNC_Data),    RUNTIME_CLASS(CNC_Gohome),  RUNTIME_CLASS(CNC_Goto),
+      RUNTIME_CLASS(CNC_Guides),  RUNTIME_CLASS(CNC_Origin),  RUNTIME_CLASS(CNC_Ppfun),
+      RUNTIME_CLASS(CNC_Remark),  RUNTIME_CLASS(CNC_RepeatOp), RUNTIME_CLASS(CNC_Subroutine),
+      RUNTIME_CLASS(CNC_Destruction)};
   for (const CRuntimeClass* cls : kClasses) {
     if (!CRuntimeClass::Register(cls))
       throw std::logic_error(std::string("class name already taken by another class: ") + cls->m_lpszClassName);

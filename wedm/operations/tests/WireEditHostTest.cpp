@@ -5,26 +5,11 @@
 
 #include "model/NcEditor.h"
 #include "wedm/engine/WireProgramDocument.h"
+#include "wedm/testing/RecordingProgramDocument.h"
 
 namespace wedm {
 
 namespace {
-
-class CPickingProgramDocument : public IWireProgramDocument, public CNcPickSource {
- public:
-  int GetContourPlane(CGeometry&, double*, double*) override { return kUnused; }
-  CGeometry* FindGeometry(const CString&) override { return nullptr; }
-  bool AddGeometry(CGeometry*) override { return false; }
-  void SetModifiedFlag(bool) override {}
-  void FindStartPoint() override {}
-  int GetUnits() const override { return 0; }
-  C3dPoint GetStartPoint() const override { return C3dPoint(0, 0, 0); }
-
-  DWORD GetPickState() const override { return 0x10000; }
-  C3dPoint GetPickPoint() const override { return C3dPoint(4, 5, 0); }
-  CString GetPickText() const override { return CString("S1"); }
-  void SetPickSnapMode(int) override {}
-};
 
 class CProgramHost : public CNcEditHost {
  public:
@@ -36,7 +21,10 @@ class CProgramHost : public CNcEditHost {
 };
 
 TEST(WireEditHostTest, ProgramDocumentReachesTheHostAndItsPick) {
-  CPickingProgramDocument doc;
+  testing::CRecordingProgramDocument doc;
+  doc.pickState = 0x10000;
+  doc.pickPoint = C3dPoint(4, 5, 0);
+  doc.pickText = "S1";
   IWireProgramDocument* pProgram = &doc;
   CNcDialogFields fields(501);
 

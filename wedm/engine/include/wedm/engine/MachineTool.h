@@ -188,6 +188,7 @@ class CMachineTool : public CObject {
   int m_nDisplayMode = 0;
   double m_dGuideThickness = 0.0, m_dXYGuide = 0.0;
   int m_nOriginRegister = -1;
+  C3dPoint m_origin;  // the point of the current origin register
   int m_nCompOn = 0;
   int m_nCompSide = 0;
   int m_nCompRegister = -1;

@@ -8,6 +8,7 @@
 
 #include "core/CObject.h"
 #include "core/CString.h"
+#include "core/Collections.h"
 
 class CArchive;
 class CStdioFile;
@@ -40,8 +41,8 @@ class CNC_Data : public CObject {
 
   int m_nEnabled = 1;
 
-  CNC_Data() = default;
-  CNC_Data(const CNC_Data&) : CObject() {}
+  CNC_Data();
+  CNC_Data(const CNC_Data&);
   CNC_Data& operator=(const CNC_Data&) = delete;
   ~CNC_Data() override = default;
 
@@ -75,6 +76,32 @@ class CNC_Data : public CObject {
   // message when memory ran out.
   template <class Make>
   static CNC_Data* CloneWith(Make&& make);
+};
+
+// The program's operation list.
+using CWireOperationList = CTypedPtrList<CObList, CNC_Data*>;
+
+// Message and text ids of the operations.
+enum : UINT {
+  WEDM_MSG_REPEAT_END_FIRST = 33217,
+  WEDM_MSG_REPEAT_TWO_STARTS = 33218,
+  WEDM_MSG_SUB_NESTED = 33287,
+  WEDM_MSG_SUB_NONE_OPEN = 33288,
+  WEDM_MSG_SUB_UNDEFINED = 33289,
+  WEDM_MSG_SUB_CALLS_ITSELF = 33290,
+  WEDM_MSG_SUB_NO_NAME = 33291,
+  WEDM_TXT_SUB_START = 33450,
+  WEDM_TXT_SUB_END = 33451,
+  WEDM_TXT_SUB_CALL = 33452,
+  WEDM_TXT_GOHOME = 33520,
+  WEDM_TXT_GOTO = 33522,
+  WEDM_TXT_ORIGIN = 33536,
+  WEDM_TXT_PPFUN = 33552,
+  WEDM_TXT_REMARK = 33568,
+  WEDM_TXT_REPEAT = 33569,
+  WEDM_TXT_SUBROUTINE = 33584,
+  WEDM_TXT_GUIDES = 33585,
+  WEDM_TXT_PICK_POINT = 33659,
 };
 
 // Registers the program's operation classes under their archive names
