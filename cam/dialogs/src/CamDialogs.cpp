@@ -37,6 +37,7 @@ void RegisterCamDialogs() {
     // The forms and sheets of forms, which the host shows in windows.
     RegisterCamForms();
     RegisterBitmapResource(IDB_PICK, ":/cam/pick143.png");
+    RegisterJobDialogs();
     return true;
   }();
   (void)done;

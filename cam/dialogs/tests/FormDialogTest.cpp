@@ -13,6 +13,7 @@
 #include "dialogs/FormDialog.h"
 #include "dialogs/OmbrixPropertySheet.h"
 #include "DialogsTestSupport.h"
+#include "FormWindowSupport.h"
 #include "forms/CamForms.h"
 #include "model/UnitFormat.h"
 #include "ncops/NcSubroutine.h"
@@ -20,41 +21,6 @@
 #include "ncops/NcTransformOps.h"
 
 namespace {
-
-// The control of that id in the window or any of its pages.
-QWidget* Control(QWidget* root, int id) {
-  for (QWidget* w : root->findChildren<QWidget*>()) {
-    if (w->property("tessaly.id").toInt() == id && w->isVisible()) return w;
-  }
-  return nullptr;
-}
-
-void Type(QWidget* root, int id, const char* text) {
-  auto* edit = qobject_cast<QLineEdit*>(Control(root, id));
-  ASSERT_NE(edit, nullptr) << id;
-  edit->setFocus();
-  edit->setText(QString::fromUtf8(text));
-  edit->setModified(true);
-}
-
-void Click(QWidget* root, int id) {
-  auto* button = qobject_cast<QAbstractButton*>(Control(root, id));
-  ASSERT_NE(button, nullptr) << id;
-  button->click();
-}
-
-CString Text(QWidget* root, int id) {
-  auto* edit = qobject_cast<QLineEdit*>(Control(root, id));
-  return edit ? CString(edit->text().toUtf8().constData()) : CString();
-}
-
-// Pictures go to the build tree's screenshots folder.
-void Grab(QWidget* window, const char* name) {
-  const QImage image = window->grab().toImage();
-  EXPECT_FALSE(image.isNull());
-  QDir().mkpath(TESSALY_SCREENSHOTS);
-  image.save(QString(TESSALY_SCREENSHOTS) + "/" + name);
-}
 
 class FormDialogTest : public ::testing::Test {
  protected:

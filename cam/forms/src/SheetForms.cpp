@@ -11,6 +11,7 @@
 #include "forms/CamFormsInternal.h"
 #include "forms/DialogHelpers.h"
 #include "forms/FieldExchange.h"
+#include "forms/JobForms.h"
 #include "forms/NcForm.h"
 #include "forms/NumberFields.h"
 #include "forms/RecordedPages.h"
@@ -282,6 +283,7 @@ void RegisterCamForms() {
     for (const DlgTemplate& t : camforms::Templates()) RegisterDialogTemplate(t);
     camforms::RegisterCommandForms();
     camforms::RegisterSheetForms();
+    RegisterJobForms();
     RegisterNcTransformOpsMessages();
     RegisterNcOpsMessages();
     EnsureNumberFieldStrings();
