@@ -20,6 +20,7 @@ PALETTE = {
     "w": (255, 255, 255, 255),  # arrow face
     "r": (200, 30, 30, 255),    # target
     "g": (120, 120, 120, 255),  # cross hair
+    "b": (40, 90, 190, 255),    # question disc
 }
 
 
@@ -49,7 +50,42 @@ def pick_143():
     ]
 
 
-PICTURES = {143: ("pick", pick_143)}
+QUESTION_MARK = [
+    "..wwwwww..",
+    ".wwwwwwww.",
+    "www....www",
+    "ww......ww",
+    "........ww",
+    ".......www",
+    "......www.",
+    ".....www..",
+    "....www...",
+    "....ww....",
+    "....ww....",
+    "..........",
+    "....ww....",
+    "....ww....",
+]
+
+
+def icon_349():
+    """The question beside a Yes / No / Yes to all text: a white question
+    mark on a blue disc."""
+    size = 32
+    rows = []
+    for y in range(size):
+        row = ""
+        for x in range(size):
+            dx, dy = x - 15.5, y - 15.5
+            inside = dx * dx + dy * dy <= 15.0 * 15.0
+            gy, gx = y - 9, x - 11
+            mark = 0 <= gy < len(QUESTION_MARK) and 0 <= gx < 10 and QUESTION_MARK[gy][gx] == "w"
+            row += ("w" if mark else "b") if inside else "."
+        rows.append(row)
+    return rows
+
+
+PICTURES = {143: ("pick", pick_143), 349: ("question", icon_349)}
 
 
 def png(rows):

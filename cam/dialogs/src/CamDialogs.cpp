@@ -39,6 +39,7 @@ void RegisterCamDialogs() {
     RegisterCamForms();
     RegisterDigitiseDialogs();
     RegisterBitmapResource(IDB_PICK, ":/cam/pick143.png");
+    RegisterJobDialogs();
     return true;
   }();
   (void)done;

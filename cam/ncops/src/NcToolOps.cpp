@@ -81,6 +81,13 @@ int DocumentMachineKind(const CArchive& ar, const CNC_Data& op) {
 
 CNcToolDocument* GetNcToolDocument(CNcDocument* pDoc) { return dynamic_cast<CNcToolDocument*>(pDoc); }
 
+bool CNcToolDocument::GetGeometryExtent(const char* name, int typeMask, C3dRect& extent) {
+  const CGeometry* geometry = name && *name ? FindGeometry(name, typeMask) : nullptr;
+  if (!geometry) return false;
+  geometry->GetExtent(extent);
+  return true;
+}
+
 void RegisterNcToolOpsMessages() {
   [[maybe_unused]] const StringTableResult result = AppStringTable().AddResource(
       "33344 \"ConstSpinSpeed\"\n"

@@ -26,6 +26,7 @@ struct State {
   std::vector<CString> formatNames;  // index + kFirstPrivateFormat is the id
   CString folder;                    // empty: the default
   CClipboardTextHook* hook = nullptr;
+  CClipboardPictureHook* pictureHook = nullptr;
 };
 
 State& TheState() {
@@ -108,6 +109,23 @@ void CClipboard::SetFolder(const char* folder) {
   State& s = TheState();
   std::lock_guard lock(s.mutex);
   s.folder = folder ? folder : "";
+}
+
+void CClipboard::SetPictureHook(CClipboardPictureHook* hook) {
+  State& s = TheState();
+  std::lock_guard lock(s.mutex);
+  s.pictureHook = hook;
+}
+
+bool CClipboard::SetPicture(std::string_view metafile, std::string_view png) {
+  if (!SetData(CF_ENHMETAFILE, metafile)) return false;
+  CClipboardPictureHook* hook = nullptr;
+  {
+    State& s = TheState();
+    std::lock_guard lock(s.mutex);
+    hook = s.pictureHook;
+  }
+  return !hook || hook->SetPicture(metafile, png);
 }
 
 void CClipboard::SetTextHook(CClipboardTextHook* hook) {

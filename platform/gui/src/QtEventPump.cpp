@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QSocketNotifier>
@@ -90,3 +91,16 @@ bool CQtClipboardTextHook::SetText(const CString& text) {
 }
 
 void CQtClipboardTextHook::Clear() { QGuiApplication::clipboard()->clear(); }
+
+bool CQtClipboardPictureHook::SetPicture(std::string_view metafile, std::string_view png) {
+  auto* data = new QMimeData;
+  data->setData("image/emf", QByteArray(metafile.data(), static_cast<qsizetype>(metafile.size())));
+  const QByteArray pngBytes(png.data(), static_cast<qsizetype>(png.size()));
+  if (!pngBytes.isEmpty()) {
+    data->setData("image/png", pngBytes);
+    const QImage image = QImage::fromData(pngBytes, "PNG");
+    if (!image.isNull()) data->setImageData(image);
+  }
+  QGuiApplication::clipboard()->setMimeData(data);
+  return true;
+}

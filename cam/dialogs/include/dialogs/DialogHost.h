@@ -44,3 +44,6 @@ class COmbrixDialogHost : public CNcEditHost {
 // Registers the CAM program's own small dialogs (the character set) and
 // their texts; once per process, before the host runs them.
 void RegisterCamDialogs();
+// The job dialogs' pictures and the simulator patterns of the suite
+// services; called by RegisterCamDialogs.
+void RegisterJobDialogs();

@@ -19,6 +19,7 @@
 #include "ncops/NcOperation.h"
 #include "tooling/Tool.h"
 
+class C3dRect;
 class CGeometry;
 
 // Message ids of these operations.
@@ -66,6 +67,19 @@ class CNcToolDocument {
   // The names of the geometries whose type shares a bit with the mask, in
   // document order (none unless the document lists them).
   virtual void GetGeometryNames(int typeMask, std::vector<CString>& names) { names.clear(); }
+
+  // ---- Job set-up values the job dialogs read -------------------------------
+  // Each has a default for documents that do not keep it.
+  // The extent of the first geometry of that name and types; false (extent
+  // untouched) when there is none. By default from FindGeometry.
+  virtual bool GetGeometryExtent(const char* name, int typeMask, C3dRect& extent);
+  // The extent of all the document's geometry; false when it has none.
+  virtual bool GetGeometryExtents(C3dRect& /*extent*/) { return false; }
+  // The clearance distance (the turning cycles' default retract distance).
+  virtual double GetClearanceDistance() const { return 0.0; }
+  // The document's title and the folder of its file; empty when it has none.
+  virtual CString GetDocumentTitle() const { return CString(); }
+  virtual CString GetDocumentFolder() const { return CString(); }
 
  protected:
   ~CNcToolDocument() = default;

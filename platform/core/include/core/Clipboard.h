@@ -20,7 +20,8 @@
 #include "core/Types.h"
 
 enum : UINT {
-  CF_TEXT = 1,  // plain text, UTF-8 in memory
+  CF_TEXT = 1,          // plain text, UTF-8 in memory
+  CF_ENHMETAFILE = 14,  // a drawing as an enhanced metafile
 };
 
 // The desktop clipboard's plain text, supplied by the GUI layer.
@@ -31,6 +32,14 @@ class CClipboardTextHook {
   virtual bool GetText(CString& text) = 0;
   virtual bool SetText(const CString& text) = 0;
   virtual void Clear() = 0;
+};
+
+// The desktop clipboard's pictures, supplied by the GUI layer: a drawing as
+// an enhanced metafile together with a PNG of the same drawing.
+class CClipboardPictureHook {
+ public:
+  virtual ~CClipboardPictureHook() = default;
+  virtual bool SetPicture(std::string_view metafile, std::string_view png) = 0;
 };
 
 class CClipboard {
@@ -55,6 +64,9 @@ class CClipboard {
   bool Remove(UINT format);
   bool GetText(CString& text) const { return GetData(CF_TEXT, text.str()); }
   bool SetText(const CString& text) { return SetData(CF_TEXT, text.str()); }
+  // A drawing: the metafile in CF_ENHMETAFILE for the suite's programs and,
+  // through the GUI layer's hook, on the desktop clipboard with its PNG.
+  bool SetPicture(std::string_view metafile, std::string_view png);
 
   // Whether data of a format is there; needs no opening.
   static bool IsFormatAvailable(UINT format);
@@ -73,6 +85,8 @@ class CClipboard {
 
   // The GUI layer's desktop text (nullptr: text is kept in the folder too).
   static void SetTextHook(CClipboardTextHook* hook);
+  // The GUI layer's desktop pictures (nullptr: the metafile file only).
+  static void SetPictureHook(CClipboardPictureHook* hook);
 
   // The largest block the clipboard reads back; a bigger file is refused.
   static constexpr size_t kMaxDataSize = 64u << 20;

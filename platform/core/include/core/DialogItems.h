@@ -144,6 +144,10 @@ class CDialogItems {
   virtual void SetItemImage(int id, UINT nBitmapId) {}
   virtual UINT GetItemImage(int id) const { return 0; }
 
+  // The dialog's caption (its window's title); a seam without one keeps
+  // none.
+  virtual CString GetDialogCaption() const { return CString(); }
+  virtual void SetDialogCaption(const char* /*text*/) {}
   // The system's sound of that message-box style (MB_ICONASTERISK, ...).
   virtual void Beep(UINT type) = 0;
 
@@ -189,6 +193,8 @@ class CFormState : public CDialogItems {
   void SelectItemString(int id, int index, bool select) override;
   void SetItemImage(int id, UINT nBitmapId) override;
   UINT GetItemImage(int id) const override;
+  CString GetDialogCaption() const override { return m_template.caption; }
+  void SetDialogCaption(const char* text) override { m_template.caption = text; }
   void Beep(UINT type) override { m_beeps.push_back(type); }
 
   // What a user does: typing replaces the text and sets the modify flag

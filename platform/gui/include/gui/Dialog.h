@@ -83,6 +83,8 @@ class CDialog : public CWnd, public CDialogItems {
   // picture's top left pixel is left out.
   void SetItemImage(int id, UINT nBitmapId) override;
   UINT GetItemImage(int id) const override;
+  CString GetDialogCaption() const override { return GetWindowText(); }
+  void SetDialogCaption(const char* text) override { SetWindowText(text); }
   void Beep(UINT type) override;
 
  protected:

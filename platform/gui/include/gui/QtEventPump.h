@@ -57,3 +57,10 @@ class CQtClipboardTextHook : public CClipboardTextHook {
   bool SetText(const CString& text) override;
   void Clear() override;
 };
+
+// A drawing on the desktop's clipboard: the metafile as "image/emf" and the
+// picture of it as an image (with its PNG bytes as "image/png").
+class CQtClipboardPictureHook : public CClipboardPictureHook {
+ public:
+  bool SetPicture(std::string_view metafile, std::string_view png) override;
+};
