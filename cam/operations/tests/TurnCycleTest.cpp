@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "LatheOpsTestSupport.h"
+#include "SheetHostSupport.h"
 #include "core/StringTable.h"
 #include "model/FieldTable.h"
 #include "model/UnitFormat.h"
@@ -287,6 +288,44 @@ TEST_F(TurnCycleTest, ExtendedFormRunsFromCycleGoto) {
   EXPECT_EQ(gotos.front()->m_ptEnd, C3dPoint(60, 50, 0));
   EXPECT_EQ(gotos.back()->m_ptEnd, C3dPoint(90, 70, 0));
   EXPECT_EQ(Count("BOXTURN"), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Edit
+
+TEST_F(TurnCycleTest, EditPicksTheFromPointAndTakesItBack) {
+  AddSteppedProfile("PART");
+  RecordingSheetHost<CTurnCycleSheetFields> host;
+  CScopedNcEditHost scope(host);
+  host.result = NC_DIALOG_PICK;
+  host.user = [](CTurnCycleSheetFields& f) {
+    f.allowanceX = 0.3;
+    f.moves.pickRequest = 0x50010;
+  };
+  CNC_TurnCycle2Expr op(1, 1);
+  op.m_bFromIncremental = 1;
+  int request = 0, prompt = 0;
+  EXPECT_EQ(op.Edit(&doc, request, prompt, TRUE), NC_DIALOG_PICK);
+  EXPECT_EQ(host.shown, CTurnCycleSheetFields::kDialogId);
+  EXPECT_EQ(op.m_strProfile, CString("PART"));  // the document's first profile
+  EXPECT_DOUBLE_EQ(op.m_dRetract, doc.feedPlane);
+  EXPECT_DOUBLE_EQ(op.m_dAllowanceX, 0.3);
+  EXPECT_EQ(request, 0x50010);
+  EXPECT_EQ(prompt, IDS_OPS_PICK_PROFILE);
+  EXPECT_EQ(doc.pickFilter, 0x10);
+
+  // The document comes back with the picked point.
+  doc.pickWord = 0x50010;
+  doc.pickedText = "PART";
+  doc.pickedPoint = C3dPoint(70, 45, 0);
+  host.result = NC_DIALOG_CANCEL;
+  host.user = [](CTurnCycleSheetFields& f) { f.allowanceX = 9.0; };
+  EXPECT_EQ(op.Edit(&doc, request, prompt, FALSE), NC_DIALOG_CANCEL);
+  EXPECT_EQ(request, 0);
+  EXPECT_DOUBLE_EQ(op.m_exFromZ.GetValue(), 70.0);
+  EXPECT_DOUBLE_EQ(op.m_exFromX.GetValue(), 45.0);
+  EXPECT_EQ(op.m_bFromIncremental, 0);
+  EXPECT_DOUBLE_EQ(op.m_dAllowanceX, 0.3);  // cancelled
 }
 
 // ---------------------------------------------------------------------------
