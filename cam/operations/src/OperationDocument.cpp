@@ -67,6 +67,17 @@ bool CNcOperationDocument::GetPatternPoint(const char* name, int index, C3dPoint
   return true;
 }
 
+void CNcOperationDocument::RemoveGeometry(CGeometry* geometry) {
+  for (int i = 0; geometry && i < GetGeometryCount(); ++i) {
+    if (GetGeometryAt(i) != geometry) continue;
+    // A name no other geometry bears picks this one out.
+    const CString name = CString::Formatted("\x01removed %p", static_cast<void*>(geometry));
+    geometry->m_strName = name;
+    RemoveGeometryByName(name.GetString(), geometry->m_nType);
+    return;
+  }
+}
+
 // ---------------------------------------------------------------------------
 
 namespace {

@@ -71,15 +71,6 @@ void RegisterTextCurveMessages() {
   (void)done;
 }
 
-// A document that cannot remove one geometry by itself: the geometry takes
-// a name no other can have for the moment, and goes by that name.
-void CNcOperationDocument::RemoveGeometry(CGeometry* geometry) {
-  if (!geometry) return;
-  const CString unique = CString::Formatted("\x01removing %p", static_cast<void*>(geometry));
-  geometry->m_strName = unique;
-  RemoveGeometryByName(unique, geometry->m_nType);
-}
-
 CTextCurve::CTextCurve() { Reset(); }
 
 CTextCurve::~CTextCurve() = default;

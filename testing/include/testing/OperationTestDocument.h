@@ -26,6 +26,8 @@ class OpsTestDocument : public NcTestDocument, public CNcOperationDocument {
   bool modified = false;
   double feedPlane = 2.0;
   CMachineTool* tool = nullptr;
+  bool centreLineProfile = false;
+  std::vector<UINT> postedCommands;
 
   CGeometry* FindGeometry(const char* name, int mask) override {
     for (auto& g : geometries)
@@ -61,6 +63,8 @@ class OpsTestDocument : public NcTestDocument, public CNcOperationDocument {
   double GetDefaultFeedPlane() const override { return feedPlane; }
   CMachineTool* GetMachineTool() override { return tool; }
   void SetModifiedFlag(bool m) override { modified = m; }
+  bool HasCentreLineProfile() const override { return centreLineProfile; }
+  void PostCommand(UINT command) override { postedCommands.push_back(command); }
 
   // A contour through the points (closed when the last equals the first).
   CGeometry& AddContour(const char* name, std::vector<C3dPoint> points, double surface = 0.0, double depth = 5.0) {

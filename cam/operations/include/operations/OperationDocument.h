@@ -47,6 +47,8 @@ class CNcOperationDocument {
   virtual void AddGeometry(CGeometry* geometry) = 0;
   // Removes and destroys the geometry of that name and kinds, if any.
   virtual void RemoveGeometryByName(const char* name, int kinds) = 0;
+  // Removes and destroys that very geometry (not another of its name).
+  virtual void RemoveGeometry(CGeometry* geometry);
 
   // ---- Pick state of an edit -----------------------------------------------
   virtual DWORD GetPickWord() const = 0;
@@ -78,14 +80,17 @@ class CNcOperationDocument {
   virtual void SetModifiedFlag(bool modified = true) = 0;
   // The status-bar prompt of a run.
   virtual void SetStatusText(const char* /*text*/) {}
+  // Set when a profile of the document crosses the lathe's centre line.
+  virtual bool HasCentreLineProfile() const { return false; }
+  // Posts a command to the main window (32905 mends the profiles that
+  // cross the centre line).
+  virtual void PostCommand(UINT /*command*/) {}
 
   // ---- The engraving text's glyph geometry --------------------------------
   // Each has a body, so a document that does not answer them still builds.
   // Whether the document holds unsaved changes; the default answers true,
   // so that a document that cannot tell is never taken for saved.
   virtual bool IsModified() const { return true; }
-  // Removes and destroys that very geometry, not the first of its name.
-  virtual void RemoveGeometry(CGeometry* geometry);
   // Draws the geometry in the document's views now, while a run goes on.
   virtual void DrawGeometryNow(CGeometry* /*geometry*/) {}
 
