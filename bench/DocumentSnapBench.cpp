@@ -19,6 +19,7 @@
 #ifdef TESSALY_BENCH_BOOST
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <iterator>
 #include <vector>
 #endif
 

@@ -13,6 +13,7 @@
 #include "camapp/OmbrixShell.h"
 #include "core/CArchive.h"
 #include "core/CFile.h"
+#include "core/RecordingDC.h"
 #include "core/StringTable.h"
 #include "operations/PatternGrid.h"
 #include "operations/PrivateGeometry.h"
@@ -539,6 +540,27 @@ TEST_F(OmbrixDocTest, EditOptionsAndPrompts) {
   doc.m_nPromptId = 0;
   doc.UpdatePrompt();
   EXPECT_EQ(shell.m_statusText, "Aby uzyskać pomoc, naciśnij F1");
+}
+
+// A geometry that notes the display bits it is drawn with.
+class NotingGeometry : public CGeometry {
+ public:
+  mutable std::vector<int> flags;
+  void Draw(C3dView&, int f) const override { flags.push_back(f); }
+};
+
+TEST_F(OmbrixDocTest, PreviewNeverShowsTheHiddenDrawingBits) {
+  auto* g = new NotingGeometry;
+  g->m_strName = "A";
+  g->AddSpan(CSpan(C3dPoint(0, 0, 0), C3dPoint(10, 5, 0)));
+  doc.AddGeometry(g);
+  doc.SetDisplayOptions(0xFFF);
+  CRecordingDC dc;
+  doc.DrawPreview(dc, 200, 100);
+  ASSERT_EQ(g->flags.size(), 1u);
+  EXPECT_EQ(g->flags[0] & DISPLAY_PREVIEW_HIDDEN, 0);
+  EXPECT_EQ(g->flags[0] & 0x1, 0x1);
+  EXPECT_EQ(doc.m_nDisplayOptions, 0xFFFu | DISPLAY_MILL);  // restored
 }
 
 TEST_F(OmbrixDocTest, CommandsEnableByContents) {
