@@ -59,6 +59,28 @@ void BM_DocumentSnapEndPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentSnapEndPoint)->Unit(benchmark::kMillisecond);
 
+// The same with a snap distance set by the user: no extents to measure.
+void BM_DocumentSnapEndPointGivenDistance(benchmark::State& state) {
+  COmbrixDoc doc;
+  FillDocument(doc);
+  doc.m_nSnapMode = SNAP_END_POINT;
+  doc.m_dSnapDistance = 5.0;
+  for (auto _ : state) {
+    C3dPoint p = kCursor;
+    benchmark::DoNotOptimize(doc.SnapPoint(p, nullptr));
+    benchmark::DoNotOptimize(p);
+  }
+}
+BENCHMARK(BM_DocumentSnapEndPointGivenDistance)->Unit(benchmark::kMillisecond);
+
+// The extents of all geometry alone, which the automatic distance needs.
+void BM_DocumentViewExtents(benchmark::State& state) {
+  COmbrixDoc doc;
+  FillDocument(doc);
+  for (auto _ : state) benchmark::DoNotOptimize(doc.GetViewExtents(TRUE));
+}
+BENCHMARK(BM_DocumentViewExtents)->Unit(benchmark::kMillisecond);
+
 void BM_DocumentPickGeometry(benchmark::State& state) {
   COmbrixDoc doc;
   FillDocument(doc);

@@ -19,13 +19,22 @@ namespace {
 
 COmbrixApp* OmbrixApp() { return dynamic_cast<COmbrixApp*>(AfxGetApp()); }
 
+// The nearest candidate so far within a distance limit, compared by the
+// square of the distance (no root per candidate).
+struct Nearest {
+  explicit Nearest(double limit) : limit2(limit * limit) {}
+  double limit2;
+  C3dPoint found;
+};
+
 // Offers a candidate point: taken when strictly nearer than the limit,
 // which then drops to its distance.
-bool Offer(const C3dPoint& cursor, const C3dPoint& candidate, double& limit, C3dPoint& found) {
-  const double d = cursor.Distance(candidate);
-  if (!(d < limit)) return false;
-  limit = d;
-  found = candidate;
+bool Offer(const C3dPoint& cursor, const C3dPoint& candidate, Nearest& nearest) {
+  const double dx = candidate.x - cursor.x, dy = candidate.y - cursor.y;
+  const double d2 = dx * dx + dy * dy;
+  if (!(d2 < nearest.limit2)) return false;
+  nearest.limit2 = d2;
+  nearest.found = candidate;
   return true;
 }
 
@@ -103,31 +112,30 @@ void COmbrixDoc::ForEachSnapGeometry(Fn&& fn) const {
 }
 
 BOOL COmbrixDoc::SnapToSpans(C3dPoint& point, int mode) {
-  double limit = SnapLimit();
-  C3dPoint found;
+  Nearest nearest(SnapLimit());
   bool any = false;
   ForEachSnapGeometry([&](const CGeometry& g) {
     for (C3dBase* span : g.m_Spans) {
       if (!IsLineOrArc(span)) continue;
       switch (mode) {
         case SNAP_END_POINT:
-          any |= Offer(point, span->GetStartPoint(), limit, found);
-          any |= Offer(point, span->GetEndPoint(), limit, found);
-          if (span->Identify() == quadrel::kSpanArc) any |= Offer(point, span->GetCenterPoint(), limit, found);
+          any |= Offer(point, span->GetStartPoint(), nearest);
+          any |= Offer(point, span->GetEndPoint(), nearest);
+          if (span->Identify() == quadrel::kSpanArc) any |= Offer(point, span->GetCenterPoint(), nearest);
           break;
         case SNAP_MID_POINT:
-          any |= Offer(point, span->MidPoint(), limit, found);
+          any |= Offer(point, span->MidPoint(), nearest);
           break;
         case SNAP_PERPENDICULAR:
-          any |= Offer(point, PerpendicularFoot(span->GetStartPoint(), span->GetStartAngle(), point), limit, found);
-          any |= Offer(point, PerpendicularFoot(span->GetEndPoint(), span->GetEndAngle(), point), limit, found);
+          any |= Offer(point, PerpendicularFoot(span->GetStartPoint(), span->GetStartAngle(), point), nearest);
+          any |= Offer(point, PerpendicularFoot(span->GetEndPoint(), span->GetEndAngle(), point), nearest);
           break;
         default:
           break;
       }
     }
   });
-  if (any) point = found;
+  if (any) point = nearest.found;
   return any;
 }
 
@@ -147,36 +155,34 @@ BOOL COmbrixDoc::SnapAlong(C3dPoint& point, bool fromEnd) {
 }
 
 BOOL COmbrixDoc::SnapToSpanEnds(C3dPoint& point) {
-  double limit = SnapLimit();
-  C3dPoint found;
+  Nearest nearest(SnapLimit());
   bool any = false;
   ForEachSnapGeometry([&](const CGeometry& g) {
     for (C3dBase* span : g.m_Spans) {
       const int kind = span->Identify();
       if (kind != quadrel::kSpanLine && kind != quadrel::kSpanArc && kind != quadrel::kSpanBezier) continue;
-      any |= Offer(point, span->GetStartPoint(), limit, found);
-      any |= Offer(point, span->GetEndPoint(), limit, found);
+      any |= Offer(point, span->GetStartPoint(), nearest);
+      any |= Offer(point, span->GetEndPoint(), nearest);
       if (kind == quadrel::kSpanBezier) {
         const auto* bezier = static_cast<const C3dBezier*>(span);
-        any |= Offer(point, bezier->ctrl1, limit, found);
-        any |= Offer(point, bezier->ctrl2, limit, found);
+        any |= Offer(point, bezier->ctrl1, nearest);
+        any |= Offer(point, bezier->ctrl2, nearest);
       }
     }
   });
-  if (any) point = found;
+  if (any) point = nearest.found;
   return any;
 }
 
 BOOL COmbrixDoc::SnapToPattern(C3dPoint& point) {
-  double limit = SnapLimit();
-  C3dPoint found;
+  Nearest nearest(SnapLimit());
   bool any = false;
   ForEachSnapGeometry([&](const CGeometry& g) {
     if (g.m_nType != CGeometry::kPattern) return;
     for (C3dBase* span : g.m_Spans)
-      if (span->Identify() == quadrel::kSpanPoint) any |= Offer(point, span->GetStartPoint(), limit, found);
+      if (span->Identify() == quadrel::kSpanPoint) any |= Offer(point, span->GetStartPoint(), nearest);
   });
-  if (any) point = found;
+  if (any) point = nearest.found;
   return any;
 }
 
@@ -195,10 +201,9 @@ void COmbrixDoc::SnapToExtent(C3dPoint& point) {
       C3dPoint(r.high.x, c.y, 0),
       C3dPoint(c.x, r.low.y, 0),
   };
-  double best = 1e300;
-  C3dPoint found = point;
-  for (const C3dPoint& candidate : candidates) Offer(point, candidate, best, found);
-  point = found;
+  Nearest nearest(1e150);
+  for (const C3dPoint& candidate : candidates) Offer(point, candidate, nearest);
+  point = nearest.found;
 }
 
 BOOL COmbrixDoc::SnapPoint(C3dPoint& point, CString* description) {
