@@ -1,4 +1,5 @@
 #include "camapp/OmbrixApp.h"
+#include "camapp/OperationSettings.h"
 
 #include <cmath>
 #include <algorithm>
@@ -154,6 +155,16 @@ int ParseEngraveFont(const CString& text, EngraveFontFields& out) {
 }  // namespace
 
 COmbrixApp::COmbrixApp() : CWinApp(kCam) {}
+
+COmbrixApp::~COmbrixApp() {
+  if (m_operationSettings) SetOperationSettings(m_previousOperationSettings);
+}
+
+void COmbrixApp::InstallOperationSettings() {
+  if (m_operationSettings) return;
+  m_operationSettings = std::make_unique<COmbrixOperationSettings>(*this);
+  m_previousOperationSettings = SetOperationSettings(m_operationSettings.get());
+}
 
 // ---------------------------------------------------------------------------
 // The plain settings

@@ -6,6 +6,8 @@
 // the one call and restoring it afterwards, also when the call throws.
 #pragma once
 
+#include <memory>
+
 #include "camapp/DisplaySettings.h"
 #include "core/CString.h"
 #include "core/DeviceContext.h"
@@ -13,12 +15,19 @@
 #include "core/WinApp.h"
 #include "quadrel/C3dPoint.h"
 
+class IOperationSettings;
+
 class COmbrixApp : public CWinApp {
  public:
   // A stored integer of this value counts as missing.
   static constexpr int kMissingValue = 43981;
 
   COmbrixApp();
+  ~COmbrixApp() override;
+
+  // Puts the settings the machining operations read in force, answered
+  // from this object's settings, until it is destroyed.
+  void InstallOperationSettings();
 
   // ---- the plain settings (OmbrixSettings.def)
 #define SETTING_INT_T int
@@ -170,6 +179,8 @@ class COmbrixApp : public CWinApp {
   int m_autoCorrect = 1;
 
  private:
+  std::unique_ptr<IOperationSettings> m_operationSettings;
+  IOperationSettings* m_previousOperationSettings = nullptr;
   bool IsHidden() const { return m_nCmdShow == kShowHidden; }
   int ReadInterval(const char* entry, int builtIn, BOOL (COmbrixApp::*setter)(int));
   int ReadHiddenSwitch(const char* entry) const;

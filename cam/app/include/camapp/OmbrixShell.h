@@ -1,12 +1,15 @@
 // What the CAM program asks of the desktop while it reads its settings or
 // starts other programs: the screen's work area, the system colours and
-// the wait cursor. The program installs its window layer's shell; without
+// the wait cursor; and what the document asks of its main window: the
+// messages and commands it sends, the status bar, the variables panel and
+// its small dialogs. The program installs its window layer's shell; without
 // one the headless shell answers with fixed values and records the calls.
 #pragma once
 
 #include <vector>
 
 #include "core/CString.h"
+#include "core/Document.h"
 #include "core/Types.h"
 
 class COmbrixShell {
@@ -22,6 +25,32 @@ class COmbrixShell {
   virtual COLORREF GetSysColor(int index) = 0;
   virtual void BeginWaitCursor() = 0;
   virtual void EndWaitCursor() = 0;
+
+  // ---- The document's main window (nothing happens without one)
+  virtual bool HasMainWindow() { return false; }
+  // The main frame adapts its menus and tool bars to the machine type.
+  virtual void SetFrameMachineType(int /*type*/) {}
+  // The main frame shows whether new operations go after the selection.
+  virtual void SetFrameInsertMode(int /*atSelection*/) {}
+  // A message to all descendants of the main frame.
+  virtual void SendToDescendants(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
+  // A message to the frame of a view.
+  virtual void SendToViewFrame(CView* /*view*/, UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
+  // A command to the main window.
+  virtual void SendMainCommand(UINT /*id*/) {}
+  virtual void SetStatusText(const char* /*text*/) {}
+  // The variables panel: emptied, or filled from the document and repainted.
+  virtual void ClearAttributePanel() {}
+  virtual void RefillAttributePanel(CDocument& /*doc*/) {}
+  // The Z-value dialog with its caption: IDOK and the value, or IDCANCEL.
+  virtual int ShowZvalueDialog(const char* /*caption*/, double& /*value*/) { return IDCANCEL; }
+  // The direction dialog: the geometry's name, the text and the chosen
+  // button (0 clockwise, 1 counter-clockwise, 2 ambiguous) in and out.
+  virtual int ShowDirectionDialog(const char* /*name*/, const char* /*text*/, int& /*choice*/) { return IDCANCEL; }
+  // The export-bitmap dialog for the active view with a proposed file.
+  virtual int ShowExportBitmapDialog(const char* /*fileName*/) { return IDCANCEL; }
+  // The user's pictures folder (no separator at the end).
+  virtual CString GetPicturesFolder() { return CString(); }
 };
 
 // Installs a shell (nullptr: the headless one) and returns the one before.
@@ -37,6 +66,25 @@ class CHeadlessOmbrixShell : public COmbrixShell {
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
 
+  bool HasMainWindow() override { return m_hasMainWindow; }
+  void SetFrameMachineType(int type) override;
+  void SetFrameInsertMode(int atSelection) override;
+  void SendToDescendants(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void SendToViewFrame(CView* view, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void SendMainCommand(UINT id) override;
+  void SetStatusText(const char* text) override;
+  void ClearAttributePanel() override;
+  void RefillAttributePanel(CDocument& doc) override;
+  int ShowZvalueDialog(const char* caption, double& value) override;
+  int ShowDirectionDialog(const char* name, const char* text, int& choice) override;
+  int ShowExportBitmapDialog(const char* fileName) override;
+
+  // Answers of the dialogs: the button, then the value or choice given.
+  bool m_hasMainWindow = true;
+  int m_dialogAnswer = IDCANCEL;
+  double m_zValue = 0.0;
+  int m_directionChoice = 0;
+  CString m_statusText;
   int m_workAreaBottom = 768;
   COLORREF m_buttonFace = 0xF0F0F0;
   COLORREF m_buttonText = 0x000000;

@@ -3,9 +3,14 @@
 // command it was started with and whether it runs for automation.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "core/CString.h"
 #include "core/Settings.h"
 #include "core/Types.h"
+
+class CDocTemplate;
 
 class CWinApp {
  public:
@@ -13,8 +18,10 @@ class CWinApp {
   static constexpr int kShowHidden = 0;
   static constexpr int kShowNormal = 1;
 
-  explicit CWinApp(const char* appName = nullptr) : m_profile(appName ? appName : "") {}
-  virtual ~CWinApp() = default;
+  // The first application object made becomes the process's (AfxGetApp)
+  // until it is destroyed.
+  explicit CWinApp(const char* appName = nullptr);
+  virtual ~CWinApp();
   CWinApp(const CWinApp&) = delete;
   CWinApp& operator=(const CWinApp&) = delete;
 
@@ -37,6 +44,19 @@ class CWinApp {
     return m_profile.WriteProfileString(section, entry, value);
   }
 
+  // ---- Document templates (owned), in the order added
+  void AddDocTemplate(CDocTemplate* pTemplate);
+  const std::vector<std::unique_ptr<CDocTemplate>>& GetDocTemplates() const { return m_templates; }
+
+  // ---- Recent file list: four entries, the newest first; a path already
+  // there (compared without regard to case) moves to the front.
+  static constexpr int kRecentFiles = 4;
+  virtual void AddToRecentFileList(const char* path);
+  const std::vector<CString>& GetRecentFiles() const { return m_recentFiles; }
+  // "Recent File List" "File1".."File4".
+  void LoadRecentFileList();
+  void SaveRecentFileList();
+
   CAppProfile& Profile() { return m_profile; }
   const CAppProfile& Profile() const { return m_profile; }
 
@@ -46,4 +66,9 @@ class CWinApp {
 
  private:
   CAppProfile m_profile;
+  std::vector<std::unique_ptr<CDocTemplate>> m_templates;
+  std::vector<CString> m_recentFiles;
 };
+
+// The process's application object, or null before one is made.
+CWinApp* AfxGetApp();

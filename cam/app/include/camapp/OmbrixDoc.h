@@ -1,0 +1,430 @@
+// COmbrixDoc: the document of the CAM program. One instance holds one NC
+// program: the set-up (tool definitions), the ordered operations, the named
+// machining geometries, the work groups, the document variables, the header
+// texts, the cycle-time records of the last run and the machine tool that
+// every operation drives. It also keeps the views' interaction state: the
+// pick mode and prompt, the snap mode, the marker lines and the current
+// program item.
+//
+// It is the document every engine library asks for through its own
+// interface (CNcDocument, CNcOperationDocument, CNcToolDocument,
+// CNcProgramDocument, CNcTransformDocument, IOffsetDocument). Messages,
+// commands and dialogs go through the program's shell (camapp/OmbrixShell.h).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/CString.h"
+#include "core/CTime.h"
+#include "core/Collections.h"
+#include "core/Document.h"
+#include "machine/LatheRecords.h"
+#include "model/EstimateData.h"
+#include "model/ExprString.h"
+#include "model/MachineTool.h"
+#include "model/NcData.h"
+#include "ncops/NcSubroutine.h"
+#include "ncops/NcToolOps.h"
+#include "ncops/NcTransformOps.h"
+#include "offset/OffsetEngine.h"
+#include "operations/OperationDocument.h"
+#include "operations/PrivateGeometry.h"
+#include "quadrel/C3dLine.h"
+#include "quadrel/C3dPoint.h"
+#include "quadrel/C3dRect.h"
+#include "toolpath/GeoHeader.h"
+#include "toolpath/Geometry.h"
+
+class C3dView;
+class CDC;
+
+// One geometry undo step: the copy kept before the change and the geometry
+// in the list that was changed. The document owns the copy until the step
+// is applied or dropped.
+struct structUndo {
+  virtual ~structUndo() = default;
+  CGeometry* pSaved = nullptr;
+  CGeometry* pGeometry = nullptr;
+};
+
+// Message and prompt ids of the document.
+enum : UINT {
+  IDS_DOC_NO_PROFILE_AT_POINT = 33588,
+  IDS_DOC_NO_PROFILE_IN_AREA = 33589,
+  IDS_DOC_NO_CONTOUR_AT_POINT = 33590,
+  IDS_DOC_NO_CONTOUR_IN_AREA = 33591,
+  IDS_DOC_NO_PATTERN_AT_POINT = 33592,
+  IDS_DOC_NO_PATTERN_IN_AREA = 33593,
+  IDS_DOC_UNKNOWN_TYPE = 33856,
+  IDS_DOC_CONTOUR = 33857,
+  IDS_DOC_PROFILE = 33858,
+  IDS_DOC_PATTERN = 33859,
+  IDS_DOC_GRID = 33860,
+  IDS_DOC_EXPORT_BMP_FILTER = 33920,
+  IDS_DOC_NEXT_COMMAND = 34420,
+  IDS_DOC_PICK_CONTOUR = 34424,
+  IDS_SNAP_FROM_END = 34561,
+  IDS_SNAP_EXTENT = 34562,
+  IDS_SNAP_SPAN_END = 34563,
+  IDS_SNAP_MID_POINT = 34564,
+  IDS_SNAP_END_POINT = 34565,
+  IDS_SNAP_PERPENDICULAR = 34567,
+  IDS_SNAP_PATTERN = 34569,
+  IDS_SNAP_FROM_START = 34570,
+  IDS_SNAP_KNOWN_X = 34571,
+  IDS_SNAP_KNOWN_Y = 34572,
+  IDS_DOC_DISPLAY_TIPS = 34619,
+  IDS_DOC_IDLE = 57345,
+};
+
+// View hints of the document (a CHint travels with most).
+enum : LPARAM {
+  HINT_DOC_CHANGED = 0,
+  HINT_DOC_DELETE_CONTENTS = 11,
+  HINT_DOC_NEW_CURRENT = 23,
+  HINT_DOC_OLD_CURRENT = 24,
+  HINT_DOC_DRAW_OBJECT = 33,
+};
+
+// Messages and commands the document sends to the main window.
+enum : UINT {
+  WM_DOC_SHOW_NOTES = 0x7819,
+  WM_DOC_TITLE_CHANGE = 0x781A,
+  WM_DOC_GEOMETRY_CHANGED = 0x7826,
+  ID_VIEW_FIT = 33229,
+  ID_VIEW_REDRAW = 33202,
+  ID_VIEW_PLAN = 33222,
+};
+
+// Commands of the document.
+enum : UINT {
+  ID_FILE_SAVE = 57603,
+  ID_EXPORT_BITMAP = 32899,
+  ID_SHOW_VARIABLES = 33221,
+};
+
+// Machine-type display bits, kept exclusive.
+enum : UINT {
+  DISPLAY_MILL = 0x2000,
+  DISPLAY_LATHE = 0x4000,
+  DISPLAY_WIRE = 0x8000,
+  DISPLAY_MACHINE_BITS = DISPLAY_MILL | DISPLAY_LATHE | DISPLAY_WIRE,
+  DISPLAY_BILLET = 0x40,
+  DISPLAY_PREVIEW_HIDDEN = 0x81E,  // bits a preview never shows
+};
+
+// Snap modes.
+enum : int {
+  SNAP_NONE = 0,
+  SNAP_END_POINT = 1,
+  SNAP_PERPENDICULAR = 2,
+  SNAP_MID_POINT = 4,
+  SNAP_END_AND_MID = 5,
+  SNAP_SPAN_END = 16,
+  SNAP_PATTERN = 128,
+  SNAP_KNOWN_X = 256,
+  SNAP_KNOWN_Y = 512,
+  SNAP_FROM_START = 1024,
+  SNAP_FROM_END = 2048,
+  SNAP_EXTENT = 4096,
+};
+
+// The program-wide display transform of the geometry (shift in X and Y,
+// rotation in radians), set by the document.
+struct CGeometryDisplayTransform {
+  double shiftX = 0.0;
+  double shiftY = 0.0;
+  double angle = 0.0;
+  BOOL shift = FALSE;
+  BOOL rotate = FALSE;
+};
+extern CGeometryDisplayTransform g_GeometryDisplayTransform;
+
+using CNcDataList = CTypedPtrList<CObList, CNC_Data*>;
+using CGeometryList = CTypedPtrList<CObList, CGeometry*>;
+using CWorkGroupList = CTypedPtrList<CObList, CWorkGroup*>;
+using CMarkerLineList = CTypedPtrList<CObList, C3dLine*>;
+
+class COmbrixDoc : public CDocument,
+                   public CNcDocument,
+                   public CNcOperationDocument,
+                   public CNcToolDocument,
+                   public CNcProgramDocument,
+                   public CNcTransformDocument,
+                   public IOffsetDocument {
+  DECLARE_DYNAMIC(COmbrixDoc)
+
+ public:
+  COmbrixDoc();
+  ~COmbrixDoc() override;
+
+  // ---- Members, in declaration order ----
+  CMachineTool m_MachineTool;
+  CChuck m_Chuck;
+  CTailstock m_Tailstock;
+  int m_nSubroutineNumber = 0;
+  BOOL m_bSavingBackup = FALSE;
+  CString m_strBackupPath;
+  CTime m_SavedTime;
+  CTime m_CreatedTime;
+  CString m_strPickText;
+  int m_nPickMode = 0;
+  UINT m_nPromptId = 0;
+  int m_nPickModeRequested = 0;
+  BOOL m_bPickActive = FALSE;
+  int m_nFileVersion = 15;
+  int m_nCurrentVersion = 15;
+  int m_nUnits = 0;
+  int m_nProgramNumber = 0;
+  UINT m_nDisplayOptions = 0;
+  int m_nMachineType = 0;
+  int m_nFixtureId = 0;
+  BOOL m_bBilletFromProfile = FALSE;
+  BOOL m_bV9Export = FALSE;
+  BOOL m_bV9ExportFailed = FALSE;
+  BOOL m_bRotateGeometry = FALSE;
+  BOOL m_bShiftGeometry = FALSE;
+  double m_dDrawingScale = 0.0;
+  double m_dScale = 1.0;
+  double m_dFeedPlane = 0.0;
+  double m_dClearPlane = 0.0;
+  double m_dRotationAngle = 0.0;
+  double m_dSnapDistance = 1e32;
+  double m_dAutoSnapDistance = 1e32;
+  // The header texts, m_strDrawingName to m_strNcFile.
+  CString m_strDrawingName;
+  CString m_strDrawingPath;
+  CString m_strNotes;
+  CString m_strDescription;
+  CString m_strPartNumber;
+  CString m_strProgrammer;
+  CString m_strCompany;
+  CString m_strHeaderText;
+  CString m_strPostProcessor;
+  CString m_strNcFile;
+  CString m_strSubroutineName;
+  CString m_strPromptText;
+  CString m_strToolFileName;
+  CString m_strSetupFileName;
+  C3dRect m_ViewExtents;
+  C3dPoint m_ProgramOrigin;
+  C3dPoint m_ShiftOffset;
+  C3dPoint m_ToolChangePos[3];
+  C3dPoint m_SafePos[3];
+  C3dRect m_BilletBox;
+  CString m_strBilletProfile;
+  CExprString m_BilletExpr[4];
+  C3dPoint m_LastPick;
+  CGeoHeader* m_pImportHeader = nullptr;  // owned
+  CNC_Data* m_pDigitisePick = nullptr;    // not owned
+  int m_nDigitiseState = 0;
+  BYTE m_SetupBlock[192] = {};
+  int32_t m_OptionBlock[24] = {};
+  int m_nNcFileCount = 0;
+  int m_nNcFileIndex = 0;
+  int m_nSnapMode = 0;
+  CNcDataList m_SetupList;         // owned
+  CNcDataList m_ProgramList;       // owned
+  CGeometryList m_GeometryList;    // owned
+  CWorkGroupList m_WorkGroupList;  // owned; may hold null entries for a while
+  CEstimateList m_EstimateList;    // owned
+  std::vector<structUndo> m_UndoSteps;
+  CMarkerLineList m_MarkerLines;  // owned
+  CNC_Data* m_pPendingTarget = nullptr;
+  CNC_Data* m_pPendingOp = nullptr;  // owned
+  CGeometry* m_pSnapGeometry = nullptr;
+  POSITION m_posCurrent = nullptr;
+  POSITION m_posRunStart = nullptr;
+  POSITION m_posRunStop = nullptr;
+  BOOL m_bInsertBeforeCurrent = FALSE;
+  BOOL m_bPluginChanged = FALSE;
+  BOOL m_bEvaluateOnLoad = TRUE;
+  BOOL m_bToolImages = FALSE;
+  BOOL m_bFromTemplate = FALSE;
+  BOOL m_bProfilesAcrossAxis = FALSE;
+  std::vector<std::unique_ptr<tagParameterData>> m_Variables;
+
+  // Pick state of an operation's edit (operations library).
+  DWORD m_dwPickWord = 0;
+  DWORD m_dwSecondPickWord = 0;
+  int m_nPickFilter = 0;
+  int m_nRepeatMarker = 0;
+  BOOL m_bExpressionError = FALSE;
+
+  // ---- Object level ----
+  void SetMachineType(int type);
+  UINT SetDisplayOptions(UINT bits);
+  // The machine-type bit forced into display bits.
+  static UINT ForceMachineBit(UINT bits, int type);
+  // The defaults of a new program (the values of a new document that
+  // differ from construction); file commands call it.
+  void SetNewDocumentDefaults();
+  BOOL HasEstimateData() const { return !m_EstimateList.IsEmpty(); }
+  int GetVariableCount() const { return static_cast<int>(m_Variables.size()); }
+  void DeleteOperations();
+  void DeleteSetupOperations();
+  void DeleteProgramOperations();
+  void DeleteEstimateData();
+  void DeleteAllGeometry();
+  void DeleteWorkGroups();
+  void DeleteVariables();
+  void DeleteMarkerLines();
+  void DeleteImportHeader();
+  // Drops the pending operation (deleted) and its target.
+  void DiscardPendingOperation();
+
+  // ---- Framework ----
+  void SetTitle(const char* title) override;
+  BOOL IsModified() override { return CDocument::IsModified(); }
+  void SetModifiedFlag(BOOL bModified = TRUE) override { CDocument::SetModifiedFlag(bModified); }
+  void SetModifiedFlag(bool bModified) override { CDocument::SetModifiedFlag(bModified ? TRUE : FALSE); }
+  void DeleteContents() override;
+  BOOL OnNewDocument() override;
+  void OnCloseDocument() override;
+
+  // ---- List helpers ----
+  void SetCurrentItem(POSITION pos) override;
+  POSITION GetCurrentItem() const override { return m_posCurrent; }
+  void SetInsertPoint(BOOL atSelection, POSITION pos);
+  void DeleteProgramItem(POSITION pos);
+  void DeleteSetupItem(POSITION pos);
+  void AddGeometry(CGeometry* geometry) override;
+  void AddGeometryIfAbsent(CGeometry* geometry);
+  void AddWorkGroup(CWorkGroup* group);
+  void DeleteWorkGroup(POSITION pos);
+
+  // ---- Variables and geometry undo ----
+  int FindVariable(const char* name) const;
+  BOOL GetVariable(const char* name, double& value) override;
+  BOOL SetVariable(const char* name, double value) override;
+  void SerializeVariables(CArchive& ar);
+  void AddUndoStep(CGeometry* saved, CGeometry* geometry);
+  int GetUndoCount() const { return static_cast<int>(m_UndoSteps.size()); }
+  // Removes steps; their saved copies are deleted with them.
+  void RemoveUndoSteps(int index, int count = 1);
+  int FindUndoStep(const CGeometry* geometry, CGeometry** saved = nullptr) const;
+  BOOL HasUndoStep(const CGeometry* geometry) const { return FindUndoStep(geometry) >= 0; }
+  BOOL UndoGeometry(CGeometry* geometry);
+  BOOL ReverseGeometryDirection(CGeometry* geometry);
+  void SetEditOption(int id);
+
+  // ---- Geometry and work-group queries ----
+  // (GetDefaultGeometry, GetGeometryLevels and GetPatternPoint are the
+  // operations library's, over FindGeometry and the geometry list.)
+  CGeometry* FindGeometry(const char* name, int kindMask) override;
+  POSITION FindGeometryPosition(const char* name, int kindMask) const;
+  BOOL IsGeometryInList(const CGeometry* geometry) const;
+  BOOL GeometryNameExists(const char* name) const;
+  int QueryGeometry(const char* name, int kindMask);
+  BOOL GetPatternFirstPoint(const char* name, C3dPoint& point);
+  CGeometry* FindGeometryAt(const C3dPoint& point, double value);
+  BOOL HasPartialSelection() const;
+  void SetSnapGeometry(const char* name, int kindMask);
+  C3dRect GetGeometryExtents(BOOL all) const;
+  C3dRect GetViewExtents(BOOL all);
+  C3dRect GetSelectionExtents(BOOL all) const;
+  C3dRect GetAllGeometryExtents() const;
+  C3dRect GetNamedOrAllExtents(const char* name);
+  void FillGeometryCombo(CStringArray& combo, int kindMask) const;
+  BOOL GetGeometryNames(CStringArray& names, int kindMask) const;
+  void GetGeometryNames(int kindMask, std::vector<CString>& names) override;
+  BOOL FillWorkGroupCombo(CStringArray& combo);
+  BOOL FillSubroutineCombo(CStringArray& combo) const;
+  BOOL FindSubroutine(const CString& name, int& number) override;
+  void GetSubroutineNames(std::vector<CString>& names) override;
+  BOOL FillDigitiseCombo(CStringArray& combo) const;
+  CNC_Data* FindDigitiseOperation(const char* name) const;
+  CWorkGroup* FindWorkGroup(int id) override;
+  CWorkGroup* FindWorkGroupByName(const char* name);
+  void PurgeWorkGroups();
+  void GetWorkGroupGeometryNames(CStringArray& names);
+  BOOL ApplyWorkGroups(const CStringArray& names);
+  void RemoveGeometry(POSITION pos);
+  void RemoveGeometryByName(const char* name, int kinds) override;
+  void RemoveGeometryObject(CGeometry* geometry);
+  BOOL MakeUniqueGeometryName(CString& name, int kind) const;
+  BOOL EditGeometryLevel(double& value);
+  BOOL EditGeometryDepth(double& value);
+  BOOL SelectGeometriesInRect(C3dView* view, int mode, const C3dRect& rect, int kindMask, CString& names);
+  BOOL PickGeometry(C3dView* view, int mode, const C3dPoint& point, double tolerance, int kindMask,
+                    CString& name);
+
+  // ---- Prompts, snapping and display ----
+  void SetSelectMode(int mode, UINT promptId);
+  void UpdatePrompt();
+  void SetStatusText(const char* text) override;
+  void SetStatusTextId(UINT id);
+  BOOL SnapPoint(C3dPoint& point, CString* description);
+  double GetAutoSnapDistance();
+  // A tenth of the XY diagonal of view extents.
+  static double AutoSnapDistance(const C3dRect& viewExtents);
+  BOOL AddMarkerLine(const C3dLine& line);
+  void AddAxisMarker(const C3dPoint& point, double size);
+  BOOL DrawMarkerLines(C3dView& view) const;
+  void ApplyDisplayParams();
+  void ApplyGeometryTransform();
+  void DrawDocument(C3dView& view);
+  void DrawObject(C3dView& view, CObject* object, int mode);
+  void DrawPreview(CDC& dc, int width, int height);
+  void ExportBitmap();
+
+  // ---- CNcDocument ----
+  bool IsInchUnits() const override { return m_nUnits == 1; }
+  void AddEstimateData(CNC_Data* pOperation) override { m_EstimateList.Start(pOperation, m_MachineTool); }
+  void SetExpressionError(BOOL bError) override { m_bExpressionError = bError; }
+  int GetFileVersion() const override { return m_nFileVersion; }
+  int GetWorkGroupCount() const override { return static_cast<int>(m_WorkGroupList.GetCount()); }
+  void GetWorkOffset(C3dPoint& point, int& number) const override;
+
+  // ---- CNcOperationDocument ----
+  int GetGeometryCount() const override { return static_cast<int>(m_GeometryList.GetCount()); }
+  CGeometry* GetGeometryAt(int index) override;
+  DWORD GetPickWord() const override { return m_dwPickWord; }
+  void SetPickWord(DWORD word) override { m_dwPickWord = word; }
+  DWORD GetSecondPickWord() const override { return m_dwSecondPickWord; }
+  void SetSecondPickWord(DWORD word) override { m_dwSecondPickWord = word; }
+  int GetPickFilter() const override { return m_nPickFilter; }
+  void SetPickFilter(int filter) override { m_nPickFilter = filter; }
+  CString GetPickedText() const override { return m_strPickText; }
+  C3dPoint GetPickedPoint() const override { return m_LastPick; }
+  void SetPickGeometry(const char* name, int kind) override { SetSnapGeometry(name, kind); }
+  CNC_Data* GetPendingOperation() const override { return m_pPendingOp; }
+  void SetPendingOperation(CNC_Data* operation) override;
+  int GetOperationIndex(const CNC_Data* operation) const override;
+  double GetDefaultFeedPlane() const override { return m_dFeedPlane; }
+  CMachineTool* GetMachineTool() override { return &m_MachineTool; }
+
+  // ---- CNcToolDocument ----
+  int GetMachineKind() const override { return m_nMachineType == 2 ? 2 : (m_nMachineType == 0 ? 0 : 1); }
+  void SetUnits(int units) override;
+
+  // ---- CNcProgramDocument ----
+  void GetSubroutineState(CString& name, BOOL& number) const override;
+  void SetSubroutineState(const CString& name, BOOL number) override;
+  void ApplyDatumShift() override;
+  void ReportFailedItem(POSITION pos) override;
+
+  // ---- CNcTransformDocument ----
+  int GetRepeatMarker() const override { return m_nRepeatMarker; }
+
+ private:
+  bool IsLathe() const { return m_MachineTool.GetMachineType() == 2; }
+  // Drops the undo steps of a geometry that leaves the list (and of its
+  // saved copies), deleting the copies.
+  void ForgetUndoSteps(const CGeometry* geometry);
+  // Detaches the element and deletes the geometry, forgetting its steps.
+  void DeleteGeometryAt(POSITION pos);
+  double SnapLimit();
+  BOOL SnapToSpans(C3dPoint& point, int mode);
+  BOOL SnapAlong(C3dPoint& point, bool fromEnd);
+  BOOL SnapToSpanEnds(C3dPoint& point);
+  BOOL SnapToPattern(C3dPoint& point);
+  void SnapToExtent(C3dPoint& point);
+  template <class Fn>
+  void ForEachSnapGeometry(Fn&& fn) const;
+  void DrawLatheSetup(C3dView& view);
+};
+
+// Adds the document's texts to the string table (once).
+void RegisterOmbrixDocMessages();
