@@ -378,3 +378,33 @@ BOOL COmbrixDoc::PickGeometry(C3dView* view, int mode, const C3dPoint& point, do
   name = hit->m_strName;
   return TRUE;
 }
+
+// ---- Answers the operations and dialogs ask of the document ----
+
+CNC_Data* COmbrixDoc::GetOperationAt(int index) {
+  if (index < 0 || index >= m_ProgramList.GetCount()) return nullptr;
+  return m_ProgramList.GetAt(m_ProgramList.FindIndex(index));
+}
+
+void COmbrixDoc::PostCommand(UINT command) { GetOmbrixShell().SendMainCommand(command); }
+
+void COmbrixDoc::DrawGeometryNow(CGeometry* geometry) {
+  if (!geometry) return;
+  UpdateAllViews(nullptr, 33, geometry);
+}
+
+bool COmbrixDoc::GetGeometryExtents(C3dRect& extent) {
+  C3dRect rect;
+  for (CGeometry* g : m_GeometryList)
+    if (g) rect += g->GetExtent();
+  if (rect.IsInvalid()) return false;
+  extent = rect;
+  return true;
+}
+
+CString COmbrixDoc::GetDocumentFolder() const {
+  const std::string path = GetPathName().GetString();
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return CString();
+  return CString(path.substr(0, slash).c_str());
+}

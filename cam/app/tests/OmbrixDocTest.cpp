@@ -596,3 +596,67 @@ TEST_F(OmbrixDocTest, SetupItemDeletionFreesTheToolNumberAndZValueEdits) {
 }
 
 }  // namespace
+
+// What the operations and their dialogs ask of the document through their
+// interfaces.
+TEST(OmbrixDocInterfaces, OperationsAndDialogsReadTheDocument) {
+  CHeadlessOmbrixShell shell;
+  COmbrixShell* previous = SetOmbrixShell(&shell);
+  {
+    COmbrixDoc doc;
+    CNcOperationDocument& ops = doc;
+    CNcToolDocument& tools = doc;
+    C3dRect rect;
+    EXPECT_FALSE(tools.GetGeometryExtents(rect));  // nothing drawn yet
+
+    auto makeBox = [&](const char* name, double x0, double x1) {
+      auto* g = new CGeometry;
+      g->m_strName = name;
+      g->m_nType = CGeometry::kContour;
+      g->AddSpan(CSpan(C3dPoint(x0, 0, 0), C3dPoint(x1, 0, 0)));
+      g->AddSpan(CSpan(C3dPoint(x1, 0, 0), C3dPoint(x1, 5, 0)));
+      doc.AddGeometry(g);
+      return g;
+    };
+    CGeometry* first = makeBox("Same", 0, 10);
+    CGeometry* second = makeBox("same", 20, 40);
+    ASSERT_TRUE(tools.GetGeometryExtents(rect));
+    EXPECT_DOUBLE_EQ(rect.low.x, 0.0);
+    EXPECT_DOUBLE_EQ(rect.high.x, 40.0);
+
+    // That very geometry goes, not the first of its name.
+    ops.RemoveGeometry(second);
+    ASSERT_EQ(doc.GetGeometryCount(), 1);
+    EXPECT_EQ(doc.GetGeometryAt(0), first);
+
+    HintView view;
+    doc.AddView(&view);
+    ops.DrawGeometryNow(first);
+    ASSERT_EQ(view.updates.size(), 1u);
+    EXPECT_EQ(view.updates[0].hint, 33);
+    doc.RemoveView(&view);
+
+    doc.SetModifiedFlag(FALSE);
+    EXPECT_FALSE(ops.IsModified());
+    doc.SetModifiedFlag(TRUE);
+    EXPECT_TRUE(ops.IsModified());
+
+    doc.m_ProgramList.AddTail(new FakeOp(1));
+    doc.m_ProgramList.AddTail(new FakeOp(2));
+    EXPECT_EQ(ops.GetOperationCount(), 2);
+    EXPECT_EQ(ops.GetOperationAt(1)->GetType(), 2);
+    EXPECT_EQ(ops.GetOperationAt(2), nullptr);
+    EXPECT_EQ(ops.GetOperationAt(-1), nullptr);
+
+    doc.m_dFeedPlane = 2.5;
+    EXPECT_DOUBLE_EQ(tools.GetClearanceDistance(), 2.5);
+    doc.SetPathName("/tmp/shop/part 7.cnc", FALSE);
+    EXPECT_EQ(tools.GetDocumentFolder(), "/tmp/shop");
+    EXPECT_EQ(tools.GetDocumentTitle(), doc.GetTitle());
+
+    ops.PostCommand(32905);
+    EXPECT_FALSE(shell.m_calls.empty());
+    EXPECT_NE(shell.m_calls.back().Find("32905"), -1) << shell.m_calls.back().GetString();
+  }
+  SetOmbrixShell(previous);
+}

@@ -394,10 +394,24 @@ class COmbrixDoc : public CDocument,
   int GetOperationIndex(const CNC_Data* operation) const override;
   double GetDefaultFeedPlane() const override { return m_dFeedPlane; }
   CMachineTool* GetMachineTool() override { return &m_MachineTool; }
+  int GetOperationCount() const override { return static_cast<int>(m_ProgramList.GetCount()); }
+  CNC_Data* GetOperationAt(int index) override;
+  CNC_Data* GetPendingTarget() const override { return m_pPendingTarget; }
+  bool HasCentreLineProfile() const override { return m_bProfilesAcrossAxis != FALSE; }
+  void PostCommand(UINT command) override;
+  bool IsModified() const override { return GetModifiedFlag() != FALSE; }
+  void RemoveGeometry(CGeometry* geometry) override { RemoveGeometryObject(geometry); }
+  // Hint 33 draws the geometry in every view at once.
+  void DrawGeometryNow(CGeometry* geometry) override;
 
   // ---- CNcToolDocument ----
   int GetMachineKind() const override { return m_nMachineType == 2 ? 2 : (m_nMachineType == 0 ? 0 : 1); }
   void SetUnits(int units) override;
+  bool GetGeometryExtents(C3dRect& extent) override;
+  double GetClearanceDistance() const override { return m_dFeedPlane; }
+  CString GetDocumentTitle() const override { return GetTitle(); }
+  // The folder of the document's file; empty while it has none.
+  CString GetDocumentFolder() const override;
 
   // ---- CNcProgramDocument ----
   void GetSubroutineState(CString& name, BOOL& number) const override;

@@ -58,6 +58,7 @@ class CDocument : public CCmdTarget {
   virtual void SetPathName(const char* path, BOOL bAddToMRU = TRUE);
 
   virtual BOOL IsModified() { return m_bModified; }
+  BOOL GetModifiedFlag() const { return m_bModified; }
   virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
 
   // ---- Views ----
