@@ -9,6 +9,7 @@
 #include "camapp/Hint.h"
 #include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixShell.h"
+#include "toolpath/Affine.h"
 #include "core/CArchive.h"
 #include "core/Exceptions.h"
 #include "core/MessageHelpers.h"
@@ -385,7 +386,14 @@ void COmbrixDoc::SetSubroutineState(const CString& name, BOOL number) {
   m_nSubroutineNumber = number;
 }
 
-void COmbrixDoc::ApplyDatumShift() {}
+// The set-up's datum shift and rotation go onto the work transform, which
+// the caller has reset; a switched-off shift or rotation is stored as zero.
+void COmbrixDoc::ApplyDatumShift() {
+  if (!m_bShiftGeometry) m_ShiftOffset.x = m_ShiftOffset.y = 0.0;
+  if (!m_bRotateGeometry) m_dRotationAngle = 0.0;
+  g_WorkTransform->RotateAndShift(m_ShiftOffset.x, m_ShiftOffset.y, m_dRotationAngle * 0.017453292519943,
+                                  m_bShiftGeometry, m_bRotateGeometry);
+}
 
 void COmbrixDoc::ReportFailedItem(POSITION pos) {
   CHint hint(pos, nullptr);

@@ -344,6 +344,13 @@ void COmbrixDoc::DrawPreview(CDC& dc, int width, int height) {
   m_nDisplayOptions = saved;
 }
 
+std::vector<BYTE> COmbrixDoc::CreatePreviewBitmap(int width, int height) {
+  std::unique_ptr<IImageDevice> image = GetOmbrixShell().CreateImageDevice(width, height);
+  if (!image) return {};
+  DrawPreview(image->GetDC(), width, height);
+  return image->EncodePng();
+}
+
 void COmbrixDoc::ExportBitmap() {
   CString name = GetPathName();
   if (name.IsEmpty()) {

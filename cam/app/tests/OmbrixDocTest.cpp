@@ -17,6 +17,7 @@
 #include "core/StringTable.h"
 #include "operations/PatternGrid.h"
 #include "operations/PrivateGeometry.h"
+#include "toolpath/Affine.h"
 #include "toolpath/Span.h"
 
 namespace {
@@ -561,6 +562,29 @@ TEST_F(OmbrixDocTest, PreviewNeverShowsTheHiddenDrawingBits) {
   EXPECT_EQ(g->flags[0] & DISPLAY_PREVIEW_HIDDEN, 0);
   EXPECT_EQ(g->flags[0] & 0x1, 0x1);
   EXPECT_EQ(doc.m_nDisplayOptions, 0xFFFu | DISPLAY_MILL);  // restored
+
+  // The preview picture: none without a window layer; else the preview is
+  // drawn at the asked size into the layer's picture and handed back.
+  EXPECT_TRUE(doc.CreatePreviewBitmap(200, 100).empty());
+  struct Picture : IImageDevice {
+    CRecordingDC dc;
+    CDC& GetDC() override { return dc; }
+    std::vector<BYTE> EncodePng() const override { return {0x89, 'P', 'N', 'G'}; }
+  };
+  struct PictureShell : CHeadlessOmbrixShell {
+    std::vector<std::pair<int, int>> sizes;
+    std::unique_ptr<IImageDevice> CreateImageDevice(int width, int height) override {
+      sizes.emplace_back(width, height);
+      return std::make_unique<Picture>();
+    }
+  } pictures;
+  COmbrixShell* before = SetOmbrixShell(&pictures);
+  const std::vector<BYTE> png = doc.CreatePreviewBitmap(64, 48);
+  SetOmbrixShell(before);
+  ASSERT_EQ(pictures.sizes.size(), 1u);
+  EXPECT_EQ(pictures.sizes[0], std::make_pair(64, 48));
+  EXPECT_EQ(png.size(), 4u);
+  EXPECT_EQ(g->flags.size(), 2u);  // drawn once more, into the picture
 }
 
 TEST_F(OmbrixDocTest, CommandsEnableByContents) {
@@ -659,4 +683,34 @@ TEST(OmbrixDocInterfaces, OperationsAndDialogsReadTheDocument) {
     EXPECT_NE(shell.m_calls.back().Find("32905"), -1) << shell.m_calls.back().GetString();
   }
   SetOmbrixShell(previous);
+}
+
+// The set-up's datum shift: rotation about the origin first, then the
+// shift; what is switched off is stored as zero and does nothing.
+TEST(OmbrixDocInterfaces, DatumShiftRotatesThenShiftsTheWorkTransform) {
+  struct Case {
+    BOOL shift, rotate;
+    double x, y;  // where (1, 0) goes
+  };
+  for (const Case c : {Case{TRUE, TRUE, 5, 1}, Case{TRUE, FALSE, 6, 0}, Case{FALSE, TRUE, 0, 1},
+                       Case{FALSE, FALSE, 1, 0}}) {
+    CHeadlessOmbrixShell shell;
+    COmbrixShell* previous = SetOmbrixShell(&shell);
+    auto doc = std::make_unique<COmbrixDoc>();
+    doc->m_ShiftOffset = C3dPoint(5, 0, 0);
+    doc->m_dRotationAngle = 90.0;
+    doc->m_bShiftGeometry = c.shift;
+    doc->m_bRotateGeometry = c.rotate;
+    ResetAffineTransforms();
+    doc->ApplyDatumShift();
+    C3dPoint p(1, 0, 0);
+    g_WorkTransform->TransformPoint(p);
+    EXPECT_NEAR(p.x, c.x, 1e-9) << c.shift << c.rotate;
+    EXPECT_NEAR(p.y, c.y, 1e-9) << c.shift << c.rotate;
+    EXPECT_EQ(doc->m_ShiftOffset.x, c.shift ? 5.0 : 0.0);
+    EXPECT_EQ(doc->m_dRotationAngle, c.rotate ? 90.0 : 0.0);
+    doc.reset();
+    SetOmbrixShell(previous);
+  }
+  ResetAffineTransforms();
 }

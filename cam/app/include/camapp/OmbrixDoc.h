@@ -367,6 +367,9 @@ class COmbrixDoc : public CDocument,
   void DrawDocument(C3dView& view);
   void DrawObject(C3dView& view, CObject* object, int mode);
   void DrawPreview(CDC& dc, int width, int height);
+  // The preview drawn into a white picture of that size, as PNG bytes (the
+  // caller owns them); empty when the window layer gives no picture.
+  std::vector<BYTE> CreatePreviewBitmap(int width, int height);
   void ExportBitmap();
 
   // ---- CNcDocument ----

@@ -6,11 +6,22 @@
 // one the headless shell answers with fixed values and records the calls.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/CString.h"
+#include "core/DeviceContext.h"
 #include "core/Document.h"
 #include "core/Types.h"
+
+// A picture drawn in memory, for the document's preview: its device
+// context and, when drawing is done, the picture as a PNG file's bytes.
+class IImageDevice {
+ public:
+  virtual ~IImageDevice() = default;
+  virtual CDC& GetDC() = 0;
+  virtual std::vector<BYTE> EncodePng() const = 0;
+};
 
 class COmbrixShell {
  public:
@@ -51,6 +62,8 @@ class COmbrixShell {
   virtual int ShowExportBitmapDialog(const char* /*fileName*/) { return IDCANCEL; }
   // The user's pictures folder (no separator at the end).
   virtual CString GetPicturesFolder() { return CString(); }
+  // A white picture of that size to draw in; none without a window layer.
+  virtual std::unique_ptr<IImageDevice> CreateImageDevice(int /*width*/, int /*height*/) { return nullptr; }
 };
 
 // Installs a shell (nullptr: the headless one) and returns the one before.
