@@ -72,7 +72,6 @@ TEST_F(TurnCycleTest, RefusalsComeInOrderAndWriteNothing) {
   for (const Case& c : cases) {
     StartLathe(c.tool, c.toolDepth);
     mt.dblFeed = c.feed;
-    messages.Clear();
     g_AbortFlag = false;
     CNC_TurnCycle op = Op(c.start, c.end, c.type, 1, c.profile);
     op.m_strRawProfile = c.raw;
@@ -98,7 +97,6 @@ TEST_F(TurnCycleTest, CentreLineQuestion) {
     StartLathe();
     settings.word = c.option;
     doc.postedCommands.clear();
-    messages.Clear();
     messages.QueueAnswer(c.answer);
     g_AbortFlag = false;
     CNC_TurnCycle op = Op(C3dPoint(50, 40, 0), C3dPoint(10, 20, 0));
@@ -419,6 +417,28 @@ TEST_F(TurnCycleTest, ParametersText) {
   EXPECT_EQ(text.str().substr(0, 25), "Planowanie, Outside \"PART");
   EXPECT_NE(text.str().find("X40"), std::string::npos) << text.str();
   ResetUnitSettings();
+}
+
+}  // namespace
+
+namespace {
+
+// A closed part whose extent holds both limit points, one of them outside
+// the part, in either order: the limits are refused before any pass.
+TEST_F(TurnCycleTest, LimitsWithinAClosedPartsExtentAreRefused) {
+  AddProfile("RING", {C3dPoint(50, 30, 0), C3dPoint(20, 30, 0), C3dPoint(20, 15, 0), C3dPoint(0, 15, 0),
+                      C3dPoint(0, 5, 0), C3dPoint(50, 5, 0), C3dPoint(50, 30, 0)});
+  const std::pair<C3dPoint, C3dPoint> limits[] = {{{10, 25, 0}, {40, 10, 0}}, {{40, 10, 0}, {10, 25, 0}}};
+  for (const auto& [start, end] : limits) {
+    StartLathe();
+    g_AbortFlag = false;
+    messages.Clear();
+    CNC_TurnCycle op = Op(start, end, 1, 1, "RING");
+    op.Execute(&doc);
+    EXPECT_EQ(messages.Ids(), std::vector<UINT>{33746}) << start.x;
+    EXPECT_TRUE(g_AbortFlag);
+    EXPECT_EQ(CycleRecords(), 0);
+  }
 }
 
 }  // namespace
