@@ -364,12 +364,25 @@ int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* p
   return kept;
 }
 
-bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2) {
+bool AtJoin(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, const CSpan& b) {
+  for (const C3dPoint* ea : {&a.m_ptStart, &a.m_ptEnd}) {
+    if (!e.IsNear(p, *ea)) continue;
+    for (const C3dPoint* eb : {&b.m_ptStart, &b.m_ptEnd}) {
+      if (ea->x == eb->x && ea->y == eb->y) return true;
+    }
+  }
+  return false;
+}
+
+bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, bool bJoinsOnly) {
   bool f1 = false, f2 = false;
   const int n = CSpan::IntersectOnSpans(a, b, p1, p2, f1, f2);
   if (n == 0 || (n == 1 && (a.IsArc() || b.IsArc()))) return false;
-  if (f1 && e.IsNearEnd(p1, a) && e.IsNearEnd(p1, b)) f1 = false;
-  if (n == 2 && f2 && e.IsNearEnd(p2, a) && e.IsNearEnd(p2, b)) f2 = false;
+  const auto spared = [&](const C3dPoint& p) {
+    return e.IsNearEnd(p, a) && e.IsNearEnd(p, b) && (!bJoinsOnly || AtJoin(e, p, a, b));
+  };
+  if (f1 && spared(p1)) f1 = false;
+  if (n == 2 && f2 && spared(p2)) f2 = false;
   if (!f1 && f2) {
     p1 = p2;
     f1 = true;
@@ -394,14 +407,18 @@ void COffsetEngine::SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const 
   }
 }
 
+// Neighbours per span beyond which a split that may be given up is: the
+// parts of a fine offset have a few, runs of tiny pieces that keep cutting
+// each other hundreds.
+constexpr long kCrowded = 64;
+
 int COffsetEngine::SplitAndSelect(double d) {
-  m_splitCounts = SplitCounts();
-  m_splitCounts.raw = m_lstOffset.GetCount();
-  m_splitCounts.trimmed = m_splitCounts.raw;
-  if (d != 0.0) {
-    m_splitCounts.trimmed = TrimBuriedParts(*this, m_lstContour, m_lstOffset, d);
+  // The offset cut at the crossings of its spans; false, the list left
+  // part-way, when the spans grow beyond budget (none when negative).
+  const auto splitAtCrossings = [&](bool bJoinsOnly, long budget) {
     const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_1);
     C3dPoint p1, p2;
+    const auto over = [&](long count) { return budget >= 0 && count > budget; };
     if (IsPlainOffsetSearch()) {
       // Every pair, in list order; parts of a cut span are met later in the
       // same walk.
@@ -409,27 +426,53 @@ int COffsetEngine::SplitAndSelect(double d) {
         if (!Usable(*a->pSpan)) continue;
         progress.Step();
         if (!KeepRunning()) break;
+        if (over(m_lstOffset.GetCount())) return false;
         for (CLinkNode* b = m_lstOffset.GetHeadNode(); b && m_nError == 0; b = b->pNext) {
-          if (b == a || !Usable(*b->pSpan) || !FindCuts(*this, *a->pSpan, *b->pSpan, p1, p2)) continue;
+          if (b == a || !Usable(*b->pSpan) || !FindCuts(*this, *a->pSpan, *b->pSpan, p1, p2, bJoinsOnly)) continue;
           SplitAtTwo(a, p1, p2);
           SplitAtTwo(b, p1, p2);
         }
       }
-    } else {
-      // The same walk over the spans, meeting only those near a.
-      CCrossingSplit split(m_lstOffset);
-      for (int a = split.Head(); a >= 0 && m_nError == 0; a = split.Next(a)) {
-        if (!Usable(split.Span(a))) continue;
-        progress.Step();
-        if (!KeepRunning()) break;
-        split.Gather(a);
-        for (int b = split.NextNear(); b >= 0 && m_nError == 0; b = split.NextNear()) {
-          if (Usable(split.Span(b)) && split.MayCut(*this, b) && FindCuts(*this, split.Span(a), split.Span(b), p1, p2)) {
-            split.Cut(*this, b, p1, p2);
-          }
+      return true;
+    }
+    // The same walk over the spans, meeting only those near a.
+    CCrossingSplit split(m_lstOffset);
+    if (budget >= 0) split.LimitNeighbours(kCrowded);
+    for (int a = split.Head(); a >= 0 && m_nError == 0; a = split.Next(a)) {
+      if (!Usable(split.Span(a))) continue;
+      progress.Step();
+      if (!KeepRunning()) break;
+      if (over(split.Count())) return false;
+      split.Gather(a);
+      if (split.IsCrowded()) return false;
+      for (int b = split.NextNear(); b >= 0 && m_nError == 0; b = split.NextNear()) {
+        if (Usable(split.Span(b)) && split.MayCut(*this, b, bJoinsOnly) &&
+            FindCuts(*this, split.Span(a), split.Span(b), p1, p2, bJoinsOnly)) {
+          split.Cut(*this, b, p1, p2);
+          if (over(split.Count())) return false;
         }
       }
-      split.Finish();
+    }
+    split.Finish();
+    return true;
+  };
+  m_splitCounts = SplitCounts();
+  m_splitCounts.raw = m_lstOffset.GetCount();
+  m_splitCounts.trimmed = m_splitCounts.raw;
+  if (d != 0.0) {
+    m_splitCounts.trimmed = TrimBuriedParts(*this, m_lstContour, m_lstOffset, d);
+    // Crossings near the ends of both spans cut them unless they are the
+    // spans' own join. Where the cuts of such near misses keep making parts
+    // (runs of tiny pieces crossing each other over and over), the offset
+    // is split again sparing every crossing near both ends.
+    std::vector<CSpan> trimmed;
+    trimmed.reserve(static_cast<size_t>(m_lstOffset.GetCount()));
+    for (const CLinkNode* n = m_lstOffset.GetHeadNode(); n; n = n->pNext) trimmed.push_back(*n->pSpan);
+    const long budget = 8L * static_cast<long>(trimmed.size()) + 1024;
+    if (!splitAtCrossings(true, budget)) {
+      m_lstOffset.RemoveAll();
+      for (const CSpan& s : trimmed) m_lstOffset.AddTail(s);
+      splitAtCrossings(false, -1);
     }
   }
   m_splitCounts.pieces = m_lstOffset.GetCount();

@@ -80,6 +80,7 @@ struct CCrossingSplit::Impl {
   void Reset(CLinkList& list) {
     const int count = list.GetCount();
     bFinished = false;
+    bCrowded = false;
     items.clear();
     parts.clear();
     rawBoxes.clear();
@@ -130,6 +131,13 @@ struct CCrossingSplit::Impl {
         if (BoxesWithin(box, sorted[j], kNearReach)) {
           pairs.push_back(order[i].id);
           pairs.push_back(order[j].id);
+        }
+        if (pairLimit >= 0 && pairs.size() > 2 * static_cast<size_t>(pairLimit) * static_cast<size_t>(n)) {
+          // Crowded beyond the limit: the walk is to be given up.
+          bCrowded = true;
+          pairs.clear();
+          i = n;
+          break;
         }
       }
     }
@@ -224,9 +232,9 @@ struct CCrossingSplit::Impl {
   }
 
   // False when a and b surely need no cut: every crossing of their line or
-  // circle lies off one of them or near the ends of both, which the exact
+  // circle lies off one of them or at their own join, which the exact
   // test would find too.
-  bool MayCut(const COffsetEngine& e, int b) const {
+  bool MayCut(const COffsetEngine& e, int b, bool bJoinsOnly) const {
     const CSpan& sa = *items[at].span;
     const CSpan& sb = *items[b].span;
     C3dPoint q[2];
@@ -241,7 +249,7 @@ struct CCrossingSplit::Impl {
     };
     for (int i = 0; i < n; ++i) {
       if (IsOff(q[i], sa, items[at].box) || IsOff(q[i], sb, items[b].box)) continue;
-      if (nearEnd(q[i], sa) && nearEnd(q[i], sb)) continue;
+      if (nearEnd(q[i], sa) && nearEnd(q[i], sb) && (!bJoinsOnly || AtJoin(e, q[i], sa, sb))) continue;
       return true;
     }
     return false;
@@ -344,6 +352,8 @@ struct CCrossingSplit::Impl {
   std::vector<int> pairs;
   std::vector<int> fill;
   size_t based = 0;                  // the items when the neighbours were found
+  long pairLimit = -1;               // neighbours per item allowed, none when negative
+  bool bCrowded = false;             // they were more
   bool bBusy = false;
   bool bFinished = true;             // the parts are in the list
   int at = -1;              // the item whose near items are walked
@@ -363,6 +373,7 @@ CCrossingSplit::CCrossingSplit(CLinkList& list) {
     m = &spare;
   }
   m->bBusy = true;
+  m->pairLimit = -1;
   m->Reset(list);
 }
 
@@ -378,7 +389,12 @@ int CCrossingSplit::Next(int item) const { return m->items[item].next; }
 const CSpan& CCrossingSplit::Span(int item) const { return *m->items[item].span; }
 void CCrossingSplit::Gather(int a) { m->Gather(a, -1.0); }
 int CCrossingSplit::NextNear() { return m->NextNear(); }
-bool CCrossingSplit::MayCut(const COffsetEngine& e, int b) const { return m->MayCut(e, b); }
+bool CCrossingSplit::MayCut(const COffsetEngine& e, int b, bool bJoinsOnly) const {
+  return m->MayCut(e, b, bJoinsOnly);
+}
+long CCrossingSplit::Count() const { return static_cast<long>(m->items.size()); }
+void CCrossingSplit::LimitNeighbours(long perItem) { m->pairLimit = perItem; }
+bool CCrossingSplit::IsCrowded() const { return m->bCrowded; }
 void CCrossingSplit::Cut(const COffsetEngine& e, int b, const C3dPoint& p1, const C3dPoint& p2) {
   m->Cut(e, b, p1, p2);
 }

@@ -38,9 +38,16 @@ inline bool Usable(const CSpan& s) {
 // A progress run that ends itself.
 using CProgress = CPassProgress;
 
+// Whether the crossing p of a and b is their own join: it lies near an end
+// of a that is one point with an end of b.
+bool AtJoin(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, const CSpan& b);
+
 // Where a and b cross away from the ends they share: false when they need
-// no cut; else the cut points p1 and p2 (p2 == p1 for a single cut).
-bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2);
+// no cut; else the cut points p1 and p2 (p2 == p1 for a single cut). A
+// crossing within the point tolerance of an end of both is no cut when it
+// is their own join (bJoinsOnly), or else wherever it lies.
+bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2,
+              bool bJoinsOnly);
 
 // Cuts s at p1 and p2 (one point when they are equal): s keeps the part up
 // to the first cut, the later parts that do not shrink to a point go to
@@ -76,7 +83,13 @@ class CCrossingSplit {
   // The next item near a in list order, −1 at the end.
   int NextNear();
   // False when the exact test (FindCuts) would find no cut of a and b.
-  bool MayCut(const COffsetEngine& e, int b) const;
+  bool MayCut(const COffsetEngine& e, int b, bool bJoinsOnly) const;
+  // The items made so far.
+  long Count() const;
+  // When the neighbours are found again among the parts, more than perItem
+  // per item on average mark the split as crowded.
+  void LimitNeighbours(long perItem);
+  bool IsCrowded() const;
   // Cuts a, then the item just met, at p1 and p2 (see CutSpan).
   void Cut(const COffsetEngine& e, int b, const C3dPoint& p1, const C3dPoint& p2);
   // Inserts the parts into the list after the spans they were cut from

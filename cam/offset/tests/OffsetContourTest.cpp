@@ -264,8 +264,8 @@ TEST_F(OffsetContourTest, RawOffsetIsSplitOnlyAtTrueCrossings) {
       {"lines meeting end to end", {CSpan(C3dPoint(0, 0), C3dPoint(10, 0)), CSpan(C3dPoint(10, 0), C3dPoint(10, 10))}, 2},
       {"line touching an arc", {halfCircle, CSpan(C3dPoint(-10, 5), C3dPoint(10, 5))}, 2},
       {"line through an arc twice", {halfCircle, CSpan(C3dPoint(-10, 4), C3dPoint(10, 4))}, 6},
-      {"crossing near both ends within the coincident distance",
-       {CSpan(C3dPoint(0, 0), C3dPoint(10, 0.001)), CSpan(C3dPoint(9.999, -5), C3dPoint(9.999, 0.002))}, 2},
+      {"lines meeting end to end within the coincident distance of the crossing",
+       {CSpan(C3dPoint(0, 0), C3dPoint(9.999, 0.001)), CSpan(C3dPoint(9.999, 0.001), C3dPoint(9.998, -5))}, 2},
   };
   for (const Case& c : cases) {
     COffsetEngine e;
@@ -276,6 +276,18 @@ TEST_F(OffsetContourTest, RawOffsetIsSplitOnlyAtTrueCrossings) {
     for (const CSpan* s : Spans(e.m_lstPasses)) after += s->GetLength();
     EXPECT_NEAR(after, before, 1e-9) << c.what;  // split, never shortened
   }
+  // Spans that cross within the coincident distance of ends that are not
+  // one point are cut there: each runs on past the crossing by a micrometre,
+  // and kept whole the overshoot may lie inside the clearance. The parts
+  // beyond the crossing, shorter than the coincident distance, are dropped
+  // and the two pieces meet exactly.
+  COffsetEngine e;
+  e.m_lstOffset.AddTail(CSpan(C3dPoint(0, 0), C3dPoint(10, 0.001)));
+  e.m_lstOffset.AddTail(CSpan(C3dPoint(9.999, -5), C3dPoint(9.999, 0.002)));
+  ASSERT_EQ(e.SplitAndSelect(1.0), 2);
+  const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
+  EXPECT_EQ(pieces[0]->m_ptEnd, pieces[1]->m_ptEnd);
+  EXPECT_NEAR(pieces[0]->m_ptEnd.x, 9.999, 1e-9);
 }
 
 TEST_F(OffsetContourTest, ValidatePieceRejectsPiecesNearOrAcrossTheContour) {

@@ -50,6 +50,12 @@ TEST_F(OffsetFineContourTest, OffsetsSplitLittleAndCloseExactly) {
       {"fillets, 3 mm", true, 2000, 3.0},
       {"fillets, 19 mm", true, 2000, 19.0},
       {"fillets, 39 mm", true, 2000, 39.0},
+      // At 10 000 spans the two sides of a swallowtail meet where the
+      // offsets of neighbouring concave fillets cross within micrometres of
+      // the ends of both pieces: such a crossing is a cut, else the pieces
+      // overshoot into the clearance and a join opens by 0.2 mm per wave.
+      {"fillets, 5 mm, crossings near both ends", true, 10000, 5.0},
+      {"fillets, 17 mm, crossings near both ends", true, 10000, 17.0},
       {"wavy, 3 mm", false, 20000, 3.0},
       {"wavy, 23 mm", false, 20000, 23.0},
       // At 100 000 spans the kinks between the lines and arcs are too
