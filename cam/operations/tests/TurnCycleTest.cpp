@@ -72,6 +72,7 @@ TEST_F(TurnCycleTest, RefusalsComeInOrderAndWriteNothing) {
   for (const Case& c : cases) {
     StartLathe(c.tool, c.toolDepth);
     mt.dblFeed = c.feed;
+    messages.Clear();
     g_AbortFlag = false;
     CNC_TurnCycle op = Op(c.start, c.end, c.type, 1, c.profile);
     op.m_strRawProfile = c.raw;
@@ -97,6 +98,7 @@ TEST_F(TurnCycleTest, CentreLineQuestion) {
     StartLathe();
     settings.word = c.option;
     doc.postedCommands.clear();
+    messages.Clear();
     messages.QueueAnswer(c.answer);
     g_AbortFlag = false;
     CNC_TurnCycle op = Op(C3dPoint(50, 40, 0), C3dPoint(10, 20, 0));
