@@ -97,6 +97,14 @@ TEST(Pattern, ListingXmlAndDxf) {
   ASSERT_EQ(vars.size(), 3u);
   EXPECT_EQ(vars[0], "NAME=H");
 
+  XmlDoc in("<Geometry><Pattern name=\"Q\" DEPTH=\"3\"/></Geometry>");
+  const CVelderPattern read(in.doc, in.First(), nullptr);
+  EXPECT_EQ(read.GetName(), "Q");
+  EXPECT_EQ(read.GetDepth(), 3.0);
+  EXPECT_EQ(read.GetKind(), 4);
+  EXPECT_EQ(read.GetWidth(), 5.08f);
+  EXPECT_EQ(read.GetColour(), -1);
+
   DxfCapture w;
   pattern->ExportDXF(&w.io);
   const auto groups = w.Groups();

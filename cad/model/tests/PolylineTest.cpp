@@ -12,6 +12,7 @@
 #include "CadTestSupport.h"
 #include "EntityTestSupport.h"
 #include "cadmodel/CadModelClasses.h"
+#include "cadmodel/PathAnimator.h"
 #include "cadmodel/VelderArc.h"
 #include "cadmodel/VelderLine.h"
 #include "cadmodel/VelderPolyline.h"
@@ -95,6 +96,65 @@ TEST(Polyline, SpansCarryTheAttributesAndToolpathsDrawThin) {
   EXPECT_EQ(copy->GetColour(), -1);
   EXPECT_EQ(Spans(static_cast<CVelderPolyline&>(*copy))[0]->GetColour(), -1);
   EXPECT_TRUE(static_cast<CVelderPolyline&>(*copy).IsToolpath());
+}
+
+TEST(Polyline, DrawsWithTheToolpathPenAndTheDatumMarker) {
+  Options options;
+  options.settings.SetOption(512, FALSE);
+  options.settings.SetOptionEx(512 | 8 | 8192, FALSE);
+  CVelderLayer layer = MakeLayer();
+  CVelderPolyline poly{C3dPoint(-100, -100)};
+  poly.SetAttributes(6.0, nullptr, &layer, -1);
+  {
+    RecordedView v;
+    poly.Draw(&v.view, nullptr, 0, 0, -1);
+    EXPECT_TRUE(v.Lines().empty()) << "nothing without spans";
+  }
+  const CVelderLine line(C3dPoint(0, 0), C3dPoint(100, 0));
+  poly.AddSpanCopy(&line, FALSE);
+  poly.SetToolpath();
+  const auto penWidths = [&] {
+    RecordedView v;
+    poly.Draw(&v.view, nullptr, 0, 0, -1);
+    std::vector<int> widths;
+    for (const auto& r : v.Lines()) widths.push_back(r.pen.lopnWidth);
+    return widths;
+  };
+  EXPECT_EQ(penWidths(), std::vector<int>{0}) << "a toolpath is drawn thin";
+  options.settings.SetOptionEx(512, TRUE);
+  EXPECT_EQ(penWidths(), std::vector<int>{6}) << "with the tool diameter";
+
+  // The NC reference point is marked on contours only.
+  const auto drawn = [&] {
+    RecordedView v;
+    poly.Draw(&v.view, nullptr, 0, 0, -1);
+    return v.dc.Records().size();
+  };
+  options.settings.SetOption(512, TRUE);
+  EXPECT_EQ(drawn(), 1u);
+  poly.SetProfile(FALSE);
+  EXPECT_GT(drawn(), 1u);
+}
+
+TEST(Polyline, AnimatesToolpathsOnly) {
+  CVelderLayer layer = MakeLayer();
+  auto poly = Lines({{C3dPoint(0, 0), C3dPoint(10, 0)}, {C3dPoint(10, 0), C3dPoint(10, 10)}});  // datum z 3
+  poly->SetName("T");
+  poly->SetSurfaceZ(5);
+  poly->SetDepth(2);
+  poly->SetAttributes(3.0, nullptr, &layer, -1);
+  CRecordingPathAnimator animator;
+  poly->AnimatePath(animator);
+  EXPECT_TRUE(animator.m_calls.empty()) << "a contour is not animated";
+  poly->SetToolpath();
+  poly->AnimatePath(animator);
+  ASSERT_GE(animator.m_calls.size(), 3u);
+  EXPECT_EQ(animator.m_calls.front().op, CRecordingPathAnimator::Op::showName);
+  EXPECT_EQ(animator.m_calls.front().text, "T");
+  EXPECT_EQ(animator.m_dClearance, 8.0);
+  EXPECT_EQ(animator.m_dDepth, 3.0);
+  EXPECT_EQ(animator.m_calls.back().op, CRecordingPathAnimator::Op::lineTo);
+  EXPECT_EQ(animator.m_calls.back().points[0].z, 8.0) << "back up to the top at the end";
 }
 
 TEST(Polyline, FullCircleSplitsAndReverses) {
