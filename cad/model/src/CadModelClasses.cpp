@@ -11,6 +11,7 @@
 #include "cadmodel/Viewport.h"
 
 void RegisterCadModelClasses() {
+  RegisterNcPathClasses();
   CRuntimeClass::Register({RUNTIME_CLASS(CVelderLayer), RUNTIME_CLASS(CVelderNull), RUNTIME_CLASS(CTextStyle),
                             RUNTIME_CLASS(CGrid), RUNTIME_CLASS(CViewport), RUNTIME_CLASS(CVelderLine),
                             RUNTIME_CLASS(CVelderArc), RUNTIME_CLASS(CVelderCircle), RUNTIME_CLASS(CVelderPoint)});

@@ -4,3 +4,5 @@
 #pragma once
 
 void RegisterCadModelClasses();
+// The polyline and the point pattern, which RegisterCadModelClasses calls.
+void RegisterNcPathClasses();
