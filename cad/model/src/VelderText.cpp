@@ -105,7 +105,7 @@ void ReportStrokeFontOnce(unsigned id, const char* fontName) {
   ErrorMessage(id, fontName ? fontName : "");
 }
 
-StrokeFontMessageHookFn InstallStrokeFontMessages() { return SetStrokeFontMessageHook(&ReportStrokeFontOnce); }
+StrokeFontMessageHook InstallStrokeFontMessages() { return SetStrokeFontMessageHook(&ReportStrokeFontOnce); }
 
 void ForgetStrokeFontMessages() {
   const std::lock_guard<std::mutex> lock(g_reportedLock);

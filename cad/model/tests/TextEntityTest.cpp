@@ -267,7 +267,7 @@ TEST_F(TextEntity, MissingStrokeFontIsReportedOnceAndTheTextStillDraws) {
   CHeadlessMessageService messages;
   CScopedMessageService scoped(messages);
   const StrokeFontFactory oldFactory = SetStrokeFontFactory([]() -> CViewStrokeFont* { return new MissingFont; });
-  const velder::StrokeFontMessageHookFn oldHook = velder::InstallStrokeFontMessages();
+  const StrokeFontMessageHook oldHook = velder::InstallStrokeFontMessages();
   velder::ForgetStrokeFontMessages();
 
   auto t = Make("AB", 7);

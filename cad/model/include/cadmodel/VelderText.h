@@ -32,6 +32,7 @@
 #include "core/CString.h"
 #include "core/CTime.h"
 #include "core/DeviceContext.h"
+#include "display/StrokeFont.h"
 #include "quadrel/C3dPoint.h"
 #include "quadrel/C3dRect.h"
 
@@ -40,8 +41,6 @@ class CVelderSettings;
 class IVelderDocument;
 
 namespace velder {
-
-using StrokeFontMessageHookFn = void (*)(unsigned id, const char* fontName);
 
 // The draw mode that measures the lines without painting them.
 inline constexpr int kDrawMeasure = 16;
@@ -58,7 +57,7 @@ CString FormatDrawingTime(const CTime& time, TimeForm form);
 // paint. InstallStrokeFontMessages puts it in place and returns the hook
 // installed before; ForgetStrokeFontMessages clears the names shown.
 void ReportStrokeFontOnce(unsigned id, const char* fontName);
-StrokeFontMessageHookFn InstallStrokeFontMessages();
+StrokeFontMessageHook InstallStrokeFontMessages();
 void ForgetStrokeFontMessages();
 
 // The context on which texts are measured where no window is at hand (the
