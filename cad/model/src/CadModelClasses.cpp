@@ -8,6 +8,7 @@
 #include "cadmodel/VelderLine.h"
 #include "cadmodel/VelderNull.h"
 #include "cadmodel/VelderPoint.h"
+#include "cadmodel/VelderText.h"
 #include "cadmodel/Viewport.h"
 
 void RegisterCadModelClasses() {
@@ -15,4 +16,5 @@ void RegisterCadModelClasses() {
   CRuntimeClass::Register({RUNTIME_CLASS(CVelderLayer), RUNTIME_CLASS(CVelderNull), RUNTIME_CLASS(CTextStyle),
                             RUNTIME_CLASS(CGrid), RUNTIME_CLASS(CViewport), RUNTIME_CLASS(CVelderLine),
                             RUNTIME_CLASS(CVelderArc), RUNTIME_CLASS(CVelderCircle), RUNTIME_CLASS(CVelderPoint)});
+  CRuntimeClass::Register({RUNTIME_CLASS(CVelderText)});
 }

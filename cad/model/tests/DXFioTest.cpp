@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "StubDocument.h"
 #include "cadmodel/ConvertName.h"
 #include "cadmodel/DXFio.h"
 #include "cadmodel/TextStyle.h"
@@ -17,43 +18,7 @@
 
 namespace {
 
-// Records the messages a reader leaves; everything else is inert.
-class MessageDoc : public IVelderDocument {
- public:
-  std::vector<std::pair<UINT, std::string>> messages;
-  void PostPendingMessage(UINT id, const char* text) override { messages.emplace_back(id, text); }
-
-  POSITION AddEntity(CVelderData*) override { return nullptr; }
-  void RemoveEntity(CVelderData*) override {}
-  int EndStep(int, int) override { return 0; }
-  unsigned int GetSetting(int) const override { return 0; }
-  void SetSetting(int, unsigned int) override {}
-  double GetValue(int) const override { return 0; }
-  void SetValue(int, double) override {}
-  CVelderLayer* GetCurrentLayer() const override { return nullptr; }
-  CVelderLayer* GetTemporaryLayer() override { return nullptr; }
-  CVelderLayer* FindLayer(const char*) const override { return nullptr; }
-  CVelderLayer* MergeLayer(const CVelderLayer*) override { return nullptr; }
-  CLineType* GetCurrentLineType() override { return nullptr; }
-  CLineType* GetLineType(int) const override { return nullptr; }
-  int GetLineTypeIndex(const CLineType*) const override { return -1; }
-  CLineType* MergeLineType(const CLineType*) override { return nullptr; }
-  CTextStyle* GetTextStyle(int) const override { return nullptr; }
-  CTextStyle* FindTextStyle(const char*) const override { return nullptr; }
-  CTextStyle* MergeTextStyle(const CTextStyle*) override { return nullptr; }
-  void AddViewport(CViewport*) override {}
-  int GetCurrentColour() const override { return -1; }
-  int GetUnits() const override { return 0; }
-  double GetScale() const override { return 1.0; }
-  C3dPoint GetUserOrigin() const override { return {}; }
-  void ClearDimensionTexts() override {}
-  int GetFileVersion() const override { return 0; }
-  BOOL StoreUserVariable(const char*, double) override { return FALSE; }
-  BOOL QueryUserVariable(const char*, double&) const override { return FALSE; }
-  BOOL GetUserCoordinateName(int, double, CString&) const override { return FALSE; }
-  void SetModifiedFlag(BOOL) override {}
-  void UpdateAllViews(int, CObject*) override {}
-};
+using MessageDoc = cadtest::CStubDocument;
 
 using Bytes = std::vector<BYTE>;
 

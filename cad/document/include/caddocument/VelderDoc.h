@@ -125,6 +125,7 @@ class CVelderDoc : public CObject, public IVelderDocument {
   C3dPoint GetRepeatPoint() const { return m_ptRepeatBase; }
   void ClearDimensionTexts() override;
   int GetFileVersion() const override { return m_nFileVersion; }
+  int64_t GetSaveStamp() const override { return m_timeModified.GetTime(); }
 
   // ---- Line types ---------------------------------------------------------------
   BOOL AddLineType(CLineType* lineType, BOOL atHead);

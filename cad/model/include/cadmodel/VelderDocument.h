@@ -67,6 +67,8 @@ class IVelderDocument {
   virtual void ClearDimensionTexts() = 0;
   // The version of the drawing file being read or last written.
   virtual int GetFileVersion() const = 0;
+  // The drawing's save time stamp (seconds since 1970 UTC; 0 for none).
+  virtual int64_t GetSaveStamp() const { return 0; }
 
   // ---- User variables and user co-ordinate names -----------------------------
   virtual BOOL StoreUserVariable(const char* name, double value) = 0;
