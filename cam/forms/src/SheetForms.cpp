@@ -12,6 +12,7 @@
 #include "forms/DialogHelpers.h"
 #include "forms/DigitiseForms.h"
 #include "forms/FieldExchange.h"
+#include "forms/MillingPages.h"
 #include "forms/NcForm.h"
 #include "forms/NumberFields.h"
 #include "forms/RecordedPages.h"
@@ -284,6 +285,7 @@ void RegisterCamForms() {
     camforms::RegisterCommandForms();
     camforms::RegisterSheetForms();
     RegisterDigitiseForms();
+    RegisterMillingSheetForms();
     RegisterNcTransformOpsMessages();
     RegisterNcOpsMessages();
     EnsureNumberFieldStrings();
