@@ -162,6 +162,8 @@ void RegisterMillingSheetForms() {
         "zero\"\n"
         "34447 \"Reset start span to zero and end span to maximum\"\n");
     millforms::RegisterAreaClearForms();
+    millforms::RegisterChamferForms();
+    millforms::RegisterGoroundForms();
     return true;
   }();
   (void)done;

@@ -1,6 +1,7 @@
-// The area clearance sheet run headless: the finishing rule, the contour
-// and island names, the pre-drill page following the style, the spins and
-// the pick buttons keeping what was typed.
+// The milling sheets run headless: area clearance (the finishing rule, the
+// contour and island names, the pre-drill page following the style, the
+// spins, the pick buttons keeping what was typed), the chamfer's and the
+// profile's contour, lead and options pages and the arc move dialog.
 #include <vector>
 
 #include "core/MessageService.h"
@@ -10,7 +11,10 @@
 #include "forms/ScriptedFormHost.h"
 #include "FormsTestSupport.h"
 #include "model/UnitFormat.h"
+#include "ncops/NcMotion.h"
 #include "operations/AreaClear.h"
+#include "operations/Chamfer.h"
+#include "operations/Goround.h"
 #include "testing/OperationTestDocument.h"
 
 namespace {
@@ -276,6 +280,260 @@ TEST_F(MillingForms, AreaClearEditEndToEnd) {
   EXPECT_EQ(op.Edit(&doc, pick, prompt, FALSE), NC_DIALOG_OK);
   EXPECT_EQ(op.m_bTraverseAtFeedPlane, 1);
   EXPECT_EQ(op.m_nSwathe, 55);
+}
+
+// ---- chamfer and profile ----------------------------------------------------------
+
+// A changed contour starts the partial machining afresh with its spans.
+TEST_F(MillingForms, ContourChangeResetsThePartialMachining) {
+  doc.AddContour("SIEDEM", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}, {7, 0, 0}});
+  CChamferSheetFields f;
+  f.contour = "KIESZEN";
+  f.startSpan = 2;
+  f.endSpan = 3;
+  f.startPos = 0.5;
+  f.endPos = 0.5;
+  f.startDist = 1;
+  Run(f, [](CScriptedUser& user) {
+    user.Type(1035, "siedem");
+    user.SelectTab(3);
+    CFormState& s = user.State();
+    EXPECT_EQ(s.GetItemText(1042), "1");
+    EXPECT_EQ(s.GetItemText(1054), "7");
+    user.PressOK();
+  });
+  EXPECT_EQ(f.contour, "siedem");
+  EXPECT_EQ(f.startSpan, 1);
+  EXPECT_EQ(f.endSpan, 7);
+  EXPECT_EQ(f.startPos, 0.0);
+  EXPECT_EQ(f.endPos, 1.0);
+  EXPECT_EQ(f.startDist, 0.0);
+}
+
+TEST_F(MillingForms, ContourPageRefusesAListWithoutContours) {
+  CGoroundSheetFields f;
+  f.contour = "KIESZEN";
+  Run(f, [&](CScriptedUser& user) {
+    user.Type(1035, "BRAK");
+    user.SelectTab(1);
+    EXPECT_EQ(user.Sheet()->GetActivePage()->nDialogId, 235u);
+    EXPECT_EQ(messages.Ids().back(), IDS_CONTOUR_NAME);
+    messages.Clear();
+    user.Type(1035, "BRAK,WYSPA1");  // one found: the page may be left, the other is named
+    user.SelectTab(1);
+    EXPECT_EQ(user.Sheet()->GetActivePage()->nDialogId, 242u);
+    EXPECT_EQ(messages.Calls().at(0).text, "Either \"BRAK\" does not exist, or it is not a valid Contour name");
+  });
+}
+
+TEST_F(MillingForms, PartialMachiningSavesAndSpins) {
+  struct Case {
+    const char *startPos, *startDist, *endPos, *endDist;
+    UINT message;  // 0: saved
+    int focus;
+  };
+  const Case cases[] = {
+      {"0", "-1", "1", "0", IDS_NUMBER_AT_LEAST, 1056},
+      {"0", "0", "1", "2", IDS_NUMBER_AT_MOST, 1057},
+      {"0.25", "-1", "0.75", "2", 0, 0},
+      {"1.5", "0", "1", "0", AFX_IDP_PARSE_REAL_RANGE, 1053},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.startPos << " " << c.startDist << " " << c.endPos << " " << c.endDist);
+    messages.Clear();
+    CChamferSheetFields f;
+    f.contour = "KIESZEN";
+    Run(f, [&](CScriptedUser& user) {
+      user.SelectTab(3);
+      user.Type(1053, c.startPos);
+      user.Type(1056, c.startDist);
+      user.Type(1055, c.endPos);
+      user.Type(1057, c.endDist);
+      user.PressOK();
+      EXPECT_EQ(user.Sheet()->IsEnded(), c.message == 0);
+      if (c.message == 0) return;
+      ASSERT_EQ(messages.Ids(), std::vector<UINT>({c.message}));
+      EXPECT_EQ(user.State().GetFocusItem(), c.focus);
+      if (c.message != AFX_IDP_PARSE_REAL_RANGE) {
+        EXPECT_EQ(messages.Calls()[0].text.Right(3), "0.0");
+      }
+    });
+  }
+
+  // Positions move by quarters within 0..1.
+  const struct {
+    const char* text;
+    int delta;
+    const char* result;
+  } spins[] = {{"0.60", -1, "0.75"}, {"0.60", 1, "0.25"}, {"1.00", -1, "1.00"}, {"0", 1, "0.00"}};
+  CGoroundSheetFields f;
+  f.contour = "KIESZEN";
+  Run(f, [&](CScriptedUser& user) {
+    user.SelectTab(4);
+    CFormState& s = user.State();
+    for (const auto& spin : spins) {
+      s.SetItemText(1055, spin.text);
+      user.Spin(1096, spin.delta);
+      EXPECT_EQ(s.GetItemText(1055), spin.result) << spin.text << " " << spin.delta;
+    }
+  });
+}
+
+TEST_F(MillingForms, PartialMachiningResetAndSeveralContours) {
+  CChamferSheetFields f;
+  f.contour = "KIESZEN";
+  f.startSpan = 2;
+  Run(f, [&](CScriptedUser& user) {
+    user.SelectTab(3);
+    CFormState& s = user.State();
+    messages.QueueAnswer(IDNO);
+    user.Click(1008);
+    EXPECT_EQ(messages.Ids(), std::vector<UINT>({IDS_RESET_SPANS}));
+    EXPECT_EQ(s.GetItemText(1042), "2");
+    messages.QueueAnswer(IDYES);
+    user.Click(1008);
+    EXPECT_EQ(s.GetItemText(1042), "1");
+    EXPECT_EQ(s.GetItemText(1054), "4");  // KIESZEN has four spans
+    user.PressOK();
+  });
+  EXPECT_EQ(f.endSpan, 4);
+
+  // Several contours: no partial machining, no same-group box, but joining.
+  f.contour = "KIESZEN, WYSPA1";
+  f.sameGroup = 1;
+  Run(f, [](CScriptedUser& user) {
+    user.SelectTab(3);
+    CFormState& s = user.State();
+    for (int id : {1042, 1053, 1054, 1055, 1056, 1057}) EXPECT_FALSE(s.IsItemEnabled(id)) << id;
+    EXPECT_FALSE(s.IsItemEnabled(1029));
+    EXPECT_TRUE(s.IsItemEnabled(1032));
+    EXPECT_EQ(s.GetItemCheck(1029), 0);
+    user.PressOK();
+  });
+  EXPECT_EQ(f.sameGroup, 0);
+}
+
+class ApproachSetting : public IOperationSettings {
+ public:
+  int GetApproach() const override { return 4; }
+};
+
+TEST_F(MillingForms, LeadInRules) {
+  CGoroundSheetFields f;
+  f.contour = "KIESZEN";
+  f.leadInDist = 0;  // no distance: opens without a lead-in
+  f.leadInType = 3;
+  f.rampMode = 3;
+  f.leadInWidth = 1;
+  Run(f, [](CScriptedUser& user) {
+    user.SelectTab(2);
+    CFormState& s = user.State();
+    EXPECT_EQ(s.GetItemCheck(1024), 0);
+    EXPECT_EQ(s.GetItemImage(1001), 139u);
+    user.Click(1024);  // the "Approach" default: an arc
+    EXPECT_EQ(s.GetItemCheck(1085), 1);
+    EXPECT_EQ(s.GetItemImage(1001), 138u);
+    EXPECT_FALSE(s.IsItemEnabled(1053));
+    EXPECT_FALSE(s.IsItemEnabled(1054));
+    user.Click(1087);  // perpendicular: width and radius are its own
+    EXPECT_TRUE(s.IsItemEnabled(1053));
+    EXPECT_TRUE(s.IsItemEnabled(1055));
+    user.Click(1083);  // Z moves after: no ramp, and the lead-in box is fixed
+    EXPECT_EQ(s.GetItemCheck(1027), 0);
+    EXPECT_FALSE(s.IsItemEnabled(1024));
+    for (int id : {1088, 1089, 1090, 1076, 1077}) EXPECT_FALSE(s.IsItemEnabled(id)) << id;
+    user.Click(1027);
+    EXPECT_EQ(s.GetItemCheck(1027), 0);
+    user.PressOK();
+  });
+  EXPECT_EQ(f.leadInType, 4);
+  EXPECT_EQ(f.leadInZAfter, 1);
+  EXPECT_EQ(f.rampMode, 0);
+
+  ApproachSetting approach;
+  IOperationSettings* previous = SetOperationSettings(&approach);
+  CGoroundSheetFields out;
+  out.contour = "KIESZEN";
+  Run(out, [](CScriptedUser& user) {
+    user.SelectTab(3);
+    user.Click(1024);
+    EXPECT_EQ(user.State().GetItemCheck(1087), 1);
+    EXPECT_EQ(user.State().GetItemImage(1001), 169u);
+    user.PressOK();
+  });
+  SetOperationSettings(previous);
+  EXPECT_EQ(out.leadOutType, 4);
+}
+
+TEST_F(MillingForms, ZAxisPageChecks) {
+  struct Case {
+    int style;
+    const char *taper, *tolerance, *profile;
+    UINT message;
+  };
+  const Case cases[] = {
+      {2, "0", "0.01", "", IDS_NUMBER_ABOVE},
+      {2, "90", "0.01", "", IDS_NUMBER_RANGE},
+      {3, "0", "0.01", "", IDS_PROFILE_NAME},
+      {3, "0", "0", "PROFIL", IDS_PROFILE_TOLERANCE},
+      {3, "0", "30", "PROFIL", IDS_NUMBER_RANGE},
+      {3, "0", "0.01", "PROFIL", 0},
+  };
+  doc.AddContour("PROFIL", {{0, 0, 0}, {1, 0, -1}}).m_nType = CGeometry::kProfile;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.style << " " << c.taper << " " << c.profile);
+    messages.Clear();
+    CGoroundSheetFields f;
+    f.contour = "KIESZEN";
+    f.profileMode = c.style;
+    f.profile = "NIEZNANY";
+    Run(f, [&](CScriptedUser& user) {
+      user.SelectTab(5);
+      CFormState& s = user.State();
+      EXPECT_EQ(s.GetItemText(1035), "");  // an unknown stored profile leaves the combo empty
+      user.Type(1053, c.taper);
+      user.Type(1042, c.tolerance);
+      const int index = c.profile[0] == 'P' ? 0 : -1;
+      if (index >= 0) user.Choose(1035, index);
+      user.PressOK();
+      EXPECT_EQ(user.Sheet()->IsEnded(), c.message == 0);
+      if (c.message) {
+        EXPECT_EQ(messages.Ids(), std::vector<UINT>({c.message}));
+      }
+    });
+  }
+}
+
+TEST_F(MillingForms, ArcMoveOkWaitsForAChange) {
+  CGoCircFields f;
+  f.nDirection = 2;
+  EXPECT_EQ(Run(f, [](CScriptedUser& user) {
+              CFormState& s = user.State();
+              EXPECT_FALSE(s.IsItemEnabled(IDOK));
+              EXPECT_EQ(s.GetItemCheck(1083), 1);
+              user.Focus(1042);
+              user.Leave();
+              EXPECT_FALSE(s.IsItemEnabled(IDOK));
+              user.Type(1053, "5");
+              user.Leave();
+              EXPECT_TRUE(s.IsItemEnabled(IDOK));
+              user.Click(1075);
+              user.Click(IDOK);
+            }),
+            IDOK);
+  EXPECT_EQ(f.x, 5.0);
+  EXPECT_EQ(f.nDirection, 1);
+
+  CGoCircFields picked;
+  picked.bPickPresent = TRUE;
+  EXPECT_EQ(Run(picked, [](CScriptedUser& user) {
+              EXPECT_TRUE(user.State().IsItemEnabled(IDOK));
+              user.Type(1042, "7");
+              user.Click(1008);
+            }),
+            NC_PICK_END);
+  EXPECT_EQ(picked.nPickCode, 0x10010);
+  EXPECT_EQ(picked.dRadius, 7.0);
 }
 
 }  // namespace
