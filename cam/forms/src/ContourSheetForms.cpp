@@ -675,8 +675,8 @@ DlgTemplate LeadPage(bool in) {
        Control(DlgItemKind::Button, 1001, "", 250, 10, 200, 150, BS_OWNERDRAW)});
   if (in) {
     for (const DlgItemTemplate& item :
-         {Box(1027, "Zagłębianie skośne przy zniżaniu", 250, 170, 210), Option(1088, "Wierszowanie", 250, 194, 100, true),
-          Option(1089, "Kąt", 350, 194, 100), Option(1090, "Approach move(s)", 250, 218, 200),
+         {Box(1027, "Zagłębianie skośne przy zniżaniu", 250, 170, 210), Option(1088, "Wierszowanie", 250, 194, 126, true),
+          Option(1089, "Kąt", 384, 194, 76), Option(1090, "Approach move(s)", 250, 218, 200),
           Option(1076, "(+) 1-szy segment", 250, 242, 200), Option(1077, "(+) Cały kontur", 250, 266, 200),
           Text("Kąt zagłębiania skośnego", 14, 292, 200), Field(1055, 250, 292)}) {
       t.items.push_back(item);
