@@ -82,6 +82,8 @@ BOOL CFormPage::OnKillActive() { return m_pForm->OnKillActive(); }
 
 void CFormPage::OnOK() { m_pForm->OnPageOK(); }
 
+BOOL CFormPage::OnApply() { return m_pForm->OnApply() && CPropertyPage::OnApply(); }
+
 BOOL CFormPage::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
   // OK and Cancel are the sheet's.
@@ -97,6 +99,7 @@ int RunFormSheet(CNcDocument* pDoc, CNcDialogFields& fields, const CNcSheetInfo&
     pages.push_back(std::make_unique<CFormPage>(id, fields, pDoc));
     if (!pages.back()->GetForm()) return -1;
     sheet.AddPage(pages.back().get());
+    if (info.pageShown && !info.pageShown(fields, id)) sheet.RemovePage(pages.back().get());
   }
   sheet.ClearPageHelp();
   sheet.ChooseTabLayout();

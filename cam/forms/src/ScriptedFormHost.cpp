@@ -146,6 +146,7 @@ BOOL CScriptedSheet::Create(const CNcSheetInfo& info, CNcDialogFields& fields, C
     if (!page->form) return FALSE;
     page->form->SetSheet(this);
     RecordPage(page.get());
+    if (info.pageShown && !info.pageShown(fields, id)) HideRecordedPage(page.get());
     m_owned.push_back(std::move(page));
   }
   return TRUE;
@@ -211,6 +212,12 @@ void CScriptedSheet::EraseTab(CScriptedPage* pPage) {
 void CScriptedSheet::PressOK() {
   if (m_bEnded) return;
   if (m_pActive && !m_pActive->form->OnKillActive()) return;
+  for (CScriptedPage* page : m_made) {
+    if (page->form->OnApply()) continue;
+    const auto tab = std::find(m_tabs.begin(), m_tabs.end(), page);
+    if (tab != m_tabs.end() && page != m_pActive && BringUp(page)) m_pActive = page;
+    return;
+  }
   for (CScriptedPage* page : m_made) page->form->OnPageOK();
   EndSheet(IDOK);
 }

@@ -13,6 +13,7 @@
 #include "forms/DigitiseForms.h"
 #include "forms/FieldExchange.h"
 #include "forms/JobForms.h"
+#include "forms/MillingPages.h"
 #include "forms/NcForm.h"
 #include "forms/NumberFields.h"
 #include "forms/RecordedPages.h"
@@ -286,6 +287,7 @@ void RegisterCamForms() {
     camforms::RegisterSheetForms();
     RegisterDigitiseForms();
     RegisterJobForms();
+    RegisterMillingSheetForms();
     RegisterNcTransformOpsMessages();
     RegisterNcOpsMessages();
     EnsureNumberFieldStrings();

@@ -47,6 +47,7 @@ class CFormPage : public CPropertyPage, public CNcSheetLink {
   BOOL OnSetActive() override;
   BOOL OnKillActive() override;
   void OnOK() override;
+  BOOL OnApply() override;
 
  protected:
   BOOL OnInitDialog() override;

@@ -59,6 +59,9 @@ class CNcForm {
   // Being left, or the sheet's OK: reads and checks the fields; FALSE
   // keeps the page up.
   virtual BOOL OnKillActive() { return UpdateData(TRUE); }
+  // The sheet's OK, after the active page was left and before any page
+  // gets OnPageOK: FALSE keeps the sheet open with this page up.
+  virtual BOOL OnApply() { return TRUE; }
   // The sheet closes with OK, after the active page was left.
   virtual void OnPageOK() {}
   void SetSheet(CNcSheetLink* pSheet) { m_pSheet = pSheet; }
@@ -106,6 +109,9 @@ std::unique_ptr<CNcForm> CreateNcForm(UINT nDialogId, CDialogItems& items, CNcDi
 struct CNcSheetInfo {
   UINT nCaption = 0;
   std::vector<UINT> pages;
+  // When set, a page it answers false for is hidden before the sheet opens
+  // (it keeps its recorded index and may be shown later).
+  std::function<bool(const CNcDialogFields&, UINT nPage)> pageShown = nullptr;
 };
 void RegisterNcSheet(UINT nDialogId, CNcSheetInfo info);
 // Null when no sheet is registered under the id.
