@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -420,6 +421,36 @@ TEST_F(EngraveTest, WorkGroupOriginGoesOutBeforeTheEngravingRecord) {
   const std::vector<std::string> keywords = Keywords();
   ASSERT_GE(keywords.size(), 2u);
   EXPECT_EQ(keywords.back(), "ENGRAVE");
+  EXPECT_TRUE(CheckClList(mt.clList).empty());
+}
+
+TEST_F(EngraveTest, RunHandsTheTextToTheEngraverAfterItsMarker) {
+  namespace fs = std::filesystem;
+  const fs::path dataDir = fs::temp_directory_path() / ("engrave-" + std::to_string(::getpid()));
+  fs::create_directories(dataDir / "Fonts");
+  fs::copy_file(fs::path(TESSALY_SHIPPED_FONTS) / "futural.strk", dataDir / "Fonts" / "futural.strk",
+                fs::copy_options::overwrite_existing);
+  ::setenv("TESSALY_DATA_DIR", dataDir.c_str(), 1);
+  StartMill(TOOL_EndMill, 1.0);
+  CNC_EngraveEx op = Ready();
+  op.m_bTrueType = 0;
+  op.m_strFont = "futural.strk";
+  op.m_dHeight = 5.0;
+  op.m_strText = " I ";
+  op.Execute(&doc);
+  ::unsetenv("TESSALY_DATA_DIR");
+  fs::remove_all(dataDir);
+  EXPECT_TRUE(messages.Ids().empty());
+  EXPECT_FALSE(g_AbortFlag);
+  const std::vector<std::string> keywords = Keywords();
+  ASSERT_FALSE(keywords.empty());
+  EXPECT_EQ(keywords.front(), "ENGRAVE");
+  EXPECT_EQ(EngraveTexts(), std::vector<std::string>{"I"});
+  // The glyph is cut: feed moves down to the depth below the surface.
+  double lowest = 1e9;
+  for (CCLdata* record : mt.clList)
+    if (const auto* go = dynamic_cast<const CCL_Goto*>(record); go && !go->m_bRapid) lowest = std::min(lowest, go->m_ptEnd.z);
+  EXPECT_NEAR(lowest, -0.2, 1e-9);
   EXPECT_TRUE(CheckClList(mt.clList).empty());
 }
 

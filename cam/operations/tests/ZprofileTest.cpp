@@ -242,6 +242,22 @@ TEST_F(ZprofileTest, PointsBelowALevelAreFlattenedKeepingTheEndsOfEachRun) {
   EXPECT_TRUE(CheckClList(mt.clList).empty());
 }
 
+TEST_F(ZprofileTest, ReversedSlotStartsAtTheProfilesLastPointThroughTheWorkTransform) {
+  StartMill();
+  *g_WorkTransform = CAffine(100.0, 0.0);
+  CNC_Zprofile op = Op<CNC_Zprofile>();
+  op.m_bReverse = 1;
+  op.m_dSlotAngle = 90.0;
+  op.MachineSlot({{0, 0, 0}, {5, -1, 0}, {10, 0, 0}});
+  const std::vector<C3dPoint> feeds = FeedMoves();
+  ASSERT_EQ(feeds.size(), 3u);
+  EXPECT_NEAR(feeds[0].x, 100.0, 1e-9);
+  EXPECT_NEAR(feeds[0].y, 10.0, 1e-9);
+  EXPECT_NEAR(feeds[1].z, -1.0, 1e-9);
+  EXPECT_NEAR(feeds[2].y, 0.0, 1e-9);
+  EXPECT_TRUE(CheckClList(mt.clList).empty());
+}
+
 TEST_F(ZprofileTest, RuledSurfaceAlternatesWithoutRetractsOrRisesBetweenSlots) {
   const Points profile = {{0, 0, 0}, {5, -1, 0}, {10, 0, 0}};
   for (int alternate : {1, 0}) {
@@ -295,6 +311,24 @@ TEST_F(ZprofileTest, RevolutionStepsThroughTheRangeTheUserAsked) {
     // The middle pass runs backwards.
     EXPECT_NEAR(feeds[3].x, 10.0, 1e-9);
     EXPECT_EQ(RisesToClear(), 0);
+  }
+}
+
+TEST_F(ZprofileTest, SlotProfileKeepsTheToolCentreARadiusFromBothFlanks) {
+  // A groove: flanks down to a floor from 10 to 20, 4 deep. Along the slot
+  // both sides of a flat 6 mm end mill meet the profile, so its centre runs
+  // the floor from 13 to 17 only.
+  doc.AddContour("P", {C3dPoint(0, 0, 0), C3dPoint(10, -4, 0), C3dPoint(20, -4, 0), C3dPoint(30, 0, 0)}).m_nType =
+      CGeometry::kProfile;
+  StartMill(TOOL_EndMill, 6.0, 30.0);
+  CNC_Zprofile op = Op<CNC_Zprofile>();
+  Points points;
+  ASSERT_TRUE(op.LoadProfile(&doc, "P", 1, 0, 0, points));
+  const C3dPoint expected[] = {{3, 0, 0}, {13, -4, 0}, {17, -4, 0}, {27, 0, 0}};
+  ASSERT_EQ(points.size(), std::size(expected));
+  for (size_t i = 0; i < points.size(); ++i) {
+    EXPECT_NEAR(points[i].x, expected[i].x, 1e-9) << i;
+    EXPECT_NEAR(points[i].y, expected[i].y, 1e-9) << i;
   }
 }
 
