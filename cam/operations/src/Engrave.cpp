@@ -133,9 +133,13 @@ void CNC_Engrave::Serialize(CArchive& ar) {
        << m_dFeedChangePlane << m_dWorkSurface << m_dDepth << m_dHeight << m_dAngle << m_strText << m_strFont;
     return;
   }
-  ar >> m_bOnArc >> m_bItalic >> m_bMirror >> m_nJustify >> m_dX >> m_dY >> m_dArcDiameter >> m_dStartAngle >>
-      m_dFeedChangePlane >> m_dWorkSurface >> m_dDepth >> m_dHeight >> m_dAngle >> m_strText >> m_strFont;
-  m_nJustify = ReduceJustify(m_nJustify);
+  // Read into a copy: a damaged record leaves the operation as it was.
+  CNC_Engrave r(*this);
+  ar >> r.m_bOnArc >> r.m_bItalic >> r.m_bMirror >> r.m_nJustify >> r.m_dX >> r.m_dY >> r.m_dArcDiameter >>
+      r.m_dStartAngle >> r.m_dFeedChangePlane >> r.m_dWorkSurface >> r.m_dDepth >> r.m_dHeight >> r.m_dAngle >>
+      r.m_strText >> r.m_strFont;
+  r.m_nJustify = ReduceJustify(r.m_nJustify);
+  CNC_Engrave::operator=(r);
 }
 
 // ---------------------------------------------------------------------------
@@ -213,13 +217,15 @@ void CNC_EngraveEx::Serialize(CArchive& ar) {
     CNC_Engrave::Serialize(ar);
     return;
   }
+  CNC_EngraveEx r(static_cast<const CNC_EngraveEx&>(*this));
   uint32_t skipped = 0, flags = 0;
-  ar >> m_dWidth >> m_nSide >> skipped >> flags >> m_strContour;
-  UnpackOptionBits(*this, std::span<const OptionBit<X>>(kFlagBits), flags);
-  m_nCharSet = static_cast<BYTE>(flags >> 24);
-  m_nLineSpacing = 120;
-  if (flags & kLineSpacingFollows) ar >> m_nLineSpacing;
-  CNC_Engrave::Serialize(ar);
+  ar >> r.m_dWidth >> r.m_nSide >> skipped >> flags >> r.m_strContour;
+  UnpackOptionBits(r, std::span<const OptionBit<X>>(kFlagBits), flags);
+  r.m_nCharSet = static_cast<BYTE>(flags >> 24);
+  r.m_nLineSpacing = 120;
+  if (flags & kLineSpacingFollows) ar >> r.m_nLineSpacing;
+  r.CNC_Engrave::Serialize(ar);
+  CNC_EngraveEx::operator=(r);
 }
 
 // ---------------------------------------------------------------------------
@@ -467,21 +473,22 @@ void CNC_EngraveExW::Serialize(CArchive& ar) {
   }
   uint32_t count = 0;
   ar >> count;
+  // Read unit by unit: a damaged count runs into the end of the archive
+  // before it can ask for an outsized block. The text is replaced only
+  // once the whole record has been read.
+  std::u16string text;
+  for (uint32_t i = 0; i < count; ++i) {
+    WORD unit = 0;
+    ar >> unit;
+    text.push_back(static_cast<char16_t>(unit));
+  }
+  CNC_EngraveEx::Serialize(ar);
   ClearText();
   if (count != 0) {
-    // Read unit by unit: a damaged count runs into the end of the archive
-    // before it can ask for an outsized block.
-    std::u16string text;
-    for (uint32_t i = 0; i < count; ++i) {
-      WORD unit = 0;
-      ar >> unit;
-      text.push_back(static_cast<char16_t>(unit));
-    }
     m_pszText = new char16_t[count + 1];
     std::copy(text.begin(), text.end(), m_pszText);
     m_pszText[count] = 0;
   }
-  CNC_EngraveEx::Serialize(ar);
 }
 
 void CNC_EngraveExW::FillRecord(ENGRAVETEXTDATA& r, uint32_t owner) const {

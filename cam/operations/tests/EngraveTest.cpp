@@ -228,6 +228,14 @@ TEST_F(EngraveTest, WideRecordCountsItsUnitsAndZeroMeansNoText) {
   LoadRecord(back, empty);
   EXPECT_EQ(back.m_pszText, nullptr);
 
+  // A record cut short leaves the operation as it was.
+  ASSERT_TRUE(back.SetText(u"kept"));
+  back.m_dDepth = 7.0;
+  std::vector<unsigned char> cut(bytes.begin(), bytes.end() - 6);
+  EXPECT_ANY_THROW(LoadRecord(back, cut));
+  EXPECT_EQ(std::u16string(back.m_pszText), u"kept");
+  EXPECT_EQ(back.m_dDepth, 7.0);
+
   // A copy owns its own text.
   ASSERT_TRUE(op.SetText(u"abc"));
   std::unique_ptr<CNC_Data> copy(op.Clone());
