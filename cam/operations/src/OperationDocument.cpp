@@ -152,9 +152,10 @@ const RefusalRow kRefusals[] = {
      [](const CMachineTool&, const COperationCheckValues& v) { return v.feedPlane < 0.0; }},
     {IDS_OPS_WORK_SURFACE, true,
      [](const CMachineTool& mt, const COperationCheckValues& v) { return !(mt.dblClearPlane > v.workSurface); }},
-    {IDS_OPS_FEED_ZERO, false, [](const CMachineTool& mt, const COperationCheckValues&) { return !(mt.dblFeed > 0.0); }},
+    {IDS_OPS_FEED_ZERO, false,
+     [](const CMachineTool& mt, const COperationCheckValues& v) { return v.checkFeeds && !(mt.dblFeed > 0.0); }},
     {IDS_OPS_ZFEED_ZERO, false,
-     [](const CMachineTool& mt, const COperationCheckValues&) { return !(mt.dblPlungeFeed > 0.0); }},
+     [](const CMachineTool& mt, const COperationCheckValues& v) { return v.checkFeeds && !(mt.dblPlungeFeed > 0.0); }},
     {IDS_OPS_TAPER_ANGLE, false,
      [](const CMachineTool&, const COperationCheckValues& v) {
        return v.taperMode != 0 && !(v.taperAngle > 0.0 && v.taperAngle < 89.999);

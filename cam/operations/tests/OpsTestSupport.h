@@ -48,6 +48,18 @@ inline void LoadRecord(CObject& op, const std::vector<unsigned char>& bytes, CNc
   op.Serialize(ar);
 }
 
+// Installs operation settings for a scope.
+class CScopedOperationSettings {
+ public:
+  explicit CScopedOperationSettings(IOperationSettings& settings) : m_previous(SetOperationSettings(&settings)) {}
+  ~CScopedOperationSettings() { SetOperationSettings(m_previous); }
+  CScopedOperationSettings(const CScopedOperationSettings&) = delete;
+  CScopedOperationSettings& operator=(const CScopedOperationSettings&) = delete;
+
+ private:
+  IOperationSettings* m_previous;
+};
+
 class OpsTest : public MachineTest {
  protected:
   OpsTest() {

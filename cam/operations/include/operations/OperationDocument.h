@@ -179,6 +179,7 @@ struct COperationCheckValues {
   double workSurface = 0.0;
   int taperMode = 0;               // non-zero: the taper angle is checked
   double taperAngle = 0.0;
+  bool checkFeeds = true;          // false: the two feed checks are skipped
 };
 
 // Runs the checks in their order (tool type, tool diameter, feed-change
