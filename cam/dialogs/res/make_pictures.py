@@ -10,6 +10,7 @@ the PNG files it writes; the build compiles them in (qt_add_resources).
 
     python3 make_pictures.py
 """
+import math
 import os
 import struct
 import zlib
@@ -85,7 +86,107 @@ def icon_349():
     return rows
 
 
+class Canvas:
+    """A picture drawn with lines and arcs, one character a pixel."""
+
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.rows = [["."] * width for _ in range(height)]
+
+    def dot(self, x, y, colour, size=1):
+        for dx in range(size):
+            for dy in range(size):
+                px, py = int(round(x)) + dx, int(round(y)) + dy
+                if 0 <= px < self.width and 0 <= py < self.height:
+                    self.rows[py][px] = colour
+
+    def line(self, x0, y0, x1, y1, colour, size=1):
+        steps = int(max(abs(x1 - x0), abs(y1 - y0))) * 2 + 1
+        for i in range(steps + 1):
+            t = i / steps
+            self.dot(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, colour, size)
+
+    def arc(self, cx, cy, r, a0, a1, colour, size=1):
+        steps = int(abs(a1 - a0) * r / 20) + 8
+        for i in range(steps + 1):
+            a = math.radians(a0 + (a1 - a0) * i / steps)
+            self.dot(cx + r * math.cos(a), cy - r * math.sin(a), colour, size)
+
+    def arrow(self, x, y, dx, dy, colour):
+        """A head at (x, y) pointing along (dx, dy)."""
+        length = math.hypot(dx, dy)
+        ux, uy = dx / length, dy / length
+        for side in (1, -1):
+            self.line(x, y, x - 9 * ux + side * 5 * uy, y - 9 * uy - side * 5 * ux, colour, 2)
+
+    def picture(self):
+        return ["".join(row) for row in self.rows]
+
+
+# The lead pictures: the part's wall along the bottom with its material
+# hatched below, the tool's path along the wall (blue) and the lead that
+# joins it (red). Kinds: 0 none, 1 normal (a slanted line), 2 arc,
+# 3 parallel (in line with the path), 4 perpendicular (a straight move
+# towards the wall and an arc of the given radius onto it).
+WALL_Y = 110
+PATH_Y = 96
+
+
+def lead_picture(kind, leaving):
+    c = Canvas(198, 148)
+    for x in range(0, 198, 8):
+        c.line(x, WALL_Y + 2, x - 30, 148, "g")
+    c.line(0, WALL_Y, 197, WALL_Y, "k", 2)
+    # The path runs left to right; a lead-in joins it at x = 80, a lead-out
+    # leaves it there (the picture mirrored).
+    join = 80 if not leaving else 118
+    sign = 1 if not leaving else -1
+    if not leaving:
+        c.line(join, PATH_Y, 190, PATH_Y, "b", 2)
+        c.arrow(190, PATH_Y, 1, 0, "b")
+    else:
+        c.line(8, PATH_Y, join, PATH_Y, "b", 2)
+    start = None
+    if kind == 0:
+        start = (join, PATH_Y)
+    elif kind == 1:
+        start = (join - sign * 50, PATH_Y - 50)
+        c.line(start[0], start[1], join, PATH_Y, "r", 2)
+    elif kind == 3:
+        start = (join - sign * 60, PATH_Y)
+        c.line(start[0], start[1], join, PATH_Y, "r", 2)
+    else:
+        # A quarter arc onto the path, after a straight move down to it for
+        # the perpendicular kind.
+        r = 40 if kind == 2 else 24
+        cx, cy = join, PATH_Y - r
+        side = -sign
+        c.arc(cx, cy, r, 180 if not leaving else 270, 270 if not leaving else 360, "r", 2)
+        start = (cx + side * r, cy if kind == 2 else 20)
+        if kind == 4:
+            c.line(cx + side * r, 20, cx + side * r, cy, "r", 2)
+    # The tool: a circle where the move begins (lead-in) or ends (lead-out).
+    c.arc(start[0], start[1], 7, 0, 360, "k", 1)
+    if leaving and kind != 0:
+        tangent = (0, -1) if kind in (2, 4) else (start[0] - join, start[1] - PATH_Y)
+        c.arrow(start[0], start[1], tangent[0], tangent[1], "r")
+    return c.picture()
+
+
+def lead_in(kind):
+    return lambda: lead_picture(kind, False)
+
+
+def lead_out(kind):
+    return lambda: lead_picture(kind, True)
+
+
 PICTURES = {143: ("pick", pick_143), 349: ("question", icon_349)}
+# Lead-in pictures by kind 0..4, then lead-out pictures by kind.
+for _kind, _number in enumerate((139, 140, 138, 141, 142)):
+    PICTURES[_number] = ("leadin", lead_in(_kind))
+for _kind, _number in enumerate((166, 167, 165, 168, 169)):
+    PICTURES[_number] = ("leadout", lead_out(_kind))
 
 
 def png(rows):

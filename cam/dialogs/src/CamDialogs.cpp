@@ -39,6 +39,11 @@ void RegisterCamDialogs() {
     RegisterCamForms();
     RegisterDigitiseDialogs();
     RegisterBitmapResource(IDB_PICK, ":/cam/pick143.png");
+    // The lead-in and lead-out pictures of the profile sheet, by kind.
+    for (UINT id : {138u, 139u, 140u, 141u, 142u})
+      RegisterBitmapResource(id, CString::Formatted(":/cam/leadin%u.png", id).GetString());
+    for (UINT id : {165u, 166u, 167u, 168u, 169u})
+      RegisterBitmapResource(id, CString::Formatted(":/cam/leadout%u.png", id).GetString());
     RegisterJobDialogs();
     return true;
   }();

@@ -8,6 +8,7 @@
 #include "DialogsTestSupport.h"
 #include "FormWindowSupport.h"
 #include "forms/CamForms.h"
+#include "gui/Bitmap.h"
 #include "model/UnitFormat.h"
 #include "ncops/NcMotion.h"
 #include "operations/AreaClear.h"
@@ -99,6 +100,13 @@ TEST_F(MillingSheetsTest, LeadInPageAndArcMovePictures) {
     Click(window, IDCANCEL);
   });
   EXPECT_EQ(RunNcDialog(&doc, arc), NC_DIALOG_CANCEL);
+
+  // Every lead kind's picture, in and out, is there to show.
+  for (UINT id : {138u, 139u, 140u, 141u, 142u, 165u, 166u, 167u, 168u, 169u}) {
+    HBITMAP picture = LoadBitmapResource(id);
+    EXPECT_NE(picture, nullptr) << id;
+    DeleteBitmap(picture);
+  }
 }
 
 }  // namespace
