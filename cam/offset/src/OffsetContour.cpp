@@ -47,7 +47,12 @@ double PositionAlong(const CSpan& s, const C3dPoint& p) {
     if (p.Distance(s.m_ptStart) <= CSpan::kTol) return 0.0;
     return CSpan::ArcLength(s.m_ptStart, s.m_ptCentre, p, s.m_nDir);
   }
-  return s.m_ptStart.Distance(p);
+  // Signed: a point a little behind the start lies before it, not as far
+  // along the span as it lies from the start.
+  const double length = s.GetLength();
+  if (length <= 0.0) return 0.0;
+  return ((p.x - s.m_ptStart.x) * (s.m_ptEnd.x - s.m_ptStart.x) + (p.y - s.m_ptStart.y) * (s.m_ptEnd.y - s.m_ptStart.y)) /
+         length;
 }
 
 }  // namespace offsetsel

@@ -4,6 +4,7 @@
 // also held to the offset invariants (clearance, no crossings, closure).
 #include <gtest/gtest.h>
 
+#include "../src/OffsetSelect.h"
 #include "OffsetTestSupport.h"
 
 using namespace offsettest;
@@ -288,6 +289,31 @@ TEST_F(OffsetContourTest, RawOffsetIsSplitOnlyAtTrueCrossings) {
   const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
   EXPECT_EQ(pieces[0]->m_ptEnd, pieces[1]->m_ptEnd);
   EXPECT_NEAR(pieces[0]->m_ptEnd.x, 9.999, 1e-9);
+}
+
+TEST_F(OffsetContourTest, LineIsCutOnlyAheadOfItsStart) {
+  // A crossing a few nanometres off a line's start, along its direction:
+  // ahead of the start it cuts off a tiny first part, behind it it lies
+  // before the line and cuts nothing. Taken as that far along, the line
+  // turned back to the point behind, and in a swallowtail of tiny pieces
+  // every part so made was cut again at the next such point without end.
+  struct Case {
+    const char* what;
+    double x;
+    int parts;
+  } cases[] = {{"12 nm ahead of the start", 1.2e-5, 1}, {"12 nm behind the start", -1.2e-5, -1}};
+  const COffsetEngine e;
+  for (const Case& c : cases) {
+    CSpan line(C3dPoint(0, 0), C3dPoint(10, 0));
+    CSpan parts[2];
+    EXPECT_EQ(offsetsel::CutSpan(e, line, C3dPoint(c.x, 0), C3dPoint(c.x, 0), parts), c.parts) << c.what;
+    if (c.parts < 0) {
+      EXPECT_EQ(line.m_ptEnd, C3dPoint(10, 0)) << c.what;
+    } else {
+      EXPECT_NEAR(line.m_ptEnd.x, c.x, 1e-12) << c.what;
+      EXPECT_EQ(parts[0].m_ptEnd, C3dPoint(10, 0)) << c.what;
+    }
+  }
 }
 
 TEST_F(OffsetContourTest, ValidatePieceRejectsPiecesNearOrAcrossTheContour) {

@@ -56,6 +56,11 @@ TEST_F(OffsetFineContourTest, OffsetsSplitLittleAndCloseExactly) {
       // overshoot into the clearance and a join opens by 0.2 mm per wave.
       {"fillets, 5 mm, crossings near both ends", true, 10000, 5.0},
       {"fillets, 17 mm, crossings near both ends", true, 10000, 17.0},
+      // At 7 mm two pieces end 11 nm apart on a third one's line, one of
+      // them at its start: cut at a crossing behind its start as if ahead,
+      // the third piece was cut back and forth without end, and the pass
+      // stayed open once per wave.
+      {"fillets, 7 mm, nanometre pieces at the swallowtail", true, 10000, 7.0},
       {"wavy, 3 mm", false, 20000, 3.0},
       {"wavy, 23 mm", false, 20000, 23.0},
       // At 100 000 spans the kinks between the lines and arcs are too
