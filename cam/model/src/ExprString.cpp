@@ -6,6 +6,11 @@
 
 CExprDocument* g_ExprDocument = nullptr;
 
+CExprDocument::~CExprDocument() {
+  if (g_ExprDocument == this) g_ExprDocument = nullptr;
+  if (GetExpressionDocument() == this) SetExpressionDocument(nullptr);
+}
+
 IMPLEMENT_SERIAL(CExprString, CObject, 1)
 
 int CallExprVariable(CExprDocument* document, int operation, const char* name, double* value) {

@@ -197,6 +197,22 @@ TEST_F(UnitFormat, FieldTextAndExpressions) {
   EXPECT_EQ(DialogExprVariableCallback(1, "depth", &v), 0);
 }
 
+// A document that is closed stops being the one expressions read: the next
+// operation's text must not reach into it.
+TEST_F(UnitFormat, ClosedDocumentIsNoLongerTheExpressionDocument) {
+  {
+    TestExprDocument doc;
+    SetExpressionDocument(&doc);
+    CExprString e("depth * 2", 0);
+    e.Evaluate(&doc);
+    EXPECT_EQ(g_ExprDocument, &doc);
+  }
+  EXPECT_EQ(GetExpressionDocument(), nullptr);
+  EXPECT_EQ(g_ExprDocument, nullptr);
+  CExprString later("2 * 3", 0);
+  EXPECT_EQ(std::string(FormatExprLength(later).GetString()).rfind("2 * 3", 0), 0u);  // no document reached
+}
+
 TEST_F(UnitFormat, ExpressionParameterText) {
   Units(kUnitsInches);
   TestExprDocument doc;

@@ -18,7 +18,8 @@ class CExprDocument {
   virtual BOOL SetVariable(const char* name, double value) = 0;
 
  protected:
-  ~CExprDocument() = default;
+  // A document that goes stops being the one expressions are read in.
+  ~CExprDocument();
 };
 
 // The document of the evaluation under way; set by every Evaluate.
