@@ -94,7 +94,9 @@ TEST(ExprString, EvaluatesTexts) {
     EXPECT_DOUBLE_EQ(e.GetValue(), c.value) << c.text;
     EXPECT_EQ(e.m_dwStatus, c.status) << c.text;
     EXPECT_FALSE(e.IsError()) << c.text;
-    EXPECT_EQ(g_ExprDocument, &doc);
+    // An empty text never reaches the evaluator, so no document is set
+    // (the one of the case before has gone with its scope).
+    EXPECT_EQ(g_ExprDocument, (c.status & CExprString::kEmpty) ? nullptr : &doc) << c.text;
   }
 }
 
