@@ -86,20 +86,20 @@ C3dRect COmbrixDoc::GetSelectionExtents(BOOL all) const {
   return rect;
 }
 
+void COmbrixDoc::AddGeometryExtent(C3dRect& rect, const CGeometry& g) const {
+  const C3dRect extent = g.GetExtent();
+  rect += extent;
+  if (IsLathe() && g.m_nType == CGeometry::kProfile && !extent.IsInvalid()) rect += Mirrored(extent);
+}
+
 C3dRect COmbrixDoc::GetGeometryExtents(BOOL all) const {
   C3dRect rect;
-  const bool lathe = m_MachineTool.GetMachineType() == 2;
-  for (CGeometry* g : m_GeometryList) {
-    if (!g || !(all || (g->m_nFlags & 1))) continue;
-    const C3dRect extent = g->GetExtent();
-    rect += extent;
-    if (lathe && g->m_nType == CGeometry::kProfile && !extent.IsInvalid()) rect += Mirrored(extent);
-  }
+  for (CGeometry* g : m_GeometryList)
+    if (g && (all || (g->m_nFlags & 1))) AddGeometryExtent(rect, *g);
   return rect;
 }
 
-C3dRect COmbrixDoc::GetViewExtents(BOOL all) {
-  C3dRect rect = GetGeometryExtents(all);
+C3dRect COmbrixDoc::ViewExtentsOf(C3dRect rect) {
   if (rect.IsInvalid()) {
     rect = C3dRect(C3dPoint(-50, -50, -50), C3dPoint(50, 50, 50));
   } else {
@@ -111,6 +111,8 @@ C3dRect COmbrixDoc::GetViewExtents(BOOL all) {
   m_ViewExtents = rect;
   return rect;
 }
+
+C3dRect COmbrixDoc::GetViewExtents(BOOL all) { return ViewExtentsOf(GetGeometryExtents(all)); }
 
 C3dRect COmbrixDoc::GetAllGeometryExtents() const {
   C3dRect rect;

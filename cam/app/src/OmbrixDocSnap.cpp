@@ -1,6 +1,7 @@
 // The CAM document's prompts, snapping, marker lines and drawing services.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "camapp/Hint.h"
@@ -14,6 +15,7 @@
 #include "model/UnitFormat.h"
 #include "quadrel/C3dArc.h"
 #include "quadrel/C3dBezier.h"
+#include "quadrel/C3dLine.h"
 
 namespace {
 
@@ -101,27 +103,60 @@ double COmbrixDoc::GetAutoSnapDistance() {
 
 double COmbrixDoc::SnapLimit() { return m_dSnapDistance < 1e32 ? m_dSnapDistance : GetAutoSnapDistance(); }
 
+// With the automatic distance the limit comes from the drawing's extents,
+// which are measured in the same walk, geometry by geometry, while its
+// spans are still in the cache: a large program is read from memory once,
+// not twice. The nearest candidate is found without a limit and kept only
+// when nearer than the limit, which picks the same point (the first of the
+// nearest) as searching within the limit.
 template <class Fn>
-void COmbrixDoc::ForEachSnapGeometry(Fn&& fn) const {
-  if (m_pSnapGeometry) {
-    fn(*m_pSnapGeometry);
-    return;
+BOOL COmbrixDoc::SnapToNearest(C3dPoint& point, Fn&& offer) {
+  bool any = false;
+  if (m_pSnapGeometry || m_dSnapDistance < 1e32) {
+    Nearest nearest(SnapLimit());
+    if (m_pSnapGeometry) {
+      any = offer(*m_pSnapGeometry, nearest);
+    } else {
+      for (CGeometry* g : m_GeometryList)
+        if (g) any |= offer(*g, nearest);
+    }
+    if (any) point = nearest.found;
+    return any;
   }
-  for (CGeometry* g : m_GeometryList)
-    if (g) fn(*g);
+  Nearest nearest(std::numeric_limits<double>::infinity());
+  C3dRect extents;
+  for (CGeometry* g : m_GeometryList) {
+    if (!g) continue;
+    AddGeometryExtent(extents, *g);
+    any |= offer(*g, nearest);
+  }
+  m_dAutoSnapDistance = AutoSnapDistance(ViewExtentsOf(extents));
+  if (!any || !(nearest.limit2 < m_dAutoSnapDistance * m_dAutoSnapDistance)) return FALSE;
+  point = nearest.found;
+  return TRUE;
 }
 
 BOOL COmbrixDoc::SnapToSpans(C3dPoint& point, int mode) {
-  Nearest nearest(SnapLimit());
-  bool any = false;
-  ForEachSnapGeometry([&](const CGeometry& g) {
+  return SnapToNearest(point, [&](const CGeometry& g, Nearest& nearest) {
+    bool any = false;
     for (C3dBase* span : g.m_Spans) {
-      if (!IsLineOrArc(span)) continue;
+      // Lines and arcs are final in practice (nothing derives from them),
+      // so their points are read in place: one virtual call per span
+      // instead of three or four over a large program.
+      const int kind = span->Identify();
+      if (kind != quadrel::kSpanLine && kind != quadrel::kSpanArc) continue;
       switch (mode) {
         case SNAP_END_POINT:
-          any |= Offer(point, span->GetStartPoint(), nearest);
-          any |= Offer(point, span->GetEndPoint(), nearest);
-          if (span->Identify() == quadrel::kSpanArc) any |= Offer(point, span->GetCenterPoint(), nearest);
+          if (kind == quadrel::kSpanLine) {
+            const auto* line = static_cast<const C3dLine*>(span);
+            any |= Offer(point, line->start, nearest);
+            any |= Offer(point, line->end, nearest);
+          } else {
+            const auto* arc = static_cast<const C3dArc*>(span);
+            any |= Offer(point, arc->start, nearest);
+            any |= Offer(point, arc->end, nearest);
+            any |= Offer(point, arc->centre, nearest);
+          }
           break;
         case SNAP_MID_POINT:
           any |= Offer(point, span->MidPoint(), nearest);
@@ -134,18 +169,23 @@ BOOL COmbrixDoc::SnapToSpans(C3dPoint& point, int mode) {
           break;
       }
     }
+    return any;
   });
-  if (any) point = nearest.found;
-  return any;
 }
 
 BOOL COmbrixDoc::SnapAlong(C3dPoint& point, bool fromEnd) {
   double limit = SnapLimit();
   const C3dBase* nearest = nullptr;
-  ForEachSnapGeometry([&](const CGeometry& g) {
+  auto look = [&](const CGeometry& g) {
     for (C3dBase* span : g.m_Spans)
       if (IsLineOrArc(span) && span->SpanNear(point, limit)) nearest = span;
-  });
+  };
+  if (m_pSnapGeometry) {
+    look(*m_pSnapGeometry);
+  } else {
+    for (CGeometry* g : m_GeometryList)
+      if (g) look(*g);
+  }
   if (!nearest) return FALSE;
   const double length = nearest->SpanLength();
   if (!(length > 0.0) || m_dSnapDistance > length) return FALSE;
@@ -155,9 +195,8 @@ BOOL COmbrixDoc::SnapAlong(C3dPoint& point, bool fromEnd) {
 }
 
 BOOL COmbrixDoc::SnapToSpanEnds(C3dPoint& point) {
-  Nearest nearest(SnapLimit());
-  bool any = false;
-  ForEachSnapGeometry([&](const CGeometry& g) {
+  return SnapToNearest(point, [&](const CGeometry& g, Nearest& nearest) {
+    bool any = false;
     for (C3dBase* span : g.m_Spans) {
       const int kind = span->Identify();
       if (kind != quadrel::kSpanLine && kind != quadrel::kSpanArc && kind != quadrel::kSpanBezier) continue;
@@ -169,21 +208,18 @@ BOOL COmbrixDoc::SnapToSpanEnds(C3dPoint& point) {
         any |= Offer(point, bezier->ctrl2, nearest);
       }
     }
+    return any;
   });
-  if (any) point = nearest.found;
-  return any;
 }
 
 BOOL COmbrixDoc::SnapToPattern(C3dPoint& point) {
-  Nearest nearest(SnapLimit());
-  bool any = false;
-  ForEachSnapGeometry([&](const CGeometry& g) {
-    if (g.m_nType != CGeometry::kPattern) return;
+  return SnapToNearest(point, [&](const CGeometry& g, Nearest& nearest) {
+    bool any = false;
+    if (g.m_nType != CGeometry::kPattern) return any;
     for (C3dBase* span : g.m_Spans)
       if (span->Identify() == quadrel::kSpanPoint) any |= Offer(point, span->GetStartPoint(), nearest);
+    return any;
   });
-  if (any) point = nearest.found;
-  return any;
 }
 
 void COmbrixDoc::SnapToExtent(C3dPoint& point) {

@@ -468,6 +468,11 @@ TEST_F(OmbrixDocTest, SnapModes) {
       {SNAP_END_AND_MID, 1e32, {3, 0, 7}, TRUE, {5, 0, 7}, IDS_SNAP_MID_POINT},
       {SNAP_END_AND_MID, 2, {1, 0, 7}, TRUE, {0, 0, 7}, IDS_SNAP_END_POINT},  // the mid point is out of reach
       {SNAP_END_POINT, 0.5, {1, 1, 7}, FALSE, {1, 1, 7}, 0},
+      // Automatic distance: view extents 60 x 60, so a tenth of the
+      // diagonal is 8.49 and the end (10,0) at 14.1 is out of reach.
+      {SNAP_END_POINT, 1e32, {20, -10, 7}, FALSE, {20, -10, 7}, 0},
+      {SNAP_SPAN_END, 1e32, {16, 0, 7}, TRUE, {10, 0, 7}, IDS_SNAP_SPAN_END},
+      {SNAP_PATTERN, 1e32, {40, 30, 7}, FALSE, {40, 30, 7}, 0},
       {SNAP_PERPENDICULAR, 1e32, {1, 3, 7}, TRUE, {0, 3, 7}, IDS_SNAP_PERPENDICULAR},
       {SNAP_SPAN_END, 1e32, {9, 1, 7}, TRUE, {10, 0, 7}, IDS_SNAP_SPAN_END},
       {SNAP_PATTERN, 1e32, {38, 39, 7}, TRUE, {40, 40, 7}, IDS_SNAP_PATTERN},

@@ -433,13 +433,20 @@ class COmbrixDoc : public CDocument,
   // Detaches the element and deletes the geometry, forgetting its steps.
   void DeleteGeometryAt(POSITION pos);
   double SnapLimit();
+  // Grows rect by the geometry's extent (and its mirror for a lathe
+  // profile), as the drawing's extents count it.
+  void AddGeometryExtent(C3dRect& rect, const CGeometry& g) const;
+  // The view extents for the given geometry extents; remembered.
+  C3dRect ViewExtentsOf(C3dRect rect);
+  // The nearest candidate that offer(geometry, nearest) puts forward
+  // within the snap distance; point moves to it when there is one.
+  template <class Fn>
+  BOOL SnapToNearest(C3dPoint& point, Fn&& offer);
   BOOL SnapToSpans(C3dPoint& point, int mode);
   BOOL SnapAlong(C3dPoint& point, bool fromEnd);
   BOOL SnapToSpanEnds(C3dPoint& point);
   BOOL SnapToPattern(C3dPoint& point);
   void SnapToExtent(C3dPoint& point);
-  template <class Fn>
-  void ForEachSnapGeometry(Fn&& fn) const;
   void DrawLatheSetup(C3dView& view);
 };
 
