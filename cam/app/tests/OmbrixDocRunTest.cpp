@@ -233,6 +233,19 @@ TEST_F(OmbrixDocRunTest, SingleStepWithoutCurrentItem) {
   (void)first;
 }
 
+TEST_F(OmbrixDocRunTest, DigitiseRefreshRunsOnlySelectionsDigitiseAndRepeats) {
+  AddSetup(100);
+  AddProgram(1, NCT_SelectTool);
+  AddProgram(2, NCT_Goto);
+  AddProgram(3, NCT_Digitise);
+  AddProgram(4, NCT_Digitise)->bEnabled = FALSE;
+  AddProgram(5, NCT_Pattern);
+  doc.ExecuteDigitiseOperations(nullptr);
+  EXPECT_EQ(log, (std::vector<int>{100, 1, 3}));
+  EXPECT_EQ(doc.m_posCurrent, nullptr);
+  EXPECT_EQ(g_Running, 0);
+}
+
 TEST_F(OmbrixDocRunTest, RepeatGoesOnAfterItsRange) {
   // Start repeat, one operation, end repeat, one more: the copies run the
   // inside operation, the run then goes on after the closing repeat.
