@@ -98,7 +98,7 @@ COmbrixDoc::COmbrixDoc() {
 }
 
 COmbrixDoc::~COmbrixDoc() {
-  DiscardPendingOperation();
+  delete m_pPendingOp;
   DeleteImportHeader();
   DeleteOperations();
   DeleteAllGeometry();
@@ -207,6 +207,10 @@ void COmbrixDoc::DiscardPendingOperation() {
   delete m_pPendingOp;
   m_pPendingOp = nullptr;
   m_pPendingTarget = nullptr;
+  // A pick the operation's dialog asked for ends with it.
+  SetSelectMode(0, 0);
+  m_pSnapGeometry = nullptr;
+  m_nSnapMode = SNAP_NONE;
 }
 
 void COmbrixDoc::SetTitle(const char* title) {
@@ -306,6 +310,7 @@ void COmbrixDoc::DeleteSetupItem(POSITION pos) {
   UpdateAllViews(nullptr, 17, &hint);
   if (auto* define = dynamic_cast<CNC_DefineTool*>(op); define && op->GetType() == NCT_DefineTool)
     m_MachineTool.RemoveTool(define->nToolNumber);
+  if (m_pPendingTarget == op) m_pPendingTarget = nullptr;
   m_SetupList.RemoveAt(pos);
   delete op;
   SetModifiedFlag();

@@ -372,6 +372,71 @@ class COmbrixDoc : public CDocument,
   std::vector<BYTE> CreatePreviewBitmap(int width, int height);
   void ExportBitmap();
 
+  // ---- Program runs and the pending operation (OmbrixDocRun.cpp) ----
+  // The whole program, or m_posRunStart..m_posRunStop when set; reset
+  // prepares the machine tool first.
+  void ExecuteProgram(C3dView* view, BOOL reset);
+  // Whether the last ExecuteProgram got past its questions and checks.
+  BOOL m_bLastRunStarted = FALSE;
+  // From the first operation to the last; a last that precedes the first,
+  // or either missing, runs to the end of the program.
+  void ExecuteRange(C3dView* view, CNC_Data* first, CNC_Data* last);
+  void ExecuteSingleStep(C3dView* view);
+  // Tool selections, digitise and repeat operations only.
+  void ExecuteDigitiseOperations(C3dView* view);
+  void RunSetupOperations();
+  void ResetMachineTool(C3dView* view, BOOL clearPick);
+  void PrepareLoadedOperations();
+  // Regenerates the CL data for output (post-process, simulate, CL export):
+  // header records, then the whole program with CL output on. FALSE when
+  // the run was aborted.
+  BOOL RegenerateForOutput(C3dView* view, BOOL toolImages);
+  void SetPendingOperation(CNC_Data* operation, CNC_Data* target);
+  BOOL HasPendingOperation() const { return m_pPendingOp != nullptr; }
+  // The edit's result: 1 committed, 2 discarded, 4 waiting for a pick.
+  int EditPendingOperation();
+  // FALSE when the operation did not go into a list: out of memory (it
+  // stays pending), or an edited copy whose target is not in its list
+  // (the copy is dropped, the list left as it was).
+  BOOL CommitPendingOperation();
+  // Into the set-up list (tool definitions) or the program list; FALSE,
+  // after the memory message, when the list could not grow.
+  BOOL InsertOperation(CNC_Data* operation);
+  BOOL InsertProgramOperation(CNC_Data* operation);
+  BOOL AddSetupOperation(CNC_Data* operation);
+  void RemoveToolDefinition(int toolNumber);
+  POSITION FindToolDefinition(int toolNumber) const;
+  int GetProgramIndex(const CNC_Data* operation) const { return GetOperationIndex(operation); }
+  // TRUE: tool definitions no tool selection uses are disabled; FALSE:
+  // all are enabled again.
+  void MarkUsedToolDefinitions(BOOL mark);
+
+  // ---- Set-up data, CL header and tool images (OmbrixDocSetup.cpp) ----
+  // The set-up block arrives as a handle of the handle table (kind
+  // kSetupBlockHandle). Get: 168, or 0 for a block shorter than 168.
+  static constexpr int kSetupBlockSize = 168;
+  static constexpr uint32_t kSetupBlockHandle = 0x53455455;  // "SETU"
+  short GetSetupData(LONG block);
+  void SetSetupData(LONG block);
+  // The same on bytes in memory (null: no block).
+  short GetSetupBlock(BYTE* block, size_t size);
+  void SetSetupBlock(const BYTE* block, size_t size);
+  CString GetSetupExtra() const { return m_strHeaderText; }
+  void SetSetupExtra(const char* text) { m_strHeaderText = text ? text : ""; }
+  CString GetSetupPartno() const { return m_strPartNumber; }
+  void SetSetupPartno(const char* text) { m_strPartNumber = text ? text : ""; }
+  CString GetSetupTailstockDwg() const { return m_Tailstock.GetDrawingName(); }
+  void SetSetupTailstockDwg(const char* text);
+  static CString GetApplicationDataFolder();
+  C3dPoint GetToolchangePosition(int index) const { return m_ToolChangePos[CMachineTool::TurretIndex(index)]; }
+  C3dPoint GetSafePosition(int index) const { return m_SafePos[CMachineTool::TurretIndex(index)]; }
+  void WriteClHeader();
+  void WriteToolImages(int machineType);
+  void WriteToolImage(CNC_DefineTool* definition);
+  static void OrientToolImage(CNC_DefineTool& copy, int kind, int orientation);
+  // The tool kind of the first definition of the number; -1 when none.
+  int GetDefinedToolKind(int toolNumber) const;
+
   // ---- CNcDocument ----
   bool IsInchUnits() const override { return m_nUnits == 1; }
   void AddEstimateData(CNC_Data* pOperation) override { m_EstimateList.Start(pOperation, m_MachineTool); }

@@ -14,6 +14,8 @@
 #include "core/Document.h"
 #include "core/Types.h"
 
+class C3dView;
+
 // A picture drawn in memory, for the document's preview: its device
 // context and, when drawing is done, the picture as a PNG file's bytes.
 class IImageDevice {
@@ -64,6 +66,10 @@ class COmbrixShell {
   virtual CString GetPicturesFolder() { return CString(); }
   // A white picture of that size to draw in; none without a window layer.
   virtual std::unique_ptr<IImageDevice> CreateImageDevice(int /*width*/, int /*height*/) { return nullptr; }
+  // The main frame's status panel shows the run flags again (when it has one).
+  virtual void UpdateStatusPanel() {}
+  // A view is invalidated and repainted at once.
+  virtual void RedrawViewNow(C3dView* /*view*/) {}
 };
 
 // Installs a shell (nullptr: the headless one) and returns the one before.
@@ -91,6 +97,8 @@ class CHeadlessOmbrixShell : public COmbrixShell {
   int ShowZvalueDialog(const char* caption, double& value) override;
   int ShowDirectionDialog(const char* name, const char* text, int& choice) override;
   int ShowExportBitmapDialog(const char* fileName) override;
+  void UpdateStatusPanel() override { m_calls.emplace_back("UpdateStatusPanel"); }
+  void RedrawViewNow(C3dView* /*view*/) override { m_calls.emplace_back("RedrawViewNow"); }
 
   // Answers of the dialogs: the button, then the value or choice given.
   bool m_hasMainWindow = true;
