@@ -12,10 +12,12 @@
 #include "forms/ScriptedFormHost.h"
 #include "forms/TurningPages.h"
 #include "FormsTestSupport.h"
+#include "machine/MachineTools.h"
 #include "model/UnitFormat.h"
 #include "operations/Proturn.h"
 #include "operations/TurnCycle.h"
 #include "testing/OperationTestDocument.h"
+#include "tooling/Tool.h"
 
 namespace {
 
@@ -228,6 +230,33 @@ TEST_F(TurningForms, ProturnForcedInsideForAFaceGroovingTool) {
             }),
             IDOK);
   EXPECT_EQ(f.side, 0);
+}
+
+// Through the operation: a new profile turning in a document without
+// profiles, with a face-grooving tool loaded.
+TEST_F(TurningForms, NewProturnWithAFaceGroovingToolBores) {
+  RegisterToolingClasses();
+  RegisterMachineToolClasses();
+  CMachineTool machine;
+  machine.SetMachineType(MACHINE_LATHE);
+  CTool tool;
+  tool.m_nKind = TOOL_FaceGrooving;
+  machine.DefineTool(1, tool, 0, 0, 0, 0, 1);
+  machine.SelectTool(1, 1, 1, FALSE);
+  OpsTestDocument empty;
+  empty.tool = &machine;
+  CNC_ProturnExpr op;
+  bool shown = false;
+  host.QueueScript([&](CScriptedUser& user) {
+    shown = true;
+    CFormState& s = user.State();
+    EXPECT_EQ(s.GetItemCheck(1080), 1);
+    EXPECT_FALSE(s.IsItemEnabled(1079));
+    EXPECT_FALSE(s.IsItemEnabled(1080));
+  });
+  int pick = 0, prompt = 0;
+  EXPECT_EQ(op.Edit(&empty, pick, prompt, TRUE), NC_DIALOG_CANCEL);
+  EXPECT_TRUE(shown);
 }
 
 // The profile pick passes the name check; the plain form has no
