@@ -17,6 +17,7 @@
 #include "forms/NcForm.h"
 #include "forms/NumberFields.h"
 #include "forms/RecordedPages.h"
+#include "forms/TurningPages.h"
 #include "model/UnitFormat.h"
 #include "ncops/NcOperation.h"
 #include "ncops/NcSubroutine.h"
@@ -288,6 +289,7 @@ void RegisterCamForms() {
     RegisterDigitiseForms();
     RegisterJobForms();
     RegisterMillingSheetForms();
+    RegisterTurningForms();
     RegisterNcTransformOpsMessages();
     RegisterNcOpsMessages();
     EnsureNumberFieldStrings();
