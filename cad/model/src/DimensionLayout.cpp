@@ -140,7 +140,10 @@ int CVelderDimension::LayoutLinear(int kind, C3dPoint* def1, C3dPoint* def2, C3d
   } else if (kind == kDimVertical) {
     if (d2.y < d1.y) std::swap(d1, d2);
   } else if (kind == kDimAligned) {
+    // A stored angle may be the "not set" 1e32 or worse; whole turns of
+    // such a value are taken off at once instead of one by one.
     if (!std::isfinite(angle)) angle = 0.0;
+    if (std::fabs(angle) > 100 * kTwoPi) angle = std::fmod(angle, kTwoPi);
     while (angle < 0) angle += kTwoPi;
     while (angle > kTwoPi) angle -= kTwoPi;
     if (angle > kHalfPi && angle <= 3 * kHalfPi) angle -= kPi;

@@ -165,8 +165,11 @@ void CVelderDimension::Serialize(CArchive& ar) {
   m_ptDef1 = points[2];
   m_ptDef2 = points[3];
   m_ptText = points[4];
+  // The texts' assignment keeps the colour they have; the record's counts.
   m_valueText = value;
+  m_valueText.SetColour(value.GetColour());
   m_extraText = extra;
+  m_extraText.SetColour(extra.GetColour());
   ClearGeometry();
   while (!geometry.IsEmpty()) m_geometry.AddTail(geometry.RemoveHead());
 }
@@ -399,8 +402,11 @@ void CVelderDimension::Transform(const CAffine* transform) {
   switch (m_nKind) {
     case kDimAngle:
       for (float* a : {&m_fAngle, &m_fScale}) {
-        *a = static_cast<float>(*a + r);
-        while (*a > kTwoPi) *a -= kTwoPiFloat;
+        double turned = *a + r;
+        // Whole turns of a huge angle (a damaged record) go at once.
+        if (std::isfinite(turned) && std::fabs(turned) > 100 * kTwoPi) turned = std::fmod(turned, kTwoPi);
+        *a = static_cast<float>(turned);
+        while (std::isfinite(*a) && *a > kTwoPi) *a -= kTwoPiFloat;
       }
       break;
     case kDimHorizontal:

@@ -191,6 +191,12 @@ TEST_F(Dimensions, DefinitionPointOnTheDimensionLineHasNoExtensionLine) {
   for (const C3dLine& line : Lines(dim)) EXPECT_TRUE(std::isfinite(line.end.x) && std::isfinite(line.end.y));
   ASSERT_TRUE(Linear(kDimHorizontal, {0, 20, 0}, {50, 0, 0}, {25, 20, 0}, kTwoPlaces | DIM_EXT_LINES));
   EXPECT_EQ(Lines(dim).size(), 2u);  // the dimension line and the second extension line
+  // An aligned dimension whose stored angle was never set (or is not a
+  // number) is laid out without hanging.
+  for (const double angle : {1e32, std::nan("")}) {
+    ASSERT_TRUE(Linear(kDimAligned, {0, 0, 0}, {10, 0, 0}, {5, 5, 0}, kTwoPlaces, angle));
+    EXPECT_TRUE(std::isfinite(dim.GetAngle()));
+  }
 }
 
 // ---- Radius and diameter --------------------------------------------------------------
@@ -327,6 +333,7 @@ TEST_F(Dimensions, MovingARadialCentreToAPointMovesTheWholeDimension) {
 
 TEST_F(Dimensions, ArchiveWritesTheSecondTextOnlyWhenItHasCharacters) {
   ASSERT_TRUE(Linear(kDimHorizontal, {0, 0, 0}, {100, 0, 0}, {50, 20, 0}, kTwoPlaces));
+  dim.SetAttributes(0, nullptr, nullptr, 5);
   const Bytes plain = cadtest::Store([&](CArchive& ar) { dim.Serialize(ar); });
   ASSERT_GT(plain.size(), 40u);
   EXPECT_EQ(plain[36], 0);  // the word after flags, kind, six sizes and rebuild
@@ -339,6 +346,8 @@ TEST_F(Dimensions, ArchiveWritesTheSecondTextOnlyWhenItHasCharacters) {
   cadtest::Load(withSecond, [&](CArchive& ar) { back.Serialize(ar); });
   EXPECT_STREQ(back.ExtraText().GetTextPtr(), "+0.1");
   EXPECT_STREQ(back.ValueText().GetTextPtr(), "100.00");
+  EXPECT_EQ(back.ValueText().GetColour(), 5);
+  EXPECT_EQ(back.GetColour(), 5);
   EXPECT_EQ(back.Geometry().GetCount(), dim.Geometry().GetCount());
   ExpectPoint(back.GetArrow2(), 100, 20);
 
