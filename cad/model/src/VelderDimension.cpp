@@ -249,6 +249,15 @@ int CVelderDimension::ArrowKind(uint32_t flags) {
   return CArrow::ARROW_NONE;
 }
 
+uint32_t CVelderDimension::DefaultFlags(const IVelderDocument& doc) {
+  constexpr int kSettingFormat = 13, kSettingPlacesInch = 14, kSettingPlacesMetric = 15;
+  uint32_t flags = doc.GetSetting(kSettingFormat);
+  if (doc.GetUnits() != 1) flags |= DIM_METRIC;
+  flags |= (doc.GetSetting(kSettingPlacesInch) & 0xFu) << DIM_PLACES_IN_SHIFT;
+  flags |= (doc.GetSetting(kSettingPlacesMetric) & 0xFu) << DIM_PLACES_MM_SHIFT;
+  return flags;
+}
+
 // ---- Extent, picking and snapping -------------------------------------------------
 
 C3dRect CVelderDimension::BoxSpan() const {

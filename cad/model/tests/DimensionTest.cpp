@@ -33,6 +33,8 @@ constexpr double kArrow = 2.5, kLeader = 1.25, kStandoff = 0.625, kOffset = 1.0;
 // A drawing with values, the two dimension texts and a visible layer.
 struct DimDoc : cadtest::CStubDocument {
   std::map<int, double> values;
+  std::map<int, unsigned> settings;
+  int units = 0;
   CString texts[2];
   int version = 12;
   CVelderLayer drawingLayer = enttest::MakeLayer();
@@ -40,6 +42,11 @@ struct DimDoc : cadtest::CStubDocument {
     const auto it = values.find(id);
     return it == values.end() ? 0.0 : it->second;
   }
+  unsigned int GetSetting(int id) const override {
+    const auto it = settings.find(id);
+    return it == settings.end() ? 0u : it->second;
+  }
+  int GetUnits() const override { return units; }
   CString GetDimensionText(int which) const override { return texts[which == 2 ? 1 : 0]; }
   void SetDimensionText(int which, const char* text) override { texts[which == 2 ? 1 : 0] = text; }
   void ClearDimensionTexts() override { texts[0].Empty(), texts[1].Empty(); }
@@ -392,4 +399,11 @@ TEST_F(Dimensions, CopiesTakeTheGeometryOnlyWhenAsked) {
   EXPECT_STREQ(full.ValueText().GetTextPtr(), "100.00");
   CString name;
   EXPECT_STREQ(full.GetKindName(name).c_str(), "Poziomo");
+}
+
+TEST_F(Dimensions, NewFlagsCarryTheDrawingsFormatUnitsAndPlaces) {
+  doc.settings = {{13, DIM_EXT_LINES | DIM_ARROW_FILLED}, {14, 3}, {15, 2}};
+  EXPECT_EQ(CVelderDimension::DefaultFlags(doc), DIM_EXT_LINES | DIM_ARROW_FILLED | DIM_METRIC | 0x23000000u);
+  doc.units = 1;
+  EXPECT_EQ(CVelderDimension::DefaultFlags(doc), DIM_EXT_LINES | DIM_ARROW_FILLED | 0x23000000u);
 }

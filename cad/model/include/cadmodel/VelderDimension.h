@@ -146,6 +146,10 @@ class CVelderDimension : public CVelderData {
   void SetBlock(int block) { m_nBlock = block; }
   // The arrowhead kind of the flags (1, 2, 6, 5; 0 for none).
   static int ArrowKind(uint32_t flags);
+  // The flags a new dimension starts with: the drawing's DIMFORMAT, the
+  // metric bit for a millimetre drawing and the decimal places of inch and
+  // millimetre values in the top byte.
+  static uint32_t DefaultFlags(const IVelderDocument& doc);
 
  private:
   // Common layout steps: the value text formatted and measured, the
