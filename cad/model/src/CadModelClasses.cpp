@@ -4,6 +4,7 @@
 #include "cadmodel/TextStyle.h"
 #include "cadmodel/VelderArc.h"
 #include "cadmodel/VelderCircle.h"
+#include "cadmodel/VelderDimension.h"
 #include "cadmodel/VelderLayer.h"
 #include "cadmodel/VelderLine.h"
 #include "cadmodel/VelderNull.h"
@@ -17,4 +18,5 @@ void RegisterCadModelClasses() {
                             RUNTIME_CLASS(CGrid), RUNTIME_CLASS(CViewport), RUNTIME_CLASS(CVelderLine),
                             RUNTIME_CLASS(CVelderArc), RUNTIME_CLASS(CVelderCircle), RUNTIME_CLASS(CVelderPoint)});
   CRuntimeClass::Register({RUNTIME_CLASS(CVelderText)});
+  CRuntimeClass::Register({RUNTIME_CLASS(CVelderDimension)});
 }

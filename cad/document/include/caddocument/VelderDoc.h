@@ -124,6 +124,10 @@ class CVelderDoc : public CObject, public IVelderDocument {
   C3dPoint GetDatumPoint() const { return m_ptDatum; }
   C3dPoint GetRepeatPoint() const { return m_ptRepeatBase; }
   void ClearDimensionTexts() override;
+  CString GetDimensionText(int which) const override { return which == 2 ? m_strDimText2 : m_strDimText1; }
+  void SetDimensionText(int which, const char* text) override {
+    (which == 2 ? m_strDimText2 : m_strDimText1) = text;
+  }
   int GetFileVersion() const override { return m_nFileVersion; }
   int64_t GetSaveStamp() const override { return m_timeModified.GetTime(); }
 

@@ -65,6 +65,11 @@ class IVelderDocument {
   virtual double GetScale() const = 0;
   virtual C3dPoint GetUserOrigin() const = 0;
   virtual void ClearDimensionTexts() = 0;
+  // The two dimension texts: the user's own text for the next dimension
+  // enters through the first (which 1), and the layouts write the formatted
+  // value and second texts back into both (which 1 and 2).
+  virtual CString GetDimensionText(int /*which*/) const { return CString(); }
+  virtual void SetDimensionText(int /*which*/, const char* /*text*/) {}
   // The version of the drawing file being read or last written.
   virtual int GetFileVersion() const = 0;
   // The drawing's save time stamp (seconds since 1970 UTC; 0 for none).
