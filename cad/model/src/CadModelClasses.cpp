@@ -4,10 +4,12 @@
 #include "cadmodel/TextStyle.h"
 #include "cadmodel/VelderArc.h"
 #include "cadmodel/VelderCircle.h"
+#include "cadmodel/VelderCurve.h"
 #include "cadmodel/VelderLayer.h"
 #include "cadmodel/VelderLine.h"
 #include "cadmodel/VelderNull.h"
 #include "cadmodel/VelderPoint.h"
+#include "cadmodel/VelderSpline.h"
 #include "cadmodel/VelderText.h"
 #include "cadmodel/Viewport.h"
 
@@ -17,4 +19,5 @@ void RegisterCadModelClasses() {
                             RUNTIME_CLASS(CGrid), RUNTIME_CLASS(CViewport), RUNTIME_CLASS(CVelderLine),
                             RUNTIME_CLASS(CVelderArc), RUNTIME_CLASS(CVelderCircle), RUNTIME_CLASS(CVelderPoint)});
   CRuntimeClass::Register({RUNTIME_CLASS(CVelderText)});
+  CRuntimeClass::Register({RUNTIME_CLASS(CVelderSpline), RUNTIME_CLASS(CVelderCurve)});
 }
