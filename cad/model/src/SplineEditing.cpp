@@ -190,7 +190,9 @@ int CVelderSpline::TrimAt(C3dPoint* cut, C3dPoint* side, int keep) {
   if (segments == 0 || !cut || !side) return 0;
   C3dPoint k = *side;
   AdjustPoint(k);
-  double total = 0, lx = 0, lk = 0, u = 0;
+  // The keep point lies on the flattening, which may stand off the curve
+  // by the spline tolerance: its segment is the one nearest to it.
+  double total = 0, lx = 0, lk = 0, u = 0, nearest = 1e32;
   int i = -1, j = -1;
   for (int s = 0; s < segments; ++s) {
     C3dBezier bez;
@@ -202,7 +204,9 @@ int CVelderSpline::TrimAt(C3dPoint* cut, C3dPoint* side, int keep) {
       lx = total + in;
       u = len > 0 ? in / len : 0.0;
     }
-    if (j < 0 && bez.PointOnBezier(k)) {
+    const double off = std::fabs(bez.Distance(k));
+    if (off < nearest) {
+      nearest = off;
       j = s;
       lk = total + bez.LengthTo(k);
     }

@@ -367,26 +367,34 @@ int CVelderCurve::MidPoint(C3dPoint& found) const {
   return 1;
 }
 
-C3dPoint CVelderCurve::PointAt(double fraction) const {
-  const double target = SpanLength() * fraction;
+namespace {
+
+// Walks the spans to the one that holds the fraction of the whole length
+// and asks it at its own fraction; fallback when none does.
+template <class Spans, class Ask, class Answer>
+Answer AlongSpans(const Spans& spans, double total, double fraction, Ask&& ask, Answer fallback) {
+  const double target = total * fraction;
   double d = 0.0;
-  for (const CVelderData* span : m_spans) {
+  for (const CVelderData* span : spans) {
     const double len = span->SpanLength();
-    if (d <= target && target <= d + len) return span->PointAt(len > 0 ? (target - d) / len : 0.0);
+    if (d <= target && target <= d + len) return ask(span, len > 0 ? (target - d) / len : 0.0);
     d += len;
   }
-  return C3dPoint(0, 0, 0);
+  return fallback;
+}
+
+}  // namespace
+
+C3dPoint CVelderCurve::PointAt(double fraction) const {
+  return AlongSpans(
+      m_spans, SpanLength(), fraction, [](const CVelderData* span, double t) { return span->PointAt(t); },
+      C3dPoint(0, 0, 0));
 }
 
 double CVelderCurve::TangentAt(double fraction) const {
-  const double target = SpanLength() * fraction;
-  double d = 0.0;
-  for (const CVelderData* span : m_spans) {
-    const double len = span->SpanLength();
-    if (d <= target && target <= d + len) return span->TangentAt(len > 0 ? (target - d) / len : 0.0);
-    d += len;
-  }
-  return kNoTangent;
+  return AlongSpans(
+      m_spans, SpanLength(), fraction, [](const CVelderData* span, double t) { return span->TangentAt(t); },
+      kNoTangent);
 }
 
 int CVelderCurve::IsEndPoint(const C3dPoint& p) const {

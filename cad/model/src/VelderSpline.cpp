@@ -351,10 +351,14 @@ int CVelderSpline::PointNear(const C3dPoint& p, double* distance) const {
   if (!distance || !BuildSegments()) return 0;
   int near = 0;
   for (int i = 0; i < GetLineCount(); ++i) {
-    const C3dLine line = GetLine(i);
-    double d;
-    if (line.PointOnLine(line.ClosestPoint(p))) d = line.ClosestPoint(p).Distance(p);
-    else d = std::fmin(line.start.Distance(p), line.end.Distance(p));
+    // Distance to the line piece: to its foot when that lies on it, else
+    // to the nearer end.
+    const FlatPoint& a = m_flat[static_cast<size_t>(i)];
+    const FlatPoint& b = m_flat[static_cast<size_t>(i) + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = std::fmin(std::fmax(t, 0.0), 1.0);
+    const double d = std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
     if (d <= *distance) {
       *distance = d;
       near = 1;
@@ -392,7 +396,23 @@ void CVelderSpline::AdjustPoint(C3dPoint& p) const {
     best = d;
     found = i;
   }
-  if (found >= 0) GetLine(found).AdjustPoint(p);
+  if (found >= 0) {
+    GetLine(found).AdjustPoint(p);
+  } else {
+    // Beyond the ends of every line (off a convex corner of the flattening,
+    // or past the spline's ends) the nearest corner is the nearest point.
+    double nearest = 1e32;
+    FlatPoint at{p.x, p.y};
+    for (const FlatPoint& q : m_flat) {
+      const double d = std::hypot(q.x - p.x, q.y - p.y);
+      if (d < nearest) {
+        nearest = d;
+        at = q;
+      }
+    }
+    p.x = at.x;
+    p.y = at.y;
+  }
   ClearSegments();
 }
 
@@ -526,7 +546,15 @@ void CVelderSpline::ExportDXFPolyline(CDXFio* dxf, int header) const {
   const DxfNames names(dxf, GetLayer(), m_pLineType, GetColour());
   if (header) {
     if (!BuildSegments()) return;
-    WriteDxfPolylineHead(dxf, names, m_fWidth, -1, false);
+    // The spline's head: an origin of 0 and no flags word.
+    dxf->WriteGroupString(0, "POLYLINE");
+    dxf->WriteGroupString(8, names.layer.GetString());
+    dxf->WriteGroupString(6, names.lineType.GetString());
+    if (names.colour >= 0) dxf->WriteGroupInt(62, names.colour);
+    dxf->WriteGroupInt(66, 1);
+    for (const int code : {10, 20, 30}) dxf->WriteGroupDouble(code, 0.0);
+    dxf->WriteGroupDouble(40, m_fWidth * dxf->m_dScale);
+    dxf->WriteGroupDouble(41, m_fWidth * dxf->m_dScale);
     for (int i = 0; i < GetLineCount(); ++i) WriteDxfVertex(dxf, names, GetLine(i).start, 0.0, true);
     ClearSegments();
   }
