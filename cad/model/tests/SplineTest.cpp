@@ -106,6 +106,18 @@ TEST(SplineBuild, PreviewThenClickLeavesOneSmoothSegment) {
   delete previewed;
 }
 
+TEST(SplineBuild, ClosingOnTheFirstPointSmoothsThatJoint) {
+  CVelderSpline s;
+  s.SetBulge(0.3);
+  for (const C3dPoint& p : {C3dPoint(0, 0), C3dPoint(10, 0), C3dPoint(10, 10)}) s.AddFitPoint(p, 0, 0);
+  s.AddFitPoint(C3dPoint(0, 0), 1, 0);
+  ASSERT_EQ(s.GetSegmentCount(), 3);
+  EXPECT_TRUE(s.IsClosed());
+  const C3dPoint in = s.GetControlPoint(s.GetPointCount() - 2), k = s.GetControlPoint(0), out = s.GetControlPoint(1);
+  EXPECT_NEAR((k.x - in.x) * (out.y - k.y) - (k.y - in.y) * (out.x - k.x), 0.0, 1e-9) << "handles in line";
+  EXPECT_GT((k.x - in.x) * (out.x - k.x) + (k.y - in.y) * (out.y - k.y), 0.0) << "and on either side";
+}
+
 TEST(SplineFlatten, BoundedAndReusedUntilAnEdit) {
   ProgramValues values;
   CVelderSpline straight;
