@@ -5,10 +5,12 @@
 #include "cadmodel/VelderArc.h"
 #include "cadmodel/VelderCircle.h"
 #include "cadmodel/VelderDimension.h"
+#include "cadmodel/VelderCurve.h"
 #include "cadmodel/VelderLayer.h"
 #include "cadmodel/VelderLine.h"
 #include "cadmodel/VelderNull.h"
 #include "cadmodel/VelderPoint.h"
+#include "cadmodel/VelderSpline.h"
 #include "cadmodel/VelderText.h"
 #include "cadmodel/Viewport.h"
 
@@ -19,4 +21,5 @@ void RegisterCadModelClasses() {
                             RUNTIME_CLASS(CVelderArc), RUNTIME_CLASS(CVelderCircle), RUNTIME_CLASS(CVelderPoint)});
   CRuntimeClass::Register({RUNTIME_CLASS(CVelderText)});
   CRuntimeClass::Register({RUNTIME_CLASS(CVelderDimension)});
+  CRuntimeClass::Register({RUNTIME_CLASS(CVelderSpline), RUNTIME_CLASS(CVelderCurve)});
 }

@@ -6,8 +6,10 @@
 #include "cadmodel/FilletConstruction.h"
 #include "cadmodel/VelderArc.h"
 #include "cadmodel/VelderCircle.h"
+#include "cadmodel/VelderCurve.h"
 #include "cadmodel/VelderData.h"
 #include "cadmodel/VelderLine.h"
+#include "cadmodel/VelderSpline.h"
 #include "quadrel/C3dArc.h"
 #include "quadrel/C3dLine.h"
 #include "quadrel/GeomConst.h"
@@ -240,6 +242,14 @@ int IntersectEntities(const CVelderData* e1, const CVelderData* e2, const C3dPoi
     case kTypeArc:
     case kTypeCircle | kTypeArc:
       return IntersectArcArc(s1.arc, s2.arc, p1, p2, out, onSpan);
+    case kTypeLine | kTypeSpline:
+      if (s1.type == kTypeLine)
+        return IntersectLineSpline(s1.line, *static_cast<const CVelderSpline*>(e2), p1, p2, out, onSpan);
+      return IntersectLineSpline(s2.line, *static_cast<const CVelderSpline*>(e1), p2, p1, out, onSpan);
+    case kTypeLine | kTypeCurve:
+      if (s1.type == kTypeLine)
+        return IntersectLineCurve(s1.line, *static_cast<const CVelderCurve*>(e2), p1, p2, out, onSpan);
+      return IntersectLineCurve(s2.line, *static_cast<const CVelderCurve*>(e1), p2, p1, out, onSpan);
     default:
       return 0;
   }

@@ -16,7 +16,9 @@
 
 class C3dArc;
 class C3dLine;
+class CVelderCurve;
 class CVelderData;
+class CVelderSpline;
 
 // The foot of the perpendicular from p on a line; on a circle or arc, of
 // the two points where the line from p through the centre meets the circle,
@@ -36,6 +38,12 @@ int IntersectLineArc(const C3dLine& line, const C3dArc& arc, const C3dPoint& pLi
                      C3dPoint& out, int onSpan);
 int IntersectArcArc(const C3dArc& a1, const C3dArc& a2, const C3dPoint& p1, const C3dPoint& p2, C3dPoint& out,
                     int onSpan);
+// Of the crossings of the line with the spline's segments or the curve's
+// spans, the one nearest p1.
+int IntersectLineSpline(const C3dLine& line, const CVelderSpline& spline, const C3dPoint& p1, const C3dPoint& p2,
+                        C3dPoint& out, int onSpan);
+int IntersectLineCurve(const C3dLine& line, const CVelderCurve& curve, const C3dPoint& p1, const C3dPoint& p2,
+                       C3dPoint& out, int onSpan);
 
 // The crossings of two line or arc spans taken whole (no span test): the
 // count, 0 to 2. Circles and other entities give 0.
