@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 extern char** environ;
 
@@ -41,7 +42,15 @@ ProgramRun RunProgramLimited(const std::string& program, const std::vector<std::
   argv.push_back(nullptr);
   std::vector<std::string> envStore = environment;
   std::vector<char*> envp;
-  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  // The given variables replace inherited ones of the same name.
+  for (char** e = environ; *e; ++e) {
+    const std::string_view inherited(*e);
+    const std::string_view name = inherited.substr(0, inherited.find('='));
+    bool replaced = false;
+    for (const std::string& given : envStore)
+      replaced |= given.size() > name.size() && given.compare(0, name.size(), name) == 0 && given[name.size()] == '=';
+    if (!replaced) envp.push_back(*e);
+  }
   for (std::string& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);
 
@@ -125,12 +134,17 @@ std::string FindRs274(const std::string& folder, std::string& why) {
 std::string CheckWithRs274(const std::string& rs274, const std::string& program, const std::string& toolTable) {
   // Batch mode, stopping at the first error. A program without an end
   // would make its continue mode repeat a message without end: the run has
-  // a time and an output limit.
+  // a time and an output limit. It keeps its parameters in a file in the
+  // folder it runs in and shares its tool table through a file in the home
+  // folder, so it runs with the program's own folder as both: two checks at
+  // once never read each other's tools or parameters.
   const std::string canon = program + ".canon";
+  const std::string folder = std::filesystem::path(program).parent_path().string();
   const ProgramRun run = RunProgramLimited(rs274, {"-t", toolTable, "-g", program, canon},
                                            {LibraryPath(std::filesystem::path(rs274).parent_path().parent_path()
-                                                            .parent_path().parent_path().string())},
-                                           120, 1 << 16);
+                                                            .parent_path().parent_path().string()),
+                                            "HOME=" + folder},
+                                           120, 1 << 16, folder);
   if (run.timedOut) return "rs274 did not end: " + run.output.substr(0, 2000);
   if (run.exitCode != 0) return "rs274 failed: " + run.output.substr(0, 2000);
   // A read with no error says only "executing".
