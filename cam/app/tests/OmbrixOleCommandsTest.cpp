@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "AppTestSupport.h"
 #include "OleTestSupport.h"
 #include "camapp/OmbrixOleCommands.h"
 #include "camapp/OmbrixOleSpanData.h"
@@ -357,6 +358,20 @@ TEST_F(OleCommandsTest, ToolDrawingsComeFromSpanDataOnly) {
   EXPECT_EQ(drawing.GetCount(), 1);  // emptied and refilled
   Call(tool, 11);
   EXPECT_TRUE(tool.m_Tool.m_HolderDrawing.IsEmpty());
+}
+
+// A reset tool takes the feed-move colour of the stored screen colours.
+class ToolColourTest : public apptest::AppFixture {};
+
+TEST_F(ToolColourTest, ResetToolTakesScreenColourFour) {
+  ASSERT_EQ(AfxGetApp(), &app);
+  app.SetScreenColor(RGB(1, 2, 3), 4);
+  app.SetScreenColor(RGB(9, 9, 9), 3);
+  COmbrixOleTool tool;
+  EXPECT_EQ(Get(tool, 1).GetLong(), static_cast<LONG>(RGB(1, 2, 3)));
+  app.SetScreenColor(RGB(4, 5, 6), 4);
+  Call(tool, 11);
+  EXPECT_EQ(Get(tool, 1).GetLong(), static_cast<LONG>(RGB(4, 5, 6)));
 }
 
 // lpData names a record of the handle table; neither an address nor a
