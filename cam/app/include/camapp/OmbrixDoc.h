@@ -437,6 +437,29 @@ class COmbrixDoc : public CDocument,
   // The tool kind of the first definition of the number; -1 when none.
   int GetDefinedToolKind(int toolNumber) const;
 
+  // ---- Geometry from automation span data ----
+  // Code of the last failing automation call on the document (span-data
+  // codes, 999, 1105); cleared when a build or an automation call starts.
+  SHORT m_nAutomationError = 0;
+  // Set once an external command has been edited in the document: lengths
+  // from automation are then millimetres whatever the units.
+  BOOL m_bExternalCommandUsed = FALSE;
+  void ClearAutomationError() { m_nAutomationError = 0; }
+  // Every automation call starts with the error code cleared.
+  HRESULT Invoke(DISPID id, WORD flags, std::span<COleVariant> args, COleVariant* result, EXCEPINFO* info) override;
+  // A length (point) from automation in millimetres: inch documents driven
+  // by a script give inches.
+  double AutomationLength(double value) const;
+  C3dPoint AutomationPoint(const C3dPoint& point) const;
+  // The converted position of a point object; FALSE (error 1001) for any
+  // other object.
+  BOOL GetAutomationPoint(IDispatch* object, C3dPoint& point);
+  // Fills the geometry of that name and kind (1 pattern, 2 contour, 4
+  // profile; made when missing) from a span-data object, placed at origin.
+  // FALSE with the error code set when the build failed.
+  BOOL BuildGeometry(const C3dPoint& origin, IDispatch* spanData, const char* name, double workSurface, double depth,
+                     int kind);
+
   // ---- CNcDocument ----
   bool IsInchUnits() const override { return m_nUnits == 1; }
   void AddEstimateData(CNC_Data* pOperation) override { m_EstimateList.Start(pOperation, m_MachineTool); }
