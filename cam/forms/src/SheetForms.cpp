@@ -17,6 +17,8 @@
 #include "forms/NcForm.h"
 #include "forms/NumberFields.h"
 #include "forms/RecordedPages.h"
+#include "forms/RepeatForms.h"
+#include "forms/WorkGroupForms.h"
 #include "model/UnitFormat.h"
 #include "ncops/NcOperation.h"
 #include "ncops/NcSubroutine.h"
@@ -288,6 +290,8 @@ void RegisterCamForms() {
     RegisterDigitiseForms();
     RegisterJobForms();
     RegisterMillingSheetForms();
+    RegisterWorkGroupForms();
+    RegisterRepeatForms();
     RegisterNcTransformOpsMessages();
     RegisterNcOpsMessages();
     EnsureNumberFieldStrings();
