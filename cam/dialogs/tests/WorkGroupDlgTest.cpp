@@ -11,6 +11,7 @@
 #include "dialogs/OmbrixPropertySheet.h"
 #include "dialogs/WorkGroupDlg.h"
 #include "model/UnitFormat.h"
+#include "ncops/NcTransformOps.h"
 #include "ncops/NcSubroutine.h"
 #include "ncops/NcToolOps.h"
 #include "testing/WorkGroupTestDocument.h"
@@ -121,4 +122,34 @@ TEST_F(WorkGroupDlgTest, RepeatSheetPictures) {
   int pick = 0, option = 0;
   EXPECT_EQ(op.Edit(&doc, pick, option, FALSE), NC_DIALOG_OK);
   EXPECT_EQ(op.nFlags & 0x40, 0x40);
+}
+
+TEST_F(WorkGroupDlgTest, EditAndFixtureOffsetPictures) {
+  CWorkGroupEditDlgFields edit;
+  edit.strName = "Imadło";
+  edit.nId = 1;
+  WhenShown([] {
+    QWidget* window = QApplication::activeModalWidget();
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    Grab(window, "work-group-edit.png");
+    Click(window, 1018);  // every member back to the available list
+    Click(window, IDOK);
+  });
+  EXPECT_EQ(RunNcDialog(&doc, edit), NC_DIALOG_OK);
+  EXPECT_FALSE(edit.bHasMembers);
+  EXPECT_EQ(doc.geometries[0]->m_nFixtureOffset, 0);
+
+  COriginFields origin;
+  origin.nRegister = 2;
+  origin.bUseWorkGroup = 1;
+  WhenShown([] {
+    QWidget* window = QApplication::activeModalWidget();
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    Grab(window, "fixture-offset.png");
+    Click(window, IDOK);
+  });
+  EXPECT_EQ(RunNcDialog(&doc, origin), NC_DIALOG_OK);
+  EXPECT_EQ(origin.ptOrigin, C3dPoint(100, 0, 0));
 }

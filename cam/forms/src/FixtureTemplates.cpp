@@ -83,8 +83,8 @@ std::vector<DlgTemplate> WorkGroupTemplates() {
       {Text("Work group name", 10, 12, 250), Field(1056, 270, 10, 310),
        Text("Work group fixture offset number", 10, 44, 250), Field(1042, 270, 42, 120), Spin(1093, 390, 42),
        Text("Wybierz z", 10, 200, 200), List(1066, 10, 224, 220, 180), Text("Current members", 370, 200, 200),
-       List(1067, 370, 224, 220, 180), Press(1008, "Dodaj >>", 240, 230, 120), Press(1016, "<< Usuń", 240, 266, 120),
-       Press(1017, "Dodaj wszystkie >>", 240, 302, 120), Press(1018, "<< Wyczyść", 240, 338, 120),
+       List(1067, 370, 224, 220, 180), Press(1008, "Dodaj >>", 236, 230, 128), Press(1016, "<< Usuń", 236, 266, 128),
+       Press(1017, "Dodaj wszystkie >>", 236, 302, 128), Press(1018, "<< Wyczyść", 236, 338, 128),
        Box(1024, "Adjust Group members XY position", 240, 76, 340, 44)});
   AddPoint(edit, "Nominalny punkt początkowy", 10, 76, 1053);
   templates.push_back(edit);
