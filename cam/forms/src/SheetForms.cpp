@@ -18,6 +18,8 @@
 #include "forms/NumberFields.h"
 #include "forms/RecordedPages.h"
 #include "forms/TurningPages.h"
+#include "forms/RepeatForms.h"
+#include "forms/WorkGroupForms.h"
 #include "model/UnitFormat.h"
 #include "ncops/NcOperation.h"
 #include "ncops/NcSubroutine.h"
@@ -290,6 +292,8 @@ void RegisterCamForms() {
     RegisterJobForms();
     RegisterMillingSheetForms();
     RegisterTurningForms();
+    RegisterWorkGroupForms();
+    RegisterRepeatForms();
     RegisterNcTransformOpsMessages();
     RegisterNcOpsMessages();
     EnsureNumberFieldStrings();

@@ -161,7 +161,7 @@ C3dPoint CMachineTool::LoadedToolOffset() const {
 
 void RegisterMachineToolMessages() {
   static const char kResource[] =
-      "33502 \"The tool number is outside the range of tool numbers, 1 to 1024.\"\n"
+      "33502 \"Pozycja indeksu narzędzia musi wynosić od 1 do 1024\"\n"
       "33503 \"Tool position no. %1 is already in use\\n(by %2)\"\n"
       "33504 \"Tool no. %1 has not been defined\"\n"
       "33507 \"Nie można ponownie uruchomić Wrzeciona, ponieważ obroty Wrzeciona nie są znane.\"\n"

@@ -9,6 +9,7 @@
 #include "model/MachineTool.h"
 #include "model/NcData.h"
 #include "model/UnitFormat.h"
+#include "model/WorkGroup.h"
 #include "toolpath/Geometry.h"
 
 CNcOperationDocument* GetNcOperationDocument(CNcDocument* pDoc) { return dynamic_cast<CNcOperationDocument*>(pDoc); }
@@ -66,6 +67,8 @@ bool CNcOperationDocument::GetPatternPoint(const char* name, int index, C3dPoint
   *out = geometry->GetAt(pos)->GetStartPoint();
   return true;
 }
+
+void CNcOperationDocument::AppendWorkGroup(CWorkGroup* group) { delete group; }
 
 void CNcOperationDocument::RemoveGeometry(CGeometry* geometry) {
   for (int i = 0; geometry && i < GetGeometryCount(); ++i) {

@@ -494,6 +494,18 @@ class COmbrixDoc : public CDocument,
   void RemoveGeometry(CGeometry* geometry) override { RemoveGeometryObject(geometry); }
   // Hint 33 draws the geometry in every view at once.
   void DrawGeometryNow(CGeometry* geometry) override;
+  void PurgeWorkGroupList() override { PurgeWorkGroups(); }
+  CWorkGroup* GetWorkGroupAt(int index) override;
+  CWorkGroup* FindWorkGroupNamed(const char* name) override { return FindWorkGroupByName(name); }
+  void AppendWorkGroup(CWorkGroup* group) override { AddWorkGroup(group); }
+  void RemoveWorkGroup(CWorkGroup* group) override;
+  int GetSetupCount() const override { return static_cast<int>(m_SetupList.GetCount()); }
+  CNC_Data* GetSetupAt(int index) override;
+  void UpdateViews(int hint) override { UpdateAllViews(nullptr, hint); }
+  // The work-groups command: with no group yet every geometry's datum and
+  // group are cleared first; the list of groups is shown with its prompt
+  // and the views are redrawn.
+  void OnFixtureOffsets();
 
   // ---- CNcToolDocument ----
   int GetMachineKind() const override { return m_nMachineType == 2 ? 2 : (m_nMachineType == 0 ? 0 : 1); }

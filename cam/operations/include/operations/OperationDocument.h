@@ -20,6 +20,7 @@ class CGeometry;
 class CMachineTool;
 class CNC_Data;
 class CNcDocument;
+class CWorkGroup;
 
 class CNcOperationDocument {
  public:
@@ -93,6 +94,29 @@ class CNcOperationDocument {
   virtual bool IsModified() const { return true; }
   // Draws the geometry in the document's views now, while a run goes on.
   virtual void DrawGeometryNow(CGeometry* /*geometry*/) {}
+
+  // ---- Work groups, set-up list and views (the work-group and tool
+  // dialogs) ----
+  // Each has a body, so a document without work groups still builds.
+  // Drops the null entries of the work-group list.
+  virtual void PurgeWorkGroupList() {}
+  // The group at that place of the list (in order of creation); null
+  // outside the list. GetWorkGroupCount counts the places.
+  virtual CWorkGroup* GetWorkGroupAt(int /*index*/) { return nullptr; }
+  // The first group of that name, letter case ignored; null when none.
+  virtual CWorkGroup* FindWorkGroupNamed(const char* /*name*/) { return nullptr; }
+  // Appends a group that the document then owns and marks it modified; a
+  // document without work groups deletes it.
+  virtual void AppendWorkGroup(CWorkGroup* group);
+  // Releases the group's member geometries (each moved back by its datum,
+  // datum and group cleared), removes and destroys the group and marks the
+  // document modified.
+  virtual void RemoveWorkGroup(CWorkGroup* /*group*/) {}
+  // The set-up list (the tool definitions) in order.
+  virtual int GetSetupCount() const { return 0; }
+  virtual CNC_Data* GetSetupAt(int /*index*/) { return nullptr; }
+  // Tells every view of the document of a change.
+  virtual void UpdateViews(int /*hint*/) {}
 
  protected:
   ~CNcOperationDocument() = default;
