@@ -368,8 +368,7 @@ void COffsetEngine::CrossPair(CLinkNode*& a, CLinkNode* b) {
   int count = 0;
   if (isCrossing(p1)) found[count++] = p1;
   if (n == 2 && isCrossing(p2)) found[count++] = p2;
-  if (count == 0 || m_nSplitsLeft <= 0) return;
-  --m_nSplitsLeft;
+  if (count == 0) return;
   if (count == 2 && Along(*sa, found[1]) < Along(*sa, found[0])) std::swap(found[0], found[1]);
   SplitAt(a, found, count);
   if (count == 2 && Along(*sb, found[1]) < Along(*sb, found[0])) std::swap(found[0], found[1]);
@@ -378,19 +377,30 @@ void COffsetEngine::CrossPair(CLinkNode*& a, CLinkNode* b) {
 
 void COffsetEngine::SplitCrossings() {
   const auto searched = [](const CSpan& s) { return s.m_nType != CSpan::kPoint && !IsKeptLine(s); };
-  // Two spans cross at most twice; a search that cuts more often than every
-  // pair could need goes round in circles on rounding noise, and stops.
+  // Where an offset folds over itself far beyond the contour's curvature,
+  // the cuts make pieces that cut each other again and the pairs to test
+  // grow without end. The search gives up after a fixed number of pairs;
+  // the run then yields nothing.
   const double count = static_cast<double>(m_lstTrimmed.GetCount());
-  m_nSplitsLeft = static_cast<long long>(std::min(2.0 * count * count + 1024.0, 1e15));
+  const double budget = m_bPlainSearch ? 4.0 * count * count + 1e6 : kPairsPerSpan * count + 1e6;
+  long long pairsLeft = static_cast<long long>(std::min(budget, 1e15));
+  m_bGaveUp = false;
+  const auto spend = [&]() {
+    if (--pairsLeft > 0) return true;
+    m_bGaveUp = true;
+    return false;
+  };
   if (m_bPlainSearch) {
     for (CLinkNode* a = m_lstTrimmed.GetHead(); a; a = a->pNext) {
       CProgress::Step();
       if (!searched(*a->pSpan)) continue;
-      for (CLinkNode* b = m_lstTrimmed.GetHead(); b; b = b->pNext) {
+      for (CLinkNode* b = m_lstTrimmed.GetHead(); b && !m_bGaveUp; b = b->pNext) {
         if (b == a || b->pSpan->m_nType == CSpan::kPoint) continue;
+        if (!spend()) break;
         CrossPair(a, b);
         if (a->pSpan->m_nType == CSpan::kPoint) break;
       }
+      if (m_bGaveUp) break;
     }
   } else {
     CrossingIndex crossings;
@@ -417,10 +427,12 @@ void COffsetEngine::SplitCrossings() {
         for (size_t k = 0; k < others.size() && a->pSpan->m_nType != CSpan::kPoint; ++k) {
           CLinkNode* b = others[k];
           if (b == a || b->pSpan->m_nType == CSpan::kPoint) continue;
+          if (!spend()) break;
           CrossPair(a, b);
         }
-        if (a->pSpan->m_nType == CSpan::kPoint) break;
+        if (a->pSpan->m_nType == CSpan::kPoint || m_bGaveUp) break;
       }
+      if (m_bGaveUp) break;
     }
     m_pCrossings = nullptr;
   }
@@ -434,7 +446,12 @@ void COffsetEngine::SplitCrossings() {
 
 int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
   CProgress progress(m_lstTrimmed.GetCount(), "Verifying Offset Pass2");
+  m_bGaveUp = false;
   if (distance != 0.0) SplitCrossings();
+  if (m_bGaveUp) {
+    m_lstTrimmed.RemoveAll();
+    return 0;
+  }
 
   {
     CProgress again(m_lstTrimmed.GetCount(), "Verifying Offset Pass2");

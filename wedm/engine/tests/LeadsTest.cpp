@@ -99,7 +99,7 @@ TEST_F(LeadsTest, Messages) {
   struct Case {
     const char* name;
     int side, inType, outType;
-    double inRadius, outRadius, inWidth;
+    double inRadius, outRadius, width;
     C3dPoint pilot, exit;
     bool skipChecks;
     int expected;
@@ -117,6 +117,8 @@ TEST_F(LeadsTest, Messages) {
       {"lead-out radius equal to the distance", -1, 0, 2, 0, 4, 0, inside, inside, false, 33202},
       {"approach width finds no span", -1, 3, 0, 0.5, 0, 1, far, inside, true, 33226},
       {"approach radius 0", -1, 3, 0, 0, 0, 1, inside, inside, false, 33267},
+      {"run-off width finds no span", -1, 0, 3, 0, 0.5, 1, inside, far, true, 33227},
+      {"run-off radius 0", -1, 0, 3, 0, 0, 1, inside, inside, false, 33268},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,7 +135,7 @@ TEST_F(LeadsTest, Messages) {
     m.m_nLeadOutType = c.outType;
     m.m_dLeadInRadius = c.inRadius;
     m.m_dLeadOutRadius = c.outRadius;
-    m.m_dLeadInWidth = c.inWidth;
+    m.m_dLeadInWidth = m.m_dLeadOutWidth = c.width;
     Pilot(c.pilot);
     Exit(c.exit);
     const int before = path.GetCount();
@@ -160,6 +162,13 @@ TEST_F(LeadsTest, InsideCornerStartRefusesTheArcLead) {
   m.m_dLeadInRadius = 1.0;
   Pilot(Pt(5, 5));
   EXPECT_EQ(Build(), 33198);
+  EXPECT_EQ(path.GetCount(), 4);
+  // The run-off the same, checked before anything is built.
+  m.m_nLeadInType = 0;
+  m.m_nLeadOutType = 2;
+  m.m_dLeadOutRadius = 1.0;
+  Exit(Pt(5, 5));
+  EXPECT_EQ(Build(), 33203);
   EXPECT_EQ(path.GetCount(), 4);
   m.m_nOffsetSide = 1;
   EXPECT_FALSE(m.IsInsideCornerStart(&path));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/UiSeams.h"
+#include "testing/OffsetScaleContour.h"
 #include "wedm/engine/WireOffset.h"
 
 namespace wedm {
@@ -314,6 +315,30 @@ TEST(WireOffset, DegenerateInputGivesNothing) {
   COffsetEngine engine;
   EXPECT_FALSE(engine.OffsetContour(1.0, FALSE, &source, &unnamed));
   EXPECT_FALSE(engine.OffsetContour(1.0, FALSE, nullptr, &unnamed));
+}
+
+// The wavy contour of the offset scale tests (lines and arcs through the
+// curve r = 100 + 5·sin(25θ)) at 20000 spans, offset 3 mm outward, folds
+// over itself at every trough, whose radius is about 3.2 mm: the cuts breed
+// pieces that cut each other again without end. The run gives up in
+// bounded time and yields nothing; 0.15 mm outward is cut apart as usual.
+TEST(WireOffset, AnOffsetThatFoldsWithoutEndGivesNothing) {
+  ::CLinkList wavy;
+  offsetscale::AddWavyContour(wavy, 20000);
+  for (const double distance : {3.0, 0.15}) {
+    SCOPED_TRACE(distance);
+    OffsetRun run;
+    for (const ::CLinkNode* n = wavy.GetHeadNode(); n; n = n->pNext) {
+      const ::CSpan& s = *n->pSpan;
+      run.source.AddTail(s.IsArc() ? CSpan(s.m_nDir, s.m_ptStart, s.m_ptCentre, s.m_ptEnd) : CSpan(s.m_ptStart, s.m_ptEnd));
+    }
+    COffsetEngine engine;
+    const bool folds = distance > 1.0;
+    EXPECT_EQ(engine.OffsetContour(distance, FALSE, &run.source, &run.result) != 0, !folds);
+    EXPECT_EQ(engine.GaveUp(), folds);
+    EXPECT_EQ(run.result.GetCount() == 0, folds);
+    EXPECT_EQ(OpenJoins(run.result), 0);
+  }
 }
 
 // Random small contours of lines and arcs, distances from tiny to huge:

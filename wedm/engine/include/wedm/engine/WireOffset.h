@@ -38,6 +38,9 @@ class COffsetEngine : public CObject {
   static constexpr double kFar = 1e30;
   // A line with this stop code is kept whole: no crossing search, no test.
   static constexpr int kKeepStop = 10;
+  // Pairs of spans the crossing search tests at most, per span of the
+  // trimmed contour (beyond a fixed allowance).
+  static constexpr double kPairsPerSpan = 64.0;
 
   COffsetEngine() = default;
   ~COffsetEngine() override = default;
@@ -58,6 +61,9 @@ class COffsetEngine : public CObject {
   void SetPlainSearch(bool plain) { m_bPlainSearch = plain; }
 
   BOOL IsClosed() const { return m_bClosed != 0; }
+  // The last run's crossing search gave up: the offset folds over itself
+  // too often to be cut apart.
+  bool GaveUp() const { return m_bGaveUp; }
 
   // ---- The steps of a run --------------------------------------------------------
   void BuildOffsetPasses(double distance, CLinkList* source);
@@ -93,7 +99,8 @@ class COffsetEngine : public CObject {
   void SplitAt(CLinkNode* node, const C3dPoint* points, int count);
 
   bool m_bPlainSearch = false;
-  long long m_nSplitsLeft = 0;
+  // The crossing search gave up (too many pairs to test).
+  bool m_bGaveUp = false;
   // While the crossings are searched through the index: each node's source
   // span number, and the nodes of each.
   struct CrossingIndex;
