@@ -26,15 +26,9 @@
 #include <vector>
 
 #include "BenchMemory.h"
-#include "testing/OffsetScaleContour.h"
+#include "OffsetPeers.h"
 #include "toolpath/Affine.h"
 
-#ifdef TESSALY_BENCH_CLIPPER
-#include <clipper.hpp>
-#endif
-#ifdef TESSALY_BENCH_GEOS
-#include <geos_c.h>
-#endif
 #ifdef TESSALY_BENCH_BOOST
 #include <boost/geometry.hpp>
 #endif
@@ -43,13 +37,10 @@ namespace {
 
 using benchmemory::PeakMegabytes;
 using benchmemory::ResetPeak;
+using namespace offsetpeers;
 
 constexpr double kFirstStep = 3.0;
 constexpr double kStep = 2.0;
-constexpr double kFlatten = 1e-3;   // 1 µm in mm
-constexpr double kShortest = 1e-6;  // 1 nm: no peer edge is shorter
-
-enum Family : int { kWavy = 0, kFillets = 1 };
 
 struct TestContour {
   COffsetEngine engine;
@@ -59,14 +50,6 @@ struct TestContour {
   COffsetEngine moved;
   std::vector<C3dPoint> points;  // flattened for the peers, anticlockwise
 };
-
-void AddContour(CLinkList& list, int family, int spans) {
-  if (family == kFillets) {
-    offsetscale::AddFilletsContour(list, spans);
-  } else {
-    offsetscale::AddWavyContour(list, spans);
-  }
-}
 
 TestContour& Contour(int family, int spans) {
   static std::map<std::pair<int, int>, std::unique_ptr<TestContour>> made;
@@ -81,23 +64,10 @@ TestContour& Contour(int family, int spans) {
     c->moved.m_lstContour.Transform(CAffine(kFlatten, 0.0));
     // The contour as given, not as checked: the zero-radius corner arcs
     // the check adds would only repeat points.
-    CLinkList original;
-    AddContour(original, family, spans);
-    std::vector<C3dPoint> flat;
-    for (const CLinkNode* n = original.GetHeadNode(); n; n = n->pNext) offsetscale::Flatten(*n->pSpan, kFlatten, flat);
-    for (const C3dPoint& p : flat) {
-      if (c->points.empty() || c->points.back().Distance(p) >= kShortest) c->points.push_back(p);
-    }
-    while (c->points.size() > 3 && c->points.back().Distance(c->points.front()) < kShortest) c->points.pop_back();
+    c->points = FlatContour(family, spans);
   }
   return *c;
 }
-
-// One pass: its enclosed area and its size (our spans, the peers' vertices).
-struct Pass {
-  double area = 0.0;
-  long items = 0;
-};
 
 // Joins of the pieces from first on that are not exact: a piece must end
 // where the next one starts, or where its chain began.
@@ -149,92 +119,25 @@ int PocketOurs(COffsetEngine& e, bool bOne, std::vector<Pass>* passes = nullptr,
 
 // ---------------------------------------------------------------- peers
 
-int PointsPerCircle(double d) {
-  const double step = 2.0 * std::acos(1.0 - kFlatten / d);
-  return static_cast<int>(std::ceil(2.0 * quadrel::kPi / step));
-}
-
 #ifdef TESSALY_BENCH_GEOS
-struct Geos {
-  GEOSContextHandle_t h = GEOS_init_r();
-  GEOSGeometry* polygon = nullptr;
-  explicit Geos(const std::vector<C3dPoint>& points) {
-    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, static_cast<unsigned>(points.size() + 1), 2);
-    for (size_t i = 0; i <= points.size(); ++i) {
-      const C3dPoint& p = points[i % points.size()];
-      GEOSCoordSeq_setXY_r(h, seq, static_cast<unsigned>(i), p.x, p.y);
-    }
-    polygon = GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
+// The pocket's passes, from the original polygon or pass by pass.
+std::vector<Pass> GeosPocket(const Geos& geos, bool bFromPrevious, bool bOne = false) {
+  std::vector<Pass> passes;
+  GEOSGeometry* last = nullptr;
+  for (double d = kFirstStep;; d += kStep) {
+    GEOSGeometry* g = bFromPrevious && last ? geos.Offset(last, kStep) : geos.Offset(geos.polygon, d);
+    if (last) GEOSGeom_destroy_r(geos.h, last);
+    last = g;
+    if (!g) break;
+    passes.push_back(geos.Measure(g));
+    if (bOne) break;
   }
-  ~Geos() {
-    GEOSGeom_destroy_r(h, polygon);
-    GEOS_finish_r(h);
-  }
-  Geos(const Geos&) = delete;
-  Geos& operator=(const Geos&) = delete;
-
-  // The inward offset of g by d (segments per quarter circle for 1 µm);
-  // null when nothing is left.
-  GEOSGeometry* Offset(const GEOSGeometry* g, double d) const {
-    GEOSGeometry* out = GEOSBufferWithStyle_r(h, g, -d, (PointsPerCircle(d) + 3) / 4, GEOSBUF_CAP_ROUND,
-                                              GEOSBUF_JOIN_ROUND, 5.0);
-    if (out && GEOSisEmpty_r(h, out)) {
-      GEOSGeom_destroy_r(h, out);
-      out = nullptr;
-    }
-    return out;
-  }
-  Pass Measure(const GEOSGeometry* g) const {
-    Pass p;
-    GEOSArea_r(h, g, &p.area);
-    p.items = GEOSGetNumCoordinates_r(h, g);
-    return p;
-  }
-  // The pocket's passes, from the original polygon or pass by pass.
-  std::vector<Pass> Pocket(bool bFromPrevious, bool bOne = false) const {
-    std::vector<Pass> passes;
-    GEOSGeometry* last = nullptr;
-    for (double d = kFirstStep;; d += kStep) {
-      GEOSGeometry* g = bFromPrevious && last ? Offset(last, kStep) : Offset(polygon, d);
-      if (last) GEOSGeom_destroy_r(h, last);
-      last = g;
-      if (!g) break;
-      passes.push_back(Measure(g));
-      if (bOne) break;
-    }
-    if (last) GEOSGeom_destroy_r(h, last);
-    return passes;
-  }
-};
+  if (last) GEOSGeom_destroy_r(geos.h, last);
+  return passes;
+}
 #endif
 
 #ifdef TESSALY_BENCH_CLIPPER
-constexpr double kClipperScale = 1e6;  // integer units of 1 nm
-
-ClipperLib::Paths ClipperPaths(const std::vector<C3dPoint>& points) {
-  ClipperLib::Path path;
-  path.reserve(points.size());
-  for (const C3dPoint& p : points) path.emplace_back(std::llround(p.x * kClipperScale), std::llround(p.y * kClipperScale));
-  return ClipperLib::Paths{path};
-}
-
-ClipperLib::Paths ClipperOffset(const ClipperLib::Paths& in, double d) {
-  ClipperLib::ClipperOffset co(2.0, kFlatten * kClipperScale);
-  co.AddPaths(in, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-  ClipperLib::Paths out;
-  co.Execute(out, -d * kClipperScale);
-  return out;
-}
-
-Pass ClipperMeasure(const ClipperLib::Paths& paths) {
-  Pass p;
-  for (const ClipperLib::Path& path : paths) {
-    p.items += static_cast<long>(path.size());
-    p.area += ClipperLib::Area(path) / (kClipperScale * kClipperScale);
-  }
-  return p;
-}
-
 std::vector<Pass> ClipperPocket(const ClipperLib::Paths& original, bool bFromPrevious, bool bOne = false) {
   std::vector<Pass> passes;
   ClipperLib::Paths last;
@@ -320,7 +223,7 @@ void Ours(benchmark::State& state, bool bOne) {
   state.counters["split"] = static_cast<double>(c.engine.GetSplitCounts().pieces);
 #ifdef TESSALY_BENCH_GEOS
   const Geos geos(c.points);
-  const std::vector<Pass> peer = geos.Pocket(false, bOne);
+  const std::vector<Pass> peer = GeosPocket(geos, false, bOne);
   // Over the passes both have (the last, a sliver of a few µm², may be
   // one side's alone: the pass counts are reported).
   double worst = 0.0;
@@ -353,7 +256,7 @@ void BM_Geos(benchmark::State& state) {
   const Geos geos(c.points);
   std::vector<Pass> passes;
   const double base = ResetPeak();
-  for (auto _ : state) passes = geos.Pocket(state.range(2) == 2, state.range(2) == 0);
+  for (auto _ : state) passes = GeosPocket(geos, state.range(2) == 2, state.range(2) == 0);
   Report(state, passes, static_cast<long>(c.points.size()), PeakMegabytes() - base);
 }
 #endif

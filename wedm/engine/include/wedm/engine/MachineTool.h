@@ -19,6 +19,7 @@ class CAffine;
 namespace wedm {
 
 class CSpan;
+class CLinkList;
 struct CLinkNode;
 class IWireDevice;
 class IWireDisplay;
@@ -34,6 +35,21 @@ enum : UINT {
   WEDM_MSG_POST_PROGRESS = 33448,
   WEDM_MSG_PROGRAM_STOP = 33456,
   WEDM_MSG_CANCEL_POST = 33691,
+  // Lead-in and lead-out moves.
+  WEDM_MSG_LEADIN_CROSSES = 33195,
+  WEDM_MSG_LEADIN_MEMORY = 33196,
+  WEDM_MSG_LEADIN_RADIUS = 33197,
+  WEDM_MSG_LEADIN_INSIDE_CORNER = 33198,
+  WEDM_MSG_LEAD_NO_SIDE = 33199,
+  WEDM_MSG_LEADOUT_CROSSES = 33200,
+  WEDM_MSG_LEADOUT_MEMORY = 33201,
+  WEDM_MSG_LEADOUT_RADIUS = 33202,
+  WEDM_MSG_LEADOUT_INSIDE_CORNER = 33203,
+  WEDM_MSG_LEAD_NO_DATA = 33220,
+  WEDM_MSG_LEADIN_WIDTH = 33226,
+  WEDM_MSG_LEADOUT_WIDTH = 33227,
+  WEDM_MSG_LEADIN_FILLET = 33267,
+  WEDM_MSG_LEADOUT_FILLET = 33268,
 };
 
 // Preference bits the machine reads.
@@ -41,6 +57,7 @@ enum : uint32_t {
   WEDM_PREF_KERF_PEN = 0x1,
   WEDM_PREF_DRAW_WIRE = 0x2,
   WEDM_PREF_STOP_ANIMATION = 0x8,
+  WEDM_PREF_LEADS_MAY_CROSS = 0x4000,
   WEDM_PREF_WIRE_PEN = 0x200000,
   WEDM_PREF_Z_DOWN = 0x1000000,
 };
@@ -150,6 +167,24 @@ class CMachineTool : public CObject {
   static constexpr int kMaxSpanSteps = 1000000;
   // The chord tolerance (µm) the chord length takes at least.
   static constexpr double kMinChordTolerance = 0.001;
+
+  // ---- Leads (Leads.cpp) ------------------------------------------------------------
+  // The approach from the pilot point (or the wire's position on a later
+  // pass) onto the offset path, and on the last pass the run-off to the
+  // path end, inserted into path as spans. xy: 1 the XY path, 0 the UV
+  // path. 0, or the id of the message to show.
+  int BuildLeads(CLinkList* path, CLinkList* source, BOOL reverse, BOOL firstPass, BOOL lastPass, int xy,
+                 BOOL skipTags);
+  int BuildLeadIn(CLinkList* path, CLinkList* source, CLinkNode* first, CLinkNode* last, BOOL reverse,
+                  const C3dPoint& p, int type, BOOL firstPass);
+  int BuildLeadOut(CLinkList* path, CLinkList* source, CLinkNode* first, CLinkNode* last, BOOL reverse,
+                   const C3dPoint& q, int type, BOOL lastPass);
+  // TRUE when span, and span moved by ±halfKerf, keep clear of the source
+  // contour. Mode 1 lets it touch within 0.02 of its end, 2 of its start,
+  // 3 of either.
+  BOOL CheckLeadCrossing(const CSpan& span, const CLinkList* source, double halfKerf, int mode);
+  // The closed path starts in an inside corner of its offset side.
+  BOOL IsInsideCornerStart(const CLinkList* path) const;
 
   // ---- Moves ----------------------------------------------------------------------
   // A straight move of both guides (the points' heights are set).

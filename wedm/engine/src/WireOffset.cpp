@@ -1,0 +1,706 @@
+// The wire contour offset: raw offsets, corner joins and trims, the cuts at
+// self-crossings, the test of every piece against the source contour and
+// the chaining of the pieces that are kept.
+//
+// The crossing search and the clearance test only meet the spans whose
+// boxes lie near (a box tree over the spans), and the chaining finds the
+// nearest start through a grid; with the plain search set they walk every
+// pair instead and give the same pieces.
+#include "wedm/engine/WireOffset.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/UiSeams.h"
+#include "offset/SpanIndex.h"
+#include "quadrel/C3dRect.h"
+
+namespace wedm {
+
+namespace {
+
+constexpr double kTol = COffsetEngine::kPointTol;
+// Index reach of the crossing search: a crossing lies on both spans within
+// the point tolerance.
+constexpr double kCrossReach = 1e-4;
+
+class CProgress {
+ public:
+  CProgress(int count, const char* text) { GetProgressSink().BeginProgress(count, text); }
+  ~CProgress() { GetProgressSink().BeginProgress(0, ""); }
+  CProgress(const CProgress&) = delete;
+  CProgress& operator=(const CProgress&) = delete;
+  static void Step() { GetProgressSink().StepProgress(); }
+};
+
+bool IsArcKind(const CSpan& s) { return s.m_nType == CSpan::kArc; }
+
+// How far p lies along span from its start: straight for a line, along the
+// arc for an arc (0 at the start).
+double Along(const CSpan& span, const C3dPoint& p) {
+  if (IsArcKind(span)) {
+    if (span.m_ptStart.Distance(p) <= kTol) return 0.0;
+    return CSpan::ArcLength(span.m_ptStart, span.m_ptCentre, p, span.m_nDir);
+  }
+  return span.m_ptStart.Distance(p);
+}
+
+// Beyond prev's end (a) and before next's start (b), for the corner join.
+double Beyond(const CSpan& prev, const C3dPoint& p) {
+  if (IsArcKind(prev)) return CSpan::ArcLength(prev.m_ptEnd, prev.m_ptCentre, p, prev.m_nDir);
+  return prev.m_ptEnd.Distance(p);
+}
+double Before(const CSpan& next, const C3dPoint& p) {
+  if (IsArcKind(next)) return CSpan::ArcLength(p, next.m_ptCentre, next.m_ptStart, next.m_nDir);
+  return p.Distance(next.m_ptStart);
+}
+
+void SetStart(CSpan& s, const C3dPoint& p) {
+  s.m_ptStart = p;
+  if (!IsArcKind(s) && !s.IsBezier()) s.m_ptCentre = p;
+  s.Recalculate();
+}
+void SetEnd(CSpan& s, const C3dPoint& p) {
+  s.m_ptEnd = p;
+  s.Recalculate();
+}
+
+bool IsKeptLine(const CSpan& s) { return (s.m_nType & 1) != 0 && s.m_nStop == COffsetEngine::kKeepStop; }
+
+// What a piece's own values decide: 1 keep, 0 reject, -1 test it against
+// the source.
+int PieceVerdict(const CSpan& span, double distance) {
+  if (span.m_nState == 0) return 0;
+  if (span.m_nStop == COffsetEngine::kKeepStop) return 1;
+  // A piece whose ends meet is a point, unless it is a whole circle.
+  if (span.m_ptStart.Distance(span.m_ptEnd) < COffsetEngine::kChordLimit &&
+      !(IsArcKind(span) && span.GetLength() >= COffsetEngine::kChordLimit)) {
+    return 0;
+  }
+  return distance == 0.0 ? 1 : -1;
+}
+
+// A piece is clear of a source span when it does not cross it and keeps
+// its distance from it.
+bool IsClearOf(const CSpan& piece, const CSpan& other, double distance) {
+  if (other.m_nType == CSpan::kPoint || other.m_nState != 1) return true;
+  C3dPoint p1, p2;
+  const int count = CSpan::IntersectCarriers(&piece, &other, p1, p2);
+  if (count >= 1 && piece.IsPointOnSpan(p1) && other.IsPointOnSpan(p1)) return false;
+  if (count == 2 && piece.IsPointOnSpan(p2) && other.IsPointOnSpan(p2)) return false;
+  return COffsetEngine::CheckClearance(&piece, &other, std::fabs(distance), COffsetEngine::kSampleFraction) != 0;
+}
+
+std::vector<CLinkNode*> Nodes(const CLinkList& list) {
+  std::vector<CLinkNode*> out;
+  for (CLinkNode* n = list.GetHead(); n; n = n->pNext) out.push_back(n);
+  return out;
+}
+
+}  // namespace
+
+SpanBox BoxOfSpan(const CSpan& span) {
+  SpanBox b = SpanBox::At(span.m_ptStart.x, span.m_ptStart.y);
+  if (span.IsArc() && span.m_dRadius > 0.0) {
+    const C3dRect box = span.GetBoundingBox();
+    b.Add(box.low.x, box.low.y);
+    b.Add(box.high.x, box.high.y);
+  }
+  b.Add(span.m_ptStart.x, span.m_ptStart.y);
+  b.Add(span.m_ptEnd.x, span.m_ptEnd.y);
+  return b;
+}
+
+// ------------------------------------------------------------------ the run
+
+BOOL COffsetEngine::OffsetContour(double distance, BOOL reverse, CLinkList* source, CLinkList* result) {
+  if (!source || !result || !result->IsUsable() || !std::isfinite(distance)) return FALSE;
+  m_lstTrimmed.SetName("Pass3");
+  m_lstPieces.SetName("Pass4");
+  BuildOffsetPasses(distance, source);
+  SplitAndVerify(distance, source);
+  m_lstTrimmed.Clear();
+  if (!m_lstPieces.IsEmpty()) {
+    ChainPieces(result);
+    if (reverse) result->Reverse();
+  }
+  m_lstPieces.Clear();
+  return result->GetHead() ? TRUE : FALSE;
+}
+
+void COffsetEngine::ClearWorkLists() {
+  m_bClosed = 0;
+  for (CLinkList* list : {&m_lstOffset, &m_lstTrimmed, &m_lstPieces}) {
+    if (list->IsUsable()) list->Clear();
+  }
+}
+
+void COffsetEngine::BuildOffsetPasses(double distance, CLinkList* source) {
+  m_lstOffset.SetName("Pass2");
+  {
+    CProgress progress(source->GetCount(), "Offset Pass1");
+    if (!source->GetHead()) return;
+    PrepareEnds(source->GetTailNode(), source->GetHead());
+    for (CLinkNode* n = source->GetHead(); n; n = n->pNext) {
+      CProgress::Step();
+      const CSpan& s = *n->pSpan;
+      CSpan copy;
+      if (s.Offset(distance, copy) != 0) continue;
+      if ((s.m_nFlags & CSpan::kSharpCorner) && s.m_nType == CSpan::kArc && s.m_dRadius == 0.0) {
+        copy.m_nFlags |= CSpan::kOffsetCorner;
+      }
+      m_lstOffset.AddTail(copy);
+    }
+  }
+  if (m_lstOffset.IsEmpty()) {
+    m_lstOffset.Clear();
+    return;
+  }
+
+  {
+    // Corner arcs between neighbours that can be joined go.
+    CProgress progress(m_lstOffset.GetCount(), "Offset Pass2");
+    for (CLinkNode* n = m_lstOffset.GetHead(); n;) {
+      CProgress::Step();
+      CLinkNode* following = n->pNext;
+      if (n->pSpan->m_nFlags & CSpan::kOffsetCorner) {
+        CLinkNode* prev = n == m_lstOffset.GetHead() ? (m_bClosed ? m_lstOffset.GetTailNode() : nullptr) : n->pPrev;
+        CLinkNode* next = n->pNext ? n->pNext : (m_bClosed ? m_lstOffset.GetHead() : nullptr);
+        if (prev && next && prev != n && next != n && JoinAcrossCorner(prev->pSpan, next->pSpan) != 0) {
+          CLinkList::DeleteNode(n);
+        }
+      }
+      n = following;
+    }
+  }
+  if (m_lstOffset.IsEmpty()) {
+    m_lstOffset.Clear();
+    return;
+  }
+
+  {
+    // Neighbours trimmed or extended to each other; what shrinks to nothing goes.
+    CProgress progress(m_lstOffset.GetCount(), "Offset Pass3");
+    CLinkNode* head = m_lstOffset.GetHead();
+    for (CLinkNode* n = head; n;) {
+      CProgress::Step();
+      if (n->pSpan->m_nType == CSpan::kPoint) {
+        n = n->pNext;
+        continue;
+      }
+      if (CLinkNode* next = n->pNext) {
+        TrimAdjacent(n->pSpan, next->pSpan);
+        if (n->pSpan->GetLength() < kTol) {
+          if (n == head) head = next;
+          CLinkList::DeleteNode(n);
+        }
+        if (next->pSpan->GetLength() < kTol) {
+          CLinkNode* after = next->pNext;
+          if (next == head) head = after;
+          CLinkList::DeleteNode(next);
+          n = after;
+        } else {
+          n = next;
+        }
+        continue;
+      }
+      if (n != head && head) {
+        if (m_bClosed) TrimAdjacent(n->pSpan, head->pSpan);
+        if (head->pSpan->GetLength() < kTol) {
+          CLinkNode* after = head->pNext;
+          CLinkList::DeleteNode(head);
+          head = after;
+        }
+        if (n->pSpan->GetLength() < kTol) CLinkList::DeleteNode(n);
+      }
+      n = nullptr;
+    }
+  }
+
+  for (CLinkNode* n = m_lstOffset.GetHead(); n; n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    if (s.m_nType == CSpan::kPoint || (s.m_nType == CSpan::kArc && s.m_dRadius == 0.0)) continue;
+    if (!m_lstTrimmed.AddTail(s)) break;
+  }
+  m_lstOffset.Clear();
+}
+
+BOOL COffsetEngine::PrepareEnds(CLinkNode* tail, CLinkNode* head) {
+  if (!tail || !head || !tail->pSpan || !head->pSpan) return FALSE;
+  const CSpan& last = *tail->pSpan;
+  const CSpan& first = *head->pSpan;
+  m_bClosed = last.m_ptEnd.Distance(first.m_ptStart) <= kTol ? 1 : 0;
+  if (m_bClosed) return TRUE;
+
+  CSpan a, b;
+  CSpan::MakeExtension(a, first, 0);
+  CSpan::MakeExtension(b, last, 1);
+  C3dPoint x;
+  if (CSpan::IntersectLines(a, b, x)) {
+    const bool beforeHead = std::fabs(std::remainder(x.Absang(a.m_ptEnd) - a.m_dStartAngle, quadrel::kTwoPi)) <= kAngleTol;
+    const bool beyondTail = std::fabs(std::remainder(b.m_ptStart.Absang(x) - b.m_dStartAngle, quadrel::kTwoPi)) <= kAngleTol;
+    if (beforeHead && beyondTail && x.Distance(a.m_ptEnd) > kTol && x.Distance(b.m_ptStart) > kTol) {
+      m_bClosed = 1;
+      SetStart(a, x);
+      SetEnd(b, x);
+      a.m_nState = b.m_nState = 0;
+      CSpan corner;
+      const bool haveCorner = CSpan::MakeCornerArc(b, a, corner) != 0;
+      corner.m_nState = 0;
+      CLinkNode* at = CLinkList::InsertAfter(tail, b);
+      if (!at) return FALSE;
+      if (haveCorner && !(at = CLinkList::InsertAfter(at, corner))) return FALSE;
+      return CLinkList::InsertAfter(at, a) ? TRUE : FALSE;
+    }
+  }
+  const bool before = CLinkList::InsertBefore(head, a) != nullptr;
+  const bool after = CLinkList::InsertAfter(tail, b) != nullptr;
+  return before && after ? TRUE : FALSE;
+}
+
+int COffsetEngine::JoinAcrossCorner(CSpan* prev, CSpan* next) {
+  if (prev->m_nID != next->m_nID || IsSamePoint(prev->m_ptEnd, next->m_ptStart)) return 1;
+  C3dPoint p1, p2;
+  const int n = CSpan::IntersectCarriers(prev, next, p1, p2);
+  if (n == 0) return 0;
+  C3dPoint chosen = p1;
+  int result = 1;
+  if (n == 2) {
+    const double a1 = Beyond(*prev, p1), a2 = Beyond(*prev, p2);
+    const double b1 = Before(*next, p1), b2 = Before(*next, p2);
+    if (a2 > a1 && b2 > b1) {
+      chosen = p1;
+    } else if (a2 < a1 && b2 < b1) {
+      chosen = p2;
+    } else {
+      result = 2;
+    }
+  }
+  SetEnd(*prev, chosen);
+  SetStart(*next, chosen);
+  return result;
+}
+
+void COffsetEngine::TrimAdjacent(CSpan* a, CSpan* b) {
+  if (a->m_nID != b->m_nID || IsSamePoint(a->m_ptEnd, b->m_ptStart)) return;
+  C3dPoint p1, p2;
+  const int n = CSpan::IntersectCarriers(a, b, p1, p2);
+  const bool use1 = n >= 1 && a->IsPointOnSpan(p1) && b->IsPointOnSpan(p1);
+  const bool use2 = n == 2 && a->IsPointOnSpan(p2) && b->IsPointOnSpan(p2);
+  C3dPoint chosen;
+  if (use1 && use2) {
+    const double a1 = Along(*a, p1), a2 = Along(*a, p2);
+    const double b1 = Along(*b, p1), b2 = Along(*b, p2);
+    if (a2 > a1 && b2 < b1) {
+      chosen = p2;
+    } else if (a1 > a2 && b1 < b2) {
+      chosen = p1;
+    } else {
+      return;
+    }
+  } else if (use1) {
+    chosen = p1;
+  } else if (use2) {
+    chosen = p2;
+  } else {
+    return;
+  }
+  SetEnd(*a, chosen);
+  SetStart(*b, chosen);
+}
+
+// ------------------------------------------------------- crossings and tests
+
+struct COffsetEngine::CrossingIndex {
+  std::unordered_map<const CLinkNode*, int> sourceOf;
+  std::vector<std::vector<CLinkNode*>> nodesOf;
+};
+
+void COffsetEngine::SplitAt(CLinkNode* node, const C3dPoint* points, int count) {
+  const CSpan whole = *node->pSpan;
+  std::vector<CSpan> pieces;
+  C3dPoint from = whole.m_ptStart;
+  for (int i = 0; i <= count; ++i) {
+    const C3dPoint to = i < count ? points[i] : whole.m_ptEnd;
+    if (!IsSamePoint(from, to)) {
+      CSpan piece = whole;
+      piece.m_ptStart = from;
+      if (!IsArcKind(piece)) piece.m_ptCentre = from;
+      piece.m_ptEnd = to;
+      piece.Recalculate();
+      pieces.push_back(piece);
+    }
+    from = to;
+  }
+  if (pieces.empty()) {
+    // Nothing but points: the node stays as a point until the search ends.
+    node->pSpan->m_nType = CSpan::kPoint;
+    node->pSpan->m_ptEnd = node->pSpan->m_ptStart;
+    return;
+  }
+  *node->pSpan = pieces.front();
+  CLinkNode* at = node;
+  for (size_t i = 1; i < pieces.size(); ++i) {
+    CLinkNode* made = CLinkList::InsertAfter(at, pieces[i]);
+    if (!made) break;
+    if (m_pCrossings) {
+      const int source = m_pCrossings->sourceOf[node];
+      m_pCrossings->sourceOf[made] = source;
+      m_pCrossings->nodesOf[static_cast<size_t>(source)].push_back(made);
+    }
+    at = made;
+  }
+}
+
+void COffsetEngine::CrossPair(CLinkNode*& a, CLinkNode* b) {
+  const CSpan* sa = a->pSpan;
+  const CSpan* sb = b->pSpan;
+  C3dPoint p1, p2;
+  const int n = CSpan::IntersectCarriers(sa, sb, p1, p2);
+  if (n == 0 || (n == 1 && (IsArcKind(*sa) || IsArcKind(*sb)))) return;
+  const auto isCrossing = [&](const C3dPoint& p) {
+    return sa->IsPointOnSpan(p) && sb->IsPointOnSpan(p) && !(IsAtSpanEnd(p, sa) && IsAtSpanEnd(p, sb));
+  };
+  C3dPoint found[2];
+  int count = 0;
+  if (isCrossing(p1)) found[count++] = p1;
+  if (n == 2 && isCrossing(p2)) found[count++] = p2;
+  if (count == 0) return;
+  if (count == 2 && Along(*sa, found[1]) < Along(*sa, found[0])) std::swap(found[0], found[1]);
+  SplitAt(a, found, count);
+  if (count == 2 && Along(*sb, found[1]) < Along(*sb, found[0])) std::swap(found[0], found[1]);
+  SplitAt(b, found, count);
+}
+
+void COffsetEngine::SplitCrossings() {
+  const auto searched = [](const CSpan& s) { return s.m_nType != CSpan::kPoint && !IsKeptLine(s); };
+  // Where an offset folds over itself far beyond the contour's curvature,
+  // the cuts make pieces that cut each other again and the pairs to test
+  // grow without end. The search gives up after a fixed number of pairs;
+  // the run then yields nothing.
+  const double count = static_cast<double>(m_lstTrimmed.GetCount());
+  const double budget = m_bPlainSearch ? 4.0 * count * count + 1e6 : kPairsPerSpan * count + 1e6;
+  long long pairsLeft = static_cast<long long>(std::min(budget, 1e15));
+  m_bGaveUp = false;
+  const auto spend = [&]() {
+    if (--pairsLeft > 0) return true;
+    m_bGaveUp = true;
+    return false;
+  };
+  if (m_bPlainSearch) {
+    for (CLinkNode* a = m_lstTrimmed.GetHead(); a; a = a->pNext) {
+      CProgress::Step();
+      if (!searched(*a->pSpan)) continue;
+      for (CLinkNode* b = m_lstTrimmed.GetHead(); b && !m_bGaveUp; b = b->pNext) {
+        if (b == a || b->pSpan->m_nType == CSpan::kPoint) continue;
+        if (!spend()) break;
+        CrossPair(a, b);
+        if (a->pSpan->m_nType == CSpan::kPoint) break;
+      }
+      if (m_bGaveUp) break;
+    }
+  } else {
+    CrossingIndex crossings;
+    std::vector<SpanBox> boxes;
+    const std::vector<CLinkNode*> nodes = Nodes(m_lstTrimmed);
+    crossings.nodesOf.resize(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      crossings.sourceOf[nodes[i]] = static_cast<int>(i);
+      crossings.nodesOf[i].push_back(nodes[i]);
+      boxes.push_back(BoxOfSpan(*nodes[i]->pSpan));
+    }
+    CSpanIndex index;
+    index.Build(boxes);
+    m_pCrossings = &crossings;
+    std::vector<int> near;
+    for (CLinkNode* a = m_lstTrimmed.GetHead(); a; a = a->pNext) {
+      CProgress::Step();
+      if (!searched(*a->pSpan)) continue;
+      near.clear();
+      index.Query(boxes[static_cast<size_t>(crossings.sourceOf[a])], kCrossReach, near);
+      std::sort(near.begin(), near.end());
+      for (const int j : near) {
+        std::vector<CLinkNode*>& others = crossings.nodesOf[static_cast<size_t>(j)];
+        for (size_t k = 0; k < others.size() && a->pSpan->m_nType != CSpan::kPoint; ++k) {
+          CLinkNode* b = others[k];
+          if (b == a || b->pSpan->m_nType == CSpan::kPoint) continue;
+          if (!spend()) break;
+          CrossPair(a, b);
+        }
+        if (a->pSpan->m_nType == CSpan::kPoint || m_bGaveUp) break;
+      }
+      if (m_bGaveUp) break;
+    }
+    m_pCrossings = nullptr;
+  }
+  // Spans that were cut into nothing but points.
+  for (CLinkNode* n = m_lstTrimmed.GetHead(); n;) {
+    CLinkNode* following = n->pNext;
+    if (n->pSpan->m_nType == CSpan::kPoint) CLinkList::DeleteNode(n);
+    n = following;
+  }
+}
+
+int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
+  CProgress progress(m_lstTrimmed.GetCount(), "Verifying Offset Pass2");
+  m_bGaveUp = false;
+  if (distance != 0.0) SplitCrossings();
+  if (m_bGaveUp) {
+    m_lstTrimmed.RemoveAll();
+    return 0;
+  }
+
+  {
+    CProgress again(m_lstTrimmed.GetCount(), "Verifying Offset Pass2");
+    if (m_bPlainSearch || distance == 0.0) {
+      for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
+        CProgress::Step();
+        n->pSpan->m_nState = static_cast<uint16_t>(IsValidOffsetSpan(n->pSpan, source, distance));
+      }
+    } else {
+      // The source spans near each piece: only they can cross it or come
+      // within the clearance radius.
+      std::vector<const CSpan*> spans;
+      std::vector<SpanBox> boxes;
+      for (const CLinkNode* s = source->GetHead(); s; s = s->pNext) {
+        if (s->pSpan->m_nType == CSpan::kPoint || s->pSpan->m_nState != 1) continue;
+        spans.push_back(s->pSpan);
+        boxes.push_back(BoxOfSpan(*s->pSpan));
+      }
+      CSpanIndex index;
+      index.Build(boxes);
+      const double reach = std::fabs(distance) + 1e-3;
+      std::vector<int> near;
+      for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
+        CProgress::Step();
+        CSpan& piece = *n->pSpan;
+        int keep = PieceVerdict(piece, distance);
+        if (keep < 0) {
+          near.clear();
+          index.Query(BoxOfSpan(piece), reach, near);
+          std::sort(near.begin(), near.end());
+          keep = 1;
+          for (const int j : near) {
+            if (!IsClearOf(piece, *spans[static_cast<size_t>(j)], distance)) {
+              keep = 0;
+              break;
+            }
+          }
+        }
+        piece.m_nState = static_cast<uint16_t>(keep);
+      }
+    }
+
+    for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
+      if (n->pNext) {
+        CloseGap(n->pSpan, n->pNext->pSpan);
+      } else if (n != m_lstTrimmed.GetHead() && m_bClosed) {
+        CloseGap(n->pSpan, m_lstTrimmed.GetHead()->pSpan);
+      }
+    }
+  }
+
+  int kept = 0;
+  for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
+    if (n->pSpan->m_nState != 1) continue;
+    if (!m_lstPieces.AddTail(*n->pSpan)) break;
+    ++kept;
+  }
+  return kept;
+}
+
+int COffsetEngine::IsValidOffsetSpan(const CSpan* span, const CLinkList* source, double distance) const {
+  const int verdict = PieceVerdict(*span, distance);
+  if (verdict >= 0) return verdict;
+  for (const CLinkNode* n = source ? source->GetHead() : nullptr; n; n = n->pNext) {
+    if (!IsClearOf(*span, *n->pSpan, distance)) return 0;
+  }
+  return 1;
+}
+
+int COffsetEngine::CheckClearance(const CSpan* piece, const CSpan* other, double distance, double t) {
+  if (distance == 0.0) return 1;
+  const double r = kClearanceFactor * std::fabs(distance);
+  for (const double f : {1.0 - t, t}) {
+    const C3dPoint c = piece->PointAt(f);
+    const CSpan circle(quadrel::kArcCCW, r, c);
+    C3dPoint p1, p2;
+    const int n = CSpan::IntersectCarriers(&circle, other, p1, p2);
+    const int on = (n >= 1 && other->IsPointOnSpan(p1) ? 1 : 0) + (n == 2 && other->IsPointOnSpan(p2) ? 1 : 0);
+    if (on == 2) return 0;
+    if (on == 1 && !CSpan::IsTangentTo(*other, circle)) return 0;
+    if (other->m_ptStart.Distance(c) < r || other->m_ptEnd.Distance(c) < r) return 0;
+  }
+  return 1;
+}
+
+void COffsetEngine::CloseGap(CSpan* a, CSpan* b) {
+  if (a->m_ptEnd.Distance(b->m_ptStart) <= kTol) return;
+  const C3dPoint mid((a->m_ptEnd.x + b->m_ptStart.x) / 2.0, (a->m_ptEnd.y + b->m_ptStart.y) / 2.0, 0.0);
+  SetEnd(*a, mid);
+  SetStart(*b, mid);
+}
+
+// ------------------------------------------------------------------ chaining
+
+// The starts of the verified pieces in a grid of cells, for the nearest
+// start: the answer is the one walking the list would give (the first
+// start nearer than the point tolerance, else the nearest, the earlier of
+// equals).
+class COffsetEngine::CStartGrid {
+ public:
+  explicit CStartGrid(const CLinkList& list) : m_nodes(Nodes(list)) {
+    const size_t n = m_nodes.size();
+    m_alive.assign(n, 1);
+    double x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
+    for (const CLinkNode* node : m_nodes) {
+      const C3dPoint& p = node->pSpan->m_ptStart;
+      x0 = std::min(x0, p.x);
+      y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x);
+      y1 = std::max(y1, p.y);
+    }
+    m_x0 = x0;
+    m_y0 = y0;
+    const double side = std::max({x1 - x0, y1 - y0, kTol});
+    const int per = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(n))));
+    m_cell = side / per;
+    m_columns = std::max(1, std::min(per, static_cast<int>((x1 - x0) / m_cell) + 1));
+    m_rows = std::max(1, std::min(per, static_cast<int>((y1 - y0) / m_cell) + 1));
+    m_cells.resize(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows));
+    for (size_t i = 0; i < n; ++i) {
+      m_rank[m_nodes[i]] = i;
+      const C3dPoint& p = m_nodes[i]->pSpan->m_ptStart;
+      m_cells[Cell(Column(p.x), Row(p.y))].push_back(static_cast<int>(i));
+    }
+  }
+
+  void Remove(const CLinkNode* node) {
+    const auto it = m_rank.find(node);
+    if (it != m_rank.end()) m_alive[it->second] = 0;
+  }
+
+  CLinkNode* FindNearest(const C3dPoint& point) {
+    // A start within the point tolerance: the earliest one.
+    int best = -1;
+    Visit(Column(point.x - kTol), Column(point.x + kTol), Row(point.y - kTol), Row(point.y + kTol), [&](int item) {
+      if (m_nodes[static_cast<size_t>(item)]->pSpan->m_ptStart.Distance(point) < kTol && (best < 0 || item < best)) {
+        best = item;
+      }
+    });
+    if (best >= 0) return m_nodes[static_cast<size_t>(best)];
+    // Rings of cells round the point's cell until nothing outside can be nearer.
+    const int c = Column(point.x), r = Row(point.y);
+    double bestDistance = 0.0;
+    for (int ring = 0;; ++ring) {
+      const int c0 = c - ring, c1 = c + ring, r0 = r - ring, r1 = r + ring;
+      const auto look = [&](int item) {
+        const double d = m_nodes[static_cast<size_t>(item)]->pSpan->m_ptStart.Distance(point);
+        if (best < 0 || d < bestDistance || (d == bestDistance && item < best)) {
+          best = item;
+          bestDistance = d;
+        }
+      };
+      Visit(c0, c1, r0, r0, look);
+      if (r1 != r0) Visit(c0, c1, r1, r1, look);
+      if (r1 - r0 > 1) {
+        Visit(c0, c0, r0 + 1, r1 - 1, look);
+        if (c1 != c0) Visit(c1, c1, r0 + 1, r1 - 1, look);
+      }
+      const bool covered = c0 <= 0 && r0 <= 0 && c1 >= m_columns - 1 && r1 >= m_rows - 1;
+      if (covered) break;
+      if (best >= 0) {
+        // Everything outside the rings lies at least this far away.
+        const double left = point.x - (m_x0 + c0 * m_cell);
+        const double right = m_x0 + (c1 + 1) * m_cell - point.x;
+        const double below = point.y - (m_y0 + r0 * m_cell);
+        const double above = m_y0 + (r1 + 1) * m_cell - point.y;
+        const double bound = std::min({left, right, below, above});
+        if (bestDistance < bound) break;
+      }
+    }
+    return best >= 0 ? m_nodes[static_cast<size_t>(best)] : nullptr;
+  }
+
+ private:
+  int Column(double x) const {
+    const double k = std::floor((x - m_x0) / m_cell);
+    return static_cast<int>(std::clamp(k, 0.0, static_cast<double>(m_columns - 1)));
+  }
+  int Row(double y) const {
+    const double k = std::floor((y - m_y0) / m_cell);
+    return static_cast<int>(std::clamp(k, 0.0, static_cast<double>(m_rows - 1)));
+  }
+  size_t Cell(int c, int r) const { return static_cast<size_t>(r) * static_cast<size_t>(m_columns) + static_cast<size_t>(c); }
+
+  // The living items of the cells in the columns and rows given (clipped to
+  // the grid); dead ones leave their cells on the way.
+  template <class Look>
+  void Visit(int c0, int c1, int r0, int r1, const Look& look) {
+    c0 = std::max(c0, 0);
+    r0 = std::max(r0, 0);
+    c1 = std::min(c1, m_columns - 1);
+    r1 = std::min(r1, m_rows - 1);
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        std::vector<int>& items = m_cells[Cell(c, r)];
+        size_t keep = 0;
+        for (const int item : items) {
+          if (!m_alive[static_cast<size_t>(item)]) continue;
+          items[keep++] = item;
+          look(item);
+        }
+        items.resize(keep);
+      }
+    }
+  }
+
+  std::vector<CLinkNode*> m_nodes;
+  std::unordered_map<const CLinkNode*, size_t> m_rank;
+  std::vector<char> m_alive;
+  std::vector<std::vector<int>> m_cells;
+  double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0;
+  int m_columns = 1, m_rows = 1;
+};
+
+BOOL COffsetEngine::ChainPieces(CLinkList* result) {
+  CStartGrid* grid = m_bPlainSearch ? nullptr : new CStartGrid(m_lstPieces);
+  m_pStarts = grid;
+  C3dPoint last(kFar, kFar, 0.0);
+  for (CLinkNode* n = m_lstPieces.GetHead(); n;) {
+    if (!result->AddTail(*n->pSpan)) break;
+    last = n->pSpan->m_ptEnd;
+    if (grid) grid->Remove(n);
+    CLinkList::DeleteNode(n);
+    n = FindNearestStart(last);
+  }
+  m_pStarts = nullptr;
+  delete grid;
+  return result->GetHead() ? TRUE : FALSE;
+}
+
+CLinkNode* COffsetEngine::FindNearestStart(const C3dPoint& point) const {
+  if (m_pStarts) return m_pStarts->FindNearest(point);
+  CLinkNode* best = nullptr;
+  double bestDistance = 0.0;
+  for (CLinkNode* n = m_lstPieces.GetHead(); n; n = n->pNext) {
+    const double d = n->pSpan->m_ptStart.Distance(point);
+    if (!best || d < bestDistance) {
+      best = n;
+      bestDistance = d;
+    }
+    if (d < kTol) break;
+  }
+  return best;
+}
+
+BOOL COffsetEngine::IsSamePoint(const C3dPoint& p, const C3dPoint& q) { return p.Distance(q) < kTol ? TRUE : FALSE; }
+
+BOOL COffsetEngine::IsAtSpanEnd(const C3dPoint& point, const CSpan* span) {
+  return IsSamePoint(point, span->m_ptStart) || IsSamePoint(point, span->m_ptEnd) ? TRUE : FALSE;
+}
+
+}  // namespace wedm

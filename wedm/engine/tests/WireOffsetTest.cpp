@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/UiSeams.h"
+#include "testing/OffsetScaleContour.h"
+#include "wedm/engine/WireOffset.h"
+
+namespace wedm {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+C3dPoint Pt(double x, double y) { return C3dPoint(x, y, 0.0); }
+
+// A contour through the points, lines only; closed when the last point is
+// the first. corners: a zero-radius corner arc between every two lines,
+// with the sharp-corner bit when sharp.
+void AddPolyline(CLinkList& list, const std::vector<C3dPoint>& points, bool corners = false, bool sharp = false) {
+  const bool closed = points.front() == points.back();
+  std::vector<CSpan> lines;
+  for (size_t i = 0; i + 1 < points.size(); ++i) lines.emplace_back(points[i], points[i + 1]);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    list.AddTail(lines[i]);
+    const bool last = i + 1 == lines.size();
+    if (!corners || (last && !closed)) continue;
+    CSpan corner;
+    if (!CSpan::MakeCornerArc(lines[i], lines[last ? 0 : i + 1], corner)) continue;
+    if (sharp) corner.m_nFlags |= CSpan::kSharpCorner;
+    list.AddTail(corner);
+  }
+}
+
+const std::vector<C3dPoint> kSquare = {Pt(0, 0), Pt(10, 0), Pt(10, 10), Pt(0, 10), Pt(0, 0)};
+
+// The enclosed area of closed chains, anticlockwise positive.
+double Area(const CLinkList& list) {
+  double area = 0.0;
+  for (const CLinkNode* n = list.GetHead(); n; n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    area += 0.5 * (s.m_ptStart.x * s.m_ptEnd.y - s.m_ptEnd.x * s.m_ptStart.y);
+    if (s.IsArc() && s.m_dRadius > 0.0) {
+      const double sweep = s.GetLength() / s.m_dRadius;
+      const double segment = 0.5 * s.m_dRadius * s.m_dRadius * (sweep - std::sin(sweep));
+      area += s.m_nDir == quadrel::kArcCCW ? segment : -segment;
+    }
+  }
+  return area;
+}
+
+// Joins that are not closed: a span must end where the next starts or
+// where its chain began.
+int OpenJoins(const CLinkList& list) {
+  int open = 0;
+  const CLinkNode* chain = list.GetHead();
+  for (const CLinkNode* n = list.GetHead(); n; n = n->pNext) {
+    const C3dPoint& end = n->pSpan->m_ptEnd;
+    if (n->pNext && end.Distance(n->pNext->pSpan->m_ptStart) <= 1e-5) continue;
+    if (end.Distance(chain->pSpan->m_ptStart) > 1e-5) ++open;
+    chain = n->pNext;
+  }
+  return open;
+}
+
+int Count(const CLinkList& list, int kind) {
+  int count = 0;
+  for (const CLinkNode* n = list.GetHead(); n; n = n->pNext) count += n->pSpan->m_nType == kind ? 1 : 0;
+  return count;
+}
+
+struct OffsetRun {
+  CLinkList source;
+  CLinkList result;
+  BOOL ok = FALSE;
+  bool closed = false;
+  OffsetRun() {
+    source.SetName("XYgeometry");
+    result.SetName("XYoffset");
+  }
+  void Offset(double distance, bool reverse = false, bool plain = false) {
+    COffsetEngine engine;
+    engine.SetPlainSearch(plain);
+    ok = engine.OffsetContour(distance, reverse ? TRUE : FALSE, &source, &result);
+    closed = engine.IsClosed() != 0;
+    engine.ClearWorkLists();
+  }
+};
+
+// The same pieces, in the same order, within the point tolerance.
+void ExpectSamePieces(const CLinkList& a, const CLinkList& b) {
+  ASSERT_EQ(a.GetCount(), b.GetCount());
+  for (const CLinkNode *m = a.GetHead(), *n = b.GetHead(); m && n; m = m->pNext, n = n->pNext) {
+    EXPECT_EQ(m->pSpan->m_nType, n->pSpan->m_nType);
+    EXPECT_LE(m->pSpan->m_ptStart.Distance(n->pSpan->m_ptStart), 1e-5);
+    EXPECT_LE(m->pSpan->m_ptEnd.Distance(n->pSpan->m_ptEnd), 1e-5);
+  }
+}
+
+class CTextSink : public CProgressSink {
+ public:
+  void BeginProgress(int /*count*/, const char* text) override {
+    if (text && *text && (texts.empty() || texts.back() != text)) texts.emplace_back(text);
+  }
+  void StepProgress() override { ++steps; }
+  std::vector<std::string> texts;
+  int steps = 0;
+};
+
+}  // namespace
+
+TEST(WireOffset, SquareCornersSharpOrRolledInsideAndOut) {
+  struct Case {
+    const char* name;
+    bool corners, sharp;
+    double distance;
+    double area;
+    int arcs;
+  };
+  const Case cases[] = {
+      {"sharp outward", true, true, 1.0, 144.0, 0},
+      {"rolled outward", true, false, 1.0, 100.0 + 40.0 + kPi, 4},
+      {"sharp inward", true, true, -1.0, 64.0, 0},
+      {"rolled inward", true, false, -1.0, 64.0, 0},
+      {"no corner arcs inward", false, false, -2.0, 36.0, 0},
+      {"distance 0", true, true, 0.0, 100.0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OffsetRun run;
+    AddPolyline(run.source, kSquare, c.corners, c.sharp);
+    run.Offset(c.distance);
+    ASSERT_TRUE(run.ok);
+    EXPECT_TRUE(run.closed);
+    EXPECT_NEAR(Area(run.result), c.area, 1e-5);
+    EXPECT_EQ(Count(run.result, CSpan::kArc), c.arcs);
+    EXPECT_EQ(Count(run.result, CSpan::kLine), 4);
+    EXPECT_EQ(OpenJoins(run.result), 0);
+    for (const CLinkNode* n = run.result.GetHead(); n; n = n->pNext) EXPECT_EQ(n->pSpan->m_nState, 1);
+  }
+}
+
+TEST(WireOffset, SharpCornerMeetsAtTheExtendedPoint) {
+  OffsetRun run;
+  AddPolyline(run.source, kSquare, true, true);
+  run.Offset(1.0);
+  std::vector<C3dPoint> corners;
+  for (const CLinkNode* n = run.result.GetHead(); n; n = n->pNext) corners.push_back(n->pSpan->m_ptStart);
+  const C3dPoint expected[] = {Pt(-1, -1), Pt(11, -1), Pt(11, 11), Pt(-1, 11)};
+  for (const C3dPoint& e : expected) {
+    bool found = false;
+    for (const C3dPoint& p : corners) found = found || p.Distance(e) <= 1e-5;
+    EXPECT_TRUE(found) << e.x << "," << e.y;
+  }
+}
+
+TEST(WireOffset, FullCircle) {
+  struct Case {
+    double distance;
+    bool ok;
+    double radius;
+  };
+  // Anticlockwise: positive distances go outside.
+  const Case cases[] = {{-6.0, false, 0.0}, {-5.0, false, 0.0}, {-2.0, true, 3.0}, {1.5, true, 6.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    OffsetRun run;
+    run.source.AddTail(CSpan(quadrel::kArcCCW, 5.0, Pt(1, 2)));
+    run.Offset(c.distance);
+    EXPECT_EQ(run.ok != 0, c.ok);
+    EXPECT_EQ(run.result.GetCount(), c.ok ? 1 : 0);
+    if (c.ok) {
+      EXPECT_NEAR(run.result.GetHead()->pSpan->m_dRadius, c.radius, 1e-9);
+    }
+  }
+}
+
+TEST(WireOffset, OpenPolylineKeepsItsExtensionsOutOfTheResult) {
+  OffsetRun run;
+  AddPolyline(run.source, {Pt(0, 0), Pt(10, 0), Pt(10, 10)});
+  run.Offset(-1.0);
+  ASSERT_TRUE(run.ok);
+  EXPECT_FALSE(run.closed);
+  // The source gained a 1000 mm tangent extension, state 0, at each end.
+  ASSERT_EQ(run.source.GetCount(), 4);
+  const CSpan& before = *run.source.GetHead()->pSpan;
+  const CSpan& after = *run.source.GetTailNode()->pSpan;
+  for (const CSpan* e : {&before, &after}) {
+    EXPECT_EQ(e->m_nState, 0);
+    EXPECT_NEAR(e->GetLength(), 1000.0, 1e-9);
+  }
+  EXPECT_LE(before.m_ptEnd.Distance(Pt(0, 0)), 1e-9);
+  EXPECT_LE(after.m_ptStart.Distance(Pt(10, 10)), 1e-9);
+  // Only the two sides, trimmed to each other.
+  ASSERT_EQ(run.result.GetCount(), 2);
+  const CSpan& a = *run.result.GetHead()->pSpan;
+  const CSpan& b = *run.result.GetHead()->pNext->pSpan;
+  EXPECT_LE(a.m_ptStart.Distance(Pt(0, 1)), 1e-5);
+  EXPECT_LE(a.m_ptEnd.Distance(Pt(9, 1)), 1e-5);
+  EXPECT_LE(b.m_ptStart.Distance(Pt(9, 1)), 1e-5);
+  EXPECT_LE(b.m_ptEnd.Distance(Pt(9, 10)), 1e-5);
+}
+
+TEST(WireOffset, OpenEndsWhoseExtensionsMeetInFrontCloseTheContour) {
+  OffsetRun run;
+  // The ends point at (5, 11) from both sides.
+  AddPolyline(run.source, {Pt(4, 10), Pt(0, 6), Pt(0, 0), Pt(10, 0), Pt(10, 6), Pt(6, 10)});
+  run.Offset(1.0);
+  ASSERT_TRUE(run.ok);
+  EXPECT_TRUE(run.closed);
+  // Extension, corner arc, extension after the tail; all auxiliary.
+  ASSERT_EQ(run.source.GetCount(), 8);
+  int auxiliary = 0;
+  for (const CLinkNode* n = run.source.GetHead(); n; n = n->pNext) auxiliary += n->pSpan->m_nState == 0 ? 1 : 0;
+  EXPECT_EQ(auxiliary, 3);
+  const CLinkNode* b = run.source.GetHead();
+  for (int i = 0; i < 5; ++i) b = b->pNext;
+  EXPECT_LE(b->pSpan->m_ptEnd.Distance(Pt(5, 11)), 1e-9);
+  EXPECT_LE(run.source.GetTailNode()->pSpan->m_ptStart.Distance(Pt(5, 11)), 1e-9);
+}
+
+// Two 10 mm squares joined by a neck 2 mm wide: 1.5 mm inward the neck
+// closes and two 7 mm squares are left, each with a bulge where the rolled
+// corners of the neck's mouth cross.
+const std::vector<C3dPoint> kDumbbell = {Pt(0, 0),   Pt(10, 0),  Pt(10, 4), Pt(14, 4), Pt(14, 0),  Pt(24, 0), Pt(24, 10),
+                                         Pt(14, 10), Pt(14, 6),  Pt(10, 6), Pt(10, 10), Pt(0, 10), Pt(0, 0)};
+
+TEST(WireOffset, NarrowNeckIsCutAndItsPiecesDropped) {
+  // Between x = 8.5 and the two arcs of radius 1.5 round (10, 4) and (10, 6).
+  const double a = 1.5;
+  const double underArc = 0.5 * std::sqrt(a * a - 1.0) + a * a / 2.0 * std::asin(1.0 / a);
+  const double bulge = 2.0 * (a - underArc);
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "plain search" : "indexed search");
+    OffsetRun run;
+    AddPolyline(run.source, kDumbbell, true, false);
+    run.Offset(-1.5, false, plain);
+    ASSERT_TRUE(run.ok);
+    EXPECT_NEAR(Area(run.result), 98.0 + 2.0 * bulge, 1e-5);
+    EXPECT_EQ(OpenJoins(run.result), 0);
+    for (const CLinkNode* n = run.result.GetHead(); n; n = n->pNext) {
+      const C3dPoint& p = n->pSpan->m_ptStart;
+      EXPECT_TRUE(p.x < 10.0 - 1.1 || p.x > 14.0 + 1.1) << p.x << "," << p.y;
+    }
+  }
+}
+
+TEST(WireOffset, ALineWithStopCodeTenIsKeptWhole) {
+  OffsetRun run;
+  AddPolyline(run.source, kDumbbell, true, false);
+  // The lower side of the neck.
+  for (CLinkNode* n = run.source.GetHead(); n; n = n->pNext) {
+    if (n->pSpan->m_ptStart == Pt(10, 4) && n->pSpan->IsLine()) n->pSpan->m_nStop = COffsetEngine::kKeepStop;
+  }
+  run.Offset(-1.5);
+  int kept = 0;
+  for (const CLinkNode* n = run.result.GetHead(); n; n = n->pNext) {
+    if (n->pSpan->m_nStop != COffsetEngine::kKeepStop) continue;
+    ++kept;
+    EXPECT_NEAR(n->pSpan->m_ptStart.y, 5.5, 1e-9);
+  }
+  EXPECT_EQ(kept, 1);
+}
+
+TEST(WireOffset, ReverseRunsTheOtherWay) {
+  OffsetRun forward, backward;
+  AddPolyline(forward.source, kSquare, true, false);
+  AddPolyline(backward.source, kSquare, true, false);
+  forward.Offset(1.0);
+  backward.Offset(1.0, true);
+  EXPECT_NEAR(Area(backward.result), -Area(forward.result), 1e-9);
+  EXPECT_GT(Area(forward.result), 0.0);
+}
+
+TEST(WireOffset, ProgressNamesEachPass) {
+  CTextSink sink;
+  CScopedProgressSink scope(sink);
+  OffsetRun run;
+  AddPolyline(run.source, kSquare, true, true);
+  run.Offset(1.0);
+  const std::vector<std::string> expected = {"Offset Pass1", "Offset Pass2", "Offset Pass3", "Verifying Offset Pass2"};
+  EXPECT_EQ(sink.texts, expected);
+  EXPECT_GT(sink.steps, 0);
+}
+
+TEST(WireOffset, DegenerateInputGivesNothing) {
+  struct Case {
+    const char* name;
+    std::vector<CSpan> spans;
+    double distance;
+  };
+  const CSpan arc(quadrel::kArcCCW, Pt(5, 0), Pt(0, 0), Pt(-5, 0));
+  const Case cases[] = {
+      {"empty", {}, 1.0},
+      {"one point", {CSpan(Pt(1, 1))}, 1.0},
+      {"zero-length line", {CSpan(Pt(1, 1), Pt(1, 1))}, 1.0},
+      {"coincident arcs", {arc, arc}, -6.0},
+      {"huge distance inward", {CSpan(quadrel::kArcCCW, 5.0, Pt(0, 0))}, -1e12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OffsetRun run;
+    for (const CSpan& s : c.spans) run.source.AddTail(s);
+    run.Offset(c.distance);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.result.GetCount(), 0);
+  }
+  // A result list that was never named takes nothing.
+  CLinkList source, unnamed;
+  source.SetName("XYgeometry");
+  AddPolyline(source, kSquare);
+  COffsetEngine engine;
+  EXPECT_FALSE(engine.OffsetContour(1.0, FALSE, &source, &unnamed));
+  EXPECT_FALSE(engine.OffsetContour(1.0, FALSE, nullptr, &unnamed));
+}
+
+// The wavy contour of the offset scale tests (lines and arcs through the
+// curve r = 100 + 5·sin(25θ)) at 20000 spans, offset 3 mm outward, folds
+// over itself at every trough, whose radius is about 3.2 mm: the cuts breed
+// pieces that cut each other again without end. The run gives up in
+// bounded time and yields nothing; 0.15 mm outward is cut apart as usual.
+TEST(WireOffset, AnOffsetThatFoldsWithoutEndGivesNothing) {
+  ::CLinkList wavy;
+  offsetscale::AddWavyContour(wavy, 20000);
+  for (const double distance : {3.0, 0.15}) {
+    SCOPED_TRACE(distance);
+    OffsetRun run;
+    for (const ::CLinkNode* n = wavy.GetHeadNode(); n; n = n->pNext) {
+      const ::CSpan& s = *n->pSpan;
+      run.source.AddTail(s.IsArc() ? CSpan(s.m_nDir, s.m_ptStart, s.m_ptCentre, s.m_ptEnd) : CSpan(s.m_ptStart, s.m_ptEnd));
+    }
+    COffsetEngine engine;
+    const bool folds = distance > 1.0;
+    EXPECT_EQ(engine.OffsetContour(distance, FALSE, &run.source, &run.result) != 0, !folds);
+    EXPECT_EQ(engine.GaveUp(), folds);
+    EXPECT_EQ(run.result.GetCount() == 0, folds);
+    EXPECT_EQ(OpenJoins(run.result), 0);
+  }
+}
+
+// Random small contours of lines and arcs, distances from tiny to huge:
+// nothing crashes or hangs, the answer matches the result, and the indexed
+// search finds what walking every pair finds.
+TEST(WireOffset, RandomSmallContours) {
+  std::mt19937 random(20261215);
+  std::uniform_real_distribution<double> coordinate(-10.0, 10.0);
+  std::uniform_int_distribution<int> spans(1, 7);
+  const double distances[] = {1e-9, -1e-9, 0.3, -0.3, 2.0, -2.0, 50.0, -1e6};
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<CSpan> contour;
+    const int count = spans(random);
+    const bool closed = round % 3 != 0;
+    C3dPoint first = Pt(coordinate(random), coordinate(random));
+    C3dPoint at = first;
+    for (int i = 0; i < count; ++i) {
+      C3dPoint next = closed && i + 1 == count ? first : Pt(coordinate(random), coordinate(random));
+      if (round % 11 == 0 && i == 1) next = at;  // a zero-length span
+      if (random() % 3 == 0 && at.Distance(next) > 1e-3) {
+        const C3dPoint mid((at.x + next.x) / 2.0, (at.y + next.y) / 2.0, 0.0);
+        const double bulge = coordinate(random) / 4.0;
+        const double angle = at.Absang(next) + kPi / 2.0;
+        const C3dPoint centre(mid.x + bulge * std::cos(angle), mid.y + bulge * std::sin(angle), 0.0);
+        contour.emplace_back(random() % 2 ? quadrel::kArcCW : quadrel::kArcCCW, at, centre, next);
+        contour.back().m_ptEnd = next;
+      } else {
+        contour.emplace_back(at, next);
+      }
+      at = next;
+    }
+    const double distance = distances[static_cast<size_t>(round) % std::size(distances)];
+    OffsetRun indexed, plain;
+    for (const CSpan& s : contour) {
+      indexed.source.AddTail(s);
+      plain.source.AddTail(s);
+    }
+    indexed.Offset(distance);
+    plain.Offset(distance, false, true);
+    EXPECT_EQ(indexed.ok != 0, indexed.result.GetCount() > 0);
+    ExpectSamePieces(indexed.result, plain.result);
+  }
+}
+
+}  // namespace wedm
