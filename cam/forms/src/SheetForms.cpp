@@ -9,6 +9,7 @@
 #include "core/StringTable.h"
 #include "forms/CamForms.h"
 #include "forms/CamFormsInternal.h"
+#include "forms/CycleForms.h"
 #include "forms/DialogHelpers.h"
 #include "forms/DigitiseForms.h"
 #include "forms/FieldExchange.h"
@@ -288,6 +289,7 @@ void RegisterCamForms() {
     RegisterDigitiseForms();
     RegisterJobForms();
     RegisterMillingSheetForms();
+    RegisterCycleDialogForms();
     RegisterNcTransformOpsMessages();
     RegisterNcOpsMessages();
     EnsureNumberFieldStrings();
