@@ -30,19 +30,6 @@ enum : int {
   kPreDrillPage = 6,  // its recorded index in the sheet
 };
 
-// Leaving a length or angle field rewrites it in display form.
-BOOL ReformatOnLeave(CDialogItems& items, UINT id, UINT code, std::initializer_list<int> lengths,
-                     std::initializer_list<int> angles = {}) {
-  if (code != EN_KILLFOCUS) return FALSE;
-  for (int length : lengths) {
-    if (static_cast<int>(id) == length) ReformatEditField(items, length, kKindLength);
-  }
-  for (int angle : angles) {
-    if (static_cast<int>(id) == angle) ReformatEditField(items, angle, kKindAngle);
-  }
-  return FALSE;
-}
-
 // ---- "Kontur zewnętrzny" (186) ---------------------------------------------------
 
 class CAclearContourForm : public CNcForm {

@@ -97,6 +97,18 @@ void EnableFromPoint(CDialogItems& page, int useFromPoint) {
   EnableDlgItem(page, 1054, useFromPoint != 0);
 }
 
+BOOL ReformatOnLeave(CDialogItems& items, UINT id, UINT code, std::initializer_list<int> lengths,
+                     std::initializer_list<int> angles) {
+  if (code != EN_KILLFOCUS) return FALSE;
+  for (int length : lengths) {
+    if (static_cast<int>(id) == length) ReformatEditField(items, length, kKindLength);
+  }
+  for (int angle : angles) {
+    if (static_cast<int>(id) == angle) ReformatEditField(items, angle, kKindAngle);
+  }
+  return FALSE;
+}
+
 void SpinQuarter(CDialogItems& items, int id, int delta) {
   const double value = textnum::ToDouble(items.GetItemText(id).str());
   const int quarters = std::clamp(SpinStep(delta) + static_cast<int>(std::trunc(4 * value)), 0, 4);

@@ -9,6 +9,7 @@
 #include "core/StringTable.h"
 #include "forms/CamForms.h"
 #include "forms/CamFormsInternal.h"
+#include "forms/CycleForms.h"
 #include "forms/DialogHelpers.h"
 #include "forms/DigitiseForms.h"
 #include "forms/FieldExchange.h"
@@ -294,6 +295,7 @@ void RegisterCamForms() {
     RegisterTurningForms();
     RegisterWorkGroupForms();
     RegisterRepeatForms();
+    RegisterCycleDialogForms();
     RegisterNcTransformOpsMessages();
     RegisterNcOpsMessages();
     EnsureNumberFieldStrings();

@@ -66,6 +66,11 @@ bool ClickFinishBox(CDialogItems& page, UINT id, int& pass, int& reverse, int& f
 // 1053 and 1054 follow the use-From-point box.
 void EnableFromPoint(CDialogItems& page, int useFromPoint);
 
+// A leaving field in the lists is rewritten in display form as a length or
+// an angle; FALSE always, so the form goes on with its own handling.
+BOOL ReformatOnLeave(CDialogItems& items, UINT id, UINT code, std::initializer_list<int> lengths,
+                     std::initializer_list<int> angles = {});
+
 // A partial-machining position spin: the value moves by quarters within
 // 0..1 and shows "%.2f".
 void SpinQuarter(CDialogItems& items, int id, int delta);

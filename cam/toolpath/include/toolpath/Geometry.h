@@ -141,6 +141,10 @@ class CGeometry : public CObject {
     return RecogniseShape(centre, a, b, c);
   }
   int IsRectangle() const;
+  // Whether the pocket cycle can cut the contour: a circle (1) or a
+  // rectangle (2) as RecogniseShape finds them, another closed convex
+  // contour (3), or 0 for anything else (an L-shape, an open contour).
+  int GetPocketShape() const;
 
   // ---- Chaining and lathe profiles -----------------------------------------------------
   void ChainByNearest();
