@@ -11,6 +11,7 @@
 #include "core/Exceptions.h"
 #include "core/MessageHelpers.h"
 #include "core/StringTable.h"
+#include "quadrel/NoteDecoder.h"
 #include "wedm/engine/MachineTool.h"
 #include "wedm/engine/WireDisplay.h"
 #include "wedm/engine/WireProgramDocument.h"
@@ -165,6 +166,54 @@ void CNC_Goround::ResetPaths() {
   m_uvPath.Reset();
 }
 
+namespace {
+
+// The heights of a contour by its part in the cut: the XY contour from 0
+// down by the thickness, the UV contour from the thickness down to 0.
+void SetContourZ(CGeometry& contour, bool uvContour, double thickness) {
+  contour.m_dWorkSurface = uvContour ? thickness : 0.0;
+  contour.m_dDepth = uvContour ? 0.0 : -thickness;
+}
+
+// The contour's start note, or the template when it has none (or, with
+// minKind, one of a lower kind), with the height (and the wire angle).
+void RewriteStartNote(CGeometry& contour, int templateId, int minKind, double height, const double* angle) {
+  CString text;
+  const int kind = contour.GetStartNoteText(text);
+  if (text.IsEmpty() || kind < minKind) text = CDecoder::GetNoteText(templateId);
+  CNoteDecoder note(text);
+  note.m_dHeight = height;
+  note.m_nFlags |= CNoteDecoder::kHasHeight;
+  if (angle) {
+    note.m_dAngle = *angle;
+    note.m_nFlags |= CNoteDecoder::kHasAngle;
+  }
+  note.RebuildString(text);
+  contour.SetStartNote(text);
+}
+
+}  // namespace
+
+void CNC_Goround::UpdateContourNotes(IWireProgramDocument* doc, double thickness, double wireAngle) {
+  CGeometry* xy = doc ? doc->FindGeometry(m_strXYName) : nullptr;
+  if (!xy) return;
+  SetContourZ(*xy, false, thickness);
+  if (!m_nFourAxis) {
+    RewriteStartNote(*xy, CDecoder::kStartTemplate, 0, thickness, &wireAngle);
+  } else {
+    RewriteStartNote(*xy, CDecoder::kBottomStartTemplate, CNoteDecoder::kBottomStart, thickness, nullptr);
+    if (CGeometry* uv = doc->FindGeometry(m_strUVName)) {
+      SetContourZ(*uv, true, thickness);
+      RewriteStartNote(*uv, CDecoder::kTopStartTemplate, 0, thickness, nullptr);
+    }
+  }
+  if (m_nPilotMode == 1 && m_dPilotDistance > 0.0) {
+    double distance = m_nSide * m_dPilotDistance;
+    if (m_nDirection == 1) distance = -distance;
+    m_startPoint = xy->SetOffsetPilotNote(CDecoder::GetNoteText(CDecoder::kPilotTemplate), distance);
+  }
+}
+
 // ---- Record -------------------------------------------------------------------------
 
 void CNC_Goround::Serialize(CArchive& ar) {
@@ -279,17 +328,21 @@ CNC_Data* CNC_Goround::Clone(IWireProgramDocument* doc) {
   std::unique_ptr<CNC_Goround> clone(copy);
   std::unique_ptr<CGeometry> contours[2];
   CString* names[2] = {&clone->m_strXYName, &clone->m_strUVName};
+  // Every copy is made before any is added, so that a contour that
+  // cannot be found or copied leaves the document as it was.
   for (int i = 0; i < 2; ++i) {
     if (names[i]->IsEmpty()) continue;
     CGeometry* source = doc->FindGeometry(*names[i]);
     if (!source) return nullptr;
     contours[i].reset(source->Copy(true));
     if (!contours[i]) return nullptr;
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (!contours[i]) continue;
     const CString name = doc->MakeUniqueName(m_strXYName);
     contours[i]->m_strName = name;
     contours[i]->m_nDisplayFlags |= kPastedContour;
     *names[i] = name;
-    // The next unique name must differ from this one.
     if (!doc->AddGeometry(contours[i].get())) return nullptr;
     contours[i].release();
   }

@@ -18,6 +18,7 @@
 #include "quadrel/C3dArc.h"
 #include "quadrel/C3dLine.h"
 #include "quadrel/C3dNote.h"
+#include "quadrel/NoteDecoder.h"
 #include "wedm/geometry/Geometry.h"
 #include "wedm/geometry/LinkList.h"
 #include "wedm/operations/Goround.h"
@@ -420,6 +421,46 @@ TEST_F(GoroundTest, AlternatingPassesLeaveTheTagToTheLast) {
       if (std::abs(a.x - inset) < 1e-9) ++tagCuts[inset];
   }
   EXPECT_EQ(tagCuts, (std::map<int, int>{{1, 1}}));
+}
+
+}  // namespace wedm
+
+namespace wedm {
+
+TEST_F(GoroundTest, PastingCopiesTheContoursUnderNewNames) {
+  doc.contours.AddGeometry(Square("P"));
+  doc.contours.AddGeometry(Square("Q"));
+  CNC_Goround op(1, "P", "Q");
+  std::unique_ptr<CNC_Data> pasted(op.Clone(&doc));
+  ASSERT_TRUE(pasted);
+  auto& c = dynamic_cast<CNC_Goround&>(*pasted);
+  EXPECT_EQ(c.m_strXYName, CString("P1"));
+  EXPECT_EQ(c.m_strUVName, CString("P2"));  // both named after the XY contour
+  ASSERT_EQ(doc.contours.contours.size(), 4u);
+  EXPECT_TRUE(doc.FindGeometry("P2")->m_nDisplayFlags & 0x40000);
+
+  CNC_Goround lost(1, "P", "MISSING");
+  EXPECT_EQ(lost.Clone(&doc), nullptr);
+  EXPECT_EQ(doc.contours.contours.size(), 4u);  // the XY copy made first is not kept
+}
+
+TEST_F(GoroundTest, EditedValuesGoIntoTheContourNotes) {
+  CGeometry* xy = Square("XY");
+  doc.contours.AddGeometry(xy);
+  CNC_Goround op(0, "XY", CString());
+  op.m_nPilotMode = 1;
+  op.m_dPilotDistance = 2.0;
+  op.UpdateContourNotes(&doc, 12.0, 1.5);
+  EXPECT_EQ(xy->m_dWorkSurface, 0.0);
+  EXPECT_EQ(xy->m_dDepth, -12.0);
+  CString text;
+  ASSERT_EQ(xy->GetStartNoteText(text), CNoteDecoder::kStart);
+  const CNoteDecoder note(text);
+  EXPECT_EQ(note.m_dHeight, 12.0);
+  EXPECT_EQ(note.m_dAngle, 1.5);
+  // Left of the first side, which runs along +X from the origin.
+  EXPECT_NEAR(op.m_startPoint.x, 0.0, 1e-9);
+  EXPECT_NEAR(op.m_startPoint.y, 2.0, 1e-9);
 }
 
 }  // namespace wedm

@@ -95,6 +95,11 @@ class CNC_Goround : public CNC_Data {
   double GetThickness() const { return m_dThickness; }
   C3dPoint GetStartPoint() const { return m_startPoint; }
   void ResetPaths();
+  // After an edit: the contours take their heights from the thickness and
+  // their start notes the thickness and the initial wire angle; with the
+  // pilot placed by distance, the XY contour's pilot note moves there and
+  // becomes the start point.
+  void UpdateContourNotes(IWireProgramDocument* doc, double thickness, double wireAngle);
 
   // The schema of the document being loaded: records of 256 and below are
   // the older record.
