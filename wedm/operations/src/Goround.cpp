@@ -214,6 +214,51 @@ void CNC_Goround::UpdateContourNotes(IWireProgramDocument* doc, double thickness
   }
 }
 
+// ---- Edit ---------------------------------------------------------------------------
+
+int CNC_Goround::Edit(IWireProgramDocument* doc, int& pickMode, int& promptId, bool) {
+  if (auto* pick = dynamic_cast<CNcPickSource*>(doc)) {
+    const DWORD state = pick->GetPickState();
+    const CString name = pick->GetPickText();
+    if (state && !name.IsEmpty()) {
+      if ((state >> 16) == kGoroundPickXY) {
+        m_strXYName = name;
+        doc->GetContourPathInfo(name, m_xyPath);
+      } else if ((state >> 16) == kGoroundPickUV) {
+        m_strUVName = name;
+        doc->GetContourPathInfo(name, m_uvPath);
+      }
+    }
+  }
+  pickMode = 0;
+  CGoroundSheetFields fields;
+  fields.values.CopyFields(*this);
+  if (CGeometry* xy = doc ? doc->FindGeometry(m_strXYName) : nullptr) {
+    CString text;
+    const int kind = xy->GetStartNoteText(text);
+    const CNoteDecoder note(text);
+    if (kind == CNoteDecoder::kStart && (note.m_nFlags & CNoteDecoder::kHasAngle))
+      fields.initialWireAngle = note.m_dAngle;
+    if (!text.IsEmpty() && (note.m_nFlags & CNoteDecoder::kHasHeight)) fields.values.m_dThickness = note.m_dHeight;
+  }
+  const int result = RunNcDialog(doc, fields);
+  if (result == NC_DIALOG_CANCEL) return result;
+  const bool thicknessChanged = fields.values.m_dThickness != m_dThickness;
+  const C3dPoint start = m_startPoint, spare = m_sparePoint;
+  CopyFields(fields.values);
+  m_startPoint = start;
+  m_sparePoint = spare;
+  UpdateContourNotes(doc, m_dThickness, fields.initialWireAngle);
+  if (doc) doc->UpdateContourHeights();
+  ResetPaths();
+  if (thicknessChanged && doc) doc->UpdateAllViews(0, nullptr);
+  if (result == NC_DIALOG_PICK) {
+    pickMode = fields.nPickCode;
+    promptId = WEDM_TXT_PICK_CONTOUR;
+  }
+  return result;
+}
+
 // ---- Record -------------------------------------------------------------------------
 
 void CNC_Goround::Serialize(CArchive& ar) {

@@ -39,7 +39,9 @@ constexpr const char kTexts[] = R"txt(33217 "Rellic has found a \"Repeat End\" o
 33569 "Step and Repeat / Mirror"
 33584 "Subroutine"
 33585 "Guides"
+33658 "Click on a contour boundary, or click and drag to select a contour."
 33659 "Click to indicate a point"
+33744 "Goround"
 )txt";
 
 void LoadTexts() {

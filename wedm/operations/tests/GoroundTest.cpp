@@ -463,4 +463,57 @@ TEST_F(GoroundTest, EditedValuesGoIntoTheContourNotes) {
   EXPECT_NEAR(op.m_startPoint.y, 2.0, 1e-9);
 }
 
+TEST_F(GoroundTest, EditThroughTheSheet) {
+  CGeometry* xy = Square("XY", {"$S1 Z8.0 A2.0"});
+  doc.contours.AddGeometry(xy);
+  CNC_Goround op(0, "XY", CString());
+  op.m_dThickness = 3.0;
+  op.m_xyPath.SetState(1);
+  CUserHost host;
+  CScopedNcEditHost hostScope(host);
+  int pickMode = -1, promptId = 0;
+
+  // The sheet shows the note's thickness and wire angle; a cancel keeps all.
+  double shownThickness = 0.0, shownAngle = 0.0;
+  host.user = [&](CNcDialogFields& f) {
+    auto& g = dynamic_cast<CGoroundSheetFields&>(f);
+    shownThickness = g.values.m_dThickness;
+    shownAngle = g.initialWireAngle;
+    g.values.m_nSide = 1;
+    return static_cast<int>(NC_DIALOG_CANCEL);
+  };
+  EXPECT_EQ(op.Edit(&doc, pickMode, promptId, false), NC_DIALOG_CANCEL);
+  EXPECT_EQ(shownThickness, 8.0);
+  EXPECT_EQ(shownAngle, 2.0);
+  EXPECT_EQ(op.m_nSide, -1);
+  EXPECT_EQ(pickMode, 0);
+
+  // Confirmed with a new thickness and a pick of the UV contour to follow.
+  host.user = [&](CNcDialogFields& f) {
+    auto& g = dynamic_cast<CGoroundSheetFields&>(f);
+    g.values.m_dThickness = 15.0;
+    g.initialWireAngle = 1.0;
+    g.nPickCode = (kGoroundPickUV << 16) | kGoroundPickMode;
+    return static_cast<int>(NC_DIALOG_PICK);
+  };
+  doc.calls.clear();
+  EXPECT_EQ(op.Edit(&doc, pickMode, promptId, false), NC_DIALOG_PICK);
+  EXPECT_EQ(op.m_dThickness, 15.0);
+  EXPECT_EQ(op.m_xyPath.GetState(), 0);  // read again on the next run
+  EXPECT_EQ(pickMode, (kGoroundPickUV << 16) | kGoroundPickMode);
+  EXPECT_EQ(promptId, static_cast<int>(WEDM_TXT_PICK_CONTOUR));
+  CString text;
+  xy->GetStartNoteText(text);
+  EXPECT_EQ(CNoteDecoder(text).m_dHeight, 15.0);
+  EXPECT_EQ(CNoteDecoder(text).m_dAngle, 1.0);
+  EXPECT_EQ(doc.calls, (std::vector<std::string>{"UpdateContourHeights", "Update 0"}));
+
+  // The picked contour comes back with the pick and is taken at once.
+  doc.pickState = static_cast<DWORD>(kGoroundPickUV) << 16;
+  doc.pickText = "TOP";
+  host.user = [](CNcDialogFields&) { return static_cast<int>(NC_DIALOG_CANCEL); };
+  op.Edit(&doc, pickMode, promptId, false);
+  EXPECT_EQ(op.m_strUVName, CString("TOP"));
+}
+
 }  // namespace wedm

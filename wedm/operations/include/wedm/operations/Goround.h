@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "model/NcEditor.h"
 #include "quadrel/C3dPoint.h"
 #include "wedm/geometry/PathInfo.h"
 #include "wedm/operations/NcData.h"
@@ -26,7 +27,13 @@ enum : UINT {
   WEDM_MSG_UNKNOWN_CONTOUR = 33298,
   WEDM_MSG_WRONG_CONTOUR = 33308,
   WEDM_TXT_GOROUND = 33521,
+  WEDM_TXT_PICK_CONTOUR = 33658,
+  WEDM_TXT_GOROUND_SHEET = 33744,
 };
+
+// The pick slots of the sheet's contour buttons (the high word of the
+// pick code, beside the contour pick mode in the low word).
+enum : int { kGoroundPickXY = 1, kGoroundPickUV = 2, kGoroundPickMode = 13 };
 
 class CNC_Goround : public CNC_Data {
   DECLARE_SERIAL(CNC_Goround)
@@ -85,6 +92,9 @@ class CNC_Goround : public CNC_Data {
   // schema is 256 or lower.
   void Serialize(CArchive& ar) override;
   int GetType() const override { return WOP_Goround; }
+  // The sheet (caption "Goround", eleven pages) over a copy of the fields;
+  // a picked contour is taken first and stays even when cancelled.
+  int Edit(IWireProgramDocument* doc, int& pickMode, int& promptId, bool isNew) override;
   void Execute(IWireDisplay* view) override;
   void GetOpName(CString& text) override;
   void GetOpParameters(CString& text) override;
@@ -120,6 +130,15 @@ class CNC_Goround : public CNC_Data {
   // otherwise (wrongId for the second).
   bool BuildList(IWireProgramDocument* doc, const CPathInfo& path, const CString& name, UINT wrongId,
                  CLinkList& list, const char* listName);
+};
+
+// The Goround sheet: every page edits a copy of the operation's fields,
+// and the options page the initial wire angle of the XY contour's note.
+struct CGoroundSheetFields : CNcDialogFields {
+  static constexpr UINT kDialogId = WEDM_TXT_GOROUND_SHEET;
+  CGoroundSheetFields() : CNcDialogFields(kDialogId) {}
+  CNC_Goround values;
+  double initialWireAngle = 0.0;
 };
 
 // Fills list (named, appended to) from contour: one span per line or arc
