@@ -140,6 +140,14 @@ bool AreContoursClosed(const CLinkList* xy, const CLinkList* uv) {
   return xy->IsClosed() && (!uv || uv->IsClosed());
 }
 
+bool BuildUVTransform(const CNC_Goround& op, CAffine& t) {
+  t.SetIdentity();
+  if (op.m_nUVRotate && op.m_dUVAngle != 0.0) t.Rotate(op.m_uvRotateCentre, op.m_dUVAngle * kDegToRad);
+  if (op.m_nUVTranslate) t.Translate(op.m_uvShift.x, op.m_uvShift.y);
+  if (op.m_nUVScale && op.m_dUVScale != 1.0) t.ScaleAbout(op.m_uvScaleCentre, op.m_dUVScale, op.m_dUVScale);
+  return t.HasEffect();
+}
+
 int GoroundPath(CNC_Goround& op, IWireDisplay* view, CLinkList* xy, CLinkList* uv) {
   CMachineTool& m = *GetCurrentMachine();
   IWireProgramDocument* doc = RunDocument(view);
@@ -160,10 +168,7 @@ int GoroundPath(CNC_Goround& op, IWireDisplay* view, CLinkList* xy, CLinkList* u
   m.m_dLeadOutWidth = op.m_dLeadOutWidth;
 
   CAffine uvTransform;
-  if (op.m_nUVRotate && op.m_dUVAngle != 0.0) uvTransform.Rotate(op.m_uvRotateCentre, op.m_dUVAngle * kDegToRad);
-  if (op.m_nUVTranslate) uvTransform.Translate(op.m_uvShift.x, op.m_uvShift.y);
-  if (op.m_nUVScale && op.m_dUVScale != 1.0) uvTransform.ScaleAbout(op.m_uvScaleCentre, op.m_dUVScale, op.m_dUVScale);
-  const bool transformed = uvTransform.HasEffect();
+  const bool transformed = BuildUVTransform(op, uvTransform);
   if (transformed) m.SetTransform(&uvTransform);
 
   PrepareWireContour(xy);

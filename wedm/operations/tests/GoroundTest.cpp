@@ -516,4 +516,30 @@ TEST_F(GoroundTest, EditThroughTheSheet) {
   EXPECT_EQ(op.m_strUVName, CString("TOP"));
 }
 
+TEST_F(GoroundTest, UVTransformInForceOnlyWhenItMovesPoints) {
+  CNC_Goround op;
+  CAffine t;
+  op.m_nUVScale = 1;  // a scale of 1: nothing to do
+  EXPECT_FALSE(BuildUVTransform(op, t));
+  op.m_nUVRotate = op.m_nUVTranslate = 1;
+  op.m_dUVAngle = 90.0;
+  op.m_uvRotateCentre = Pt(10, 0);
+  op.m_uvShift = Pt(0, 5);
+  ASSERT_TRUE(BuildUVTransform(op, t));
+  C3dPoint p = Pt(20, 0);
+  t.TransformPoint(p);
+  EXPECT_NEAR(p.x, 10.0, 1e-9);
+  EXPECT_NEAR(p.y, 15.0, 1e-9);
+  op.m_nUVRotate = 0;  // the angle stays but its flag is off
+  op.m_nUVTranslate = 0;
+  op.m_nUVScale = 1;
+  op.m_dUVScale = 2.0;
+  op.m_uvScaleCentre = Pt(1, 1);
+  ASSERT_TRUE(BuildUVTransform(op, t));
+  p = Pt(2, 3);
+  t.TransformPoint(p);
+  EXPECT_NEAR(p.x, 3.0, 1e-9);
+  EXPECT_NEAR(p.y, 5.0, 1e-9);
+}
+
 }  // namespace wedm

@@ -16,6 +16,8 @@
 #include "wedm/geometry/PathInfo.h"
 #include "wedm/operations/NcData.h"
 
+class CAffine;
+
 namespace wedm {
 
 class CGeometry;
@@ -150,6 +152,10 @@ int LinkContour(CNC_Goround& op, IWireProgramDocument* doc, CGeometry* contour, 
 // The wire path of one Goround: every enabled pass, offset and cut. The
 // UV list is null for a 2-axis cut. 1 when a tag was marked.
 int GoroundPath(CNC_Goround& op, IWireDisplay* view, CLinkList* xy, CLinkList* uv);
+
+// The operation's UV rotation, shift and scale, in that order; true when
+// the result is not the identity (only then is it put in force).
+bool BuildUVTransform(const CNC_Goround& op, CAffine& t);
 
 // The path steps, for tests.
 int PrepareWireContour(CLinkList* list);
