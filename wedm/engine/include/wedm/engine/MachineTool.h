@@ -186,6 +186,19 @@ class CMachineTool : public CObject {
   // The closed path starts in an inside corner of its offset side.
   BOOL IsInsideCornerStart(const CLinkList* path) const;
 
+  // ---- Single-contour walk (SingleContour.cpp) ---------------------------------------
+  // One pass of a one-contour cut: leads, then every span of path with the
+  // UV point its wire angles give. 0, or the id of the message shown (the
+  // run's abort flag is then raised).
+  int CutSingleContour(CLinkList* path, CLinkList* source, int pass, BOOL reverse, BOOL firstPass,
+                       BOOL lastPass, BOOL skipTags, BOOL tagPass);
+  // A corner arc of the path the wire turns inside of on its offset side.
+  bool IsInsideCorner(const CSpan& span) const;
+  // Tilts the UV guide to next's start angle while the XY guide stays.
+  void ChangeWireAngle(const CSpan& span, const CSpan& next, const C3dPoint& xy);
+  // Set by the generator for its walks: "Fanuc" programming style.
+  bool m_bFanucStyle = false;
+
   // ---- Moves ----------------------------------------------------------------------
   // A straight move of both guides (the points' heights are set).
   void DrawWireMove(C3dPoint& xy, C3dPoint& uv, bool rapid, int kind);

@@ -16,6 +16,22 @@ namespace wedm {
 
 class CPathInfo;
 
+// The set-up values a wire cut reads from its document.
+struct CWireCutSetup {
+  double xyGuide = 0.0, uvGuide = 0.0;  // wire-guide heights
+  double arcTolerance = 0.001;
+  double chordTolerance = 1.0;  // µm, the animation's chord tolerance
+  double wireDiameter = 0.25;
+  double sparkGap = 0.02;
+  // The constant-UV-offset settings: a distance and an angle in degrees.
+  double taperOffset = 1e32, taperAngle = 0.0;
+  bool fanucStyle = false;  // "Fanuc" programming style
+  // "Insert line to prevent starting on an arc." and its largest deviation.
+  bool startLine = false;
+  double maxDeviation = 0.01;
+  int wireMode = 2;  // the option bits every linked span starts with
+};
+
 class IWireProgramDocument : public IWireContourDocument, public INcEditDocument {
  public:
   // Hints of UpdateAllViews during a run: the current operation is about
@@ -53,6 +69,11 @@ class IWireProgramDocument : public IWireContourDocument, public INcEditDocument
   virtual void UpdateAllViews(int hint, POSITION pos) = 0;
   // Appends to the error log of the generation, which the caller shows.
   virtual void ReportError(const CString& text) = 0;
+
+  // ---- Wire cuts -------------------------------------------------------------------
+  virtual CWireCutSetup GetWireCutSetup() const { return {}; }
+  // The largest wire angle and U and V displacements a cut reached.
+  virtual void SetWirePathLimits(double angle, double u, double v) {}
 };
 
 }  // namespace wedm

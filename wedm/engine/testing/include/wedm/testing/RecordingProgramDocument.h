@@ -29,6 +29,7 @@ class CRecordingProgramDocument : public IWireProgramDocument, public CNcPickSou
   std::map<std::string, std::pair<CPathInfo, int>> pathInfos;
   POSITION current = nullptr;
   std::string errors;
+  CWireCutSetup setup;
   // The last pick.
   DWORD pickState = 0;
   C3dPoint pickPoint;
@@ -87,6 +88,7 @@ class CRecordingProgramDocument : public IWireProgramDocument, public CNcPickSou
   }
   void UpdateAllViews(int hint, POSITION) override { calls.push_back(CString::Formatted("Update %d", hint).str()); }
   void ReportError(const CString& text) override { errors += text.str() + "\r\n"; }
+  CWireCutSetup GetWireCutSetup() const override { return setup; }
 
   DWORD GetPickState() const override { return pickState; }
   C3dPoint GetPickPoint() const override { return pickPoint; }
