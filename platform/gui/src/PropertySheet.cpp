@@ -21,7 +21,6 @@ constexpr int kPagePad = 4;     // between the frame and the page
 constexpr int kButtonCx = 75;
 constexpr int kButtonCy = 23;
 constexpr int kButtonGap = 6;
-constexpr int kTabPad = 10;     // each side of a tab's text
 constexpr int kMinTabCx = 40;
 
 }  // namespace
@@ -45,6 +44,8 @@ class CPropertySheet::CTabStrip : public QWidget {
       m_bar->setExpanding(false);
       m_bar->setElideMode(Qt::ElideNone);
       m_bar->setDrawBase(false);
+      // A strip already on the screen does not show a child made later.
+      m_bar->setVisible(true);
       QObject::connect(m_bar, &QTabBar::currentChanged, this, [this](int index) {
         if (m_updating || index < 0 || index == m_current) return;
         // The sheet decides; until then the bar shows the page still up.
@@ -75,6 +76,13 @@ class CPropertySheet::CTabStrip : public QWidget {
     m_current = index;
     SetBarCurrent(index);
     Arrange();
+  }
+
+  // Where the tab is on the strip (a scrolled row may put it off the
+  // strip); empty when there is no such tab.
+  QRect TabRect(int index) const {
+    if (m_bar) return m_bar->tabRect(index).translated(m_bar->pos());
+    return index >= 0 && index < static_cast<int>(m_rects.size()) ? m_rects[index] : QRect();
   }
 
   int RowCount() const {
@@ -120,7 +128,31 @@ class CPropertySheet::CTabStrip : public QWidget {
   }
 
  private:
-  int RowHeight() const { return fontMetrics().height() + 10; }
+  QStyleOptionTab TabOption(int i) const {
+    QStyleOptionTab opt;
+    opt.initFrom(this);
+    opt.shape = QTabBar::RoundedNorth;
+    opt.text = m_labels[i];
+    opt.position = QStyleOptionTab::Middle;
+    return opt;
+  }
+
+  // The size the style gives the tab: its label with the style's own room
+  // round it, so that the label it draws is never cut.
+  QSize TabSize(int i) const {
+    const QStyleOptionTab opt = TabOption(i);
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, opt.text);
+    const QSize contents(text.width() + style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, this),
+                         std::max(text.height(), fontMetrics().height()) +
+                             style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &opt, this));
+    return style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, contents, this);
+  }
+
+  int RowHeight() const {
+    int h = fontMetrics().height() + 10;
+    for (int i = 0; i < static_cast<int>(m_labels.size()); ++i) h = std::max(h, TabSize(i).height());
+    return h;
+  }
 
   void SetBarCurrent(int index) {
     if (!m_bar || index < 0 || index >= m_bar->count()) return;
@@ -130,12 +162,8 @@ class CPropertySheet::CTabStrip : public QWidget {
   }
 
   void DrawTab(QStylePainter& painter, int i) {
-    QStyleOptionTab opt;
-    opt.initFrom(this);
-    opt.shape = QTabBar::RoundedNorth;
-    opt.text = m_labels[i];
+    QStyleOptionTab opt = TabOption(i);
     opt.rect = m_rects[i];
-    opt.position = QStyleOptionTab::Middle;
     if (i == m_current) {
       opt.state |= QStyle::State_Selected;
     } else {
@@ -156,8 +184,8 @@ class CPropertySheet::CTabStrip : public QWidget {
     m_rows.clear();
     const int width = std::max(m_width, kMinTabCx);
     std::vector<int> widths;
-    for (const QString& label : m_labels) {
-      widths.push_back(std::min(width, std::max(kMinTabCx, fontMetrics().horizontalAdvance(label) + 2 * kTabPad)));
+    for (int i = 0; i < static_cast<int>(m_labels.size()); ++i) {
+      widths.push_back(std::min(width, std::max(kMinTabCx, TabSize(i).width())));
     }
     int used = 0;
     for (size_t i = 0; i < widths.size(); ++i) {
@@ -338,6 +366,13 @@ void CPropertySheet::EnableStackedTabs(BOOL bStacked) {
 }
 
 int CPropertySheet::GetTabRowCount() const { return IsWindow() && m_pTabs ? m_pTabs->RowCount() : 0; }
+
+RECT CPropertySheet::GetTabRect(int nTab) const {
+  if (!IsWindow() || !m_pTabs) return RECT{};
+  const QRect r = m_pTabs->TabRect(nTab).translated(m_pTabs->pos());
+  if (r.isEmpty()) return RECT{};
+  return RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
 
 DlgTemplate CPropertySheet::SheetTemplate() const {
   DlgTemplate t;

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTimer>
 
@@ -218,6 +220,54 @@ TEST_F(PropertySheetTest, StackedTabsShowEveryTabAndOneRowScrolls) {
       EXPECT_EQ(rows, 1);
       EXPECT_TRUE(scrolls);
     }
+  }
+}
+
+// Each tab shows its whole label, in order and on the window, whether the
+// tabs are stacked, in one row from the start or put in one row while the
+// sheet is up, and whichever tab is in front.
+TEST_F(PropertySheetTest, EveryTabShowsItsWholeLabel) {
+  struct Case {
+    BOOL stacked;
+    bool rowWhileUp;
+    int start;
+  };
+  const Case cases[] = {{TRUE, false, 1}, {FALSE, false, 0}, {FALSE, false, 2}, {TRUE, true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stacked " << c.stacked << " row while up " << c.rowWhileUp << " start " << c.start);
+    CLogPage a(IDD_PAGE_FIRST, m_log, "a"), b(IDD_PAGE_FIRST + 3, m_log, "b"), d(IDD_PAGE_FIRST + 4, m_log, "d");
+    CPropertySheet sheet("Arkusz", nullptr, c.start);
+    for (CLogPage* page : {&a, &b, &d}) sheet.AddPage(page);
+    sheet.EnableStackedTabs(c.stacked);
+    RunWith(sheet, [&] {
+      if (c.rowWhileUp) sheet.EnableStackedTabs(FALSE);
+      QWidget* window = sheet.GetSafeHwnd();
+      auto* bar = window->findChild<QTabBar*>();
+      if (!sheet.IsStackedTabs()) {
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isVisible());
+      }
+      EXPECT_EQ(sheet.GetTabRowCount(), 1);
+      int right = 0;
+      for (int i = 0; i < sheet.GetPageCount(); ++i) {
+        const RECT r = sheet.GetTabRect(i);
+        const QRect rect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+        ASSERT_FALSE(rect.isEmpty()) << i;
+        EXPECT_GE(rect.left(), right) << i;
+        EXPECT_GE(rect.top(), 0) << i;
+        EXPECT_LE(rect.right(), window->width()) << i;
+        right = rect.right();
+        // The room the style leaves the label within the tab.
+        QStyleOptionTab opt;
+        opt.initFrom(bar ? static_cast<QWidget*>(bar) : window);
+        opt.shape = QTabBar::RoundedNorth;
+        opt.text = QString::fromUtf8(sheet.GetPage(i)->GetCaption().GetString());
+        opt.rect = rect;
+        const QRect label = window->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar);
+        EXPECT_GE(label.width(), opt.fontMetrics.horizontalAdvance(opt.text)) << i;
+      }
+      sheet.EndDialog(IDCANCEL);
+    });
   }
 }
 

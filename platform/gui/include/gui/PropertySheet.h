@@ -117,6 +117,9 @@ class CPropertySheet : public CDialog {
   BOOL IsStackedTabs() const { return m_bStacked; }
   // The rows of tabs on the screen (0 before the sheet is made).
   int GetTabRowCount() const;
+  // Where the tab is in the sheet's window (a scrolled row may put it out of
+  // sight); empty before the sheet is made and for no such tab.
+  RECT GetTabRect(int nTab) const;
 
   int DoModal() override;
   // Gives the pages made so far OnCancel and ends the sheet with the code.
