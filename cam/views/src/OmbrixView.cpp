@@ -6,10 +6,14 @@
 #include "camapp/Hint.h"
 #include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixDoc.h"
+#include "camapp/OmbrixShell.h"
 #include "display/C3dView.h"
 #include "display/CLineType.h"
+#include "forms/JobForms.h"
 #include "gui/ScreenDC.h"
+#include "model/NcEditor.h"
 #include "model/RunFlags.h"
+#include "model/UnitFormat.h"
 
 namespace {
 
@@ -59,6 +63,28 @@ class COmbrixView::CLayerContext {
 COmbrixView::COmbrixView() : m_pView(std::make_unique<C3dView>(this)) {
   SetOwnPainting(true);
   m_pView->SetViewPlane(1);
+  static constexpr UINT kCommands[] = {
+      ID_ZOOM_OUT,     ID_ZOOM_IN,        ID_ZOOM_WINDOW,   ID_ZOOM_TOOL,        ID_ZOOM_TOOLPATH,
+      ID_ZOOM_DYNAMIC, ID_ZOOM_DRAWING,   ID_PAN,           ID_ZOOM_PREVIOUS,    ID_ZOOM_SELECTION,
+      ID_VIEW_PLAN,    ID_VIEW_FRONT,     ID_VIEW_END,      ID_VIEW_ISO,         ID_TOOL_ANIMATION,
+      ID_TOOL_CENTRE_LINE, ID_TOOL_ENVELOPE, ID_EDIT_CUT,   ID_EDIT_PASTE,       ID_DISPLAY_OPTIONS};
+  for (UINT id : kCommands) MapCommand(id, [this, id] { RunCommand(id); });
+  static constexpr UINT kStates[] = {
+      ID_ZOOM_OUT,      ID_ZOOM_IN,          ID_ZOOM_WINDOW,   ID_ZOOM_TOOL,   ID_ZOOM_TOOLPATH, ID_ZOOM_DYNAMIC,
+      ID_ZOOM_DRAWING,  ID_PAN,              ID_ZOOM_PREVIOUS, ID_ZOOM_SELECTION, ID_VIEW_PLAN, ID_VIEW_FRONT,
+      ID_VIEW_END,      ID_VIEW_ISO,         ID_VIEW_FOUR,     ID_TOOL_ANIMATION, ID_TOOL_CENTRE_LINE,
+      ID_TOOL_ENVELOPE, ID_CYCLE_TIMES,      ID_EDIT_COPY,     ID_EDIT_CUT,    ID_EDIT_PASTE,    ID_FILE_PRINT,
+      ID_FILE_PRINT_DIRECT};
+  for (UINT id : kStates)
+    MapUpdateCommandUI(id, [this, id](CCmdUI* pCmdUI) {
+      BOOL enabled = FALSE, checked = FALSE;
+      GetCommandState(id, enabled, checked);
+      pCmdUI->Enable(enabled);
+      pCmdUI->SetCheck(checked ? 1 : 0);
+    });
+  MapMessage(WM_ZOOM_TO_GEOMETRY, [this](WPARAM wParam, LPARAM) {
+    return ZoomToGeometry(reinterpret_cast<const char*>(wParam));
+  });
 }
 
 COmbrixView::~COmbrixView() { SetDocument(nullptr); }
@@ -80,6 +106,15 @@ void COmbrixView::OnInitialUpdate() {
   m_bPrintToolpaths = false;
   m_bReady = true;
   if (m_pFrame) m_pFrame->ShowRulers(RulersWanted());
+}
+
+void COmbrixView::OnActivateView(BOOL bActivate) {
+  if (!bActivate || !m_pDoc) return;
+  if (GetExpressionDocument() != m_pDoc) {
+    SetExpressionDocument(m_pDoc);
+    GetOmbrixShell().RefillAttributePanel(*m_pDoc);
+  }
+  m_pDoc->SetMachineType(m_pDoc->m_nMachineType);
 }
 
 void COmbrixView::OnUpdate(CView* /*pSender*/, LPARAM lHint, CObject* pHint) {
@@ -181,9 +216,9 @@ void COmbrixView::OnDraw(CDC* pDC) {
   if (m_pDoc && m_bPrintToolpaths && (printing || m_pView->m_bMetafile)) {
     // The toolpaths of a printed page come from one run, without animation.
     const UINT options = m_pDoc->m_nDisplayOptions;
-    m_pDoc->m_nDisplayOptions &= ~kToolAnimation;
+    if (options & kToolAnimation) m_pDoc->SetDisplayOptions(options & ~kToolAnimation);
     m_pDoc->ExecuteProgram(m_pView.get(), TRUE);
-    m_pDoc->m_nDisplayOptions = options;
+    m_pDoc->SetDisplayOptions(options);
     m_bPrintToolpaths = false;
     m_pView->ResetMapping();
   }
@@ -441,6 +476,36 @@ bool COmbrixView::OptionsNeedRepaint(UINT before, UINT after, bool planeChanged)
   return planeChanged || ((before ^ after) & kRepaintOptions) != 0;
 }
 
+void COmbrixView::OnDisplayOptions() {
+  if (!m_pDoc) return;
+  const UINT options = m_pDoc->m_nDisplayOptions;
+  CDisplayDlgFields f;
+  f.nView = m_nViewPlane;
+  f.bMilling = m_pDoc->m_nMachineType == 1 ? 1 : 0;
+  f.bWorkSurface = (options & 0x1) ? 1 : 0;
+  f.bDepthPlane = (options & 0x2) ? 1 : 0;
+  f.bNames = (options & 0x8) ? 1 : 0;
+  f.bSpanNumbers = (options & 0x10) ? 1 : 0;
+  f.bSpanDirections = (options & 0x4) ? 1 : 0;
+  f.bEnhanceProfiles = (options & 0x800) ? 1 : 0;
+  f.bIdentify = (options & 0x200) ? 1 : 0;
+  constexpr UINT kBoxBits = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x200 | 0x800;
+  f.dwFlags = options & ~kBoxBits;
+  if (RunNcDialog(m_pDoc, f) != NC_DIALOG_OK) return;
+
+  const bool planeChanged = f.nView != m_nViewPlane && f.nView >= 1 && f.nView <= 4;
+  if (planeChanged) {
+    m_nViewPlane = f.nView;
+    CLayerContext context(*this);
+    m_pView->SetViewPlane(m_nViewPlane);
+  }
+  UINT after = static_cast<UINT>(f.dwFlags) & ~kBoxBits;
+  after |= (f.bWorkSurface ? 0x1 : 0) | (f.bDepthPlane ? 0x2 : 0) | (f.bNames ? 0x8 : 0) | (f.bSpanNumbers ? 0x10 : 0) |
+           (f.bSpanDirections ? 0x4 : 0) | (f.bEnhanceProfiles ? 0x800 : 0) | (f.bIdentify ? 0x200 : 0);
+  if (OptionsNeedRepaint(options, after, planeChanged) && IsWindow()) Invalidate(TRUE);
+  m_pDoc->SetDisplayOptions(after);
+}
+
 // ---------------------------------------------------------------------------
 // Commands
 
@@ -462,6 +527,7 @@ BOOL COmbrixView::RunCommand(UINT nID) {
     case ID_VIEW_ISO: SetViewPlane(4); return TRUE;
     case ID_EDIT_CUT:
     case ID_EDIT_PASTE: return TRUE;  // nothing while the graphics view is active
+    case ID_DISPLAY_OPTIONS: OnDisplayOptions(); return TRUE;
     case ID_TOOL_ANIMATION:
     case ID_TOOL_CENTRE_LINE:
     case ID_TOOL_ENVELOPE: {
@@ -538,6 +604,8 @@ BOOL COmbrixView::GetCommandState(UINT nID, BOOL& bEnabled, BOOL& bChecked) cons
     case ID_EDIT_COPY: enabled = false; break;  // the picture copy is not available yet
     case ID_EDIT_CUT: enabled = geometry || (m_pDoc && !m_pDoc->m_ProgramList.IsEmpty()); break;
     case ID_EDIT_PASTE: enabled = true; break;
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT: enabled = false; break;  // printing is not available yet
     default: return FALSE;
   }
   bEnabled = enabled ? TRUE : FALSE;

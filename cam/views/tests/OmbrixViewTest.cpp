@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -16,7 +18,10 @@
 #include "core/AbortFlag.h"
 #include "core/RecordingDC.h"
 #include "display/C3dView.h"
+#include "forms/JobForms.h"
+#include "model/NcEditor.h"
 #include "model/RunFlags.h"
+#include "model/UnitFormat.h"
 #include "ncops/NcToolOps.h"
 #include "views/OmbrixView.h"
 
@@ -155,7 +160,8 @@ TEST_F(OmbrixViewTest, PrinterPageHasNoBackgroundAndToolpathsRunWithoutAnimation
   AddBox("A", 0, 0, 30, 20);
   std::vector<UINT> ranWith;
   doc.m_ProgramList.AddTail(new DrawingOp(&ranWith));
-  doc.m_nDisplayOptions = COmbrixView::kToolAnimation | 0x1;
+  doc.SetDisplayOptions(COmbrixView::kToolAnimation | 0x1);
+  const UINT options = doc.m_nDisplayOptions;
   Open();
   CRecordingDC dc(400, 300);
   dc.SetPrinting(true);
@@ -164,7 +170,7 @@ TEST_F(OmbrixViewTest, PrinterPageHasNoBackgroundAndToolpathsRunWithoutAnimation
   EXPECT_EQ(dc.CountOf(CRecordingDC::Op::rectangle), 0);
   ASSERT_EQ(ranWith.size(), 1u);
   EXPECT_EQ(ranWith[0] & COmbrixView::kToolAnimation, 0u);
-  EXPECT_EQ(doc.m_nDisplayOptions, COmbrixView::kToolAnimation | 0x1);
+  EXPECT_EQ(doc.m_nDisplayOptions, options);
   EXPECT_FALSE(view.GetPrintToolpaths());
   EXPECT_FALSE(view.GetDrawingLayer().IsMapped());
 
@@ -411,6 +417,71 @@ TEST_F(OmbrixViewTest, CommandStates) {
   EXPECT_TRUE(checked);
   view.GetCommandState(COmbrixView::ID_ZOOM_OUT, enabled, checked);
   EXPECT_FALSE(enabled);  // not while a mouse tool is armed
+}
+
+// Answers the display options dialog with a change of its fields.
+class OptionsHost : public CNcEditHost {
+ public:
+  std::function<void(CDisplayDlgFields&)> answer;
+  int seenNames = -1;
+  DWORD seenFlags = 0;
+  int seenMilling = -1;
+  int RunDialog(INcEditDocument*, CNcDialogFields& fields) override {
+    auto& f = dynamic_cast<CDisplayDlgFields&>(fields);
+    seenNames = f.bNames;
+    seenFlags = f.dwFlags;
+    seenMilling = f.bMilling;
+    if (!answer) return NC_DIALOG_CANCEL;
+    answer(f);
+    return NC_DIALOG_OK;
+  }
+};
+
+TEST_F(OmbrixViewTest, DisplayOptionsDialogRepaintsOnlyForDrawingChanges) {
+  OptionsHost host;
+  CScopedNcEditHost scoped(host);
+  AddBox("A", 0, 0, 10, 10);
+  Open();
+  doc.SetDisplayOptions(0x1 | 0x200 | 0x20 | 0x400);
+  Paint();
+
+  struct Case {
+    std::function<void(CDisplayDlgFields&)> change;
+    UINT options;
+    bool repaints;
+    int plane;
+  };
+  const Case cases[] = {
+      {nullptr, 0x1 | 0x200 | 0x20 | 0x400, false, 1},  // cancelled
+      {[](CDisplayDlgFields& f) { f.dwFlags = (f.dwFlags & ~0x20u) | 0x80; }, 0x1 | 0x200 | 0x80 | 0x400, false, 1},
+      {[](CDisplayDlgFields& f) { f.bIdentify = 0; }, 0x1 | 0x80 | 0x400, false, 1},
+      {[](CDisplayDlgFields& f) { f.bNames = 1; }, 0x1 | 0x8 | 0x80 | 0x400, true, 1},
+      {[](CDisplayDlgFields& f) { f.nView = 3; }, 0x1 | 0x8 | 0x80 | 0x400, true, 3},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    host.answer = cases[i].change;
+    const int before = view.draws;
+    view.RunCommand(COmbrixView::ID_DISPLAY_OPTIONS);
+    Paint();
+    EXPECT_EQ(doc.m_nDisplayOptions & 0xFFF, cases[i].options);  // the document keeps its machine bit
+    EXPECT_EQ(view.draws > before, cases[i].repaints);
+    EXPECT_EQ(view.GetViewPlane(), cases[i].plane);
+  }
+  // The dialog saw the boxes and the remaining bits apart.
+  EXPECT_EQ(host.seenNames, 1);
+  EXPECT_EQ(host.seenFlags & 0xFFF, 0x80u | 0x400u);
+  EXPECT_EQ(host.seenMilling, 1);
+}
+
+TEST_F(OmbrixViewTest, ActivationMakesTheDocumentCurrent) {
+  SetExpressionDocument(nullptr);
+  shell.m_calls.clear();
+  view.OnActivateView(TRUE);
+  EXPECT_EQ(GetExpressionDocument(), &doc);
+  view.OnActivateView(TRUE);
+  EXPECT_EQ(std::count(shell.m_calls.begin(), shell.m_calls.end(), CString("RefillAttributePanel")), 1);
+  SetExpressionDocument(nullptr);
 }
 
 TEST(OmbrixViewOptionsTest, ToolDrawingSwitchesAndRepaintRule) {

@@ -59,7 +59,13 @@ class COmbrixView : public CWnd {
     ID_EDIT_COPY = 57634,
     ID_EDIT_CUT = 57635,
     ID_EDIT_PASTE = 57637,
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_DIRECT = 57608,
+    ID_DISPLAY_OPTIONS = 33196,
   };
+  // The geometry list asks every view to show one geometry (a name or null
+  // in the first parameter).
+  static constexpr UINT WM_ZOOM_TO_GEOMETRY = 0x7824;
   // Update hint codes the view knows.
   enum : LPARAM { kHintForgetWindow = 10, kHintRunRange = 30, kHintDrawObject = 33 };
   // Display option bits whose change needs a repaint.
@@ -82,6 +88,9 @@ class COmbrixView : public CWnd {
   virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
   // Paints into any context: a window's, a printer's or a test's.
   virtual void OnDraw(CDC* pDC);
+  // The view became active (or inactive): the document becomes the one
+  // of the expression fields and refreshes its machine-dependent bars.
+  virtual void OnActivateView(BOOL bActivate);
 
   // ---- Viewing ----
   void FitView(bool bRepaint);
@@ -102,6 +111,8 @@ class COmbrixView : public CWnd {
   void OnZoomTool(int choice);
   void SetViewPlane(int plane);
   void UpdateAnimationScale();
+  // The display options dialog over the document's options and the plane.
+  void OnDisplayOptions();
 
   // ---- Commands ----
   // Runs a view command; FALSE for an id the view does not handle.
