@@ -149,6 +149,7 @@ void COmbrixView::OnSize(UINT nType, int cx, int cy) {
   m_bPreviousValid = false;
   m_pView->ResetMapping();
   if (m_pFrame) m_pFrame->UpdateRulers(4);
+  ShowViewTip();
 }
 
 BOOL COmbrixView::OnEraseBkgnd(CDC* pDC) {
@@ -223,12 +224,8 @@ void COmbrixView::OnDraw(CDC* pDC) {
     m_pView->ResetMapping();
   }
 
-  if (IsWindow()) {
-    RECT client;
-    GetClientRect(&client);
-    m_pView->DeviceToLogical(client);
-    m_pView->SetClipRect(client.left, client.top, client.right, client.bottom);
-  }
+  const RECT client = ClientLogical();
+  m_pView->SetClipRect(client.left, client.top, client.right, client.bottom);
   m_pView->SetDC(before);
   if (m_pDoc) m_pDoc->UpdatePrompt();
   if (m_pFrame) m_pFrame->UpdateRulers(4);
@@ -236,6 +233,18 @@ void COmbrixView::OnDraw(CDC* pDC) {
 
 // ---------------------------------------------------------------------------
 // Viewing
+
+RECT COmbrixView::ClientLogical() const {
+  RECT rect{0, 0, 0, 0};
+  if (IsWindow()) {
+    GetClientRect(&rect);
+    m_pView->DeviceToLogical(rect);
+  } else if (m_pView->m_pDC) {
+    // Without a window (a picture in memory) the context's surface counts.
+    m_pView->m_pDC->GetClipBox(&rect);
+  }
+  return rect;
+}
 
 bool COmbrixView::HasGeometry() const { return m_pDoc && m_pDoc->GetGeometryCount() > 0; }
 
@@ -276,9 +285,7 @@ void COmbrixView::FitView(bool bRepaint) {
     dc->SetViewportOrg(0, 0);
     dc->SetMapMode(m_nMapMode);
   }
-  RECT client{0, 0, 0, 0};
-  if (IsWindow()) GetClientRect(&client);
-  m_pView->DeviceToLogical(client);
+  const RECT client = ClientLogical();
   RememberWindow();
   m_pView->SetViewport(client.left, client.bottom, client.right, client.top);
   m_pView->SetWorldExtents(ext.low.x, ext.low.y, ext.low.z, ext.high.x, ext.high.y, ext.high.z);
@@ -505,6 +512,34 @@ void COmbrixView::OnDisplayOptions() {
   if (OptionsNeedRepaint(options, after, planeChanged) && IsWindow()) Invalidate(TRUE);
   m_pDoc->SetDisplayOptions(after);
 }
+
+// ---------------------------------------------------------------------------
+// Marks and tips
+
+void COmbrixView::ShowTip(const CString& text, POINT point, UINT flags) {
+  auto* app = dynamic_cast<COmbrixApp*>(AfxGetApp());
+  if (app && app->GetShowTips() && m_pFrame) m_pFrame->ShowTip(text, point, flags);
+}
+
+CString COmbrixView::GetViewTipText() const {
+  const char* plane = "Plan view  X-Y";
+  switch (m_nViewPlane) {
+    case 2: plane = "Rzut widoku Z-X"; break;
+    case 3: plane = "Rzut widoku Z-Y"; break;
+    case 4: plane = "Widok ISO-metryczny X-Y-Z"; break;
+    default:
+      if (m_pDoc && m_pDoc->m_nMachineType != 1) plane = "Normal view Z-X";
+      break;
+  }
+  static constexpr const char* kHow =
+      "Główny wyświetlacz graficzny, kliknij prawym przyciskiem myszy, aby ustawić opcje.\n"
+      "Użyj ikon na głównym pasku narzędzi, aby wybrać punkt widoku, powiększenie itp.\n"
+      "Naciśnij kółko myszy i przeciągnij, aby przesunąć ekran\n"
+      "Naciśnij kółko myszy i obróć, aby powiększyć lub pomniejszyć ekran.";
+  return CString::Formatted("%s\n\n%s", plane, kHow);
+}
+
+void COmbrixView::ShowViewTip() { ShowTip(GetViewTipText(), m_lastMouse, 4); }
 
 // ---------------------------------------------------------------------------
 // Commands

@@ -11,12 +11,15 @@
 #include <functional>
 #include <vector>
 
-#include "AppTestSupport.h"
 #include "camapp/Hint.h"
+#include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixDoc.h"
 #include "camapp/OmbrixShell.h"
 #include "core/AbortFlag.h"
+#include "core/MessageService.h"
 #include "core/RecordingDC.h"
+#include "core/Settings.h"
+#include "core/TempFile.h"
 #include "display/C3dView.h"
 #include "forms/JobForms.h"
 #include "model/NcEditor.h"
@@ -60,12 +63,19 @@ class CountingView : public COmbrixView {
 
 struct FrameLog : IOmbrixViewFrame {
   std::vector<int> rulers;  // 1 shown, 0 hidden
+  std::vector<CString> tips;
   void ShowRulers(bool show) override { rulers.push_back(show ? 1 : 0); }
+  void ShowTip(const CString& text, POINT, UINT) override { tips.push_back(text); }
 };
 
-class OmbrixViewTest : public apptest::AppFixture {
+// The application object over a settings store of its own, headless
+// messages, and a document with its view in a window.
+class OmbrixViewTest : public ::testing::Test {
  protected:
-  OmbrixViewTest() : previousShell(SetOmbrixShell(&shell)) {
+  OmbrixViewTest() : folder("cam-views"), messages(messageService), previousShell(SetOmbrixShell(&shell)) {
+    SetSettingsFolder(folder.GetPath());
+    app.SetRegistryKey("Corvane Tessaly");
+    app.SetProfileName("CAM");
     doc.SetMachineType(1);
     view.SetDocument(&doc);
     view.SetFrame(&frame);
@@ -77,6 +87,7 @@ class OmbrixViewTest : public apptest::AppFixture {
     view.SetDocument(nullptr);
     if (view.IsWindow()) view.DestroyWindow();
     SetOmbrixShell(previousShell);
+    SetSettingsFolder(nullptr);
   }
 
   void Open(int width = 400, int height = 300) {
@@ -110,6 +121,10 @@ class OmbrixViewTest : public apptest::AppFixture {
     return n;
   }
 
+  CTempFolder folder;
+  CHeadlessMessageService messageService;
+  CScopedMessageService messages;
+  COmbrixApp app;
   CHeadlessOmbrixShell shell;
   COmbrixShell* previousShell;
   COmbrixDoc doc;
@@ -482,6 +497,32 @@ TEST_F(OmbrixViewTest, ActivationMakesTheDocumentCurrent) {
   view.OnActivateView(TRUE);
   EXPECT_EQ(std::count(shell.m_calls.begin(), shell.m_calls.end(), CString("RefillAttributePanel")), 1);
   SetExpressionDocument(nullptr);
+}
+
+TEST_F(OmbrixViewTest, ViewTipNamesThePlaneAndMachine) {
+  struct Case {
+    int machine;
+    int plane;
+    const char* first;
+  };
+  const Case cases[] = {{1, 1, "Plan view  X-Y"},
+                        {2, 1, "Normal view Z-X"},
+                        {1, 2, "Rzut widoku Z-X"},
+                        {1, 3, "Rzut widoku Z-Y"},
+                        {1, 4, "Widok ISO-metryczny X-Y-Z"}};
+  for (const Case& c : cases) {
+    doc.SetMachineType(c.machine);
+    view.SetViewPlane(c.plane);
+    const CString tip = view.GetViewTipText();
+    EXPECT_EQ(tip.Left(tip.Find('\n')), CString(c.first));
+    EXPECT_NE(tip.Find("\n\nGłówny wyświetlacz graficzny"), -1);
+  }
+  app.SetShowTips(0);
+  view.ShowViewTip();
+  EXPECT_TRUE(frame.tips.empty());
+  app.SetShowTips(1);
+  view.ShowViewTip();
+  EXPECT_EQ(frame.tips.size(), 1u);
 }
 
 TEST(OmbrixViewOptionsTest, ToolDrawingSwitchesAndRepaintRule) {

@@ -29,6 +29,8 @@ class IOmbrixViewFrame {
   virtual void ShowRulers(bool /*show*/) {}
   // The rulers follow the visible window (code 4: the window changed).
   virtual void UpdateRulers(int /*code*/) {}
+  // Shows a tip at a point of the view (client pixels).
+  virtual void ShowTip(const CString& /*text*/, POINT /*point*/, UINT /*flags*/) {}
 };
 
 class COmbrixView : public CWnd {
@@ -114,6 +116,14 @@ class COmbrixView : public CWnd {
   // The display options dialog over the document's options and the plane.
   void OnDisplayOptions();
 
+  // ---- Marks on the screen ----
+  // A tip through the frame, when the user wants tips.
+  void ShowTip(const CString& text, POINT point, UINT flags);
+  // The tip that explains the view: its plane, then how to use it.
+  CString GetViewTipText() const;
+  void ShowViewTip();
+  void SetLastMousePosition(POINT point) { m_lastMouse = point; }
+
   // ---- Commands ----
   // Runs a view command; FALSE for an id the view does not handle.
   BOOL RunCommand(UINT nID);
@@ -162,6 +172,8 @@ class COmbrixView : public CWnd {
   void FinishWindowChange();
   void RememberWindow();
   bool HasGeometry() const;
+  // The client area in the layer's logical units.
+  RECT ClientLogical() const;
   bool IsRunning() const;
   void FitToBox(double x1, double y1, double z1, double x2, double y2, double z2);
   // A client context is given to the layer for one operation.
@@ -182,5 +194,6 @@ class COmbrixView : public CWnd {
   bool m_bFitAll = true;
   double m_previous[4] = {0, 0, 0, 0};
   int m_nZoomChoice = 2;
+  POINT m_lastMouse{0, 0};
   std::unique_ptr<C3dView> m_pView;
 };
