@@ -1,0 +1,199 @@
+// COmbrixView: the graphics view of a CAM document. It paints the drawing
+// (geometries, lathe stock, chuck and tailstock, the axes) through its own
+// drawing layer, reacts to the document's update hints, and keeps the
+// world window the user zooms and pans. Toolpaths are not kept: they appear
+// while the document runs the program with this view's layer as target.
+//
+// The window paints into its backing image; OnDraw takes any context, so
+// printing and tests use the same path.
+#pragma once
+
+#include <memory>
+
+#include "core/Document.h"
+#include "gui/Wnd.h"
+#include "quadrel/C3dPoint.h"
+
+class C3dView;
+class CDC;
+class COmbrixDoc;
+
+// What the view asks of the frame round it. Every call does nothing until
+// a frame installs itself.
+class IOmbrixViewFrame {
+ public:
+  virtual ~IOmbrixViewFrame() = default;
+  // Removes every tip the main frame shows.
+  virtual void RemoveTips() {}
+  // Shows or hides the rulers round the graphics area.
+  virtual void ShowRulers(bool /*show*/) {}
+  // The rulers follow the visible window (code 4: the window changed).
+  virtual void UpdateRulers(int /*code*/) {}
+  // Shows a tip at a point of the view (client pixels).
+  virtual void ShowTip(const CString& /*text*/, POINT /*point*/, UINT /*flags*/) {}
+};
+
+class COmbrixView : public CWnd {
+ public:
+  // Mouse tools the zoom commands arm.
+  enum : int { kToolZoomWindow = 0, kToolDynamicZoom = 1, kToolPan = 2 };
+  // Command ids of the view.
+  enum : UINT {
+    ID_ZOOM_OUT = 33223,
+    ID_ZOOM_IN = 33224,
+    ID_ZOOM_WINDOW = 33225,
+    ID_ZOOM_TOOL = 33226,
+    ID_ZOOM_TOOLPATH = 33227,
+    ID_ZOOM_DYNAMIC = 33228,
+    ID_ZOOM_DRAWING = 33229,
+    ID_PAN = 33231,
+    ID_ZOOM_PREVIOUS = 33232,
+    ID_ZOOM_SELECTION = 33233,
+    ID_VIEW_PLAN = 33222,
+    ID_VIEW_FRONT = 33234,
+    ID_VIEW_END = 33235,
+    ID_VIEW_ISO = 33189,
+    ID_VIEW_FOUR = 33206,
+    ID_TOOL_ANIMATION = 33169,
+    ID_TOOL_CENTRE_LINE = 33170,
+    ID_TOOL_ENVELOPE = 33190,
+    ID_CYCLE_TIMES = 33172,
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_DIRECT = 57608,
+    ID_DISPLAY_OPTIONS = 33196,
+  };
+  // The geometry list asks every view to show one geometry (a name or null
+  // in the first parameter).
+  static constexpr UINT WM_ZOOM_TO_GEOMETRY = 0x7824;
+  // Update hint codes the view knows.
+  enum : LPARAM { kHintForgetWindow = 10, kHintRunRange = 30, kHintDrawObject = 33 };
+  // Display option bits whose change needs a repaint.
+  static constexpr UINT kRepaintOptions = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x800;
+  static constexpr UINT kToolAnimation = 0x80;
+  static constexpr UINT kToolCentreLine = 0x20;
+  static constexpr UINT kToolEnvelope = 0x40;
+
+  COmbrixView();
+  ~COmbrixView() override;
+
+  // Joins the document's views (and leaves the one before).
+  void SetDocument(COmbrixDoc* pDoc);
+  COmbrixDoc* GetDocument() const { return m_pDoc; }
+  void SetFrame(IOmbrixViewFrame* pFrame) { m_pFrame = pFrame; }
+  C3dView& GetDrawingLayer() { return *m_pView; }
+
+  // ---- Framework overridables ----
+  virtual void OnInitialUpdate();
+  virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+  // Paints into any context: a window's, a printer's or a test's.
+  virtual void OnDraw(CDC* pDC);
+  // The view became active (or inactive): the document becomes the one
+  // of the expression fields and refreshes its machine-dependent bars.
+  virtual void OnActivateView(BOOL bActivate);
+
+  // ---- Viewing ----
+  void FitView(bool bRepaint);
+  void ZoomDrawing();
+  void ZoomToolpath();
+  void ZoomToWindow(const C3dPoint& first, const C3dPoint& second);
+  void ZoomAbout(const C3dPoint& centre, int percent);
+  void PanBy(SIZE offset);
+  void ZoomPrevious();
+  void ToggleFitSelection();
+  // The zoom-to-geometry request: null zooms to the drawing. Answers 0.
+  LRESULT ZoomToGeometry(const char* name);
+  void ZoomOut();
+  void ZoomIn();
+  void StartZoomWindowTool();
+  void StartDynamicZoomTool();
+  void StartPanTool();
+  void OnZoomTool(int choice);
+  void SetViewPlane(int plane);
+  void UpdateAnimationScale();
+  // The display options dialog over the document's options and the plane.
+  void OnDisplayOptions();
+
+  // ---- Marks on the screen ----
+  // A tip through the frame, when the user wants tips.
+  void ShowTip(const CString& text, POINT point, UINT flags);
+  // The tip that explains the view: its plane, then how to use it.
+  CString GetViewTipText() const;
+  void ShowViewTip();
+  void SetLastMousePosition(POINT point) { m_lastMouse = point; }
+
+  // ---- Commands ----
+  // Runs a view command; FALSE for an id the view does not handle.
+  BOOL RunCommand(UINT nID);
+  // Whether a view command is enabled and checked now; FALSE for an id the
+  // view does not know.
+  BOOL GetCommandState(UINT nID, BOOL& bEnabled, BOOL& bChecked) const;
+
+  // The document's tool-drawing switches: at most one of the three is on.
+  static UINT ToggleToolAnimation(UINT options);
+  static UINT ToggleToolCentreLine(UINT options);
+  static UINT ToggleToolEnvelope(UINT options);
+  // The display options after the options dialog: whether the change
+  // needs a repaint.
+  static bool OptionsNeedRepaint(UINT before, UINT after, bool planeChanged);
+
+  // ---- State the other parts of the program read ----
+  int GetViewPlane() const { return m_nViewPlane; }
+  bool IsReady() const { return m_bReady; }
+  bool IsUserZoomed() const { return m_bUserZoomed; }
+  bool IsPreviousValid() const { return m_bPreviousValid; }
+  bool IsToolArmed() const { return m_bToolArmed; }
+  int GetMouseTool() const { return m_nMouseTool; }
+  bool GetFitAllGeometry() const { return m_bFitAll; }
+  void SetPrintToolpaths(bool bOn) { m_bPrintToolpaths = bOn; }
+  bool GetPrintToolpaths() const { return m_bPrintToolpaths; }
+
+ protected:
+  void OnSize(UINT nType, int cx, int cy) override;
+  void OnPaint() override;
+  BOOL OnEraseBkgnd(CDC* pDC) override;
+
+ private:
+  // The document's view list holds this observer in the view's stead.
+  class CObserver : public CView {
+   public:
+    explicit CObserver(COmbrixView& owner) : m_owner(owner) {}
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override {
+      m_owner.OnUpdate(pSender, lHint, pHint);
+    }
+
+   private:
+    COmbrixView& m_owner;
+  };
+
+  // The end of every window change: tips away, repaint, animation scale.
+  void FinishWindowChange();
+  void RememberWindow();
+  bool HasGeometry() const;
+  // The client area in the layer's logical units.
+  RECT ClientLogical() const;
+  bool IsRunning() const;
+  void FitToBox(double x1, double y1, double z1, double x2, double y2, double z2);
+  // A client context is given to the layer for one operation.
+  class CLayerContext;
+
+  COmbrixDoc* m_pDoc = nullptr;
+  IOmbrixViewFrame* m_pFrame = nullptr;
+  CObserver m_observer{*this};
+  int m_nViewPlane = 1;
+  int m_nMapMode = 2;  // MM_LOMETRIC
+  bool m_bToolArmed = false;
+  int m_nMouseTool = 0;
+  bool m_bZoomBusy = false;
+  bool m_bPreviousValid = false;
+  bool m_bUserZoomed = false;
+  bool m_bReady = false;
+  bool m_bPrintToolpaths = false;
+  bool m_bFitAll = true;
+  double m_previous[4] = {0, 0, 0, 0};
+  int m_nZoomChoice = 2;
+  POINT m_lastMouse{0, 0};
+  std::unique_ptr<C3dView> m_pView;
+};

@@ -1,0 +1,547 @@
+// The CAM graphics view: what a paint draws and in which order, the
+// document's update hints, the zoom and pan operations with the previous
+// window, and the rules that enable and check the view's commands.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "camapp/Hint.h"
+#include "camapp/OmbrixApp.h"
+#include "camapp/OmbrixDoc.h"
+#include "camapp/OmbrixShell.h"
+#include "core/AbortFlag.h"
+#include "core/MessageService.h"
+#include "core/RecordingDC.h"
+#include "core/Settings.h"
+#include "core/TempFile.h"
+#include "display/C3dView.h"
+#include "forms/JobForms.h"
+#include "model/NcEditor.h"
+#include "model/RunFlags.h"
+#include "model/UnitFormat.h"
+#include "ncops/NcToolOps.h"
+#include "views/OmbrixView.h"
+
+namespace {
+
+constexpr COLORREF kAxisColour = 0xC0C000;
+constexpr COLORREF kMoveColour = RGB(0, 0, 255);
+
+// A program step that draws one move into the run's drawing target and
+// notes the display options it ran with.
+class DrawingOp : public CNC_Data {
+ public:
+  explicit DrawingOp(std::vector<UINT>* options) : m_options(options) {}
+  int GetType() const override { return NCT_Goto; }
+  void Execute(CNcDocument* doc) override {
+    auto* ombrix = dynamic_cast<COmbrixDoc*>(doc);
+    if (ombrix && m_options) m_options->push_back(ombrix->m_nDisplayOptions);
+    C3dView* view = ombrix ? ombrix->m_MachineTool.GetView() : nullptr;
+    if (!view) return;
+    CPen* old = view->SetPen(PS_SOLID, 0, kMoveColour);
+    view->DrawLine(C3dPoint(-20, -20, 0), C3dPoint(20, 20, 0));
+    view->SelectPen(old);
+  }
+  void GetOpName(CString& name) override { name = "Move"; }
+  std::vector<UINT>* m_options;
+};
+
+class CountingView : public COmbrixView {
+ public:
+  int draws = 0;
+  void OnDraw(CDC* pDC) override {
+    ++draws;
+    COmbrixView::OnDraw(pDC);
+  }
+};
+
+struct FrameLog : IOmbrixViewFrame {
+  std::vector<int> rulers;  // 1 shown, 0 hidden
+  std::vector<CString> tips;
+  void ShowRulers(bool show) override { rulers.push_back(show ? 1 : 0); }
+  void ShowTip(const CString& text, POINT, UINT) override { tips.push_back(text); }
+};
+
+// The application object over a settings store of its own, headless
+// messages, and a document with its view in a window.
+class OmbrixViewTest : public ::testing::Test {
+ protected:
+  OmbrixViewTest() : folder("cam-views"), messages(messageService), previousShell(SetOmbrixShell(&shell)) {
+    SetSettingsFolder(folder.GetPath());
+    app.SetRegistryKey("Corvane Tessaly");
+    app.SetProfileName("CAM");
+    doc.SetMachineType(1);
+    view.SetDocument(&doc);
+    view.SetFrame(&frame);
+    g_AbortFlag = false;
+  }
+  ~OmbrixViewTest() override {
+    g_Running = g_UserCancel = 0;
+    g_AbortFlag = false;
+    view.SetDocument(nullptr);
+    if (view.IsWindow()) view.DestroyWindow();
+    SetOmbrixShell(previousShell);
+    SetSettingsFolder(nullptr);
+  }
+
+  void Open(int width = 400, int height = 300) {
+    ASSERT_TRUE(view.CreateEx(0, "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr));
+    view.OnInitialUpdate();
+  }
+  CGeometry* AddBox(const char* name, double x0, double y0, double x1, double y1) {
+    auto* g = new CGeometry;
+    g->m_strName = name;
+    g->m_nType = CGeometry::kProfile;
+    const C3dPoint p[5] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {x0, y0, 0}};
+    for (int i = 0; i < 4; ++i) g->AddSpan(CSpan(p[i], p[i + 1]));
+    doc.AddGeometry(g);
+    return g;
+  }
+  // Shows what is invalid now, as the event loop would.
+  void Paint() {
+    view.UpdateWindow();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  void Window(double w[4]) { view.GetDrawingLayer().GetWorldWindow(w[0], w[1], w[2], w[3]); }
+  // Paints into a recording context of the window's size.
+  void Record(CRecordingDC& dc) {
+    dc.SetMapMode(2);
+    view.OnDraw(&dc);
+  }
+  static int CountColour(const CRecordingDC& dc, COLORREF colour) {
+    int n = 0;
+    for (const auto& r : dc.Lines()) n += r.pen.lopnColor == colour ? 1 : 0;
+    return n;
+  }
+
+  CTempFolder folder;
+  CHeadlessMessageService messageService;
+  CScopedMessageService messages;
+  COmbrixApp app;
+  CHeadlessOmbrixShell shell;
+  COmbrixShell* previousShell;
+  COmbrixDoc doc;
+  FrameLog frame;
+  CountingView view;
+};
+
+TEST_F(OmbrixViewTest, NothingIsPaintedBeforeTheInitialUpdate) {
+  ASSERT_TRUE(view.CreateEx(0, "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr));
+  CRecordingDC dc(200, 150);
+  Record(dc);
+  EXPECT_TRUE(dc.Records().empty());
+}
+
+TEST_F(OmbrixViewTest, EmptyDocumentFitsTheDefaultBoxBackgroundThenDashedAxes) {
+  Open();
+  CRecordingDC dc(400, 300);
+  Record(dc);
+  double x1, y1, z1, x2, y2, z2;
+  view.GetDrawingLayer().GetWorldExtents(x1, y1, z1, x2, y2, z2);
+  EXPECT_DOUBLE_EQ(x1, -50);
+  EXPECT_DOUBLE_EQ(y2, 50);
+  EXPECT_DOUBLE_EQ(z2, 50);
+  ASSERT_FALSE(dc.Records().empty());
+  // The background comes first, in screen colour 0.
+  EXPECT_EQ(dc.Records().front().op, CRecordingDC::Op::rectangle);
+  EXPECT_EQ(dc.Records().front().brush, 0xFFFFFFu);
+  // The x axis is dashed: many pieces, all in colour 9, spanning the box.
+  std::vector<CRecordingDC::Record> axes;
+  for (const auto& r : dc.Lines())
+    if (r.pen.lopnColor == kAxisColour) axes.push_back(r);
+  ASSERT_GT(axes.size(), 10u);
+  double lx, ly, rx, ry;
+  view.GetDrawingLayer().WorldToLogical(C3dPoint(-50, 0, 0), lx, ly);
+  view.GetDrawingLayer().WorldToLogical(C3dPoint(50, 0, 0), rx, ry);
+  int minX = 1 << 30, maxX = -(1 << 30);
+  for (const auto& r : axes)
+    if (std::abs(r.from.y - ly) < 1 && std::abs(r.to.y - ly) < 1) {
+      minX = std::min({minX, static_cast<int>(r.from.x), static_cast<int>(r.to.x)});
+      maxX = std::max({maxX, static_cast<int>(r.from.x), static_cast<int>(r.to.x)});
+    }
+  EXPECT_NEAR(minX, lx, 2);
+  EXPECT_NEAR(maxX, rx, 20);  // the last dash may end early
+  EXPECT_FALSE(view.IsUserZoomed());
+}
+
+TEST_F(OmbrixViewTest, PrinterPageHasNoBackgroundAndToolpathsRunWithoutAnimation) {
+  AddBox("A", 0, 0, 30, 20);
+  std::vector<UINT> ranWith;
+  doc.m_ProgramList.AddTail(new DrawingOp(&ranWith));
+  doc.SetDisplayOptions(COmbrixView::kToolAnimation | 0x1);
+  const UINT options = doc.m_nDisplayOptions;
+  Open();
+  CRecordingDC dc(400, 300);
+  dc.SetPrinting(true);
+  view.SetPrintToolpaths(true);
+  Record(dc);
+  EXPECT_EQ(dc.CountOf(CRecordingDC::Op::rectangle), 0);
+  ASSERT_EQ(ranWith.size(), 1u);
+  EXPECT_EQ(ranWith[0] & COmbrixView::kToolAnimation, 0u);
+  EXPECT_EQ(doc.m_nDisplayOptions, options);
+  EXPECT_FALSE(view.GetPrintToolpaths());
+  EXPECT_FALSE(view.GetDrawingLayer().IsMapped());
+
+  // On the screen the flag does not run the program.
+  CRecordingDC screen(400, 300);
+  view.SetPrintToolpaths(true);
+  Record(screen);
+  EXPECT_EQ(ranWith.size(), 1u);
+  EXPECT_EQ(CountColour(screen, kMoveColour), 0);
+
+  // A picture for the metafile does, and shows the moves.
+  CRecordingDC picture(400, 300);
+  view.GetDrawingLayer().m_bMetafile = 1;
+  Record(picture);
+  view.GetDrawingLayer().m_bMetafile = 0;
+  EXPECT_EQ(ranWith.size(), 2u);
+  EXPECT_GT(CountColour(picture, kMoveColour), 0);
+  EXPECT_FALSE(view.GetPrintToolpaths());
+}
+
+TEST_F(OmbrixViewTest, RepaintDropsTheToolpathAndTheRunHintDrawsItAgain) {
+  AddBox("A", 0, 0, 30, 20);
+  auto* op = new DrawingOp(nullptr);
+  doc.m_ProgramList.AddTail(op);
+  Open();
+  Paint();
+  const QImage drawing = view.GetBackingImage().copy();
+
+  CHint hint(op, op);
+  view.OnUpdate(nullptr, COmbrixView::kHintRunRange, &hint);
+  const QImage withPath = view.GetBackingImage().copy();
+  EXPECT_NE(withPath, drawing);
+  QDir().mkpath(TESSALY_SCREENSHOTS);
+  withPath.save(QString(TESSALY_SCREENSHOTS) + "/cam_view_toolpath.png");
+
+  view.Invalidate(TRUE);
+  Paint();
+  EXPECT_EQ(view.GetBackingImage(), drawing);
+
+  // A range whose ends are not in the program runs the whole program.
+  CHint stranger(&hint, &hint);
+  view.OnUpdate(nullptr, COmbrixView::kHintRunRange, &stranger);
+  EXPECT_EQ(view.GetBackingImage(), withPath);
+}
+
+TEST_F(OmbrixViewTest, UpdateHints) {
+  AddBox("A", 0, 0, 30, 20);
+  Open();
+  Paint();
+  struct Case {
+    LPARAM hint;
+    bool repaints;
+    bool forgetsWindow;
+  };
+  const Case cases[] = {{0, true, false},   {10, false, true},  {11, false, false}, {20, false, false},
+                        {21, true, false},  {22, true, false},  {23, false, false}, {26, false, false},
+                        {27, true, false},  {29, false, false}, {31, true, false},  {33, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hint);
+    view.Invalidate(TRUE);
+    Paint();
+    ASSERT_TRUE(view.GetDrawingLayer().IsMapped());
+    const int before = view.draws;
+    CHint hint;
+    view.OnUpdate(nullptr, c.hint, &hint);
+    EXPECT_EQ(!view.GetDrawingLayer().IsMapped(), c.forgetsWindow);
+    Paint();
+    EXPECT_EQ(view.draws > before, c.repaints);
+  }
+}
+
+TEST_F(OmbrixViewTest, ZoomAndPreviousWindow) {
+  AddBox("A", 0, 0, 100, 60);
+  Open();
+  Paint();
+  double fitted[4], w[4];
+  Window(fitted);
+
+  // In then out leaves 99 % of the window.
+  view.ZoomIn();
+  EXPECT_TRUE(view.IsUserZoomed());
+  view.ZoomOut();
+  Window(w);
+  EXPECT_NEAR(w[2] - w[0], 0.99 * (fitted[2] - fitted[0]), 1e-9);
+
+  // Two previous steps return to the first window.
+  view.ZoomDrawing();
+  EXPECT_FALSE(view.IsUserZoomed());
+  double first[4], zoomed[4];
+  Window(first);
+  view.ZoomIn();
+  Window(zoomed);
+  view.ZoomPrevious();
+  Window(w);
+  EXPECT_NEAR(w[0], first[0], 1e-9);
+  view.ZoomPrevious();
+  Window(w);
+  EXPECT_NEAR(w[0], zoomed[0], 1e-9);
+
+  // After a fit of the drawing the previous window is the fitted one.
+  view.ZoomDrawing();
+  Window(first);
+  view.ZoomPrevious();
+  Window(w);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(w[i], first[i], 1e-9);
+
+  // A pan leaves nothing to step back to and keeps the user's zoom state.
+  view.ZoomDrawing();
+  view.PanBy(SIZE{40, 0});
+  EXPECT_FALSE(view.IsUserZoomed());
+  double panned[4];
+  Window(panned);
+  EXPECT_GT(panned[0], first[0]);
+  view.ZoomPrevious();
+  Window(w);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(w[i], panned[i], 1e-9);
+
+  // The animation scale holds the world length of a screen millimetre.
+  // (The layer's units are tenths of a millimetre.)
+  EXPECT_NEAR(g_AnimationFeedScale, 10.0 / view.GetDrawingLayer().GetLogicalScale(), 1e-12);
+}
+
+TEST_F(OmbrixViewTest, ZoomWindowOfNoSizeKeepsTheWindow) {
+  AddBox("A", 0, 0, 100, 60);
+  Open();
+  Paint();
+  view.StartZoomWindowTool();
+  double before[4], w[4];
+  Window(before);
+  view.ZoomToWindow(C3dPoint(10, 10, 0), C3dPoint(10, 10, 0));
+  Window(w);
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(w[i], before[i]);
+  EXPECT_FALSE(view.IsToolArmed());
+  EXPECT_FALSE(view.IsUserZoomed());
+
+  view.ZoomToWindow(C3dPoint(10, 10, 0), C3dPoint(30, 20, 0));
+  Window(w);
+  EXPECT_LE(w[0], 10 + 1e-9);
+  EXPECT_GE(w[2], 30 - 1e-9);
+  EXPECT_LT(w[2] - w[0], before[2] - before[0]);
+  EXPECT_TRUE(view.IsUserZoomed());
+}
+
+TEST_F(OmbrixViewTest, ResizeDiscardsTheUserZoom) {
+  AddBox("A", 0, 0, 100, 60);
+  Open();
+  Paint();
+  view.ZoomIn();
+  view.MoveWindow(0, 0, 300, 300);
+  EXPECT_FALSE(view.IsPreviousValid());
+  EXPECT_FALSE(view.GetDrawingLayer().IsMapped());
+  Paint();
+  EXPECT_TRUE(view.GetDrawingLayer().IsMapped());
+  EXPECT_FALSE(view.IsUserZoomed());
+}
+
+TEST_F(OmbrixViewTest, ZoomToGeometryFitsTheNamedOneWithAMargin) {
+  AddBox("A", 0, 0, 100, 60);
+  AddBox("Dot", 200, 200, 200, 200);
+  Open();
+  Paint();
+  view.ZoomIn();
+  EXPECT_EQ(view.ZoomToGeometry("A"), 0);
+  EXPECT_FALSE(view.IsUserZoomed());
+  double x1, y1, z1, x2, y2, z2;
+  view.GetDrawingLayer().GetWorldExtents(x1, y1, z1, x2, y2, z2);
+  EXPECT_NEAR(x1, -10, 1e-9);
+  EXPECT_NEAR(x2, 110, 1e-9);
+  EXPECT_NEAR(y2, 70, 1e-9);
+  // A point has no size: it gets 12 pixels each way before the margin.
+  view.ZoomToGeometry("Dot");
+  view.GetDrawingLayer().GetWorldExtents(x1, y1, z1, x2, y2, z2);
+  EXPECT_GT(x2 - x1, 0.0);
+  EXPECT_NEAR(x2 - x1, y2 - y1, 1e-9);
+  EXPECT_NEAR((x1 + x2) / 2, 200, 1e-9);
+}
+
+TEST_F(OmbrixViewTest, ViewPlanesAndRulers) {
+  Open();
+  frame.rulers.clear();
+  view.SetViewPlane(4);
+  view.SetViewPlane(4);  // the current plane changes nothing
+  view.SetViewPlane(2);
+  app.SetRulerVisible(0);
+  view.SetViewPlane(1);
+  EXPECT_EQ(frame.rulers, (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(view.GetDrawingLayer().GetViewPlane(), 1);
+}
+
+TEST_F(OmbrixViewTest, CommandStates) {
+  struct Case {
+    UINT id;
+    int machine;
+    bool geometry;
+    bool running;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {COmbrixView::ID_ZOOM_OUT, 1, true, false, true},      {COmbrixView::ID_ZOOM_OUT, 1, false, false, false},
+      {COmbrixView::ID_ZOOM_OUT, 1, true, true, false},      {COmbrixView::ID_ZOOM_DYNAMIC, 1, true, true, true},
+      {COmbrixView::ID_VIEW_PLAN, 2, false, false, true},    {COmbrixView::ID_VIEW_FRONT, 2, false, false, false},
+      {COmbrixView::ID_VIEW_ISO, 2, false, false, false},    {COmbrixView::ID_VIEW_END, 1, false, false, true},
+      {COmbrixView::ID_VIEW_ISO, 1, false, true, false},     {COmbrixView::ID_VIEW_FOUR, 1, false, false, true},
+      {COmbrixView::ID_VIEW_FOUR, 3, false, false, false},   {COmbrixView::ID_ZOOM_PREVIOUS, 1, true, false, false},
+      {COmbrixView::ID_EDIT_CUT, 1, false, false, false},    {COmbrixView::ID_EDIT_CUT, 1, true, false, true},
+      {COmbrixView::ID_EDIT_PASTE, 1, false, false, true},   {COmbrixView::ID_CYCLE_TIMES, 1, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    COmbrixDoc other;
+    other.SetMachineType(c.machine);
+    if (c.geometry) {
+      auto* g = new CGeometry;
+      g->m_strName = "G";
+      g->m_nType = CGeometry::kProfile;
+      g->AddSpan(CSpan(C3dPoint(0, 0, 0), C3dPoint(1, 0, 0)));
+      other.AddGeometry(g);
+    }
+    view.SetDocument(&other);
+    g_Running = c.running ? 1 : 0;
+    BOOL enabled = FALSE, checked = TRUE;
+    ASSERT_TRUE(view.GetCommandState(c.id, enabled, checked));
+    EXPECT_EQ(enabled != FALSE, c.enabled);
+    g_Running = 0;
+    view.SetDocument(&doc);
+  }
+  BOOL enabled, checked;
+  EXPECT_FALSE(view.GetCommandState(1, enabled, checked));
+
+  // The zoom button disarms any tool, then arms the last chosen one.
+  AddBox("A", 0, 0, 10, 10);
+  view.RunCommand(COmbrixView::ID_PAN);
+  view.GetCommandState(COmbrixView::ID_PAN, enabled, checked);
+  EXPECT_TRUE(checked);
+  view.RunCommand(COmbrixView::ID_ZOOM_TOOL);
+  EXPECT_FALSE(view.IsToolArmed());
+  view.RunCommand(COmbrixView::ID_ZOOM_TOOL);
+  EXPECT_EQ(view.GetMouseTool(), COmbrixView::kToolZoomWindow);
+  view.RunCommand(COmbrixView::ID_ZOOM_DYNAMIC);
+  view.RunCommand(COmbrixView::ID_ZOOM_TOOL);
+  view.RunCommand(COmbrixView::ID_ZOOM_TOOL);
+  EXPECT_EQ(view.GetMouseTool(), COmbrixView::kToolDynamicZoom);
+  view.GetCommandState(COmbrixView::ID_ZOOM_DYNAMIC, enabled, checked);
+  EXPECT_TRUE(checked);
+  view.GetCommandState(COmbrixView::ID_ZOOM_OUT, enabled, checked);
+  EXPECT_FALSE(enabled);  // not while a mouse tool is armed
+}
+
+// Answers the display options dialog with a change of its fields.
+class OptionsHost : public CNcEditHost {
+ public:
+  std::function<void(CDisplayDlgFields&)> answer;
+  int seenNames = -1;
+  DWORD seenFlags = 0;
+  int seenMilling = -1;
+  int RunDialog(INcEditDocument*, CNcDialogFields& fields) override {
+    auto& f = dynamic_cast<CDisplayDlgFields&>(fields);
+    seenNames = f.bNames;
+    seenFlags = f.dwFlags;
+    seenMilling = f.bMilling;
+    if (!answer) return NC_DIALOG_CANCEL;
+    answer(f);
+    return NC_DIALOG_OK;
+  }
+};
+
+TEST_F(OmbrixViewTest, DisplayOptionsDialogRepaintsOnlyForDrawingChanges) {
+  OptionsHost host;
+  CScopedNcEditHost scoped(host);
+  AddBox("A", 0, 0, 10, 10);
+  Open();
+  doc.SetDisplayOptions(0x1 | 0x200 | 0x20 | 0x400);
+  Paint();
+
+  struct Case {
+    std::function<void(CDisplayDlgFields&)> change;
+    UINT options;
+    bool repaints;
+    int plane;
+  };
+  const Case cases[] = {
+      {nullptr, 0x1 | 0x200 | 0x20 | 0x400, false, 1},  // cancelled
+      {[](CDisplayDlgFields& f) { f.dwFlags = (f.dwFlags & ~0x20u) | 0x80; }, 0x1 | 0x200 | 0x80 | 0x400, false, 1},
+      {[](CDisplayDlgFields& f) { f.bIdentify = 0; }, 0x1 | 0x80 | 0x400, false, 1},
+      {[](CDisplayDlgFields& f) { f.bNames = 1; }, 0x1 | 0x8 | 0x80 | 0x400, true, 1},
+      {[](CDisplayDlgFields& f) { f.nView = 3; }, 0x1 | 0x8 | 0x80 | 0x400, true, 3},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    host.answer = cases[i].change;
+    const int before = view.draws;
+    view.RunCommand(COmbrixView::ID_DISPLAY_OPTIONS);
+    Paint();
+    EXPECT_EQ(doc.m_nDisplayOptions & 0xFFF, cases[i].options);  // the document keeps its machine bit
+    EXPECT_EQ(view.draws > before, cases[i].repaints);
+    EXPECT_EQ(view.GetViewPlane(), cases[i].plane);
+  }
+  // The dialog saw the boxes and the remaining bits apart.
+  EXPECT_EQ(host.seenNames, 1);
+  EXPECT_EQ(host.seenFlags & 0xFFF, 0x80u | 0x400u);
+  EXPECT_EQ(host.seenMilling, 1);
+}
+
+TEST_F(OmbrixViewTest, ActivationMakesTheDocumentCurrent) {
+  SetExpressionDocument(nullptr);
+  shell.m_calls.clear();
+  view.OnActivateView(TRUE);
+  EXPECT_EQ(GetExpressionDocument(), &doc);
+  view.OnActivateView(TRUE);
+  EXPECT_EQ(std::count(shell.m_calls.begin(), shell.m_calls.end(), CString("RefillAttributePanel")), 1);
+  SetExpressionDocument(nullptr);
+}
+
+TEST_F(OmbrixViewTest, ViewTipNamesThePlaneAndMachine) {
+  struct Case {
+    int machine;
+    int plane;
+    const char* first;
+  };
+  const Case cases[] = {{1, 1, "Plan view  X-Y"},
+                        {2, 1, "Normal view Z-X"},
+                        {1, 2, "Rzut widoku Z-X"},
+                        {1, 3, "Rzut widoku Z-Y"},
+                        {1, 4, "Widok ISO-metryczny X-Y-Z"}};
+  for (const Case& c : cases) {
+    doc.SetMachineType(c.machine);
+    view.SetViewPlane(c.plane);
+    const CString tip = view.GetViewTipText();
+    EXPECT_EQ(tip.Left(tip.Find('\n')), CString(c.first));
+    EXPECT_NE(tip.Find("\n\nGłówny wyświetlacz graficzny"), -1);
+  }
+  app.SetShowTips(0);
+  view.ShowViewTip();
+  EXPECT_TRUE(frame.tips.empty());
+  app.SetShowTips(1);
+  view.ShowViewTip();
+  EXPECT_EQ(frame.tips.size(), 1u);
+}
+
+TEST(OmbrixViewOptionsTest, ToolDrawingSwitchesAndRepaintRule) {
+  using V = COmbrixView;
+  struct Toggle {
+    UINT (*fn)(UINT);
+    UINT before;
+    UINT after;
+  };
+  const Toggle toggles[] = {
+      {V::ToggleToolAnimation, 0x20 | 0x1, 0x80 | 0x1}, {V::ToggleToolAnimation, 0x80, 0},
+      {V::ToggleToolCentreLine, 0x40 | 0x80, 0x20},     {V::ToggleToolCentreLine, 0x20, 0},
+      {V::ToggleToolEnvelope, 0x20 | 0x80 | 0x4, 0x44}, {V::ToggleToolEnvelope, 0x40, 0},
+  };
+  for (const Toggle& t : toggles) EXPECT_EQ(t.fn(t.before), t.after) << t.before;
+
+  EXPECT_FALSE(V::OptionsNeedRepaint(0x1, 0x1 | 0x200 | 0x80, false));
+  EXPECT_TRUE(V::OptionsNeedRepaint(0x200, 0x200, true));
+  for (UINT bit : {0x1u, 0x2u, 0x4u, 0x8u, 0x10u, 0x800u}) EXPECT_TRUE(V::OptionsNeedRepaint(0, bit, false)) << bit;
+}
+
+}  // namespace
