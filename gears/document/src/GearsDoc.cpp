@@ -91,7 +91,10 @@ CGearsDoc::CGearsDoc() {
   }
 }
 
-CGearsDoc::~CGearsDoc() { ClearProfiles(true); }
+CGearsDoc::~CGearsDoc() {
+  ClearProfiles(true);
+  ClearLineTypes();
+}
 
 void CGearsDoc::ToggleDisplayFlag(int bit) {
   m_DisplayFlags ^= bit;

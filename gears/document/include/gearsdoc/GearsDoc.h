@@ -16,7 +16,10 @@
 #include "core/Document.h"
 #include "gears/GearDesigner.h"
 #include "quadrel/C3dPoint.h"
+#include "quadrel/C3dRect.h"
 #include "toolpath/Geometry.h"
+
+class CLineType;
 
 namespace zovor {
 
@@ -44,6 +47,7 @@ enum : int {
   kShowPitchAxis = 0x200,
   kShowBaseAxis = 0x400,
   kShowRootAxis = 0x800,
+  kShowCentreCross = 0x20,  // exports only
 };
 
 // Hints sent to the views.
@@ -82,6 +86,9 @@ class CGearsDoc : public CDocument {
   double m_WizardPitchDiameter = 0.0;
   double m_WizardPressureAngle = 0.0;
   CString m_NoteText;
+  // The two line types of a drawing or an export, "DASHDOTDOT" then
+  // "SOLID"; owned, made by CreateLineTypes and freed after the output.
+  CTypedPtrList<CObList, CLineType*> m_LineTypes;
 
   BOOL OnNewDocument() override;
   // Reads the whole file before taking it over; a failure is reported
@@ -105,6 +112,17 @@ class CGearsDoc : public CDocument {
   static bool ProfilesEqual(const CSpanObList& a, const CSpanObList& b);
   // The point in the document's units (inches divide by 25.4).
   C3dPoint ToDocumentUnits(const C3dPoint& point) const;
+
+  // What the design covers: one tooth's spans, the tip-circle square of a
+  // whole gear, the rack's spans over all its teeth; the square +-5 without
+  // a design. GetExtents adds a margin of 5 % of the larger side.
+  C3dRect GetDesignExtents(bool singleTooth) const;
+  C3dRect GetExtents(bool singleTooth) const;
+  // The distance between neighbouring rack teeth: one circular pitch, m pi,
+  // so that the copies meet whatever thickness the tooth was given.
+  double RackPitch() const;
+  void CreateLineTypes();
+  void ClearLineTypes();
 
  private:
   void ToggleDisplayFlag(int bit);
