@@ -237,6 +237,24 @@ TEST_F(GearsDocTest, DamagedFileLeavesTheDocumentAsItWas) {
   EXPECT_EQ(shell.errors.size(), 1u);
 }
 
+// Every cut of a good file is refused, whatever field it ends in.
+TEST_F(GearsDocTest, EveryTruncationIsRefused) {
+  CGearsDoc source;
+  Design(source, kGearRack, 8);
+  source.m_NoteText = "cut";
+  ASSERT_TRUE(source.OnSaveDocument(Path("whole.gear").c_str()));
+  const Bytes whole = ReadBytes(dir / "whole.gear");
+  CGearsDoc doc;
+  Design(doc);
+  for (size_t n = 0; n < whole.size(); ++n) {
+    WriteBytes(dir / "cut.gear", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)));
+    ASSERT_FALSE(doc.OnOpenDocument(Path("cut.gear").c_str())) << n;
+  }
+  EXPECT_EQ(shell.errors.size(), whole.size());
+  EXPECT_EQ(doc.m_Designer.m_GearType, kGearWheel);
+  EXPECT_TRUE(doc.m_NoteText.IsEmpty());
+}
+
 // A line whose record cannot be written, as on a full disk.
 struct UnwritableLine : C3dLine {
   using C3dLine::C3dLine;
