@@ -1,0 +1,131 @@
+// CGearsDoc: the document of the gear designer -- one gear or rack design,
+// the tooth profile built from it, a copy of the profile as last loaded,
+// saved or defined (drawn beside the current one for comparison), the
+// working units, the display options and a free-text note.
+//
+// The .gear file is one archive, little-endian, with no header of its own:
+//   u32 note flag (1 when the note is not empty), i32 units, i32 has-design,
+//   i32 single tooth, i32 display flags, the note (only when flagged) in the
+//   archive's string form, the designer's 344-byte record, then the profile
+//   as an object list of spans ("C3dLine", "C3dArc").
+// Loading reads everything into a new state and takes it over only when
+// the whole file has been read: a short or damaged file, or an object in
+// the profile that is not a span, leaves the open document as it was.
+#pragma once
+
+#include "core/Document.h"
+#include "gears/GearDesigner.h"
+#include "quadrel/C3dPoint.h"
+#include "quadrel/C3dRect.h"
+#include "toolpath/Geometry.h"
+
+class CLineType;
+
+namespace zovor {
+
+// Commands of the document.
+enum : UINT {
+  ID_GEAR_NEW_PROFILE = 32790,
+  ID_GEAR_PROPERTIES = 32801,
+  ID_VIEW_BASE_CIRCLE = 32816,
+  ID_VIEW_PITCH_CIRCLE = 32820,
+  ID_VIEW_ROOT_CIRCLE = 32822,
+  ID_VIEW_TIP_CIRCLE = 32825,
+  ID_VIEW_TIP_AXIS = 32967,
+  ID_VIEW_PITCH_AXIS = 32969,
+  ID_VIEW_BASE_AXIS = 32971,
+  ID_VIEW_ROOT_AXIS = 32973,
+};
+
+// Bits of the display flags.
+enum : int {
+  kShowTipCircle = 1,
+  kShowPitchCircle = 2,
+  kShowBaseCircle = 4,
+  kShowRootCircle = 8,
+  kShowTipAxis = 0x100,
+  kShowPitchAxis = 0x200,
+  kShowBaseAxis = 0x400,
+  kShowRootAxis = 0x800,
+  kShowCentreCross = 0x20,  // exports only
+};
+
+// Hints sent to the views.
+enum : int { kHintDrawing = 1, kHintDataList = 2, kHintDataValues = 3, kHintRadiusMode = 4 };
+
+// The document strings of the .gear template.
+inline constexpr const char* kGearDocStrings =
+    "\nUntitled\nZovor Document\nZovor Files (*.gear)\n.gear\nZovor.Document\nZovor Document";
+
+class CGearsDoc : public CDocument {
+  DECLARE_DYNCREATE(CGearsDoc)
+
+ public:
+  CGearsDoc();
+  ~CGearsDoc() override;
+
+  int32_t m_HasDesign = 0;
+  int32_t m_Reserved = 0;
+  CSpanObList m_ProfileList;     // owned
+  CSpanObList m_PreviousProfile; // owned
+  CGearDesigner m_Designer;
+  int32_t m_Units = 1;
+  int32_t m_SingleTooth = 1;
+  int32_t m_DisplayFlags = 0x806;
+  int32_t m_ExportChoice = 0;
+  int32_t m_CanReset = 0;
+  // What the last wizard run defined, for the reset command.
+  int32_t m_WizardGear = 0;
+  int32_t m_WizardExternal = 0;
+  int32_t m_WizardPitchCode = 0;
+  int32_t m_WizardTeeth = 0;
+  int32_t m_WizardUnits = 0;
+  double m_WizardModule = 0.0;
+  double m_WizardDiametralPitch = 0.0;
+  double m_WizardCircularPitch = 0.0;
+  double m_WizardPitchDiameter = 0.0;
+  double m_WizardPressureAngle = 0.0;
+  CString m_NoteText;
+  // The two line types of a drawing or an export, "DASHDOTDOT" then
+  // "SOLID"; owned, made by CreateLineTypes and freed after the output.
+  CTypedPtrList<CObList, CLineType*> m_LineTypes;
+
+  BOOL OnNewDocument() override;
+  // Reads the whole file before taking it over; a failure is reported
+  // through the shell and leaves the document as it was.
+  BOOL OnOpenDocument(const char* path) override;
+  // Writes a temporary file renamed over the target; a failure is reported
+  // through the shell and leaves the old file.
+  BOOL OnSaveDocument(const char* path) override;
+  // Without a path the save dialog proposes the title (or "VazeduviZado")
+  // in the drawing folder with the .gear extension.
+  BOOL DoSave(const char* path, BOOL bReplace = TRUE) override;
+  void DeleteContents() override;
+  void Serialize(CArchive& ar) override;
+
+  // Deletes the current profile's spans, and the previous ones with both.
+  void ClearProfiles(bool both);
+  // The previous profile becomes a copy of the current one (unless equal).
+  void SyncPreviousProfile();
+  // Equal counts and, in order, spans of one kind with equal defining
+  // points; a point span equals only itself.
+  static bool ProfilesEqual(const CSpanObList& a, const CSpanObList& b);
+  // The point in the document's units (inches divide by 25.4).
+  C3dPoint ToDocumentUnits(const C3dPoint& point) const;
+
+  // What the design covers: one tooth's spans, the tip-circle square of a
+  // whole gear, the rack's spans over all its teeth; the square +-5 without
+  // a design. GetExtents adds a margin of 5 % of the larger side.
+  C3dRect GetDesignExtents(bool singleTooth) const;
+  C3dRect GetExtents(bool singleTooth) const;
+  // The distance between neighbouring rack teeth: one circular pitch, m pi,
+  // so that the copies meet whatever thickness the tooth was given.
+  double RackPitch() const;
+  void CreateLineTypes();
+  void ClearLineTypes();
+
+ private:
+  void ToggleDisplayFlag(int bit);
+};
+
+}  // namespace zovor
