@@ -3,9 +3,12 @@
 // every length, and the four commands with their questions and messages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -293,6 +296,43 @@ TEST_F(ToolFilesTest, LoadSetupTakesTheMachineTypeAndRemembersTheName) {
   EXPECT_EQ(app.GetSetupFile(2), "Lathe-A");
   EXPECT_NE(doc.m_MachineTool.FindTool(2), nullptr);
   EXPECT_EQ(shell.requests.back().defaultExtension, "*.mcn");
+}
+
+TEST_F(ToolFilesTest, CopiedToolDrawingTakesLowerCaseExtensionAndAsksBeforeReplacing) {
+  const char* savedRoot = std::getenv("TESSALY_DATA_DIR");
+  const CString previousRoot = savedRoot ? savedRoot : "";
+  const CString root = folder.Child("data");
+  ASSERT_EQ(::setenv("TESSALY_DATA_DIR", root.GetString(), 1), 0);
+  const CString drawings = folder.Child("data/Drawings");
+  ASSERT_EQ(CFolder::Create(drawings.GetString()), CFolder::Created);
+
+  const CString source = folder.Child("EM10.DRA");
+  WriteBytes(source, {'n', 'e', 'w'}, 3);
+  const CString target = drawings + "/EM10.dra";
+  WriteBytes(target, {'o', 'l', 'd'}, 3);
+  COmbrixDoc doc;
+  shell.answer = source;
+
+  messageService.QueueAnswer(IDNO);
+  doc.CopyToolDrawing();
+  EXPECT_EQ(FileBytes(target), (std::vector<BYTE>{'o', 'l', 'd'}));
+  ASSERT_EQ(messageService.Calls().size(), 1u);
+  EXPECT_NE(messageService.Calls()[0].style & MB_DEFBUTTON2, 0u);  // No preselected
+
+  messageService.QueueAnswer(IDYES);
+  doc.CopyToolDrawing();
+  EXPECT_EQ(FileBytes(target), (std::vector<BYTE>{'n', 'e', 'w'}));
+  std::vector<std::string> names;  // by exact name: the folder helpers ignore case
+  for (const auto& entry : std::filesystem::directory_iterator(drawings.GetString()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"EM10.dra"});
+  EXPECT_EQ(messageService.Calls().back().text, "The file has copied to \"" + target + "\"");
+  EXPECT_EQ(shell.requests.back().filter, "Rysunek Tessaly (*.dra)|*.dra||");
+
+  if (previousRoot.IsEmpty())
+    ::unsetenv("TESSALY_DATA_DIR");
+  else
+    ::setenv("TESSALY_DATA_DIR", previousRoot.GetString(), 1);
 }
 
 }  // namespace
