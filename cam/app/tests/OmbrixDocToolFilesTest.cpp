@@ -14,11 +14,13 @@
 #include "AppTestSupport.h"
 #include "camapp/OmbrixDoc.h"
 #include "camapp/OmbrixShell.h"
+#include "core/AbortFlag.h"
 #include "core/CFile.h"
 #include "model/RunFlags.h"
 #include "ncops/NcOperation.h"
 #include "ncops/NcToolOps.h"
 #include "norvat/Folder.h"
+#include "tooling/DefinedTool.h"
 #include "toolpath/Span.h"
 
 namespace {
@@ -333,6 +335,27 @@ TEST_F(ToolFilesTest, CopiedToolDrawingTakesLowerCaseExtensionAndAsksBeforeRepla
     ::unsetenv("TESSALY_DATA_DIR");
   else
     ::setenv("TESSALY_DATA_DIR", previousRoot.GetString(), 1);
+}
+
+TEST_F(ToolFilesTest, LoadedDuplicateToolNumberKeepsTheFirstAndReportsTheSecond) {
+  const CString path = folder.Child("twice.tlf");
+  COmbrixDoc source;
+  AddMillingTool(source, 3, 10.0, "first");
+  AddMillingTool(source, 3, 12.0, "second");
+  ASSERT_EQ(source.SerializeToolFile(TRUE, path.GetString()), 1);
+
+  COmbrixDoc doc;
+  doc.SetMachineType(1);
+  shell.answer = path;
+  doc.LoadToolFile(nullptr);  // nothing to replace: no question
+  EXPECT_EQ(ToolNames(doc), (std::vector<CString>{"3:first:10", "3:second:12"}));
+  const CDefinedTool* defined = doc.m_MachineTool.FindTool(3);
+  ASSERT_NE(defined, nullptr);
+  EXPECT_EQ(defined->m_Tool.m_dDiameter, 10.0);
+  EXPECT_EQ(defined->m_nTurret, 0);
+  EXPECT_EQ(defined->m_nApproach, 0);
+  EXPECT_EQ(messageService.Ids(), std::vector<UINT>{33503});
+  EXPECT_FALSE(g_AbortFlag);  // the next run is not stopped by it
 }
 
 }  // namespace
