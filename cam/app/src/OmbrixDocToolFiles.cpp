@@ -90,6 +90,13 @@ struct CReadToolList {
   }
 };
 
+// Deletes tool definitions that leave the document; a pending edit aimed at
+// one of them loses its target.
+void DeleteDefinitions(COmbrixDoc& doc, CNcDataList& list) {
+  if (doc.m_pPendingTarget && list.Find(doc.m_pPendingTarget)) doc.m_pPendingTarget = nullptr;
+  while (!list.IsEmpty()) delete list.RemoveHead();
+}
+
 // Copies the archived part of one record into another of its class (the
 // records that own outlines and tool lists cannot be copied otherwise).
 template <class T>
@@ -256,7 +263,7 @@ int COmbrixDoc::SerializeSetupFile(BOOL store, const char* path) {
       m_ToolChangePos[i] = read->toolChange[i];
       m_SafePos[i] = read->safe[i];
     }
-    DeleteSetupOperations();
+    DeleteDefinitions(*this, m_SetupList);
     read->tools.MoveTo(m_SetupList);
     m_MachineTool.Reset(FALSE, TRUE);
     CopyArchivedState(read->machine, m_MachineTool);
@@ -299,7 +306,7 @@ void COmbrixDoc::LoadToolFile(C3dView* view) {
   const int loaded = SerializeToolFile(FALSE, chosen.GetString());
   if (replace) {
     if (loaded) {
-      while (!kept.IsEmpty()) delete kept.RemoveHead();
+      DeleteDefinitions(*this, kept);
       UpdateAllViews(nullptr, kHintToolsCleared);
     } else {
       while (!kept.IsEmpty()) m_SetupList.AddTail(kept.RemoveHead());

@@ -291,7 +291,9 @@ TEST_F(ToolFilesTest, LoadSetupTakesTheMachineTypeAndRemembersTheName) {
 
   COmbrixDoc doc;
   doc.SetMachineType(1);
+  doc.m_pPendingTarget = AddMillingTool(doc, 9, 4.0, "edited");  // an edit aimed at a replaced definition
   doc.LoadSetupFile(nullptr);
+  EXPECT_EQ(doc.m_pPendingTarget, nullptr);
   EXPECT_EQ(doc.m_nMachineType, 2);
   EXPECT_EQ(doc.m_nDisplayOptions & DISPLAY_MACHINE_BITS, static_cast<UINT>(DISPLAY_LATHE));
   EXPECT_EQ(doc.m_strSetupFileName, "Lathe-A");
