@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "camapp/FileFailure.h"
 #include "camapp/OmbrixShell.h"
 #include "core/CArchive.h"
 #include "core/CFile.h"
@@ -38,20 +39,6 @@ process::ArgList ResolveCommand(const char* program) {
   process::ArgList command = process::ResolveProgram(program);
   if (command.empty()) command.emplace_back(program);
   return command;
-}
-
-// Reports a failure of ReadWrite the way every file of the program does.
-void ReportFailure(const char* path) {
-  try {
-    throw;
-  } catch (const CArchiveException& e) {
-    ReportArchiveException(e.m_cause, path, TRUE);
-  } catch (const CFileException& e) {
-    ReportFileException(e.m_cause, path, TRUE);
-  } catch (...) {
-    RethrowUnlessOutOfMemory();
-    ShowOutOfMemoryMessage();
-  }
 }
 
 }  // namespace
@@ -121,7 +108,7 @@ BOOL CSpawnData::ReadWrite(BOOL load, const char* path) {
       SafeSaveArchive(path, [this](CArchive& ar) { Serialize(ar); });
       return TRUE;
     } catch (...) {
-      ReportFailure(path);
+      ReportFileFailure(path);
     }
     return FALSE;
   }
@@ -139,7 +126,7 @@ BOOL CSpawnData::ReadWrite(BOOL load, const char* path) {
     CopyArchived(fresh);
     return TRUE;
   } catch (...) {
-    ReportFailure(path);
+    ReportFileFailure(path);
   }
   return FALSE;
 }

@@ -1,5 +1,6 @@
 #include "tooling/Tool.h"
 
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <string>
@@ -26,6 +27,16 @@ constexpr int kFirstBoringBarVersion = 8;
 constexpr uint32_t kColourStored = 0x10000000u;
 constexpr uint32_t kColourMarks = 0x30000000u;
 constexpr uint32_t kColourMask = 0x00FFFFFFu;
+
+// A drawing name read from a file names a file in the "Drawings" folder and
+// nothing else: folder parts (either separator) are dropped, and a name of
+// dots only ("." or "..") is no name.
+CString DrawingBaseName(const CString& name) {
+  const int slash = std::max(name.ReverseFind('/'), name.ReverseFind('\\'));
+  CString base = slash >= 0 ? name.Mid(slash + 1) : name;
+  if (base.SpanIncluding(".").GetLength() == base.GetLength()) base.Empty();
+  return base;
+}
 
 struct KindRow {
   int code;
@@ -170,6 +181,7 @@ void CTool::CopyValues(const CTool& other) {
 }
 
 void CTool::TakeLoaded(CTool& loaded) {
+  loaded.m_strDrawingName = DrawingBaseName(loaded.m_strDrawingName);
   CopyValues(loaded);
   MoveDrawing(m_TipDrawing, loaded.m_TipDrawing);
   MoveDrawing(m_HolderDrawing, loaded.m_HolderDrawing);

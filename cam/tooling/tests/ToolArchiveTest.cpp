@@ -324,3 +324,29 @@ TEST_F(ToolArchive, AHolderSpanNamingATipSpanIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored drawing name is read back as a name in the "Drawings" folder
+// only: folders and dot-only names never reach a path.
+TEST_F(ToolArchive, DrawingNameIsReadAsABaseName) {
+  const struct {
+    const char* stored;
+    const char* read;
+  } cases[] = {
+      {"EM10", "EM10"},       {"../../etc/EM10", "EM10"}, {"C:\\Rysunki\\Nóż-35", "Nóż-35"},
+      {"..", ""},             {"sub/..", ""},              {"..EM10", "..EM10"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    for (int version : {9, 12}) {  // older and current form
+      CTool original = SampleTool(TOOL_Grooving);
+      original.m_strDrawingName = c.stored;
+      CTool loaded;
+      EXPECT_EQ(Load(loaded, Store(original, version, version <= 10 ? kOlder : kCurrent), version), 0u);
+      EXPECT_EQ(loaded.m_strDrawingName, c.read);
+    }
+  }
+}
+
+}  // namespace

@@ -437,6 +437,28 @@ class COmbrixDoc : public CDocument,
   // The tool kind of the first definition of the number; -1 when none.
   int GetDefinedToolKind(int toolNumber) const;
 
+  // ---- Tool files (.tlf) and machine set-up files (.mcn) (OmbrixDocToolFiles.cpp) ----
+  // Store or load the tool-definition list (tool file) or the whole set-up
+  // record (set-up file): 1 on success; 0 after the file, archive or memory
+  // message. A store replaces the file only when it is complete; a load
+  // reads everything first and changes the document only when the whole
+  // file was read. Both files are always in the current form, whatever the
+  // version of the program file the document came from. Loading a tool
+  // file appends to the list.
+  int SerializeToolFile(BOOL store, const char* path);
+  int SerializeSetupFile(BOOL store, const char* path);
+  // The commands: Load/Save Tools, Load/Save Setup.
+  void LoadToolFile(C3dView* view);
+  void SaveToolFile();
+  void LoadSetupFile(C3dView* view);
+  void SaveSetupFile();
+  // Gives every tool definition the machine tool and executes it, so that
+  // the machine tool knows exactly the listed tools.
+  void DefineListedTools();
+  // Copies a chosen drawing file into the user's "Drawings" folder as
+  // "<name>.dra", asking before it replaces one (OmbrixDocDrawings.cpp).
+  void CopyToolDrawing();
+
   // ---- Geometry from automation span data ----
   // Code of the last failing automation call on the document (span-data
   // codes, 999, 1105); cleared when a build or an automation call starts.

@@ -25,6 +25,18 @@ class IImageDevice {
   virtual std::vector<BYTE> EncodePng() const = 0;
 };
 
+// What a file dialog is asked for: the starting file, the default extension
+// ("*.tlf"), the filter ("Text (*.x)|*.x||"), whether the file must exist
+// (open) or overwriting is confirmed (save), and the folder the places bar
+// offers beside the system's places.
+struct COmbrixFileRequest {
+  BOOL open = TRUE;
+  CString file;
+  CString defaultExtension;
+  CString filter;
+  CString placesFolder;
+};
+
 class COmbrixShell {
  public:
   // The system colour indexes the settings ask for.
@@ -70,6 +82,9 @@ class COmbrixShell {
   virtual void UpdateStatusPanel() {}
   // A view is invalidated and repainted at once.
   virtual void RedrawViewNow(C3dView* /*view*/) {}
+  // An open- or save-file dialog over request; TRUE on OK with the chosen
+  // path in request.file. Without a window layer: cancelled.
+  virtual BOOL ShowFileDialog(COmbrixFileRequest& /*request*/) { return FALSE; }
 };
 
 // Installs a shell (nullptr: the headless one) and returns the one before.
