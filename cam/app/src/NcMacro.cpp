@@ -54,8 +54,11 @@ CNC_Macro::CNC_Macro(const char* fileName) : m_strFileName(fileName ? fileName :
 CNC_Macro::CNC_Macro(const CNC_Macro& other) : CNC_Data(other), IPrivateGeometryOwner(other) { CopyFrom(other); }
 
 CNC_Macro::~CNC_Macro() {
+  // Copies (the clipboard's, a run's executable copy) share the document's
+  // geometries and tools with the original: the document removes them
+  // through DeleteGeometryFrom when it deletes the operation itself.
+  m_pDoc = nullptr;
   ClearParameters();
-  DeleteGeometry();
   DeleteTools();
   DeleteCommands();
   DeleteOleObjects();

@@ -365,6 +365,33 @@ TEST_F(MacroTest, ExplodeHandsTheOperationsToTheDocument) {
   EXPECT_TRUE(macro.m_aParameters.empty());
 }
 
+TEST_F(MacroTest, PrivateContourOutlivesCopiesAndGoesWithTheOperation) {
+  CNC_Macro macro("RimwayFree.dll");
+  macro.m_pDoc = &doc;
+  CExternalCmd callback;
+  callback.m_pMacro = &macro;
+  callback.m_pDoc = &doc;
+  COmbrixOlePoint origin;
+  COmbrixOleSpanData spans;
+  spans.MoveToEx(0, 0);
+  spans.LineToEx(10, 0);
+  spans.LineToEx(10, 10);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(Call(callback, 9, {origin.GetIDispatch(false), spans.GetIDispatch(false), CString("K9"), 0.0, -3.0})
+                  .GetShort(),
+              0);
+  ASSERT_EQ(macro.m_aGeometries.size(), 1u);
+  EXPECT_TRUE(macro.m_bPrivateGeometry);
+  EXPECT_EQ(Call(callback, 9, {spans.GetIDispatch(false), spans.GetIDispatch(false), CString("K8"), 0.0, 0.0})
+                .GetShort(),
+            1001);
+
+  delete macro.Clone();
+  ASSERT_NE(doc.FindGeometry("K9", 2), nullptr);
+  macro.DeleteGeometryFrom(doc);
+  EXPECT_EQ(doc.FindGeometry("K9", 2), nullptr);
+}
+
 TEST_F(MacroTest, SpanEnumerationGivesBezierInTwoHalves) {
   COmbrixOleSpanData spans;
   spans.MoveToEx(0, 0);
