@@ -14,13 +14,17 @@ class LatheOpsTest : public CycleOpsTest {
   // A lathe at Z 80 X 60 with a feed of 200 per minute at 1000 rpm and the
   // tool loaded, the set-up records dropped.
   void StartLathe(int kind = TOOL_Turning, double cutDepth = 3.0, double width = 0.0) {
-    StartOutput();
-    mt.SetMachineType(MACHINE_LATHE);
     CTool tool = TurnTool("lathe tool");
     tool.m_nKind = kind;
     tool.m_dCutDepth = cutDepth;
     tool.m_dWidth = width;
     tool.m_dPrimaryAngle = 20;
+    StartLathe(tool);
+  }
+  // The same with that tool.
+  void StartLathe(const CTool& tool) {
+    StartOutput();
+    mt.SetMachineType(MACHINE_LATHE);
     mt.DefineTool(1, tool, 0, 0, 0, 0, 1);
     mt.SelectTool(1, 1, 1, FALSE);
     mt.SetSpindleAndFeed(1000.0, 0, 3000.0, 0, 200.0, 100.0, 1, 0.0);

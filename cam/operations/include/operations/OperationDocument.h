@@ -20,6 +20,7 @@ class CGeometry;
 class CMachineTool;
 class CNC_Data;
 class CNcDocument;
+class CTailstock;
 class CWorkGroup;
 
 class CNcOperationDocument {
@@ -86,6 +87,9 @@ class CNcOperationDocument {
   // Posts a command to the main window (32905 mends the profiles that
   // cross the centre line).
   virtual void PostCommand(UINT /*command*/) {}
+  // The lathe's tailstock the document draws (state, position, drawing and
+  // outline); null for a document without one.
+  virtual CTailstock* GetTailstock() { return nullptr; }
 
   // ---- The engraving text's glyph geometry --------------------------------
   // Each has a body, so a document that does not answer them still builds.
