@@ -248,6 +248,11 @@ TEST_F(OmbrixDocSetupTest, TextSettersLeaveTheModifiedFlag) {
   doc.SetMachineType(2);
   doc.SetSetupTailstockDwg("tail.dwg");
   EXPECT_EQ(doc.GetSetupTailstockDwg(), "tail.dwg");
+  // The tailstock operation reaches the same tailstock through the
+  // operations' document interface (none there would refuse every run).
+  CNcOperationDocument& operations = doc;
+  ASSERT_EQ(operations.GetTailstock(), &doc.m_Tailstock);
+  EXPECT_EQ(operations.GetTailstock()->GetDrawingName(), "tail.dwg");
   EXPECT_EQ(doc.GetToolchangePosition(1), doc.m_ToolChangePos[1]);
 }
 

@@ -516,6 +516,7 @@ class COmbrixDoc : public CDocument,
   void RemoveGeometry(CGeometry* geometry) override { RemoveGeometryObject(geometry); }
   // Hint 33 draws the geometry in every view at once.
   void DrawGeometryNow(CGeometry* geometry) override;
+  CTailstock* GetTailstock() override { return &m_Tailstock; }
   void PurgeWorkGroupList() override { PurgeWorkGroups(); }
   CWorkGroup* GetWorkGroupAt(int index) override;
   CWorkGroup* FindWorkGroupNamed(const char* name) override { return FindWorkGroupByName(name); }
