@@ -2,6 +2,7 @@
 
 #include "camapp/NcMacro.h"
 #include "core/Automation.h"
+#include "core/ClassRegistry.h"
 #include "core/Folders.h"
 #include "quadrel/C3dArc.h"
 #include "quadrel/C3dBezier.h"
@@ -108,7 +109,7 @@ CString CExternalCmd::GetUniqueName(short kind) {
   if (k != CGeometry::kPattern && k != CGeometry::kContour && k != CGeometry::kProfile && k != CGeometry::kGrid)
     return LoadResString(33856);
   CString name;
-  if (m_pDoc) m_pDoc->MakeUniqueGeometryName(name, k);
+  if (m_pDoc && !m_pDoc->MakeUniqueGeometryName(name, k)) name = StringFromCLSID(CreateGuid());
   return name;
 }
 

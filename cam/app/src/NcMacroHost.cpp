@@ -21,8 +21,11 @@
 #include "ncops/NcMotion.h"
 #include "ncops/NcProgramControl.h"
 #include "ncops/NcToolOps.h"
+#include "operations/AreaClear.h"
 #include "operations/DrillCycle.h"
+#include "operations/Engrave.h"
 #include "operations/Goround.h"
+#include "operations/OperationDocument.h"
 #include "operations/PocketCycle.h"
 #include "operations/Skimcut.h"
 #include "operations/Slot.h"
@@ -37,9 +40,6 @@ using PluginDisplay = void (*)(double scale, BOOL radius, int units, int lengthP
                                int cssPlaces, const char* cssUnit);
 
 COmbrixApp* OmbrixApp() { return dynamic_cast<COmbrixApp*>(AfxGetApp()); }
-
-// The program-wide vector tolerance of a program that set none.
-constexpr double kDefaultTolerance = 0.001;
 
 struct PluginRow {
   const char* name;
@@ -403,7 +403,8 @@ short CNC_Macro::RouteCommand(IDispatch* object) {
           if (r->nEndSpan > spans) r->nEndSpan = static_cast<SHORT>(spans);
           if (r->nStartSpan > spans) r->nStartSpan = 1;
         }
-      auto* go = new CNC_Goround(r->strContourName, r->dblRplane, r->dblWorkSurface, r->dblDepth, kDefaultTolerance,
+      auto* go = new CNC_Goround(r->strContourName, r->dblRplane, r->dblWorkSurface, r->dblDepth,
+                                 GetOperationSettings().GetArcTolerance(),
                                  m_pDoc ? &m_pDoc->m_MachineTool : nullptr);
       go->m_dFinishXY = r->dblXYfinish;
       go->m_dFinishZ = r->dblZfinish;
@@ -442,6 +443,34 @@ short CNC_Macro::RouteCommand(IDispatch* object) {
         pocket->m_ptCentre = C3dPoint(p->m_dCounterBoreX, p->m_dCounterBoreY, 0);
       }
       op = pocket;
+    } else if (auto* a = dynamic_cast<COmbrixOleAreaClear*>(target)) {
+      auto* clear = new CNC_AreaClear(a->strContourName, a->dblRplane, a->dblWorkSurface, a->dblDepth,
+                                      GetOperationSettings().GetArcTolerance());
+      clear->m_strIslands = a->strIslandName;
+      clear->m_dFinishXY = a->dblXYfinish;
+      clear->m_dFinishZ = a->dblZfinish;
+      clear->m_dRampAngle = a->dblRampAngle;
+      clear->m_dTaperAngle = a->dblTaperAngle;
+      clear->m_dHelixRadius = a->dblSpiralRadius;
+      clear->m_dHelixPitch = a->dblSpiralPitch;
+      clear->m_dClearAngle = a->dblCutAngle;
+      clear->m_dCutDepth = a->dblCutDepth;
+      clear->m_nCutDirection = a->bClimbMill ? 1 : 0;
+      clear->m_bRetract = a->bRetract ? 1 : 0;
+      clear->m_bCentreOut = a->bMachineOut ? 1 : 0;
+      clear->m_bInitialGoround = a->bInitialGoround ? 1 : 0;
+      clear->m_bRollCorners = a->bRoll ? 1 : 0;
+      clear->m_bIgnoreFlute = a->bIgnoreCutdepth ? 1 : 0;
+      clear->m_bFinishOnly = a->bFinishOnly ? 1 : 0;
+      clear->m_b3AxisFinish = a->bUse3Axis ? 1 : 0;
+      clear->m_bFinishPasses = a->bFinishCut ? 1 : 0;
+      clear->m_bFinishReverse = a->bFinishReverse ? 1 : 0;
+      clear->m_bFinishFullDepth = a->bFinishIgnoreCutdepth ? 1 : 0;
+      clear->m_nSwathe = a->nSwathe;
+      clear->m_nStyle = a->nAclearStyle;
+      clear->m_nRampMode = a->nRampStyle;
+      clear->m_nProfileMode = a->nZoption;
+      op = clear;
     } else if (auto* d = dynamic_cast<COmbrixOleCannedCycle*>(target)) {
       int options = 0;
       if (!d->Reverse) options |= 32;
@@ -522,6 +551,31 @@ short CNC_Macro::RouteCommand(IDispatch* object) {
         default:
           break;
       }
+    } else if (auto* e = dynamic_cast<COmbrixOleEngrave*>(target)) {
+      auto* engrave = new CNC_EngraveEx(e->dRplane, e->dZsurf, e->dDepth);
+      engrave->m_nCharSet = static_cast<BYTE>(e->nCharset);
+      engrave->m_nJustify = e->nJustify;
+      engrave->m_nSide = e->nOffset;
+      engrave->m_bOnContour = e->bUseContour ? 1 : 0;
+      engrave->m_bVertical = e->bVertical ? 1 : 0;
+      engrave->m_bTrueType = e->bUseTTF ? 1 : 0;
+      engrave->m_bInsideOutline = e->bEngraveInsideGlyph ? 1 : 0;
+      engrave->m_bAreaClearEach = e->bAreaClearGlyph ? 1 : 0;
+      engrave->m_bTraverseAtFeedPlane = e->bTraverseAtRplane ? 1 : 0;
+      engrave->m_bOnArc = e->bUsePCD ? 1 : 0;
+      engrave->m_bItalic = e->bItalic ? 1 : 0;
+      engrave->m_bMirror = e->bMirror ? 1 : 0;
+      engrave->m_dX = e->dXposition;
+      engrave->m_dY = e->dYposition;
+      engrave->m_dArcDiameter = e->dDiameter;
+      engrave->m_dStartAngle = e->dStartAngle;
+      engrave->m_dHeight = e->dTextHeight;
+      engrave->m_dWidth = e->dTextWidth;
+      engrave->m_dAngle = e->dAngle;
+      engrave->m_strText = e->strText;
+      engrave->m_strFont = e->strFont;
+      engrave->m_strContour = e->strContourName;
+      op = engrave;
     }
   } catch (const std::bad_alloc&) {
     delete op;

@@ -17,6 +17,7 @@
 #include "camapp/OmbrixShell.h"
 #include "core/CArchive.h"
 #include "core/CFile.h"
+#include "core/ClassRegistry.h"
 #include "core/HandleTable.h"
 #include "model/ClProgram.h"
 #include "model/MachineTool.h"
@@ -24,7 +25,9 @@
 #include "ncops/NcMotion.h"
 #include "ncops/NcProgramControl.h"
 #include "ncops/NcToolOps.h"
+#include "operations/AreaClear.h"
 #include "operations/DrillCycle.h"
+#include "operations/Engrave.h"
 #include "operations/Goround.h"
 #include "operations/Slot.h"
 #include "quadrel/C3dArc.h"
@@ -252,6 +255,193 @@ TEST_F(MacroTest, RoutingByObjectClass) {
   EXPECT_EQ(dynamic_cast<CNC_Slot*>(macro.m_commandList.GetNext(pos))->m_dWidth, 6);
   EXPECT_EQ(dynamic_cast<CNC_DrillCycle*>(macro.m_commandList.GetNext(pos))->m_nOptions, 0);
   EXPECT_EQ(dynamic_cast<CNC_DrillCycle*>(macro.m_commandList.GetNext(pos))->m_nOptions, 96);
+}
+
+// Every property a plug-in sets reaches the operation's member of the same
+// meaning: each row writes a distinct value and reads the member back.
+TEST_F(MacroTest, RoutedOperationsTakeEveryField) {
+  CNC_Macro macro("Kerfline1.dll");
+  macro.m_pDoc = &doc;
+
+  COmbrixOleGoround go;
+  go.strContourName = "G";
+  go.dblRplane = 5;
+  go.dblWorkSurface = -1;
+  go.dblDepth = 7;
+  go.dblXYfinish = 0.25;
+  go.dblZfinish = 0.5;
+  go.nOffset = 1;
+  go.nDirection = 2;
+  go.dblLeadinDist = 3;
+  go.dblLeadinWidth = 4;
+  go.dblLeadinRad = 6;
+  go.dblLeadoutDist = 8;
+  go.dblLeadoutWidth = 9;
+  go.dblLeadoutRad = 11;
+  go.nApproach = 2;
+  go.nRunoff = 3;
+  go.dblCutDepth = 1.5;
+  go.nStartSpan = 2;
+  go.nEndSpan = 4;
+  go.dblStartPos = 0.3;
+  go.dblStartDist = 12;
+  go.dblEndPos = 0.7;
+  go.dblEndDist = 13;
+  go.bFinishCut = TRUE;
+  go.bFinishReverse = TRUE;
+  go.bFinishIgnoreCutdepth = TRUE;
+  go.nPeck = 9;
+  go.dblTaperAngle = 33;
+
+  COmbrixOleAreaClear clear;
+  clear.strContourName = "P";
+  clear.strIslandName = "I1,I2";
+  clear.dblWorkSurface = -2;
+  clear.dblDepth = 8;
+  clear.dblRplane = 4;
+  clear.dblXYfinish = 0.2;
+  clear.dblZfinish = 0.1;
+  clear.dblRampAngle = 15;
+  clear.dblTaperAngle = 5;
+  clear.dblSpiralRadius = 3;
+  clear.dblSpiralPitch = 1.25;
+  clear.dblCutAngle = 45;
+  clear.dblCutDepth = 2;
+  clear.nSwathe = 55;
+  clear.bRetract = FALSE;
+  clear.bMachineOut = TRUE;
+  clear.bInitialGoround = TRUE;
+  clear.bRoll = FALSE;
+  clear.bIgnoreCutdepth = TRUE;
+  clear.bFinishOnly = TRUE;
+  clear.bUse3Axis = FALSE;
+  clear.bFinishCut = TRUE;
+  clear.bFinishReverse = TRUE;
+  clear.bFinishIgnoreCutdepth = FALSE;
+  clear.nAclearStyle = 2;
+  clear.nRampStyle = 4;
+  clear.nZoption = 2;
+  clear.bClimbMill = FALSE;
+
+  COmbrixOleEngrave engrave;
+  engrave.dRplane = 3;
+  engrave.dZsurf = -0.5;
+  engrave.dDepth = 0.2;
+  engrave.nCharset = 238;
+  engrave.nJustify = 12;
+  engrave.nOffset = 4;
+  engrave.bUseContour = TRUE;
+  engrave.bVertical = TRUE;
+  engrave.bUseTTF = FALSE;
+  engrave.bEngraveInsideGlyph = TRUE;
+  engrave.bAreaClearGlyph = TRUE;
+  engrave.bTraverseAtRplane = FALSE;
+  engrave.bUsePCD = TRUE;
+  engrave.bItalic = TRUE;
+  engrave.bMirror = TRUE;
+  engrave.dXposition = 10;
+  engrave.dYposition = 20;
+  engrave.dDiameter = 50;
+  engrave.dStartAngle = 90;
+  engrave.dTextHeight = 6;
+  engrave.dTextWidth = 4;
+  engrave.dAngle = 30;
+  engrave.strText = "Żółć";
+  engrave.strFont = "simplex";
+  engrave.strContourName = "C";
+
+  for (CCmdTarget* object : std::initializer_list<CCmdTarget*>{&go, &clear, &engrave})
+    ASSERT_EQ(macro.RouteCommand(object->GetIDispatch(false)), 0);
+  ASSERT_EQ(macro.m_commandList.GetCount(), 3);
+  POSITION pos = macro.m_commandList.GetHeadPosition();
+  auto* g = dynamic_cast<CNC_Goround*>(macro.m_commandList.GetNext(pos));
+  auto* a = dynamic_cast<CNC_AreaClear*>(macro.m_commandList.GetNext(pos));
+  auto* e = dynamic_cast<CNC_EngraveEx*>(macro.m_commandList.GetNext(pos));
+  ASSERT_TRUE(g && a && e);
+
+  struct Row {
+    const char* member;
+    double got, want;
+  };
+  const Row rows[] = {
+      {"goround feed plane", g->m_dFeedPlane, 5},         {"goround surface", g->m_dWorkSurface, -1},
+      {"goround depth", g->m_dDepth, 7},                  {"goround XY finish", g->m_dFinishXY, 0.25},
+      {"goround Z finish", g->m_dFinishZ, 0.5},           {"goround side", double(g->m_nSide), 1},
+      {"goround direction", double(g->m_nDirection), 2},  {"lead-in distance", g->m_dLeadInDist, 3},
+      {"lead-in width", g->m_dLeadInWidth, 4},            {"lead-in radius", g->m_dLeadInRadius, 6},
+      {"lead-out distance", g->m_dLeadOutDist, 8},        {"lead-out width", g->m_dLeadOutWidth, 9},
+      {"lead-out radius", g->m_dLeadOutRadius, 11},       {"lead-in type", double(g->m_nLeadInType), 2},
+      {"lead-out type", double(g->m_nLeadOutType), 3},    {"goround cut depth", g->m_dCutDepth, 1.5},
+      {"start span", double(g->m_nStartSpan), 2},         {"end span", double(g->m_nEndSpan), 4},
+      {"start position", g->m_dStartPos, 0.3},            {"start distance", g->m_dStartDist, 12},
+      {"end position", g->m_dEndPos, 0.7},                {"end distance", g->m_dEndDist, 13},
+      {"finish passes", double(g->m_bFinishPasses), 1},   {"finish reverse", double(g->m_bFinishReverse), 1},
+      {"finish full depth", double(g->m_bFinishFullDepth), 1},
+      {"goround taper (not used)", g->m_dTaperAngle, 0},
+      {"clear feed plane", a->m_dFeedPlane, 4},           {"clear surface", a->m_dWorkSurface, -2},
+      {"clear depth", a->m_dDepth, 8},                    {"clear XY finish", a->m_dFinishXY, 0.2},
+      {"clear Z finish", a->m_dFinishZ, 0.1},             {"ramp angle", a->m_dRampAngle, 15},
+      {"clear taper", a->m_dTaperAngle, 5},               {"helix radius", a->m_dHelixRadius, 3},
+      {"helix pitch", a->m_dHelixPitch, 1.25},            {"clear angle", a->m_dClearAngle, 45},
+      {"clear cut depth", a->m_dCutDepth, 2},             {"swathe", double(a->m_nSwathe), 55},
+      {"retract", double(a->m_bRetract), 0},              {"centre out", double(a->m_bCentreOut), 1},
+      {"initial goround", double(a->m_bInitialGoround), 1}, {"roll corners", double(a->m_bRollCorners), 0},
+      {"ignore flute", double(a->m_bIgnoreFlute), 1},     {"finish only", double(a->m_bFinishOnly), 1},
+      {"3-axis finish", double(a->m_b3AxisFinish), 0},    {"clear finish passes", double(a->m_bFinishPasses), 1},
+      {"clear finish reverse", double(a->m_bFinishReverse), 1},
+      {"clear finish full depth", double(a->m_bFinishFullDepth), 0},
+      {"style", double(a->m_nStyle), 2},                  {"ramp mode", double(a->m_nRampMode), 4},
+      {"profile mode", double(a->m_nProfileMode), 2},     {"cut direction", double(a->m_nCutDirection), 0},
+      {"engrave feed plane", e->m_dFeedChangePlane, 3},   {"engrave surface", e->m_dWorkSurface, -0.5},
+      {"engrave depth", e->m_dDepth, 0.2},                {"character set", double(e->m_nCharSet), 238},
+      {"justify", double(e->m_nJustify), 12},             {"engrave side", double(e->m_nSide), 4},
+      {"on contour", double(e->m_bOnContour), 1},         {"vertical", double(e->m_bVertical), 1},
+      {"TrueType", double(e->m_bTrueType), 0},            {"inside outline", double(e->m_bInsideOutline), 1},
+      {"area clear each", double(e->m_bAreaClearEach), 1},
+      {"traverse at feed plane", double(e->m_bTraverseAtFeedPlane), 0},
+      {"on arc", double(e->m_bOnArc), 1},                 {"italic", double(e->m_bItalic), 1},
+      {"mirror", double(e->m_bMirror), 1},                {"X", e->m_dX, 10},
+      {"Y", e->m_dY, 20},                                 {"arc diameter", e->m_dArcDiameter, 50},
+      {"start angle", e->m_dStartAngle, 90},              {"height", e->m_dHeight, 6},
+      {"width", e->m_dWidth, 4},                          {"angle", e->m_dAngle, 30},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.got, r.want) << r.member;
+  EXPECT_EQ(g->m_strContour, "G");
+  EXPECT_EQ(a->m_strContour, "P");
+  EXPECT_EQ(a->m_strIslands, "I1,I2");
+  EXPECT_EQ(e->m_strText, "Żółć");
+  EXPECT_EQ(e->m_strFont, "simplex");
+  EXPECT_EQ(e->m_strContour, "C");
+}
+
+// Names are "<kind>_<n>" for n from 0 to 998; once all are taken a fresh
+// identifier text serves.
+TEST_F(MacroTest, UniqueNamesByKindThenAnIdentifier) {
+  CNC_Macro macro("RimwayFree.dll");
+  CExternalCmd callback;
+  callback.m_pMacro = &macro;
+  callback.m_pDoc = &doc;
+  auto unique = [&](SHORT kind) { return Call(callback, 13, {kind}).GetStringRef(); };
+  EXPECT_EQ(unique(0), "Kontur_0");
+  EXPECT_EQ(unique(2), "Kontur_0");
+  EXPECT_EQ(unique(1), "Szyk_0");
+  EXPECT_EQ(unique(4), "Profil_0");
+  EXPECT_EQ(unique(8), "Siatka_0");
+  EXPECT_EQ(unique(3), "UnknownType");
+  for (int n = 0; n < 999; ++n) {
+    auto* contour = new CGeometry;
+    contour->m_strName = CString::Formatted("Kontur_%d", n);
+    contour->m_nType = CGeometry::kContour;
+    doc.m_GeometryList.AddTail(contour);
+    if (n == 0) {
+      EXPECT_EQ(unique(2), "Kontur_1");
+    }
+  }
+  EXPECT_EQ(unique(4), "Profil_0");
+  const CString first = unique(0), second = unique(0);
+  CLSID id;
+  EXPECT_TRUE(CLSIDFromString(first.GetString(), id)) << first.GetString();
+  EXPECT_NE(first, second);
 }
 
 TEST_F(MacroTest, GoroundEndSpanIsClampedToTheContour) {

@@ -1,6 +1,7 @@
 #include "core/ClassRegistry.h"
 
 #include <mutex>
+#include <random>
 
 #include "core/Automation.h"
 #include "core/AutomationServer.h"
@@ -83,6 +84,20 @@ CString StringFromCLSID(const CLSID& id) {
   return CString::Formatted("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", id.Data1,
                             id.Data2, id.Data3, id.Data4[0], id.Data4[1], id.Data4[2], id.Data4[3],
                             id.Data4[4], id.Data4[5], id.Data4[6], id.Data4[7]);
+}
+
+GUID CreateGuid() {
+  static std::mutex mutex;
+  static std::mt19937_64 engine{std::random_device{}()};
+  std::lock_guard lock(mutex);
+  const uint64_t high = engine(), low = engine();
+  GUID id;
+  id.Data1 = static_cast<uint32_t>(high >> 32);
+  id.Data2 = static_cast<uint16_t>(high >> 16);
+  id.Data3 = static_cast<uint16_t>((high & 0x0FFF) | 0x4000);
+  for (int i = 0; i < 8; ++i) id.Data4[i] = static_cast<uint8_t>(low >> (8 * i));
+  id.Data4[0] = static_cast<uint8_t>((id.Data4[0] & 0x3F) | 0x80);
+  return id;
 }
 
 bool COleObjectFactory::Register(const COleClassInfo& info) {

@@ -39,6 +39,8 @@ using IID = GUID;
 [[nodiscard]] bool CLSIDFromString(std::string_view text, CLSID& out);
 // The same form, upper-case hex digits.
 CString StringFromCLSID(const CLSID& id);
+// A new random identifier (variant 1, version 4).
+GUID CreateGuid();
 
 struct COleClassInfo {
   const char* progId;                  // "Corvane32.Clipboardx"
