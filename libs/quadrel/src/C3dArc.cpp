@@ -134,15 +134,45 @@ void C3dArc::Scale(double fx, double fy) {
 
 double C3dArc::Distance(const C3dPoint& p) const { return centre.Distance(p) - radius; }
 
+namespace {
+
+// The cosines and sines of the four axis directions k * pi/2, worked out
+// once by the library (the same values a call per arc gave).
+struct AxisDirections {
+  double cosine[4], sine[4];
+  AxisDirections() {
+    for (int k = 0; k < 4; ++k) {
+      cosine[k] = std::cos(k * kHalfPi);
+      sine[k] = std::sin(k * kHalfPi);
+    }
+  }
+};
+
+const AxisDirections& Axes() {
+  static const AxisDirections axes;
+  return axes;
+}
+
+}  // namespace
+
+// The box is asked for every arc of a program whenever its extents are
+// measured (each snap with the automatic distance does), so the start
+// angle is found once and the axis directions come from a table.
 C3dRect C3dArc::BoxSpan() const {
   C3dRect box(start, end);
-  const double inc = GetIncAngle();
   const double a1 = centre.Absang(start);
+  double inc = kTwoPi;
+  if (!IsFullCircle()) {
+    const double a2 = centre.Absang(end);
+    inc = NormaliseAngle(dir == kArcCW ? a1 - a2 : a2 - a1);
+    if (inc == 0.0) inc = kTwoPi;
+  }
+  const AxisDirections& axes = Axes();
   for (int k = 0; k < 4; ++k) {
     const double axis = k * kHalfPi;
     const double sweep = NormaliseAngle(dir == kArcCW ? a1 - axis : axis - a1);
     if (sweep <= inc)
-      box += C3dPoint(centre.x + radius * std::cos(axis), centre.y + radius * std::sin(axis), start.z);
+      box += C3dPoint(centre.x + radius * axes.cosine[k], centre.y + radius * axes.sine[k], start.z);
   }
   return box;
 }

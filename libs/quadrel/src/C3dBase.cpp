@@ -8,6 +8,13 @@
 IMPLEMENT_DYNAMIC(C3dBase, CObject)
 
 double quadrel::NormaliseAngle(double a) {
+  // Most angles are within one turn of the range, where fmod would give
+  // them back unchanged (it is exact), so the division is skipped.
+  if (a >= 0.0 && a < kTwoPi) return a;
+  if (a < 0.0 && a > -kTwoPi) {
+    a += kTwoPi;
+    return a >= kTwoPi ? 0.0 : a;
+  }
   if (!std::isfinite(a)) return 0.0;
   a = std::fmod(a, kTwoPi);
   if (a < 0.0) a += kTwoPi;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "quadrel/Quadrel.h"
 
@@ -39,6 +40,29 @@ TEST(Helpers, SweepAngleByDirection) {
       {a0, a180, 0, kPi - kFullTurn13},       // any direction but 2 is clockwise
   };
   for (const Case& k : cases) EXPECT_NEAR(SweepAngle(k.s, c, k.e, k.dir), k.sweep, kTol);
+}
+
+// Angles near the range skip the division; they must come back exactly as
+// the division gives them, sign of zero included.
+TEST(Helpers, NormalisedAngleMatchesTheRemainder) {
+  const double turn = quadrel::kTwoPi;
+  auto byRemainder = [turn](double a) {
+    if (!std::isfinite(a)) return 0.0;
+    a = std::fmod(a, turn);
+    if (a < 0.0) a += turn;
+    return a >= turn ? 0.0 : a;
+  };
+  std::vector<double> angles = {0.0,  -0.0, turn, -turn, std::nextafter(turn, 0.0), std::nextafter(-turn, 0.0),
+                                -1e-300, 1e-300, 3 * turn, -3.5 * turn, kPi, -kPi, kNaN,
+                                std::numeric_limits<double>::infinity(), -1e-17};
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> spread(-3 * turn, 3 * turn);
+  for (int i = 0; i < 10000; ++i) angles.push_back(spread(random));
+  for (double a : angles) {
+    const double got = NormaliseAngle(a), want = byRemainder(a);
+    EXPECT_EQ(std::signbit(got), std::signbit(want)) << a;
+    EXPECT_EQ(got, want) << a;
+  }
 }
 
 TEST(Helpers, RoundToInt) {
