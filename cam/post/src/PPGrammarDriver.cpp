@@ -13,7 +13,7 @@ void CPPParseDriver::Error(const char* message) {
 
 bool CPPParseDriver::RunStatement(CPPNode* statement) {
   const bool stop = m_runner.RunStatement(statement);
-  m_tree.FreeNodes();
+  if (!m_bKeep) m_tree.FreeNodes();
   return stop;
 }
 
@@ -53,8 +53,8 @@ CPPParseStatus CPPParseStatus::Failure(int line, const CString& name) {
   return status;
 }
 
-CPPParseStatus PPParse(CPostScan& scanner, CPPStatementRunner& runner) {
-  CPPParseDriver driver(scanner, runner);
+CPPParseStatus PPParse(CPostScan& scanner, CPPStatementRunner& runner, CPPTree* keep) {
+  CPPParseDriver driver(scanner, runner, keep);
   const int result = ppyyparse(driver);
   if (result == 0 && !driver.ScannerFailed()) return CPPParseStatus();
   // Every way the parse fails goes through the scanner's report; a runner

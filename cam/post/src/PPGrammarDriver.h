@@ -8,8 +8,9 @@
 
 class CPPParseDriver {
  public:
-  CPPParseDriver(CPostScan& scanner, CPPStatementRunner& runner) : m_scanner(scanner), m_runner(runner) {}
-  ~CPPParseDriver() { m_tree.FreeAll(); }
+  CPPParseDriver(CPostScan& scanner, CPPStatementRunner& runner, CPPTree* keep = nullptr)
+      : m_scanner(scanner), m_runner(runner), m_tree(keep ? *keep : m_ownTree), m_bKeep(keep != nullptr) {}
+  ~CPPParseDriver() { m_ownTree.FreeAll(); }
 
   int Lex(PPToken& token) { return m_scanner.Lex(token); }
   void Error(const char* message);
@@ -34,5 +35,7 @@ class CPPParseDriver {
  private:
   CPostScan& m_scanner;
   CPPStatementRunner& m_runner;
-  CPPTree m_tree;
+  CPPTree m_ownTree;
+  CPPTree& m_tree;
+  bool m_bKeep;
 };

@@ -4,8 +4,10 @@
 #include <climits>
 #include <cmath>
 #include <ctime>
+#include <utility>
 #include <vector>
 
+#include "core/AbortFlag.h"
 #include "core/CodePage.h"
 #include "post/PPArith.h"
 #include "post/PPGrammarTokens.h"
@@ -63,13 +65,125 @@ CString TimeOfDay() {
 
 }  // namespace
 
+// A rule's statements as the parser completed them, with the scanner's
+// place at each (a statement that fails reports it), and the macros the
+// text included with the texts they had.
+struct CPPInterpreter::KeptRule {
+  struct Statement {
+    const CPPNode* node;
+    CPostScanPlace place;
+  };
+  CString text;
+  int bufferSize = 0;
+  bool usable = false;  // false: the text does not parse without running; it runs as it is read
+  std::vector<std::pair<CString, CString>> macros;
+  CPPTree tree;
+  std::vector<Statement> statements;
+};
+
+// Parses a rule without running it: every statement is kept with the place
+// the scanner stood at, and macros are included silently (a missing or
+// self-including macro makes the text unusable, and the rule then runs as
+// it is read, where the failure is shown).
+class CPPInterpreter::RuleRecorder : public CPPStatementRunner {
+ public:
+  RuleRecorder(CPPInterpHost& host, CPostScan& scanner, KeptRule& rule)
+      : m_host(host), m_scanner(scanner), m_rule(rule) {}
+
+  bool RunStatement(const CPPNode* statement) override {
+    m_rule.statements.push_back({statement, m_scanner.GetPlace()});
+    return false;
+  }
+  bool IncludeMacroByName(const CString& name) override {
+    CString text;
+    if (!m_host.FindMacro(name, text)) return Refuse();
+    const CString bare = name.GetLength() > 0 && name[0] == '#' ? name.Mid(1) : name;
+    if (!m_scanner.IncludeMacro(text, bare)) return Refuse();
+    m_rule.macros.emplace_back(name, text);
+    return true;
+  }
+  bool Refused() const { return m_bRefused; }
+
+ private:
+  bool Refuse() {
+    m_bRefused = true;
+    return false;
+  }
+  CPPInterpHost& m_host;
+  CPostScan& m_scanner;
+  KeptRule& m_rule;
+  bool m_bRefused = false;
+};
+
 CPPInterpreter::CPPInterpreter(CPPInterpHost& host) : m_host(host) { m_symbols.Prepare(); }
+
+CPPInterpreter::~CPPInterpreter() = default;
+
+void CPPInterpreter::PrepareSymbols() {
+  // The kept trees point into the symbol table.
+  m_keptRules.clear();
+  m_symbols.Prepare();
+}
 
 CPPParseStatus CPPInterpreter::ExecuteMacro(const CString& name) {
   ClearBlock();
   CString text;
   if (!m_host.FindRule(name, text)) return CPPParseStatus::NoRule();
+  const KeptRule& rule = KeepRule(name, text);
+  if (rule.usable) return RunKeptRule(rule, name);
   return RunRuleText(text, name);
+}
+
+bool CPPInterpreter::IsCurrent(const KeptRule& rule, const CString& text) {
+  if (rule.text != text || rule.bufferSize != m_host.GetScannerBufferSize()) return false;
+  CString macro;
+  for (const auto& [name, kept] : rule.macros) {
+    if (!m_host.FindMacro(name, macro) || macro != kept) return false;
+  }
+  return true;
+}
+
+const CPPInterpreter::KeptRule& CPPInterpreter::KeepRule(const CString& name, const CString& text) {
+  std::unique_ptr<KeptRule>& slot = m_keptRules[name.str()];
+  if (slot && IsCurrent(*slot, text)) return *slot;
+  auto rule = std::make_unique<KeptRule>();
+  rule->text = text;
+  rule->bufferSize = m_host.GetScannerBufferSize();
+  // No messages and no abort: a text that fails here is run as it is read,
+  // which reports the failure where it happens.
+  CPostScan scanner(rule->bufferSize, m_symbols, nullptr);
+  scanner.SetRule(text, name);
+  RuleRecorder recorder(m_host, scanner, *rule);
+  const bool savedAbort = g_AbortFlag;
+  g_AbortFlag = false;
+  const CPPParseStatus status = PPParse(scanner, recorder, &rule->tree);
+  g_AbortFlag = savedAbort;
+  rule->usable = !status.Failed() && !recorder.Refused() && !scanner.HasFailed();
+  if (!rule->usable) {
+    rule->statements.clear();
+    rule->tree.FreeAll();
+  }
+  slot = std::move(rule);
+  return *slot;
+}
+
+// As the parse would run them: statement by statement until one stops the
+// rule, the abort flag is raised or a statement's failure was reported.
+CPPParseStatus CPPInterpreter::RunKeptRule(const KeptRule& rule, const CString& name) {
+  m_strRuleName = name;
+  CPostScan scanner(rule.bufferSize, m_symbols, &m_host);
+  scanner.SetRule(CString(), name);
+  CPostScan* outer = m_pScanner;
+  m_pScanner = &scanner;
+  for (const KeptRule::Statement& statement : rule.statements) {
+    if (g_AbortFlag || scanner.HasFailed()) break;
+    scanner.SetPlace(statement.place);
+    if (RunStatement(statement.node)) break;
+  }
+  m_pScanner = outer;
+  if (!scanner.HasFailed()) return CPPParseStatus();
+  m_errorPlace = scanner.GetErrorPlace();
+  return m_errorPlace;
 }
 
 CPPParseStatus CPPInterpreter::RunRuleText(const CString& text, const CString& name) {

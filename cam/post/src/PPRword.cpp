@@ -1,6 +1,7 @@
 #include "post/PPRword.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -166,9 +167,11 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
     if (format.flags & PPFMT_DMS) value = DegreesToDms(value, decDigits);
     value = RoundToStep(value, decDigits, format.step);
     if (value == 0.0) sign = 0;  // a small negative value that rounds away prints as 0, not "-0"
-    CString printed;
-    printed.Format("%.6f", value);
-    const std::string& s = printed.str();
+    // Printed as "%.6f" would print it (the same exact rounding), without
+    // going through the formatted-output machinery for every word.
+    char buffer[400];
+    const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    const std::string s(buffer, printed.ptr);
     const size_t point = s.find('.');
     intText = s.substr(0, point);
     if (point != std::string::npos) fracText = s.substr(point + 1);

@@ -1,6 +1,8 @@
 #include "post/PPScanner.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "core/AbortFlag.h"
 #include "core/CodePage.h"
@@ -198,24 +200,46 @@ int CPostScan::Match(const std::string& s, size_t p, size_t& length, PPToken& to
 }
 
 int CPostScan::Lex(PPToken& token) {
+  // Blanks and comments are skipped without copying them; the text of the
+  // last one is kept as the token text only when the scan stops on it
+  // (the end of the rule, of a macro, or an abort), as an error names it.
+  std::string_view skipped;
+  bool skipPending = false;
+  auto keepSkipped = [&] {
+    if (!skipPending) return;
+    m_strTokenText = CString(std::string(skipped));
+    skipPending = false;
+  };
   for (;;) {
     token = PPToken{};
-    if (g_AbortFlag || m_bFailed) return 0;
+    if (g_AbortFlag || m_bFailed) {
+      keepSkipped();
+      return 0;
+    }
     Source& source = Current();
     if (source.pos >= source.text.size()) {
+      keepSkipped();
       if (!m_bInMacro) return 0;
       EndMacro();
       continue;
     }
     size_t length = 0;
     const int code = Match(source.text, source.pos, length, token);
+    const auto begin = source.text.begin() + static_cast<long>(source.pos);
+    if (code == kSkip && static_cast<long long>(length) <= m_nBufferSize) {
+      skipped = std::string_view(source.text).substr(source.pos, length);
+      skipPending = true;
+      m_nLine += static_cast<int>(std::count(begin, begin + static_cast<long>(length), '\n'));
+      source.pos += length;
+      continue;
+    }
+    skipPending = false;
     m_strTokenText = CString(source.text.substr(source.pos, length));
     if (static_cast<long long>(length) > m_nBufferSize) {
       ReportError("Token buffer overflow");
       return 0;
     }
-    m_nLine += static_cast<int>(std::count(source.text.begin() + static_cast<long>(source.pos),
-                                           source.text.begin() + static_cast<long>(source.pos + length), '\n'));
+    m_nLine += static_cast<int>(std::count(begin, begin + static_cast<long>(length), '\n'));
     source.pos += length;
     if (code == kSkip) continue;
     token.code = code;

@@ -1,7 +1,8 @@
 #include "post/PPVariables.h"
 
-#include <cstring>
 #include <iterator>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -71,21 +72,36 @@ void SetPostFlag(int index, int value) {
   GetTables().flags[index] = value;
 }
 
+namespace {
+
+// Names to row numbers, built once: rules read variables by name for every
+// record they post. A name listed twice keeps its first row.
+template <class Row, size_t N>
+std::unordered_map<std::string_view, int> IndexByName(const Row (&rows)[N]) {
+  std::unordered_map<std::string_view, int> index;
+  index.reserve(N);
+  for (size_t i = 0; i < N; ++i) index.emplace(rows[i].name, static_cast<int>(i));
+  return index;
+}
+
+int Find(const std::unordered_map<std::string_view, int>& index, const char* name) {
+  const auto found = index.find(name);
+  return found == index.end() ? -1 : found->second;
+}
+
+}  // namespace
+
 int LookupPostVariable(const char* name) {
   if (name == nullptr) return -1;
   if (*name == '$') ++name;
-  for (int i = 0; i < PPV_COUNT; ++i) {
-    if (std::strcmp(kVariableRows[i].name, name) == 0) return i;
-  }
-  return -1;
+  static const auto index = IndexByName(kVariableRows);
+  return Find(index, name);
 }
 
 int LookupPostFlag(const char* name) {
   if (name == nullptr) return -1;
-  for (int i = 0; i < PPF_COUNT; ++i) {
-    if (std::strcmp(kFlagRows[i].name, name) == 0) return i;
-  }
-  return -1;
+  static const auto index = IndexByName(kFlagRows);
+  return Find(index, name);
 }
 
 const char* GetPostVariableName(int index) { return IsVariable(index) ? kVariableRows[index].name : ""; }

@@ -103,4 +103,31 @@ TEST(PPInterp, EndlessWhileLoopIsStoppedWithItsPlace) {
   g_AbortFlag = false;
 }
 
+// A rule is parsed once and its statements run again while its text and
+// its macros' texts stay the same; an edit of either is read afresh, and a
+// text that does not parse runs as it is read, every time.
+TEST(PPInterp, RuleRunsAgainFromItsTreesUntilItsTextsChange) {
+  CPPTestRun run;
+  run.AddMacro("M", "\"A\"");
+  run.AddRule("R", "#M \"1\" EOB");
+  run.AddRule("LATE", "\"C\" EOB\n)");
+  g_AbortFlag = false;
+  ASSERT_EQ(run.Run("R"), 0);
+  ASSERT_EQ(run.Run("R"), 0);
+  run.definition.m_Macros[0]->m_strText = "\"B\"";
+  ASSERT_EQ(run.Run("R"), 0);
+  run.definition.m_Rules[0]->m_strText = "#M \"2\" EOB";
+  ASSERT_EQ(run.Run("R"), 0);
+  EXPECT_EQ(run.Output(), "A1\nA1\nB1\nB2\n");
+
+  for (int i = 0; i < 2; ++i) {
+    g_AbortFlag = false;
+    EXPECT_EQ(run.Run("LATE"), CPPParseStatus::kFailed);
+    EXPECT_EQ(run.interp.GetErrorPlace().GetLine(), 2);
+  }
+  EXPECT_EQ(run.host.messages.size(), 2u);
+  EXPECT_EQ(run.Output(), "A1\nA1\nB1\nB2\nC\nC\n");
+  g_AbortFlag = false;
+}
+
 }  // namespace

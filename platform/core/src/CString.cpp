@@ -292,6 +292,17 @@ int CString::CompareNoCase(const char* s) const {
   const std::string_view b(s ? s : "");
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
+    // Names are mostly plain ASCII, which needs no decoding.
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
+    if (x < 0x80 && y < 0x80) {
+      if (x != y) {
+        const char32_t ca = codepage::ToLower(x), cb = codepage::ToLower(y);
+        if (ca != cb) return ca < cb ? -1 : 1;
+      }
+      ++i;
+      ++j;
+      continue;
+    }
     const char32_t ca = codepage::ToLower(codepage::DecodeUtf8(a, i));
     const char32_t cb = codepage::ToLower(codepage::DecodeUtf8(b, j));
     if (ca != cb) return ca < cb ? -1 : 1;

@@ -51,6 +51,10 @@ class [[nodiscard]] CPPParseStatus {
   CString m_strName;
 };
 
+class CPPTree;
+
 // Parses the scanner's whole text. A failure carries the place the scanner
-// recorded when it reported it.
-CPPParseStatus PPParse(CPostScan& scanner, CPPStatementRunner& runner);
+// recorded when it reported it. With `keep`, the statements' trees are built
+// there and outlive the parse (the runner keeps what it needs of them);
+// otherwise each statement's tree is freed once it has run.
+CPPParseStatus PPParse(CPostScan& scanner, CPPStatementRunner& runner, CPPTree* keep = nullptr);

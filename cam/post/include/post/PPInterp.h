@@ -8,6 +8,10 @@
 // the run context implements.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <unordered_map>
+
 #include "core/CString.h"
 #include "post/PPBlock.h"
 #include "post/PPGrammar.h"
@@ -76,15 +80,20 @@ class CPPInterpreter : public CPPStatementRunner {
  public:
   // The symbol table starts prepared (see PrepareSymbols).
   explicit CPPInterpreter(CPPInterpHost& host);
+  ~CPPInterpreter() override;
 
   // A fresh symbol table for a newly loaded definition: the keywords
   // entered and identifiers classed by their first character. The run
-  // context calls it whenever it starts a run with a definition.
-  void PrepareSymbols() { m_symbols.Prepare(); }
+  // context calls it whenever it starts a run with a definition. The
+  // statement trees kept for the old definition's rules go with it.
+  void PrepareSymbols();
   CPPSymbolTable& GetSymbols() { return m_symbols; }
 
   // Clears the block and runs the named rule; a name the definition lacks
   // runs nothing (kNoRule). A failed parse is also kept as the error place.
+  // A rule whose text parses on its own is parsed once: its statement trees
+  // are kept and run again for as long as its text and the texts of the
+  // macros it includes stay the same.
   CPPParseStatus ExecuteMacro(const CString& name);
   // Runs `text` as the rule `name`: ended when it ended, failed or ran EXIT;
   // failed, with the line and the rule or macro, after a syntax error.
@@ -125,6 +134,14 @@ class CPPInterpreter : public CPPStatementRunner {
   void ClearErrorPlace() { m_errorPlace = CPPParseStatus(); }
 
  private:
+  struct KeptRule;
+  class RuleRecorder;
+  // The kept trees of the rule when they still fit its text and macros,
+  // else newly parsed ones (which may say the text cannot be kept).
+  const KeptRule& KeepRule(const CString& name, const CString& text);
+  bool IsCurrent(const KeptRule& rule, const CString& text);
+  CPPParseStatus RunKeptRule(const KeptRule& rule, const CString& name);
+
   void FailEndlessLoop();
   double EvaluateKeyword(const CPPNode& node);
   double EvaluateNumber(const CPPNode& node);
@@ -154,4 +171,5 @@ class CPPInterpreter : public CPPStatementRunner {
   bool m_bBlockVariable = false;  // the variable read last was BLOCK
   bool m_bNewSection = false;
   double m_dLastValue = 0.0;
+  std::unordered_map<std::string, std::unique_ptr<KeptRule>> m_keptRules;
 };

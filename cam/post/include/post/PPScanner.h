@@ -27,6 +27,14 @@ struct PPToken {
   CPPSymbol* symbol = nullptr;  // identifiers
 };
 
+// Where the scanner stands, as an error report names it.
+struct CPostScanPlace {
+  int line = 1;
+  bool inMacro = false;
+  CString macroName;
+  CString tokenText;
+};
+
 class CPostScan {
  public:
   // A token may be at most `bufferSize` characters long.
@@ -48,6 +56,16 @@ class CPostScan {
   // or macro, records the place and sets the program-wide abort flag, so
   // that the scanner ends its input.
   void ReportError(const char* message);
+
+  // The place of the last token, and that place put back for a statement
+  // run again from a kept tree (the rule's name stays as SetRule gave it).
+  CPostScanPlace GetPlace() const { return {m_nLine, m_bInMacro, m_strMacroName, m_strTokenText}; }
+  void SetPlace(const CPostScanPlace& place) {
+    m_nLine = place.line;
+    m_bInMacro = place.inMacro;
+    m_strMacroName = place.macroName;
+    m_strTokenText = place.tokenText;
+  }
 
   int GetLine() const { return m_nLine; }
   bool InMacro() const { return m_bInMacro; }
