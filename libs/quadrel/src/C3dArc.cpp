@@ -134,6 +134,16 @@ void C3dArc::Scale(double fx, double fy) {
 
 double C3dArc::Distance(const C3dPoint& p) const { return centre.Distance(p) - radius; }
 
+// The nearest point is an end or lies on the circle, so the circle's box
+// with both ends bounds it.
+bool C3dArc::SpanNear(const C3dPoint& p, double& distance) const {
+  const double r = std::fabs(radius);
+  const double lowX = std::min({centre.x - r, start.x, end.x}), highX = std::max({centre.x + r, start.x, end.x});
+  const double lowY = std::min({centre.y - r, start.y, end.y}), highY = std::max({centre.y + r, start.y, end.y});
+  if (IsBeyondBox(p, lowX, highX, lowY, highY, distance)) return false;
+  return C3dBase::SpanNear(p, distance);
+}
+
 namespace {
 
 // The cosines and sines of the four axis directions k * pi/2, worked out

@@ -49,6 +49,13 @@ bool C3dBase::SpanNear(const C3dPoint& p, double& distance) const {
   return true;
 }
 
+bool C3dBase::IsBeyondBox(const C3dPoint& p, double lowX, double highX, double lowY, double highY,
+                          double distance) {
+  const double reach = distance + 1e-6 * (1.0 + std::fabs(p.x) + std::fabs(p.y));
+  // Comparisons with NaN are false: such a span gets the exact test.
+  return lowX - p.x > reach || p.x - highX > reach || lowY - p.y > reach || p.y - highY > reach;
+}
+
 bool C3dBase::SpanNearEx(const C3dPoint& p, double& distance) const {
   const double d = ClosestPoint(p).DistanceXYZ(p);
   if (!(d <= distance)) return false;

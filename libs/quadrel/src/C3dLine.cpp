@@ -1,5 +1,6 @@
 #include "quadrel/C3dLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -164,6 +165,14 @@ void C3dLine::Scale(double fx, double fy) {
 }
 
 C3dRect C3dLine::BoxSpan() const { return C3dRect(start, end); }
+
+// Picking asks every span of a drawing; most are far from the cursor.
+bool C3dLine::SpanNear(const C3dPoint& p, double& distance) const {
+  if (IsBeyondBox(p, std::min(start.x, end.x), std::max(start.x, end.x), std::min(start.y, end.y),
+                  std::max(start.y, end.y), distance))
+    return false;
+  return C3dBase::SpanNear(p, distance);
+}
 
 C3dPoint C3dLine::PointAt(double t) const {
   if (t <= 0.0) return start;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "quadrel/Quadrel.h"
 
@@ -135,6 +137,38 @@ TEST(Arc, BoxTakesAxisExtremesInsideSweep) {
   const C3dRect box2 = cw.BoxSpan();
   EXPECT_NEAR(box2.high.x, r, kTol);
   EXPECT_NEAR(box2.low.x, 1.0, kTol);
+}
+
+// Lines and arcs skip the exact near test for points beyond their box; the
+// answer and the distance left behind must be those of the exact test, for
+// points right at the box's edges and at the arcs' ends too.
+TEST(Arc, NearTestsAgreeWithTheExactTest) {
+  const C3dLine lines[] = {C3dLine(C3dPoint(0, 0, 0), C3dPoint(10, 0, 0)),
+                           C3dLine(C3dPoint(3, -4, 0), C3dPoint(-6, 8, 0)),
+                           C3dLine(C3dPoint(1e4, 1e4, 0), C3dPoint(1e4, 1e4, 0))};
+  const C3dArc arcs[] = {C3dArc(kArcCCW, C3dPoint(10, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, 10, 0)),
+                         C3dArc(kArcCW, C3dPoint(10, 0, 0), C3dPoint(0, 0, 0), C3dPoint(0, 10, 0)),
+                         C3dArc(kArcCCW, C3dPoint(5, 1, 0), C3dPoint(4, 1, 0), C3dPoint(5, 1, 0))};
+  std::vector<const C3dBase*> spans;
+  for (const C3dLine& l : lines) spans.push_back(&l);
+  for (const C3dArc& a : arcs) spans.push_back(&a);
+  std::vector<C3dPoint> points = {C3dPoint(10.5, 0.3, 0), C3dPoint(12, 0, 0), C3dPoint(5, 1.0000001, 0),
+                                  C3dPoint(5, 0.9999999, 0), C3dPoint(-0.5, 10.2, 0), C3dPoint(0, 12, 0),
+                                  C3dPoint(-7.07, -7.07, 0), C3dPoint(1e4 + 0.9, 1e4, 0)};
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> spread(-15, 15);
+  for (int i = 0; i < 2000; ++i) points.emplace_back(spread(random), spread(random), 0);
+  for (const C3dBase* span : spans) {
+    for (const C3dPoint& p : points) {
+      for (double limit : {0.0, 0.5, 1.0, 3.0}) {
+        double fast = limit, exact = limit;
+        const bool nearFast = span->SpanNear(p, fast);
+        const bool nearExact = span->C3dBase::SpanNear(p, exact);
+        ASSERT_EQ(nearFast, nearExact) << p.x << "," << p.y << " within " << limit;
+        ASSERT_EQ(fast, exact);
+      }
+    }
+  }
 }
 
 TEST(Arc, CircleCrossings) {

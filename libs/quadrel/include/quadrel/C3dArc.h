@@ -74,6 +74,7 @@ class C3dArc : public C3dBase {
   void SetCenterPoint(const C3dPoint& p) override { centre = p; }
   bool Is3dHuge() const override;
   C3dPoint ClosestPoint(const C3dPoint& p) const override;
+  bool SpanNear(const C3dPoint& p, double& distance) const override;
   void ExportAscii(CStdioFile& file, int indent) const override;
   void ExportVBS(CStdioFile& file, double scale) const override;
   void ExportSTL(CString& text, double arcTolerance, int units, int resolution) const override;

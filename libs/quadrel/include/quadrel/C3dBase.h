@@ -70,6 +70,12 @@ class C3dBase : public CObject {
   // not larger than distance, lower distance to it and answer true; several
   // spans asked in turn so leave the smallest distance behind.
   virtual bool SpanNear(const C3dPoint& p, double& distance) const;
+  // True when p lies farther than distance from the box along X or Y (with
+  // room for the rounding of a nearest point), so that no point of a span
+  // inside the box can be within distance: lines and arcs skip their exact
+  // test with it.
+  static bool IsBeyondBox(const C3dPoint& p, double lowX, double highX, double lowY, double highY,
+                          double distance);
   virtual bool SpanNearEx(const C3dPoint& p, double& distance) const;
   // Snapping: when the span comes strictly nearer to the cursor than
   // distance, gives its nearest point in found, lowers distance and

@@ -89,6 +89,7 @@ class C3dLine : public C3dBase {
   void SetEndPoint(const C3dPoint& p) override;
   bool Is3dHuge() const override { return start.Is3dHuge() || end.Is3dHuge(); }
   C3dPoint ClosestPoint(const C3dPoint& p) const override;
+  bool SpanNear(const C3dPoint& p, double& distance) const override;
   void ExportAscii(CStdioFile& file, int indent) const override;
   void ExportVBS(CStdioFile& file, double scale) const override;
   void ExportSTL(CString& text, double arcTolerance, int units, int resolution) const override;
