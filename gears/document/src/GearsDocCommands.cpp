@@ -78,3 +78,54 @@ void CGearsDoc::ShowWindow() { GearsShell().ShowViewFrames(*this); }
 void CGearsDoc::CloseWindow() {}
 
 }  // namespace zovor
+
+namespace zovor {
+
+CEngineStatus CGearsDoc::ApplyNewDesign(int code, double module, double diametralPitch, double circularPitch,
+                                        double pitchDiameter, int teeth, double pressureAngle, int gearFlag,
+                                        int externalFlag, int units) {
+  m_WizardGear = gearFlag;
+  m_WizardExternal = externalFlag;
+  m_WizardPitchCode = code;
+  m_WizardTeeth = teeth;
+  m_WizardUnits = units;
+  m_WizardModule = module;
+  m_WizardDiametralPitch = diametralPitch;
+  m_WizardCircularPitch = circularPitch;
+  m_WizardPitchDiameter = pitchDiameter;
+  m_WizardPressureAngle = pressureAngle;
+  m_CanReset = 1;
+  ClearProfiles(true);
+  SetModifiedFlag(TRUE);
+  CGearDesigner& g = m_Designer;
+  g.m_FirstAngle = 0.0;
+  g.m_PressureAngle = pressureAngle;
+  m_Units = units == 2 ? 2 : 1;
+  g.m_External = externalFlag;
+  g.m_GearType = gearFlag ? kGearWheel : kGearRack;
+  g.m_Module = module;
+  g.m_DiametralPitch = diametralPitch;
+  g.m_CircularPitch = circularPitch;
+  g.m_PitchDiameter = pitchDiameter;
+  g.m_Teeth = teeth;
+  g.ApplyPitchRelations(code);
+  g.Reset();
+  const CEngineStatus status = g.Modify(kModifyNominal, 0.0, 0.0);
+  g.BuildProfile(m_ProfileList);
+  m_HasDesign = 1;
+  SyncPreviousProfile();
+  UpdateAllViews(nullptr, kHintDrawing);
+  UpdateAllViews(nullptr, kHintDataList);
+  return status;
+}
+
+bool CGearsDoc::RebuildProfile() {
+  ClearProfiles(false);
+  const bool built = m_Designer.BuildProfile(m_ProfileList);
+  SetModifiedFlag(TRUE);
+  UpdateAllViews(nullptr, kHintDrawing);
+  UpdateAllViews(nullptr, kHintDataList);
+  return built;
+}
+
+}  // namespace zovor

@@ -17,6 +17,7 @@
 
 #include "core/Automation.h"
 #include "core/Document.h"
+#include "core/EngineStatus.h"
 #include "gears/GearDesigner.h"
 #include "quadrel/C3dPoint.h"
 #include "quadrel/C3dRect.h"
@@ -137,6 +138,18 @@ class CGearsDoc : public CDocument {
   void ShowWindow();
   void CloseWindow();
   void Serialize(CArchive& ar) override;
+
+  // The wizard's new design: the values are kept for the reset command, the
+  // design is solved as a nominal tooth and its profile built; both
+  // profiles then show it. A refusal of the solver is returned (the
+  // document then has no profile to show).
+  CEngineStatus ApplyNewDesign(int code, double module, double diametralPitch, double circularPitch,
+                               double pitchDiameter, int teeth, double pressureAngle, int gearFlag, int externalFlag,
+                               int units);
+  // After a change of the design: the current profile built again (the
+  // previous one stays for comparison), the views told, the document
+  // marked modified. False when the design gives no profile.
+  bool RebuildProfile();
 
   // Deletes the current profile's spans, and the previous ones with both.
   void ClearProfiles(bool both);
