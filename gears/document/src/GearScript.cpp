@@ -104,14 +104,16 @@ void CScriptio::WriteBody() {
   CGearsDoc& doc = *m_pDocument;
   if (doc.m_Designer.m_GearType == kGearWheel) WriteGear();
   else WriteRack();
-  doc.ForEachToothSpan(doc.m_ProfileList, [&](const C3dBase& span) {
+  const auto write = [&](const C3dBase& span) {
     if (span.Identify() == quadrel::kSpanLine) {
       WriteSegment(span.GetStartPoint(), span.GetEndPoint());
     } else if (span.Identify() == quadrel::kSpanArc) {
       const auto& arc = static_cast<const C3dArc&>(span);
       WriteArc(arc.start, arc.centre, arc.end, arc.dir);
     }
-  });
+  };
+  // One contour is a path: its spans go in the order in which they join.
+  doc.ForEachToothSpan(doc.m_ProfileList, write, m_UseSpanData != 0);
   if (m_UseSpanData)
     WriteLine(CString::Formatted("  DrawContourEx 0.0, 0.0, SpanData, \"%s\", 0.0, 0.0", m_Name.GetString()).GetString());
   for (const char* line :

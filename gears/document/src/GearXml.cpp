@@ -83,7 +83,7 @@ bool CGearsDoc::WriteGeometryXML(XML* doc, XMLElement* parent) {
       const auto& arc = static_cast<const C3dArc&>(span);
       writer.WriteArc(doc, teeth, arc.start, arc.centre, arc.end, arc.dir);
     }
-  });
+  }, true);
   return true;
 }
 

@@ -2,6 +2,7 @@
 // printer and the metafile all draw through here.
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "display/C3dView.h"
 #include "display/CLineType.h"
@@ -30,22 +31,48 @@ void DrawSpan(C3dView& view, const C3dBase& span) {
   }
 }
 
+// The spans in path order: from the first, each next one the unused span
+// that starts where the path ends; where none does, the next unused one in
+// the list.
+std::vector<const C3dBase*> ChainOrder(const std::vector<std::unique_ptr<C3dBase>>& spans) {
+  constexpr double kJoin = 1e-6;
+  std::vector<const C3dBase*> order;
+  std::vector<bool> used(spans.size(), false);
+  for (size_t taken = 0; taken < spans.size(); ++taken) {
+    size_t pick = spans.size();
+    if (!order.empty()) {
+      const C3dPoint end = order.back()->GetEndPoint();
+      for (size_t i = 0; i < spans.size() && pick == spans.size(); ++i)
+        if (!used[i] && spans[i]->GetStartPoint().Distance(end) < kJoin) pick = i;
+    }
+    for (size_t i = 0; i < spans.size() && pick == spans.size(); ++i)
+      if (!used[i]) pick = i;
+    used[pick] = true;
+    order.push_back(spans[pick].get());
+  }
+  return order;
+}
+
 }  // namespace
 
-void CGearsDoc::ForEachToothSpan(const CSpanObList& list, const std::function<void(const C3dBase&)>& fn) const {
+void CGearsDoc::ForEachToothSpan(const CSpanObList& list, const std::function<void(const C3dBase&)>& fn,
+                                 bool pathOrder) const {
   const bool gear = m_Designer.m_GearType == kGearWheel;
   const int teeth = m_Designer.m_Teeth;
   const int copies = m_SingleTooth || teeth < 1 ? 1 : teeth;
+  std::vector<std::unique_ptr<C3dBase>> tooth;
   for (int i = 0; i < copies; ++i) {
+    tooth.clear();
     for (const C3dBase* span : list) {
-      if (i == 0) {
-        fn(*span);
-        continue;
-      }
       std::unique_ptr<C3dBase> copy(span->CreateCopy());
       if (gear) copy->Rotate(i * kTwoPi / teeth, C3dPoint(0, 0));
       else copy->Translate(i * RackPitch(), 0.0);
-      fn(*copy);
+      tooth.push_back(std::move(copy));
+    }
+    if (pathOrder) {
+      for (const C3dBase* span : ChainOrder(tooth)) fn(*span);
+    } else {
+      for (const auto& span : tooth) fn(*span);
     }
   }
 }

@@ -113,6 +113,14 @@ TEST_F(GearOutputsTest, GearXmlReadsBackAsTwoContours) {
   EXPECT_EQ(reader.m_Geometries.GetHead()->GetCount(), 2);
   EXPECT_EQ(reader.m_Geometries.GetTail()->m_strName, "kolo");
   EXPECT_EQ(reader.m_Geometries.GetTail()->GetCount(), 12 * doc.m_ProfileList.GetCount());
+  // The teeth make one path: every span starts where the one before ended
+  // (to the file's single precision), and the last ends at the first.
+  const CSpanObList& teeth = reader.m_Geometries.GetTail()->m_Spans;
+  const C3dBase* previous = teeth.GetTail();
+  for (const C3dBase* span : teeth) {
+    EXPECT_LT(span->GetStartPoint().Distance(previous->GetEndPoint()), 1e-5);
+    previous = span;
+  }
 }
 
 TEST_F(GearOutputsTest, RackXmlHasNoGeometryAndAttributesFollowTheSetting) {

@@ -174,7 +174,11 @@ class CGearsDoc : public CDocument {
   // Calls fn with every span of the list as the drawing and the exports
   // show it: once for a single tooth, else for each tooth a copy, a gear's
   // turned by 2 pi / z about the centre, a rack's moved along by the pitch.
-  void ForEachToothSpan(const CSpanObList& list, const std::function<void(const C3dBase&)>& fn) const;
+  // With pathOrder each tooth's spans come in the order in which they join
+  // (the profile lists its mirrored half from the far end), for outputs
+  // that make one path of them.
+  void ForEachToothSpan(const CSpanObList& list, const std::function<void(const C3dBase&)>& fn,
+                        bool pathOrder = false) const;
   // Calls fn(bit, diameter) for each construction circle the display flags
   // show, in the order tip, pitch, base, root (a rack's height lines).
   void ForEachShownCircle(const std::function<void(int bit, double diameter)>& fn) const;
