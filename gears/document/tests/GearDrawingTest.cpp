@@ -143,4 +143,39 @@ TEST_F(GearDrawingTest, AxisLinesThroughTheFlankPoints) {
   }
 }
 
+// What the gear drawing relies on in the shared drawing device.
+TEST(GearDeviceTest, ScaleClippingAndArcAngles) {
+  Recorded rec(-10, -10, 10, 10);  // 50 pixels a millimetre
+  EXPECT_NEAR(rec.view.PixelsToWorld(50), 1.0, 1e-9);
+  EXPECT_NEAR(rec.view.PixelsToWorld(1), 0.02, 1e-9);
+
+  // A line half outside is cut at the border, not stretched; one wholly
+  // outside draws nothing.
+  rec.view.DrawLine(C3dPoint(-30, 0), C3dPoint(0, 0));
+  rec.view.DrawLine(C3dPoint(20, 20), C3dPoint(30, 30));
+  auto lines = rec.dc.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(std::min(lines[0].from.x, lines[0].to.x), 0);
+  EXPECT_EQ(std::max(lines[0].from.x, lines[0].to.x), 500);
+
+  // A quarter arc anticlockwise from +x to +y stays in that quadrant; the
+  // same ends clockwise go the long way round.
+  const auto quadrants = [&](int direction) {
+    rec.dc.Clear();
+    rec.view.DrawArc(C3dPoint(5, 0), C3dPoint(0, 0), C3dPoint(0, 5), direction);
+    int outside = 0;
+    for (const auto& r : rec.dc.Lines()) {
+      const int dx = r.to.x - 500, dy = r.to.y - 500;
+      outside += (dx < -1 || dy < -1) ? 1 : 0;
+    }
+    return outside;
+  };
+  EXPECT_EQ(quadrants(2), 0);
+  EXPECT_GT(quadrants(1), 0);
+  // An arc whose start sits on its centre has the angle 0: no fault.
+  rec.dc.Clear();
+  rec.view.DrawArc(C3dPoint(0, 0), C3dPoint(0, 0), C3dPoint(0, 5), 2);
+  SUCCEED();
+}
+
 }  // namespace

@@ -150,7 +150,10 @@ TEST_F(GearOutputsTest, RackXmlHasNoGeometryAndAttributesFollowTheSetting) {
   XMLElement* line = XMLio::GetTessalyElement(xml, nullptr, "Line");
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(Variables(xml, line).count("LAYER"), 0u);
-  EXPECT_EQ(XMLio::GetTessalyElement(xml, nullptr, "Application") != nullptr, true);
+  // A new file, not the old one's elements with the new ones added.
+  std::vector<XMLElement*> apps;
+  EXPECT_EQ(XMLio::GetGeometryCountChildren(xml, XMLio::GetRootElement(xml), "Application", apps), 1);
+  EXPECT_EQ(Variables(xml, XMLio::GetTessalyElement(xml, nullptr, "LocalOrigin"))["MESSAGE"], "Involute Spur Gear");
   XMLio::DeleteXML(xml);
 }
 
