@@ -42,19 +42,19 @@ void WriteLine(CStdioFile& file, const CString& text) { file.WriteString(text); 
 
 }  // namespace
 
-void WriteGeometrySpanXml(XML* doc, XMLElement* parent, const C3dBase& span, const char* pointName) {
+XMLElement* WriteGeometrySpanXml(XML* doc, XMLElement* parent, const C3dBase& span, const char* pointName) {
   switch (span.Identify()) {
     case quadrel::kSpanPoint: {
       XMLElement* el = XMLio::NewElement(doc, parent, pointName, nullptr);
       AddPoint(doc, el, "X", "Y", "Z", static_cast<const C3dPoint&>(span));
-      break;
+      return el;
     }
     case quadrel::kSpanLine: {
       const C3dLine& line = static_cast<const C3dLine&>(span);
       XMLElement* el = XMLio::NewElement(doc, parent, "Line", nullptr);
       AddPoint(doc, el, "XS", "YS", "ZS", line.start);
       AddPoint(doc, el, "XE", "YE", "ZE", line.end);
-      break;
+      return el;
     }
     case quadrel::kSpanArc: {
       const C3dArc& arc = static_cast<const C3dArc&>(span);
@@ -63,10 +63,10 @@ void WriteGeometrySpanXml(XML* doc, XMLElement* parent, const C3dBase& span, con
       AddPoint(doc, el, "XC", "YC", "ZC", arc.centre);
       AddPoint(doc, el, "XE", "YE", "ZE", arc.end);
       XMLio::NewVariable(doc, el, "DIR", arc.dir == quadrel::kArcCW ? "clw" : "aclw", 0);
-      break;
+      return el;
     }
     default:
-      break;  // Béziers and rectangles have no element
+      return nullptr;  // Béziers and rectangles have no element
   }
 }
 

@@ -12,6 +12,7 @@
 #include "display/CLineType.h"
 #include "gearsdoc/GearsDoc.h"
 #include "gearsdoc/GearsShell.h"
+#include "GearsText.h"
 #include "quadrel/C3dArc.h"
 #include "quadrel/GeomConst.h"
 
@@ -21,18 +22,6 @@ namespace {
 
 constexpr const char* kLayer = "INVOLUTE";
 constexpr int kPlaces = 6;
-
-// The long date and time, the same in every locale:
-// "Tuesday, December 15, 2026 02:40:53".
-CString LongDateTime(std::time_t when) {
-  static const char* const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-  static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                       "July",    "August",   "September", "October", "November", "December"};
-  std::tm t{};
-  localtime_r(&when, &t);
-  return CString::Formatted("%s, %s %02d, %d %02d:%02d:%02d", days[t.tm_wday], months[t.tm_mon], t.tm_mday,
-                            t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
-}
 
 void WriteHeader(::CDXFio& dxf, const CGearsDoc& doc, const CString& date) {
   const C3dRect extents = doc.GetExtents(doc.m_SingleTooth != 0);
@@ -96,37 +85,18 @@ void WriteGeometry(::CDXFio& dxf, const CGearsDoc& doc) {
     dxf.WriteLine(kLayer, construction, magenta, 0.0, C3dPoint(0, t), C3dPoint(0, -t));
     dxf.WriteLine(kLayer, construction, magenta, 0.0, C3dPoint(t, 0), C3dPoint(-t, 0));
   }
-  const struct {
-    int bit;
-    double diameter;
-  } circles[] = {{kShowTipCircle, g.m_TipDiameter},
-                 {kShowPitchCircle, g.m_PitchDiameter},
-                 {kShowBaseCircle, g.m_BaseDiameter},
-                 {kShowRootCircle, g.m_RootDiameter}};
   const C3dRect design = doc.GetDesignExtents(doc.m_SingleTooth != 0);
-  for (const auto& c : circles) {
-    if (!(flags & c.bit)) continue;
+  doc.ForEachShownCircle([&](int, double diameter) {
     if (gear) {
-      const double r = c.diameter / 2.0;
+      const double r = diameter / 2.0;
       const C3dPoint top(0, r), bottom(0, -r), origin(0, 0);
       dxf.WriteArc(kLayer, construction, blue, 0.0, 2, r, top, origin, bottom);
       dxf.WriteArc(kLayer, construction, blue, 0.0, 2, r, bottom, origin, top);
     } else {
-      dxf.WriteLine(kLayer, construction, blue, 0.0, C3dPoint(design.low.x, c.diameter),
-                    C3dPoint(design.high.x, c.diameter));
+      dxf.WriteLine(kLayer, construction, blue, 0.0, C3dPoint(design.low.x, diameter), C3dPoint(design.high.x, diameter));
     }
-  }
-  const int copies = doc.m_SingleTooth ? 1 : std::max(1, static_cast<int>(g.m_Teeth));
-  for (int i = 0; i < copies; ++i) {
-    for (const C3dBase* span : doc.m_ProfileList) {
-      std::unique_ptr<C3dBase> copy(span->CreateCopy());
-      if (i > 0) {
-        if (gear) copy->Rotate(i * kTwoPi / g.m_Teeth, C3dPoint(0, 0));
-        else copy->Translate(i * doc.RackPitch(), 0.0);
-      }
-      WriteSpan(dxf, teeth, *copy);
-    }
-  }
+  });
+  doc.ForEachToothSpan(doc.m_ProfileList, [&](const C3dBase& span) { WriteSpan(dxf, teeth, span); });
 }
 
 }  // namespace
@@ -134,11 +104,7 @@ void WriteGeometry(::CDXFio& dxf, const CGearsDoc& doc) {
 void CDXFio::Open(CGearsDoc* document, const char* path) {
   m_pDocument = document;
   m_Path = path ? path : "";
-  m_Title = m_Path;
-  const int slash = m_Title.ReverseFind('/');
-  if (slash >= 0) m_Title = m_Title.Mid(slash + 1);
-  const int dot = m_Title.ReverseFind('.');
-  if (dot > 0) m_Title = m_Title.Left(dot);
+  m_Title = FileNamePart(m_Path);
 }
 
 bool CDXFio::WriteFile(bool full) {

@@ -8,6 +8,7 @@
 #include "core/MessageHelpers.h"
 #include "core/SafeSave.h"
 #include "gears/ProfileSpans.h"
+#include "gearsdoc/GearFields.h"
 #include "gearsdoc/GearsShell.h"
 #include "quadrel/C3dBezier.h"
 #include "quadrel/GeomConst.h"
@@ -89,6 +90,18 @@ CGearsDoc::CGearsDoc() {
       ui->Enable(m_HasDesign != 0);
     });
   }
+  // The design commands need a design; reset also a wizard's values, the
+  // first tooth angle a gear; the units are always there.
+  for (UINT id : {ID_GEAR_ADDENDUM, ID_GEAR_DEDENDUM, ID_GEAR_OVER_PINS, ID_GEAR_OVER_TEETH, ID_GEAR_ARC_SEGMENTS,
+                  ID_GEAR_ROOT_FILLET, ID_GEAR_TIP_FILLET, ID_GEAR_TIP_RELIEF, ID_GEAR_TOOTH_THICKNESS, ID_GEAR_NOMINAL})
+    MapUpdateCommandUI(id, [this](CCmdUI* ui) { ui->Enable(m_HasDesign != 0); });
+  MapUpdateCommandUI(ID_GEAR_RESET, [this](CCmdUI* ui) { ui->Enable(m_CanReset != 0 && m_HasDesign != 0); });
+  MapUpdateCommandUI(ID_GEAR_FIRST_ANGLE,
+                     [this](CCmdUI* ui) { ui->Enable(m_HasDesign != 0 && m_Designer.m_GearType == kGearWheel); });
+  MapUpdateCommandUI(ID_GEAR_UNITS, [](CCmdUI* ui) { ui->Enable(TRUE); });
+  MapCommand(ID_GEAR_PROPERTIES, [this] { OnProperties(); });
+  MapCommand(ID_GEAR_FILE_SAVE, [this] { OnFileSave(); });
+  MapCommand(ID_GEAR_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
 }
 
 CGearsDoc::~CGearsDoc() {
@@ -107,6 +120,7 @@ BOOL CGearsDoc::OnNewDocument() {
   m_Units = GearsShell().DefaultUnits() == 2 ? 2 : 1;
   m_Designer.SetDefaults(m_Units);
   m_Designer.ApplyPitchRelations(kGivenModule | kGivenTeeth);
+  SetGearDisplayFormat(m_Units);
   m_HasDesign = 0;
   m_SingleTooth = 1;
   GearsShell().PostCommand(ID_GEAR_NEW_PROFILE);
@@ -140,6 +154,7 @@ void CGearsDoc::Serialize(CArchive& ar) {
   m_Designer = state.designer;
   ClearProfiles(false);
   SwapSpans(m_ProfileList, state.profile);
+  SetGearDisplayFormat(m_Units);
   SyncPreviousProfile();
 }
 

@@ -32,8 +32,8 @@ struct GeometryRecordFields {
 void SerializeGeometryRecord(CArchive& ar, const GeometryRecordFields& fields);
 
 // The element of a line, arc or point span (the point one named pointName);
-// other kinds write nothing.
-void WriteGeometrySpanXml(XML* doc, XMLElement* parent, const C3dBase& span, const char* pointName);
+// other kinds write nothing. The new element, or null.
+XMLElement* WriteGeometrySpanXml(XML* doc, XMLElement* parent, const C3dBase& span, const char* pointName);
 
 // The drawing's fields of a geometry header after its version word, as
 // every header class of the suite holds them, and the two tables' records:

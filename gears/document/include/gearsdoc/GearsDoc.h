@@ -13,13 +13,20 @@
 // the profile that is not a span, leaves the open document as it was.
 #pragma once
 
+#include <functional>
+
+#include "core/Automation.h"
 #include "core/Document.h"
+#include "core/EngineStatus.h"
 #include "gears/GearDesigner.h"
 #include "quadrel/C3dPoint.h"
 #include "quadrel/C3dRect.h"
 #include "toolpath/Geometry.h"
 
+class C3dView;
 class CLineType;
+class XML;
+struct XMLElement;
 
 namespace zovor {
 
@@ -27,6 +34,22 @@ namespace zovor {
 enum : UINT {
   ID_GEAR_NEW_PROFILE = 32790,
   ID_GEAR_PROPERTIES = 32801,
+  ID_GEAR_EXPORT = 32800,
+  ID_GEAR_ADDENDUM = 32784,
+  ID_GEAR_FIRST_ANGLE = 32785,
+  ID_GEAR_DEDENDUM = 32786,
+  ID_GEAR_OVER_PINS = 32787,
+  ID_GEAR_OVER_TEETH = 32788,
+  ID_GEAR_ARC_SEGMENTS = 32789,
+  ID_GEAR_ROOT_FILLET = 32791,
+  ID_GEAR_TIP_FILLET = 32792,
+  ID_GEAR_TIP_RELIEF = 32793,
+  ID_GEAR_TOOTH_THICKNESS = 32794,
+  ID_GEAR_UNITS = 32795,
+  ID_GEAR_RESET = 32962,
+  ID_GEAR_NOMINAL = 32963,
+  ID_GEAR_FILE_SAVE = 57603,
+  ID_GEAR_FILE_SAVE_AS = 57604,
   ID_VIEW_BASE_CIRCLE = 32816,
   ID_VIEW_PITCH_CIRCLE = 32820,
   ID_VIEW_ROOT_CIRCLE = 32822,
@@ -101,7 +124,32 @@ class CGearsDoc : public CDocument {
   // in the drawing folder with the .gear extension.
   BOOL DoSave(const char* path, BOOL bReplace = TRUE) override;
   void DeleteContents() override;
+  // Save and Save As: a document without a path is first given one in the
+  // drawings folder (named after the title, "Involute" without one).
+  void OnFileSave();
+  void OnFileSaveAs();
+  // The properties dialog: file name, folder, dates, units and the note;
+  // OK with a changed note takes it and marks the document modified.
+  void OnProperties();
+  // Automation: 1 "DesignGear" (false, nothing done), 2 "ShowWindow",
+  // 3 "CloseWindow" (nothing).
+  DispatchMap GetDispatchMap() const override;
+  BOOL DesignGear(IDispatch* design);
+  void ShowWindow();
+  void CloseWindow();
   void Serialize(CArchive& ar) override;
+
+  // The wizard's new design: the values are kept for the reset command, the
+  // design is solved as a nominal tooth and its profile built; both
+  // profiles then show it. A refusal of the solver is returned (the
+  // document then has no profile to show).
+  CEngineStatus ApplyNewDesign(int code, double module, double diametralPitch, double circularPitch,
+                               double pitchDiameter, int teeth, double pressureAngle, int gearFlag, int externalFlag,
+                               int units);
+  // After a change of the design: the current profile built again (the
+  // previous one stays for comparison), the views told, the document
+  // marked modified. False when the design gives no profile.
+  bool RebuildProfile();
 
   // Deletes the current profile's spans, and the previous ones with both.
   void ClearProfiles(bool both);
@@ -123,6 +171,42 @@ class CGearsDoc : public CDocument {
   double RackPitch() const;
   void CreateLineTypes();
   void ClearLineTypes();
+  // Calls fn with every span of the list as the drawing and the exports
+  // show it: once for a single tooth, else for each tooth a copy, a gear's
+  // turned by 2 pi / z about the centre, a rack's moved along by the pitch.
+  // With pathOrder each tooth's spans come in the order in which they join
+  // (the profile lists its mirrored half from the far end), for outputs
+  // that make one path of them.
+  void ForEachToothSpan(const CSpanObList& list, const std::function<void(const C3dBase&)>& fn,
+                        bool pathOrder = false) const;
+  // Calls fn(bit, diameter) for each construction circle the display flags
+  // show, in the order tip, pitch, base, root (a rack's height lines).
+  void ForEachShownCircle(const std::function<void(int bit, double diameter)>& fn) const;
+
+  // The drawing: a gear's axis lines, circles, previous profile (green)
+  // and current profile (black); a rack's height lines and profile.
+  void Draw(C3dView& view);
+  // One axis line through a characteristic point of the flank (flag
+  // 0x100 tip, 0x200 pitch, 0x400 base, 0x800 root); showTooth 0 mirrors
+  // it to the gap.
+  void DrawAxis(C3dView& view, int flag, int showTooth);
+  void DrawGear(C3dView& view);
+  void DrawRack(C3dView& view);
+
+  // The XML geometry file: the header elements, the extents, the scales,
+  // the local origin and, for a gear, its geometry. Written whole to a
+  // temporary file that replaces the old one; on success the note records
+  // the export. A failure is shown and returns false.
+  bool WriteXML(const char* path);
+  // The gear's circles, the centre cross and the teeth under the parent.
+  bool WriteGeometryXML(XML* doc, XMLElement* parent);
+  // Writes the document in the format the extension names (a leading dot
+  // and the case do not matter): "DXF" (complete drawing when the export
+  // choice is 3, else a BLOCK), "XML", "VBS" (element by element when the
+  // choice is 1, else one contour) and "TXT" (the data list's rows). True
+  // for a written DXF or text file; the other kinds report their own
+  // errors and give false.
+  bool ExportFile(const char* path, const char* extension);
 
  private:
   void ToggleDisplayFlag(int bit);

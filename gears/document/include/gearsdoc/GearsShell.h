@@ -22,11 +22,39 @@ class CGearsShell {
   // cancelled (and always without a window).
   virtual bool PromptSavePath(CString& path, bool replace) { return false; }
   // 1 millimetres, 2 inches.
-  virtual int DefaultUnits() const { return 1; }
+  virtual int DefaultUnits() const;
   // The remembered drawing folder (empty: the working folder).
-  virtual CString DrawingFolder() const { return CString(); }
-  virtual void SetDrawingFolder(const char* folder) {}
+  virtual CString DrawingFolder() const;
+  virtual void SetDrawingFolder(const char* folder);
+
+  // The settings the outputs read; the defaults ask the program's
+  // CGearsApp when there is one, else give the settings' own defaults.
+  virtual int GeometryThickness() const;
+  virtual bool UseVelderLineTypes() const;
+  virtual bool UseRadius() const;
+  virtual CString ScriptsFolder() const;
+  virtual CString VersionText() const;
+  // An information message; an empty text shows nothing.
+  virtual void ShowInfo(const char* text);
+  // The properties dialog: the fields in, the note out; true on OK.
+  virtual bool EditProperties(struct GearProperties& properties) { return false; }
+  // Shows the frames of the document's views (the automation's ShowWindow).
+  virtual void ShowViewFrames(class CGearsDoc& document) {}
 };
+
+// What the properties dialog shows of a document.
+struct GearProperties {
+  CString fileName;  // the title
+  CString folder;    // the folder of the path
+  CString note;
+  CString created;   // "%#c" dates of the file, empty without one
+  CString modified;
+  int units = 1;
+  bool isModified = false;
+};
+
+// Shows a non-empty text as information through the shell.
+void ShowInfoText(const char* text);
 
 // The shell in use; the default one until a program sets its own. Setting
 // null restores the default.
