@@ -89,6 +89,20 @@ TEST_F(Note, OneArrowBitDrawsAnArrowheadAndAnyOtherMixDrawsNone) {
   }
 }
 
+TEST_F(Note, XorDrawingShowsTheLeaderAndOnlyTheTextsBox) {
+  auto note = Make({-20, 0, 0}, {-10, 0, 0}, {0, 10, 0}, 0x21);
+  Measure(*note);
+  RecordedView v(10.0, -50, -50);
+  note->Draw(&v.view, nullptr, velder::kDrawXor, 0, -1);
+  int texts = 0;
+  for (const auto& r : v.dc.Records()) texts += r.op == CRecordingDC::Op::text;
+  EXPECT_EQ(texts, 0);
+  // Two leader pieces, three arrowhead lines and the four sides of the box.
+  const auto lines = v.Lines();
+  EXPECT_EQ(lines.size(), 9u);
+  for (const auto& r : lines) EXPECT_EQ(r.rop, R2_XORPEN);
+}
+
 TEST_F(Note, CircularFrameExtentIsTheWholeCircleThroughTheTextBox) {
   // The leader stays inside the circle, so the extent is the circle's box:
   // centre (2.5, 0), radius the half diagonal of the 5 × 5 text box.
