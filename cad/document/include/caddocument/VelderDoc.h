@@ -207,6 +207,7 @@ class CVelderDoc : public CObject, public IVelderDocument {
   C3dRect GetEntitiesExtent() const;
   void DrawAll(C3dView* view, int mode);
   int GetCurrentColour() const override { return m_nCurrentColour; }
+  CVelderAttribute* FindAttribute(const char* tag) const override;
 
   // ---- Undo steps --------------------------------------------------------------------------
   int EndStep(int stepCode, int repeat) override;

@@ -12,6 +12,7 @@
 
 class CLineType;
 class CTextStyle;
+class CVelderAttribute;
 class CVelderData;
 class CVelderLayer;
 class CViewport;
@@ -58,6 +59,9 @@ class IVelderDocument {
   virtual void AddViewport(CViewport* viewport) = 0;
   // -1 = by layer.
   virtual int GetCurrentColour() const = 0;
+  // The first live attribute on a visible layer whose tag equals the tag
+  // without regard to case; null when there is none.
+  virtual CVelderAttribute* FindAttribute(const char* /*tag*/) const { return nullptr; }
 
   // ---- Drawing properties ----------------------------------------------------
   // 1 inch, any other value millimetre.
