@@ -16,8 +16,8 @@ namespace {
 // Mode bits that together put the spans straight under the parent.
 constexpr int kSpansOnlyMode = 2 | 8;
 // Drawing flags that ask for closing lines to the axis.
-constexpr int kAxisLineFlags = 0xC00;
 constexpr int kClosingLines = 0x800;
+constexpr int kMillingDrawing = 0x2000;
 constexpr int kInPlane = 0x400;
 constexpr int kCopyPen = 13;
 
@@ -166,7 +166,9 @@ void CGeometry::Draw(C3dView& view, int flags) const {
   for (const C3dBase* span : m_Spans) {
     ++number;
     int spanFlags = flags;
-    if (flags & kAxisLineFlags) {
+    // Only a turning drawing has closing lines to the axis; the test walks
+    // every span of the geometry, so it is left out when they are not drawn.
+    if ((flags & kClosingLines) && !(flags & kMillingDrawing)) {
       // A closing line to the axis that would cut through the geometry is
       // left out.
       C3dPoint start = span->GetStartPoint();

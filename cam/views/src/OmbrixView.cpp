@@ -8,12 +8,20 @@
 #include "camapp/OmbrixDoc.h"
 #include "camapp/OmbrixShell.h"
 #include "display/C3dView.h"
+#include "core/MessageHelpers.h"
 #include "display/CLineType.h"
+#include "forms/CycleTimeForms.h"
 #include "forms/JobForms.h"
+#include "gui/Cursor.h"
 #include "gui/ScreenDC.h"
+#include "norvat/Folder.h"
+#include "toolpath/Geometry.h"
 #include "model/NcEditor.h"
 #include "model/RunFlags.h"
 #include "model/UnitFormat.h"
+
+// Registers the compiled-in pictures of the cursors (res/cursors.qrc).
+int qInitResources_cursors();
 
 namespace {
 
@@ -33,6 +41,32 @@ bool RulersWanted() {
 
 // The default box of an empty document.
 constexpr double kEmptyBox = 50.0;
+
+// What the window shows before the view is ready: the workspace grey.
+constexpr COLORREF kWorkspaceColour = RGB(171, 171, 171);
+
+// The direction arrows of a geometry's spans.
+constexpr int kDirectionArrows = 4;
+
+// The cursors' pictures (res/make_cursors.py) and hot spots.
+struct CursorPicture {
+  UINT id;
+  POINT hotSpot;
+};
+constexpr CursorPicture kCursors[] = {
+    {176, {16, 15}}, {177, {1, 1}}, {178, {16, 15}}, {179, {16, 16}},
+    {180, {16, 16}}, {181, {15, 18}}, {182, {10, 10}},
+};
+
+void RegisterViewCursors() {
+  static const bool registered = [] {
+    qInitResources_cursors();
+    for (const CursorPicture& c : kCursors)
+      RegisterCursorResource(c.id, CString::Formatted(":/camviews/cursor%u.png", c.id).GetString(), c.hotSpot);
+    return true;
+  }();
+  (void)registered;
+}
 
 }  // namespace
 
@@ -62,13 +96,23 @@ class COmbrixView::CLayerContext {
 
 COmbrixView::COmbrixView() : m_pView(std::make_unique<C3dView>(this)) {
   SetOwnPainting(true);
+  RegisterViewCursors();
   m_pView->SetViewPlane(1);
   static constexpr UINT kCommands[] = {
       ID_ZOOM_OUT,     ID_ZOOM_IN,        ID_ZOOM_WINDOW,   ID_ZOOM_TOOL,        ID_ZOOM_TOOLPATH,
       ID_ZOOM_DYNAMIC, ID_ZOOM_DRAWING,   ID_PAN,           ID_ZOOM_PREVIOUS,    ID_ZOOM_SELECTION,
       ID_VIEW_PLAN,    ID_VIEW_FRONT,     ID_VIEW_END,      ID_VIEW_ISO,         ID_TOOL_ANIMATION,
-      ID_TOOL_CENTRE_LINE, ID_TOOL_ENVELOPE, ID_EDIT_CUT,   ID_EDIT_PASTE,       ID_DISPLAY_OPTIONS};
+      ID_TOOL_CENTRE_LINE, ID_TOOL_ENVELOPE, ID_EDIT_CUT,   ID_EDIT_PASTE,       ID_DISPLAY_OPTIONS,
+      ID_VIEW_FOUR,    ID_CYCLE_TIMES};
   for (UINT id : kCommands) MapCommand(id, [this, id] { RunCommand(id); });
+  for (UINT id = ID_ADDIN_FIRST; id <= ID_ADDIN_LAST; ++id) {
+    MapCommand(id, [this, id] { RunCommand(id); });
+    MapUpdateCommandUI(id, [this, id](CCmdUI* pCmdUI) {
+      BOOL enabled = FALSE, checked = FALSE;
+      GetCommandState(id, enabled, checked);
+      pCmdUI->Enable(enabled);
+    });
+  }
   static constexpr UINT kStates[] = {
       ID_ZOOM_OUT,      ID_ZOOM_IN,          ID_ZOOM_WINDOW,   ID_ZOOM_TOOL,   ID_ZOOM_TOOLPATH, ID_ZOOM_DYNAMIC,
       ID_ZOOM_DRAWING,  ID_PAN,              ID_ZOOM_PREVIOUS, ID_ZOOM_SELECTION, ID_VIEW_PLAN, ID_VIEW_FRONT,
@@ -100,6 +144,10 @@ void COmbrixView::SetDocument(COmbrixDoc* pDoc) {
 
 void COmbrixView::OnInitialUpdate() {
   m_pView->SetViewPlane(m_nViewPlane);
+  // Setting the plane maps the layer onto a default viewport; the first
+  // paint fits the drawing to the context it paints into (a window's size
+  // comes with its resize, a picture's only with the paint).
+  m_pView->ResetMapping();
   m_bToolArmed = false;
   m_bZoomBusy = false;
   m_bPreviousValid = false;
@@ -153,8 +201,60 @@ void COmbrixView::OnSize(UINT nType, int cx, int cy) {
 }
 
 BOOL COmbrixView::OnEraseBkgnd(CDC* pDC) {
-  // The paint fills the background itself.
-  return m_bReady ? TRUE : CWnd::OnEraseBkgnd(pDC);
+  // The paint fills the background itself; before the view is ready the
+  // window shows the workspace colour.
+  if (m_bReady) return TRUE;
+  if (pDC && IsWindow()) {
+    RECT client;
+    GetClientRect(&client);
+    if (auto* screen = dynamic_cast<CScreenDC*>(pDC)) screen->FillSolidRect(client, kWorkspaceColour);
+  }
+  return TRUE;
+}
+
+BOOL COmbrixView::PreCreateWindow(CREATESTRUCT& cs) {
+  // The view draws itself, so it keeps its own context (the backing
+  // image); the arrow is its cursor until a mouse tool sets another, and
+  // it has no icon of its own.
+  RegisterViewCursors();
+  return CWnd::PreCreateWindow(cs);
+}
+
+LRESULT COmbrixView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_MOUSEMOVE && message <= WM_LBUTTONUP) PreTranslateMessage(message, wParam, lParam);
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+BOOL COmbrixView::PreTranslateMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam) {
+  if (m_pFrame) m_pFrame->RelayToolTipEvent(message, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+  return FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+UINT COmbrixView::GetToolCursorId() const {
+  if (!m_bToolArmed) return IDC_ARROW_POINTER;
+  switch (m_nMouseTool) {
+    case kToolDynamicZoom: return IDC_MAGNIFIER;
+    case kToolPan: return IDC_PAN;
+    default: return IDC_ARROW_POINTER;
+  }
+}
+
+HCURSOR COmbrixView::GetCursor(UINT nID) { return LoadCursorResource(nID); }
+
+void COmbrixView::OnLButtonDown(UINT /*nFlags*/, POINT point) {
+  if (IsRunning()) return;
+  SetCapture();
+  m_lastMouse = point;
+  CWnd::SetCursor(GetCursor(GetToolCursorId()));
+}
+
+void COmbrixView::OnLButtonUp(UINT /*nFlags*/, POINT point) {
+  if (IsRunning() || GetCapture() != this) return;
+  m_lastMouse = point;
+  ReleaseCapture();
 }
 
 void COmbrixView::OnPaint() {
@@ -167,6 +267,16 @@ void COmbrixView::OnPaint() {
 
 void COmbrixView::OnDraw(CDC* pDC) {
   if (!m_bReady || !pDC) return;
+  // The paint covers the marker; a deferred error is shown once, then the
+  // paint goes on.
+  m_bSnapMarkerShown = false;
+  if (m_pDoc && m_pDoc->m_nDeferredErrorId != 0) {
+    const UINT id = m_pDoc->m_nDeferredErrorId;
+    const CString text = m_pDoc->m_strDeferredError;
+    m_pDoc->m_nDeferredErrorId = 0;
+    m_pDoc->m_strDeferredError.Empty();
+    ShowErrorMessage(id, text.GetString());
+  }
   CDC* const before = m_pView->SetDC(pDC);
   if (!m_pView->IsMapped()) FitView(false);
 
@@ -541,10 +651,96 @@ CString COmbrixView::GetViewTipText() const {
 
 void COmbrixView::ShowViewTip() { ShowTip(GetViewTipText(), m_lastMouse, 4); }
 
+void COmbrixView::DrawGeometryInPen(const CGeometry& geometry, COLORREF colour, int rop, int flags) {
+  CLayerContext context(*this);
+  if (!m_pView->m_pDC) return;
+  auto* app = dynamic_cast<COmbrixApp*>(AfxGetApp());
+  const int thickness = app ? app->GetGeometryThickness() : g_nGeometryThickness;
+  CPen* oldPen = m_pView->SetLinePen(nullptr, m_pView->PixelsToWorld(thickness), colour);
+  const int oldRop = m_pView->SetROP2(rop);
+  // The geometry draws for the document's kind of machine; it picks its
+  // own pen and mode for each span, and keeps ours here.
+  if (m_pDoc) flags |= static_cast<int>(m_pDoc->m_nDisplayOptions & DISPLAY_MACHINE_BITS);
+  m_pView->EnablePenChanges(FALSE);
+  geometry.Draw(*m_pView, flags);
+  m_pView->EnablePenChanges(TRUE);
+  m_pView->SetROP2(oldRop);
+  m_pView->SelectPen(oldPen);
+}
+
+void COmbrixView::DrawHighlight(const CGeometry& geometry, COLORREF colour, int flags) {
+  DrawGeometryInPen(geometry, colour, R2_COPYPEN, flags & ~kDirectionArrows);
+}
+
+void COmbrixView::DrawXorHighlight(const CGeometry& geometry, COLORREF colour, int flags) {
+  DrawGeometryInPen(geometry, colour ^ 0xFFFFFF, R2_XORPEN, flags | kDirectionArrows);
+}
+
+void COmbrixView::DrawSnapMarker(COLORREF colour, bool /*show*/) {
+  if (!m_pDoc) return;
+  CLayerContext context(*this);
+  if (!m_pView->m_pDC) return;
+  CPen* oldPen = m_pView->SetLinePen(nullptr, m_pView->PixelsToWorld(3), colour ^ 0xFFFFFF);
+  const int oldRop = m_pView->SetROP2(R2_XORPEN);
+  m_pDoc->DrawSnapMarkerLines(*m_pView);
+  m_pView->SetROP2(oldRop);
+  m_pView->SelectPen(oldPen);
+}
+
 // ---------------------------------------------------------------------------
 // Commands
 
+void COmbrixView::SplitFourViews() {
+  if (!m_pFrame) return;
+  const bool split = !m_pFrame->IsSplit();
+  m_pFrame->SetSplit(split);
+  if (!split) {
+    m_pFrame->SetActivePane(1, 1);
+    m_pFrame->SendCommand(ID_VIEW_PLAN);
+    return;
+  }
+  // Each pane shows its own plane: plan, front, end and isometric.
+  static constexpr struct {
+    int row, column;
+    UINT command;
+  } kPanes[] = {{0, 0, ID_VIEW_PLAN}, {1, 0, ID_VIEW_FRONT}, {0, 1, ID_VIEW_END}, {1, 1, ID_VIEW_ISO}};
+  for (const auto& pane : kPanes) {
+    m_pFrame->SetActivePane(pane.row, pane.column);
+    m_pFrame->SendCommand(pane.command);
+  }
+}
+
+void COmbrixView::ShowCycleTimes() {
+  if (!m_pDoc) return;
+  CString path = m_pDoc->GetPathName();
+  if (path.IsEmpty()) {
+    auto* app = dynamic_cast<COmbrixApp*>(AfxGetApp());
+    const CString folder = app ? app->GetProgramsFolder() : CString();
+    path = folder.IsEmpty() ? m_pDoc->GetTitle() : folder + "/" + m_pDoc->GetTitle();
+    const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+    if (path.ReverseFind('.') <= slash) path += ".cnc";
+  }
+  // The table comes from the records of the last run: the program as it
+  // ran is kept in the backup first, without touching the modified flag.
+  const CString backup = CFolder::MakeBackupFileName(path.GetString());
+  m_pDoc->m_bSavingBackup = TRUE;
+  const BOOL modified = m_pDoc->GetModifiedFlag();
+  m_pDoc->OnSaveDocument(backup.GetString());
+  m_pDoc->SetModifiedFlag(modified);
+  CCycleTimeDlgFields fields;
+  fields.pEstimates = &m_pDoc->m_EstimateList;
+  fields.nMachineType = m_pDoc->m_nMachineType;
+  fields.strTitle = m_pDoc->GetTitle();
+  RunNcDialog(m_pDoc, fields);
+  m_pDoc->m_bSavingBackup = FALSE;
+}
+
 BOOL COmbrixView::RunCommand(UINT nID) {
+  if (nID >= ID_ADDIN_FIRST && nID <= ID_ADDIN_LAST) {
+    CString name;
+    if (m_pFrame && m_pFrame->GetAddinName(static_cast<int>(nID - ID_ADDIN_FIRST), name)) m_pFrame->RunAddin(name);
+    return TRUE;
+  }
   switch (nID) {
     case ID_ZOOM_OUT: ZoomOut(); return TRUE;
     case ID_ZOOM_IN: ZoomIn(); return TRUE;
@@ -563,6 +759,8 @@ BOOL COmbrixView::RunCommand(UINT nID) {
     case ID_EDIT_CUT:
     case ID_EDIT_PASTE: return TRUE;  // nothing while the graphics view is active
     case ID_DISPLAY_OPTIONS: OnDisplayOptions(); return TRUE;
+    case ID_VIEW_FOUR: SplitFourViews(); return TRUE;
+    case ID_CYCLE_TIMES: ShowCycleTimes(); return TRUE;
     case ID_TOOL_ANIMATION:
     case ID_TOOL_CENTRE_LINE:
     case ID_TOOL_ENVELOPE: {
@@ -584,6 +782,12 @@ BOOL COmbrixView::GetCommandState(UINT nID, BOOL& bEnabled, BOOL& bChecked) cons
   const UINT options = m_pDoc ? m_pDoc->m_nDisplayOptions : 0;
   bool enabled = false;
   bool checked = false;
+  if (nID >= ID_ADDIN_FIRST && nID <= ID_ADDIN_LAST) {
+    CString name;
+    bEnabled = m_pFrame && m_pFrame->GetAddinName(static_cast<int>(nID - ID_ADDIN_FIRST), name) ? TRUE : FALSE;
+    bChecked = FALSE;
+    return TRUE;
+  }
   switch (nID) {
     case ID_ZOOM_OUT:
     case ID_ZOOM_IN: enabled = geometry && !m_bToolArmed && !running; break;
@@ -622,7 +826,10 @@ BOOL COmbrixView::GetCommandState(UINT nID, BOOL& bEnabled, BOOL& bChecked) cons
       checked = m_nViewPlane == plane;
       break;
     }
-    case ID_VIEW_FOUR: enabled = machine == 1 && !running; break;
+    case ID_VIEW_FOUR:
+      enabled = machine == 1 && !running;
+      checked = m_pFrame && m_pFrame->IsSplit();
+      break;
     case ID_TOOL_ANIMATION:
       enabled = true;
       checked = (options & kToolAnimation) != 0;

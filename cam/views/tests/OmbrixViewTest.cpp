@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -20,8 +21,11 @@
 #include "core/RecordingDC.h"
 #include "core/Settings.h"
 #include "core/TempFile.h"
+#include "gui/QtImageDC.h"
 #include "display/C3dView.h"
+#include "forms/CycleTimeForms.h"
 #include "forms/JobForms.h"
+#include "norvat/Folder.h"
 #include "model/NcEditor.h"
 #include "model/RunFlags.h"
 #include "model/UnitFormat.h"
@@ -545,3 +549,260 @@ TEST(OmbrixViewOptionsTest, ToolDrawingSwitchesAndRepaintRule) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Highlights, the snap marker and the deferred error
+
+TEST_F(OmbrixViewTest, HighlightsDrawInTheirColourAndTheXorOneUndoesItself) {
+  CGeometry* box = AddBox("A", 0, 0, 40, 30);
+  Open();
+  Paint();
+  const QImage painted = view.GetBackingImage().copy();
+  const auto count = [](const QImage& image, COLORREF colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb c = image.pixel(x, y);
+        n += RGB(qRed(c), qGreen(c), qBlue(c)) == colour ? 1 : 0;
+      }
+    return n;
+  };
+  ASSERT_EQ(count(painted, RGB(0, 200, 0)), 0);
+
+  view.DrawHighlight(*box, RGB(0, 200, 0), 0);
+  EXPECT_GT(count(view.GetBackingImage(), RGB(0, 200, 0)), 100);  // the geometry's outline, in our colour
+  doc.MakeSnapMarker(C3dPoint(40, 30, 0), view.GetDrawingLayer().PixelsToWorld(8));
+  view.DrawSnapMarker(RGB(255, 0, 0), true);
+  QDir().mkpath(TESSALY_SCREENSHOTS);
+  view.GetBackingImage().save(QString(TESSALY_SCREENSHOTS) + "/cam_view_highlight.png");
+  view.DrawSnapMarker(RGB(255, 0, 0), false);
+
+  // On a fresh paint the exclusive-or highlight changes the screen, and
+  // drawing it again leaves it as it was, direction arrows included.
+  view.Invalidate(TRUE);
+  Paint();
+  const QImage before = view.GetBackingImage().copy();
+  view.DrawXorHighlight(*box, RGB(255, 0, 0), 0x200);
+  EXPECT_NE(view.GetBackingImage(), before);
+  view.DrawXorHighlight(*box, RGB(255, 0, 0), 0x200);
+  EXPECT_EQ(view.GetBackingImage(), before);
+}
+
+TEST_F(OmbrixViewTest, SnapMarkerIsExclusiveOrAndAPaintForgetsIt) {
+  AddBox("A", 0, 0, 40, 30);
+  Open();
+  Paint();
+  const QImage before = view.GetBackingImage().copy();
+  doc.MakeSnapMarker(C3dPoint(20, 15, 0), view.GetDrawingLayer().PixelsToWorld(8));
+  EXPECT_EQ(doc.m_MarkerLines.GetCount(), 3);
+  view.DrawSnapMarker(RGB(255, 0, 0), true);
+  view.SetSnapMarkerShown(true);
+  EXPECT_NE(view.GetBackingImage(), before);
+  view.DrawSnapMarker(RGB(255, 0, 0), false);
+  EXPECT_EQ(view.GetBackingImage(), before);
+
+  doc.MakeSnapMarker(C3dPoint(5, 5, 0), 1.0);  // a new marker replaces the old
+  EXPECT_EQ(doc.m_MarkerLines.GetCount(), 3);
+  view.Invalidate(TRUE);
+  Paint();
+  EXPECT_FALSE(view.IsSnapMarkerShown());
+  doc.ClearSnapMarker();
+  EXPECT_TRUE(doc.m_MarkerLines.IsEmpty());
+}
+
+TEST_F(OmbrixViewTest, DeferredErrorIsShownOnceByThePaintWhichGoesOn) {
+  Open();
+  doc.m_nDeferredErrorId = 34753;
+  doc.m_strDeferredError = "stary.cnc";
+  CRecordingDC first(400, 300);
+  Record(first);
+  ASSERT_EQ(messageService.Calls().size(), 1u);
+  EXPECT_EQ(messageService.Ids(), std::vector<UINT>{34753});
+  EXPECT_GT(CountColour(first, kAxisColour), 0);  // the paint went on
+  EXPECT_EQ(doc.m_nDeferredErrorId, 0u);
+  EXPECT_TRUE(doc.m_strDeferredError.IsEmpty());
+
+  CRecordingDC second(400, 300);
+  Record(second);
+  EXPECT_EQ(messageService.Calls().size(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// Cycle times, the four views, add-ins
+
+struct CycleTimeHost : CNcEditHost {
+  int runs = 0;
+  UINT dialog = 0;
+  const CEstimateList* estimates = nullptr;
+  BOOL savingBackup = FALSE;
+  COmbrixDoc* doc = nullptr;
+  int RunDialog(INcEditDocument*, CNcDialogFields& fields) override {
+    ++runs;
+    dialog = fields.nDialogId;
+    if (auto* f = dynamic_cast<CCycleTimeDlgFields*>(&fields)) estimates = f->pEstimates;
+    savingBackup = doc ? doc->m_bSavingBackup : FALSE;
+    return NC_DIALOG_OK;
+  }
+};
+
+TEST_F(OmbrixViewTest, CycleTimesKeepABackupAndTheModifiedFlag) {
+  CycleTimeHost host;
+  host.doc = &doc;
+  CScopedNcEditHost scoped(host);
+  const CString path = folder.GetPath() + "/prog.cnc";
+  doc.SetPathName(path.GetString(), FALSE);
+  const CString backup = CFolder::MakeBackupFileName(path.GetString());
+  for (BOOL modified : {TRUE, FALSE}) {
+    SCOPED_TRACE(modified);
+    doc.SetModifiedFlag(modified);
+    view.RunCommand(COmbrixView::ID_CYCLE_TIMES);
+    EXPECT_EQ(doc.GetModifiedFlag(), modified);
+    EXPECT_FALSE(doc.m_bSavingBackup);
+  }
+  EXPECT_EQ(host.runs, 2);
+  EXPECT_EQ(host.dialog, 207u);
+  EXPECT_EQ(host.estimates, &doc.m_EstimateList);
+  EXPECT_TRUE(host.savingBackup);  // the table shows while the backup flag is up
+  EXPECT_TRUE(QFileInfo::exists(QString::fromUtf8(backup.GetString())));
+}
+
+struct SplitFrame : IOmbrixViewFrame {
+  bool split = false;
+  std::vector<std::vector<int>> calls;  // {row, column, command}
+  int row = -1, column = -1;
+  std::vector<CString> addins{"Frezy", "Otwory"};
+  std::vector<CString> ran;
+  std::vector<UINT> relayed;
+  bool IsSplit() const override { return split; }
+  void SetSplit(bool s) override { split = s; }
+  void SetActivePane(int r, int c) override { row = r, column = c; }
+  void SendCommand(UINT id) override { calls.push_back({row, column, static_cast<int>(id)}); }
+  bool GetAddinName(int index, CString& name) const override {
+    if (index < 0 || index >= static_cast<int>(addins.size())) return false;
+    name = addins[index];
+    return true;
+  }
+  void RunAddin(const CString& name) override { ran.push_back(name); }
+  void RelayToolTipEvent(UINT message, POINT) override { relayed.push_back(message); }
+};
+
+TEST_F(OmbrixViewTest, FourViewsSplitIntoTheFourPlanesAndBack) {
+  SplitFrame split;
+  view.SetFrame(&split);
+  view.RunCommand(COmbrixView::ID_VIEW_FOUR);
+  EXPECT_TRUE(split.split);
+  const std::vector<std::vector<int>> four{{0, 0, 33222}, {1, 0, 33234}, {0, 1, 33235}, {1, 1, 33189}};
+  EXPECT_EQ(split.calls, four);
+  BOOL enabled = FALSE, checked = FALSE;
+  view.GetCommandState(COmbrixView::ID_VIEW_FOUR, enabled, checked);
+  EXPECT_TRUE(checked);
+
+  split.calls.clear();
+  view.RunCommand(COmbrixView::ID_VIEW_FOUR);
+  EXPECT_FALSE(split.split);
+  EXPECT_EQ(split.calls, (std::vector<std::vector<int>>{{1, 1, 33222}}));
+  view.GetCommandState(COmbrixView::ID_VIEW_FOUR, enabled, checked);
+  EXPECT_FALSE(checked);
+  view.SetFrame(&frame);
+}
+
+TEST_F(OmbrixViewTest, AddinCommandsRunTheFramesListedAddins) {
+  SplitFrame addins;
+  view.SetFrame(&addins);
+  const struct {
+    UINT id;
+    BOOL enabled;
+  } cases[] = {{31745, TRUE}, {31746, TRUE}, {31747, FALSE}, {31794, FALSE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    BOOL enabled = FALSE, checked = FALSE;
+    ASSERT_TRUE(view.GetCommandState(c.id, enabled, checked));
+    EXPECT_EQ(enabled, c.enabled);
+    EXPECT_TRUE(view.RunCommand(c.id));
+  }
+  EXPECT_EQ(addins.ran, (std::vector<CString>{"Frezy", "Otwory"}));
+  EXPECT_FALSE(view.RunCommand(31795));
+  view.SetFrame(&frame);
+}
+
+// ---------------------------------------------------------------------------
+// The window: before it is ready, the mouse capture and the cursors
+
+TEST_F(OmbrixViewTest, BeforeTheInitialUpdateTheWindowShowsTheWorkspace) {
+  ASSERT_TRUE(view.CreateEx(0, "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr));
+  view.Invalidate(TRUE);
+  Paint();
+  EXPECT_EQ(view.GetBackingImage().pixel(100, 75) & 0xFFFFFF, 0xABABABu);
+  EXPECT_EQ(view.draws, 0);
+}
+
+TEST_F(OmbrixViewTest, CursorsCarryTheirHotSpots) {
+  const struct {
+    UINT id;
+    POINT hot;
+  } cases[] = {{176, {16, 15}}, {177, {1, 1}},   {178, {16, 15}}, {179, {16, 16}},
+               {180, {16, 16}}, {181, {15, 18}}, {182, {10, 10}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    HCURSOR cursor = COmbrixView::GetCursor(c.id);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor, COmbrixView::GetCursor(c.id));  // loaded once
+    EXPECT_EQ(GetCursorHotSpot(cursor).x, c.hot.x);
+    EXPECT_EQ(GetCursorHotSpot(cursor).y, c.hot.y);
+    EXPECT_EQ(GetCursorSize(cursor).cx, 32);
+    EXPECT_EQ(GetCursorSize(cursor).cy, 32);
+  }
+  EXPECT_EQ(COmbrixView::GetCursor(183), nullptr);
+}
+
+TEST_F(OmbrixViewTest, LeftButtonTakesTheMouseWithTheToolsCursor) {
+  SplitFrame relay;
+  view.SetFrame(&relay);
+  Open();
+  const struct {
+    std::function<void()> arm;
+    UINT cursor;
+  } cases[] = {
+      {[] {}, 177},
+      {[this] { view.StartZoomWindowTool(); }, 177},
+      {[this] { view.StartDynamicZoomTool(); }, 182},
+      {[this] { view.StartPanTool(); }, 176},
+  };
+  for (const auto& c : cases) {
+    c.arm();
+    EXPECT_EQ(view.GetToolCursorId(), c.cursor);
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 40));
+    EXPECT_EQ(CWnd::GetCapture(), &view);
+    view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(60, 45));
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  }
+  EXPECT_EQ(relay.relayed.size(), 8u);  // the tips saw every button message first
+
+  // While a program runs the mouse is left alone.
+  g_Running = 1;
+  view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 40));
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  g_Running = 0;
+  view.SetFrame(&frame);
+}
+// A paint into a picture without a window (an export, a printed page)
+// fits the drawing to the picture; it used to keep the default mapping the
+// view plane left, which showed nothing of the drawing.
+TEST_F(OmbrixViewTest, PaintIntoAPictureFitsTheDrawing) {
+  AddBox("A", 0, 0, 40, 30);
+  view.OnInitialUpdate();
+  CQtImageDC dc(400, 300);
+  dc.SetMapMode(2);
+  view.OnDraw(&dc);
+  double w[4];
+  Window(w);
+  EXPECT_LE(w[0], 0.0);
+  EXPECT_LE(w[1], 0.0);
+  EXPECT_GE(w[2], 40.0);
+  EXPECT_GE(w[3], 30.0);
+  // The box's corners are on the picture.
+  int black = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) black += dc.GetPixel(x, y) == 0 ? 1 : 0;
+  EXPECT_GT(black, 2 * (200 + 150));
+}

@@ -252,6 +252,11 @@ class COmbrixDoc : public CDocument,
   int m_nRepeatMarker = 0;
   BOOL m_bExpressionError = FALSE;
 
+  // An error a document step could not show at once (a string id, 0 when
+  // none, and the text put into it); the next paint of a view shows it.
+  UINT m_nDeferredErrorId = 0;
+  CString m_strDeferredError;
+
   // ---- Object level ----
   void SetMachineType(int type);
   UINT SetDisplayOptions(UINT bits);
@@ -362,6 +367,14 @@ class COmbrixDoc : public CDocument,
   BOOL AddMarkerLine(const C3dLine& line);
   void AddAxisMarker(const C3dPoint& point, double size);
   BOOL DrawMarkerLines(C3dView& view) const;
+  // The snap marker the graphics view shows at a snapped point: three
+  // lines parallel to the axes through it, kept in the marker lines.
+  void MakeSnapMarker(const C3dPoint& point, double halfLength) {
+    DeleteMarkerLines();
+    AddAxisMarker(point, halfLength);
+  }
+  BOOL DrawSnapMarkerLines(C3dView& view) const { return DrawMarkerLines(view); }
+  void ClearSnapMarker() { DeleteMarkerLines(); }
   void ApplyDisplayParams();
   void ApplyGeometryTransform();
   void DrawDocument(C3dView& view);

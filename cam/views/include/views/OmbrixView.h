@@ -11,11 +11,13 @@
 #include <memory>
 
 #include "core/Document.h"
+#include "gui/Cursor.h"
 #include "gui/Wnd.h"
 #include "quadrel/C3dPoint.h"
 
 class C3dView;
 class CDC;
+class CGeometry;
 class COmbrixDoc;
 
 // What the view asks of the frame round it. Every call does nothing until
@@ -31,6 +33,22 @@ class IOmbrixViewFrame {
   virtual void UpdateRulers(int /*code*/) {}
   // Shows a tip at a point of the view (client pixels).
   virtual void ShowTip(const CString& /*text*/, POINT /*point*/, UINT /*flags*/) {}
+  // The tool tips of the main frame see the mouse messages first.
+  virtual void RelayToolTipEvent(UINT /*message*/, POINT /*point*/) {}
+
+  // The four-way splitter of the graphics area: its split flag, the pane
+  // that gets the next command, and a command sent to the frame (which
+  // routes it to the active pane's view).
+  virtual bool IsSplit() const { return false; }
+  virtual void SetSplit(bool /*split*/) {}
+  virtual void SetActivePane(int /*row*/, int /*column*/) {}
+  virtual void SendCommand(UINT /*nID*/) {}
+
+  // The add-in list of the main frame: the file name of add-in n, FALSE
+  // when n is outside the list; running one hands its name to the main
+  // window, which inserts its external command.
+  virtual bool GetAddinName(int /*index*/, CString& /*name*/) const { return false; }
+  virtual void RunAddin(const CString& /*name*/) {}
 };
 
 class COmbrixView : public CWnd {
@@ -64,7 +82,21 @@ class COmbrixView : public CWnd {
     ID_FILE_PRINT = 57607,
     ID_FILE_PRINT_DIRECT = 57608,
     ID_DISPLAY_OPTIONS = 33196,
+    ID_ADDIN_FIRST = 31745,
+    ID_ADDIN_LAST = 31794,
   };
+  // Cursors of the view by resource id.
+  enum : UINT {
+    IDC_PAN = 176,
+    IDC_ARROW_POINTER = 177,
+    IDC_PICK_CIRCLE = 178,
+    IDC_PICK_DIAMOND = 179,
+    IDC_CROSS_HAIR = 180,
+    IDC_ISO_CROSS_HAIR = 181,
+    IDC_MAGNIFIER = 182,
+  };
+  // The window-class icon.
+  static constexpr UINT IDI_VIEW = 352;
   // The geometry list asks every view to show one geometry (a name or null
   // in the first parameter).
   static constexpr UINT WM_ZOOM_TO_GEOMETRY = 0x7824;
@@ -117,6 +149,17 @@ class COmbrixView : public CWnd {
   void OnDisplayOptions();
 
   // ---- Marks on the screen ----
+  // A geometry drawn in a colour over what is there (copy mode), in the
+  // geometry thickness, without direction arrows.
+  void DrawHighlight(const CGeometry& geometry, COLORREF colour, int flags);
+  // The same in exclusive-or mode with the colour inverted and the
+  // direction arrows on: drawn twice, the screen is as it was.
+  void DrawXorHighlight(const CGeometry& geometry, COLORREF colour, int flags);
+  // The document's snap marker in exclusive-or mode, 3 pixels wide, the
+  // colour inverted; show only says which state is meant.
+  void DrawSnapMarker(COLORREF colour, bool show);
+  bool IsSnapMarkerShown() const { return m_bSnapMarkerShown; }
+  void SetSnapMarkerShown(bool shown) { m_bSnapMarkerShown = shown; }
   // A tip through the frame, when the user wants tips.
   void ShowTip(const CString& text, POINT point, UINT flags);
   // The tip that explains the view: its plane, then how to use it.
@@ -124,7 +167,17 @@ class COmbrixView : public CWnd {
   void ShowViewTip();
   void SetLastMousePosition(POINT point) { m_lastMouse = point; }
 
+  // ---- Mouse ----
+  // The cursor the armed mouse tool shows: pan 176, dynamic zoom 182, the
+  // zoom window or no tool 177.
+  UINT GetToolCursorId() const;
+  // The cursor of an id as the window layer shows it (hot spot included);
+  // null for an id the view has no picture for.
+  static HCURSOR GetCursor(UINT nID);
+
   // ---- Commands ----
+  // The cycle-time table of the last run (saves the backup copy first).
+  void ShowCycleTimes();
   // Runs a view command; FALSE for an id the view does not handle.
   BOOL RunCommand(UINT nID);
   // Whether a view command is enabled and checked now; FALSE for an id the
@@ -151,6 +204,12 @@ class COmbrixView : public CWnd {
   bool GetPrintToolpaths() const { return m_bPrintToolpaths; }
 
  protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The main frame's tool tips see the mouse messages before the view.
+  virtual BOOL PreTranslateMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnLButtonDown(UINT nFlags, POINT point) override;
+  void OnLButtonUp(UINT nFlags, POINT point) override;
   void OnSize(UINT nType, int cx, int cy) override;
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* pDC) override;
@@ -175,6 +234,9 @@ class COmbrixView : public CWnd {
   // The client area in the layer's logical units.
   RECT ClientLogical() const;
   bool IsRunning() const;
+  // Both highlights: the geometry under a pen of its own in a mode.
+  void DrawGeometryInPen(const CGeometry& geometry, COLORREF colour, int rop, int flags);
+  void SplitFourViews();
   void FitToBox(double x1, double y1, double z1, double x2, double y2, double z2);
   // A client context is given to the layer for one operation.
   class CLayerContext;
@@ -195,5 +257,6 @@ class COmbrixView : public CWnd {
   double m_previous[4] = {0, 0, 0, 0};
   int m_nZoomChoice = 2;
   POINT m_lastMouse{0, 0};
+  bool m_bSnapMarkerShown = false;
   std::unique_ptr<C3dView> m_pView;
 };

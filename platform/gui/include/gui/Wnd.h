@@ -30,6 +30,7 @@ class QEvent;
 class QImage;
 class QWidget;
 class CDC;
+struct CursorObject;
 
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
@@ -214,6 +215,14 @@ class CWnd : public CCmdTarget {
   BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
   // To every descendant window that is one of the suite's objects.
   void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE);
+
+  // The mouse: a window that takes the capture gets every mouse message
+  // until it releases it (or is destroyed). The cursor shows while the
+  // mouse is over the window; null puts back the arrow (gui/Cursor.h).
+  CWnd* SetCapture();
+  static CWnd* GetCapture();
+  static BOOL ReleaseCapture();
+  void SetCursor(const CursorObject* cursor);
 
   // Timers: WM_TIMER with the id every nElapse ms until killed. Setting an
   // id again restarts it. 0 when the window does not exist.
