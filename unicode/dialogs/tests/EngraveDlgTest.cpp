@@ -146,9 +146,24 @@ TEST_F(EngraveDlgTest, ClicksChangeModesAndFlags) {
     Click(dlg, IDC_ENG_INSIDE);
     EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_ENG_AREA_CLEAR), 0u);
     Click(dlg, IDC_ENG_RIGHT);
+    // Leaving an edited field shows it formatted.
+    dlg.SetItemText(IDC_ENG_HEIGHT, "3");
+    dlg.SetItemModify(IDC_ENG_HEIGHT, true);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ENG_HEIGHT, EN_KILLFOCUS));
+    EXPECT_EQ(dlg.GetItemText(IDC_ENG_HEIGHT), "3.0 mm");
+    // A face chosen from the list; italic is taken from its box on OK.
+    auto* faces = qobject_cast<QComboBox*>(dlg.GetDlgItem(IDC_ENG_FACE)->GetSafeHwnd());
+    const int courier = faces->findText("Courier New");
+    faces->setCurrentIndex(courier);
+    emit faces->activated(courier);
+    Click(dlg, IDC_ENG_ITALIC);
+    EXPECT_EQ(dlg.m_lfPreview.lfItalic, 1);
     dlg.SetItemText(IDC_ENG_BASE_CONTOUR, "k1");  // typed in another case
     Click(dlg, IDOK);
   });
+  EXPECT_EQ(unicodex::FixedText(record.szFaceName), u"Courier New");
+  EXPECT_EQ(record.bItalic, 1);
+  EXPECT_EQ(record.dHeight, 3);
   EXPECT_EQ(record.bOnArc, 0);
   EXPECT_EQ(record.bAlongContour, 1);
   EXPECT_EQ(record.nDirection, 1);
@@ -158,6 +173,24 @@ TEST_F(EngraveDlgTest, ClicksChangeModesAndFlags) {
   EXPECT_EQ(record.bStrokeFont, 0);
   EXPECT_EQ(unicodex::FixedText(record.szContour), u"k1");
   EXPECT_EQ(unicodex::FixedText(record.szText), u"Linia 1\r\nLinia 2");
+}
+
+// Dark pixels inside the preview's white field.
+int InkInPreview(CEngraveDlg& dlg) {
+  const QImage image = dlg.GetDlgItem(IDC_ENG_PREVIEW)->GetSafeHwnd()->grab().toImage();
+  int ink = 0;
+  for (int y = 4; y < image.height() - 4; ++y) {
+    for (int x = 4; x < image.width() - 4; ++x) ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+  }
+  return ink;
+}
+
+TEST_F(EngraveDlgTest, PreviewShowsTheFaceOnlyWithTrueType) {
+  Run([&](CEngraveDlg& dlg) {
+    EXPECT_GT(InkInPreview(dlg), 20);
+    Click(dlg, IDC_ENG_SIMPLE_FONTS);
+    EXPECT_EQ(InkInPreview(dlg), 0);
+  });
 }
 
 TEST_F(EngraveDlgTest, ChecksRunInOrderAndKeepTheDialogOnTheField) {
