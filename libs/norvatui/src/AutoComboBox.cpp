@@ -102,6 +102,7 @@ int CComboWnd::FindStringExact(int nStartAfter, LPCSTR lpszString) const {
 }
 
 void CAutoComboBox::OnAttached() {
+  CSizingComboBox::OnAttached();
   QComboBox* combo = Combo();
   if (!combo || !combo->lineEdit()) return;
   // The platform's own completer would pop up a list of its own.
@@ -129,9 +130,13 @@ void CSizingComboBox::OnEntriesChanged() {
   const QFontMetrics fm(combo->view()->font());
   int widest = 0;
   for (int i = 0; i < combo->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
-  const int frame = 2 * combo->view()->frameWidth() + 12;
+  // An empty list opens as wide as the box.
+  if (combo->count() == 0) {
+    combo->view()->setMinimumWidth(combo->width());
+    return;
+  }
   const int bar = combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  combo->view()->setMinimumWidth(std::max(combo->width(), widest + frame + bar));
+  combo->view()->setMinimumWidth(std::max(combo->width(), widest + bar + fm.horizontalAdvance(QStringLiteral("0"))));
 }
 
 int CSizingComboBox::GetDroppedWidth() const {

@@ -1,5 +1,6 @@
 #include "unicodex/UnicodeExchange.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -34,6 +35,15 @@ std::u16string_view FixedText(const char16_t* text, size_t capacity) {
   size_t n = 0;
   while (n < capacity && text[n] != 0) ++n;
   return {text, n};
+}
+
+void SetFixedText(char16_t* text, size_t capacity, std::u16string_view value) {
+  if (capacity == 0) return;
+  size_t n = std::min(value.size(), capacity - 1);
+  // Never half of a surrogate pair.
+  if (n < value.size() && n > 0 && value[n - 1] >= 0xD800 && value[n - 1] < 0xDC00) --n;
+  std::fill(text, text + capacity, char16_t{0});
+  std::copy(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(n), text);
 }
 
 }  // namespace unicodex

@@ -6,7 +6,9 @@
 // with it (case ignored), the completed part selected so that typing on
 // replaces it. Completion is on after construction; SetAutoComplete
 // switches it.
-// CSizingComboBox: its drop-down list is as wide as its widest entry.
+// CSizingComboBox: its drop-down list is as wide as its widest entry with
+// a scroll bar and the width of "0" (never narrower than the box).
+// CAutoComboBox sizes its list the same way.
 #pragma once
 
 #include "core/CString.h"
@@ -45,7 +47,17 @@ class CComboWnd : public CWnd {
   virtual void OnEntriesChanged() {}
 };
 
-class CAutoComboBox : public CComboWnd {
+class CSizingComboBox : public CComboWnd {
+ public:
+  // Width of the drop-down list in pixels.
+  int GetDroppedWidth() const;
+
+ protected:
+  void OnAttached() override { OnEntriesChanged(); }
+  void OnEntriesChanged() override;
+};
+
+class CAutoComboBox : public CSizingComboBox {
  public:
   void SetAutoComplete(BOOL bAutoComplete) { m_bAutoComplete = bAutoComplete; }
   BOOL GetAutoComplete() const { return m_bAutoComplete; }
@@ -57,14 +69,4 @@ class CAutoComboBox : public CComboWnd {
   void Complete(const QString& typed);
   BOOL m_bAutoComplete = TRUE;
   int m_nTypedLength = 0;
-};
-
-class CSizingComboBox : public CComboWnd {
- public:
-  // Width of the drop-down list in pixels.
-  int GetDroppedWidth() const;
-
- protected:
-  void OnAttached() override { OnEntriesChanged(); }
-  void OnEntriesChanged() override;
 };
