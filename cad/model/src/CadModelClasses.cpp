@@ -5,6 +5,7 @@
 #include "cadmodel/VelderArc.h"
 #include "cadmodel/VelderCircle.h"
 #include "cadmodel/VelderDimension.h"
+#include "cadmodel/VelderHatch.h"
 #include "cadmodel/VelderCurve.h"
 #include "cadmodel/VelderLayer.h"
 #include "cadmodel/VelderLine.h"
@@ -22,4 +23,5 @@ void RegisterCadModelClasses() {
   CRuntimeClass::Register({RUNTIME_CLASS(CVelderText)});
   CRuntimeClass::Register({RUNTIME_CLASS(CVelderDimension)});
   CRuntimeClass::Register({RUNTIME_CLASS(CVelderSpline), RUNTIME_CLASS(CVelderCurve)});
+  CRuntimeClass::Register({RUNTIME_CLASS(CVelderHatch)});
 }
