@@ -3,6 +3,7 @@
 // inside segments, and the hatch's drawing.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <optional>
 #include <vector>
@@ -32,6 +33,8 @@ constexpr double kHalf = 3.1415926535898;
 constexpr double kThreeQuarters = 4.7123889803847;
 // Length of the base line laid from the start corner.
 constexpr double kBaseLength = 100.0;
+// Line numbers stay within an int.
+constexpr int kMostLines = std::numeric_limits<int>::max() - 1;
 // How far outside an entity's box a crossing may still be found.
 constexpr double kBoxMargin = 1e-4;
 
@@ -73,8 +76,11 @@ class CLineFamily {
     double sweep = extent.low.Distance(extent.high);
     if (angleDegrees == 0.0) sweep = extent.Height();
     if (angleDegrees == 90.0) sweep = extent.Width();
-    m_count = 0;
-    while ((m_count + 1) * spacing < sweep) ++m_count;
+    // The lines n = 1, 2, .. while n spacings stay below the sweep.
+    const double lines = std::floor(sweep / spacing);
+    m_count = lines >= kMostLines ? kMostLines : lines > 0.0 ? static_cast<int>(lines) : 0;
+    while (m_count > 0 && m_count * spacing >= sweep) --m_count;
+    while (m_count < kMostLines && (m_count + 1) * spacing < sweep) ++m_count;
     // Along the clipped lines: upwards when they run to top and bottom,
     // else to the right.
     m_steep = std::fabs(m_a) > 0.7;
@@ -252,6 +258,10 @@ int CVelderHatch::GenerateLines(C3dView* view, const CAffine* transform, CAreaCa
     if (calcs) {
       progress.StepProgress();
       if (!calcs->IsAborted() && progress.IsCancelled()) calcs->Abort();
+    } else {
+      // Without a progress to step, only the lines with crossings matter.
+      if (next >= crossings.size()) break;
+      j = crossings[next].line;
     }
     if (next >= crossings.size() || crossings[next].line != j) continue;
     C3dPoint p = family.Line(j).start;
