@@ -6,6 +6,7 @@
 #include "cadmodel/VelderAttribute.h"
 #include "cadmodel/VelderCircle.h"
 #include "cadmodel/VelderDimension.h"
+#include "cadmodel/VelderHatch.h"
 #include "cadmodel/VelderCurve.h"
 #include "cadmodel/VelderLayer.h"
 #include "cadmodel/VelderLine.h"
@@ -25,4 +26,5 @@ void RegisterCadModelClasses() {
   CRuntimeClass::Register({RUNTIME_CLASS(CVelderNote), RUNTIME_CLASS(CVelderAttribute)});
   CRuntimeClass::Register({RUNTIME_CLASS(CVelderDimension)});
   CRuntimeClass::Register({RUNTIME_CLASS(CVelderSpline), RUNTIME_CLASS(CVelderCurve)});
+  CRuntimeClass::Register({RUNTIME_CLASS(CVelderHatch)});
 }

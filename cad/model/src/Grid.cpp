@@ -3,14 +3,28 @@
 #include <cmath>
 
 #include "core/CArchive.h"
+#include "quadrel/C3dPoint.h"
 
 IMPLEMENT_SERIAL(CGrid, CObject, 0)
 
 namespace {
 constexpr double kDegToRad = 0.017453292519943;
+constexpr double kRadToDeg = 57.295779513082;
+constexpr double kFullTurn = 6.2831853071796;
 }
 
 CGrid::CGrid() = default;
+CGrid::CGrid(double spacingX, double spacingY, double originX, double originY, double rotation, double axisAngle)
+    : m_dSpacingX(spacingX),
+      m_dSpacingY(spacingY),
+      m_dOriginX(originX),
+      m_dOriginY(originY),
+      m_dRotation(rotation),
+      m_dAxisAngle(axisAngle),
+      m_bDefined(1) {
+  UpdateTrig();
+}
+
 CGrid::CGrid(const CGrid& other) = default;
 CGrid& CGrid::operator=(const CGrid& other) = default;
 CGrid::~CGrid() = default;
@@ -71,4 +85,42 @@ void CGrid::Serialize(CArchive& ar) {
   m_dRotation = rotation;
   m_dAxisAngle = axisAngle > 0.0 ? axisAngle : kDefaultAxisAngle;
   UpdateTrig();
+}
+
+double CGrid::Round(double x) {
+  const double s = x >= 0.0 ? 1.0 : -1.0;
+  const double y = s * x;
+  const double f = std::floor(y);
+  return y - f > 0.5 ? s * (f + 1.0) : s * f;
+}
+
+void CGrid::SnapPoint(C3dPoint& p) const {
+  if (!m_bDefined) return;
+  if (m_bPolar) {
+    double r = C3dPoint(m_dOriginX, m_dOriginY, 0.0).Distance(p);
+    double a = C3dPoint(m_dOriginX, m_dOriginY, 0.0).Absang(p);
+    if (m_dRadiusStep > 0.0) r = Round(r / m_dRadiusStep) * m_dRadiusStep;
+    if (m_dAngleStep > 0.0) {
+      a = Round(a * kRadToDeg / m_dAngleStep) * m_dAngleStep * kDegToRad;
+      while (a > kFullTurn) a -= kFullTurn;
+      while (a < 0.0) a += kFullTurn;
+    }
+    p.SetXYZ(m_dOriginX + std::cos(a) * r, m_dOriginY + std::sin(a) * r, 0.0);
+    return;
+  }
+  const double dx = p.x - m_dOriginX, dy = p.y - m_dOriginY;
+  double u = m_dCosRot * dx + m_dSinRot * dy;
+  double v = m_dCosRot * dy - m_dSinRot * dx;
+  double d = 0.0;
+  // Parallel axes leave no rows to snap to.
+  if (m_dSpacingY != 0.0 && m_dAxisDY != 0.0) {
+    d = Round(v / m_dAxisDY);
+    u += (d - v / m_dAxisDY) * m_dAxisDX;
+    v = d * m_dAxisDY;
+  }
+  if (m_dSpacingX != 0.0) {
+    const double h = Round((u - d * m_dAxisDX) / m_dSpacingX);
+    u = h * m_dSpacingX + d * m_dAxisDX;
+  }
+  p.SetXYZ(m_dOriginX + m_dCosRot * u - m_dSinRot * v, m_dOriginY + m_dSinRot * u + m_dCosRot * v, 0.0);
 }

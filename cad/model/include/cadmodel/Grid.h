@@ -13,6 +13,8 @@
 
 #include "core/CObject.h"
 
+class C3dPoint;
+
 class CGrid : public CObject {
   DECLARE_SERIAL(CGrid)
 
@@ -26,6 +28,8 @@ class CGrid : public CObject {
 
   // Undefined and rectangular: every value 0, the axis angle 90.
   CGrid();
+  // A defined rectangular grid with the cache filled; both polar steps 0.
+  CGrid(double spacingX, double spacingY, double originX, double originY, double rotation, double axisAngle);
   CGrid(const CGrid& other);
   CGrid& operator=(const CGrid& other);
   ~CGrid() override;
@@ -36,6 +40,12 @@ class CGrid : public CObject {
   // Fills the cos/sin cache of the rotation and the second-axis step;
   // nothing while the grid is undefined.
   void UpdateTrig();
+  // Moves the point to the nearest grid point (z 0); nothing while the
+  // grid is undefined. A spacing or step of 0 leaves that direction as it
+  // is.
+  void SnapPoint(C3dPoint& p) const;
+  // Nearest whole number, halves towards zero.
+  static double Round(double x);
 
   // Reading splits the flags (an undefined grid is never shown nor
   // polar), gives the two steps to the kind just read and zeroes the other

@@ -34,6 +34,9 @@ class CProgressSink {
   // Starts a progress run of count steps with text; (0, "") ends it.
   virtual void BeginProgress(int count, const char* text) = 0;
   virtual void StepProgress() = 0;
+  // True once the user has asked to stop the run (its cancel button); a
+  // run without a user interface is never cancelled.
+  virtual bool IsCancelled() { return false; }
 };
 
 class CStatusSink {
@@ -91,6 +94,10 @@ class CHeadlessProgressSink : public CProgressSink {
  public:
   void BeginProgress(int count, const char* text) override;
   void StepProgress() override { ++m_steps; }
+  // Cancelled once the run has taken that many steps (-1, the default:
+  // never), as when the user presses cancel at that point.
+  void CancelAfter(int steps) { m_cancelAfter = steps; }
+  bool IsCancelled() override { return m_cancelAfter >= 0 && m_steps >= m_cancelAfter; }
 
   int Count() const { return m_count; }
   int Steps() const { return m_steps; }
@@ -101,6 +108,7 @@ class CHeadlessProgressSink : public CProgressSink {
   int m_count = 0;
   int m_steps = 0;
   int m_runs = 0;
+  int m_cancelAfter = -1;
   CString m_text;
 };
 
