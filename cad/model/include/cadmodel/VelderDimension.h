@@ -113,7 +113,8 @@ class CVelderDimension : public CVelderData {
   // The block "_Dim_n" of the pieces, arrows and texts, numbered from the
   // writer's counter; the number is kept until the insert is written.
   void ExportDXFBlock(CDXFio* dxf) const override;
-  // The INSERT of the block written last for this dimension.
+  // The INSERT of the block written last for this dimension; the block's
+  // number is forgotten then. Nothing without a block.
   void ExportDXF(CDXFio* dxf) const override;
 
   // ---- The dimension's own operations ----
