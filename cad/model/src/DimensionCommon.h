@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/Exceptions.h"
 #include "core/MessageService.h"
@@ -14,6 +15,26 @@ namespace velder::dim {
 inline constexpr double kPi = 3.1415926535898;
 inline constexpr double kHalfPi = 1.5707963267949;
 inline constexpr double kTwoPi = 6.2831853071796;
+
+inline constexpr double kRadians = 0.017453292519943;
+// Extension lines shorter than this are not made.
+inline constexpr double kShortestExtension = 0.01;
+// The drawing's value DIMSCALE.
+inline constexpr int kValueDimScale = 36;
+
+// Tenths of a degree, truncated, as the text entity converts its angles.
+int Tenths(double radians);
+
+// The arrows of a dimension as drawing makes them: tips, directions and how
+// many there are. rotated adds the quarter turn of a turned device to the
+// angular kind's directions; the exports never do.
+struct ArrowSet {
+  int count = 0;
+  C3dPoint tip[2];
+  double angle[2] = {0, 0};
+};
+ArrowSet MakeArrows(int kind, uint32_t flags, const C3dPoint& tip1, const C3dPoint& tip2, double angle1,
+                    double angle2, bool rotated);
 
 inline C3dPoint Along(const C3dPoint& p, double angle, double length) {
   return C3dPoint(p.x + length * std::cos(angle), p.y + length * std::sin(angle), p.z);

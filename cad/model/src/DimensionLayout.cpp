@@ -21,9 +21,6 @@ using namespace velder::dim;
 
 namespace {
 
-constexpr double kRadians = 0.017453292519943;
-constexpr double kShortestExtension = 0.01;
-constexpr int kValueDimScale = 36;
 constexpr int kValueToleranceTextScale = 61;
 constexpr int kDimensionStyleKind = 8;
 
@@ -34,9 +31,6 @@ double AngleBetween(double a, double b) {
   const double d = std::fmod(std::fabs(a - b), kTwoPi);
   return d > kPi ? kTwoPi - d : d;
 }
-
-// Tenths of a degree, truncated, as the text entity converts its angles.
-int Tenths(double radians) { return CVelderText::NormaliseAngle(static_cast<int>(radians * 10.0 / kRadians)); }
 
 // Which side of the line through p at angle q lies on: +1, -1, or 0 when
 // on it.
@@ -60,9 +54,14 @@ void CVelderDimension::PrepareText(TextSetup& setup, int kind, int flags, int to
   CDimFormat format(doc ? doc->GetDimensionText(1).c_str() : "", doc ? doc->GetDimensionText(2).c_str() : "");
   const int units = doc && doc->GetUnits() == 1 ? 1 : 0;
   format.FormatValue(doc, kind, static_cast<unsigned>(flags), static_cast<unsigned>(tolerance), units, value);
+  FinishText(setup, format, true, view, doc);
+}
+
+void CVelderDimension::FinishText(TextSetup& setup, const CDimFormat& format, bool second, C3dView* view,
+                                  IVelderDocument* doc) {
   setup.text = format.m_text;
   setup.text2 = format.m_text2;
-  setup.useSecond = format.m_bTolerance;
+  setup.useSecond = second ? format.m_bTolerance : 0;
   setup.style = m_valueText.GetStyle();
   if (!setup.style && doc) setup.style = doc->GetTextStyle(kDimensionStyleKind);
   setup.layer = GetLayer();

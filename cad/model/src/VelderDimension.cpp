@@ -12,6 +12,7 @@
 #include "cadmodel/VelderCircle.h"
 #include "cadmodel/VelderDocument.h"
 #include "cadmodel/VelderLayer.h"
+#include "cadmodel/VelderLine.h"
 #include "core/CArchive.h"
 #include "display/C3dView.h"
 #include "display/CArrow.h"
@@ -267,15 +268,9 @@ C3dRect CVelderDimension::BoxSpan() const {
   return box;
 }
 
-namespace {
+namespace velder::dim {
 
-// The arrows of a dimension, as drawing makes them: tips, directions and
-// which are drawn.
-struct ArrowSet {
-  int count = 0;
-  C3dPoint tip[2];
-  double angle[2] = {0, 0};
-};
+int Tenths(double radians) { return CVelderText::NormaliseAngle(static_cast<int>(radians * 10.0 / kRadians)); }
 
 ArrowSet MakeArrows(int kind, uint32_t flags, const C3dPoint& tip1, const C3dPoint& tip2, double angle1,
                     double angle2, bool rotated) {
@@ -316,7 +311,7 @@ ArrowSet MakeArrows(int kind, uint32_t flags, const C3dPoint& tip1, const C3dPoi
   return set;
 }
 
-}  // namespace
+}  // namespace velder::dim
 
 C3dRect CVelderDimension::GetExtent() const {
   C3dRect box = BoxSpan();
@@ -453,12 +448,6 @@ void CVelderDimension::SetZLevel(double z) {
   m_valueText.SetZLevel(z);
 }
 
-// The dimension's outside forms come with its export; until then it writes
-// nothing.
-void CVelderDimension::ExportAscii(CStdioFile& /*file*/, int /*indent*/) const {}
-void CVelderDimension::ExportXML(XML* /*doc*/, XMLElement* /*parent*/, const C3dPoint& /*reference*/,
-                                 int /*withAttributes*/) const {}
-
 // ---- Drawing ---------------------------------------------------------------------------
 
 void CVelderDimension::Draw(C3dView* view, const CAffine* transform, int mode, int printing, int colour) const {
@@ -534,5 +523,18 @@ void CVelderDimension::Rebuild(C3dView* view, IVelderDocument* doc) {
     const CVelderCircle circle(m_ptDef1, 2.0 * m_ptDef1.Distance(m_ptDef2));
     LayoutRadial(m_nKind, &circle, &def1, &def2, &text, valueScale, arrow, leader, standoff, offset, flags, 0,
                  view, doc);
+  } else if (m_nKind == kDimAngle) {
+    // The legs run through the arrow tips square to the arrows; without a
+    // crossing there is nothing to measure.
+    const C3dLine through1(m_ptArrow1, m_fAngle + kHalfPi), through2(m_ptArrow2, m_fScale + kHalfPi);
+    C3dPoint vertex;
+    if (!through1.LntoLn(through2, &vertex)) return;
+    const CVelderLine leg1(vertex, m_ptDef1), leg2(vertex, m_ptDef2);
+    LayoutAngular(kDimAngle, &leg1, &leg2, &def1, &def2, &text, arrow, leader, standoff, offset, flags, 0, view,
+                  doc);
+  } else if (m_nKind == kDimXDatum || m_nKind == kDimYDatum) {
+    LayoutOrdinate(m_nKind, &def1, &def2, &text, valueScale, arrow, leader, standoff, offset, flags, view, doc);
+  } else if (m_nKind == kDimPosition) {
+    LayoutPosition(m_nKind, &def1, &def2, &text, valueScale, arrow, leader, standoff, offset, flags, view, doc);
   }
 }

@@ -10,7 +10,7 @@
 
 #include "CadTestSupport.h"
 #include "EntityTestSupport.h"
-#include "StubDocument.h"
+#include "DimensionTestSupport.h"
 #include "cadmodel/CadModelClasses.h"
 #include "core/Exceptions.h"
 #include "cadmodel/DimFormat.h"
@@ -30,30 +30,6 @@ constexpr double kPi = 3.14159265358979;
 constexpr int kTwoPlaces = static_cast<int>(2u << DIM_PLACES_MM_SHIFT);
 constexpr double kArrow = 2.5, kLeader = 1.25, kStandoff = 0.625, kOffset = 1.0;
 
-// A drawing with values, the two dimension texts and a visible layer.
-struct DimDoc : cadtest::CStubDocument {
-  std::map<int, double> values;
-  std::map<int, unsigned> settings;
-  int units = 0;
-  CString texts[2];
-  int version = 12;
-  CVelderLayer drawingLayer = enttest::MakeLayer();
-  double GetValue(int id) const override {
-    const auto it = values.find(id);
-    return it == values.end() ? 0.0 : it->second;
-  }
-  unsigned int GetSetting(int id) const override {
-    const auto it = settings.find(id);
-    return it == settings.end() ? 0u : it->second;
-  }
-  int GetUnits() const override { return units; }
-  CString GetDimensionText(int which) const override { return texts[which == 2 ? 1 : 0]; }
-  void SetDimensionText(int which, const char* text) override { texts[which == 2 ? 1 : 0] = text; }
-  void ClearDimensionTexts() override { texts[0].Empty(), texts[1].Empty(); }
-  CVelderLayer* GetCurrentLayer() const override { return const_cast<CVelderLayer*>(&drawingLayer); }
-  int GetFileVersion() const override { return version; }
-};
-
 struct CountingPrompts : IDimFormatPrompts {
   int asked = 0;
   bool EditTolerance(int, double&, double&) override { return ++asked, true; }
@@ -61,20 +37,11 @@ struct CountingPrompts : IDimFormatPrompts {
   bool ConfirmEmptyText() override { return ++asked, true; }
 };
 
-std::vector<C3dLine> Lines(const CVelderDimension& dim) {
-  std::vector<C3dLine> out;
-  for (const C3dBase* piece : dim.Geometry())
-    if (const auto* line = dynamic_cast<const C3dLine*>(piece)) out.push_back(*line);
-  return out;
-}
-
-void ExpectPoint(const C3dPoint& p, double x, double y, const char* what = "") {
-  EXPECT_NEAR(p.x, x, 1e-4) << what;
-  EXPECT_NEAR(p.y, y, 1e-4) << what;
-}
+using dimtest::ExpectPoint;
+using dimtest::Lines;
 
 struct Dimensions : ::testing::Test {
-  DimDoc doc;
+  dimtest::DimDoc doc;
   CVelderDimension dim;
   void SetUp() override {
     RegisterCadModelClasses();

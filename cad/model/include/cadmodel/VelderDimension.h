@@ -28,7 +28,11 @@
 #include "quadrel/C3dBase.h"
 #include "quadrel/C3dPoint.h"
 
+class CDimFormat;
+class CVelderLine;
 class IVelderDocument;
+class C3dArc;
+class C3dLine;
 
 namespace velder {
 
@@ -39,7 +43,21 @@ namespace velder {
 void BindViewDocument(const C3dView* view, IVelderDocument* doc);
 IVelderDocument* ViewDocument(const C3dView* view);
 
+// The lathe co-ordinate mode of a view (Z and X in place of X and Y), set
+// by the view while it is in that mode; position dimensions laid out
+// through it name their co-ordinates Z and X. A view never set, or no view,
+// is in the plain mode.
+void SetViewLatheMode(const C3dView* view, bool lathe);
+bool ViewLatheMode(const C3dView* view);
+
 }  // namespace velder
+
+// The crossing of the line with the circle that an angular dimension's arc
+// ends at: of the crossings on the line's segment, the only one, or of two
+// the one on side's side of the normal to the line through the centre.
+// The count of crossings of the unbounded line, or 0 when none lies on the
+// segment.
+int CircleLinePick(const C3dLine* line, const C3dArc* circle, const C3dPoint* side, C3dPoint* out);
 
 class CVelderDimension : public CVelderData {
   DECLARE_SERIAL(CVelderDimension)
@@ -92,6 +110,12 @@ class CVelderDimension : public CVelderData {
   void SetZLevel(double z) override;
   void ExportAscii(CStdioFile& file, int indent) const override;
   void ExportXML(XML* doc, XMLElement* parent, const C3dPoint& reference, int withAttributes) const override;
+  // The block "_Dim_n" of the pieces, arrows and texts, numbered from the
+  // writer's counter; the number is kept until the insert is written.
+  void ExportDXFBlock(CDXFio* dxf) const override;
+  // The INSERT of the block written last for this dimension; the block's
+  // number is forgotten then. Nothing without a block.
+  void ExportDXF(CDXFio* dxf) const override;
 
   // ---- The dimension's own operations ----
   void GetDimensionData(int* kind, int* flags, CObject** layer, double* angle, double* arrow, double* leader,
@@ -124,6 +148,30 @@ class CVelderDimension : public CVelderData {
   int LayoutRadial(int kind, const CVelderData* curve, C3dPoint* centre, C3dPoint* pick, C3dPoint* textPoint,
                    double valueScale, double arrow, double leader, double standoff, double textOffset, int flags,
                    int tolerance, C3dView* view, IVelderDocument* doc);
+  // The angle between two line entities, in degrees, on an arc about their
+  // crossing through the text point; DIM_ANGLE_OUTSIDE hands over to the
+  // free variant. def1 and def2 are carried for the caller. 0 when the legs
+  // do not cross or the text point lies on their crossing (the caller
+  // discards the dimension) or memory ran out.
+  int LayoutAngular(int kind, const CVelderLine* leg1, const CVelderLine* leg2, C3dPoint* def1, C3dPoint* def2,
+                    C3dPoint* textPoint, double arrow, double leader, double standoff, double textOffset, int flags,
+                    int tolerance, C3dView* view, IVelderDocument* doc);
+  // The same with the text point free to lie outside the angle: the arc
+  // then runs at the nearest point of the nearer leg and a leader joins it
+  // to the text. Also 0 when the circle misses a leg's segment.
+  int LayoutAngularFree(int kind, const CVelderLine* leg1, const CVelderLine* leg2, C3dPoint* def1,
+                        C3dPoint* def2, C3dPoint* textPoint, double arrow, double leader, double standoff,
+                        double textOffset, int flags, int tolerance, C3dView* view, IVelderDocument* doc);
+  // X (64) or Y (128) datum: one co-ordinate of point measured from datum,
+  // with no arrows. The text point moves onto the point's x (or y).
+  int LayoutOrdinate(int kind, C3dPoint* datum, C3dPoint* point, C3dPoint* textPoint, double valueScale,
+                     double arrow, double leader, double standoff, double textOffset, int flags, C3dView* view,
+                     IVelderDocument* doc);
+  // XY position (512) of point from the drawing's user origin, written at
+  // the end of the leader point - knee - text point.
+  int LayoutPosition(int kind, C3dPoint* point, C3dPoint* knee, C3dPoint* textPoint, double valueScale,
+                     double arrow, double leader, double standoff, double textOffset, int flags, C3dView* view,
+                     IVelderDocument* doc);
 
   // ---- Fields ----
   int GetKind() const { return m_nKind; }
@@ -165,9 +213,18 @@ class CVelderDimension : public CVelderData {
   };
   void PrepareText(TextSetup& setup, int kind, int flags, int tolerance, double value, C3dView* view,
                    IVelderDocument* doc);
+  // The steps after the formatting: style, layer, measuring, the drawing's
+  // texts; the second text only with second.
+  void FinishText(TextSetup& setup, const CDimFormat& format, bool second, C3dView* view, IVelderDocument* doc);
   void PlaceTexts(const TextSetup& setup, const C3dPoint& position, int angleTenths, int alignment,
                   bool turnOffset, double offsetAngle, C3dView* view, IVelderDocument* doc);
   void AddLine(const C3dPoint& from, const C3dPoint& to);
+  void AddArc(const C3dArc& arc);
+  // The angular kinds' arc as measured, and its pieces: extension lines,
+  // the arrow stubs or the arc (cut for an in-line text with cut).
+  struct AngleSweep;
+  void AddArcPieces(const AngleSweep& sweep, const CVelderLine* leg1, const CVelderLine* leg2, int flags, bool cut,
+                    double textWidth, double arrow);
   void AddLine(const C3dPoint& from, double angle, double length);
   void StoreSizes(double arrow, double leader, double standoff, double textOffset);
 
