@@ -199,6 +199,34 @@ class CMachineTool : public CObject {
   // Set by the generator for its walks: "Fanuc" programming style.
   bool m_bFanucStyle = false;
 
+  // ---- Two-contour cut (SynchPoints.cpp) ---------------------------------------------
+  // One pass of a two-contour cut: leads on both paths, the paths divided
+  // into sections at their synch marks, section k of the XY path cut with
+  // section k of the UV path. 0, or the id of the lead message shown (the
+  // run's abort flag is then raised).
+  int MatchSynchPoints(CLinkList* xyPath, CLinkList* uvPath, CLinkList* xySource, CLinkList* uvSource, int pass,
+                       BOOL reverse, BOOL firstPass, BOOL lastPass, BOOL skipTags, BOOL tagPass);
+  // Answers of CutSection.
+  static constexpr int kSectionCut = 0, kSectionMissingNode = 96, kSectionNothing = 99;
+  // One section, from first to last node of each path (both included).
+  int CutSection(CLinkNode* xyFirst, CLinkNode* xyLast, CLinkNode* uvFirst, CLinkNode* uvLast, int pass,
+                 BOOL skipTags, BOOL tagPass);
+  // The spans of the two sides paired one to one.
+  int CutSpanPairs(CLinkNode* xyFirst, CLinkNode* xyLast, CLinkNode* uvFirst, CLinkNode* uvLast, int pass,
+                   BOOL skipTags, BOOL tagPass);
+  // The spans of the two sides paired at equal fractions of the section's
+  // length on each side; a span is split where the other side's span ends.
+  int CutByLength(CLinkNode* xyFirst, CLinkNode* xyLast, CLinkNode* uvFirst, CLinkNode* uvLast, int pass,
+                  BOOL skipTags, BOOL tagPass);
+  // The spans from first to last of one side while the other side's guide
+  // stays at fixed.
+  int CutAgainstFixedEnd(CLinkNode* first, CLinkNode* last, const C3dPoint& fixed, bool movingIsUV, int pass,
+                         BOOL skipTags, BOOL tagPass);
+  // One pair: a straight move, an arc against a line, or two arcs. 1.
+  int CutSpanPair(const CSpan& xy, const CSpan& uv, int pass);
+  // Pairs closer than this in length fraction end together.
+  static constexpr double kPairFraction = 3e-5;
+
   // ---- Moves ----------------------------------------------------------------------
   // A straight move of both guides (the points' heights are set).
   void DrawWireMove(C3dPoint& xy, C3dPoint& uv, bool rapid, int kind);
