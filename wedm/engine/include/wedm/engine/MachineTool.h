@@ -194,6 +194,9 @@ class CMachineTool : public CObject {
                        BOOL lastPass, BOOL skipTags, BOOL tagPass);
   // A corner arc of the path the wire turns inside of on its offset side.
   bool IsInsideCorner(const CSpan& span) const;
+  // The UV guide rolls on an arc about centre from `from` to `to` (dir 1
+  // clockwise, 2 anticlockwise) while the XY guide stands at xy.
+  void RollUV(const C3dPoint& from, const C3dPoint& centre, const C3dPoint& to, int dir, const C3dPoint& xy);
   // Tilts the UV guide to next's start angle while the XY guide stays.
   void ChangeWireAngle(const CSpan& span, const CSpan& next, const C3dPoint& xy);
   // Set by the generator for its walks: "Fanuc" programming style.
