@@ -184,6 +184,7 @@ int GoroundPath(CNC_Goround& op, IWireDisplay* view, CLinkList* xy, CLinkList* u
   RepeatShapeTransform().TransformPoint(start);
   RepeatCopyTransform().TransformPoint(start);
   m.SetWireGuides(op.m_dThickness, setup.xyGuide, setup.uvGuide);
+  if (op.m_nPredrill) m.PredrillPilotHole(start, 0.0, op.m_dThickness);
   m.SetPathStart(1, start);
   m.SetPathEnd(1, start);
   m.m_nLeadInType = op.m_nLeadInType;

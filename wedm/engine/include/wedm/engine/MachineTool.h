@@ -87,6 +87,8 @@ class CMachineTool : public CObject {
   void SetDisplay(IWireDisplay* display) { m_pDisplay = display; }
   // The settings the preferences come from (null: the installation's).
   void SetSettings(const IWireSettings* settings) { m_pSettings = settings; }
+  // The preference that puts the UV plane below the XY plane.
+  bool IsZDown() const { return (Preferences() & WEDM_PREF_Z_DOWN) != 0; }
   void SetTransform(CAffine* transform);
   void SetTransformSwitch(bool on) { m_bTransformOn = on; }
   void SetPassSettings(const int registers[5], const int setting1[5], const int setting2[5],
@@ -135,6 +137,8 @@ class CMachineTool : public CObject {
   void InsertText(const CString& text);
   void PostFunction(int function, double value);
   void SetWireGuides(double thickness, double xyGuide, double uvGuide);
+  // Cuts the wire and records a start hole at point from zTop to zBottom.
+  void PredrillPilotHole(const C3dPoint& point, double zTop, double zBottom);
   void SetOrigin(const C3dPoint& p, int reg);
   void StartSubroutine(const CString& name, int number);
   void EndSubroutine(const CString& name, int number);
