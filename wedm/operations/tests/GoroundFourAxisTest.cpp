@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +162,41 @@ TEST_F(GoroundFourAxisTest, SquareOverSmallerSquarePairsSideBySide) {
                           "MOVE 10.000,20.000 12.000,18.000", "MOVE 10.000,10.000 12.000,12.000",
                           "MOVE 15.000,15.000 15.000,15.000"}));
   for (const End& e : Ends()) EXPECT_EQ(e.uv.z, 8.0);
+  // The wire angles of each move: P across and Q along the XY direction
+  // of travel, from the UV end's place beside the XY end.
+  for (POSITION pos = m.m_clList.GetHeadPosition(); pos;) {
+    auto* p = dynamic_cast<const CCL_Linlin*>(m.m_clList.GetNext(pos));
+    if (!p || p->m_bRapid || p->m_xyStart.Distance(p->m_xyEnd) < 1e-9) continue;
+    const double d = p->m_xyEnd.Distance(p->m_uvEnd);
+    const double a = p->m_xyEnd.Absang(p->m_uvEnd) - p->m_xyStart.Absang(p->m_xyEnd);
+    EXPECT_NEAR(p->m_dP, -std::atan2(d * std::sin(a), 8.0) / kPi * 180.0, 1e-9);
+    EXPECT_NEAR(p->m_dQ, std::atan2(d * std::cos(a), 8.0) / kPi * 180.0, 1e-9);
+  }
+}
+
+TEST_F(GoroundFourAxisTest, AlternatingPassesLeaveTheTagToTheLast) {
+  // Rough, middle and finish 3, 2 and 1 inside; the tag is the last 2 mm
+  // of the XY contour (on its left side below y = 12) and the last
+  // 2 * 24 / 40 mm of the UV contour.
+  CNC_Goround* op = Cut(Polygon("BOTTOM", {Pt(10, 10), Pt(20, 10), Pt(20, 20), Pt(10, 20)}),
+                        Polygon("TOP", {Pt(12, 12), Pt(18, 12), Pt(18, 18), Pt(12, 18)}), 8.0);
+  for (int pass = 0; pass < 3; ++pass) {
+    op->m_nEnabledPass[pass] = 1;
+    op->m_dAllowance[pass] = 3.0 - pass;
+  }
+  op->m_nAlternate = 1;
+  op->m_dTagLength = 2.0;
+  op->Execute(&view);
+  ASSERT_FALSE(g_AbortFlag) << Shown();
+  std::map<int, int> tagCuts;
+  const std::vector<End> ends = Ends();
+  for (size_t i = 1; i < ends.size(); ++i) {
+    const C3dPoint &a = ends[i - 1].xy, &b = ends[i].xy;
+    if (std::abs(a.x - b.x) > 1e-9 || a.y > 12.0 + 1e-9 || b.y > 12.0 + 1e-9 || a.Distance(b) < 1e-9) continue;
+    for (int inset : {1, 2, 3})
+      if (std::abs(a.x - 10.0 - inset) < 1e-9) ++tagCuts[inset];
+  }
+  EXPECT_EQ(tagCuts, (std::map<int, int>{{1, 1}}));
 }
 
 TEST_F(GoroundFourAxisTest, SquareOverCircleWithSynchNotesCutsSideAgainstQuarter) {
