@@ -36,8 +36,10 @@ bool IsMove(const wedm::CCLdata* r) {
          dynamic_cast<const wedm::CCL_Arcarc*>(r);
 }
 
-void BM_GoroundTwoAxis(benchmark::State& state) {
-  const int sides = static_cast<int>(state.range(0));
+// Runs GoroundPath on the contours `build` makes, counting the moves and
+// records of every run.
+template <class Build>
+void RunGoround(benchmark::State& state, bool fourAxis, Build build) {
   wedm::testing::CWireSettingsStandIn settings;
   settings.preferences = 0;
   wedm::GetWireRunFlags() = wedm::WireRunFlags{};
@@ -46,45 +48,7 @@ void BM_GoroundTwoAxis(benchmark::State& state) {
   wedm::CMachineTool machine;
   machine.SetSettings(&settings);
   wedm::CNC_Goround op;
-  op.m_dThickness = 20.0;
-  op.m_startPoint = C3dPoint(0.0, 0.0, 0.0);
-  op.m_dAllowance[wedm::CNC_Goround::kFinish] = 0.1;
-  double moves = 0.0, records = 0.0;
-  benchmemory::ResetPeak();
-  for (auto _ : state) {
-    state.PauseTiming();
-    machine.Reset(C3dPoint(0.0, 0.0, 0.0));
-    wedm::CLinkList list;
-    BuildPolygon(list, sides);
-    state.ResumeTiming();
-    wedm::GoroundPath(op, nullptr, &list, nullptr);
-    state.PauseTiming();
-    for (POSITION pos = machine.m_clList.GetHeadPosition(); pos;)
-      if (IsMove(machine.m_clList.GetNext(pos))) ++moves;
-    records += static_cast<double>(machine.m_clList.GetCount());
-    machine.ClearClList();
-    list.Clear();
-    state.ResumeTiming();
-  }
-  state.counters["moves"] = benchmark::Counter(moves, benchmark::Counter::kIsRate);
-  state.counters["records"] = benchmark::Counter(records, benchmark::Counter::kIsRate);
-  state.counters["peak_mb"] = benchmemory::PeakMegabytes();
-  wedm::GetWireRunFlags() = wedm::WireRunFlags{};
-  wedm::SetCurrentMachine(nullptr);
-}
-BENCHMARK(BM_GoroundTwoAxis)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond);
-
-void BM_GoroundFourAxis(benchmark::State& state) {
-  const int sides = static_cast<int>(state.range(0));
-  wedm::testing::CWireSettingsStandIn settings;
-  settings.preferences = 0;
-  wedm::GetWireRunFlags() = wedm::WireRunFlags{};
-  wedm::GetWireRunFlags().clOutput = true;
-  wedm::GetWireRunFlags().running = true;
-  wedm::CMachineTool machine;
-  machine.SetSettings(&settings);
-  wedm::CNC_Goround op;
-  op.m_nFourAxis = 1;
+  op.m_nFourAxis = fourAxis ? 1 : 0;
   op.m_dThickness = 20.0;
   op.m_startPoint = C3dPoint(0.0, 0.0, 0.0);
   op.m_dAllowance[wedm::CNC_Goround::kFinish] = 0.1;
@@ -94,10 +58,9 @@ void BM_GoroundFourAxis(benchmark::State& state) {
     state.PauseTiming();
     machine.Reset(C3dPoint(0.0, 0.0, 0.0));
     wedm::CLinkList xy, uv;
-    BuildPolygon(xy, sides, 50.0, 0.0);
-    BuildPolygon(uv, sides + 1, 40.0, 0.0, "UVgeometry");
+    build(xy, uv);
     state.ResumeTiming();
-    wedm::GoroundPath(op, nullptr, &xy, &uv);
+    wedm::GoroundPath(op, nullptr, &xy, fourAxis ? &uv : nullptr);
     state.PauseTiming();
     for (POSITION pos = machine.m_clList.GetHeadPosition(); pos;)
       if (IsMove(machine.m_clList.GetNext(pos))) ++moves;
@@ -112,6 +75,20 @@ void BM_GoroundFourAxis(benchmark::State& state) {
   state.counters["peak_mb"] = benchmemory::PeakMegabytes();
   wedm::GetWireRunFlags() = wedm::WireRunFlags{};
   wedm::SetCurrentMachine(nullptr);
+}
+
+void BM_GoroundTwoAxis(benchmark::State& state) {
+  const int sides = static_cast<int>(state.range(0));
+  RunGoround(state, false, [&](wedm::CLinkList& xy, wedm::CLinkList&) { BuildPolygon(xy, sides); });
+}
+BENCHMARK(BM_GoroundTwoAxis)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond);
+
+void BM_GoroundFourAxis(benchmark::State& state) {
+  const int sides = static_cast<int>(state.range(0));
+  RunGoround(state, true, [&](wedm::CLinkList& xy, wedm::CLinkList& uv) {
+    BuildPolygon(xy, sides, 50.0, 0.0);
+    BuildPolygon(uv, sides + 1, 40.0, 0.0, "UVgeometry");
+  });
 }
 BENCHMARK(BM_GoroundFourAxis)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond);
 
