@@ -3,6 +3,7 @@
 // emitted moves are checked against the ruled surface they must lie on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "wedm/geometry/Geometry.h"
 #include "wedm/geometry/LinkList.h"
 #include "wedm/operations/Goround.h"
+#include "wedm/testing/RecordingWirePost.h"
 
 namespace wedm {
 
@@ -28,9 +30,11 @@ C3dPoint Pt(double x, double y) { return C3dPoint(x, y, 0.0); }
 // A closed polygon through the points, as a contour; a synch note of the
 // given kind ("YB" bottom, "YT" top) after each of the first `notes` sides
 // (all of them for -1) when asked.
-CGeometry* Polygon(const char* name, const std::vector<C3dPoint>& p, const char* synch = nullptr, int notes = -1) {
+CGeometry* Polygon(const char* name, const std::vector<C3dPoint>& p, const char* synch = nullptr, int notes = -1,
+                   const char* startNote = nullptr) {
   auto* g = new CGeometry;
   g->m_strName = name;
+  if (startNote) g->AddTail(new C3dNote(p[0], startNote));
   for (size_t i = 0; i < p.size(); ++i) {
     const C3dPoint& b = p[(i + 1) % p.size()];
     g->AddTail(new C3dLine(p[i], b));
@@ -314,6 +318,43 @@ TEST_F(GoroundFourAxisTest, ASideOfNoLengthIsCutAgainstItsPoint) {
   uv.AddTail(CSpan(Pt(4, 0), Pt(4, 3)));
   EXPECT_EQ(m.CutByLength(xy.GetHead(), xy.GetHead(), uv.GetHead(), uv.GetTailNode(), 2, FALSE, FALSE), 0);
   EXPECT_EQ(Records(), (Lines{"MOVE 5.000,5.000 4.000,0.000", "MOVE 5.000,5.000 4.000,3.000"}));
+}
+
+TEST_F(GoroundFourAxisTest, CutsPostFromStartToFinish) {
+  // A 4-axis square over a circle and a 2-axis tapered square, each run
+  // and posted: every move reaches its rule and nothing is reported.
+  struct Case {
+    bool fourAxis;
+    int lines, arcLines;
+  } cases[] = {{true, 3, 4}, {false, 7, 0}};  // the rapid to the pilot, the leads, the sides
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fourAxis);
+    m.Reset(C3dPoint(0.0, 0.0, 0.0));
+    const std::vector<C3dPoint> square = {Pt(10, 10), Pt(20, 10), Pt(20, 20), Pt(10, 20)};
+    CNC_Goround* op = nullptr;
+    if (c.fourAxis) {
+      op = Cut(Polygon("POSTBOTTOM", square, "YB"), Circle("POSTTOP", Pt(15, 15), 3.0, 1.25 * kPi, "YT"), 10.0);
+    } else {
+      auto* g = Polygon("POSTSQ", square, nullptr, -1, "$S1 Z10.0 A2.0");
+      op = new CNC_Goround(0, g->m_strName, CString());
+      Know(g, op->m_xyPath);
+      op->m_dThickness = 10.0;
+      op->m_startPoint = Pt(15, 15);
+      ops.emplace_back(op);
+    }
+    op->Execute(&view);
+    ASSERT_FALSE(g_AbortFlag) << Shown();
+    testing::CRecordingWirePost pp;
+    for (const char* rule : {"INIT", "START", "FINISH", "THRDWR", "CUTWIR", "LINLIN", "ARCLIN", "ARCARC", "EDMMODE",
+                             "ZPLANES", "CUTCOM", "FEEDRATE", "GENERATOR", "WIREGUIDES"})
+      pp.definedRules.insert(rule);
+    m.PostProcessAll(pp);
+    EXPECT_TRUE(pp.messages.empty());
+    EXPECT_EQ(std::count(pp.rules.begin(), pp.rules.end(), "LINLIN"), c.lines);
+    EXPECT_EQ(std::count(pp.rules.begin(), pp.rules.end(), "ARCLIN"), c.arcLines);
+    EXPECT_EQ(pp.rules.back(), "FINISH");
+    EXPECT_TRUE(m.m_clList.IsEmpty());
+  }
 }
 
 }  // namespace wedm
