@@ -106,10 +106,10 @@ bool CLinkList::ExpandRotaryRepeat(bool enable, int count, double spacing, const
   turn.SetIdentity();
   turn.Rotate(centre, spacing * kDegToRad);
   CLinkList copy, work;
-  copy.SetName("ExpandCopy");
-  work.SetName("ExpandCaxis");
   bool ok = true;
   if (!CatchOutOfMemory([&] {
+        copy.SetName("ExpandCopy");
+        work.SetName("ExpandCaxis");
         ok = AppendCopies(*this, copy, -1);
         for (int k = 0; ok && k < count; ++k) {
           if (k > 0) copy.Transform(turn);
@@ -134,10 +134,14 @@ bool CLinkList::ExpandMirror(bool mirrorX, bool mirrorY, const C3dPoint& centre)
   const double quarters = std::fabs(endAngle - startAngle) / kHalfPi;
   const int passes = quarters > 0.99 && quarters < 1.01 ? 4 : 2;
   CLinkList part, work;
-  part.SetName("ExpandPart");
-  work.SetName("ExpandMirror");
   bool ok = true;
-  if (!CatchOutOfMemory([&] { ok = AppendCopies(*this, part, -1); }) || !ok) return Refuse(kMsgMirrorMemory);
+  if (!CatchOutOfMemory([&] {
+        part.SetName("ExpandPart");
+        work.SetName("ExpandMirror");
+        ok = AppendCopies(*this, part, -1);
+      }) ||
+      !ok)
+    return Refuse(kMsgMirrorMemory);
   if (TurnAbout(*this, centre) == 0.0) return Refuse(kMsgMirrorDirection);
 
   for (int pass = 1; pass <= passes; ++pass) {
