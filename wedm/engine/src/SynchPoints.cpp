@@ -6,6 +6,7 @@
 #include "core/AbortFlag.h"
 #include "core/MessageHelpers.h"
 #include "core/MessageService.h"
+#include "toolpath/Affine.h"
 #include "wedm/engine/MachineTool.h"
 #include "wedm/engine/RunFlags.h"
 #include "wedm/geometry/LinkList.h"
@@ -105,6 +106,15 @@ bool Running() { return GetWireRunFlags().running && !g_AbortFlag; }
 
 }  // namespace
 
+C3dPoint CMachineTool::PathUV() const {
+  C3dPoint p = m_uv;
+  if (m_pTransform && m_bTransformOn && m_pTransform->HasEffect()) {
+    CAffine back = *m_pTransform;
+    if (back.Invert()) back.TransformPoint(p);
+  }
+  return p;
+}
+
 int CMachineTool::MatchSynchPoints(CLinkList* xyPath, CLinkList* uvPath, CLinkList* xySource, CLinkList* uvSource,
                                    int pass, BOOL reverse, BOOL firstPass, BOOL lastPass, BOOL skipTags,
                                    BOOL tagPass) {
@@ -165,7 +175,8 @@ int CMachineTool::CutSection(CLinkNode* xyFirst, CLinkNode* xyLast, CLinkNode* u
   const CSpan& x = *xyFirst->pSpan;
   const CSpan& u = *uvFirst->pSpan;
   const double dXs = m_xy.Distance(x.m_ptStart), dXe = m_xy.Distance(x.m_ptEnd);
-  const double dUs = m_uv.Distance(u.m_ptStart), dUe = m_uv.Distance(u.m_ptEnd);
+  const C3dPoint uvAt = PathUV();
+  const double dUs = uvAt.Distance(u.m_ptStart), dUe = uvAt.Distance(u.m_ptEnd);
   const bool xyFixed = xyFirst == xyLast && dXe <= kAtPoint;
   const bool uvFixed = uvFirst == uvLast && dUe <= kAtPoint;
   if (xyFixed && uvFixed) return kSectionNothing;
@@ -175,7 +186,7 @@ int CMachineTool::CutSection(CLinkNode* xyFirst, CLinkNode* xyLast, CLinkNode* u
     DrawWireMove(a, b, true, 0);
   }
   if (xyFixed) return CutAgainstFixedEnd(uvFirst, uvLast, m_xy, true, pass, skipTags, tagPass);
-  if (uvFixed) return CutAgainstFixedEnd(xyFirst, xyLast, m_uv, false, pass, skipTags, tagPass);
+  if (uvFixed) return CutAgainstFixedEnd(xyFirst, xyLast, uvAt, false, pass, skipTags, tagPass);
   const bool byLength = (x.m_nFlags & CSpan::kPairByLength) != 0 ||
                         CountNodes(xyFirst, xyLast) != CountNodes(uvFirst, uvLast);
   if (byLength) return CutByLength(xyFirst, xyLast, uvFirst, uvLast, pass, skipTags, tagPass);
@@ -289,7 +300,7 @@ int CMachineTool::CutSpanPair(const CSpan& xy, const CSpan& uv, int pass) {
   const int flags = (xy.m_nType | uv.m_nType) & kLeadBits;
   C3dPoint a = xy.m_ptEnd, b = uv.m_ptEnd;
   // Neither guide would move (a pair of synch spans of no length).
-  if (IsStraight(xy) && IsStraight(uv) && a.Distance(m_xy) <= kAtPoint && b.Distance(m_uv) <= kAtPoint) return 1;
+  if (IsStraight(xy) && IsStraight(uv) && a.Distance(m_xy) <= kAtPoint && b.Distance(PathUV()) <= kAtPoint) return 1;
   if (IsStraight(xy)) {
     if (IsStraight(uv) && (uv.m_nType & CSpan::kLeadOut)) {
       SelectFeed(pass, nullptr);

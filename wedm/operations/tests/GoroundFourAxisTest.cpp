@@ -178,6 +178,24 @@ TEST_F(GoroundFourAxisTest, SquareOverSmallerSquarePairsSideBySide) {
   }
 }
 
+TEST_F(GoroundFourAxisTest, UVTransformMovesTheUVSideOnly) {
+  CNC_Goround* op = Cut(Polygon("BOTTOM", {Pt(10, 10), Pt(20, 10), Pt(20, 20), Pt(10, 20)}),
+                        Polygon("TOP", {Pt(12, 12), Pt(18, 12), Pt(18, 18), Pt(12, 18)}), 8.0);
+  op->m_nUVTranslate = 1;
+  op->m_uvShift = Pt(1, 0);
+  op->m_dAllowance[CNC_Goround::kFinish] = 1.0;  // two passes: the second starts where the first ended
+  op->m_nEnabledPass[CNC_Goround::kRough] = 1;
+  op->m_dAllowance[CNC_Goround::kRough] = 2.0;
+  op->Execute(&view);
+  ASSERT_FALSE(g_AbortFlag) << Shown();
+  const Lines records = Records();
+  // One rapid only, to the pilot: the wire is never found off its path.
+  EXPECT_EQ(std::count_if(records.begin(), records.end(), [](const std::string& r) { return r.rfind("RAPID", 0) == 0; }),
+            1);
+  EXPECT_NE(std::find(records.begin(), records.end(), "MOVE 18.000,12.000 17.000,14.000"), records.end());
+  EXPECT_NE(std::find(records.begin(), records.end(), "MOVE 19.000,11.000 18.000,13.000"), records.end());
+}
+
 TEST_F(GoroundFourAxisTest, AlternatingPassesLeaveTheTagToTheLast) {
   // Rough, middle and finish 3, 2 and 1 inside; the tag is the last 2 mm
   // of the XY contour (on its left side below y = 12) and the last

@@ -231,6 +231,8 @@ class CMachineTool : public CObject {
                          BOOL skipTags, BOOL tagPass);
   // One pair: a straight move, an arc against a line, or two arcs. 1.
   int CutSpanPair(const CSpan& xy, const CSpan& uv, int pass);
+  // The UV guide's place on the UV path: before the UV transform.
+  C3dPoint PathUV() const;
   // Pairs closer than this in length fraction end together.
   static constexpr double kPairFraction = 3e-5;
 
