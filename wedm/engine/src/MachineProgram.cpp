@@ -4,6 +4,7 @@
 #include "core/MessageService.h"
 #include "wedm/engine/MachineTool.h"
 #include "wedm/engine/WireDisplay.h"
+#include "wedm/geometry/WireDevice.h"
 #include "wedm/model/ClRecords.h"
 #include "wedm/model/PostTables.h"
 #include "wedm/model/WirePostRun.h"
@@ -16,6 +17,16 @@ namespace wedm {
 void CMachineTool::InsertText(const CString& text) { Emit<CCL_Insert>(false, text); }
 
 void CMachineTool::PostFunction(int function, double value) { Emit<CCL_PPFun>(false, function, value); }
+
+void CMachineTool::PredrillPilotHole(const C3dPoint& point, double zTop, double zBottom) {
+  CutWire();
+  Emit<CCL_Drill>(false, point, zTop, zBottom);
+  if (!m_pView || !m_pDevice) return;
+  // The hole's marker, drawn once where the wire will be threaded.
+  SelectMovePen();
+  m_pDevice->DrawLine(point, point);
+  m_pView->WaitForStart();
+}
 
 void CMachineTool::SetWireGuides(double thickness, double xyGuide, double uvGuide) {
   Emit<CCL_WireGuides>(false, thickness, xyGuide, uvGuide);

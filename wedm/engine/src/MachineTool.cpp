@@ -182,7 +182,7 @@ void CMachineTool::SetPathEnd(int flag, const C3dPoint& p) {
 
 int CMachineTool::GetPathStart(C3dPoint& p, bool useXY, bool wantPathStart) const {
   if (!wantPathStart) {
-    p = useXY ? m_xy : m_uv;
+    p = useXY ? m_xy : PathUV();
     return 1;
   }
   if (!m_bPathStart) return 0;

@@ -61,7 +61,49 @@ bool IsLeadIn(const CSpan& s) {
   return s.m_nType == (CSpan::kLine | CSpan::kLeadIn) || s.m_nType == (CSpan::kLine | CSpan::kLeadIn | CSpan::kLeadMark);
 }
 
+// An arc whose UV arc follows from its wire angle alone: the same angle at
+// both ends and neither the cylindrical nor the programmed-radius form.
+bool IsSteadyConic(const CSpan& s) {
+  return s.m_dStartTaper == s.m_dEndTaper &&
+         (s.m_nFlags & (CSpan::kCylindricalArc | CSpan::kProgrammedRadiusArc)) == 0;
+}
+
+// How far along arc (as a fraction of its length) the point p on it lies.
+double FractionTo(const CSpan& arc, const C3dPoint& p) {
+  const double total = arc.GetLength();
+  if (!(total > 0.0)) return 0.0;
+  return CSpan::ArcLength(arc.m_ptStart, arc.m_ptCentre, p, arc.m_nDir) / total;
+}
+
+// Fractions this near 0 or 1 leave nothing to cut.
+constexpr double kNoFraction = 1e-9;
+
+// The long line through p along angle.
+CSpan CarrierLine(const C3dPoint& p, double angle) {
+  C3dPoint q = p;
+  q.OffsetPoint(angle, 1.0);
+  CSpan line(p, q);
+  line.ExtendLine();
+  return line;
+}
+
+// The turning direction of the corner from prev into next.
+int CornerDirection(const CSpan& prev, const CSpan& next) {
+  CSpan corner;
+  if (CSpan::MakeCornerArc(prev, next, corner)) return corner.m_nDir;
+  return CSpan::GetTurnDirection(prev.m_dEndAngle, next.m_dStartAngle);
+}
+
 }  // namespace
+
+void CMachineTool::RollUV(const C3dPoint& from, const C3dPoint& centre, const C3dPoint& to, int dir,
+                          const C3dPoint& xy) {
+  if (from.Distance(to) <= CSpan::kTol) return;
+  CSpan roll(dir, from, centre, to);
+  roll.Recalculate();
+  roll.SetZ(m_dThickness);
+  CutArcAsSteps(roll, xy, 1);
+}
 
 bool CMachineTool::IsInsideCorner(const CSpan& span) const {
   double sweep = span.m_dEndAngle - span.m_dStartAngle;
@@ -213,28 +255,68 @@ int CMachineTool::CutSingleContour(CLinkList* path, CLinkList* source, int pass,
           }
         }
       } else if (next->IsArc()) {
-        CSpan n = *next, a;
+        CSpan& n = *node->pNext->pSpan;
+        CSpan a;
         if (MakeUVSpan(n.m_nFlags, n, a) != 0) {
           fail(UVArcMessage(UVArcForm(n.m_nFlags)), s.m_ptEnd);
           continue;
         }
         a.SetZ(height);
+        const bool tangent = CSpan::IsTangentTo(s, n) != 0;
         C3dPoint uv = a.m_ptStart;
-        if (CSpan::IsTangentTo(s, n)) {
+        if (!IsSteadyConic(n)) {
+          // The UV guide goes to the line K along the UV arc's start
+          // tangent, then onto the arc's start.
+          if (!tangent) {
+            const CSpan k = CarrierLine(a.m_ptStart, a.m_dStartAngle);
+            C3dPoint corner;
+            if (IntersectTaperedLines(s.m_ptStart, s.m_ptEnd, s.m_dEndTaper, k.m_ptStart, k.m_ptEnd, 0.0, corner)) {
+              settings(pass, node);
+              move(s.m_ptEnd, corner, false, 0);
+            }
+          }
+          settings(pass, node);
+          move(s.m_ptEnd, a.m_ptStart, false, 0);
+        } else if (tangent) {
           if (s.m_dEndTaper != n.m_dStartTaper) uv = own;
           settings(pass, node);
           move(s.m_ptEnd, uv, false, 0);
           ChangeWireAngle(s, n, s.m_ptEnd);
         } else if (IntersectTaperedLineSpan(a, s.m_ptStart, s.m_ptEnd, s.m_dEndTaper, uv)) {
-          // The UV guide stops where its line meets the UV arc, which then
-          // starts there.
+          // The UV guide stops where its line meets the UV arc.
           settings(pass, node);
           move(s.m_ptEnd, uv, false, 0);
-          rebase = true;
+          if (m_bFanucStyle) {
+            rebase = true;  // the arc's UV side starts there
+          } else {
+            // The XY guide catches up along the arc while the UV guide waits.
+            const double f = FractionTo(a, uv);
+            if (f > kNoFraction) {
+              CSpan first = n;
+              first.m_ptEnd = n.PointAt(f);
+              first.Recalculate();
+              CutArcAsSteps(first, uv, 0);
+              n.m_ptStart = first.m_ptEnd;
+              n.Recalculate();
+            }
+          }
         } else {
+          const CSpan l(TaperPoint(s.m_ptStart, s.m_dStartAngle, s.m_dStartTaper), own);
+          C3dPoint p1, p2;
+          const int count = CSpan::IntersectCarriers(&a, &l, p1, p2);
           settings(pass, node);
-          move(s.m_ptEnd, own, false, 0);
-          move(s.m_ptEnd, a.m_ptStart, false, 0);
+          if (count > 0) {
+            const C3dPoint p = count == 2 && p2.Distance(l.m_ptEnd) < p1.Distance(l.m_ptEnd) ? p2 : p1;
+            move(s.m_ptEnd, p, false, 0);
+            if (m_bFanucStyle)
+              rebase = true;
+            else
+              RollUV(p, a.m_ptCentre, a.m_ptStart, CSpan::GetShortArcDirection(p, a.m_ptCentre, a.m_ptStart),
+                     s.m_ptEnd);
+          } else {
+            move(s.m_ptEnd, l.m_ptEnd, false, 0);
+            RollUV(l.m_ptEnd, s.m_ptEnd, a.m_ptStart, CornerDirection(s, n), s.m_ptEnd);
+          }
         }
       } else {
         continue;
@@ -259,19 +341,73 @@ int CMachineTool::CutSingleContour(CLinkList* path, CLinkList* source, int pass,
         CutArcArc(s, b, form);
       } else if (IsPlainLine(*next) || IsLeadOut(*next)) {
         C3dPoint uv;
-        if (CSpan::IsTangentTo(*next, s) || IsLeadOut(*next)) {
+        const bool tangent = CSpan::IsTangentTo(*next, s) != 0;
+        if (!IsSteadyConic(s)) {
+          if (form != 5) form = std::fabs(s.m_dRadius - b.m_dRadius) <= 1e-5 ? 3 : 4;
+          settings(pass, node);
+          CutArcArc(s, b, form);
+          if (!tangent) {
+            // The UV guide goes on along the UV arc's end tangent to the
+            // next line's UV line.
+            const CSpan k = CarrierLine(b.m_ptEnd, b.m_dEndAngle);
+            if (IntersectTaperedLines(k.m_ptStart, k.m_ptEnd, 0.0, next->m_ptStart, next->m_ptEnd,
+                                      next->m_dStartTaper, uv) &&
+                uv.Distance(m_uv) > CSpan::kTol) {
+              settings(pass, node);
+              move(s.m_ptEnd, uv, false, 0);
+            }
+          }
+        } else if (tangent) {
           settings(pass, node);
           CutArcArc(s, b, form);
           ChangeWireAngle(s, *next, s.m_ptEnd);
-        } else if (IntersectTaperedLineSpan(b, next->m_ptStart, next->m_ptEnd, next->m_dStartTaper, uv)) {
-          b.m_ptEnd = uv;
-          b.Recalculate();
-          settings(pass, node);
-          CutArcArc(s, b, 5);
-        } else {
+        } else if (IsLeadOut(*next)) {
           settings(pass, node);
           CutArcArc(s, b, form);
-          move(s.m_ptEnd, TaperPoint(next->m_ptStart, next->m_dStartAngle, next->m_dStartTaper), false, 0);
+        } else if (IntersectTaperedLineSpan(b, next->m_ptStart, next->m_ptEnd, next->m_dStartTaper, uv)) {
+          if (m_bFanucStyle) {
+            b.m_ptEnd = uv;
+            b.Recalculate();
+            settings(pass, node);
+            CutArcArc(s, b, 5);
+          } else {
+            // The UV arc ends early: the XY arc is cut with it up to the
+            // same fraction, the rest against the waiting UV guide.
+            const double f = FractionTo(b, uv);
+            CSpan first = s, part = b;
+            first.m_ptEnd = s.PointAt(f);
+            first.Recalculate();
+            part.m_ptEnd = uv;
+            part.Recalculate();
+            settings(pass, node);
+            if (f > kNoFraction) CutArcArc(first, part, form);
+            if (f < 1.0 - kNoFraction) {
+              CSpan rest = s;
+              rest.m_ptStart = first.m_ptEnd;
+              rest.Recalculate();
+              CutArcAsSteps(rest, uv, 0);
+            }
+            s.m_ptStart = first.m_ptEnd;
+            s.Recalculate();
+          }
+        } else {
+          settings(pass, node);
+          const CSpan l(TaperPoint(next->m_ptStart, next->m_dStartAngle, next->m_dStartTaper),
+                        TaperPoint(next->m_ptEnd, next->m_dEndAngle, next->m_dEndTaper));
+          C3dPoint p1, p2;
+          const int count = CSpan::IntersectCarriers(&b, &l, p1, p2);
+          const C3dPoint p = count == 2 && p2.Distance(l.m_ptStart) < p1.Distance(l.m_ptStart) ? p2 : p1;
+          if (count > 0 && m_bFanucStyle) {
+            b.m_ptEnd = p;
+            b.Recalculate();
+            CutArcArc(s, b, 5);
+          } else if (count > 0) {
+            CutArcArc(s, b, form);
+            RollUV(b.m_ptEnd, b.m_ptCentre, p, CSpan::GetShortArcDirection(b.m_ptEnd, b.m_ptCentre, p), s.m_ptEnd);
+          } else {
+            CutArcArc(s, b, form);
+            RollUV(b.m_ptEnd, s.m_ptEnd, l.m_ptStart, CornerDirection(s, *next), s.m_ptEnd);
+          }
         }
       } else if (next->IsArc()) {
         CSpan n = *next, d;

@@ -147,6 +147,10 @@ void COffsetEngine::BuildOffsetPasses(double distance, CLinkList* source) {
     for (CLinkNode* n = source->GetHead(); n; n = n->pNext) {
       CProgress::Step();
       const CSpan& s = *n->pSpan;
+      // A line of no length (a synch mark at a contour's end) has no
+      // direction to be offset along: its neighbours meet without it
+      // rather than being trimmed to a point moved off the contour.
+      if (s.m_nType == CSpan::kLine && s.m_ptStart.Distance(s.m_ptEnd) < kTol) continue;
       CSpan copy;
       if (s.Offset(distance, copy) != 0) continue;
       if ((s.m_nFlags & CSpan::kSharpCorner) && s.m_nType == CSpan::kArc && s.m_dRadius == 0.0) {

@@ -62,4 +62,35 @@ TEST_F(WedmOutOfMemory, ListInsertFailingLinksNothing) {
   ASSERT_EQ(m_ui.Calls().size(), 1u);
 }
 
+TEST_F(WedmOutOfMemory, ExpansionFailingAnywhereLeavesTheListAsItWas) {
+  const C3dPoint centre(0, 0, 0), s(10, 0, 0), e(0, 10, 0);
+  struct Case {
+    const char* name;
+    bool mirror;
+  } cases[] = {{"rotation", false}, {"mirror", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool done = false;
+    for (int allowed = 0; allowed < 400 && !done; ++allowed) {
+      CLinkList list;
+      list.SetName("XYgeometry");
+      ASSERT_NE(list.AddTail(CSpan(2, s, centre, e)), nullptr);
+      // The refusal texts are loaded before memory is made to run out.
+      EXPECT_FALSE(list.ExpandMirror(true, true, C3dPoint(5, 5, 0)));
+      m_ui.Clear();
+      t_allowed = allowed;
+      done = c.mirror ? list.ExpandMirror(true, true, centre) : list.ExpandRotaryRepeat(true, 4, 90.0, centre);
+      t_allowed = -1;
+      if (done) {
+        EXPECT_EQ(list.GetCount(), 4);
+        break;
+      }
+      ASSERT_EQ(list.GetCount(), 1) << allowed;
+      EXPECT_EQ(list.GetHead()->pSpan->m_ptEnd, e) << allowed;
+      EXPECT_FALSE(m_ui.Calls().empty()) << allowed;
+    }
+    EXPECT_TRUE(done);
+  }
+}
+
 }  // namespace wedm

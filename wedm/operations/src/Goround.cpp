@@ -3,6 +3,7 @@
 #include "wedm/operations/Goround.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -64,6 +65,70 @@ CNC_Goround::CNC_Goround(int fourAxis, const CString& xyName, const CString& uvN
   m_strXYName = xyName;
   m_nFourAxis = fourAxis ? 1 : 0;
   if (m_nFourAxis) m_strUVName = uvName;
+}
+
+namespace {
+
+CString ContourName(const CPathInfo& record) {
+  return record.GetContour() ? record.GetContour()->m_strName : record.GetName();
+}
+
+// The unused record of the other contour of record's pair.
+CPathInfo* FindPartner(const CPathInfo& record, int state, const std::vector<CPathInfo*>& records) {
+  for (CPathInfo* other : records)
+    if (other && other != &record && other->GetState() == state &&
+        other->GetContourNumber() == record.GetContourNumber() && other->GetReserved() != CPathInfo::kUsed)
+      return other;
+  return nullptr;
+}
+
+}  // namespace
+
+CNC_Goround::CNC_Goround(CPathInfo& record, const std::vector<CPathInfo*>& records) {
+  SetDefaults();
+  if (record.GetReserved() == CPathInfo::kUsed) return;
+  CPathInfo* xy = nullptr;
+  CPathInfo* uv = nullptr;
+  if (record.GetState() == 1) {
+    xy = &record;
+  } else if (record.GetState() == 3) {
+    xy = &record;
+    uv = FindPartner(record, 2, records);
+    if (!uv) return;
+  } else if (record.GetState() == 2) {
+    uv = &record;
+    xy = FindPartner(record, 3, records);
+    if (!xy) return;
+  } else {
+    return;
+  }
+  m_strXYName = ContourName(*xy);
+  m_xyPath = *xy;
+  xy->SetReserved(CPathInfo::kUsed);
+  if (uv) {
+    m_strUVName = ContourName(*uv);
+    m_uvPath = *uv;
+    m_nFourAxis = 1;
+    uv->SetReserved(CPathInfo::kUsed);
+  }
+  CGeometry* xyContour = xy->GetContour();
+  if (!xyContour) return;
+  CGeometry* uvContour = uv ? uv->GetContour() : nullptr;
+  CString text;
+  xyContour->GetStartNoteText(text);
+  m_dThickness = xyContour->m_dDepth;
+  if (!text.IsEmpty()) {
+    const CNoteDecoder note(text);
+    if (note.m_nFlags & CNoteDecoder::kHasText) m_nRegister[kFinish] = std::atoi(note.m_strText.GetString());
+    if (note.m_nFlags & CNoteDecoder::kHasSide) m_nSide = note.m_nSide;
+    if (note.m_nFlags & CNoteDecoder::kHasHeight) m_dThickness = note.m_dHeight;
+    xyContour->m_dWorkSurface = 0.0;
+    xyContour->m_dDepth = m_dThickness;
+  }
+  if (uvContour) {
+    uvContour->m_dWorkSurface = m_dThickness;
+    uvContour->m_dDepth = 0.0;
+  }
 }
 
 CNC_Goround::CNC_Goround(const CNC_Goround& o) : CNC_Data(o) {
@@ -169,8 +234,11 @@ void CNC_Goround::ResetPaths() {
 namespace {
 
 // The heights of a contour by its part in the cut: the XY contour from 0
-// down by the thickness, the UV contour from the thickness down to 0.
+// down by the thickness, the UV contour from the thickness down to 0; the
+// other way round when the preferences put the UV plane below.
 void SetContourZ(CGeometry& contour, bool uvContour, double thickness) {
+  const CMachineTool* machine = GetCurrentMachine();
+  if (machine && machine->IsZDown()) thickness = -thickness;
   contour.m_dWorkSurface = uvContour ? thickness : 0.0;
   contour.m_dDepth = uvContour ? 0.0 : -thickness;
 }

@@ -68,6 +68,32 @@ void OffsetWirePath(CNC_Goround& op, IWireDisplay* view, const CWireCutSetup& se
     }
     m.CutSingleContour(&work, xy, f.pass, f.reversed, f.first, f.last, f.skipTags, f.tagPass);
     work.Clear();
+  } else {
+    CLinkList xyWork, uvWork;
+    xyWork.SetName("XYoffset");
+    uvWork.SetName("UVoffset");
+    if (offset == 0.0) {
+      // Only the corner markers go: the two paths are not offset.
+      const auto copy = [](const CLinkList* from, CLinkList& to) {
+        for (const CLinkNode* n = from->GetHead(); n; n = n->pNext)
+          if (!n->pSpan->IsArc() || n->pSpan->m_dRadius != 0.0) to.AddTail(*n->pSpan);
+      };
+      copy(xy, xyWork);
+      copy(uv, uvWork);
+      if (f.reversed) {
+        xyWork.Reverse();
+        uvWork.Reverse();
+      }
+    } else {
+      COffsetEngine engine;
+      engine.OffsetContour(offset, f.reversed, xy, &xyWork);
+      engine.ClearWorkLists();
+      engine.OffsetContour(offset, f.reversed, uv, &uvWork);
+      engine.ClearWorkLists();
+    }
+    m.MatchSynchPoints(&xyWork, &uvWork, xy, uv, f.pass, f.reversed, f.first, f.last, f.skipTags, f.tagPass);
+    xyWork.Clear();
+    uvWork.Clear();
   }
 
   if (IWireProgramDocument* doc = RunDocument(view)) doc->SetWirePathLimits(m.m_dMaxAngle, m.m_dMaxU, m.m_dMaxV);
@@ -158,6 +184,7 @@ int GoroundPath(CNC_Goround& op, IWireDisplay* view, CLinkList* xy, CLinkList* u
   RepeatShapeTransform().TransformPoint(start);
   RepeatCopyTransform().TransformPoint(start);
   m.SetWireGuides(op.m_dThickness, setup.xyGuide, setup.uvGuide);
+  if (op.m_nPredrill) m.PredrillPilotHole(start, 0.0, op.m_dThickness);
   m.SetPathStart(1, start);
   m.SetPathEnd(1, start);
   m.m_nLeadInType = op.m_nLeadInType;

@@ -4,6 +4,8 @@
 // synch marks.
 #include <cmath>
 
+#include "core/MessageHelpers.h"
+#include "quadrel/C3dBezier.h"
 #include "quadrel/C3dNote.h"
 #include "quadrel/GeomConst.h"
 #include "quadrel/NoteDecoder.h"
@@ -17,6 +19,10 @@ namespace wedm {
 namespace {
 
 constexpr double kSynchAtEnd = 0.001;
+constexpr double kClosedGap = 0.001;
+constexpr double kSameAngle = 0.001;
+constexpr double kPi = 3.1415926535898;
+constexpr double kHalfPi = kPi / 2.0;
 
 class CContourLinker {
  public:
@@ -26,6 +32,31 @@ class CContourLinker {
   void AddSpan(CSpan span) {
     Finish(span);
     m_list.AddTail(span);
+  }
+
+  // A Bézier goes in as its chords, the taper running from the start to
+  // the end taper in proportion to the length cut so far. A curve of no
+  // length keeps a constant taper.
+  void AddBezier(const C3dBezier& source) {
+    C3dBezier curve = source;
+    const double length = curve.SpanLength();
+    const double change = m_dEndTaper - m_dStartTaper;
+    double taper = m_dStartTaper;
+    const int count = curve.Vector();
+    for (int i = 0; i < count; ++i) {
+      const C3dLine chord = curve.GetVector(i);
+      const double next = length > 0.0 ? taper + chord.start.Distance(chord.end) * change / length : taper;
+      CSpan span(chord.start, chord.end);
+      span.m_dStartTaper = taper;
+      span.m_dEndTaper = next;
+      span.m_nFlags = m_nOptions;
+      span.m_nSynch1 = span.m_nSynch2 = -1;
+      m_list.AddTail(span);
+      taper = next;
+      m_dStartTaper = m_dEndTaper;
+    }
+    curve.DelVector();
+    m_nOptions &= ~CSpan::kProgrammedRadiusArc;
   }
 
   void Note(const C3dNote& note) {
@@ -156,6 +187,62 @@ class CContourLinker {
   int m_nSynch = 0;
 };
 
+// The point `deviation` inside arc from its point `at` and the point of the
+// arc on the chord through it square to the radius. False when the chord
+// misses the arc.
+bool ChordToArc(const CSpan& arc, const C3dPoint& at, double deviation, C3dPoint& inside, C3dPoint& onArc) {
+  inside = at;
+  inside.OffsetPoint(at.Absang(arc.m_ptCentre), deviation);
+  C3dPoint a = inside, b = inside;
+  const double across = at.Absang(inside) + kHalfPi;
+  a.OffsetPoint(across, CSpan::kExtension);
+  b.OffsetPoint(across + kPi, CSpan::kExtension);
+  const CSpan chord(a, b);
+  return CSpan::Intersect(&chord, &arc, onArc) != 0 && onArc.Distance(at) > CSpan::kTol;
+}
+
+// A contour may not start on an arc: a short line from inside the arc is
+// put in front of it; a closed contour is closed again onto that line.
+bool InsertStartLine(CLinkList& list, double deviation) {
+  CLinkNode* head = list.GetHead();
+  CSpan& first = *head->pSpan;
+  const bool closed = first.m_ptStart.Distance(list.GetTailNode()->pSpan->m_ptEnd) <= kClosedGap;
+  if (!first.IsArc()) return true;
+  const int dir = first.m_nDir;
+  const double startAngle = first.m_dStartAngle;
+  C3dPoint p, x;
+  if (!ChordToArc(first, first.m_ptStart, deviation, p, x)) return false;
+  CSpan in(p, x);
+  in.m_dStartTaper = in.m_dEndTaper = first.m_dStartTaper;
+  in.m_nFlags = first.m_nFlags;
+  if (!CLinkList::InsertBefore(head, in)) return false;
+  first.m_ptStart = x;
+  first.Recalculate();
+  if (!closed) return true;
+
+  CLinkNode* tail = list.GetTailNode();
+  CSpan& last = *tail->pSpan;
+  CSpan out;
+  if (last.IsArc() && last.m_nDir == dir && std::fabs(last.m_dEndAngle - startAngle) < kSameAngle) {
+    // The contour runs on along the same circle: it ends on a chord too.
+    C3dPoint q, y;
+    CSpan reversed = last;
+    reversed.Reverse();
+    reversed.Recalculate();
+    if (!ChordToArc(reversed, last.m_ptEnd, deviation, q, y)) return false;
+    last.m_ptEnd = y;
+    last.Recalculate();
+    out = CSpan(y, q);
+  } else if (last.m_dEndTaper != 0.0) {
+    return false;
+  } else {
+    out = CSpan(last.m_ptEnd, p);
+  }
+  out.m_dStartTaper = out.m_dEndTaper = last.m_dEndTaper;
+  out.m_nFlags = last.m_nFlags;
+  return CLinkList::InsertAfter(tail, out) != nullptr;
+}
+
 }  // namespace
 
 int LinkContour(CNC_Goround& op, IWireProgramDocument* doc, CGeometry* contour, CLinkList* list) {
@@ -167,9 +254,19 @@ int LinkContour(CNC_Goround& op, IWireProgramDocument* doc, CGeometry* contour, 
     switch (element->Identify()) {
       case quadrel::kSpanLine:
       case quadrel::kSpanArc: linker.AddSpan(CSpan(*element)); break;
+      case quadrel::kSpanBezier: linker.AddBezier(static_cast<const C3dBezier&>(*element)); break;
       case quadrel::kSpanNote: linker.Note(static_cast<const C3dNote&>(*element)); break;
       default: break;
     }
+  }
+  // A drawn sector or quarter is completed first; a refusal is shown and
+  // the contour is cut as drawn.
+  list->ExpandRotaryRepeat(op.m_nTeeth != 0 && op.m_dSpacing != 0.0, op.m_nTeeth, op.m_dSpacing, op.m_repeatCentre);
+  list->ExpandMirror(op.m_nMirrorX != 0, op.m_nMirrorY != 0, op.m_mirrorPoint);
+  if (setup.startLine && list->GetCount() && !InsertStartLine(*list, setup.maxDeviation)) {
+    ShowErrorMessage(WEDM_MSG_START_LINE);
+    list->RemoveAll();
+    return 0;
   }
   return list->GetCount();
 }

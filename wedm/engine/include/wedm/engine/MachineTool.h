@@ -87,6 +87,8 @@ class CMachineTool : public CObject {
   void SetDisplay(IWireDisplay* display) { m_pDisplay = display; }
   // The settings the preferences come from (null: the installation's).
   void SetSettings(const IWireSettings* settings) { m_pSettings = settings; }
+  // The preference that puts the UV plane below the XY plane.
+  bool IsZDown() const { return (Preferences() & WEDM_PREF_Z_DOWN) != 0; }
   void SetTransform(CAffine* transform);
   void SetTransformSwitch(bool on) { m_bTransformOn = on; }
   void SetPassSettings(const int registers[5], const int setting1[5], const int setting2[5],
@@ -135,6 +137,8 @@ class CMachineTool : public CObject {
   void InsertText(const CString& text);
   void PostFunction(int function, double value);
   void SetWireGuides(double thickness, double xyGuide, double uvGuide);
+  // Cuts the wire and records a start hole at point from zTop to zBottom.
+  void PredrillPilotHole(const C3dPoint& point, double zTop, double zBottom);
   void SetOrigin(const C3dPoint& p, int reg);
   void StartSubroutine(const CString& name, int number);
   void EndSubroutine(const CString& name, int number);
@@ -194,10 +198,43 @@ class CMachineTool : public CObject {
                        BOOL lastPass, BOOL skipTags, BOOL tagPass);
   // A corner arc of the path the wire turns inside of on its offset side.
   bool IsInsideCorner(const CSpan& span) const;
+  // The UV guide rolls on an arc about centre from `from` to `to` (dir 1
+  // clockwise, 2 anticlockwise) while the XY guide stands at xy.
+  void RollUV(const C3dPoint& from, const C3dPoint& centre, const C3dPoint& to, int dir, const C3dPoint& xy);
   // Tilts the UV guide to next's start angle while the XY guide stays.
   void ChangeWireAngle(const CSpan& span, const CSpan& next, const C3dPoint& xy);
   // Set by the generator for its walks: "Fanuc" programming style.
   bool m_bFanucStyle = false;
+
+  // ---- Two-contour cut (SynchPoints.cpp) ---------------------------------------------
+  // One pass of a two-contour cut: leads on both paths, the paths divided
+  // into sections at their synch marks, section k of the XY path cut with
+  // section k of the UV path. 0, or the id of the lead message shown (the
+  // run's abort flag is then raised).
+  int MatchSynchPoints(CLinkList* xyPath, CLinkList* uvPath, CLinkList* xySource, CLinkList* uvSource, int pass,
+                       BOOL reverse, BOOL firstPass, BOOL lastPass, BOOL skipTags, BOOL tagPass);
+  // Answers of CutSection.
+  static constexpr int kSectionCut = 0, kSectionMissingNode = 96, kSectionNothing = 99;
+  // One section, from first to last node of each path (both included).
+  int CutSection(CLinkNode* xyFirst, CLinkNode* xyLast, CLinkNode* uvFirst, CLinkNode* uvLast, int pass,
+                 BOOL skipTags, BOOL tagPass);
+  // The spans of the two sides paired one to one.
+  int CutSpanPairs(CLinkNode* xyFirst, CLinkNode* xyLast, CLinkNode* uvFirst, CLinkNode* uvLast, int pass,
+                   BOOL skipTags, BOOL tagPass);
+  // The spans of the two sides paired at equal fractions of the section's
+  // length on each side; a span is split where the other side's span ends.
+  int CutByLength(CLinkNode* xyFirst, CLinkNode* xyLast, CLinkNode* uvFirst, CLinkNode* uvLast, int pass,
+                  BOOL skipTags, BOOL tagPass);
+  // The spans from first to last of one side while the other side's guide
+  // stays at fixed.
+  int CutAgainstFixedEnd(CLinkNode* first, CLinkNode* last, const C3dPoint& fixed, bool movingIsUV, int pass,
+                         BOOL skipTags, BOOL tagPass);
+  // One pair: a straight move, an arc against a line, or two arcs. 1.
+  int CutSpanPair(const CSpan& xy, const CSpan& uv, int pass);
+  // The UV guide's place on the UV path: before the UV transform.
+  C3dPoint PathUV() const;
+  // Pairs closer than this in length fraction end together.
+  static constexpr double kPairFraction = 3e-5;
 
   // ---- Moves ----------------------------------------------------------------------
   // A straight move of both guides (the points' heights are set).

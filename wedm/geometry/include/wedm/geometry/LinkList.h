@@ -83,6 +83,18 @@ class CLinkList : public CObject {
   // Reverse, then Transform; each span keeps the signs of its tapers.
   bool ReverseTransformed(const CAffine& affine);
 
+  // Expansions of a partly drawn contour (LinkListExpand.cpp). Both give
+  // false, the list unchanged, when switched off or refused (the refusal
+  // shown).
+  // The open list as `count` copies turned by `spacing` degrees about
+  // centre, copy k's spans carrying contour id k; its ends must lie on one
+  // circle about centre and subtend the spacing there.
+  bool ExpandRotaryRepeat(bool enable, int count, double spacing, const C3dPoint& centre);
+  // The open list, running from one quadrant boundary about centre to
+  // another, completed by its mirror images in the X and/or Y direction
+  // through centre.
+  bool ExpandMirror(bool mirrorX, bool mirrorY, const C3dPoint& centre);
+
  private:
   CLinkNode m_Anchor;
   CLinkNode* m_pTail = &m_Anchor;

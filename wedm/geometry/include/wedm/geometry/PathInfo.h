@@ -63,6 +63,9 @@ class CPathInfo : public CObject {
   CString GetName() const { return m_strName; }
   void SetName(const CString& name) { m_strName = name; }
   int GetReserved() const { return m_nReserved; }
+  void SetReserved(int value) { m_nReserved = value; }
+  // The reserved value of a record a cut has been made for.
+  static constexpr int kUsed = 1;
 
  private:
   int m_nState = 0;

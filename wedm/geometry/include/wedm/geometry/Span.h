@@ -49,6 +49,7 @@ class CSpan : public CObject {
     kSharpCorner = 0x02,
     kConstantUVOffset = 0x04,
     kOffsetCorner = 0x10,
+    kPairByLength = 0x20,  // a two-contour section starting here pairs by length
     kTagZone = 0x40,
     kWireAngleRamp = 0x100,
     kProgrammedRadiusArc = 0x200,

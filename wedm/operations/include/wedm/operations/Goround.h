@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/NcEditor.h"
 #include "quadrel/C3dPoint.h"
@@ -85,6 +86,13 @@ class CNC_Goround : public CNC_Data {
 
   CNC_Goround() { SetDefaults(); }
   CNC_Goround(int fourAxis, const CString& xyName, const CString& uvName);
+  // The cut of a contour no cut uses yet: a single contour (record state
+  // 1), or the pair the record belongs to (states 3 and 2, the same contour
+  // number) found among records. The records taken are marked used; a
+  // record already used, or a pair without its partner, gives the
+  // defaults. The XY contour's start note gives the thickness, side and
+  // finish register, and the contours their heights.
+  CNC_Goround(CPathInfo& record, const std::vector<CPathInfo*>& records);
   // Every field but the start and spare points; enabled.
   CNC_Goround(const CNC_Goround& other);
 
