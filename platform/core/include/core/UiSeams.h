@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/CString.h"
+#include "core/Types.h"
 
 class CEventPump {
  public:
@@ -34,6 +35,12 @@ class CProgressSink {
   // Starts a progress run of count steps with text; (0, "") ends it.
   virtual void BeginProgress(int count, const char* text) = 0;
   virtual void StepProgress() = 0;
+  // A run shown in a window of its own: the window's caption (a string
+  // id) before BeginProgress. Bars without a window ignore it.
+  virtual void SetCaption(UINT /*captionId*/) {}
+  // Whether the user asked to cancel since the last call (the request is
+  // then cleared). Runs without a Cancel button never are.
+  virtual bool CheckCancel() { return false; }
 };
 
 class CStatusSink {
@@ -91,7 +98,12 @@ class CHeadlessProgressSink : public CProgressSink {
  public:
   void BeginProgress(int count, const char* text) override;
   void StepProgress() override { ++m_steps; }
+  void SetCaption(UINT captionId) override { m_caption = captionId; }
+  // A cancel request after the given step of a run (0: never).
+  bool CheckCancel() override { return m_cancelAtStep > 0 && m_steps == m_cancelAtStep; }
+  void CancelAtStep(int step) { m_cancelAtStep = step; }
 
+  UINT Caption() const { return m_caption; }
   int Count() const { return m_count; }
   int Steps() const { return m_steps; }
   const CString& Text() const { return m_text; }
@@ -101,6 +113,8 @@ class CHeadlessProgressSink : public CProgressSink {
   int m_count = 0;
   int m_steps = 0;
   int m_runs = 0;
+  int m_cancelAtStep = 0;
+  UINT m_caption = 0;
   CString m_text;
 };
 
