@@ -183,6 +183,31 @@ TEST_F(ToolFilesTest, SetupFileLayoutAndRoundTrip) {
   EXPECT_EQ(FileBytes(again), bytes);
 }
 
+TEST_F(ToolFilesTest, SetupFileMatchesTheGoldenFile) {
+  // The lathe set-up above, as the program has always written it.
+  const CString golden = CString(TESSALY_TEST_DATA) + "/lathe-setup.mcn";
+  const std::vector<BYTE> expected = FileBytes(golden);
+  ASSERT_FALSE(expected.empty()) << golden.GetString();
+  COmbrixDoc source;
+  FillSetup(source);
+  g_dArcTolerance = 0.004;
+  g_ToolChangeOptions = 16;
+  source.m_nNcFileCount = 3;
+  const CString path = folder.Child("setup.mcn");
+  ASSERT_EQ(source.SerializeSetupFile(TRUE, path.GetString()), 1);
+  EXPECT_EQ(FileBytes(path), expected);
+
+  // The golden file read into a fresh document gives the same bytes again.
+  g_dArcTolerance = 0.01;
+  g_ToolChangeOptions = 0;
+  COmbrixDoc target;
+  ASSERT_EQ(target.SerializeSetupFile(FALSE, golden.GetString()), 1);
+  target.m_nNcFileCount = 3;  // the count is written but never taken back
+  const CString again = folder.Child("again.mcn");
+  ASSERT_EQ(target.SerializeSetupFile(TRUE, again.GetString()), 1);
+  EXPECT_EQ(FileBytes(again), expected);
+}
+
 TEST_F(ToolFilesTest, DamagedFilesOfEveryLengthChangeNothing) {
   const CString good = folder.Child("good.mcn");
   const CString tools = folder.Child("good.tlf");

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "AppTestSupport.h"
+#include "camapp/DrawingExportRunner.h"
 #include "camapp/OmbrixShell.h"
 #include "camapp/Spawn.h"
 #include "core/CFile.h"
@@ -155,3 +156,11 @@ TEST_F(SpawnTest, NotePadStartsTheTableEditorOrSaysItIsMissing) {
 }
 
 }  // namespace
+
+TEST_F(SpawnTest, DrawingExportRunsTheProgramHiddenAndWaits) {
+  const CString stub = MakeStub("sleep 0.2; echo done >> '" + folder.Child("argv.txt") + "'");
+  CSpawnDrawingExportRunner runner;
+  EXPECT_TRUE(runner.RunHidden(stub, {"/data/Drawings/EM 10.dra", "/exportxmltool"}));
+  EXPECT_EQ(Written(), "[/data/Drawings/EM 10.dra]\n[/exportxmltool]\ndone\n");
+  EXPECT_FALSE(runner.RunHidden(folder.Child("missing"), {}));
+}

@@ -8,6 +8,7 @@
 #include "FormsTestSupport.h"
 #include "forms/CamForms.h"
 #include "forms/JobForms.h"
+#include "forms/LocalOriginPrompt.h"
 #include "forms/ScriptedFormHost.h"
 #include "forms/WorkGroupForms.h"
 #include "model/UnitFormat.h"
@@ -304,6 +305,24 @@ TEST_F(WorkGroupForms, FixtureOffsetTakesTheChosenGroupAndRefusesAnUnknownName) 
   EXPECT_EQ(f.nRegister, 3);
   EXPECT_EQ(f.ptOrigin, C3dPoint(10, 20, 0));
   EXPECT_EQ(f.strWorkGroup, "Imadło");
+}
+
+TEST_F(WorkGroupForms, LocalOriginPromptGivesTheEnteredPointOnOkOnly) {
+  C3dPoint origin(7, 7, 7);
+  host.QueueScript([](CScriptedUser& user) {
+    EXPECT_EQ(user.State().GetItemText(1055), "Enter Local origin for XML geometry");
+    user.Type(1042, "12.5");
+    user.Type(1053, "-4");
+    user.PressOK();
+  });
+  EXPECT_TRUE(AskLocalOriginByDialog("Enter Local origin for XML geometry", origin, &doc));
+  EXPECT_EQ(origin, C3dPoint(12.5, -4, 0));
+  for (auto answer : {+[](CScriptedUser& user) { user.Form().OnCommand(1008, BN_CLICKED); },
+                      +[](CScriptedUser& user) { user.PressCancel(); }}) {
+    host.QueueScript(answer);
+    EXPECT_FALSE(AskLocalOriginByDialog("p", origin, &doc));
+    EXPECT_EQ(origin, C3dPoint(12.5, -4, 0));
+  }
 }
 
 TEST_F(WorkGroupForms, LocalOriginPickEndsWithFour) {

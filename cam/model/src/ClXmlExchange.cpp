@@ -1,12 +1,12 @@
 #include "model/ClXmlExchange.h"
 
-#include <ctime>
 #include <string>
 
 #include "core/AbortFlag.h"
 #include "core/MessageHelpers.h"
 #include "core/StringTable.h"
 #include "core/UiSeams.h"
+#include "model/XmlHeader.h"
 
 // ---------------------------------------------------------------------------
 // Variables of an element
@@ -110,13 +110,23 @@ int CXmlExchange::ProcessClDataXml(XML* doc, XMLElement* element, CCLdataList& l
     return 0;
   }
   const bool progress = count > kProgressThreshold;
-  if (progress) GetProgressSink().BeginProgress(count, "Process XML");
+  CProgressSink& sink = GetProgressSink();
+  if (progress) {
+    sink.SetCaption(IDS_CLDATA_PROGRESS_TITLE);
+    sink.BeginProgress(count, "Process XML");
+  }
   int result = 0;
   for (XMLElement* child : children) {
     result = ReadClDataXml(doc, child, list);
-    if (progress) GetProgressSink().StepProgress();
+    if (!progress) continue;
+    sink.StepProgress();
+    if (sink.CheckCancel() &&
+        AskQuestion(IDS_CLDATA_CANCEL_QUESTION, MB_YESNO | MB_DEFBUTTON2) == IDYES) {
+      result = 0;
+      break;
+    }
   }
-  if (progress) GetProgressSink().BeginProgress(0, "");
+  if (progress) sink.BeginProgress(0, "");
   return result;
 }
 
@@ -184,27 +194,9 @@ int ReadXmlDepths(XML* doc, XMLElement* element, CArray<double>& depths) {
 // ---------------------------------------------------------------------------
 // Writer
 
-namespace {
-
-CString LocalDateText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[128] = {};
-  std::strftime(text, sizeof text, "%c", &local);
-  return CString(text);
-}
-
-}  // namespace
-
 BOOL WriteClDataXmlDocument(XML* doc, const CCLdataList& list, const char* purpose) {
   XMLElement* root = XMLio::MakeNewRootElement(doc, "Tessaly");
-  XMLElement* app = XMLio::NewElement(doc, root, "Application", nullptr);
-  if (!app) return FALSE;
-  XMLio::NewVariable(doc, app, "APP", "Ombrix", 0);
-  XMLio::NewVariable(doc, app, "IO", purpose ? purpose : "", 0);
-  XMLio::NewVariable(doc, app, "VER", "11,0,1000,0", 0);
-  XMLio::NewVariable(doc, app, "DATE", LocalDateText().GetString(), 0);
+  if (!WriteXmlApplication(doc, root, purpose)) return FALSE;
   XMLElement* clData = XMLio::NewElement(doc, root, "ClData", nullptr);
   if (!clData) return FALSE;
   BOOL ok = TRUE;
@@ -230,6 +222,8 @@ BOOL WriteClDataXml(const char* path, const CCLdataList& list, const char* purpo
 void RegisterClXmlMessages() {
   static const char kResource[] =
       "33580 \"CL Data Stack overflow\\nThe program contains too many nested subroutines.\"\n"
-      "33581 \"CL Data stack underflow\\nThere has been a processing error.\"\n";
+      "33581 \"CL Data stack underflow\\nThere has been a processing error.\"\n"
+      "34009 \"Post Processing ...\"\n"
+      "34489 \"Processing the XML based cldata is not complete. Are you sure you want to cancel ?\"\n";
   [[maybe_unused]] const StringTableResult result = AppStringTable().AddResource(kResource);
 }

@@ -204,6 +204,33 @@ TEST_F(ClXmlTest, LongListsShowProgress) {
   EXPECT_EQ(sink.steps, 201);
 }
 
+TEST_F(ClXmlTest, CancellingALongReadAsksFirst) {
+  RegisterClXmlMessages();
+  std::string text = "<T><ClData>";
+  for (int i = 0; i < 250; ++i) text += "<CLDIST Z=\"1\"/>";
+  text += "</ClData></T>";
+  CHeadlessProgressSink sink;
+  CScopedProgressSink scopedSink(sink);
+  sink.CancelAtStep(100);
+
+  // No keeps reading to the end.
+  messages.QueueAnswer(IDNO);
+  EXPECT_EQ(Read(text), 250);
+  EXPECT_EQ(sink.Caption(), IDS_CLDATA_PROGRESS_TITLE);
+  EXPECT_EQ(sink.Text(), "");  // the run was ended
+  ASSERT_EQ(messages.Calls().size(), 1u);
+  EXPECT_EQ(messages.Calls()[0].id, IDS_CLDATA_CANCEL_QUESTION);
+  EXPECT_EQ(messages.Calls()[0].style & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+  EXPECT_NE(messages.Calls()[0].text.Find("not complete"), -1);
+
+  // Yes stops after the records read so far.
+  exchange.Reset();
+  messages.Clear();
+  messages.QueueAnswer(IDYES);
+  EXPECT_EQ(Read(text), 0);
+  EXPECT_EQ(exchange.m_RecordList.GetCount(), 100);
+}
+
 TEST_F(ClXmlTest, RecordThatCannotBeMadeIsSkippedWithTheMemoryMessage) {
   doc = Parse(R"(<CLEARP Z="4"/>)");
   CClOutOfMemoryRecord reader;

@@ -3,11 +3,11 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <ctime>
 #include <utility>
 #include <vector>
 
 #include "core/AbortFlag.h"
+#include "core/CTime.h"
 #include "core/CodePage.h"
 #include "post/PPArith.h"
 #include "post/PPGrammarTokens.h"
@@ -37,30 +37,6 @@ bool IsBinaryOperator(const CPPNode* node) {
     default:
       return false;
   }
-}
-
-const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                               "July",    "August",   "September", "October", "November", "December"};
-
-std::tm LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
-}
-
-// The long date of the C library's own locale, as rules have always
-// written it: "Monday, December 14, 2026".
-CString LongDate() {
-  const std::tm t = LocalNow();
-  return CString::Formatted("%s, %s %d, %d", kDays[t.tm_wday % 7], kMonths[t.tm_mon % 12], t.tm_mday,
-                            t.tm_year + 1900);
-}
-
-CString TimeOfDay() {
-  const std::tm t = LocalNow();
-  return CString::Formatted("%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
 }
 
 }  // namespace
@@ -308,10 +284,10 @@ double CPPInterpreter::EvaluateKeyword(const CPPNode& node) {
       AppendToBlock(m_host.GetRunText(PPTEXT_CURRENT), false);
       break;
     case _DATE:
-      AppendToBlock(LongDate(), false);
+      AppendToBlock(CTime::GetCurrentTime().Format("%#x"), false);
       break;
     case _TIME:
-      AppendToBlock(TimeOfDay(), false);
+      AppendToBlock(CTime::GetCurrentTime().Format("%#X"), false);
       break;
     case _PARTNUMBER:
       AppendToBlock(m_host.GetRunText(PPTEXT_PARTNUMBER), false);

@@ -28,16 +28,6 @@ constexpr uint32_t kColourStored = 0x10000000u;
 constexpr uint32_t kColourMarks = 0x30000000u;
 constexpr uint32_t kColourMask = 0x00FFFFFFu;
 
-// A drawing name read from a file names a file in the "Drawings" folder and
-// nothing else: folder parts (either separator) are dropped, and a name of
-// dots only ("." or "..") is no name.
-CString DrawingBaseName(const CString& name) {
-  const int slash = std::max(name.ReverseFind('/'), name.ReverseFind('\\'));
-  CString base = slash >= 0 ? name.Mid(slash + 1) : name;
-  if (base.SpanIncluding(".").GetLength() == base.GetLength()) base.Empty();
-  return base;
-}
-
 struct KindRow {
   int code;
   UINT nameId;
@@ -518,4 +508,14 @@ void RegisterToolingClasses() {
     resource += std::to_string(row.id) + " \"" + row.text + "\"\n";
   }
   [[maybe_unused]] const StringTableResult result = AppStringTable().AddResource(resource);
+}
+
+// A drawing name read from a file names a file in the "Drawings" folder and
+// nothing else: folder parts (either separator) are dropped, and a name of
+// dots only ("." or "..") is no name.
+CString CTool::DrawingBaseName(const CString& name) {
+  const int slash = std::max(name.ReverseFind('/'), name.ReverseFind('\\'));
+  CString base = slash >= 0 ? name.Mid(slash + 1) : name;
+  if (base.SpanIncluding(".").GetLength() == base.GetLength()) base.Empty();
+  return base;
 }

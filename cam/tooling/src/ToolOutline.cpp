@@ -88,12 +88,6 @@ void CTool::RebuildDrawing(int approach) {
     BuildMillingDrawing();
 }
 
-bool CTool::LoadNamedDrawing() {
-  // Drawing files are not read here: a tool that names one gets the
-  // standard outline of its kind.
-  return false;
-}
-
 void CTool::Transform(const CAffine& transform) {
   for (CGeometry* drawing : {&m_TipDrawing, &m_HolderDrawing}) {
     for (C3dBase* span : drawing->m_Spans) {

@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <chrono>
+#include <string>
 
 namespace {
 
@@ -11,8 +12,34 @@ locale_t CLocale() {
   return loc;
 }
 
+// The long forms "%#x" (date: "Monday, December 14, 2026", the day without
+// a leading zero), "%#X" (time: "09:05:07") and "%#c" (both, a space
+// between) spelt out in codes strftime knows; every other code stays.
+std::string ExpandLongForms(const struct tm& tm, const char* pszFormat) {
+  const std::string longDate = "%A, %B " + std::to_string(tm.tm_mday) + ", %Y";
+  std::string out;
+  for (const char* p = pszFormat; *p; ++p) {
+    if (*p != '%' || p[1] == '\0') {
+      out += *p;
+      continue;
+    }
+    if (p[1] == '#' && (p[2] == 'c' || p[2] == 'x' || p[2] == 'X')) {
+      if (p[2] != 'X') out += longDate;
+      if (p[2] == 'c') out += ' ';
+      if (p[2] != 'x') out += "%H:%M:%S";
+      p += 2;
+      continue;
+    }
+    out += *p++;  // the code's letter (or "%%") is copied as it stands
+    out += *p;
+  }
+  return out;
+}
+
 CString FormatTm(const struct tm& tm, const char* pszFormat) {
   if (!pszFormat || !*pszFormat) return CString();
+  const std::string expanded = ExpandLongForms(tm, pszFormat);
+  pszFormat = expanded.c_str();
   // strftime gives 0 both for "no room" and for an empty result; grow the
   // buffer a few times, then take the result as empty.
   std::string buf(256, '\0');

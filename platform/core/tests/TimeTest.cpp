@@ -35,6 +35,24 @@ TEST(TimeTest, FormatIgnoresTheUserLocale) {
   std::setlocale(LC_ALL, "C");
 }
 
+TEST(TimeTest, LongFormsAreSpeltOutLocaleFree) {
+  const char* set = std::setlocale(LC_ALL, "pl_PL.UTF-8");
+  if (!set) set = std::setlocale(LC_ALL, "de_DE.UTF-8");
+  const CTime t(259200 + 9 * 3600 + 5 * 60 + 7);  // 1970-01-04, a Sunday
+  const struct {
+    const char* format;
+    const char* text;
+  } cases[] = {
+      {"%#x", "Sunday, January 4, 1970"},
+      {"%#X", "09:05:07"},
+      {"%#c", "Sunday, January 4, 1970 09:05:07"},
+      {"[%#x|%Y]", "[Sunday, January 4, 1970|1970]"},
+      {"%%#x", "%#x"},  // a literal percent sign before "#x"
+  };
+  for (const auto& c : cases) EXPECT_EQ(t.FormatGmt(c.format), c.text) << c.format;
+  std::setlocale(LC_ALL, "C");
+}
+
 TEST(TimeTest, SpansAndArithmetic) {
   const CTimeSpan span(1, 2, 3, 4);
   EXPECT_EQ(span.GetTotalSeconds(), 93784);

@@ -42,6 +42,8 @@ class CXmlVariableSet {
 enum : UINT {
   IDS_CLDATA_STACK_OVERFLOW = 33580,
   IDS_CLDATA_STACK_UNDERFLOW = 33581,
+  IDS_CLDATA_PROGRESS_TITLE = 34009,
+  IDS_CLDATA_CANCEL_QUESTION = 34489,
 };
 
 // The context of one CL-data XML job.
@@ -73,7 +75,10 @@ class CXmlExchange {
 
   // Reads every child element of the element as a CL record into the list.
   // Message "There are no CL data records in the specified element" and 0
-  // when it has none; otherwise the result of the last child.
+  // when it has none; otherwise the result of the last child. Above
+  // kProgressThreshold children the reading shows progress; a cancel that
+  // the user confirms (question 34489, No preselected) stops it with 0,
+  // keeping the records read so far in the list.
   int ProcessClDataXml(XML* doc, XMLElement* element, CCLdataList& list);
   // Reads one element as a CL record (elements whose name is not a
   // registered keyword are skipped); the list's count afterwards.

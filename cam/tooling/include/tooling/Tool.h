@@ -119,9 +119,26 @@ class CTool : public CObject {
   // machine. Turned a quarter turn clockwise on a lathe.
   virtual void BuildMillingDrawing();
   virtual void BuildTurningDrawing(int approach);
-  // The drawing named by the tool into both drawings; false when it cannot
-  // be had, and the builders then build the standard outline.
+  // The drawing named by the tool into both drawings: "<name>.dra" and
+  // "<name>.xml" in the user's "Drawings" folder through LoadDrawingFile;
+  // false when it cannot be had, and the builders then build the standard
+  // outline.
   virtual bool LoadNamedDrawing();
+  // Asks the CAD program (through the drawing-export runner,
+  // tooling/ToolXml.h) to export the drawing to the XML file when the
+  // drawing exists and the XML is missing or older, then reads the XML
+  // with ReadDrawingXml; false when there is no XML.
+  virtual bool LoadDrawingFile(const CString& drawingPath, const CString& xmlPath);
+  // Both drawings emptied and read from the tool drawing XML file (the
+  // contour "TIP" the tip, every other one the holder), the tool's data
+  // from its "ToolData" element, then the attribute texts (lengths times
+  // 25.4 in an inch file). True when the tip drawing holds a span; a file
+  // that cannot be read or brings no tip leaves the drawings empty.
+  virtual bool ReadDrawingXml(const CString& xmlPath);
+  // A drawing name as the "Drawings" folder takes it: its base name only
+  // (folder parts of either separator dropped); a name of dots only ("."
+  // or "..") is no name.
+  static CString DrawingBaseName(const CString& name);
   // Every line and arc of both drawings, in place; other spans stay.
   virtual void Transform(const CAffine& transform);
 

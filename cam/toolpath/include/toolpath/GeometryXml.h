@@ -13,6 +13,7 @@
 
 class CAffine;
 class CGeometry;
+class IXmlGeometryDocument;
 class CXmlExchange;
 class XML;
 struct XMLElement;
@@ -38,12 +39,33 @@ class CGeometryXmlReader {
   // by the origin in force when it ends.
   CObject* ReadGeometryXml(XML* doc, XMLElement* element, BOOL topLevel, CAffine& origin);
 
+  // ---- Files (GeometryFileXml.cpp) ------------------------------------------
+  // Opens an exchange file to read, the error flag cleared: null silently
+  // when the path is not a readable, well-formed XML file; null after the
+  // error box emptyMessage when the file holds no element.
+  XML* OpenExchangeFile(const char* path, const char* emptyMessage);
+  // The header's application name ("XML" when none) and units (into the
+  // exchange; -1 when none).
+  CString ReadExchangeHeader(XML* doc);
+  // A geometry file into m_Geometries. With a document and interactive set:
+  // when the document holds geometry, question 34486 whether to add (Yes) or
+  // replace (No); the file's scale and units go to the document. The
+  // document changes only once the file's "Geometry" element with children
+  // is found, so a file that brings nothing leaves it as it was. FALSE
+  // (document untouched) when the file cannot be read or has no "Geometry".
+  BOOL ReadGeometryFileXml(const char* path, IXmlGeometryDocument* document, BOOL interactive);
+  // The contours of a tool or tailstock drawing file, span by span, onto
+  // the end of target; the target is kept as it was when the file brings
+  // none. FALSE (target untouched) when the file cannot be read.
+  BOOL ReadToolXml(const char* path, CGeometry& target);
+
   CTypedPtrList<CObList, CGeometry*> m_Geometries;  // owned until taken
   CStringArray m_Texts;
   AskLocalOrigin m_pfnAskLocalOrigin = nullptr;
   void* m_pAskContext = nullptr;
 
  private:
+  XMLElement* FindGeometryElement(XML* doc);
   CObject* ReadSpan(XML* doc, XMLElement* element, const CString& name);
   CGeometry* ReadGeometry(XML* doc, XMLElement* element, int type, CAffine& origin);
   void ReadLocalOrigin(XML* doc, XMLElement* element, CAffine& origin);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/CString.h"
+#include "core/Types.h"
 
 class CEventPump {
  public:
@@ -37,6 +38,12 @@ class CProgressSink {
   // True once the user has asked to stop the run (its cancel button); a
   // run without a user interface is never cancelled.
   virtual bool IsCancelled() { return false; }
+  // A run shown in a window of its own: the window's caption (a string
+  // id) before BeginProgress. Bars without a window ignore it.
+  virtual void SetCaption(UINT /*captionId*/) {}
+  // Whether the user asked to cancel since the last call (the request is
+  // then cleared). Runs without a Cancel button never are.
+  virtual bool CheckCancel() { return false; }
 };
 
 class CStatusSink {
@@ -98,7 +105,12 @@ class CHeadlessProgressSink : public CProgressSink {
   // never), as when the user presses cancel at that point.
   void CancelAfter(int steps) { m_cancelAfter = steps; }
   bool IsCancelled() override { return m_cancelAfter >= 0 && m_steps >= m_cancelAfter; }
+  void SetCaption(UINT captionId) override { m_caption = captionId; }
+  // A cancel request after the given step of a run (0: never).
+  bool CheckCancel() override { return m_cancelAtStep > 0 && m_steps == m_cancelAtStep; }
+  void CancelAtStep(int step) { m_cancelAtStep = step; }
 
+  UINT Caption() const { return m_caption; }
   int Count() const { return m_count; }
   int Steps() const { return m_steps; }
   const CString& Text() const { return m_text; }
@@ -109,6 +121,8 @@ class CHeadlessProgressSink : public CProgressSink {
   int m_steps = 0;
   int m_runs = 0;
   int m_cancelAfter = -1;
+  int m_cancelAtStep = 0;
+  UINT m_caption = 0;
   CString m_text;
 };
 
