@@ -5,6 +5,7 @@
 // coordinate, the same work minus the geometry objects. The read cases
 // report their peak resident memory against the file's size.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <pugixml.hpp>
@@ -52,8 +53,13 @@ struct Geometries {
 const std::string& GeometryFile() {
   static const std::string path = [] {
     std::string p = "/tmp/tessaly_bench_geometry.xml";
-    Geometries g;
-    WriteGeometryListXml(p.c_str(), 0, g.list, "Benchmark");
+    {
+      Geometries g;
+      WriteGeometryListXml(p.c_str(), 0, g.list, "Benchmark");
+    }
+    // Making the file freed its geometry; hand that memory back, or a read
+    // would reuse it without raising the peak it reports.
+    malloc_trim(0);
     return p;
   }();
   return path;
