@@ -1,6 +1,10 @@
 // Program-structure records of the machine state, the corner pre-pass and
 // the post loop.
+#include <cmath>
+
 #include "MachineEmit.h"
+#include "core/AbortFlag.h"
+#include "core/DeviceContext.h"
 #include "core/MessageService.h"
 #include "wedm/engine/MachineTool.h"
 #include "wedm/engine/WireDisplay.h"
@@ -22,10 +26,36 @@ void CMachineTool::PredrillPilotHole(const C3dPoint& point, double zTop, double 
   CutWire();
   Emit<CCL_Drill>(false, point, zTop, zBottom);
   if (!m_pView || !m_pDevice) return;
-  // The hole's marker, drawn once where the wire will be threaded.
+  DrawPilotHole(point, point, 0.0);
+  // The point itself, where the wire will be threaded.
   SelectMovePen();
   m_pDevice->DrawLine(point, point);
   m_pView->WaitForStart();
+}
+
+void CMachineTool::DrawPilotHole(const C3dPoint& from, const C3dPoint& to, double penWidth) {
+  if (!m_pView || !m_pDevice) return;
+  m_pView->WaitForStart();
+  if (!GetWireRunFlags().running) return;
+  const IWireDevice::PenHandle previous = m_pDevice->SelectPen(PS_SOLID, penWidth, m_pView->GetMoveColour());
+  const int previousMode = m_pDevice->SetROP2(IWireDevice::kCopyPen);
+  constexpr double kMarkerRadius = 0.5;
+  long steps = 0;
+  const bool isometric = m_pView->GetViewType() == 4;
+  if (isometric) {
+    const double pixel = m_pView->PixelsToWorld(1.0);
+    const double count = pixel > 0.0 ? (from.z - to.z) / pixel : 0.0;
+    if (count >= 1.0 && std::isfinite(count)) steps = static_cast<long>(count);
+  }
+  for (long i = 0; i <= steps && !g_AbortFlag; ++i) {
+    const double t = steps > 0 ? static_cast<double>(i) / static_cast<double>(steps) : 0.0;
+    m_pDevice->DrawCircle(C3dPoint(from.x + t * (to.x - from.x), from.y + t * (to.y - from.y),
+                                   from.z + t * (to.z - from.z)),
+                          kMarkerRadius);
+    if (isometric) m_pView->Pause(20);
+  }
+  m_pDevice->SetROP2(previousMode);
+  m_pDevice->RestorePen(previous);
 }
 
 void CMachineTool::SetWireGuides(double thickness, double xyGuide, double uvGuide) {

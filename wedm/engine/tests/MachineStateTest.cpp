@@ -281,4 +281,38 @@ TEST_F(MachineTest, TaperOffsetAndPathPoints) {
   EXPECT_EQ(m.GetPathEnd(p, true), 0);
 }
 
+// The pilot hole's marker: nothing outside a run; once at its start in the
+// flat views; a pixel at a time down its line in the isometric view.
+TEST_F(MachineTest, PilotHoleMarkerStepsDownOnlyInTheIsometricView) {
+  auto circles = [&] {
+    std::vector<std::string> out;
+    for (const std::string& c : display.device.calls)
+      if (c.rfind("DrawCircle", 0) == 0) out.push_back(c);
+    display.device.calls.clear();
+    return out;
+  };
+  m.BeginOperation(&display);
+  const C3dPoint top(2, 3, 3), bottom(2, 3, 0);
+  m.DrawPilotHole(top, bottom, 0.0);
+  EXPECT_TRUE(circles().empty());
+
+  GetWireRunFlags().running = true;
+  m.DrawPilotHole(top, bottom, 0.0);
+  EXPECT_EQ(circles(), std::vector<std::string>{"DrawCircle (2.000,3.000) 0.500"});
+  EXPECT_TRUE(display.Calls("Pause").empty());
+
+  display.viewType = 4;
+  display.pixelSize = 0.5;
+  m.DrawPilotHole(top, bottom, 0.0);
+  const std::vector<std::string> steps = circles();
+  ASSERT_EQ(steps.size(), 7u);
+  for (const std::string& step : steps) EXPECT_EQ(step, "DrawCircle (2.000,3.000) 0.500");  // 3 mm in 0.5 mm steps
+  EXPECT_EQ(display.Calls("Pause 20").size(), 7u);
+
+  // Drilling the hole draws the marker once: its line has no height.
+  m.PredrillPilotHole(C3dPoint(5, 5, 0), 0.0, 6.0);
+  EXPECT_EQ(circles(), std::vector<std::string>{"DrawCircle (5.000,5.000) 0.500"});
+  ASSERT_NE(dynamic_cast<CCL_Drill*>(m.m_clList.GetTail()), nullptr);
+}
+
 }  // namespace wedm

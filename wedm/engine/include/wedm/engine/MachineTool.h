@@ -139,6 +139,11 @@ class CMachineTool : public CObject {
   void SetWireGuides(double thickness, double xyGuide, double uvGuide);
   // Cuts the wire and records a start hole at point from zTop to zBottom.
   void PredrillPilotHole(const C3dPoint& point, double zTop, double zBottom);
+  // The pilot hole's marker, a circle of radius 0.5 in the run's colour:
+  // in the isometric view it steps down from `from` to `to` a pixel at a
+  // time (20 ms apart), in the others it is drawn once at `from`. Only while
+  // a run is going on, after the single-step wait.
+  void DrawPilotHole(const C3dPoint& from, const C3dPoint& to, double penWidth);
   void SetOrigin(const C3dPoint& p, int reg);
   void StartSubroutine(const CString& name, int number);
   void EndSubroutine(const CString& name, int number);

@@ -38,6 +38,10 @@ class IWireDisplay {
                         const C3dPoint& toUV, bool rapid, int kind) = 0;
   // The colour moves are drawn in.
   virtual COLORREF GetMoveColour() const = 0;
+  // 1 plan, 2 front, 3 end, 4 isometric.
+  virtual int GetViewType() const { return 1; }
+  // The world length that many pixels of the view cover.
+  virtual double PixelsToWorld(double pixels) const { return pixels; }
   // The wire between an XY and a UV point with the raster operation.
   virtual void DrawWireSegment(const C3dPoint& xy, const C3dPoint& uv, int rop) = 0;
 

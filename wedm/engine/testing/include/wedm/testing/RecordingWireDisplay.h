@@ -26,11 +26,15 @@ class CRecordingWireDisplay : public IWireDisplay {
   int progressRange = -1;  // -1: no dialog shown
   int progressSteps = 0;
   int waits = 0;           // WaitForStart calls that found a stop pending
+  int viewType = 1;
+  double pixelSize = 1.0;  // world length of one pixel
 
   IWireDevice* GetDevice() override { return hasDevice ? &device : nullptr; }
   IWireProgramDocument* GetDocument() override { return document; }
   int GetDisplayMode() const override { return displayMode; }
   COLORREF GetMoveColour() const override { return 0x00FF00; }
+  int GetViewType() const override { return viewType; }
+  double PixelsToWorld(double pixels) const override { return pixels * pixelSize; }
   void DrawMove(const C3dPoint& fromXY, const C3dPoint&, const C3dPoint& toXY, const C3dPoint&, bool rapid,
                 int kind) override {
     Add(CString::Formatted("DrawMove %s%d ", rapid ? "rapid " : "", kind).str() + Pt(fromXY) + "-" + Pt(toXY));
