@@ -84,6 +84,7 @@ void BM_GeometryXmlRead_Tessaly(benchmark::State& state) {
   RegisterGeometryClasses();
   CHeadlessMessageService quiet;
   CScopedMessageService scoped(quiet);
+  malloc_trim(0);  // what an earlier run of the case freed must not be reused unseen
   const double start = benchmemory::ResetPeak();
   long long spans = 0;
   for (auto _ : state) {
@@ -107,6 +108,7 @@ struct PlainSpan {
 
 void BM_GeometryXmlRead_Pugixml(benchmark::State& state) {
   const std::string& path = GeometryFile();
+  malloc_trim(0);  // what an earlier run of the case freed must not be reused unseen
   const double start = benchmemory::ResetPeak();
   long long spans = 0;
   static const char* const kNames[] = {"XS", "YS", "ZS", "XC", "YC", "ZC", "XE", "YE", "ZE"};

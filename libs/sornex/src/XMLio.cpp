@@ -15,7 +15,14 @@
 
 class XML {
  public:
+  XML() = default;
+  XML(const XML&) = delete;
+  XML& operator=(const XML&) = delete;
+
   pugi::xml_document doc;
+  // A read document's text, parsed in place: its names and values point
+  // into it, so it lives as long as the document.
+  std::string source;
 };
 
 namespace {
@@ -215,25 +222,47 @@ int XMLio::IsXMLfile(const char* path) {
   return i < head.size() && head[i] == '<' ? 1 : 0;
 }
 
+namespace {
+
+// The text as the parser reads it: without a byte-order mark, and in UTF-8
+// when it declares Windows-1250.
+std::string Prepared(std::string text) {
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  if (DeclaresWindows1250(text)) text = codepage::FromAnsi(text);
+  return text;
+}
+
+// Parses the prepared text in place, so a large file is held once, not
+// copied for the parser. The parse changes the text, so a failure's line
+// and column are counted in the text as it was, which `again` gives.
+template <class Again>
+XML* ParsePrepared(std::string prepared, XMLStatus& st, Again again) {
+  auto* doc = new XML;
+  doc->source = std::move(prepared);
+  // A terminator of its own, as the copying load gives the parser: it takes
+  // the last character of what it is given for its end mark.
+  doc->source.push_back('\0');
+  const pugi::xml_parse_result r =
+      doc->doc.load_buffer_inplace(doc->source.data(), doc->source.size(), pugi::parse_default, pugi::encoding_utf8);
+  st.error = ErrorOf(r.status);
+  if (st.error == XMLError::None) return doc;
+  delete doc;
+  const std::string text = again();
+  // The parser reports a file that stops inside an element at its last byte.
+  if (st.error == XMLError::EndMismatch && static_cast<size_t>(r.offset) + 1 >= text.size())
+    st.error = XMLError::UnexpectedEnd;
+  PositionOf(text, static_cast<long>(r.offset), st);
+  return nullptr;
+}
+
+}  // namespace
+
 XML* XMLio::MakeXMLFromText(const char* text, size_t length, XMLStatus* status) {
   XMLStatus local;
   XMLStatus& st = status ? *status : local;
   st = XMLStatus();
-  std::string buffer(text ? text : "", text ? length : 0);
-  if (buffer.compare(0, 3, "\xEF\xBB\xBF") == 0) buffer.erase(0, 3);
-  if (DeclaresWindows1250(buffer)) buffer = codepage::FromAnsi(buffer);
-
-  XML* doc = new XML;
-  pugi::xml_parse_result r =
-      doc->doc.load_buffer(buffer.data(), buffer.size(), pugi::parse_default, pugi::encoding_utf8);
-  st.error = ErrorOf(r.status);
-  if (st.error == XMLError::None) return doc;
-  // The parser reports a file that stops inside an element at its last byte.
-  if (st.error == XMLError::EndMismatch && static_cast<size_t>(r.offset) + 1 >= buffer.size())
-    st.error = XMLError::UnexpectedEnd;
-  PositionOf(buffer, static_cast<long>(r.offset), st);
-  delete doc;
-  return nullptr;
+  auto original = [&] { return Prepared(std::string(text ? text : "", text ? length : 0)); };
+  return ParsePrepared(original(), st, original);
 }
 
 XML* XMLio::MakeNewXML(const char* path, XMLStatus* status) {
@@ -262,7 +291,16 @@ XML* XMLio::MakeNewXML(const char* path, XMLStatus* status) {
   std::string bytes(static_cast<size_t>(info.st_size), '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<size_t>(in.gcount()));
-  return MakeXMLFromText(bytes.data(), bytes.size(), &st);
+  in.close();
+  // Only a failed parse reads the file again, for the error's place.
+  auto again = [&] {
+    std::ifstream reread(path, std::ios::binary);
+    std::string text(static_cast<size_t>(info.st_size), '\0');
+    reread.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(std::max<std::streamsize>(reread.gcount(), 0)));
+    return Prepared(std::move(text));
+  };
+  return ParsePrepared(Prepared(std::move(bytes)), st, again);
 }
 
 CString XMLio::ToText(XML* doc) {
