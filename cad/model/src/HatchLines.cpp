@@ -257,7 +257,7 @@ int CVelderHatch::GenerateLines(C3dView* view, const CAffine* transform, CAreaCa
   for (int j = 1; j <= family.Count(); ++j) {
     if (calcs) {
       progress.StepProgress();
-      if (!calcs->IsAborted() && progress.IsCancelled()) calcs->Abort();
+      if (!calcs->IsAborted() && progress.CheckCancel()) calcs->Abort();
     } else {
       // Without a progress to step, only the lines with crossings matter.
       if (next >= crossings.size()) break;

@@ -205,7 +205,7 @@ TEST_F(AreaProperties, OutlinesOfGapsAndCircles) {
 
 TEST_F(AreaProperties, CancelStopsBeforeTheReport) {
   CHeadlessProgressSink progress;
-  progress.CancelAfter(3);
+  progress.CancelAtStep(3);
   CScopedProgressSink scoped(progress);
   CVelderHatch hatch(1);
   AddChain(hatch, {C3dPoint(0, 0), C3dPoint(10, 0), C3dPoint(10, 20), C3dPoint(0, 20)}, true);

@@ -106,6 +106,7 @@ bool CHeadlessEventPump::ServeDescriptors(int timeoutMs) {
 void CHeadlessProgressSink::BeginProgress(int count, const char* text) {
   m_count = count;
   m_steps = 0;
+  m_bCancelAnswered = false;
   m_text = text ? text : "";
   if (count > 0) ++m_runs;
 }

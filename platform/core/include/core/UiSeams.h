@@ -35,9 +35,6 @@ class CProgressSink {
   // Starts a progress run of count steps with text; (0, "") ends it.
   virtual void BeginProgress(int count, const char* text) = 0;
   virtual void StepProgress() = 0;
-  // True once the user has asked to stop the run (its cancel button); a
-  // run without a user interface is never cancelled.
-  virtual bool IsCancelled() { return false; }
   // A run shown in a window of its own: the window's caption (a string
   // id) before BeginProgress. Bars without a window ignore it.
   virtual void SetCaption(UINT /*captionId*/) {}
@@ -101,13 +98,15 @@ class CHeadlessProgressSink : public CProgressSink {
  public:
   void BeginProgress(int count, const char* text) override;
   void StepProgress() override { ++m_steps; }
-  // Cancelled once the run has taken that many steps (-1, the default:
-  // never), as when the user presses cancel at that point.
-  void CancelAfter(int steps) { m_cancelAfter = steps; }
-  bool IsCancelled() override { return m_cancelAfter >= 0 && m_steps >= m_cancelAfter; }
   void SetCaption(UINT captionId) override { m_caption = captionId; }
-  // A cancel request after the given step of a run (0: never).
-  bool CheckCancel() override { return m_cancelAtStep > 0 && m_steps == m_cancelAtStep; }
+  // As when the user presses cancel once a run has taken that many steps
+  // (-1, the default: never): the next question after it answers yes, once
+  // per run.
+  bool CheckCancel() override {
+    if (m_cancelAtStep < 0 || m_bCancelAnswered || m_steps < m_cancelAtStep) return false;
+    m_bCancelAnswered = true;
+    return true;
+  }
   void CancelAtStep(int step) { m_cancelAtStep = step; }
 
   UINT Caption() const { return m_caption; }
@@ -120,8 +119,8 @@ class CHeadlessProgressSink : public CProgressSink {
   int m_count = 0;
   int m_steps = 0;
   int m_runs = 0;
-  int m_cancelAfter = -1;
-  int m_cancelAtStep = 0;
+  int m_cancelAtStep = -1;
+  bool m_bCancelAnswered = false;
   UINT m_caption = 0;
   CString m_text;
 };
