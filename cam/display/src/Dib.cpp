@@ -421,7 +421,9 @@ bool CDib::Attach(BYTE* pHeader, DWORD blockSize, BYTE* pPixels, DWORD nPixelByt
 
 bool CDib::LoadFile(const char* lpszPath) {
   if (!lpszPath || !*lpszPath) return false;
-  const int fd = ::open(lpszPath, O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe or device given as the name is refused
+  // by the check below instead of waiting for a writer.
+  const int fd = ::open(lpszPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
   BYTE fileHeader[kDibFileHeaderSize];

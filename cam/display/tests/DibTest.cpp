@@ -5,6 +5,7 @@
 // the preview's aspect fit.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstring>
@@ -254,7 +255,9 @@ TEST(Dib, FilesThatAreNotWholeBitmapsLoadNothing) {
   // not taken for pixels.
   std::vector<BYTE> cutPixels(file.begin(), file.end() - 1);
   Put32(cutPixels, 2, static_cast<DWORD>(cutPixels.size()));
-  const CString bad[] = {write("notbm.bmp", notBm), write("beyond.bmp", sizeBeyond),
+  const CString fifo = folder.Child("pipe.bmp");
+  ASSERT_EQ(mkfifo(fifo, 0600), 0);
+  const CString bad[] = {fifo, write("notbm.bmp", notBm), write("beyond.bmp", sizeBeyond),
                          write("truncated.bmp", truncated), write("cut.bmp", cutPixels),
                          write("empty.bmp", {}), folder.Child("missing.bmp"), folder.GetPath()};
   for (const CString& path : bad) {
