@@ -1,6 +1,7 @@
 // The CAM program's small dialogs: their templates, their texts and the
 // edit-host functions of those that operations and forms ask for.
 #include "core/StringTable.h"
+#include "dialogs/ExportBmpDlg.h"
 #include "dialogs/CharsetDlg.h"
 #include "dialogs/DialogHost.h"
 #include "dialogs/DigitiseDlg.h"
@@ -29,6 +30,7 @@ void RegisterCamDialogs() {
     RegisterDialogTemplate(CProfileInfoDlg::Template());
     RegisterDialogTemplate(CProgressDlg::Template());
     RegisterDialogTemplate(CCharsetDlg::Template());
+    RegisterDialogTemplate(CExportBmpDlg::Template());
     CString texts = "113 \"Post Processing\"\n";
     const CCharset names;
     for (int i = 0; i < names.GetCount(); ++i) {

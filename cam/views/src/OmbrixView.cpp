@@ -103,7 +103,7 @@ COmbrixView::COmbrixView() : m_pView(std::make_unique<C3dView>(this)) {
       ID_ZOOM_DYNAMIC, ID_ZOOM_DRAWING,   ID_PAN,           ID_ZOOM_PREVIOUS,    ID_ZOOM_SELECTION,
       ID_VIEW_PLAN,    ID_VIEW_FRONT,     ID_VIEW_END,      ID_VIEW_ISO,         ID_TOOL_ANIMATION,
       ID_TOOL_CENTRE_LINE, ID_TOOL_ENVELOPE, ID_EDIT_CUT,   ID_EDIT_PASTE,       ID_DISPLAY_OPTIONS,
-      ID_VIEW_FOUR,    ID_CYCLE_TIMES};
+      ID_VIEW_FOUR,    ID_CYCLE_TIMES,    ID_FILE_PRINT,    ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW};
   for (UINT id : kCommands) MapCommand(id, [this, id] { RunCommand(id); });
   for (UINT id = ID_ADDIN_FIRST; id <= ID_ADDIN_LAST; ++id) {
     MapCommand(id, [this, id] { RunCommand(id); });
@@ -118,7 +118,7 @@ COmbrixView::COmbrixView() : m_pView(std::make_unique<C3dView>(this)) {
       ID_ZOOM_DRAWING,  ID_PAN,              ID_ZOOM_PREVIOUS, ID_ZOOM_SELECTION, ID_VIEW_PLAN, ID_VIEW_FRONT,
       ID_VIEW_END,      ID_VIEW_ISO,         ID_VIEW_FOUR,     ID_TOOL_ANIMATION, ID_TOOL_CENTRE_LINE,
       ID_TOOL_ENVELOPE, ID_CYCLE_TIMES,      ID_EDIT_COPY,     ID_EDIT_CUT,    ID_EDIT_PASTE,    ID_FILE_PRINT,
-      ID_FILE_PRINT_DIRECT};
+      ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW};
   for (UINT id : kStates)
     MapUpdateCommandUI(id, [this, id](CCmdUI* pCmdUI) {
       BOOL enabled = FALSE, checked = FALSE;
@@ -761,6 +761,9 @@ BOOL COmbrixView::RunCommand(UINT nID) {
     case ID_DISPLAY_OPTIONS: OnDisplayOptions(); return TRUE;
     case ID_VIEW_FOUR: SplitFourViews(); return TRUE;
     case ID_CYCLE_TIMES: ShowCycleTimes(); return TRUE;
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW: OnFilePrintCommand(nID); return TRUE;
     case ID_TOOL_ANIMATION:
     case ID_TOOL_CENTRE_LINE:
     case ID_TOOL_ENVELOPE: {
@@ -847,7 +850,8 @@ BOOL COmbrixView::GetCommandState(UINT nID, BOOL& bEnabled, BOOL& bChecked) cons
     case ID_EDIT_CUT: enabled = geometry || (m_pDoc && !m_pDoc->m_ProgramList.IsEmpty()); break;
     case ID_EDIT_PASTE: enabled = true; break;
     case ID_FILE_PRINT:
-    case ID_FILE_PRINT_DIRECT: enabled = false; break;  // printing is not available yet
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW: enabled = true; break;
     default: return FALSE;
   }
   bEnabled = enabled ? TRUE : FALSE;

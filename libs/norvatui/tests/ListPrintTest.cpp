@@ -13,6 +13,7 @@
 
 #include "core/TempFile.h"
 #include "norvatui/ListCtrlPrintJob.h"
+#include "testing/PdfText.h"
 
 namespace {
 
@@ -52,15 +53,6 @@ struct PrintFixture : ::testing::Test {
         list.SetItemText(r, c, text);
       }
     }
-  }
-  // The PDF's pages as text.
-  static QStringList PdfPages(const CString& path) {
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-layout", QString::fromUtf8(path.GetString()), "-"});
-    EXPECT_TRUE(pdftotext.waitForFinished(20000));
-    QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\f');
-    if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
-    return pages;
   }
 
   CWnd parent;

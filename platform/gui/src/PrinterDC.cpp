@@ -37,6 +37,7 @@ struct CPrinterDC::Impl {
   // One of the two outputs.
   std::unique_ptr<QPrinter> printer;
   std::unique_ptr<QPdfWriter> pdf;
+  QPrinter* external = nullptr;
   QByteArray pdfBytes;
   std::unique_ptr<QBuffer> pdfBuffer;
   CString pdfPath;
@@ -48,12 +49,14 @@ struct CPrinterDC::Impl {
 
   QPagedPaintDevice* Device() const {
     if (pdf) return pdf.get();
-    return printer.get();
+    if (printer) return printer.get();
+    return external;
   }
   void Reset() {
     if (painter.isActive()) painter.end();
     printer.reset();
     pdf.reset();
+    external = nullptr;
     pdfBuffer.reset();
     pdfBytes.clear();
     pdfPath.Empty();
@@ -110,7 +113,16 @@ BOOL CPrinterDC::CreateFromPrintDialog(CWnd* pParent) {
   return TRUE;
 }
 
+BOOL CPrinterDC::CreateOnPrinter(QPrinter* pPrinter) {
+  if (m_p->inDoc || !pPrinter) return FALSE;
+  m_p->Reset();
+  m_p->external = pPrinter;
+  SetResolution(pPrinter->resolution());
+  return TRUE;
+}
+
 bool CPrinterDC::HasOutput() const { return m_p->Device() != nullptr; }
+bool CPrinterDC::InDocument() const { return m_p->inDoc; }
 CString CPrinterDC::GetOutputPath() const { return m_p->pdfPath; }
 int CPrinterDC::GetPageCount() const { return m_p->pages; }
 const CString& CPrinterDC::GetLastError() const { return m_p->lastError; }

@@ -131,6 +131,8 @@ class COmbrixApp : public CWinApp {
   // Millimetres.
   void GetMargins(double& left, double& right, double& top, double& bottom) const;
   void SetMargins(double left, double right, double top, double bottom);
+  // The print layout file "OmbrixPrntInfo.txt" in the user's Setup folder.
+  static CString GetPrintInfoPath();
   void GetToolChangePositions(int machineType, C3dPoint& first, C3dPoint& second, double& clearPlane,
                               double& feedPlane) const;
   void SetToolChangePositions(int machineType, const C3dPoint& first, const C3dPoint& second, double clearPlane,

@@ -12,6 +12,7 @@
 
 #include "core/Document.h"
 #include "gui/Cursor.h"
+#include "gui/ViewPrint.h"
 #include "gui/Wnd.h"
 #include "quadrel/C3dPoint.h"
 
@@ -51,7 +52,7 @@ class IOmbrixViewFrame {
   virtual void RunAddin(const CString& /*name*/) {}
 };
 
-class COmbrixView : public CWnd {
+class COmbrixView : public CWnd, public CPrintableView {
  public:
   // Mouse tools the zoom commands arm.
   enum : int { kToolZoomWindow = 0, kToolDynamicZoom = 1, kToolPan = 2 };
@@ -81,6 +82,7 @@ class COmbrixView : public CWnd {
     ID_EDIT_PASTE = 57637,
     ID_FILE_PRINT = 57607,
     ID_FILE_PRINT_DIRECT = 57608,
+    ID_FILE_PRINT_PREVIEW = 57609,
     ID_DISPLAY_OPTIONS = 33196,
     ID_ADDIN_FIRST = 31745,
     ID_ADDIN_LAST = 31794,
@@ -201,6 +203,14 @@ class COmbrixView : public CWnd {
   int GetMouseTool() const { return m_nMouseTool; }
   bool GetFitAllGeometry() const { return m_bFitAll; }
   void SetPrintToolpaths(bool bOn) { m_bPrintToolpaths = bOn; }
+
+  // ---- Printing (views/OmbrixPrint.h) ----
+  // 57607 prints through the print dialog, 57608 on the default printer,
+  // 57609 opens the preview. FALSE when nothing was printed; a failed
+  // output is shown to the user.
+  BOOL OnFilePrintCommand(UINT nID);
+  // The PDF file the print dialog offers when printing into a file.
+  void SetPrintFile(const char* path) { m_strPrintFile = path ? path : ""; }
   bool GetPrintToolpaths() const { return m_bPrintToolpaths; }
 
  protected:
@@ -213,6 +223,16 @@ class COmbrixView : public CWnd {
   void OnSize(UINT nType, int cx, int cy) override;
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* pDC) override;
+
+  // The print loop's hooks: the record and the dialog, the world window,
+  // one page, the geometry page under the data block.
+  BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+  void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+  void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override;
+  void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+  void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+  CString GetPrintTitle() const override;
+  CWnd* GetPrintParent() const override;
 
  private:
   // The document's view list holds this observer in the view's stead.
@@ -259,4 +279,5 @@ class COmbrixView : public CWnd {
   POINT m_lastMouse{0, 0};
   bool m_bSnapMarkerShown = false;
   std::unique_ptr<C3dView> m_pView;
+  CString m_strPrintFile;
 };

@@ -20,6 +20,7 @@
 #include "core/DeviceContext.h"
 
 class QPainter;
+class QPrinter;
 class CWnd;
 
 // Page sizes a print can choose.
@@ -38,8 +39,13 @@ class CPrinterDC : public CDC {
   // Lets the user choose the printer in the system's print dialog; FALSE
   // when it is cancelled or there is no printer.
   BOOL CreateFromPrintDialog(CWnd* pParent);
+  // Draws on a printer the caller keeps (the pages of a print preview);
+  // FALSE for null.
+  BOOL CreateOnPrinter(QPrinter* pPrinter);
   // Whether an output has been chosen.
   bool HasOutput() const;
+  // Between StartDoc and EndDoc (or AbortDoc).
+  bool InDocument() const;
   CString GetOutputPath() const;
 
   // > 0 on success, as with the classic calls; SP_ERROR (-1) otherwise.

@@ -1,0 +1,169 @@
+// Device-independent bitmaps in the packed layout of the .bmp format: an
+// information header, an optional colour table (with bit-field masks), the
+// pixels. CDib holds one such bitmap, loads and writes .bmp files and goes
+// through archives; CBitmapInfo carries one information block; the free
+// functions size, pack, unpack and write packed bitmaps.
+//
+// Every reader here checks the header, the masks, the colour table and the
+// pixels against the bytes it has: a block that does not hold what its
+// header claims is refused and the object is left as it was.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/CObject.h"
+#include "core/CString.h"
+#include "core/Types.h"
+
+// Compression values of the information header.
+constexpr DWORD kDibRgb = 0;
+constexpr DWORD kDibRle8 = 1;
+constexpr DWORD kDibRle4 = 2;
+constexpr DWORD kDibBitFields = 3;
+constexpr DWORD kDibJpeg = 4;
+constexpr DWORD kDibPng = 5;
+
+constexpr DWORD kDibInfoHeaderSize = 40;
+constexpr DWORD kDibFileHeaderSize = 14;
+// A 40-byte header, three masks and 256 colours.
+constexpr DWORD kBitmapInfoBlockSize = 1076;
+
+// The image size of a 40-byte (or longer) information header: its own field,
+// or, when that is 0, |height| x row stride x planes.
+DWORD GetDibImageSize(const BYTE* pInfoHeader);
+// Colour-table entries after a 40-byte information header: more than 8 bits
+// per pixel: colours-used (+3 with bit fields); else colours-used, or 2 to
+// the power of the bit count when it is 0.
+DWORD GetDibColorCount(const BYTE* pInfoHeader);
+
+// Writes a .bmp file: the 14-byte file header, the header block of the
+// packed bitmap (information header, masks, colour table) and its pixels
+// (from pPixels, or following the header block when null). An existing file
+// is never written over (false). The file appears complete or not at all: it
+// is written beside the target under a private name and linked in when every
+// byte is on the disk; any failed write gives false and leaves no file.
+bool SaveDibFile(const char* lpszPath, const BYTE* pDib, const BYTE* pPixels = nullptr);
+
+// Packs a picture, rows top-down as 0xAARRGGBB, into a new bottom-up packed
+// bitmap with a 40-byte header: 1 bit (black and white), 4 bits (the 16
+// standard colours; RLE4 when asked), 8 bits (a fixed 256-colour palette;
+// RLE8 when asked), 16 bits (5-5-5), 24 or 32 bits. Empty for any other
+// depth or compression, or for a picture of no size.
+std::vector<BYTE> PackDib(const uint32_t* pArgb, int width, int height, int bitCount, DWORD compression);
+
+// The largest box of the image's aspect inside the box, centred in it.
+RECT FitDibRect(const RECT& box, int imageWidth, int imageHeight);
+
+class CArchive;
+
+class CDib : public CObject {
+  DECLARE_SERIAL(CDib)
+
+ public:
+  // Ownership flags.
+  static constexpr int kOwnsHeader = 1;
+  static constexpr int kOwnsPixels = 4;
+
+  CDib() = default;
+  ~CDib() override;
+  CDib(const CDib&) = delete;
+  CDib& operator=(const CDib&) = delete;
+
+  // Attaches the packed bitmap of blockSize bytes at pHeader (pixels in it
+  // unless pPixels, of nPixelBytes, is given); the flags say what the object
+  // owns afterwards (new[] blocks). False, and nothing changed nor taken,
+  // when the header is not understood or the block does not hold the masks,
+  // the colour table and the pixels it describes.
+  bool Attach(BYTE* pHeader, DWORD blockSize, BYTE* pPixels, DWORD nPixelBytes, int flags);
+  // Reads a .bmp file; false (object unchanged) when it cannot be read, is
+  // not a bitmap or does not hold what its headers claim.
+  bool LoadFile(const char* lpszPath);
+  // Writes the bitmap with SaveDibFile; false with nothing attached.
+  bool SaveFile(const char* lpszPath) const;
+  void Free();
+  void Serialize(CArchive& ar) override;
+
+  bool IsEmpty() const { return m_pHeader == nullptr; }
+  const CString& GetPath() const { return m_strPath; }
+  const CString& GetName() const { return m_strName; }
+  const BYTE* GetHeader() const { return m_pHeader; }
+  const BYTE* GetPixels() const { return m_pPixels; }
+  DWORD GetBlockSize() const { return m_nBlockSize; }
+  int GetWidth() const { return m_nWidth; }
+  // Always positive; IsTopDown tells the row order.
+  int GetHeight() const { return m_nHeight; }
+  bool IsTopDown() const { return m_bTopDown; }
+  int GetBitCount() const { return m_nBitCount; }
+  int GetPlanes() const { return m_nPlanes; }
+  DWORD GetCompression() const { return m_nCompression; }
+  DWORD GetImageSize() const { return m_nImageSize; }
+  DWORD GetColorCount() const { return m_nColors; }
+  // Entries of 4 bytes (3 for a core header), blue, green, red.
+  const BYTE* GetColorTable() const { return m_pColors; }
+  int GetColorEntrySize() const { return m_nColorEntry; }
+  // Red, green, blue masks (bit fields only; else 0).
+  const DWORD* GetMasks() const { return m_masks; }
+  int GetStride() const { return m_nStride; }
+  // Offset of the top row from the pixel start and the step to the next
+  // row down (negative for bottom-up bitmaps).
+  long GetFirstRow() const { return m_nFirstRow; }
+  int GetRowStep() const { return m_nRowStep; }
+  double GetXPelsPerMeter() const { return m_dXPels; }
+  double GetYPelsPerMeter() const { return m_dYPels; }
+
+  // The picture, rows top-down as 0xFFRRGGBB, width x height; false (out
+  // emptied) for JPEG/PNG content or RLE data that runs past its bytes.
+  bool Decode(std::vector<uint32_t>& argb) const;
+
+ private:
+  struct Layout;
+  static bool ParseLayout(const BYTE* pHeader, DWORD blockSize, const BYTE* pPixels, DWORD nPixelBytes,
+                          Layout& out);
+
+  CString m_strPath;
+  CString m_strName;
+  int m_nFlags = 0;
+  BYTE* m_pHeader = nullptr;
+  BYTE* m_pPixels = nullptr;
+  DWORD m_nBlockSize = 0;
+  DWORD m_nExtraSize = 0;
+  const BYTE* m_pColors = nullptr;
+  int m_nColorEntry = 4;
+  DWORD m_masks[3] = {0, 0, 0};
+  int m_nWidth = 0;
+  int m_nHeight = 0;
+  bool m_bTopDown = false;
+  int m_nPlanes = 1;
+  int m_nBitCount = 1;
+  DWORD m_nCompression = kDibRgb;
+  DWORD m_nImageSize = 0;
+  DWORD m_nColors = 0;
+  double m_dXPels = 0.0;
+  double m_dYPels = 0.0;
+  int m_nStride = 0;
+  long m_nFirstRow = 0;
+  int m_nRowStep = 0;
+  int m_nPlanesBits = 1;
+};
+
+// One bitmap information block: a 40-byte header and room for three masks
+// and 256 colours, zeroed at construction.
+class CBitmapInfo : public CObject {
+  DECLARE_SERIAL(CBitmapInfo)
+
+ public:
+  CBitmapInfo();
+  // A stored length above the block's size fails the read (CArchiveException)
+  // and leaves the block as it was.
+  void Serialize(CArchive& ar) override;
+
+  BYTE* GetData() { return m_block; }
+  const BYTE* GetData() const { return m_block; }
+
+ private:
+  BYTE m_block[kBitmapInfoBlockSize];
+};
+
+void RegisterDibClasses();
