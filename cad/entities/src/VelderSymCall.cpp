@@ -306,7 +306,7 @@ void CVelderSymCall::ExportXML(XML* doc, XMLElement* parent, const C3dPoint& /*r
 
 // ---- CVelderSymCallEx ----------------------------------------------------------------
 
-IMPLEMENT_SERIAL(CVelderSymCallEx, CObject, 0)
+IMPLEMENT_SERIAL(CVelderSymCallEx, CVelderSymCall, 0)
 
 CVelderSymCallEx::CVelderSymCallEx() = default;
 

@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "SymbolTestSupport.h"
+#include "cadmodel/VelderAttribute.h"
 #include "cadmodel/VelderLayer.h"
 #include "cadmodel/VelderLine.h"
+#include "core/Exceptions.h"
 #include "sornex/XMLio.h"
 
 using namespace symtest;
@@ -154,6 +156,54 @@ TEST_F(SymbolTest, ListingAndXmlNameTheMirror) {
   XMLio::DeleteXML(doc);
 }
 
+// The names of the children of an element, each with its own children's.
+std::string Tree(XML* doc, XMLElement* el) {
+  std::vector<XMLElement*> children;
+  XMLio::GetGeometryCountChildren(doc, el, nullptr, children);
+  std::string out;
+  for (XMLElement* child : children) {
+    CString name;
+    XMLio::GetGeometryElementName(doc, child, name);
+    out += name.GetString();
+    const std::string inner = Tree(doc, child);
+    if (!inner.empty()) out += "(" + inner + ")";
+    out += " ";
+  }
+  return out;
+}
+
+TEST_F(SymbolTest, XmlWritesTheBlockAndWrapsTheExtendedInsertsValues) {
+  CVelderSymbol symbol("Tab", C3dPoint(), 1.0);
+  symbol.AddEntity(new CVelderLine(C3dPoint(0, 0, 0), C3dPoint(5, 0, 0)));
+  symbol.AddEntity(new CVelderAttribute(C3dPoint(0, 5, 0), "NR|Numer|1", 0, 0, 0, 0));
+  CVelderSymCallEx insert(&symbol, C3dPoint(10, 10, 0), 0.0, 1.0);
+  insert.GetAttributeList().AddTail(new CVelderAttribute(C3dPoint(0, 5, 0), "NR|Numer|7", 0, 0, 0, 0));
+
+  XML* doc = XMLio::MakeXMLFromText("<Geometry/>", 11);
+  XMLElement* root = XMLio::GetRootElement(doc);
+  symbol.ExportXML(doc, root);
+  insert.ExportXML(doc, root, C3dPoint(), 1);
+  EXPECT_EQ(Tree(doc, root), "Block(Line Attribute ) BlockCallEx(BlockCall Attribute ) ");
+  XMLio::DeleteXML(doc);
+}
+
+// An entity whose drawing fails as a damaged one might.
+class FailingProbe : public Probe {
+ public:
+  FailingProbe() : Probe(C3dPoint(), nullptr) {}
+  void Draw(C3dView*, const CAffine*, int, int, int) const override { AfxThrowMemoryException(); }
+};
+
+TEST_F(SymbolTest, AFailedDrawingIsToldAndGoesNoFurther) {
+  CVelderSymbol symbol("S", C3dPoint(), 1.0);
+  symbol.AddEntity(new FailingProbe);
+  CVelderSymCall insert(&symbol, C3dPoint(), 0.0, 1.0);
+  insert.SetLayer(&m_layer);
+  EXPECT_NO_THROW(insert.Draw(&m_view, nullptr, 0, 0, -1));
+  ASSERT_EQ(m_boxes.Calls().size(), 1u);
+  EXPECT_EQ(m_boxes.Calls()[0].text, "Unhandled exception");
+}
+
 TEST_F(SymbolTest, InsertWithoutDefinitionIsItsPositionAndWritesNothing) {
   CVelderSymCallEx insert;  // as a damaged archive leaves it
   CVelderLayer layer("L", RGB(0, 0, 0), 1, 0, 0, 0, 1, 1, 0, 0.0f);
@@ -198,6 +248,7 @@ TEST_F(SymbolTest, ArchiveKeepsTheDefinitionOnceAndThePlacementOrderAsAFlag) {
       std::unique_ptr<CVelderSymCallEx> readFirst(dynamic_cast<CVelderSymCallEx*>(a));
       std::unique_ptr<CVelderSymCallEx> readSecond(dynamic_cast<CVelderSymCallEx*>(b));
       ASSERT_TRUE(readFirst && readSecond);
+      EXPECT_TRUE(readFirst->IsKindOf(RUNTIME_CLASS(CVelderSymCall)));
       ASSERT_NE(readFirst->GetSymbol(), nullptr);
       std::unique_ptr<CVelderSymbol> readSymbol(readFirst->GetSymbol());
       EXPECT_EQ(readSecond->GetSymbol(), readFirst->GetSymbol());
