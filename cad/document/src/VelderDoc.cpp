@@ -164,6 +164,7 @@ void CVelderDoc::DeleteContents() {
   m_Grid.m_bDefined = m_Grid.m_bPolar = 0;
   DeleteAllLineTypes();
   DeleteAllEntities();
+  DeleteAllSymbols();
   DeleteAllLayers();
   DeleteAllTextStyles();
   m_MarkList.RemoveAll();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DocumentTexts.h"
+#include "cadentities/VelderSymbol.h"
 #include "cadmodel/TextStyle.h"
 #include "cadmodel/VelderData.h"
 #include "cadmodel/VelderSettings.h"
@@ -236,6 +237,7 @@ void CVelderDoc::MergeLayersIntoFirst(int go, int keepColours) {
     if (keepColours && e->GetColour() == -1 && old) e->SetColour(static_cast<int>(old->GetColour()));
     e->SetLayer(first);
   }
+  for (CVelderSymbol* symbol : m_Symbols) symbol->SetLayerAll(first, keepColours);
   while (m_Layers.GetCount() > 1) {
     CVelderLayer* layer = m_Layers.RemoveTail();
     if (m_pLayer == layer) m_pLayer = first;

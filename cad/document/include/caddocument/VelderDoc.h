@@ -31,6 +31,7 @@
 
 class C3dView;
 class CVelderDoc;
+class CVelderSymbol;
 
 namespace velder {
 
@@ -152,8 +153,8 @@ class CVelderDoc : public CObject, public IVelderDocument {
   void SetCurrentLayerByName(const char* name);
   BOOL SelectLayerForKind(int kind);
   CVelderLayer* MergeLayer(const CVelderLayer* layer) override;
-  // Moves every entity onto the first layer and deletes the others (the
-  // symbol definitions' own entities follow with the symbols).
+  // Moves every entity onto the first layer and deletes the others; the
+  // symbol definitions' own entities move too.
   void MergeLayersIntoFirst(int go, int keepColours);
   void CreateDefaultLayers(int noNcLayer);
   void DeleteAllLayers();
@@ -170,6 +171,20 @@ class CVelderDoc : public CObject, public IVelderDocument {
   CTextStyle* MergeTextStyle(const CTextStyle* style) override;
   void DeleteAllTextStyles();
 
+  // ---- Symbol definitions ---------------------------------------------------------
+  // Appends the definition, which the drawing then owns; marks modified.
+  BOOL AddSymbol(CVelderSymbol* symbol);
+  // The chosen definition, else the first (which becomes the chosen one),
+  // else null.
+  CVelderSymbol* GetCurrentSymbol();
+  void SelectSymbolByName(const char* name);
+  CVelderSymbol* FindSymbol(const char* name) const;
+  // The drawing's definition of that name, else a copy added (the nested
+  // definitions merged first and the copy's inserts pointed at the
+  // drawing's own); null when memory runs out (reported).
+  CVelderSymbol* MergeSymbol(const CVelderSymbol* symbol);
+  void DeleteAllSymbols();
+
   // ---- In-use marks ------------------------------------------------------------------
   int CollectUsedLayers(CObList& list) const;
   int CollectUsedTextStyles(CObList& list) const;
@@ -177,6 +192,9 @@ class CVelderDoc : public CObject, public IVelderDocument {
   void ClearLayerMarks();
   void ClearTextStyleMarks();
   void ClearLineTypeMarks();
+  int CollectUsedSymbols(CObList& list) const;
+  // Also forgets the definition that automation is building.
+  void ClearSymbolMarks();
 
   // ---- Viewports ------------------------------------------------------------------------
   void AddViewport(CViewport* viewport) override;
@@ -287,6 +305,9 @@ class CVelderDoc : public CObject, public IVelderDocument {
   CTypedPtrList<CObList, CLineType*> m_LineTypes;
   CTypedPtrList<CObList, CVelderLayer*> m_Layers;
   CTypedPtrList<CObList, CTextStyle*> m_TextStyles;
+  CTypedPtrList<CObList, CVelderSymbol*> m_Symbols;
+  CVelderSymbol* m_pSymbol = nullptr;       // the chosen definition, not owned apart from the list
+  CVelderSymbol* m_pBuildSymbol = nullptr;  // the definition automation builds, not owned apart from the list
   CTypedPtrList<CObList, CVelderData*> m_Entities;
   CTypedPtrList<CObList, CVelderData*> m_RepeatList;
   CTypedPtrList<CObList, CVelderData*> m_MarkList;
