@@ -8,7 +8,9 @@
 #include "GearUiTestSupport.h"
 #include "core/DataExchange.h"
 #include "gearsdoc/GearFields.h"
+#include "gearsdoc/GearsDoc.h"
 #include "gearsui/GearDialogs.h"
+#include "gearsui/GearsUiShell.h"
 #include "gui/CommonControls.h"
 
 using namespace zovor;
@@ -190,6 +192,7 @@ TEST_F(GearDialogsTest, ArcSegmentsTakeUpTo150WhileTheSpinReaches200) {
   WhenShown([&] {
     arrow(true);
     arrow(true);
+    Grab(dlg.GetSafeHwnd(), "gear-dialog4.png");
     dlg.SetItemText(CDialog4::IDC_SEGMENTS, "4");
     arrow(false);
     arrow(false);
@@ -211,6 +214,7 @@ TEST_F(GearDialogsTest, RadioDialogsShowAndSetTheirChoice) {
     WhenShown([&] {
       for (int id = 1011; id <= 1015; ++id)
         if (dlg.GetItemCheck(id)) checked = id;
+      if (f.preset == 3) Grab(dlg.GetSafeHwnd(), "gear-format.png");
       if (f.click) Click(dlg, f.click);
       Click(dlg, IDOK);
     });
@@ -255,6 +259,7 @@ TEST_F(GearDialogsTest, PropertiesShowTheUnitsAndReportANoteEdit) {
       dlg.CheckDlgButton(CPropertiesDlg::IDC_MM, 1);  // as a click on "mm" would
       Click(dlg, CPropertiesDlg::IDC_MM);
       if (edit) qobject_cast<QPlainTextEdit*>(Widget(dlg, CPropertiesDlg::IDC_NOTE))->setPlainText("nowa");
+      if (edit) Grab(dlg.GetSafeHwnd(), "gear-properties.png");
       Click(dlg, IDOK);
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);
@@ -265,6 +270,30 @@ TEST_F(GearDialogsTest, PropertiesShowTheUnitsAndReportANoteEdit) {
     EXPECT_EQ(dlg.m_NoteChanged, edit ? TRUE : FALSE);
     EXPECT_EQ(dlg.m_Note, edit ? "nowa" : "stara");
   }
+}
+
+// The document's properties command through the windowed shell: the note
+// is taken only when it was edited.
+TEST_F(GearDialogsTest, TheDocumentTakesOnlyAnEditedNote) {
+  CGearsUiShell shell;
+  SetGearsShell(&shell);
+  for (const bool edit : {false, true}) {
+    SCOPED_TRACE(edit);
+    CGearsDoc doc;
+    doc.m_NoteText = "stara";
+    doc.m_Units = 2;
+    WhenShown([&] {
+      auto* dlg = dynamic_cast<CPropertiesDlg*>(CWnd::FromWidget(QApplication::activeModalWidget()));
+      ASSERT_NE(dlg, nullptr);
+      EXPECT_EQ(dlg->GetItemCheck(CPropertiesDlg::IDC_INCH), 1);
+      if (edit) qobject_cast<QPlainTextEdit*>(Widget(*dlg, CPropertiesDlg::IDC_NOTE))->setPlainText("nowa");
+      Click(*dlg, IDOK);
+    });
+    ASSERT_TRUE(doc.OnCmdMsg(ID_GEAR_PROPERTIES, CN_COMMAND, nullptr));
+    EXPECT_EQ(doc.m_NoteText, edit ? "nowa" : "stara");
+    EXPECT_EQ(doc.IsModified() != FALSE, edit);
+  }
+  SetGearsShell(nullptr);
 }
 
 }  // namespace
