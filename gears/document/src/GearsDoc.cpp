@@ -102,6 +102,7 @@ CGearsDoc::CGearsDoc() {
   MapCommand(ID_GEAR_PROPERTIES, [this] { OnProperties(); });
   MapCommand(ID_GEAR_FILE_SAVE, [this] { OnFileSave(); });
   MapCommand(ID_GEAR_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+  MapDesignCommands();
 }
 
 CGearsDoc::~CGearsDoc() {

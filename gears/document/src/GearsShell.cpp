@@ -38,6 +38,14 @@ bool CGearsShell::UseRadius() const {
   return app ? app->GetUseRadius() : false;
 }
 
+void CGearsShell::SetUseRadius(bool radius) {
+  if (CGearsApp* app = GearsApp()) app->SetUseRadius(radius);
+}
+
+void CGearsShell::SetUseVelderLineTypes(bool use) {
+  if (CGearsApp* app = GearsApp()) app->SetUseVelderLineTypes(use);
+}
+
 CString CGearsShell::ScriptsFolder() const {
   CGearsApp* app = GearsApp();
   return app ? app->GetVelderScriptsFolder() : CString();

@@ -383,6 +383,15 @@ DlgTemplate CPropertySheet::SheetTemplate() const {
   auto add = [&](DlgItemKind kind, int id, const char* text, DWORD style) {
     buttons.push_back(DlgItemTemplate{kind, static_cast<UINT>(id), text, RECT{}, style});
   };
+  if (m_bWizard) {
+    add(DlgItemKind::Button, ID_WIZBACK, "< &Wstecz", WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_DISABLED);
+    add(DlgItemKind::DefButton, ID_WIZNEXT, "&Dalej >", WS_VISIBLE | WS_TABSTOP | WS_DISABLED);
+    add(DlgItemKind::Button, ID_WIZFINISH, "Zakończ", WS_VISIBLE | WS_TABSTOP | WS_DISABLED);
+    add(DlgItemKind::Button, IDCANCEL, "Anuluj", WS_VISIBLE | WS_TABSTOP);
+    if (m_psh.dwFlags & PSH_HASHELP) add(DlgItemKind::Button, IDHELP, "Pomoc", WS_VISIBLE | WS_TABSTOP);
+    t.items = std::move(buttons);
+    return t;
+  }
   add(DlgItemKind::DefButton, IDOK, "OK", WS_VISIBLE | WS_TABSTOP | WS_GROUP);
   add(DlgItemKind::Button, IDCANCEL, "Anuluj", WS_VISIBLE | WS_TABSTOP);
   if (!(m_psh.dwFlags & PSH_NOAPPLYNOW)) add(DlgItemKind::Button, ID_APPLY_NOW, "&Zastosuj", WS_VISIBLE | WS_TABSTOP | WS_DISABLED);
@@ -416,7 +425,7 @@ BOOL CPropertySheet::OnInitDialog() {
   m_pTabs = new CTabStrip(w);
   m_pTabs->SetStacked(m_bStacked != FALSE);
   m_pTabs->onClicked = [this](int index) { ShowPage(index, true); };
-  m_pTabs->show();
+  m_pTabs->setVisible(!m_bWizard);
   FillTabs();
   const int start = std::clamp(m_nStartPage, 0, GetPageCount() - 1);
   if (!ShowPage(start, false) || !m_pActive) {
@@ -448,7 +457,7 @@ void CPropertySheet::Layout() {
   if (!w || !m_pTabs) return;
   const int frameCx = m_nPageCx + 2 * kPagePad;
   const int frameCy = m_nPageCy + 2 * kPagePad;
-  const int tabsCy = m_pTabs->HeightFor(frameCx);
+  const int tabsCy = m_bWizard ? 1 : m_pTabs->HeightFor(frameCx);
   m_pTabs->setGeometry(kMargin, kMargin, frameCx, tabsCy);
   const int frameTop = kMargin + tabsCy - 1;
   m_pFrame->setGeometry(kMargin, frameTop, frameCx, frameCy);
@@ -456,10 +465,12 @@ void CPropertySheet::Layout() {
   for (CPropertyPage* page : m_known) {
     if (page->IsWindow()) page->GetSafeHwnd()->move(kMargin + kPagePad, frameTop + kPagePad);
   }
-  // The buttons from the right: Help, Apply, Cancel, OK.
+  // The buttons from the right: Help, Apply, Cancel, OK (a wizard's Help,
+  // Cancel, Finish, Next, Back).
   const int buttonTop = frameTop + frameCy + kMargin;
   int x = kMargin + frameCx;
-  const int ids[] = {IDHELP, ID_APPLY_NOW, IDCANCEL, IDOK};
+  const std::vector<int> ids = m_bWizard ? std::vector<int>{IDHELP, IDCANCEL, ID_WIZFINISH, ID_WIZNEXT, ID_WIZBACK}
+                                         : std::vector<int>{IDHELP, ID_APPLY_NOW, IDCANCEL, IDOK};
   for (int id : ids) {
     CWnd* button = GetDlgItem(id);
     // The sheet's own button, not a page's control of that id.
@@ -502,8 +513,20 @@ BOOL CPropertySheet::ShowPage(int nPage, bool bAskActive) {
   return TRUE;
 }
 
+void CPropertySheet::SetWizardButtons(DWORD dwFlags) {
+  m_dwWizardButtons = dwFlags;
+  UpdateButtons();
+}
+
 void CPropertySheet::UpdateButtons() {
   if (!IsWindow()) return;
+  if (m_bWizard) {
+    EnableItem(ID_WIZBACK, (m_dwWizardButtons & PSWIZB_BACK) != 0);
+    EnableItem(ID_WIZNEXT, (m_dwWizardButtons & PSWIZB_NEXT) != 0);
+    EnableItem(ID_WIZFINISH, (m_dwWizardButtons & PSWIZB_FINISH) != 0);
+    EnableItem(IDHELP, m_pActive && (m_pActive->m_psp.dwFlags & PSP_HASHELP));
+    return;
+  }
   bool modified = false;
   for (CPropertyPage* page : m_tabPages) modified = modified || page->IsModified();
   EnableItem(ID_APPLY_NOW, modified);
@@ -527,6 +550,28 @@ void CPropertySheet::PressOK() {
   if (Apply()) CDialog::EndDialog(IDOK);
 }
 
+void CPropertySheet::PressWizardButton(int id) {
+  if (!m_pActive || !IsItemEnabled(id)) return;
+  if (id == ID_WIZFINISH) {
+    if (m_pActive->OnWizardFinish()) CDialog::EndDialog(ID_WIZFINISH);
+    return;
+  }
+  const int index = GetActiveIndex();
+  const LRESULT answer = id == ID_WIZNEXT ? m_pActive->OnWizardNext() : m_pActive->OnWizardBack();
+  if (answer == -1) return;
+  int target = id == ID_WIZNEXT ? index + 1 : index - 1;
+  if (answer != 0) {
+    target = -1;
+    for (int i = 0; i < GetPageCount(); ++i) {
+      DlgTemplate t;
+      if (m_tabPages[i]->GetDialogTemplate(t) && static_cast<LRESULT>(t.id) == answer) target = i;
+    }
+  }
+  if (target < 0 || target >= GetPageCount()) return;
+  // Next lets the page check what it holds; Back leaves it as it is.
+  ShowPage(target, id == ID_WIZNEXT);
+}
+
 void CPropertySheet::EndDialog(int nEndID) {
   for (CPropertyPage* page : m_tabPages) {
     if (page->IsWindow()) page->OnCancel();
@@ -540,7 +585,14 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (CWnd::OnCommand(wParam, lParam)) return TRUE;
   if (code != BN_CLICKED) return FALSE;
   switch (id) {
-    case IDOK: PressOK(); return TRUE;
+    case IDOK:
+      if (!m_bWizard) PressOK();
+      return TRUE;
+    case ID_WIZBACK:
+    case ID_WIZNEXT:
+    case ID_WIZFINISH:
+      if (m_bWizard) PressWizardButton(static_cast<int>(id));
+      return TRUE;
     case IDCANCEL: EndDialog(IDCANCEL); return TRUE;
     case ID_APPLY_NOW:
       if (Apply()) {

@@ -271,6 +271,44 @@ TEST_F(PropertySheetTest, EveryTabShowsItsWholeLabel) {
   }
 }
 
+TEST_F(PropertySheetTest, WizardStepsThroughThePagesWithoutTabs) {
+  CLogPage a(IDD_PAGE_FIRST, m_log, "a"), b(IDD_PAGE_FIRST + 1, m_log, "b");
+  CPropertySheet sheet("Kreator");
+  sheet.SetWizardMode();
+  sheet.AddPage(&a);
+  sheet.AddPage(&b);
+  bool stayed = false;
+  const int result = RunWith(sheet, [&] {
+    EXPECT_EQ(sheet.GetDlgItem(IDOK), nullptr);
+    // Until a page asks, no wizard button works.
+    Click(&sheet, ID_WIZNEXT);
+    EXPECT_EQ(sheet.GetActivePage(), &a);
+    sheet.SetWizardButtons(PSWIZB_NEXT);
+    EXPECT_FALSE(sheet.IsItemEnabled(ID_WIZBACK));
+    EXPECT_FALSE(sheet.IsItemEnabled(ID_WIZFINISH));
+    // Next lets the page check what it holds.
+    a.SetDlgItemText(IDC_PAGE_VALUE, "500");
+    Click(&sheet, ID_WIZNEXT);
+    stayed = sheet.GetActivePage() == &a;
+    a.SetDlgItemText(IDC_PAGE_VALUE, "8");
+    Click(&sheet, ID_WIZNEXT);
+    EXPECT_EQ(sheet.GetActivePage(), &b);
+    // Back does not ask the page.
+    sheet.SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
+    b.SetDlgItemText(IDC_PAGE_VALUE, "500");
+    Click(&sheet, ID_WIZBACK);
+    EXPECT_EQ(sheet.GetActivePage(), &a);
+    sheet.SetWizardButtons(PSWIZB_FINISH);
+    Click(&sheet, ID_WIZFINISH);
+  });
+  EXPECT_EQ(result, ID_WIZFINISH);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(a.m_nValue, 8);
+  EXPECT_EQ(b.m_nValue, 5);
+  const std::vector<std::string> expected = {"a:init", "a:set", "a:kill", "a:kill", "b:init", "b:set", "a:set"};
+  EXPECT_EQ(m_log, expected);
+}
+
 TEST_F(PropertySheetTest, APageWithoutTemplateFailsTheSheet) {
   CLogPage a(IDD_PAGE_FIRST, m_log, "a"), missing(IDD_PAGE_FIRST + 50, m_log, "x");
   CPropertySheet sheet("Arkusz");

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 #include "core/Automation.h"
 #include "core/Document.h"
@@ -48,6 +49,8 @@ enum : UINT {
   ID_GEAR_UNITS = 32795,
   ID_GEAR_RESET = 32962,
   ID_GEAR_NOMINAL = 32963,
+  ID_GEAR_USE_RADIUS = 32965,
+  ID_GEAR_USE_VELDER_LINE_TYPES = 32976,
   ID_GEAR_FILE_SAVE = 57603,
   ID_GEAR_FILE_SAVE_AS = 57604,
   ID_VIEW_BASE_CIRCLE = 32816,
@@ -139,6 +142,30 @@ class CGearsDoc : public CDocument {
   void CloseWindow();
   void Serialize(CArchive& ar) override;
 
+  // The design commands. Each asks through the shell and, on OK, marks the
+  // document modified, clears the current profile (the previous one stays
+  // for comparison), changes the design, builds the profile again and
+  // tells the views; a cancelled question changes nothing.
+  void OnReset();
+  void OnAddendum();
+  void OnDedendum();
+  void OnNominalGear();
+  void OnDimensionOverPins();
+  void OnDimensionOverTeeth();
+  void OnArcSegments();
+  void OnRootFillet();
+  void OnTipFillet();
+  void OnTipRelief();
+  void OnToothThickness();
+  // Turns the profile to the new angle without building it again.
+  void OnFirstToothAngle();
+  // Only the display format follows the units: the design stays in mm.
+  void OnUnits();
+  void OnUseRadius();
+  void OnUseVelderLineTypes();
+  // The new-gear wizard, started from the defaults of the document's units.
+  void OnNewProfile();
+
   // The wizard's new design: the values are kept for the reset command, the
   // design is solved as a nominal tooth and its profile built; both
   // profiles then show it. A refusal of the solver is returned (the
@@ -210,6 +237,9 @@ class CGearsDoc : public CDocument {
 
  private:
   void ToggleDisplayFlag(int bit);
+  void MapDesignCommands();
+  // The steps every design command shares round its change.
+  void ChangeDesign(const std::function<void(CGearDesigner&)>& change, std::initializer_list<int> hints);
 };
 
 }  // namespace zovor

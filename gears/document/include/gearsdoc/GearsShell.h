@@ -40,6 +40,73 @@ class CGearsShell {
   virtual bool EditProperties(struct GearProperties& properties) { return false; }
   // Shows the frames of the document's views (the automation's ShowWindow).
   virtual void ShowViewFrames(class CGearsDoc& document) {}
+
+  // The design commands' questions, one for each dialog: the fields in,
+  // the answer out, true on OK. Without a window every one is cancelled.
+  virtual bool AskValue(struct GearValueRequest& request) { return false; }
+  virtual bool AskPair(struct GearPairRequest& request) { return false; }
+  virtual bool AskSpan(struct GearSpanRequest& request) { return false; }
+  virtual bool AskArcSegments(int& segments) { return false; }
+  virtual bool AskFirstAngle(double& degrees) { return false; }
+  virtual bool AskUnits(int& units) { return false; }
+  // The new-gear wizard: true when it ended with Finish.
+  virtual bool RunNewGearWizard(struct GearWizardValues& values) { return false; }
+  // The two program settings the view menu turns over; the defaults write
+  // them through the program's CGearsApp when there is one.
+  virtual void SetUseRadius(bool radius);
+  virtual void SetUseVelderLineTypes(bool use);
+};
+
+// One value with its prompt; a limit pair of equal values sets no limit
+// (beside the dialog's own 0 ... 9999).
+struct GearValueRequest {
+  CString title;
+  CString prompt;
+  double value = 0.0;  // millimetres
+  double minimum = 0.0;
+  double maximum = 0.0;
+};
+
+// Two values, each with its prompt and limit pair.
+struct GearPairRequest {
+  CString title;
+  CString prompt1;
+  CString prompt2;
+  double value1 = 0.0;
+  double value2 = 0.0;
+  double minimum1 = 0.0;
+  double maximum1 = 0.0;
+  double minimum2 = 0.0;
+  double maximum2 = 0.0;
+};
+
+// The dimension over teeth: the teeth spanned and the measurement.
+struct GearSpanRequest {
+  CString title;
+  int count = 0;
+  double measurement = 0.0;
+  int minCount = 0;
+  int maxCount = 0;
+  double minMeasurement = 0.0;
+  double maxMeasurement = 0.0;
+};
+
+// What the new-gear wizard shows and defines: the pitch-relation code
+// (which two of the pitch values are given), the five pitch values, the
+// pressure angle in degrees, gear (1) or rack (0), external (1) or
+// internal (0), tooth (1) or gap (0) shown, units 1 mm or 2 inches.
+struct GearWizardValues {
+  int code = 9;
+  double module = 0.0;
+  double diametralPitch = 0.0;
+  double circularPitch = 0.0;
+  double pitchDiameter = 0.0;
+  double pressureAngle = 20.0;
+  int teeth = 0;
+  int gearFlag = 1;
+  int externalFlag = 1;
+  int toothFlag = 1;
+  int units = 1;
 };
 
 // What the properties dialog shows of a document.

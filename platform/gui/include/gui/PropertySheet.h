@@ -18,6 +18,13 @@
 // width needs (the row of the active tab next to the page); without, one
 // row that scrolls with arrows when it is wider than the sheet.
 //
+// In wizard mode the pages come one after another without tabs: Back
+// ("< Wstecz"), Next ("Dalej >") and Finish ("Zakończ") beside Cancel,
+// each enabled as the active page asks with SetWizardButtons. Next asks the
+// page (OnWizardNext) and lets it go (OnKillActive) before the next page
+// comes up, Back asks OnWizardBack only, Finish asks OnWizardFinish and
+// ends the sheet with ID_WIZFINISH.
+//
 // The sheet is as large as the largest page ever added. DoModal returns -1
 // when a page's template cannot be found or its window cannot be made.
 #pragma once
@@ -31,7 +38,9 @@
 enum : DWORD { PSH_NOAPPLYNOW = 0x0080, PSH_HASHELP = 0x0200 };
 enum : DWORD { PSP_HASHELP = 0x0020 };
 // The sheet's own buttons beside IDOK and IDCANCEL.
-enum : int { IDHELP = 9, ID_APPLY_NOW = 0x3021 };
+enum : int { IDHELP = 9, ID_APPLY_NOW = 0x3021, ID_WIZBACK = 0x3023, ID_WIZNEXT = 0x3024, ID_WIZFINISH = 0x3025 };
+// The wizard buttons a page enables.
+enum : DWORD { PSWIZB_BACK = 1, PSWIZB_NEXT = 2, PSWIZB_FINISH = 4 };
 
 struct PROPSHEETHEADER {
   DWORD dwFlags = PSH_HASHELP;
@@ -71,6 +80,12 @@ class CPropertyPage : public CDialog {
   void OnCancel() override;
   // OK or Apply: OnOK, then TRUE; FALSE keeps the sheet open on this page.
   virtual BOOL OnApply();
+  // Wizard mode: 0 goes to the previous (next) page, -1 stays, another
+  // value goes to the page of that template id.
+  virtual LRESULT OnWizardBack() { return 0; }
+  virtual LRESULT OnWizardNext() { return 0; }
+  // FALSE keeps the wizard open.
+  virtual BOOL OnWizardFinish() { return TRUE; }
 
  protected:
   // Enter and Escape are the sheet's.
@@ -121,6 +136,13 @@ class CPropertySheet : public CDialog {
   // sight); empty before the sheet is made and for no such tab.
   RECT GetTabRect(int nTab) const;
 
+  // Before DoModal: the pages follow one another with Back, Next and
+  // Finish instead of tabs. DoModal then answers ID_WIZFINISH or IDCANCEL.
+  void SetWizardMode() { m_bWizard = true; }
+  bool IsWizardMode() const { return m_bWizard; }
+  // The wizard buttons enabled (PSWIZB_ flags).
+  void SetWizardButtons(DWORD dwFlags);
+
   int DoModal() override;
   // Gives the pages made so far OnCancel and ends the sheet with the code.
   void EndDialog(int nEndID);
@@ -136,6 +158,7 @@ class CPropertySheet : public CDialog {
   class CTabStrip;
   BOOL ShowPage(int nPage, bool bAskActive);
   void PressOK();
+  void PressWizardButton(int id);
   BOOL Apply();
   void FillTabs();
   void Layout();
@@ -151,4 +174,6 @@ class CPropertySheet : public CDialog {
   int m_nPageCy = 0;
   CTabStrip* m_pTabs = nullptr;  // owned by the sheet's window
   QWidget* m_pFrame = nullptr;
+  bool m_bWizard = false;
+  DWORD m_dwWizardButtons = 0;
 };
