@@ -2,8 +2,10 @@
 // contours of 1 000 lines and arcs each), beside plain pugixml reading and
 // writing the identical file: the peer parses the file in one buffer with
 // its fastest options that still give the attributes, and converts every
-// coordinate, the same work minus the geometry objects. The read cases
-// report their peak resident memory against the file's size.
+// coordinate, the same work minus the geometry objects. The exchange reader
+// streams the file; the "tree" case reads it as the document tree it used to
+// build, element by element, for comparison on the same machine. The read
+// cases report their peak resident memory against the file's size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -18,6 +20,8 @@
 #include "quadrel/Quadrel.h"
 #include "toolpath/Geometry.h"
 #include "toolpath/GeometryFileXml.h"
+#include "sornex/XMLio.h"
+#include "toolpath/Affine.h"
 #include "toolpath/GeometryXml.h"
 
 namespace {
@@ -98,6 +102,32 @@ void BM_GeometryXmlRead_Tessaly(benchmark::State& state) {
   ReportMemory(state, start, path);
 }
 BENCHMARK(BM_GeometryXmlRead_Tessaly)->Unit(benchmark::kMillisecond);
+
+// The same file as a document tree, its geometry element's children read
+// one by one.
+void BM_GeometryXmlRead_TessalyTree(benchmark::State& state) {
+  const std::string& path = GeometryFile();
+  RegisterGeometryClasses();
+  malloc_trim(0);
+  const double start = benchmemory::ResetPeak();
+  long long spans = 0;
+  for (auto _ : state) {
+    CXmlExchange exchange;
+    CGeometryXmlReader reader(exchange);
+    XML* doc = XMLio::MakeNewXML(path.c_str());
+    std::vector<XMLElement*> found, children;
+    XMLio::GetGeometryCountChildren(doc, XMLio::GetRootElement(doc), "Geometry", found);
+    if (!found.empty()) XMLio::GetGeometryCountChildren(doc, found.front(), nullptr, children);
+    CAffine origin(0.0, 0.0);
+    for (XMLElement* child : children) reader.ReadGeometryXml(doc, child, TRUE, origin);
+    XMLio::DeleteXML(doc);
+    spans = 0;
+    for (const CGeometry* g : reader.m_Geometries) spans += g->GetCount();
+  }
+  state.counters["spans"] = static_cast<double>(spans);
+  ReportMemory(state, start, path);
+}
+BENCHMARK(BM_GeometryXmlRead_TessalyTree)->Unit(benchmark::kMillisecond);
 
 // The same file through pugixml, every coordinate converted into a plain
 // array of span values.
