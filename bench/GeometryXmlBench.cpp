@@ -2,8 +2,10 @@
 // contours of 1 000 lines and arcs each), beside plain pugixml reading and
 // writing the identical file: the peer parses the file in one buffer with
 // its fastest options that still give the attributes, and converts every
-// coordinate, the same work minus the geometry objects. The read cases
-// report their peak resident memory against the file's size.
+// coordinate, the same work minus the geometry objects. The exchange reader
+// streams the file; the "tree" case reads it as the document tree it used to
+// build, element by element, for comparison on the same machine. The read
+// cases report their peak resident memory against the file's size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -18,6 +20,8 @@
 #include "quadrel/Quadrel.h"
 #include "toolpath/Geometry.h"
 #include "toolpath/GeometryFileXml.h"
+#include "sornex/XMLio.h"
+#include "toolpath/Affine.h"
 #include "toolpath/GeometryXml.h"
 
 namespace {
@@ -78,6 +82,69 @@ void ReportMemory(benchmark::State& state, double start, const std::string& path
   state.SetBytesProcessed(state.iterations() * FileSize(path));
 }
 
+// The same file through pugixml, every coordinate converted into a plain
+// array of span values.
+struct PlainSpan {
+  double v[9];
+  int dir;
+};
+
+std::vector<std::vector<PlainSpan>> ReadPlain(const std::string& path) {
+  static const char* const kNames[] = {"XS", "YS", "ZS", "XC", "YC", "ZC", "XE", "YE", "ZE"};
+  pugi::xml_document doc;
+  doc.load_file(path.c_str(), pugi::parse_minimal | pugi::parse_escapes);
+  std::vector<std::vector<PlainSpan>> contours;
+  for (pugi::xml_node contour : doc.document_element().child("Geometry").children()) {
+    std::vector<PlainSpan>& out = contours.emplace_back();
+    for (pugi::xml_node span : contour.children()) {
+      PlainSpan s{};
+      for (int i = 0; i < 9; ++i) s.v[i] = span.attribute(kNames[i]).as_double();
+      s.dir = span.attribute("DIR").as_string()[0] == 'a' ? 2 : 1;
+      out.push_back(s);
+    }
+  }
+  return contours;
+}
+
+void BM_GeometryXmlRead_Pugixml(benchmark::State& state) {
+  const std::string& path = GeometryFile();
+  malloc_trim(0);  // what an earlier run of the case freed must not be reused unseen
+  const double start = benchmemory::ResetPeak();
+  long long spans = 0;
+  for (auto _ : state) {
+    const std::vector<std::vector<PlainSpan>> contours = ReadPlain(path);
+    spans = 0;
+    for (const auto& c : contours) spans += static_cast<long long>(c.size());
+  }
+  state.counters["spans"] = static_cast<double>(spans);
+  ReportMemory(state, start, path);
+}
+BENCHMARK(BM_GeometryXmlRead_Pugixml)->Unit(benchmark::kMillisecond);
+
+// True when every span of the geometries has exactly the coordinates
+// pugixml reads for it (untimed: run after the case's figures are taken).
+bool AgreesWithPlain(const CGeometryXmlReader& reader, const std::vector<std::vector<PlainSpan>>& plain) {
+  if (static_cast<size_t>(reader.m_Geometries.GetCount()) != plain.size()) return false;
+  size_t c = 0;
+  for (const CGeometry* g : reader.m_Geometries) {
+    const std::vector<PlainSpan>& spans = plain[c++];
+    if (static_cast<size_t>(g->GetCount()) != spans.size()) return false;
+    size_t i = 0;
+    for (const C3dBase* span : g->m_Spans) {
+      const PlainSpan& p = spans[i++];
+      const C3dPoint a = span->GetStartPoint(), b = span->GetEndPoint();
+      if (a.x != p.v[0] || a.y != p.v[1] || a.z != p.v[2] || b.x != p.v[6] || b.y != p.v[7] || b.z != p.v[8])
+        return false;
+      if (span->Identify() == quadrel::kSpanArc) {
+        const auto* arc = static_cast<const C3dArc*>(span);
+        if (arc->centre.x != p.v[3] || arc->centre.y != p.v[4] || (arc->dir == quadrel::kArcCCW) != (p.dir == 2))
+          return false;
+      }
+    }
+  }
+  return true;
+}
+
 // The file through the exchange reader into geometries of spans.
 void BM_GeometryXmlRead_Tessaly(benchmark::State& state) {
   const std::string& path = GeometryFile();
@@ -96,42 +163,38 @@ void BM_GeometryXmlRead_Tessaly(benchmark::State& state) {
   }
   state.counters["spans"] = static_cast<double>(spans);
   ReportMemory(state, start, path);
+  CXmlExchange exchange;
+  CGeometryXmlReader reader(exchange);
+  reader.ReadGeometryFileXml(path.c_str(), nullptr, FALSE);
+  state.counters["agrees_with_pugixml"] = AgreesWithPlain(reader, ReadPlain(path)) ? 1 : 0;
 }
 BENCHMARK(BM_GeometryXmlRead_Tessaly)->Unit(benchmark::kMillisecond);
 
-// The same file through pugixml, every coordinate converted into a plain
-// array of span values.
-struct PlainSpan {
-  double v[9];
-  int dir;
-};
-
-void BM_GeometryXmlRead_Pugixml(benchmark::State& state) {
+// The same file as a document tree, its geometry element's children read
+// one by one.
+void BM_GeometryXmlRead_TessalyTree(benchmark::State& state) {
   const std::string& path = GeometryFile();
-  malloc_trim(0);  // what an earlier run of the case freed must not be reused unseen
+  RegisterGeometryClasses();
+  malloc_trim(0);
   const double start = benchmemory::ResetPeak();
   long long spans = 0;
-  static const char* const kNames[] = {"XS", "YS", "ZS", "XC", "YC", "ZC", "XE", "YE", "ZE"};
   for (auto _ : state) {
-    pugi::xml_document doc;
-    doc.load_file(path.c_str(), pugi::parse_minimal | pugi::parse_escapes);
-    std::vector<std::vector<PlainSpan>> contours;
-    for (pugi::xml_node contour : doc.document_element().child("Geometry").children()) {
-      std::vector<PlainSpan>& out = contours.emplace_back();
-      for (pugi::xml_node span : contour.children()) {
-        PlainSpan s{};
-        for (int i = 0; i < 9; ++i) s.v[i] = span.attribute(kNames[i]).as_double();
-        s.dir = span.attribute("DIR").as_string()[0] == 'a' ? 2 : 1;
-        out.push_back(s);
-      }
-    }
+    CXmlExchange exchange;
+    CGeometryXmlReader reader(exchange);
+    XML* doc = XMLio::MakeNewXML(path.c_str());
+    std::vector<XMLElement*> found, children;
+    XMLio::GetGeometryCountChildren(doc, XMLio::GetRootElement(doc), "Geometry", found);
+    if (!found.empty()) XMLio::GetGeometryCountChildren(doc, found.front(), nullptr, children);
+    CAffine origin(0.0, 0.0);
+    for (XMLElement* child : children) reader.ReadGeometryXml(doc, child, TRUE, origin);
+    XMLio::DeleteXML(doc);
     spans = 0;
-    for (const auto& c : contours) spans += static_cast<long long>(c.size());
+    for (const CGeometry* g : reader.m_Geometries) spans += g->GetCount();
   }
   state.counters["spans"] = static_cast<double>(spans);
   ReportMemory(state, start, path);
 }
-BENCHMARK(BM_GeometryXmlRead_Pugixml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeometryXmlRead_TessalyTree)->Unit(benchmark::kMillisecond);
 
 // Writing the file from the geometries.
 void BM_GeometryXmlWrite_Tessaly(benchmark::State& state) {

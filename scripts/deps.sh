@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libpugixml-dev bison flex qt6-base-dev ccache git fonts-liberation
+          libpugixml-dev libexpat1-dev bison flex qt6-base-dev ccache git fonts-liberation
           libpolyclipping-dev libgeos++-dev libboost-dev python3 poppler-utils
           libfreetype-dev libfontconfig-dev libdxflib-dev python3-ezdxf)
 missing=()

@@ -11,12 +11,12 @@
 // ---------------------------------------------------------------------------
 // Variables of an element
 
-CXmlVariableSet::CXmlVariableSet(XML* doc, XMLElement* element) : m_doc(doc), m_element(element) {
+CXmlVariableSet::CXmlVariableSet(XML* doc, XMLElement* element) {
   XMLio::GetGeometryAllVariables(doc, element, m_vars);
 }
 
 const CXMLVariableEx* CXmlVariableSet::Find(const char* name) const {
-  for (const CXMLVariableEx& v : m_vars)
+  for (const CXMLVariableEx& v : Vars())
     if (v.GetName().CompareNoCase(name) == 0) return &v;
   return nullptr;
 }
@@ -53,7 +53,7 @@ BOOL CXmlVariableSet::GetString(const char* name, CString& out) const {
 
 BOOL CXmlVariableSet::GetName(int index, CString& out) const {
   if (index < 0 || index >= GetCount()) return FALSE;
-  out = m_vars[static_cast<size_t>(index)].GetName();
+  out = Vars()[static_cast<size_t>(index)].GetName();
   return TRUE;
 }
 

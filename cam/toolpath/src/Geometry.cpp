@@ -55,9 +55,14 @@ void DeleteUnique(CSpanObList& list) {
 // ---- Construction --------------------------------------------------------------
 
 CGeometry::CGeometry(XML* doc, XMLElement* element, int type)
+    : CGeometry([&] {
+        std::vector<CXMLVariableEx> vars;
+        XMLio::GetGeometryAllVariables(doc, element, vars);
+        return vars;
+      }(), type) {}
+
+CGeometry::CGeometry(const std::vector<CXMLVariableEx>& vars, int type)
     : m_strName("Not Named in XML file"), m_nType(type) {
-  std::vector<CXMLVariableEx> vars;
-  XMLio::GetGeometryAllVariables(doc, element, vars);
   for (const CXMLVariableEx& v : vars) {
     const CString& name = v.GetName();
     if (name.CompareNoCase("ZSURF") == 0) m_dWorkSurface = v.XMLdoubleValue();

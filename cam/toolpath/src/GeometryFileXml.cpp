@@ -10,6 +10,7 @@
 #include "core/StringTable.h"
 #include "model/ClXmlExchange.h"
 #include "model/XmlHeader.h"
+#include "sornex/XMLStream.h"
 #include "sornex/XMLio.h"
 #include "toolpath/Affine.h"
 #include "toolpath/Geometry.h"
@@ -152,22 +153,136 @@ CString CGeometryXmlReader::ReadExchangeHeader(XML* doc) {
   return app;
 }
 
-XMLElement* CGeometryXmlReader::FindGeometryElement(XML* doc) {
-  // Only a "Geometry" element at the top level (a child of the root) counts.
-  std::vector<XMLElement*> found;
-  XMLio::GetGeometryCountChildren(doc, XMLio::GetRootElement(doc), "Geometry", found);
-  return found.empty() ? nullptr : found.front();
-}
+// The file read as a stream of elements: the geometry of the first
+// "Geometry" element below the root is built as it goes, element by element
+// as the document reader would read it, and undone when the file proves
+// damaged.
+class CGeometryXmlReader::CFileStream : public IXMLStreamHandler {
+ public:
+  // A tool file starts every top-level element from the starting origin.
+  CFileStream(CGeometryXmlReader& reader, bool toolFile) : m_reader(reader), m_toolFile(toolFile) {}
+
+  // False, with everything read undone and nothing said, when the path is
+  // not a readable, well-formed XML file.
+  bool Run(const char* path) {
+    m_reader.m_Exchange.m_nError = 0;
+    if (!path || !XMLio::IsXMLfile(path)) return false;
+    const INT_PTR geometries = m_reader.m_Geometries.GetCount();
+    const INT_PTR texts = m_reader.m_Texts.GetSize();
+    const CString errors = m_reader.m_Exchange.m_strError;
+    const int nesting = m_reader.m_nNesting;
+    m_reader.m_bDeferOrigins = true;
+    const XMLStatus status = XMLStream::Read(path, *this, &m_header, &m_elements);
+    m_reader.m_bDeferOrigins = false;
+    if (status.Ok()) return true;
+    while (m_reader.m_Geometries.GetCount() > geometries) delete m_reader.m_Geometries.RemoveTail();
+    m_reader.m_Texts.SetSize(texts);
+    m_reader.m_Exchange.m_strError = errors;
+    m_reader.m_Exchange.m_nError = 0;
+    m_reader.m_nNesting = nesting;
+    m_reader.m_OriginSteps.clear();
+    m_reader.m_OriginMarks.clear();
+    return false;
+  }
+
+  // The header's application ("XML" when none); its units go to the
+  // exchange (-1 when none).
+  CString TakeHeader() {
+    m_reader.m_Exchange.m_nUnits = m_header.hasUnits ? m_header.units : -1;
+    return m_header.hasApp ? m_header.app : CString("XML");
+  }
+
+  int Elements() const { return m_elements; }
+  bool FoundGeometry() const { return m_found; }
+  int Children() const { return m_children; }
+  const XMLStreamHeader& Header() const { return m_header; }
+  // The geometries read from the children of the "Geometry" element.
+  const std::vector<CGeometry*>& TopGeometries() const { return m_top; }
+
+  void OnStartElement(const char* name, int depth, const std::vector<CXMLVariableEx>& vars) override {
+    if (m_frames.empty()) {
+      // Only a "Geometry" element at the top level (a child of the root)
+      // counts, and only the first.
+      if (depth == 2 && !m_found && CString(name).CompareNoCase("Geometry") == 0) {
+        m_found = true;
+        m_frames.push_back({name, nullptr, false});
+      }
+      return;
+    }
+    if (m_frames.back().skip) {
+      m_frames.push_back({CString(), nullptr, true});
+      return;
+    }
+    if (m_frames.size() == 1) {
+      ++m_children;
+      if (m_toolFile) m_reader.m_OriginSteps.push_back({true, CString()});
+    }
+    CGeometry* parent = m_frames.back().geometry;
+    const CString element(name);
+    int type = -1;
+    const ElementKind kind = KindOf(element, m_frames.back().name, type);
+    if (kind == ElementKind::Geometry) {
+      if (CGeometry* geometry = m_reader.BeginGeometry(vars, type)) {
+        m_frames.push_back({element, geometry, false});
+        return;
+      }
+      Take(nullptr, parent);  // nested too deeply
+    } else {
+      Take(kind == ElementKind::Other ? nullptr : m_reader.ReadLeaf(kind, element, vars, m_origin), parent);
+    }
+    // What is below an element other than a geometry is not read.
+    m_frames.push_back({CString(), nullptr, true});
+  }
+
+  void OnEndElement(int) override {
+    if (m_frames.empty()) return;
+    CGeometry* geometry = m_frames.back().geometry;
+    m_frames.pop_back();
+    if (!geometry || m_frames.empty()) return;
+    m_reader.EndGeometry(geometry, m_origin);
+    Take(geometry, m_frames.back().geometry);
+  }
+
+ private:
+  struct Frame {
+    CString name;          // as written, for its children
+    CGeometry* geometry;   // the geometry being read, null for others
+    bool skip;             // nothing below is read
+  };
+
+  // What an element was read as goes to its geometry, or is one of the
+  // results of the top level.
+  void Take(CObject* read, CGeometry* parent) {
+    if (parent) {
+      m_reader.AddToGeometry(parent, read);
+    } else if (auto* geometry = dynamic_cast<CGeometry*>(read)) {
+      m_top.push_back(geometry);  // held by the reader
+    } else {
+      delete read;  // a span straight below "Geometry": the readers drop it
+    }
+  }
+
+  CGeometryXmlReader& m_reader;
+  const bool m_toolFile;
+  XMLStreamHeader m_header;
+  int m_elements = 0;
+  bool m_found = false;
+  int m_children = 0;
+  std::vector<Frame> m_frames;  // the "Geometry" element and what is open below it
+  std::vector<CGeometry*> m_top;
+  CAffine m_origin;  // unchanged: local origins are applied once the file is whole
+};
 
 BOOL CGeometryXmlReader::ReadGeometryFileXml(const char* path, IXmlGeometryDocument* document,
                                              BOOL interactive) {
-  XML* doc = OpenExchangeFile(
-      path, "The XML file is empty, there is nothing to add to (or replace) the drawing");
-  if (!doc) return FALSE;
-  const CString app = ReadExchangeHeader(doc);
-  XMLElement* geometry = FindGeometryElement(doc);
-  if (!geometry) {
-    XMLio::DeleteXML(doc);
+  CFileStream stream(*this, false);
+  if (!stream.Run(path)) return FALSE;
+  if (stream.Elements() == 0) {
+    ErrorMessageBox("The XML file is empty, there is nothing to add to (or replace) the drawing");
+    return FALSE;
+  }
+  const CString app = stream.TakeHeader();
+  if (!stream.FoundGeometry()) {
     ErrorMessageBox(kNoGeometryElement);
     return FALSE;
   }
@@ -178,28 +293,17 @@ BOOL CGeometryXmlReader::ReadGeometryFileXml(const char* path, IXmlGeometryDocum
     replace = AskQuestionArgs(IDS_XML_ADD_OR_REPLACE, app.GetString(),
                               target->GetXmlDrawingName().GetString(), MB_YESNO) == IDNO;
   }
-  CString machine;
-  XMLio::GetTessalyMachine(doc, machine);
-  double scale = 1e32;
-  const bool hasScale = XMLio::GetTessalyScale(doc, scale) != 0;
-
-  std::vector<XMLElement*> children;
-  XMLio::GetGeometryCountChildren(doc, geometry, nullptr, children);
-  if (children.empty()) {
+  if (stream.Children() == 0) {
     ErrorMessageBox(kNoChildren);
-  } else {
-    if (target) {
-      if (replace) {
-        target->DeleteAllXmlGeometry();
-        target->DeleteXmlNcFiles();
-      }
-      if (hasScale) target->SetXmlScale(scale);
-      if (m_Exchange.m_nUnits != -1) target->SetXmlInch(m_Exchange.m_nUnits == 1);
+  } else if (target) {
+    if (replace) {
+      target->DeleteAllXmlGeometry();
+      target->DeleteXmlNcFiles();
     }
-    CAffine origin(0.0, 0.0);
-    for (XMLElement* child : children) ReadGeometryXml(doc, child, TRUE, origin);
+    if (stream.Header().hasScale) target->SetXmlScale(stream.Header().scale);
+    if (m_Exchange.m_nUnits != -1) target->SetXmlInch(m_Exchange.m_nUnits == 1);
   }
-  XMLio::DeleteXML(doc);
+  FinishOrigins(CAffine(0.0, 0.0));
   if (target) target->ReloadXmlGeometryViews();
   if (m_Exchange.m_nError)
     ErrorMessageBox("Errors exist in the XML file. Go to Menu | File | Properties for info");
@@ -207,29 +311,27 @@ BOOL CGeometryXmlReader::ReadGeometryFileXml(const char* path, IXmlGeometryDocum
 }
 
 BOOL CGeometryXmlReader::ReadToolXml(const char* path, CGeometry& target) {
-  XML* doc = OpenExchangeFile(
-      path, "The XML file is empty, please check the associated .DRA file, that may also be empty");
-  if (!doc) return FALSE;
-  ReadExchangeHeader(doc);
-  if (XMLElement* geometry = FindGeometryElement(doc)) {
-    std::vector<XMLElement*> children;
-    XMLio::GetGeometryCountChildren(doc, geometry, nullptr, children);
-    for (XMLElement* child : children) {
-      CAffine origin;
-      CObject* read = ReadGeometryXml(doc, child, TRUE, origin);
-      const auto* contour = dynamic_cast<const CGeometry*>(read);
-      if (!contour || contour->m_nType != CGeometry::kContour) continue;
+  CFileStream stream(*this, true);
+  if (!stream.Run(path)) return FALSE;
+  if (stream.Elements() == 0) {
+    ErrorMessageBox("The XML file is empty, please check the associated .DRA file, that may also be empty");
+    return FALSE;
+  }
+  stream.TakeHeader();
+  if (stream.FoundGeometry()) {
+    FinishOrigins(CAffine());
+    for (const CGeometry* contour : stream.TopGeometries()) {
+      if (contour->m_nType != CGeometry::kContour) continue;
       for (const C3dBase* span : contour->m_Spans)
         if (C3dBase* copy = span->CreateCopy()) target.AddTail(copy);
     }
-    if (children.empty()) ErrorMessageBox(kNoChildren);
+    if (stream.Children() == 0) ErrorMessageBox(kNoChildren);
     if (target.IsEmpty())
       AfxMessageBox("The XML file did not contain the expected geometry", MB_OK | MB_ICONEXCLAMATION);
   } else {
     ErrorMessageBox(kNoGeometryElement);
     m_Exchange.m_nError = 1;
   }
-  XMLio::DeleteXML(doc);
   if (m_Exchange.m_nError) ErrorMessageBox("Errors exist in the XML tool file");
   return TRUE;
 }

@@ -6,13 +6,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GeometryTestSupport.h"
 #include "core/MessageService.h"
 #include "model/ClXmlExchange.h"
 #include "sornex/XMLio.h"
+#include "toolpath/Affine.h"
 #include "toolpath/GeometryXml.h"
 
 using namespace geomtest;
@@ -322,4 +326,189 @@ TEST_F(GeometryFileXmlTest, FailedSaveIsReported) {
   EXPECT_FALSE(WriteGeometryXml(path.GetString(), 0, document, "Export all geometry"));
   ASSERT_EQ(messages.Calls().size(), 2u);
   for (const MessageBoxRequest& call : messages.Calls()) EXPECT_EQ(call.text, "The XML file was not created");
+}
+
+// ---------------------------------------------------------------------------
+// The file readers build the geometry while they read, without a document
+// tree; they must give what reading the document element by element gives.
+
+namespace {
+
+const CString kExchangeFixture = TESSALY_TEST_DATA "/geometry_exchange.xml";
+
+// Answers local origins with a point of its own and declines the second.
+struct OriginAnswers {
+  std::vector<std::string> prompts;
+  std::vector<size_t> messagesBefore;  // message boxes shown before each
+  const CHeadlessMessageService* messages = nullptr;
+
+  static bool Ask(const CString& prompt, C3dPoint& origin, void* context) {
+    auto* self = static_cast<OriginAnswers*>(context);
+    self->prompts.push_back(prompt.str());
+    self->messagesBefore.push_back(self->messages ? self->messages->Calls().size() : 0);
+    origin = C3dPoint(100.0 * static_cast<double>(self->prompts.size()), -7.0, 0.0);
+    return self->prompts.size() != 2;
+  }
+  void Install(CGeometryXmlReader& reader) {
+    reader.m_pfnAskLocalOrigin = &OriginAnswers::Ask;
+    reader.m_pAskContext = this;
+  }
+};
+
+void DumpSpans(const CGeometry& g, std::string& out) {
+  char buf[200];
+  for (const C3dBase* span : g.m_Spans) {
+    const C3dPoint a = span->GetStartPoint(), b = span->GetEndPoint();
+    std::snprintf(buf, sizeof buf, "  %d (%.17g %.17g %.17g) (%.17g %.17g %.17g)", span->Identify(), a.x, a.y, a.z,
+                  b.x, b.y, b.z);
+    out += buf;
+    if (span->Identify() == quadrel::kSpanArc) {
+      const auto* arc = static_cast<const C3dArc*>(span);
+      std::snprintf(buf, sizeof buf, " dir %d c (%.17g %.17g)", arc->dir, arc->centre.x, arc->centre.y);
+      out += buf;
+    }
+    out += "\n";
+  }
+}
+
+// Everything the reader and its exchange hold, exactly.
+std::string Dump(const CGeometryXmlReader& reader, const CXmlExchange& exchange) {
+  std::string out;
+  char buf[200];
+  for (const CGeometry* g : reader.m_Geometries) {
+    std::snprintf(buf, sizeof buf, "%d [%s] %.17g %.17g (%.17g %.17g)\n", g->m_nType, g->m_strName.GetString(),
+                  g->m_dWorkSurface, g->m_dDepth, g->m_ptDatum.x, g->m_ptDatum.y);
+    out += buf;
+    DumpSpans(*g, out);
+  }
+  for (INT_PTR i = 0; i < reader.m_Texts.GetSize(); ++i) out += "text [" + reader.m_Texts[i].str() + "]\n";
+  out += "error " + std::to_string(exchange.m_nError) + " [" + exchange.m_strError.str() + "]\n";
+  return out;
+}
+
+// The children of the file's first top-level "Geometry" element, each read
+// from the document tree (the tool file starting each from a fresh origin).
+template <class Each>
+void ReadThroughDocument(const CString& path, CGeometryXmlReader& reader, Each each) {
+  XML* doc = XMLio::MakeNewXML(path.GetString());
+  ASSERT_NE(doc, nullptr);
+  std::vector<XMLElement*> found, children;
+  XMLio::GetGeometryCountChildren(doc, XMLio::GetRootElement(doc), "Geometry", found);
+  ASSERT_FALSE(found.empty());
+  XMLio::GetGeometryCountChildren(doc, found.front(), nullptr, children);
+  for (XMLElement* child : children) each(doc, child);
+  XMLio::DeleteXML(doc);
+}
+
+}  // namespace
+
+TEST_F(GeometryFileXmlTest, StreamedReadGivesWhatTheDocumentTreeGives) {
+  // Before: the document read element by element.
+  CXmlExchange treeExchange;
+  CGeometryXmlReader treeReader(treeExchange);
+  OriginAnswers treeAnswers;
+  treeAnswers.Install(treeReader);
+  CAffine origin(0.0, 0.0);
+  ReadThroughDocument(kExchangeFixture, treeReader,
+                      [&](XML* doc, XMLElement* child) { treeReader.ReadGeometryXml(doc, child, TRUE, origin); });
+
+  OriginAnswers answers;
+  answers.messages = &messages;
+  answers.Install(reader);
+  FakeDocument document;
+  document.geometries.AddTail(new CGeometry);
+  messages.SetDefaultAnswer(IDYES);  // add
+  ASSERT_TRUE(reader.ReadGeometryFileXml(kExchangeFixture.GetString(), &document, TRUE));
+
+  const std::string streamed = Dump(reader, exchange);
+  EXPECT_EQ(streamed, Dump(treeReader, treeExchange));
+  // The fixture's entities, references and damage did reach the result.
+  EXPECT_NE(streamed.find("[Obrys \"A\" – Żółw] 1.5 -2.25 (3 4)"), std::string::npos) << streamed;
+  EXPECT_NE(streamed.find("[B\ttab]"), std::string::npos) << streamed;
+  EXPECT_NE(streamed.find("text [<Materiał=St & 45>]"), std::string::npos) << streamed;
+  EXPECT_NE(streamed.find("text [Uwaga: Śruby M6]"), std::string::npos) << streamed;
+  EXPECT_EQ(streamed.find("not read"), std::string::npos) << streamed;
+  EXPECT_EQ(reader.m_Geometries.GetCount(), 5);
+  EXPECT_EQ(exchange.m_nError, 1);
+
+  // The same origins asked in the same order, after the add-or-replace
+  // question, as before.
+  EXPECT_EQ(answers.prompts, treeAnswers.prompts);
+  ASSERT_EQ(answers.prompts.size(), 2u);
+  EXPECT_EQ(answers.prompts[0], "Pick the origin of <B>");
+  ASSERT_FALSE(messages.Calls().empty());
+  EXPECT_EQ(messages.Calls()[0].text.Find("Velder & Co Łódź"), 18) << messages.Calls()[0].text.GetString();
+  EXPECT_EQ(answers.messagesBefore, (std::vector<size_t>{1, 1}));
+  EXPECT_EQ(messages.Calls().back().text, "Errors exist in the XML file. Go to Menu | File | Properties for info");
+  EXPECT_EQ(document.geometries.GetCount(), 1);
+  EXPECT_DOUBLE_EQ(document.scale, 0.5);
+  EXPECT_TRUE(document.inch);
+  EXPECT_EQ(exchange.m_nUnits, 1);
+
+  // The tool drawing reader: each top-level contour's spans onto the target.
+  CGeometry treeTarget;
+  CXmlExchange toolTreeExchange;
+  CGeometryXmlReader toolTreeReader(toolTreeExchange);
+  OriginAnswers toolTreeAnswers;
+  toolTreeAnswers.Install(toolTreeReader);
+  ReadThroughDocument(kExchangeFixture, toolTreeReader, [&](XML* doc, XMLElement* child) {
+    CAffine fresh;
+    const auto* read = dynamic_cast<const CGeometry*>(toolTreeReader.ReadGeometryXml(doc, child, TRUE, fresh));
+    if (read && read->m_nType == CGeometry::kContour)
+      for (const C3dBase* span : read->m_Spans) treeTarget.AddTail(span->CreateCopy());
+  });
+  CXmlExchange toolExchange;
+  CGeometryXmlReader toolReader(toolExchange);
+  OriginAnswers toolAnswers;
+  toolAnswers.Install(toolReader);
+  CGeometry target;
+  ASSERT_TRUE(toolReader.ReadToolXml(kExchangeFixture.GetString(), target));
+  std::string toolRead, toolTree;
+  DumpSpans(target, toolRead);
+  DumpSpans(treeTarget, toolTree);
+  EXPECT_EQ(target.GetCount(), 5);
+  EXPECT_EQ(toolRead, toolTree);
+  EXPECT_EQ(Dump(toolReader, toolExchange), Dump(toolTreeReader, toolTreeExchange));
+  EXPECT_EQ(toolAnswers.prompts, toolTreeAnswers.prompts);
+}
+
+TEST_F(GeometryFileXmlTest, DamageAnywhereInTheFileChangesNothing) {
+  std::ifstream in(kExchangeFixture.GetString(), std::ios::binary);
+  const std::string good((std::istreambuf_iterator<char>(in)), {});
+  const size_t profile = good.find("<Point X=\"1\"");
+  const size_t end = good.rfind("</Tessaly>");
+  ASSERT_NE(profile, std::string::npos);
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {"unclosed element at the end", good.substr(0, end) + "<Broken>" + good.substr(end)},
+      {"stray end tag at the end", good.substr(0, end) + "</Geometry>" + good.substr(end)},
+      {"damaged variable at the end", good.substr(0, end) + "<X a=1/>" + good.substr(end)},
+      {"mismatch inside a profile", good.substr(0, profile) + "<Line></Arc>" + good.substr(profile)},
+      {"broken reference in a name", good.substr(0, profile) + "<Text TEXT=\"&#xZ;\"/>" + good.substr(profile)},
+      {"end tag cut short", good.substr(0, good.size() - 3)},
+  };
+  for (size_t cut = 60; cut < end; cut += 97) cases.push_back({"cut at " + std::to_string(cut), good.substr(0, cut)});
+
+  const CString path = folder.Child("damaged.xml");
+  OriginAnswers answers;
+  answers.Install(reader);
+  for (const auto& [what, text] : cases) {
+    SCOPED_TRACE(what);
+    WriteAll(path, text);
+    FakeDocument document;
+    document.geometries.AddTail(new CGeometry);
+    messages.Clear();
+    exchange.m_strError = "earlier";
+    EXPECT_FALSE(reader.ReadGeometryFileXml(path.GetString(), &document, TRUE));
+    EXPECT_EQ(document.deleted + document.ncDeleted + document.scaleSet + document.unitsSet + document.refreshed, 0);
+    EXPECT_EQ(document.geometries.GetCount(), 1);
+    EXPECT_EQ(Dump(reader, exchange), "error 0 [earlier]\n");
+    EXPECT_TRUE(messages.Calls().empty());
+
+    CGeometry target;
+    target.AddTail(new C3dPoint(1, 2, 3));
+    EXPECT_FALSE(reader.ReadToolXml(path.GetString(), target));
+    EXPECT_EQ(target.GetCount(), 1);
+    EXPECT_EQ(Dump(reader, exchange), "error 0 [earlier]\n");
+    EXPECT_TRUE(answers.prompts.empty());
+  }
 }

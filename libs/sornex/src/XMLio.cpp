@@ -12,6 +12,7 @@
 #include "core/CodePage.h"
 #include "core/Exceptions.h"
 #include "core/SafeSave.h"
+#include "XMLShared.h"
 
 class XML {
  public:
@@ -27,7 +28,8 @@ class XML {
 
 namespace {
 
-constexpr std::streamoff kMaxFileSize = 256LL * 1024 * 1024;
+using sornex_detail::DeclaresWindows1250;
+constexpr std::streamoff kMaxFileSize = sornex_detail::kMaxFileSize;
 constexpr const char* kIntSuffix = ".int";
 constexpr int kMaxIndentDepth = 64;
 
@@ -118,16 +120,6 @@ int MaxDepth(pugi::xml_node top) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// True when the prolog declares the Windows-1250 code page of older files.
-bool DeclaresWindows1250(std::string_view text) {
-  if (text.substr(0, 5) != "<?xml") return false;
-  size_t end = text.find("?>");
-  if (end == std::string_view::npos) return false;
-  CString decl(text.substr(0, end));
-  decl.MakeLower();
-  return decl.Find("windows-1250") >= 0 || decl.Find("cp1250") >= 0;
-}
-
 void PositionOf(std::string_view text, long offset, XMLStatus& st) {
   if (offset < 0) offset = 0;
   if (static_cast<size_t>(offset) > text.size()) offset = static_cast<long>(text.size());
@@ -175,6 +167,67 @@ XMLVariable* AddAttribute(XML* doc, XMLElement* el, const char* name, const char
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- shared
+
+namespace sornex_detail {
+
+bool DeclaresWindows1250(std::string_view text) {
+  if (text.substr(0, 5) != "<?xml") return false;
+  size_t end = text.find("?>");
+  if (end == std::string_view::npos) return false;
+  CString decl(text.substr(0, end));
+  decl.MakeLower();
+  return decl.Find("windows-1250") >= 0 || decl.Find("cp1250") >= 0;
+}
+
+void JoinVariables(const char* const* pairs, size_t count, std::vector<CXMLVariableEx>& vars) {
+  vars.clear();
+  std::string intName;
+  for (size_t i = 0; i < count; ++i) {
+    const char* name = pairs[2 * i];
+    const char* value = pairs[2 * i + 1];
+    if (i + 1 < count) {
+      intName.assign(name).append(kIntSuffix);
+      if (intName == pairs[2 * i + 2]) {
+        bool ok = false;
+        int v = textnum::ToInt(pairs[2 * i + 3], &ok);
+        vars.emplace_back(CString(name), CString(value), ok, v);
+        ++i;
+        continue;
+      }
+    }
+    vars.emplace_back(CString(name), CString(value));
+  }
+}
+
+bool ScaleOf(const char* text, double& scale) {
+  bool ok = false;
+  double v = textnum::ToDouble(text, &ok);
+  if (!ok) return false;
+  scale = v;
+  return true;
+}
+
+bool UnitsOf(const char* value, int& units) {
+  CString text(value);
+  text.Trim();
+  if (text.CompareNoCase("mm") == 0) {
+    units = 0;
+    return true;
+  }
+  if (text.CompareNoCase("inch") == 0) {
+    units = 1;
+    return true;
+  }
+  bool ok = false;
+  int v = textnum::ToInt(text.str(), &ok);
+  if (!ok) return false;
+  units = v;
+  return true;
+}
+
+}  // namespace sornex_detail
 
 // ---------------------------------------------------------------- status
 
@@ -421,32 +474,12 @@ int XMLio::GetTessalyMachine(XML* doc, CString& machine) {
 
 int XMLio::GetTessalyScale(XML* doc, double& scale) {
   pugi::xml_attribute a = FindAttributeNoCase(FindBelow(RootOf(doc), true, "Scales"), "SCALE");
-  if (!a) return 0;
-  bool ok = false;
-  double v = textnum::ToDouble(a.value(), &ok);
-  if (!ok) return 0;
-  scale = v;
-  return 1;
+  return a && sornex_detail::ScaleOf(a.value(), scale) ? 1 : 0;
 }
 
 int XMLio::GetTessalyUnits(XML* doc, int& units) {
   pugi::xml_attribute a = FindAttributeNoCase(FindBelow(RootOf(doc), true, "Scales"), "UNITS");
-  if (!a) return 0;
-  CString text(a.value());
-  text.Trim();
-  if (text.CompareNoCase("mm") == 0) {
-    units = 0;
-    return 1;
-  }
-  if (text.CompareNoCase("inch") == 0) {
-    units = 1;
-    return 1;
-  }
-  bool ok = false;
-  int v = textnum::ToInt(text.str(), &ok);
-  if (!ok) return 0;
-  units = v;
-  return 1;
+  return a && sornex_detail::UnitsOf(a.value(), units) ? 1 : 0;
 }
 
 XMLElement* XMLio::GetTessalyElement(XML* doc, XMLElement* parent, const char* name) {
@@ -495,19 +528,11 @@ int XMLio::GetGeometryElementText(XML* doc, XMLElement* el, CString& text) {
 }
 
 int XMLio::GetGeometryAllVariables(XML* doc, XMLElement* el, std::vector<CXMLVariableEx>& vars) {
-  vars.clear();
-  pugi::xml_node node = ElementOf(doc, el);
-  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-    pugi::xml_attribute next = a.next_attribute();
-    std::string intName = std::string(a.name()) + kIntSuffix;
-    if (next && intName == next.name()) {
-      bool ok = false;
-      int v = textnum::ToInt(next.value(), &ok);
-      vars.emplace_back(CString(a.name()), CString(a.value()), ok, v);
-      a = next;
-      continue;
-    }
-    vars.emplace_back(CString(a.name()), CString(a.value()));
+  std::vector<const char*> pairs;
+  for (pugi::xml_attribute a : ElementOf(doc, el).attributes()) {
+    pairs.push_back(a.name());
+    pairs.push_back(a.value());
   }
+  sornex_detail::JoinVariables(pairs.data(), pairs.size() / 2, vars);
   return static_cast<int>(vars.size());
 }

@@ -19,6 +19,8 @@
 class CXmlVariableSet {
  public:
   CXmlVariableSet(XML* doc, XMLElement* element);
+  // Over variables read without a document; they must outlive the set.
+  explicit CXmlVariableSet(const std::vector<CXMLVariableEx>& vars) : m_pOuter(&vars) {}
 
   BOOL GetInt(const char* name, int& out) const;
   BOOL GetDouble(const char* name, double& out) const;
@@ -26,16 +28,16 @@ class CXmlVariableSet {
   // A real as the exchange writes it: single precision (0.0 when missing).
   BOOL GetReal(const char* name, double& out) const;
   BOOL Has(const char* name) const { return Find(name) != nullptr; }
-  int GetCount() const { return static_cast<int>(m_vars.size()); }
+  int GetCount() const { return static_cast<int>(Vars().size()); }
   // The name of the variable at a 0-based position; FALSE outside the list.
   BOOL GetName(int index, CString& out) const;
 
  private:
   const CXMLVariableEx* Find(const char* name) const;
+  const std::vector<CXMLVariableEx>& Vars() const { return m_pOuter ? *m_pOuter : m_vars; }
 
-  XML* m_doc;
-  XMLElement* m_element;
   std::vector<CXMLVariableEx> m_vars;
+  const std::vector<CXMLVariableEx>* m_pOuter = nullptr;
 };
 
 // Message ids of the list stack.

@@ -11,6 +11,8 @@
 // then the span list as an object list. Every loaded geometry is visible.
 #pragma once
 
+#include <vector>
+
 #include "core/CObject.h"
 #include "core/CString.h"
 #include "core/Collections.h"
@@ -22,6 +24,7 @@ class C3dView;
 class CAffine;
 class CSpan;
 class CStdioFile;
+class CXMLVariableEx;
 class XML;
 struct XMLElement;
 
@@ -53,6 +56,8 @@ class CGeometry : public CObject {
   CGeometry() = default;
   // From an XML geometry element: "NAME", "ZSURF", "DEPTH", "XD", "YD".
   CGeometry(XML* doc, XMLElement* element, int type);
+  // The same from an element's variables read without a document.
+  CGeometry(const std::vector<CXMLVariableEx>& vars, int type);
   // Copies everything but the datum (which is (0, 0, 0)); a span that
   // cannot be copied is skipped.
   CGeometry(const CGeometry& other);
