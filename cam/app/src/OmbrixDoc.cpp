@@ -142,15 +142,7 @@ void COmbrixDoc::SetNewDocumentDefaults() {
   m_dScale = 1.0;
   m_dFeedPlane = 3.0;
   m_dClearPlane = 50.0;
-  if (app) {
-    double clear = 0.0, feed = 0.0;
-    app->GetToolChangePositions(type, m_ToolChangePos[1], m_ToolChangePos[2], clear, feed);
-    m_ToolChangePos[0] = m_ToolChangePos[1];
-    m_SafePos[0] = m_SafePos[1] = m_ToolChangePos[1];
-    m_SafePos[2] = m_ToolChangePos[2];
-    if (clear != 0.0) m_dClearPlane = clear;
-    if (feed != 0.0) m_dFeedPlane = feed;
-  }
+  ApplyToolChangeDefaults(type);
   m_strDrawingName = kDrawingPlaceholder;
   m_strNotes = CString(kVersionText) + "\r\n";
   m_strDescription = kDescriptionPlaceholder;
@@ -161,6 +153,18 @@ void COmbrixDoc::SetNewDocumentDefaults() {
   m_nDigitiseState = 2;
   m_pSnapGeometry = nullptr;
   m_Tailstock.Reset();
+}
+
+void COmbrixDoc::ApplyToolChangeDefaults(int machineType) {
+  COmbrixApp* app = OmbrixApp();
+  if (!app) return;
+  double clear = 0.0, feed = 0.0;
+  app->GetToolChangePositions(machineType, m_ToolChangePos[1], m_ToolChangePos[2], clear, feed);
+  m_ToolChangePos[0] = m_ToolChangePos[1];
+  m_SafePos[0] = m_SafePos[1] = m_ToolChangePos[1];
+  m_SafePos[2] = m_ToolChangePos[2];
+  if (clear != 0.0) m_dClearPlane = clear;
+  if (feed != 0.0) m_dFeedPlane = feed;
 }
 
 // ---------------------------------------------------------------------------
@@ -244,12 +248,6 @@ void COmbrixDoc::DeleteContents() {
   // Every geometry the steps refer to is gone: so are the steps.
   RemoveUndoSteps(0, GetUndoCount());
   CDocument::DeleteContents();
-}
-
-BOOL COmbrixDoc::OnNewDocument() {
-  if (!CDocument::OnNewDocument()) return FALSE;
-  SetNewDocumentDefaults();
-  return TRUE;
 }
 
 void COmbrixDoc::OnCloseDocument() {
@@ -447,12 +445,13 @@ void COmbrixDoc::SerializeVariables(CArchive& ar) {
     return;
   }
   if (!m_bEvaluateOnLoad) return;
-  int32_t count = 0;
-  try {
-    ar >> count;
-  } catch (const CArchiveException&) {
-    count = 0;  // older files end before the block
-  }
+  // Older files end before the block; a file that ends inside its count
+  // is damaged.
+  BYTE raw[4] = {};
+  const UINT got = ar.Read(raw, sizeof raw);
+  if (got != 0 && got < sizeof raw) throw CArchiveException(CArchiveException::endOfFile, ar.GetFileName());
+  const int32_t count = static_cast<int32_t>(static_cast<uint32_t>(raw[0]) | static_cast<uint32_t>(raw[1]) << 8 |
+                                             static_cast<uint32_t>(raw[2]) << 16 | static_cast<uint32_t>(raw[3]) << 24);
   for (int32_t i = 0; i < count; ++i) {
     auto record = std::make_unique<tagParameterData>();
     ar >> record->m_dValue >> record->m_strName;
