@@ -158,11 +158,21 @@ void COmbrixDoc::SetNewDocumentDefaults() {
 void COmbrixDoc::ApplyToolChangeDefaults(int machineType) {
   COmbrixApp* app = OmbrixApp();
   if (!app) return;
+  // The milling tool change and safe position; a lathe's rear and front
+  // turrets (positions 1 and 2) and its planes come from the turning
+  // settings. Any other machine has the milling values in all three.
   double clear = 0.0, feed = 0.0;
-  app->GetToolChangePositions(machineType, m_ToolChangePos[1], m_ToolChangePos[2], clear, feed);
-  m_ToolChangePos[0] = m_ToolChangePos[1];
-  m_SafePos[0] = m_SafePos[1] = m_ToolChangePos[1];
-  m_SafePos[2] = m_ToolChangePos[2];
+  C3dPoint toolChange, safe;
+  app->GetToolChangePositions(1, toolChange, safe, clear, feed);
+  for (int i = 0; i < 3; ++i) {
+    m_ToolChangePos[i] = toolChange;
+    m_SafePos[i] = safe;
+  }
+  if (machineType == 2) {
+    app->GetToolChangePositions(2, m_ToolChangePos[1], m_ToolChangePos[2], clear, feed);
+    m_SafePos[1] = m_ToolChangePos[1];
+    m_SafePos[2] = m_ToolChangePos[2];
+  }
   if (clear != 0.0) m_dClearPlane = clear;
   if (feed != 0.0) m_dFeedPlane = feed;
 }

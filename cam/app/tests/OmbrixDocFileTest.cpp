@@ -60,7 +60,7 @@ std::vector<BYTE> StoredProgram(COmbrixDoc& doc) {
 }
 
 // The file dialog answers with the path it is given (empty: cancel).
-class FileDialogShell : public CHeadlessOmbrixShell {
+class SaveDialogShell : public CHeadlessOmbrixShell {
  public:
   BOOL ShowFileDialog(COmbrixFileRequest& request) override {
     if (answer.IsEmpty()) return FALSE;
@@ -146,7 +146,7 @@ class ProgramFileTest : public apptest::AppFixture {
     d.GetViewExtents(TRUE);  // as an open computes them
   }
 
-  FileDialogShell shell;
+  SaveDialogShell shell;
   COmbrixShell* previousShell;
   double savedTolerance;
   int savedOptions;
@@ -568,6 +568,25 @@ TEST_F(ProgramFileTest, NewDocumentTakesTheTemplateAndThenNoDefaultSetup) {
   COmbrixDoc missing;
   ASSERT_TRUE(missing.OnNewDocument());
   EXPECT_FALSE(missing.m_bFromTemplate);
+}
+
+TEST_F(ProgramFileTest, NewDocumentTakesToolChangePositionsByMachineType) {
+  app.SetSetupFileOption(0);
+  app.SetToolChangePositions(1, C3dPoint(1, 2, 3), C3dPoint(4, 5, 6), 60.0, 4.0);
+  app.SetToolChangePositions(2, C3dPoint(7, 8, 0), C3dPoint(9, 10, 0), 70.0, 2.0);
+  for (int type : {1, 2, 3}) {
+    SCOPED_TRACE(type);
+    app.SetMachineId(type);
+    COmbrixDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    const bool lathe = type == 2;
+    EXPECT_EQ(doc.m_ToolChangePos[0], C3dPoint(1, 2, 3));
+    EXPECT_EQ(doc.m_SafePos[0], C3dPoint(4, 5, 6));
+    EXPECT_EQ(doc.m_ToolChangePos[1], lathe ? C3dPoint(7, 8, 0) : C3dPoint(1, 2, 3));  // the rear turret
+    EXPECT_EQ(doc.m_ToolChangePos[2], lathe ? C3dPoint(9, 10, 0) : C3dPoint(1, 2, 3));  // the front turret
+    EXPECT_EQ(doc.m_SafePos[2], lathe ? C3dPoint(9, 10, 0) : C3dPoint(4, 5, 6));
+    EXPECT_EQ(doc.m_dClearPlane, lathe ? 70.0 : 60.0);
+  }
 }
 
 TEST_F(ProgramFileTest, NcFileNamesAndSummary) {
