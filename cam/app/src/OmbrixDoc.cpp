@@ -18,6 +18,7 @@
 #include "core/StringTable.h"
 #include "ncops/NcToolOps.h"
 #include "operations/PatternGrid.h"
+#include "operations/TurnCycle.h"
 #include "toolpath/GeoHeader.h"
 #include "toolpath/Span.h"
 
@@ -87,10 +88,15 @@ COmbrixDoc::COmbrixDoc() {
   std::memcpy(m_SetupBlock + 8, &g_dArcTolerance, sizeof(double));
   m_OptionBlock[4] = m_OptionBlock[6] = 4;
 
-  // The commands the document handles itself (the file commands are added
-  // with the file handling).
+  // The commands the document handles itself.
   MapCommand(ID_FILE_SAVE, [this] { DoSave(GetPathName().GetString()); });
-  MapUpdateCommandUI(ID_FILE_SAVE, [](CCmdUI* ui) { ui->Enable(TRUE); });
+  MapCommand(ID_FILE_SAVE_AS, [this] { SaveAsKeepingNcFiles(); });
+  MapCommand(ID_SAVE_AS_TEMPLATE, [this] { SaveAsTemplate(); });
+  MapCommand(ID_SHOW_PROPERTIES, [this] { ShowProperties(); });
+  MapCommand(ID_FIX_CENTRE_LINE_PROFILES, [this] { CheckProfilesAcrossAxis(); });
+  const UINT alwaysEnabled[] = {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_SAVE_AS_TEMPLATE, ID_SHOW_PROPERTIES,
+                                ID_FIX_CENTRE_LINE_PROFILES};
+  for (UINT id : alwaysEnabled) MapUpdateCommandUI(id, [](CCmdUI* ui) { ui->Enable(TRUE); });
   MapCommand(ID_EXPORT_BITMAP, [this] { ExportBitmap(); });
   MapUpdateCommandUI(ID_EXPORT_BITMAP, [this](CCmdUI* ui) { ui->Enable(!m_GeometryList.IsEmpty()); });
   MapCommand(ID_SHOW_VARIABLES, [] {});

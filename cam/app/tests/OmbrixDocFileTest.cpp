@@ -504,6 +504,13 @@ TEST_F(ProgramFileTest, SaveAsToANewPathForgetsTheNcFiles) {
   EXPECT_EQ(doc.GetPathName(), folder.Child("second.cnc"));
   EXPECT_EQ(doc.m_strNcFile, "");
   EXPECT_EQ(doc.m_nNcFileCount, 0);
+
+  // The framework's Save As command comes here too.
+  doc.m_strNcFile = "/nc/third.nc";
+  shell.answer = folder.Child("third.cnc");
+  EXPECT_TRUE(doc.OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr));
+  EXPECT_EQ(doc.GetPathName(), folder.Child("third.cnc"));
+  EXPECT_EQ(doc.m_strNcFile, "");
 }
 
 TEST_F(ProgramFileTest, SaveWritesTheDefaultFilesTheOptionsAskFor) {
