@@ -798,4 +798,41 @@ TEST_F(ProgramFileTest, StartRequestImportsAGeometryFileIntoTheNewProgram) {
   EXPECT_TRUE(other.m_GeometryList.IsEmpty());
 }
 
+int g_SplitCalls = 0;
+
+// A fix-up that moves every profile above the axis.
+int LiftProfiles(COmbrixDoc& doc) {
+  ++g_SplitCalls;
+  for (CGeometry* g : doc.m_GeometryList) g->Translate(C3dPoint(0, 10, 0));
+  return 1;
+}
+
+TEST_F(ProgramFileTest, ProfileMendingRunsTheInstalledFixUpUnlessSwitchedOff) {
+  const COmbrixDoc::ProfileSplitHook previous = COmbrixDoc::SetProfileSplitHook(&LiftProfiles);
+  for (int options : {0, 0x40}) {
+    SCOPED_TRACE(options);
+    app.SetSetupFileOption(options);
+    g_SplitCalls = 0;
+    COmbrixDoc doc;
+    doc.SetMachineType(2);
+    doc.m_GeometryList.AddTail(NewContour("Profil_0", CGeometry::kProfile, 0, -5, 30, 5));
+    ASSERT_TRUE(doc.CheckGeometryCrossesAxis(FALSE));
+    doc.CheckProfilesAcrossAxis();
+    EXPECT_EQ(g_SplitCalls, options ? 0 : 1);
+    EXPECT_EQ(doc.m_bProfilesAcrossAxis, options ? TRUE : FALSE);
+    EXPECT_EQ(doc.IsModified(), options ? FALSE : TRUE);
+  }
+  COmbrixDoc::SetProfileSplitHook(previous);
+
+  // Without a fix-up nothing is split and the flag stays.
+  app.SetSetupFileOption(0);
+  COmbrixDoc doc;
+  doc.SetMachineType(2);
+  doc.m_GeometryList.AddTail(NewContour("Profil_0", CGeometry::kProfile, 0, -5, 30, 5));
+  doc.CheckGeometryCrossesAxis(FALSE);
+  doc.CheckProfilesAcrossAxis();
+  EXPECT_TRUE(doc.m_bProfilesAcrossAxis);
+  EXPECT_FALSE(doc.IsModified());
+}
+
 }  // namespace
