@@ -18,6 +18,7 @@
 #include "core/StringTable.h"
 #include "ncops/NcToolOps.h"
 #include "operations/PatternGrid.h"
+#include "operations/TurnCycle.h"
 #include "toolpath/GeoHeader.h"
 #include "toolpath/Span.h"
 
@@ -87,10 +88,15 @@ COmbrixDoc::COmbrixDoc() {
   std::memcpy(m_SetupBlock + 8, &g_dArcTolerance, sizeof(double));
   m_OptionBlock[4] = m_OptionBlock[6] = 4;
 
-  // The commands the document handles itself (the file commands are added
-  // with the file handling).
+  // The commands the document handles itself.
   MapCommand(ID_FILE_SAVE, [this] { DoSave(GetPathName().GetString()); });
-  MapUpdateCommandUI(ID_FILE_SAVE, [](CCmdUI* ui) { ui->Enable(TRUE); });
+  MapCommand(ID_FILE_SAVE_AS, [this] { SaveAsKeepingNcFiles(); });
+  MapCommand(ID_SAVE_AS_TEMPLATE, [this] { SaveAsTemplate(); });
+  MapCommand(ID_SHOW_PROPERTIES, [this] { ShowProperties(); });
+  MapCommand(ID_FIX_CENTRE_LINE_PROFILES, [this] { CheckProfilesAcrossAxis(); });
+  const UINT alwaysEnabled[] = {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_SAVE_AS_TEMPLATE, ID_SHOW_PROPERTIES,
+                                ID_FIX_CENTRE_LINE_PROFILES};
+  for (UINT id : alwaysEnabled) MapUpdateCommandUI(id, [](CCmdUI* ui) { ui->Enable(TRUE); });
   MapCommand(ID_EXPORT_BITMAP, [this] { ExportBitmap(); });
   MapUpdateCommandUI(ID_EXPORT_BITMAP, [this](CCmdUI* ui) { ui->Enable(!m_GeometryList.IsEmpty()); });
   MapCommand(ID_SHOW_VARIABLES, [] {});
@@ -142,15 +148,7 @@ void COmbrixDoc::SetNewDocumentDefaults() {
   m_dScale = 1.0;
   m_dFeedPlane = 3.0;
   m_dClearPlane = 50.0;
-  if (app) {
-    double clear = 0.0, feed = 0.0;
-    app->GetToolChangePositions(type, m_ToolChangePos[1], m_ToolChangePos[2], clear, feed);
-    m_ToolChangePos[0] = m_ToolChangePos[1];
-    m_SafePos[0] = m_SafePos[1] = m_ToolChangePos[1];
-    m_SafePos[2] = m_ToolChangePos[2];
-    if (clear != 0.0) m_dClearPlane = clear;
-    if (feed != 0.0) m_dFeedPlane = feed;
-  }
+  ApplyToolChangeDefaults(type);
   m_strDrawingName = kDrawingPlaceholder;
   m_strNotes = CString(kVersionText) + "\r\n";
   m_strDescription = kDescriptionPlaceholder;
@@ -161,6 +159,28 @@ void COmbrixDoc::SetNewDocumentDefaults() {
   m_nDigitiseState = 2;
   m_pSnapGeometry = nullptr;
   m_Tailstock.Reset();
+}
+
+void COmbrixDoc::ApplyToolChangeDefaults(int machineType) {
+  COmbrixApp* app = OmbrixApp();
+  if (!app) return;
+  // The milling tool change and safe position; a lathe's rear and front
+  // turrets (positions 1 and 2) and its planes come from the turning
+  // settings. Any other machine has the milling values in all three.
+  double clear = 0.0, feed = 0.0;
+  C3dPoint toolChange, safe;
+  app->GetToolChangePositions(1, toolChange, safe, clear, feed);
+  for (int i = 0; i < 3; ++i) {
+    m_ToolChangePos[i] = toolChange;
+    m_SafePos[i] = safe;
+  }
+  if (machineType == 2) {
+    app->GetToolChangePositions(2, m_ToolChangePos[1], m_ToolChangePos[2], clear, feed);
+    m_SafePos[1] = m_ToolChangePos[1];
+    m_SafePos[2] = m_ToolChangePos[2];
+  }
+  if (clear != 0.0) m_dClearPlane = clear;
+  if (feed != 0.0) m_dFeedPlane = feed;
 }
 
 // ---------------------------------------------------------------------------
@@ -244,12 +264,6 @@ void COmbrixDoc::DeleteContents() {
   // Every geometry the steps refer to is gone: so are the steps.
   RemoveUndoSteps(0, GetUndoCount());
   CDocument::DeleteContents();
-}
-
-BOOL COmbrixDoc::OnNewDocument() {
-  if (!CDocument::OnNewDocument()) return FALSE;
-  SetNewDocumentDefaults();
-  return TRUE;
 }
 
 void COmbrixDoc::OnCloseDocument() {
@@ -447,12 +461,13 @@ void COmbrixDoc::SerializeVariables(CArchive& ar) {
     return;
   }
   if (!m_bEvaluateOnLoad) return;
-  int32_t count = 0;
-  try {
-    ar >> count;
-  } catch (const CArchiveException&) {
-    count = 0;  // older files end before the block
-  }
+  // Older files end before the block; a file that ends inside its count
+  // is damaged.
+  BYTE raw[4] = {};
+  const UINT got = ar.Read(raw, sizeof raw);
+  if (got != 0 && got < sizeof raw) throw CArchiveException(CArchiveException::endOfFile, ar.GetFileName());
+  const int32_t count = static_cast<int32_t>(static_cast<uint32_t>(raw[0]) | static_cast<uint32_t>(raw[1]) << 8 |
+                                             static_cast<uint32_t>(raw[2]) << 16 | static_cast<uint32_t>(raw[3]) << 24);
   for (int32_t i = 0; i < count; ++i) {
     auto record = std::make_unique<tagParameterData>();
     ar >> record->m_dValue >> record->m_strName;

@@ -19,6 +19,7 @@
 #include "ncops/NcSubroutine.h"
 #include "ncops/NcToolOps.h"
 #include "operations/Digitise.h"
+#include "operations/Engrave.h"
 #include "toolpath/Span.h"
 
 namespace {
@@ -300,6 +301,17 @@ void COmbrixDoc::ResetMachineTool(C3dView* view, BOOL clearPick) {
 }
 
 void COmbrixDoc::PrepareLoadedOperations() {
+  // Engravings of the older kind become the current kind in place.
+  for (POSITION pos = m_ProgramList.GetHeadPosition(); pos;) {
+    POSITION at = pos;
+    CNC_Data* op = m_ProgramList.GetNext(pos);
+    if (!op || op->GetRuntimeClass() != RUNTIME_CLASS(CNC_Engrave)) continue;
+    auto* engrave = new CNC_EngraveEx(*static_cast<CNC_Engrave*>(op));
+    m_ProgramList.SetAt(at, engrave);
+    if (m_pPendingTarget == op) m_pPendingTarget = engrave;
+    if (m_pDigitisePick == op) m_pDigitisePick = nullptr;
+    delete op;
+  }
   for (CNC_Data* op : m_ProgramList)
     if (op) op->SetMachineTool(&m_MachineTool);
   for (CNC_Data* op : m_SetupList)

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "DocFileSupport.h"
 #include "camapp/FileFailure.h"
 #include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixDoc.h"
@@ -95,22 +96,6 @@ struct CReadToolList {
 void DeleteDefinitions(COmbrixDoc& doc, CNcDataList& list) {
   if (doc.m_pPendingTarget && list.Find(doc.m_pPendingTarget)) doc.m_pPendingTarget = nullptr;
   while (!list.IsEmpty()) delete list.RemoveHead();
-}
-
-// Copies the archived part of one record into another of its class (the
-// records that own outlines and tool lists cannot be copied otherwise).
-template <class T>
-void CopyArchivedState(T& from, T& to) {
-  CMemFile memory;
-  {
-    CArchive ar(&memory, CArchive::store);
-    from.Serialize(ar);
-    ar.Close();
-  }
-  memory.SeekToBegin();
-  CArchive ar(&memory, CArchive::load);
-  to.Serialize(ar);
-  ar.Close();
 }
 
 // Everything a set-up file holds, read before the document takes it.

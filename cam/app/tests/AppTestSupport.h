@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,17 @@
 #include "core/TempFile.h"
 
 namespace apptest {
+
+inline std::vector<BYTE> FileBytes(const CString& path) {
+  std::ifstream in(path.GetString(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The first count bytes, over any file of that name.
+inline void WriteBytes(const CString& path, const std::vector<BYTE>& bytes, size_t count) {
+  std::ofstream out(path.GetString(), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(count));
+}
 
 class AppFixture : public ::testing::Test {
  protected:

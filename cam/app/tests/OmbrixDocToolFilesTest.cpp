@@ -25,15 +25,8 @@
 
 namespace {
 
-std::vector<BYTE> FileBytes(const CString& path) {
-  std::ifstream in(path.GetString(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const CString& path, const std::vector<BYTE>& bytes, size_t count) {
-  std::ofstream out(path.GetString(), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(count));
-}
+using apptest::FileBytes;
+using apptest::WriteBytes;
 
 // The file dialog answers with the path it is given (empty: cancel) and
 // keeps the requests.

@@ -173,6 +173,16 @@ class COmbrixApp : public CWinApp {
   void GetTuningParameters();
   void SetTuningParameters();
 
+  // ---- what the command line asks of the next new or opened program:
+  // the start request (0 none; 2 linked drawing, 7 script, 8 geometry
+  // file, ...) with its file and title file, consumed by the document; the
+  // template program of new documents.
+  int m_nStartRequest = 0;
+  CString m_strStartFile;
+  CString m_strStartTitleFile;
+  CString m_strTemplateFile;
+  BOOL m_bKeepScriptName = FALSE;
+
   double m_gapTolerance = 0.005;
   double m_zero = 0.00001;
   double m_minSpanLength = 0.0005;

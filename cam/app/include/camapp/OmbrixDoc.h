@@ -92,6 +92,8 @@ enum : UINT {
   WM_DOC_SHOW_NOTES = 0x7819,
   WM_DOC_TITLE_CHANGE = 0x781A,
   WM_DOC_GEOMETRY_CHANGED = 0x7826,
+  WM_DOC_OLD_LATHE_FILE = 0x7821,
+  WM_DOC_RUN_SCRIPT = 0x7822,
   ID_VIEW_FIT = 33229,
   ID_VIEW_REDRAW = 33202,
   ID_VIEW_PLAN = 33222,
@@ -100,6 +102,9 @@ enum : UINT {
 // Commands of the document.
 enum : UINT {
   ID_FILE_SAVE = 57603,
+  ID_FILE_SAVE_AS = 57604,
+  ID_SHOW_PROPERTIES = 32906,
+  ID_SAVE_AS_TEMPLATE = 32907,
   ID_EXPORT_BITMAP = 32899,
   ID_SHOW_VARIABLES = 33221,
 };
@@ -472,6 +477,64 @@ class COmbrixDoc : public CDocument,
   // "<name>.dra", asking before it replaces one (OmbrixDocDrawings.cpp).
   void CopyToolDrawing();
 
+  // ---- The program file (.cnc) and the document's files (OmbrixDocFile.cpp) ----
+  // Stores the program in the current form, or loads one of any version. A
+  // load reads into a document of its own and the contents are replaced
+  // only once the whole file has been read; a damaged file is reported
+  // ("File open error, serializing data"), the archive exception goes on to
+  // the caller and this document stays as it was.
+  void Serialize(CArchive& ar) override;
+  // Reads the body of a file of version 11 or older (after the version
+  // word) into this document; an archive fault is reported and what was
+  // read is kept.
+  void SerializeOldStyle(CArchive& ar);
+  BOOL OnOpenDocument(const char* path) override;
+  BOOL OnSaveDocument(const char* path) override;
+  BOOL DoSave(const char* path, BOOL replace = TRUE) override;
+  // Loads a program file into this (new) document; FALSE after the message.
+  BOOL LoadTemplate(const char* path);
+  // Save As; the NC output files are forgotten when the path changes.
+  BOOL SaveAsKeepingNcFiles();
+  BOOL SaveAsTemplate();
+  // The backup copy "~$<name>" of a modified document; TRUE when nothing
+  // was to be done or the copy was written.
+  BOOL AutoSave();
+  CString GetNcFileName();
+  void DeleteNcFiles();
+  // The properties dialog over the document's texts and times.
+  void ShowProperties();
+  int GetSummaryText(CString& text) const;
+  BOOL ImportStartFile(const char* path);
+
+  // ---- Geometry exchange (OmbrixDocExchange.cpp) ----
+  // Appends the geometries of an XML geometry file; FALSE when it could not
+  // be read (the document is then as it was).
+  BOOL ImportGeometryFile(const char* path);
+  BOOL ExportAllGeometry(const char* path);
+  // The axis check of a lathe document: m_bProfilesAcrossAxis is set when a
+  // profile reaches both sides of the axis; optimise first puts each
+  // profile into its turning form. Returns the flag.
+  int CheckGeometryCrossesAxis(BOOL optimise);
+  // Command 32905: the lathe profile fix-up, then the axis check.
+  void CheckProfilesAcrossAxis();
+  // The lathe profile fix-up the turning commands install (0 when nothing
+  // was split); without one nothing is split.
+  using ProfileSplitHook = int (*)(COmbrixDoc& doc);
+  static ProfileSplitHook SetProfileSplitHook(ProfileSplitHook hook);
+  // The geometry archive the CAD program hands over (read, then removed),
+  // and its acceptance into the program.
+  void LoadGeometryExchangeFile(const char* path);
+  void AcceptImportHeader();
+  void AcceptImportedGeometry(BOOL replaceHeader, BOOL lathe);
+  // The outside geometry editor on a copy of the geometry in a private
+  // temporary file; an edited result comes back as a new geometry and the
+  // old one is kept as "Backup of ...". FALSE when the editor could not run.
+  BOOL EditGeometryInEditor(CGeometry* geometry);
+  void EditGeometryByPosition(POSITION pos);
+  BOOL EditNamedGeometry(const char* name, int kindMask);
+  // The geometry-open dialog, then the named geometry in the editor.
+  BOOL OpenGeometryForEdit();
+
   // ---- Geometry from automation span data ----
   // Code of the last failing automation call on the document (span-data
   // codes, 999, 1105); cleared when a build or an automation call starts.
@@ -562,6 +625,14 @@ class COmbrixDoc : public CDocument,
   int GetRepeatMarker() const override { return m_nRepeatMarker; }
 
  private:
+  // Tool-change positions and planes of a new program from the settings.
+  void ApplyToolChangeDefaults(int machineType);
+  // Opens the file and loads it through Serialize; FALSE after the message
+  // (the document is then as it was).
+  BOOL ReadProgramFile(const char* path, UINT share);
+  // A start-up request (2 linked drawing, 7 script, 8 geometry file) on
+  // this document; TRUE when the axis check is to optimise.
+  bool RunStartRequest(int request, BOOL opening);
   bool IsLathe() const { return m_MachineTool.GetMachineType() == 2; }
   // Drops the undo steps of a geometry that leaves the list (and of its
   // saved copies), deleting the copies.
@@ -588,3 +659,10 @@ class COmbrixDoc : public CDocument,
 
 // Adds the document's texts to the string table (once).
 void RegisterOmbrixDocMessages();
+
+// Puts a lathe profile into its turning form: mirrored into the upper half,
+// anticlockwise, starting at its best end; non-zero when it changed.
+int OptimiseTurningProfile(CGeometry& profile);
+
+// Registers every class a program file holds (once).
+void RegisterProgramFileClasses();

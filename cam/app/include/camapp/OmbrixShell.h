@@ -63,6 +63,9 @@ class COmbrixShell {
   virtual void SendToViewFrame(CView* /*view*/, UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
   // A command to the main window.
   virtual void SendMainCommand(UINT /*id*/) {}
+  // A message sent, or posted, to the main window.
+  virtual void SendToMainWindow(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
+  virtual void PostToMainWindow(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
   virtual void SetStatusText(const char* /*text*/) {}
   // The variables panel: emptied, or filled from the document and repainted.
   virtual void ClearAttributePanel() {}
@@ -106,6 +109,12 @@ class CHeadlessOmbrixShell : public COmbrixShell {
   void SendToDescendants(UINT message, WPARAM wParam, LPARAM lParam) override;
   void SendToViewFrame(CView* view, UINT message, WPARAM wParam, LPARAM lParam) override;
   void SendMainCommand(UINT id) override;
+  void SendToMainWindow(UINT message, WPARAM, LPARAM) override {
+    m_calls.push_back(CString::Formatted("SendToMainWindow 0x%X", message));
+  }
+  void PostToMainWindow(UINT message, WPARAM, LPARAM) override {
+    m_calls.push_back(CString::Formatted("PostToMainWindow 0x%X", message));
+  }
   void SetStatusText(const char* text) override;
   void ClearAttributePanel() override;
   void RefillAttributePanel(CDocument& doc) override;
