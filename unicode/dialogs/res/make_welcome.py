@@ -10,7 +10,7 @@ import os
 import struct
 import zlib
 
-WIDTH, HEIGHT = 640, 520
+WIDTH, HEIGHT = 720, 520
 GRID = 40
 
 
