@@ -1,5 +1,6 @@
 // The built program: found by the name the requesters start it by, and
-// run offscreen on requests it answers without a dialog or leaves alone.
+// run offscreen on a request it leaves alone (every other one waits for
+// its dialog).
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -74,20 +75,6 @@ TEST_F(GlypheryProgramTest, UnknownCommandEndsAtOnceAndKeepsTheRequest) {
   ASSERT_TRUE(run.started && run.exited);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(Get(), request);
-}
-
-TEST_F(GlypheryProgramTest, AWelcomeRequestIsAnsweredAsClosed) {
-  WELCOMEDATA welcome{};
-  welcome.nOwn0 = 77;
-  welcome.nAction = 4;
-  const auto bytes = [](const WELCOMEDATA& w) {
-    return Word(sizeof w) + std::string(reinterpret_cast<const char*>(&w), sizeof w);
-  };
-  Put(Word(4100) + bytes(welcome));
-  const process::LaunchResult run = Run();
-  ASSERT_TRUE(run.started && run.exited);
-  welcome.nAction = 0;
-  EXPECT_EQ(Get(), Word(4100) + bytes(welcome));
 }
 
 }  // namespace

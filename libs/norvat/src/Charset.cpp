@@ -1,5 +1,7 @@
 #include "norvat/Charset.h"
 
+#include <cstdio>
+
 #include "core/StringTable.h"
 
 namespace {
@@ -47,3 +49,17 @@ const char* CCharset::GetName(int code) const {
 bool CCharset::IsKnown(int code) const { return GetName(code) != nullptr; }
 
 BYTE CCharset::GetCodeAt(int index) { return index >= 0 && index < kCount ? kCharsets[index].code : kUnknownCode; }
+
+void CCharset::GetFontSettings(UINT nId, CString& face, BYTE& charSet, int& height, int& weight) const {
+  constexpr UINT kFontCharsetId = 140;
+  constexpr UINT kFontFaceId = 141;
+  CString text;
+  face = AppStringTable().Lookup(kFontFaceId, text) ? text : CString();
+  charSet = GetCode(AppStringTable().Lookup(kFontCharsetId, text) ? text.GetString() : "");
+  CString numbers;
+  if (!AppStringTable().Lookup(nId, numbers)) return;
+  int h = 0, w = 0;
+  const int read = std::sscanf(numbers.GetString(), "%d,%d", &h, &w);
+  if (read >= 1) height = h;
+  if (read >= 2) weight = w;
+}

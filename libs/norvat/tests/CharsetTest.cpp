@@ -57,4 +57,28 @@ TEST(CharsetTest, LoadTakesTheNamesFromTheProgramsStrings) {
   EXPECT_EQ(charset.GetCode("Thai"), 222);
 }
 
+// A font of the settings: face 141, character set by the name of 140 (a
+// text that is no name gives 255), height and weight as "h,w"; what the
+// text does not give stays as preset.
+TEST(CharsetTest, FontSettingsComeFromTheStrings) {
+  ASSERT_TRUE(AppStringTable().AddResource("140 \"ANSI_CHARSET\"\n141 \"Arial\"\n47200 \"60, 600\"\n"
+                                           "47201 \"22\"\n47202 \"tall,bold\"\n"));
+  CCharset charset;
+  struct Case {
+    UINT id;
+    int height, weight;
+  };
+  const Case cases[] = {{47200, 60, 600}, {47201, 22, 500}, {47202, 40, 500}, {47299, 40, 500}};
+  for (const Case& c : cases) {
+    CString face;
+    BYTE code = 0;
+    int height = 40, weight = 500;
+    charset.GetFontSettings(c.id, face, code, height, weight);
+    EXPECT_EQ(face, "Arial");
+    EXPECT_EQ(code, 255);
+    EXPECT_EQ(height, c.height) << c.id;
+    EXPECT_EQ(weight, c.weight) << c.id;
+  }
+}
+
 }  // namespace

@@ -64,6 +64,17 @@ void Blit(CScreenDC& dc, const QImage& image, int x, int y) {
 
 }  // namespace
 
+int CPelmisButton::TextLeft(DWORD style, const RECT& textRect, int textWidth) {
+  switch (style & kAlignMask) {
+    case kAlignLeft:
+      return textRect.left;
+    case kAlignRight:
+      return textRect.right - textWidth;
+    default:
+      return textRect.left + (textRect.Width() - textWidth) / 2;
+  }
+}
+
 CPelmisButton::CPelmisButton() {
   SetOwnPainting(true);
   SetRedrawOnExpose(true);
@@ -205,7 +216,7 @@ void CPelmisButton::OnPaint() {
   if (text.IsEmpty()) return;
   const SIZE extent = dc.GetTextExtent(text);
   const RECT tr{rc.left + m_nBorder + 2, rc.top, rc.right - m_nBorder - 2, rc.bottom};
-  const int x = tr.left + (tr.Width() - extent.cx) / 2 + textShift;
+  const int x = TextLeft(GetStyle(), tr, extent.cx) + textShift;
   const int y = tr.top + (tr.Height() - extent.cy) / 2 + textShift;
   if (!button->isEnabled()) {
     dc.SetTextColor(FromQColor(pal.color(QPalette::Light)));

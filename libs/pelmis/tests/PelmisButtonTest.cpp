@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "core/DeviceContext.h"
 #include "gui/Dialog.h"
 #include "pelmis/PelmisButton.h"
@@ -142,6 +144,46 @@ TEST(PelmisButtonTest, AmpersandsOfTheTextAreDrawnAsOnALabel) {
   EXPECT_EQ(ink[1], ink[0]);  // "R&D" draws "RD"
   EXPECT_EQ(ink[3], ink[2]);  // "R&&&D" draws "R&D", as "R&&D" does
   EXPECT_NE(ink[2], ink[0]);
+  dlg.DestroyWindow();
+}
+
+// The text follows the template style's alignment: 0x100 left, 0x200
+// right, both bits or none centred.
+TEST(PelmisButtonTest, TextFollowsTheAlignmentOfTheStyle) {
+  ASSERT_TRUE(EnsureWidgetApplication());
+  const DWORD styles[] = {0, 0x100, 0x200, 0x300};
+  DlgTemplate t;
+  t.id = 9103;
+  t.cx = 300;
+  t.cy = 200;
+  for (int i = 0; i < 4; ++i)
+    t.items.push_back({DlgItemKind::Button, UINT(1001 + i), "Ab", RECT{10, 10 + 40 * i, 210, 40 + 40 * i},
+                       WS_VISIBLE | WS_TABSTOP | styles[i]});
+  RegisterDialogTemplate(t);
+  CDialog dlg;
+  ASSERT_TRUE(dlg.Create(9103));
+  CPelmisButton buttons[4];
+  int first[4], last[4];
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(buttons[i].SubclassDlgItem(1001 + i, &dlg));
+    buttons[i].SetTextColor(RGB(0, 0, 255));
+    const QImage shot = buttons[i].GetSafeHwnd()->grab().toImage();
+    first[i] = shot.width();
+    last[i] = -1;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if ((shot.pixel(x, y) & 0xFFFFFF) == 0x0000FF) {
+          first[i] = std::min(first[i], x);
+          last[i] = std::max(last[i], x);
+        }
+    ASSERT_GE(last[i], 0) << i;
+  }
+  // The text rectangle is the button narrowed by border + 2 = 6 on each side.
+  EXPECT_LE(first[1], 6 + 2);
+  EXPECT_GE(last[2], 200 - 6 - 3);
+  EXPECT_NEAR(first[0] + last[0], 200, 4);
+  EXPECT_EQ(first[3], first[0]);
+  EXPECT_EQ(CPelmisButton::TextLeft(0x200, RECT{6, 0, 194, 30}, 50), 144);
   dlg.DestroyWindow();
 }
 

@@ -33,6 +33,8 @@
 namespace {
 
 const char kGroupProperty[] = "tessaly.groupStart";
+// The template style of a control, read by a window that takes it over.
+const char kStyleProperty[] = "tessaly.style";
 const char kSpinName[] = "tessaly.spin";
 const char kImageProperty[] = "tessaly.image";
 
@@ -227,6 +229,7 @@ CWnd* CDialog::AddControl(const DlgItemTemplate& item) {
   control->setGeometry(item.rect.left, item.rect.top, item.rect.Width(), item.rect.Height());
   control->setProperty("tessaly.id", static_cast<int>(item.id));
   control->setProperty(kGroupProperty, (item.style & WS_GROUP) != 0);
+  control->setProperty(kStyleProperty, static_cast<uint>(item.style));
   control->setEnabled(!(item.style & WS_DISABLED));
   control->setVisible((item.style & WS_VISIBLE) != 0);
   if (!(item.style & WS_TABSTOP)) control->setFocusPolicy(Qt::ClickFocus);

@@ -259,9 +259,17 @@ BOOL CWnd::Create(LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* 
   return CreateEx(0, lpszWindowName, dwStyle, rect.left, rect.top, rect.Width(), rect.Height(), pParentWnd, nID);
 }
 
+namespace {
+// Set by a dialog on each control it makes from its template.
+const char kStyleProperty[] = "tessaly.style";
+}  // namespace
+
 BOOL CWnd::SubclassWidget(QWidget* widget) {
   if (!widget || IsWindow() || FromWidget(widget)) return FALSE;
   AttachWidget(widget, false, true);
+  // A dialog's control keeps the style its template gave it.
+  const QVariant style = widget->property(kStyleProperty);
+  if (style.isValid()) m_p->style = style.toUInt();
   if (m_p->ownPainting) widget->setAttribute(Qt::WA_OpaquePaintEvent);
   return TRUE;
 }

@@ -6,8 +6,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include <string>
-
 #include "core/CodePage.h"
 #include "core/DataExchange.h"
 #include "gui/CommonControls.h"
@@ -15,6 +13,7 @@
 #include "glyphery/CharsetDlg.h"
 #include "glyphery/GlypheryApp.h"
 #include "glyphery/Resources.h"
+#include "glyphery/TextFields.h"
 #include "glyphery/UnitFields.h"
 
 namespace glyphery {
@@ -25,16 +24,6 @@ constexpr int kTrueTypeFonts = 4;
 constexpr int kStartAngleMin = -180;
 constexpr int kStartAngleMax = 360;
 constexpr int kRecordTrueType = 4;  // the preview font's output precision
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
-// The record keeps its lines apart with CR LF, the edit field with LF.
-CString ToField(const CString& text) { return CString(Replaced(text.GetString(), "\r\n", "\n")); }
-CString ToRecord(const CString& text) { return CString(Replaced(ToField(text).GetString(), "\n", "\r\n")); }
 
 }  // namespace
 
@@ -376,42 +365,8 @@ void CEngraveDlg::RepaintPreview() {
 }
 
 LRESULT CEngraveDlg::DrawPreview(const DRAWITEMSTRUCT& dis) {
-  CDC& dc = *dis.pDC;
-  RECT frame = dis.rcItem;
-  frame.left += 2;
-  frame.top += 2;
-  frame.right -= 2;
-  frame.bottom -= 2;
-  {
-    CPen black(PS_SOLID, 1, RGB(0, 0, 0));
-    CBrush white(RGB(255, 255, 255));
-    CPen* oldPen = dc.SelectObject(&black);
-    CBrush* oldBrush = dc.SelectObject(&white);
-    dc.Rectangle(frame);
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldBrush);
-  }
-  if (m_strFaceName.IsEmpty() || !m_bTrueType) return TRUE;
-  const RECT inner{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1};
-  CFont font;
-  font.CreateFontIndirect(m_lfPreview);
-  CFont* oldFont = dc.SelectObject(&font);
-  dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(RGB(0, 0, 0));
-  // One line, cut with an ellipsis when it is too long.
-  const int room = inner.right - inner.left;
-  std::u16string units = codepage::ToUtf16(m_strFaceName.GetString());
-  CString shown = m_strFaceName;
-  while (dc.GetTextExtent(shown).cx > room && units.size() > 1) {
-    units.pop_back();
-    shown = CString(codepage::FromUtf16(units) + "...");
-  }
-  const SIZE size = dc.GetTextExtent(shown);
-  int x = inner.left + (room - size.cx) / 2;
-  if (m_nJustify == 10) x = inner.left;
-  else if (m_nJustify == 12) x = inner.right - size.cx;
-  dc.TextOut(x, inner.top + (inner.bottom - inner.top - size.cy) / 2, shown);
-  dc.SelectObject(oldFont);
+  // Simple fonts have no preview.
+  DrawFacePreview(dis, m_lfPreview, m_bTrueType ? m_strFaceName : CString(), m_nJustify);
   return TRUE;
 }
 

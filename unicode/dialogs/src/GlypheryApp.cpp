@@ -115,24 +115,6 @@ void CGlypheryApp::Dispatch(DWORD command) {
   FreeRecords();
 }
 
-// The welcome dialogs, the precision text dialog and the NC engraving sheet
-// are not part of this program yet: their requests are answered as closed
-// without a choice, every other field as sent.
-int CGlypheryApp::RunWelcomeDialog(int) {
-  if (m_pWelcome) m_pWelcome->nAction = 0;
-  return IDCANCEL;
-}
-
-int CGlypheryApp::RunPrecisionText() {
-  if (m_pText) m_pText->nResult = 0;
-  return IDCANCEL;
-}
-
-int CGlypheryApp::RunNcEngraveSheet() {
-  if (m_pText) m_pText->nResult = 0;
-  return IDCANCEL;
-}
-
 void CGlypheryApp::InstallUnits() const {
   if (!m_pUnits) return;
   const UNITSDATA& u = *m_pUnits;

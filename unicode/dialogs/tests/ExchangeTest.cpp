@@ -18,21 +18,25 @@ using namespace glypherytest;
 using glyphery::CGlypheryApp;
 
 // The dialogs answered by a script: each run records what the request
-// brought and changes the records as a user would.
+// brought and changes the records as a user would (the welcome dialogs, the
+// precision text and the NC engraving sheet are closed with Escape).
 class ScriptedApp : public CGlypheryApp {
  public:
   int RunWelcomeDialog(int kind) override {
     runs.push_back(kind == 1 ? "welcome CAD" : "welcome CAM");
+    EscapeWhenShown();
     return CGlypheryApp::RunWelcomeDialog(kind);
   }
   int RunPrecisionText() override {
     runs.push_back("precision");
     unitText = glyphery::GetUnitSettings().lengthText;
+    EscapeWhenShown();
     return CGlypheryApp::RunPrecisionText();
   }
   int RunNcEngraveSheet() override {
     runs.push_back("nc engrave");
     for (const auto& layer : GetLayers()) layers.push_back(glyphery::RecordText(layer->szName));
+    EscapeWhenShown();
     return CGlypheryApp::RunNcEngraveSheet();
   }
   int RunEngraveText() override {

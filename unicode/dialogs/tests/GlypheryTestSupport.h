@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <cstdlib>
@@ -89,6 +90,15 @@ class ClipboardTest : public ::testing::Test {
 
 // Runs once the next modal loop is up.
 inline void WhenShown(std::function<void()> action) { QTimer::singleShot(0, [action] { action(); }); }
+
+// Presses Escape on the modal window that comes up next.
+inline void PressEscape() {
+  QWidget* modal = QApplication::activeModalWidget();
+  ASSERT_NE(modal, nullptr);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(modal, &press);
+}
+inline void EscapeWhenShown() { WhenShown([] { PressEscape(); }); }
 
 template <class Dialog>
 Dialog* ActiveDialog() {

@@ -34,6 +34,12 @@ class CCharset {
   const CString& GetNameAt(int index) const { return m_names[static_cast<size_t>(index)]; }
   static BYTE GetCodeAt(int index);
 
+  // A font of the program's settings: the face (string 141), the character
+  // set (the code of string 140's text) and a height and a weight read from
+  // the string nId as "height,weight"; a number the text does not supply
+  // stays as the caller set it.
+  void GetFontSettings(UINT nId, CString& face, BYTE& charSet, int& height, int& weight) const;
+
   // Adds the names in table order.
   template <class List>
   void FillList(List& list) const {

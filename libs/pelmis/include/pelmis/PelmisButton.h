@@ -26,6 +26,10 @@ class CPelmisButton : public CWnd {
     SHS_METAL = 8,
   };
 
+  // The text alignment of the button's style: left, right, anything else
+  // centred.
+  enum : DWORD { kAlignLeft = 0x0100, kAlignRight = 0x0200, kAlignMask = 0x0300 };
+
   CPelmisButton();
   ~CPelmisButton() override;
 
@@ -42,6 +46,8 @@ class CPelmisButton : public CWnd {
 
   const ShadeImages& GetImages() const { return m_images; }
   bool IsHovering() const { return m_bHover; }
+  // Where a text of the width starts in the text rectangle for the style.
+  static int TextLeft(DWORD style, const RECT& textRect, int textWidth);
 
  protected:
   void OnPaint() override;
