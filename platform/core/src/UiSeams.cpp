@@ -1,5 +1,7 @@
 #include "core/UiSeams.h"
 
+#include "core/ModalDialogScript.h"
+
 #include <poll.h>
 
 #include <algorithm>
@@ -47,6 +49,9 @@ CEventPump& GetEventPump() { return g_pump.Get(); }
 CEventPump* SetEventPump(CEventPump* pump) { return g_pump.current.exchange(pump); }
 CProgressSink& GetProgressSink() { return g_progress.Get(); }
 CProgressSink* SetProgressSink(CProgressSink* sink) { return g_progress.current.exchange(sink); }
+static std::atomic<CModalDialogScript*> g_dialogScript{nullptr};
+CModalDialogScript* GetModalDialogScript() { return g_dialogScript.load(); }
+CModalDialogScript* SetModalDialogScript(CModalDialogScript* script) { return g_dialogScript.exchange(script); }
 CStatusSink& GetStatusSink() { return g_status.Get(); }
 CStatusSink* SetStatusSink(CStatusSink* sink) { return g_status.current.exchange(sink); }
 

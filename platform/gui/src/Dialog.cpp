@@ -25,6 +25,8 @@
 
 
 #include "core/Exceptions.h"
+#include "core/Module.h"
+#include "core/ModalDialogScript.h"
 #include "gui/Bitmap.h"
 #include "gui/CommonControls.h"
 #include "gui/DataExchange.h"
@@ -278,6 +280,34 @@ void CDialog::ConnectControl(QWidget* control, const DlgItemTemplate& item) {
   }
 }
 
+namespace {
+
+// A modal dialog as the installed script sees it: presses click the
+// dialog's own buttons, so its handlers and checks run.
+class CDialogScriptRun : public CModalDialogRun {
+ public:
+  CDialogScriptRun(CDialog& dialog, UINT templateId) : m_dialog(dialog), m_templateId(templateId) {}
+  CDialogItems& Items() override { return m_dialog; }
+  UINT TemplateId() const override { return m_templateId; }
+  CString ModulePath() const override {
+    auto module = AfxGetCurrentModule();
+    return module ? module->Path() : CString();
+  }
+  void PressButton(int id) override {
+    if (IsEnded()) return;
+    if (CWnd* item = m_dialog.GetDlgItem(id))
+      if (auto* button = qobject_cast<QAbstractButton*>(item->GetSafeHwnd())) button->click();
+  }
+  bool IsEnded() const override { return !m_dialog.IsWindow() || m_dialog.IsModalEnded(); }
+  int Result() const override { return m_dialog.GetModalResult(); }
+
+ private:
+  CDialog& m_dialog;
+  UINT m_templateId;
+};
+
+}  // namespace
+
 int CDialog::DoModal() {
   if (!CreateFromTemplate(m_pParentWnd)) return -1;
   m_bModal = true;
@@ -293,7 +323,13 @@ int CDialog::DoModal() {
     m_bModal = false;
     return -1;
   }
-  if (!m_bEnded) {
+  if (CModalDialogScript* script = GetModalDialogScript(); script && !m_bEnded) {
+    // A script stands in for the user; a dialog it leaves open ends as -1.
+    CDialogScriptRun run(*this, m_nIDTemplate);
+    script->Run(run);
+    if (!*alive) return -1;
+    if (!m_bEnded) m_nModalResult = -1;
+  } else if (!m_bEnded) {
     w->show();
     w->activateWindow();
     if (focusFirst) FocusFirstControl(w);

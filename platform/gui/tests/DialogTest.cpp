@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/ModalDialogScript.h"
+
 #include <cstdlib>
 
 #include "GuiTestSupport.h"
@@ -131,6 +133,39 @@ TEST_F(DialogTest, LoadsControlsByIdAndSavesThemBack) {
   EXPECT_EQ(dlg.m_strName, "Gwint");
   EXPECT_TRUE(m_messages.Calls().empty());
   EXPECT_FALSE(dlg.IsWindow());
+}
+
+// A modal-dialog script stands in for the user: it sees the set-up
+// dialog by its template, its presses run the dialog's own handlers and
+// checks, and a dialog it leaves open ends as -1 without ever showing.
+TEST_F(DialogTest, AScriptStandsInForTheUser) {
+  struct Script : CModalDialogScript {
+    std::function<void(CModalDialogRun&)> act;
+    void Run(CModalDialogRun& run) override { act(run); }
+  } script;
+  CScopedModalDialogScript installed(script);
+  CSampleDlg dlg;
+  script.act = [](CModalDialogRun& run) {
+    EXPECT_EQ(run.TemplateId(), static_cast<UINT>(IDD_SAMPLE));
+    EXPECT_EQ(run.ModulePath(), "");
+    EXPECT_EQ(run.Items().GetItemText(IDC_COUNT), "5");
+    run.Items().SetItemText(IDC_COUNT, "11");
+    run.PressButton(IDOK);  // out of range: the dialog stays
+    EXPECT_FALSE(run.IsEnded());
+    run.Items().SetItemText(IDC_COUNT, "9");
+    run.PressButton(IDC_CW);
+    run.PressButton(IDOK);
+    EXPECT_TRUE(run.IsEnded());
+    EXPECT_EQ(run.Result(), IDOK);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.m_nCount, 9);
+  EXPECT_EQ(dlg.m_nDirection, 0);
+  EXPECT_EQ(m_messages.Calls().size(), 1u);
+  script.act = [](CModalDialogRun&) {};
+  CSampleDlg open;
+  EXPECT_EQ(open.DoModal(), -1);
+  EXPECT_FALSE(open.IsWindow());
 }
 
 TEST_F(DialogTest, RangeErrorKeepsDialogOpenWithFocusOnTheField) {

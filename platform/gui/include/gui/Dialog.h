@@ -39,6 +39,8 @@ class CDialog : public CWnd, public CDialogItems {
   // Ends a modal dialog with the result; hides a modeless one.
   void EndDialog(int nResult);
   int GetModalResult() const { return m_nModalResult; }
+  // Whether EndDialog has ended the modal run.
+  bool IsModalEnded() const { return m_bEnded; }
 
   // TRUE fills the members from the controls (and validates), FALSE fills
   // the controls. FALSE when a check failed: the focus is then back on the

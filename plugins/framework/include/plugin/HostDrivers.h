@@ -1,0 +1,153 @@
+// Drivers of the CAM program's automation objects: each calls the host's
+// members by their fixed dispatch ids with fixed argument kinds, never by
+// name. A driver wraps one entry of the object block the host hands to an
+// export; the host keeps its objects alive for the call and owns their one
+// reference, so the drivers release nothing.
+//
+// Each driver's id table (kMembers) names every member it calls, so a test
+// can hold the ids against the host objects' own tables.
+#pragma once
+
+#include <span>
+
+#include "core/Automation.h"
+#include "core/CString.h"
+
+class CDialogItems;
+
+namespace tessaly_plugin {
+
+struct DriverMember {
+  const char* name;
+  DISPID id;
+};
+
+// Wraps an entry without taking a reference.
+class CHostDriver : public COleDispatchDriver {
+ public:
+  explicit CHostDriver(IDispatch* p) : COleDispatchDriver(p, false) {}
+};
+
+class CExternalCmdDriver : public CHostDriver {
+ public:
+  enum : DISPID {
+    kSetDescription = 1, kSetVersion = 2, kGetInt = 3, kGetReal = 4, kGetString = 5, kSetInt = 6, kSetReal = 7,
+    kSetString = 8, kCreateContour = 9, kCreatePattern = 11, kDeleteGeometry = 12, kGetUniqueName = 13,
+    kDefineTool = 14, kDeleteTools = 15, kSelectTool = 16, kDeleteCommands = 17, kRouteCommand = 18,
+    kSetExecute = 19, kGetEmptyToolSlot = 20, kGetFirstGeometryName = 21, kGetNextGeometryName = 22,
+    kEnumSpans = 23, kGetSpan = 24, kGetInterfaceVersion = 25, kSetPrivateGeometry = 26,
+    kResetDisplayParams = 27, kGetTessalyFolder = 28
+  };
+  static const std::span<const DriverMember> kMembers;
+  using CHostDriver::CHostDriver;
+
+  void SetDescription(const char* text);
+  void SetVersion(short version);
+  LONG GetInt(short index);
+  double GetReal(short index);
+  CString GetString(short index);
+  BOOL SetInt(short index, LONG value);
+  BOOL SetReal(short index, double value);
+  BOOL SetString(short index, const char* text);
+  short CreateContour(IDispatch* point, IDispatch* spans, const char* name, double workSurface, double depth);
+  short CreatePattern(IDispatch* point, IDispatch* spans, const char* name, double workSurface, double depth);
+  void DeleteGeometry();
+  CString GetUniqueName(short kind);
+  short DefineTool(short number, IDispatch* tool);
+  void DeleteTools();
+  short SelectTool(short number, short second, short third, IDispatch* selection);
+  void DeleteCommands();
+  short RouteCommand(IDispatch* command);
+  void SetExecute(short execute);
+  short GetEmptyToolSlot();
+  CString GetFirstGeometryName(short kindMask);
+  CString GetNextGeometryName();
+  short EnumSpans(const char* name, short kindMask);
+  BOOL GetSpan(short* type, double* x1, double* y1, double* x2, double* y2, double* x3, double* y3,
+               short* direction);
+  short GetInterfaceVersion();
+  void SetPrivateGeometry(short value);
+  void ResetDisplayParams(short units);
+  CString GetTessalyFolder(short group, short folder);
+};
+
+// The host's absent values of GetInt, GetReal and GetString.
+inline constexpr LONG kAbsentInt = 2147483647;
+inline constexpr double kAbsentReal = 1e30;
+
+// The document's members belong to the set-up plug-in; none are called yet.
+class COmbrixDocDriver : public CHostDriver {
+ public:
+  using CHostDriver::CHostDriver;
+};
+
+class COmbrixOlePointDriver : public CHostDriver {
+ public:
+  enum : DISPID { kX = 1, kY = 2 };
+  static const std::span<const DriverMember> kMembers;
+  using CHostDriver::CHostDriver;
+  void SetX(double x);
+  void SetY(double y);
+};
+
+class COmbrixOleSpanDataDriver : public CHostDriver {
+ public:
+  enum : DISPID { kMoveTo = 6, kMoveToEx = 7, kLineToEx = 8, kArcToEx = 11, kRotate = 16 };
+  static const std::span<const DriverMember> kMembers;
+  using CHostDriver::CHostDriver;
+  BOOL MoveTo(IDispatch* point);
+  BOOL MoveToEx(double x, double y);
+  BOOL LineToEx(double x, double y);
+  BOOL ArcToEx(double x, double y, double cx, double cy, const char* direction);
+  void Rotate(IDispatch* centre, double angle);
+};
+
+class COmbrixOleSelectToolDriver : public CHostDriver {
+ public:
+  enum : DISPID { kSpindleSpeed = 1, kSpindleDir = 2, kFeedPerRev = 5, kFeedPerMin = 6, kZfeedPerCent = 7, kReset = 9 };
+  static const std::span<const DriverMember> kMembers;
+  using CHostDriver::CHostDriver;
+  void Reset();
+  void SetSpindleSpeed(double speed);
+  void SetSpindleDir(const char* direction);
+  void SetFeedPerRev(double feed);
+  void SetFeedPerMin(double feed);
+  void SetZfeedPerCent(short percent);
+};
+
+class COmbrixOleToolDriver : public CHostDriver {
+ public:
+  enum : DISPID { kColor = 1, kCutdepth = 2, kDescribe = 3, kCreateMill = 8, kReset = 11 };
+  static const std::span<const DriverMember> kMembers;
+  using CHostDriver::CHostDriver;
+  void Reset();
+  BOOL CreateMill(const char* name, double diameter, double cornerRadius, double length, double angle);
+  // A colour reference, put as an unsigned long.
+  void SetColor(ULONG colour);
+  void SetCutdepth(double depth);
+  void SetDescribe(const char* text);
+};
+
+class COmbrixOleMiscCommandDriver : public CHostDriver {
+ public:
+  enum : DISPID { klpData = 1 };
+  static const std::span<const DriverMember> kMembers;
+  using CHostDriver::CHostDriver;
+  // The handle of the record (a handle of the core's table, never an
+  // address).
+  void SetlpData(LONG handle);
+};
+
+class COmbrixOleGotoDriver : public CHostDriver {
+ public:
+  enum : DISPID { kGohome = 7 };
+  static const std::span<const DriverMember> kMembers;
+  using CHostDriver::CHostDriver;
+  void Gohome();
+};
+
+// Adds the document's geometry names of the kind (2: contours) to a combo
+// box, which sorts them as its style says.
+void FillGeometryCombo(CExternalCmdDriver& host, CDialogItems& items, int comboId);
+
+}  // namespace tessaly_plugin
