@@ -180,38 +180,47 @@ void CEngraveDlg::SetPlacement(int placement) {
   if (m_f.simpleFont && (placement == 1 || placement == 2)) SetAngleField(Items(), 1060, placement == 1 ? 0.0 : 180.0);
 }
 
-BOOL CEngraveDlg::OnCommand(UINT id, UINT code) {
-  const int n = static_cast<int>(id);
-  if (code == BN_CLICKED) {
-    bool handled = true;
-    if (ClickRadioValue(Items(), kJustify, n, m_f.justify)) {
-    } else if (const int* radio = std::find(std::begin(kPlacementRadios), std::end(kPlacementRadios), n);
-               radio != std::end(kPlacementRadios)) {
-      SetPlacement(static_cast<int>(radio - kPlacementRadios));
-    } else if (id == 1029) {
+bool CEngraveDlg::OnClick(int id) {
+  if (ClickRadioValue(Items(), kJustify, id, m_f.justify)) return true;
+  const int* radio = std::find(std::begin(kPlacementRadios), std::end(kPlacementRadios), id);
+  if (radio != std::end(kPlacementRadios)) {
+    SetPlacement(static_cast<int>(radio - kPlacementRadios));
+    return true;
+  }
+  switch (id) {
+    case 1029:
       m_f.simpleFont = !m_f.simpleFont;
       FillFontList();
       if (!m_f.simpleFont) m_f.insideOutline = m_f.areaClearEach = 0;
-    } else if (id == 1030) {
+      return true;
+    case 1030:
       m_f.insideOutline = !m_f.insideOutline;
       if (m_f.insideOutline) m_f.areaClearEach = 0;
-    } else if (id == 1032) {
+      return true;
+    case 1032:
       m_f.areaClearEach = !m_f.areaClearEach;
       if (m_f.areaClearEach) m_f.insideOutline = 0;
-    } else if (id == 1027) {
+      return true;
+    case 1027:
+      // The italic member itself comes with the box's exchange.
       m_lfPreview.lfItalic = m_lfPreview.lfItalic ? 0 : 1;
-    } else if (id == 1017) {
+      return true;
+    case 1017:
       OnCharset();
-    } else if (id == 1008 || id == 1018) {
-      OnPick(id == 1008 ? CEngraveDlgFields::kPickContour : CEngraveDlgFields::kPickPoint);
-      return TRUE;
-    } else {
-      handled = false;
-    }
-    if (handled) {
-      ApplyStateRule();
-      return TRUE;
-    }
+      return true;
+    default:
+      return false;
+  }
+}
+
+BOOL CEngraveDlg::OnCommand(UINT id, UINT code) {
+  if (code == BN_CLICKED && (id == 1008 || id == 1018)) {
+    OnPick(id == 1008 ? CEngraveDlgFields::kPickContour : CEngraveDlgFields::kPickPoint);
+    return TRUE;
+  }
+  if (code == BN_CLICKED && OnClick(static_cast<int>(id))) {
+    ApplyStateRule();
+    return TRUE;
   }
   if (code == CBN_SELCHANGE && id == 1035) {
     const CString text = Items().GetItemText(1035);

@@ -58,6 +58,8 @@ class CEngraveDlg : public CNcForm {
   static CString InitialCapital(const CString& name);
 
  private:
+  // A click of the table's buttons; false for another control.
+  bool OnClick(int id);
   void FillFontList();
   void ApplyStateRule();
   void SetPlacement(int placement);
