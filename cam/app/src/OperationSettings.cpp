@@ -29,6 +29,8 @@ void COmbrixOperationSettings::SetEngraveFont(const char* text) {
                        std::atoi(field(5).GetString()));
 }
 
+void COmbrixOperationSettings::SetEngraveFontCharset(int charset) { m_app.SetEngraveFontCharset(charset); }
+
 int COmbrixOperationSettings::GetUnicodeEnable() const { return m_app.GetUnicodeEnable(); }
 void COmbrixOperationSettings::SetUnicodeEnable(int value) { m_app.SetUnicodeEnable(value); }
 

@@ -5,6 +5,7 @@
 #include "dialogs/CharsetDlg.h"
 #include "dialogs/DialogHost.h"
 #include "dialogs/DigitiseDlg.h"
+#include "dialogs/EngraveDialog.h"
 #include "dialogs/WorkGroupDlg.h"
 #include "dialogs/ProfileInfoDlg.h"
 #include "dialogs/ProgressDlg.h"
@@ -41,6 +42,7 @@ void RegisterCamDialogs() {
     // The forms and sheets of forms, which the host shows in windows.
     RegisterCamForms();
     RegisterDigitiseDialogs();
+    RegisterEngraveDialog();
     RegisterWorkGroupDialogs();
     RegisterBitmapResource(IDB_PICK, ":/cam/pick143.png");
     // The lead-in and lead-out pictures of the profile sheet, by kind.

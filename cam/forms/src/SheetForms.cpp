@@ -12,6 +12,7 @@
 #include "forms/CycleForms.h"
 #include "forms/DialogHelpers.h"
 #include "forms/DigitiseForms.h"
+#include "forms/EngraveForms.h"
 #include "forms/FieldExchange.h"
 #include "forms/JobForms.h"
 #include "forms/MillingPages.h"
@@ -21,6 +22,7 @@
 #include "forms/TurningPages.h"
 #include "forms/RepeatForms.h"
 #include "forms/WorkGroupForms.h"
+#include "forms/ZprofilePages.h"
 #include "model/UnitFormat.h"
 #include "ncops/NcOperation.h"
 #include "ncops/NcSubroutine.h"
@@ -292,6 +294,8 @@ void RegisterCamForms() {
     RegisterDigitiseForms();
     RegisterJobForms();
     RegisterMillingSheetForms();
+    RegisterEngraveForms();
+    RegisterZprofileForms();
     RegisterTurningForms();
     RegisterWorkGroupForms();
     RegisterRepeatForms();

@@ -268,6 +268,16 @@ UINT CFormState::GetItemImage(int id) const {
   return item ? item->image : 0;
 }
 
+void CFormState::SetItemReadOnly(int id, bool readOnly) {
+  if (Item* item = Find(id)) item->style = readOnly ? (item->style | ES_READONLY) : (item->style & ~DWORD{ES_READONLY});
+}
+
+bool CFormState::IsItemReadOnly(int id) const {
+  const Item* item = Find(id);
+  return item && (item->kind == DlgItemKind::Edit || item->kind == DlgItemKind::MultiEdit) &&
+         (item->style & ES_READONLY) != 0;
+}
+
 void CFormState::TypeText(int id, const char* text) {
   Item* item = Find(id);
   if (!item) return;

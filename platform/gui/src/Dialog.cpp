@@ -523,6 +523,25 @@ void CDialog::SetRadioIndex(int firstId, int index) {
   group->setExclusive(true);
 }
 
+void CDialog::SetItemReadOnly(int id, bool readOnly) {
+  QWidget* w = ItemWidget(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setReadOnly(readOnly);
+  else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) multi->setReadOnly(readOnly);
+  else return;
+  // A field that takes no typing shows the window's colour, as a label would.
+  const QPalette standard = QApplication::palette(w);
+  QPalette palette = w->palette();
+  palette.setColor(QPalette::Base, standard.color(readOnly ? QPalette::Window : QPalette::Base));
+  w->setPalette(palette);
+}
+
+bool CDialog::IsItemReadOnly(int id) const {
+  QWidget* w = ItemWidget(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->isReadOnly();
+  if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) return multi->isReadOnly();
+  return false;
+}
+
 bool CDialog::IsItemEnabled(int id) const {
   QWidget* w = ItemWidget(id);
   return w && w->isEnabled();

@@ -19,6 +19,7 @@ class COmbrixOperationSettings : public IOperationSettings {
   // "kind,face,width,height,justify,charset".
   CString GetEngraveFont() const override;
   void SetEngraveFont(const char* text) override;
+  void SetEngraveFontCharset(int charset) override;
   int GetUnicodeEnable() const override;
   void SetUnicodeEnable(int value) override;
   // Bit 0 from the job option 32 (extended turning cycles), bit 1 from 64

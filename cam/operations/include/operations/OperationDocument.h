@@ -152,6 +152,9 @@ class IOperationSettings {
   // "EngraveFont": "%d,%s,%f,%f,%d,%d".
   virtual CString GetEngraveFont() const { return "0,Arial,0.0,10.0,10,0"; }
   virtual void SetEngraveFont(const char* /*text*/) {}
+  // The character set of that setting alone (the engraving dialog's
+  // "Charset" button).
+  virtual void SetEngraveFontCharset(int /*charset*/) {}
   // "Common" "Unicode" "Enable" (0).
   virtual int GetUnicodeEnable() const { return 0; }
   virtual void SetUnicodeEnable(int /*value*/) {}

@@ -139,6 +139,10 @@ class CDialogItems {
     if (select) SetItemSelection(id, index);
     else if (GetItemSelection(id) == index) SetItemSelection(id, -1);
   }
+  // Whether an edit field takes typing (ES_READONLY: it shows its text and
+  // the user cannot change it); a seam without the state keeps none.
+  virtual void SetItemReadOnly(int /*id*/, bool /*readOnly*/) {}
+  virtual bool IsItemReadOnly(int /*id*/) const { return false; }
   // The picture a BS_BITMAP button shows, by bitmap resource id (0: its
   // text again).
   virtual void SetItemImage(int id, UINT nBitmapId) {}
@@ -191,6 +195,8 @@ class CFormState : public CDialogItems {
   void SetItemSelection(int id, int index) override;
   bool IsItemStringSelected(int id, int index) const override;
   void SelectItemString(int id, int index, bool select) override;
+  void SetItemReadOnly(int id, bool readOnly) override;
+  bool IsItemReadOnly(int id) const override;
   void SetItemImage(int id, UINT nBitmapId) override;
   UINT GetItemImage(int id) const override;
   CString GetDialogCaption() const override { return m_template.caption; }

@@ -67,6 +67,8 @@ class CDialog : public CWnd, public CDialogItems {
   void SetItemCheck(int id, int check) override;
   int GetRadioIndex(int firstId) const override;
   void SetRadioIndex(int firstId, int index) override;
+  void SetItemReadOnly(int id, bool readOnly) override;
+  bool IsItemReadOnly(int id) const override;
   bool IsItemEnabled(int id) const override;
   void EnableItem(int id, bool enable) override;
   bool IsItemVisible(int id) const override;
