@@ -335,9 +335,13 @@ BOOL CCLdata::ReadXmlFields(XML* doc, XMLElement* element, CCLdataList& list) {
 
 void CCLdata::PostStandard(IClPostContext& pp, const char* macro) {
   if (m_wActive == 0) return;
-  ListLine(pp);
+  ListWhenOn(pp);
   PostSetVariables(pp);
   pp.RunMacro(macro);
+}
+
+void CCLdata::ListWhenOn(IClPostContext& pp) {
+  if (pp.IsListingOn()) ListLine(pp);
 }
 
 void CCLdata::WriteListing(IClPostContext& pp, const char* keyword, const CString& rest) {

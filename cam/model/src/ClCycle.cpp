@@ -84,7 +84,7 @@ void PostClCycle(CCLdata& cycle, CCLdataList& expansion, IClPostContext& pp, con
           record->PostProcess(pp);
         } else if (record->m_wLevel == 0) {
           // A position of the cycle: its variables, then the call.
-          record->ListLine(pp);
+          record->ListWhenOn(pp);
           record->PostSetVariables(pp);
           pp.RunMacro(call);
         }
@@ -108,7 +108,7 @@ void PostClCycle(CCLdata& cycle, CCLdataList& expansion, IClPostContext& pp, con
 void PostClCycleVariablesFirst(CCLdata& cycle, CCLdataList& expansion, IClPostContext& pp, const char* macro,
                                bool geometryInPlace, bool forceExpanded) {
   if (cycle.m_wActive == 0) return;
-  cycle.ListLine(pp);
+  cycle.ListWhenOn(pp);
   cycle.PostSetVariables(pp);
   const int mode = forceExpanded ? CLCYCLE_EXPANDED : pp.GetPostCycleMode(cycle.GetPostVariant(pp));
   PostClCycle(cycle, expansion, pp, macro, mode, geometryInPlace);
@@ -156,7 +156,7 @@ int CClDrillRecord<T, TYPE>::PostSetVariables(IClPostContext& pp) {
 template <class T, int TYPE>
 void CClDrillRecord<T, TYPE>::PostProcess(IClPostContext& pp) {
   if (this->m_wActive == 0) return;
-  ListLine(pp);
+  this->ListWhenOn(pp);
   const int mode = pp.GetPostCycleMode(this->GetPostVariant(pp));
   PostClCycle(*this, this->m_listExpansion, pp, CycleKeyword(), mode, false);
 }

@@ -15,7 +15,7 @@ double L(double v) { return CCLdata::ListLength(v); }
 void PostVariablesFirst(CCLdata& record, IClPostContext& pp) {
   if (record.m_wActive == 0) return;
   record.PostSetVariables(pp);
-  record.ListLine(pp);
+  record.ListWhenOn(pp);
   pp.RunMacro(record.GetKeyword());
 }
 

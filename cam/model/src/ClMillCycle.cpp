@@ -137,7 +137,7 @@ int CCL_Threadmill::PostSetVariables(IClPostContext& pp) {
 
 void CCL_Threadmill::PostProcess(IClPostContext& pp) {
   if (m_wActive == 0) return;
-  ListLine(pp);
+  ListWhenOn(pp);
   const int mode = pp.GetPostCycleMode(GetPostVariant(pp));
   if (mode == CLCYCLE_CALL_EACH || mode == CLCYCLE_MODAL) {
     // One call for the whole helix.

@@ -228,7 +228,7 @@ void CCL_Goto::PostSetDirection(IClPostContext& pp) {
 void CCL_Goto::PostProcess(IClPostContext& pp) {
   if (m_wActive == 0) return;
   PostOperationNumber(pp);
-  ListLine(pp);
+  ListWhenOn(pp);
   // RAPID runs with the variables of the previous record still set.
   if (m_bRapid) pp.RunMacro("RAPID");
   PostSetVariables(pp);
@@ -278,7 +278,7 @@ void CCL_Screwcut::PostSetDirection(IClPostContext& pp) {
 void CCL_Screwcut::PostProcess(IClPostContext& pp) {
   if (m_wActive == 0) return;
   PostOperationNumber(pp);
-  ListLine(pp);
+  ListWhenOn(pp);
   PostSetVariables(pp);
   pp.RunMacro(GetKeyword());
 }
@@ -373,7 +373,7 @@ void CCL_Gocirc::PostPlainArc(IClPostContext& pp) {
   const int kept = m_Arc.dir;
   // The front turret of a lathe sees the arc mirrored.
   if (MachineType(pp) == 2 && pp.GetPostFlag(PPF_TURRET) == 2) m_Arc.dir = kept == 2 ? 1 : 2;
-  ListLine(pp);
+  ListWhenOn(pp);
   PostSetVariables(pp);
   if (helical && pp.IsPostMacroDefined("HELIX")) pp.RunMacro("HELIX");
   else if (pp.IsPostMacroDefined("GOCIRC")) pp.RunMacro("GOCIRC");

@@ -76,7 +76,7 @@ int CCL_Partno::PostSetVariables(IClPostContext& pp) {
 int CCL_Comment::PostSetVariables(IClPostContext& pp) { return CCLdata::PostSetVariables(pp); }
 
 void CCL_Comment::PostProcess(IClPostContext& pp) {
-  if (m_wActive != 0) ListLine(pp);
+  if (m_wActive != 0) ListWhenOn(pp);
 }
 
 void CCL_Insert::PostProcess(IClPostContext& pp) {
@@ -150,7 +150,7 @@ int CCL_Subcall::PostSetVariables(IClPostContext& pp) {
 
 void CCL_Subcall::PostProcess(IClPostContext& pp) {
   if (m_wActive == 0) return;
-  ListLine(pp);
+  ListWhenOn(pp);
   PostSetVariables(pp);
   // Every placement of a loaded definition calls its subroutines; only a
   // run without a definition has no subroutine to call.
@@ -237,7 +237,7 @@ void CCL_Subroutine::PostBody(IClPostContext& pp) {
 
 void CCL_Subroutine::PostProcess(IClPostContext& pp) {
   if (m_wActive == 0) return;
-  ListLine(pp);
+  ListWhenOn(pp);
   PostSetVariables(pp);
   // A definition that places subroutines before (2) or after (3) the main
   // program gets the body in a file of its own; any other placement keeps

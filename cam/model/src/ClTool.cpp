@@ -499,7 +499,7 @@ void CCL_Feedrate::PostProcess(IClPostContext& pp) {
   if (m_wActive == 0) return;
   // Listed after posting, so that the listing shows the computed rate.
   PostSetVariables(pp);
-  ListLine(pp);
+  ListWhenOn(pp);
   pp.RunMacro(GetKeyword());
 }
 

@@ -121,7 +121,7 @@ void CClGrooveCycle<T, TYPE>::PostProcess(IClPostContext& pp) {
     return;
   }
   if (this->m_wActive == 0) return;
-  ListLine(pp);
+  this->ListWhenOn(pp);
   PostClCycle(*this, this->m_listExpansion, pp, GetClKeyword(TYPE), pp.GetPostCycleMode(T::kCycleIndex), true);
 }
 
@@ -212,7 +212,7 @@ int CCL_Threadcycle::PostSetVariables(IClPostContext& pp) {
 
 void CCL_Threadcycle::PostProcess(IClPostContext& pp) {
   if (m_wActive == 0) return;
-  ListLine(pp);
+  ListWhenOn(pp);
   PostSetVariables(pp);
   const char* macro = m_nExternal ? "SCRCUT" : "THREAD";
   const char* other = m_nExternal ? "THREAD" : "SCRCUT";

@@ -52,6 +52,7 @@ struct CPPInterpreter::KeptRule {
   CString text;
   int bufferSize = 0;
   bool usable = false;  // false: the text does not parse without running; it runs as it is read
+  uint64_t checkedUnder = 0;  // the definition stamp it was last found current under
   std::vector<std::pair<CString, CString>> macros;
   CPPTree tree;
   std::vector<Statement> statements;
@@ -103,9 +104,20 @@ void CPPInterpreter::PrepareSymbols() {
 
 CPPParseStatus CPPInterpreter::ExecuteMacro(const CString& name) {
   ClearBlock();
+  const uint64_t stamp = m_host.GetDefinitionStamp();
+  if (stamp != 0) {
+    // Checked already under this definition: neither the rule's text nor
+    // its macros can have changed since.
+    const auto found = m_keptRules.find(name.str());
+    if (found != m_keptRules.end() && found->second->checkedUnder == stamp) {
+      const KeptRule& rule = *found->second;
+      return rule.usable ? RunKeptRule(rule, name) : RunRuleText(rule.text, name);
+    }
+  }
   CString text;
   if (!m_host.FindRule(name, text)) return CPPParseStatus::NoRule();
-  const KeptRule& rule = KeepRule(name, text);
+  KeptRule& rule = KeepRule(name, text);
+  rule.checkedUnder = stamp;
   if (rule.usable) return RunKeptRule(rule, name);
   return RunRuleText(text, name);
 }
@@ -119,7 +131,7 @@ bool CPPInterpreter::IsCurrent(const KeptRule& rule, const CString& text) {
   return true;
 }
 
-const CPPInterpreter::KeptRule& CPPInterpreter::KeepRule(const CString& name, const CString& text) {
+CPPInterpreter::KeptRule& CPPInterpreter::KeepRule(const CString& name, const CString& text) {
   std::unique_ptr<KeptRule>& slot = m_keptRules[name.str()];
   if (slot && IsCurrent(*slot, text)) return *slot;
   auto rule = std::make_unique<KeptRule>();

@@ -70,6 +70,8 @@ bool CPPModelHost::FindMacro(const CString& name, CString& text) {
 
 // The size the definition was saved with, or the size its texts need when
 // that is larger (a definition built in memory, or a damaged size).
+uint64_t CPPModelHost::GetDefinitionStamp() { return Definition() ? Definition()->GetNameIndexStamp() : 0; }
+
 int CPPModelHost::GetScannerBufferSize() {
   const CPPRdata* definition = Definition();
   if (!definition) return 0;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/CArchive.h"
 #include "core/CFile.h"
+#include "core/CodePage.h"
 #include "core/Exceptions.h"
 #include "core/MessageHelpers.h"
 #include "core/OutOfMemory.h"
@@ -27,6 +31,26 @@ Record* FindByName(const std::vector<std::unique_ptr<Record>>& list, const char*
     if (record->m_strName.CompareNoCase(name) == 0) return record.get();
   }
   return nullptr;
+}
+
+// A name as CString::CompareNoCase sees it: its code points lowered, ASCII
+// as one byte, any other code point as 0xFF and three bytes, so that two
+// names compare equal without case exactly when their keys are equal.
+void FoldName(const char* name, std::string& key) {
+  key.clear();
+  const std::string_view text(name);
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const char32_t cp = codepage::ToLower(byte < 0x80 ? static_cast<char32_t>(text[i++]) : codepage::DecodeUtf8(text, i));
+    if (cp < 0x80) {
+      key += static_cast<char>(cp);
+    } else {
+      key += '\xFF';
+      key += static_cast<char>((cp >> 16) & 0xFF);
+      key += static_cast<char>((cp >> 8) & 0xFF);
+      key += static_cast<char>(cp & 0xFF);
+    }
+  }
 }
 
 const char* SkipPrefix(const char* name, char prefix) {
@@ -77,6 +101,59 @@ int ReportFailure(const char* path) {
 
 }  // namespace
 
+// One map per list, from the folded name to the first record of that name,
+// with the list's length when it was made.
+struct CPPRdata::CNameIndex {
+  template <class Record>
+  struct List {
+    std::unordered_map<std::string, Record*> byName;
+    size_t length = 0;
+
+    void Make(const std::vector<std::unique_ptr<Record>>& list) {
+      byName.clear();
+      length = list.size();
+      std::string key;
+      for (const auto& record : list) {
+        FoldName(record->m_strName.GetString(), key);
+        byName.emplace(key, record.get());
+      }
+    }
+
+    // Through the index while the list keeps its length, else by a walk.
+    Record* Find(const std::vector<std::unique_ptr<Record>>& list, const char* name) const {
+      if (name == nullptr) return nullptr;
+      if (list.size() != length) return FindByName(list, name);
+      thread_local std::string key;
+      FoldName(name, key);
+      const auto found = byName.find(key);
+      return found == byName.end() ? nullptr : found->second;
+    }
+  };
+  List<CPPRword> words;
+  List<CPPRgroup> groups;
+  List<CPPRmacro> macros;
+  List<CPPRrule> rules;
+  uint64_t stamp = 0;
+};
+
+void CPPRdata::IndexNames() {
+  if (!m_pNameIndex) m_pNameIndex = std::make_unique<CNameIndex>();
+  m_pNameIndex->words.Make(m_Words);
+  m_pNameIndex->groups.Make(m_Groups);
+  m_pNameIndex->macros.Make(m_Macros);
+  m_pNameIndex->rules.Make(m_Rules);
+  static uint64_t s_nLastStamp = 0;
+  m_pNameIndex->stamp = ++s_nLastStamp;
+}
+
+uint64_t CPPRdata::GetNameIndexStamp() const {
+  const CNameIndex* index = m_pNameIndex.get();
+  if (!index || index->words.length != m_Words.size() || index->groups.length != m_Groups.size() ||
+      index->macros.length != m_Macros.size() || index->rules.length != m_Rules.size())
+    return 0;
+  return index->stamp;
+}
+
 void CPPRgroup::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << m_strName << m_strMembers;
@@ -125,6 +202,7 @@ bool CPPRdata::ResetDefaults() {
 }
 
 void CPPRdata::ClearLists() {
+  m_pNameIndex.reset();
   m_Rules.clear();
   m_Titles.clear();
   m_Groups.clear();
@@ -207,6 +285,7 @@ bool CPPRdata::Save(const char* path) {
 }
 
 void CPPRdata::TakeFrom(CPPRdata& other) {
+  m_pNameIndex.reset();
   std::copy(std::begin(other.m_nCycleModes), std::end(other.m_nCycleModes), std::begin(m_nCycleModes));
   m_nScannerBufferSize = other.m_nScannerBufferSize;
   m_dScaleX = other.m_dScaleX;
@@ -233,16 +312,24 @@ int CPPRdata::GetCycleMode(int index) const {
 }
 
 CPPRword* CPPRdata::FindWord(const char* name) const {
-  CPPRword* word = FindByName(m_Words, SkipPrefix(name, ':'));
+  CPPRword* word = m_pNameIndex ? m_pNameIndex->words.Find(m_Words, SkipPrefix(name, ':'))
+                                : FindByName(m_Words, SkipPrefix(name, ':'));
   if (word != nullptr && word->m_pLink != nullptr) return word->m_pLink;
   return word;
 }
 
-CPPRgroup* CPPRdata::FindGroup(const char* name) const { return FindByName(m_Groups, name); }
+CPPRgroup* CPPRdata::FindGroup(const char* name) const {
+  return m_pNameIndex ? m_pNameIndex->groups.Find(m_Groups, name) : FindByName(m_Groups, name);
+}
 
-CPPRmacro* CPPRdata::FindMacro(const char* name) const { return FindByName(m_Macros, SkipPrefix(name, '#')); }
+CPPRmacro* CPPRdata::FindMacro(const char* name) const {
+  name = SkipPrefix(name, '#');
+  return m_pNameIndex ? m_pNameIndex->macros.Find(m_Macros, name) : FindByName(m_Macros, name);
+}
 
-CPPRrule* CPPRdata::FindRule(const char* name) const { return FindByName(m_Rules, name); }
+CPPRrule* CPPRdata::FindRule(const char* name) const {
+  return m_pNameIndex ? m_pNameIndex->rules.Find(m_Rules, name) : FindByName(m_Rules, name);
+}
 
 void CPPRdata::LinkWord(const char* from, const char* to) {
   // The words themselves, not what they are mapped to now.

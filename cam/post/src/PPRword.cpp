@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "core/CArchive.h"
 
@@ -31,7 +32,7 @@ bool IsFlagCharacter(char ch) {
   }
 }
 
-bool AllZeros(const std::string& digits) {
+bool AllZeros(std::string_view digits) {
   return std::all_of(digits.begin(), digits.end(), [](char ch) { return ch == '0'; });
 }
 
@@ -41,7 +42,10 @@ double RoundToStep(double value, int decimals, int step) {
   const double sign = value < 0 ? -1.0 : 1.0;
   const double a = std::fabs(value);
   const double whole = std::floor(a);
-  const double scale = std::pow(10.0, decimals);
+  // The powers a format can ask for are exact in a double, as pow gives them.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double scale = decimals >= 0 && decimals <= 22 ? kPowers[decimals] : std::pow(10.0, decimals);
   const double x = scale * (a - whole) / step;
   double n = std::floor(x);
   if (x - n >= 0.4445) n += 1.0;
@@ -159,8 +163,11 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
   const int intDigits = Clamp(format.intDigits, kMaxDigits);
   const int decDigits = Clamp(format.decDigits, kMaxDigits);
 
-  std::string intText;
-  std::string fracText;
+  // Both parts point into `printed`, or the integer part at the text of a
+  // value too large to print.
+  char printed[400];
+  std::string_view intText;
+  std::string_view fracText;
   if (value > kInfiniteLimit) {
     intText = "#INFINITE#";
   } else {
@@ -169,13 +176,12 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
     if (value == 0.0) sign = 0;  // a small negative value that rounds away prints as 0, not "-0"
     // Printed as "%.6f" would print it (the same exact rounding), without
     // going through the formatted-output machinery for every word.
-    char buffer[400];
-    const auto printed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-    const std::string s(buffer, printed.ptr);
+    const auto end = std::to_chars(printed, printed + sizeof printed, value, std::chars_format::fixed, 6).ptr;
+    const std::string_view s(printed, static_cast<size_t>(end - printed));
     const size_t point = s.find('.');
     intText = s.substr(0, point);
-    if (point != std::string::npos) fracText = s.substr(point + 1);
-    fracText.resize(std::min<size_t>(fracText.size(), std::min(decDigits, kMaxFraction)));
+    if (point != std::string_view::npos) fracText = s.substr(point + 1);
+    fracText = fracText.substr(0, std::min<size_t>(fracText.size(), std::min(decDigits, kMaxFraction)));
     if ((format.flags & PPFMT_ZEROSIGN) && value == 0.0) sign = static_cast<char>(format.signChar);
   }
 
@@ -232,19 +238,17 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
     } else if (ch == 'd') {
       if (flags & PPFMT_FRACDONE) continue;
       flags |= PPFMT_FRACDONE;
-      std::string fraction = fracText;
+      size_t end = fracText.size();
+      size_t spaces = 0;
       if (!(flags & PPFMT_KEEPTRAIL)) {
         // Without integer digits the first decimal always stays.
         const size_t keep = intDigits > 0 ? 0 : 1;
-        size_t end = fraction.size();
-        while (end > keep && fraction[end - 1] == '0') --end;
-        if (flags & PPFMT_SPACETRAIL)
-          std::fill(fraction.begin() + static_cast<std::ptrdiff_t>(end), fraction.end(), ' ');
-        else
-          fraction.resize(end);
+        while (end > keep && fracText[end - 1] == '0') --end;
+        if (flags & PPFMT_SPACETRAIL) spaces = fracText.size() - end;
       }
       writeSign();
-      result += fraction;
+      result += fracText.substr(0, end);
+      result.append(spaces, ' ');
       if ((flags & PPFMT_POINTZERO) && !result.empty() && result.back() == '.') result += '0';
     } else if (ch == ',' || ch == '.') {
       if (flags & PPFMT_POINTDONE) continue;

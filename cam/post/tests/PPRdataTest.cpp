@@ -184,6 +184,53 @@ TEST(PostDefinition, FindMacrosRulesGroups) {
   EXPECT_EQ(d.m_Macros[0]->m_nTextSize, 3);
 }
 
+// A run looks names up through an index: every look-up answers as the walk
+// through the list does (case folded as CompareNoCase folds it, the first of
+// two equal names), and a list that changes length is walked again.
+TEST(PostDefinition, IndexedLookUpsAnswerAsTheWalkDoes) {
+  CPPRdata d;
+  for (const char* name : {"GOTO", "Łódź", "goto", "HELIX", "Ärger", "K"})
+    d.m_Rules.push_back(std::make_unique<CPPRrule>(name, "X"));
+  d.m_Words.push_back(std::make_unique<CPPRword>("X", "DD", "DD"));
+  d.m_Words.push_back(std::make_unique<CPPRword>("Ź", "DD", "DD"));
+  d.m_Macros.push_back(std::make_unique<CPPRmacro>("HOME", "G28"));
+  d.m_Groups.push_back(std::make_unique<CPPRgroup>("Motion", "G00 G01"));
+  const char* names[] = {"goto", "GoTo", "ŁÓDŹ", "łódź", "lodz", "helix", "ärger", "ÄRGER", "k", "",
+                         "GOTO ", "GOT", "#HOME", "home", ":x", "x", "ź", "Z", "motion", "MOTIONS"};
+  struct Answers {
+    std::vector<const void*> found;
+  };
+  const auto ask = [&] {
+    Answers a;
+    for (const char* name : names) {
+      a.found.push_back(d.FindRule(name));
+      a.found.push_back(d.FindWord(name));
+      a.found.push_back(d.FindMacro(name));
+      a.found.push_back(d.FindGroup(name));
+    }
+    return a;
+  };
+  const Answers walked = ask();
+  EXPECT_EQ(d.GetNameIndexStamp(), 0u);
+  d.IndexNames();
+  const uint64_t stamp = d.GetNameIndexStamp();
+  EXPECT_NE(stamp, 0u);
+  EXPECT_EQ(ask().found, walked.found);
+  EXPECT_EQ(d.FindRule("Goto"), d.m_Rules[0].get());
+  EXPECT_EQ(d.FindRule(nullptr), nullptr);
+
+  // A rule added after the index is found, and the stamp says the index is
+  // no longer the definition's.
+  d.m_Rules.push_back(std::make_unique<CPPRrule>("LATE", "X"));
+  EXPECT_EQ(d.FindRule("late"), d.m_Rules.back().get());
+  EXPECT_EQ(d.GetNameIndexStamp(), 0u);
+  d.IndexNames();
+  EXPECT_GT(d.GetNameIndexStamp(), stamp);
+  d.ClearLists();
+  EXPECT_EQ(d.GetNameIndexStamp(), 0u);
+  EXPECT_EQ(d.FindRule("GOTO"), nullptr);
+}
+
 TEST(PostDefinition, SelectGroupMember) {
   CPPRdata d;
   d.m_Groups.push_back(std::make_unique<CPPRgroup>("MOTION", "G00 G01 G02 G03"));

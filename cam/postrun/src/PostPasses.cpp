@@ -1,6 +1,8 @@
 #include "postrun/PostPasses.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "core/CFile.h"
 #include "core/CodePage.h"
@@ -49,51 +51,76 @@ constexpr int kMaxRequestsPerLine = 256;
 
 }  // namespace
 
+void CLookaheadTargets::Note(const std::string& line, size_t index) {
+  Marks t;
+  if (!IsTarget(line, t)) return;
+  m_targets[MarkedNumber(line, t.open + 2, t.close)].emplace_back(index, line.substr(t.close + 2));
+}
+
+const std::string* CLookaheadTargets::Find(int number, size_t index) const {
+  const auto found = m_targets.find(number);
+  if (found == m_targets.end()) return nullptr;
+  // The targets of one number are noted in the order of their lines.
+  const auto& list = found->second;
+  const auto below = std::upper_bound(list.begin(), list.end(), index,
+                                      [](size_t i, const std::pair<size_t, std::string>& t) { return i < t.first; });
+  return below == list.end() ? nullptr : &below->second;
+}
+
+bool ResolveLookaheadLine(std::string& line, size_t index, const CLookaheadTargets& targets) {
+  Marks m;
+  // A line may hold several requests: each is resolved in turn.
+  for (int n = 0; n < kMaxRequestsPerLine && IsRequest(line, m); ++n) {
+    const int target = MarkedNumber(line, m.open + 2, m.close);
+    std::string head = line.substr(0, m.open);
+    const std::string tail = line.substr(m.close + 2);
+    if (const std::string* text = targets.Find(target, index)) {
+      head += *text;
+    } else {
+      head += " Lookahead failed to find target " + std::to_string(target) + " ";
+    }
+    line = head + tail;
+  }
+  return !IsTarget(line, m);
+}
+
 std::vector<std::string> ResolveLookahead(const std::vector<std::string>& lines) {
+  CLookaheadTargets targets;
+  for (size_t i = 0; i < lines.size(); ++i) targets.Note(lines[i], i);
   std::vector<std::string> out;
   out.reserve(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string line = lines[i];
-    Marks m;
-    // A line may hold several requests: each is resolved in turn.
-    for (int n = 0; n < kMaxRequestsPerLine && IsRequest(line, m); ++n) {
-      const int target = MarkedNumber(line, m.open + 2, m.close);
-      std::string head = line.substr(0, m.open);
-      const std::string tail = line.substr(m.close + 2);
-      bool found = false;
-      for (size_t j = i + 1; j < lines.size() && !found; ++j) {
-        Marks t;
-        if (IsTarget(lines[j], t) && MarkedNumber(lines[j], t.open + 2, t.close) == target) {
-          head += lines[j].substr(t.close + 2);
-          found = true;
-        }
-      }
-      if (!found) head += " Lookahead failed to find target " + std::to_string(target) + " ";
-      line = head + tail;
-    }
-    if (IsTarget(line, m)) continue;
-    out.push_back(std::move(line));
+    if (ResolveLookaheadLine(line, i, targets)) out.push_back(std::move(line));
   }
   return out;
 }
 
-std::vector<std::string> RenumberLines(const std::vector<std::string>& lines) {
-  std::vector<std::string> out;
-  out.reserve(lines.size());
-  for (const std::string& line : lines) {
-    const size_t a = line.find('\\');
-    const size_t b = a == std::string::npos ? a : line.find('\\', a + 1);
-    if (b == std::string::npos || line.find('\\', b + 1) != std::string::npos) {
-      out.push_back(line);
-      continue;
-    }
-    const CString format(codepage::FromAnsi(line.substr(a + 1, b - a - 1)));
-    CPPRword word("local", format, format);
-    CString number;
-    word.FormatValue(number, GetPostVariable(PPV_BLOCK), 1);
-    out.push_back(line.substr(0, a) + codepage::ToAnsi(number.str()) + line.substr(b + 1));
-    SetPostVariable(PPV_BLOCK, GetPostVariable(PPV_BLOCK) + GetPostVariable(PPV_INCR));
+CLineRenumberer::CLineRenumberer() = default;
+CLineRenumberer::~CLineRenumberer() = default;
+
+void CLineRenumberer::Apply(std::string& line) {
+  const size_t a = line.find('\\');
+  const size_t b = a == std::string::npos ? a : line.find('\\', a + 1);
+  if (b == std::string::npos || line.find('\\', b + 1) != std::string::npos) return;
+  // Consecutive lines nearly always share their number format: its word is
+  // made once.
+  const std::string_view format = std::string_view(line).substr(a + 1, b - a - 1);
+  if (!m_word || format != m_format) {
+    m_format.assign(format);
+    const CString text(codepage::FromAnsi(m_format));
+    m_word = std::make_unique<CPPRword>("local", text, text);
   }
+  CString number;
+  m_word->FormatValue(number, GetPostVariable(PPV_BLOCK), 1);
+  line = line.substr(0, a) + codepage::ToAnsi(number.str()) + line.substr(b + 1);
+  SetPostVariable(PPV_BLOCK, GetPostVariable(PPV_BLOCK) + GetPostVariable(PPV_INCR));
+}
+
+std::vector<std::string> RenumberLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> out = lines;
+  CLineRenumberer renumberer;
+  for (std::string& line : out) renumberer.Apply(line);
   return out;
 }
 
@@ -115,41 +142,57 @@ bool TryFileOperation(Operation operation, int* cause) {
 
 }  // namespace
 
-bool ReadTextLines(const CString& path, std::vector<std::string>& lines, int* cause) {
-  lines.clear();
-  return TryFileOperation(
-      [&] {
-        CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
-        std::string text;
-        char buffer[65536];
-        for (UINT n; (n = file.Read(buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-        size_t start = 0;
-        while (start < text.size()) {
-          size_t end = text.find('\n', start);
-          if (end == std::string::npos) end = text.size();
-          size_t cut = end;
-          if (cut > start && text[cut - 1] == '\r') --cut;
-          lines.emplace_back(text, start, cut - start);
-          start = end + 1;
-        }
-      },
-      cause);
+namespace {
+
+// Calls each(line) for every line of the file, read in blocks ('\n' ends a
+// line, a '\r' before it is dropped, a last line may lack its '\n').
+template <class Each>
+void ForEachLine(CFile& file, Each each) {
+  std::string pending;
+  char buffer[65536];
+  const auto emit = [&](size_t from, size_t to) {
+    if (to > from && pending[to - 1] == '\r') --to;
+    each(std::string(pending, from, to - from));
+  };
+  for (UINT n; (n = file.Read(buffer, sizeof buffer)) > 0;) {
+    pending.append(buffer, n);
+    size_t start = 0;
+    for (size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) emit(start, end);
+    pending.erase(0, start);
+  }
+  if (!pending.empty()) emit(0, pending.size());
 }
 
-bool ReplaceTextLines(const CString& target, const std::vector<std::string>& lines, int* cause) {
+}  // namespace
+
+bool RunOutputPasses(const CString& path, bool lookahead, bool renumber, int* cause) {
   return TryFileOperation(
       [&] {
-        SafeSave(target, [&](CFile& file) {
+        // The targets are found first, so that each line is resolved as it
+        // is read again: the output is never held whole.
+        CLookaheadTargets targets;
+        if (lookahead) {
+          CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
+          size_t index = 0;
+          ForEachLine(file, [&](const std::string& line) { targets.Note(line, index++); });
+        }
+        CLineRenumberer renumberer;
+        SafeSave(path, [&](CFile& out) {
+          CFile in(path, CFile::modeRead | CFile::shareDenyWrite);
           std::string text;
-          for (const std::string& line : lines) {
+          size_t index = 0;
+          ForEachLine(in, [&](std::string line) {
+            const size_t at = index++;
+            if (lookahead && !ResolveLookaheadLine(line, at, targets)) return;
+            if (renumber) renumberer.Apply(line);
             text += line;
             text += '\n';
             if (text.size() >= 65536) {
-              file.Write(text.data(), static_cast<UINT>(text.size()));
+              out.Write(text.data(), static_cast<UINT>(text.size()));
               text.clear();
             }
-          }
-          if (!text.empty()) file.Write(text.data(), static_cast<UINT>(text.size()));
+          });
+          if (!text.empty()) out.Write(text.data(), static_cast<UINT>(text.size()));
         });
       },
       cause);

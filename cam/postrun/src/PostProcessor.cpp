@@ -110,6 +110,9 @@ bool CPostProcessor::StartRun(std::unique_ptr<CPPRdata> definition, const PostRu
   if (IsRunOpen() || m_interp.GetOutput().IsOpen()) Finish();
   ResetPostTables();
   m_definition = std::move(definition);
+  // The definition stays as it is for the run: its names are looked up
+  // through an index.
+  if (m_definition) m_definition->IndexNames();
   SetCurrentPostDefinition(m_definition.get());
   m_interp.PrepareSymbols();
   m_interp.ClearBlock();
@@ -397,18 +400,10 @@ bool CPostProcessor::Finish() {
   if (subroutinePlacement == 2 || subroutinePlacement == 3) MergeSubroutineFiles(subroutinePlacement);
   MergeToolFile(toolPlacement);
   if (!split && (lookahead || renumber)) {
-    std::vector<std::string> lines;
     int cause = 0;
-    if (!ReadTextLines(GetSectionPath(0), lines, &cause)) {
+    if (!RunOutputPasses(GetSectionPath(0), lookahead, renumber, &cause)) {
       ReportFileException(cause, m_strOutputFile, TRUE);
       m_bOutputIncomplete = true;
-    } else {
-      if (lookahead) lines = ResolveLookahead(lines);
-      if (renumber) lines = RenumberLines(lines);
-      if (!ReplaceTextLines(GetSectionPath(0), lines, &cause)) {
-        ReportFileException(cause, m_strOutputFile, TRUE);
-        m_bOutputIncomplete = true;
-      }
     }
   }
   bool complete = !m_bOutputIncomplete && !g_AbortFlag;

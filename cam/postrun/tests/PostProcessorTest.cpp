@@ -328,6 +328,29 @@ TEST_F(PostProcessorTest, RenumberAndLookaheadPassesAtFinish) {
   EXPECT_EQ(FilesIn(m_folder.GetPath()), std::set<std::string>{"prog.pun"});
 }
 
+// The passes read the output line by line: lines across the reader's
+// blocks, a target far below its request, formats that change from line to
+// line, carriage returns and a last line without its line feed.
+TEST_F(PostProcessorTest, PassesOverALongOutput) {
+  ASSERT_TRUE(Start(MakeDefinition({{"RENUMBER", "SET $BLOCK = 1 SET $INCR = 1"}, {"LOOKFOR", "NULL"}})));
+  std::string expected;
+  WriteRaw("T1 <<9>>");
+  expected += "T1 M06\n";
+  for (int i = 0; i < 9000; ++i) {
+    const bool wide = i % 3 == 0;
+    WriteRaw(wide ? "\\\"N\"ZDDDDD\\G01 X1.0\r" : "\\\"N\"DDDD\\G01 Y2.0");
+    char number[16];
+    std::snprintf(number, sizeof number, wide ? "N%05d" : "N%d", i + 1);
+    expected += std::string(number) + (wide ? "G01 X1.0\n" : "G01 Y2.0\n");
+  }
+  WriteRaw(">>9<<M06");
+  pp.GetInterpreter().GetOutput().Write(CString("END"));
+  expected += "END\n";
+  EXPECT_TRUE(pp.Finish());
+  EXPECT_EQ(ReadWholeFile(Path("prog.pun")), expected);
+  EXPECT_EQ(FilesIn(m_folder.GetPath()), std::set<std::string>{"prog.pun"});
+}
+
 TEST_F(PostProcessorTest, FinishIsIdempotent) {
   ASSERT_TRUE(Start(MakeDefinition({{"T", kEmit}, {"RENUMBER", "\"%\" EOB"}}, 3, 1)));
   Emit("M1");

@@ -172,6 +172,8 @@ class CCLdata : public CObject {
   virtual void PostSetDirection(IClPostContext& pp);
   virtual void PostProcess(IClPostContext& pp);
   virtual void ListLine(IClPostContext& pp);
+  // The listing line, made only while the listing is on.
+  void ListWhenOn(IClPostContext& pp);
   virtual bool IsGeometry() const { return false; }
   virtual int GetPostVariant(IClPostContext& pp);
 

@@ -8,6 +8,8 @@
 // the run context implements.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -37,6 +39,10 @@ class CPPInterpHost : public CPPMessageSink {
   // A leading '#' of the name is ignored.
   virtual bool FindMacro(const CString& name, CString& text) = 0;
   virtual int GetScannerBufferSize() = 0;
+  // Not 0 while the definition's rules, macros and buffer size stay as they
+  // are (a run's fixed definition): a rule already checked under the same
+  // stamp is run without comparing its text again. 0: always compare.
+  virtual uint64_t GetDefinitionStamp() { return 0; }
   // -1: no group has the code; 0: already the group's current member;
   // otherwise the group's 1-based position.
   virtual int SelectGroupMember(const CString& code) = 0;
@@ -138,7 +144,7 @@ class CPPInterpreter : public CPPStatementRunner {
   class RuleRecorder;
   // The kept trees of the rule when they still fit its text and macros,
   // else newly parsed ones (which may say the text cannot be kept).
-  const KeptRule& KeepRule(const CString& name, const CString& text);
+  KeptRule& KeepRule(const CString& name, const CString& text);
   bool IsCurrent(const KeptRule& rule, const CString& text);
   CPPParseStatus RunKeptRule(const KeptRule& rule, const CString& name);
 

@@ -22,6 +22,7 @@ class CPPModelHost : public CPPInterpHost {
   bool FindRule(const CString& name, CString& text) override;
   bool FindMacro(const CString& name, CString& text) override;
   int GetScannerBufferSize() override;
+  uint64_t GetDefinitionStamp() override;
   int SelectGroupMember(const CString& code) override;
   bool FormatWordOutput(const CString& name, double value, CString& text, CString& lastOutput) override;
   void LinkWord(const CString& from, const CString& to) override;

@@ -107,6 +107,13 @@ class CPPRdata : public CObject {
   // FindMacro ignores a leading '#'.
   CPPRmacro* FindMacro(const char* name) const;
   CPPRrule* FindRule(const char* name) const;
+  // Makes the look-ups go through an index of the names until the lists
+  // change length. A run does this once its definition is fixed: while the
+  // index is in use, records are neither renamed nor their texts changed.
+  void IndexNames();
+  // Not 0 while the index is in use and the lists keep their lengths; each
+  // IndexNames gives a new one.
+  uint64_t GetNameIndexStamp() const;
 
   // MAP: `from` is written by `to` from now on (when both exist).
   void LinkWord(const char* from, const char* to);
@@ -150,6 +157,9 @@ class CPPRdata : public CObject {
 
  private:
   void TakeFrom(CPPRdata& other);
+
+  struct CNameIndex;
+  std::unique_ptr<CNameIndex> m_pNameIndex;
 };
 
 // Makes the definition's record classes known to the archive (done by Load
