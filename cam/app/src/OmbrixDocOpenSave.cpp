@@ -4,7 +4,7 @@
 // files, the summary text and the properties.
 #include <cstring>
 
-#include "camapp/DocPropertiesFields.h"
+#include "model/DocPropertiesFields.h"
 #include "camapp/FileFailure.h"
 #include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixDoc.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "camapp/DocPropertiesFields.h"
+#include "model/DocPropertiesFields.h"
 #include "camapp/OmbrixDoc.h"
 #include "camapp/OmbrixShell.h"
 #include "core/CArchive.h"

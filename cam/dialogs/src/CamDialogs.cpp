@@ -12,6 +12,7 @@
 #include "dialogs/PropertiesDlg.h"
 #include "forms/CamForms.h"
 #include "gui/Bitmap.h"
+#include "model/DocPropertiesFields.h"
 
 namespace {
 
@@ -20,6 +21,25 @@ int RunCharsetDlg(CNcDocument* /*pDoc*/, CCharsetDlgFields& fields) {
   dlg.m_nCharSet = fields.nCharSet;
   const int result = dlg.DoModal();
   if (result == IDOK) fields.nCharSet = dlg.m_nCharSet;
+  return result;
+}
+
+// A program's properties: only the notes come back, and only when edited.
+int RunPropertiesDlg(CNcDocument* /*pDoc*/, CDocPropertiesFields& fields) {
+  CPropertiesDlg dlg;
+  dlg.m_strFileName = fields.strFileName;
+  dlg.m_strFolder = fields.strFolder;
+  dlg.m_strNotes = fields.strNotes;
+  dlg.m_strCreated = fields.strCreated;
+  dlg.m_strModified = fields.strModified;
+  dlg.m_bModified = fields.bModified;
+  dlg.m_nMachineType = fields.nMachineType;
+  dlg.m_nUnits = fields.nUnits;
+  const int result = dlg.DoModal();
+  if (result == IDOK) {
+    fields.bNotesChanged = dlg.m_bNotesChanged;
+    if (dlg.m_bNotesChanged) fields.strNotes = dlg.m_strNotes;
+  }
   return result;
 }
 
@@ -39,6 +59,7 @@ void RegisterCamDialogs() {
     }
     [[maybe_unused]] const StringTableResult added = AppStringTable().AddResource(texts.GetString());
     RegisterNcDialogFields<CCharsetDlgFields>(CCharsetDlgFields::kDialogId, RunCharsetDlg);
+    RegisterNcDialogFields<CDocPropertiesFields>(CDocPropertiesFields::kDialogId, RunPropertiesDlg);
     // The forms and sheets of forms, which the host shows in windows.
     RegisterCamForms();
     RegisterDigitiseDialogs();

@@ -17,6 +17,7 @@
 #include "dialogs/ProfileInfoDlg.h"
 #include "dialogs/ProgressDlg.h"
 #include "dialogs/PropertiesDlg.h"
+#include "model/DocPropertiesFields.h"
 
 namespace {
 
@@ -50,6 +51,44 @@ TEST(PropertiesDlgTest, OnlyTheNotesChangeAndAnEditIsReported) {
     EXPECT_EQ(dlg.m_bNotesChanged, edit ? TRUE : FALSE);
     EXPECT_EQ(dlg.m_strNotes, edit ? "nowe\nnotatki" : "stare");
     EXPECT_EQ(dlg.m_strFileName, "Wałek.cnc");
+  }
+}
+
+// The program's properties through the edit host: the fields shown, the
+// notes back only when edited and confirmed.
+TEST(PropertiesDlgTest, TheHostRunsItOverTheDocumentsFields) {
+  RegisterCamDialogs();
+  COmbrixDialogHost host;
+  CScopedNcEditHost scope(host);
+  struct Case {
+    bool edit;
+    int button;
+    int code;
+    BOOL changed;
+    const char* notes;
+  };
+  const Case cases[] = {{true, IDOK, NC_DIALOG_OK, TRUE, "nowe"},
+                        {false, IDOK, NC_DIALOG_OK, FALSE, "stare"},
+                        {true, IDCANCEL, NC_DIALOG_CANCEL, FALSE, "stare"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    CDocPropertiesFields fields;
+    fields.strFileName = "Wałek";
+    fields.strFolder = "/prace";
+    fields.strNotes = "stare";
+    fields.nMachineType = 2;
+    WhenShown([&] {
+      auto* dlg = dynamic_cast<CPropertiesDlg*>(CWnd::FromWidget(QApplication::activeModalWidget()));
+      ASSERT_NE(dlg, nullptr);
+      EXPECT_EQ(dlg->GetItemText(IDC_PROP_FILENAME), "Wałek");
+      EXPECT_EQ(dlg->GetItemText(IDC_PROP_FOLDER), "/prace");
+      EXPECT_EQ(dlg->GetItemCheck(IDC_PROP_LATHE), 1);
+      if (c.edit) qobject_cast<QPlainTextEdit*>(dlg->GetDlgItem(IDC_PROP_NOTES)->GetSafeHwnd())->setPlainText("nowe");
+      ClickItem(*dlg, c.button);
+    });
+    EXPECT_EQ(RunNcDialog(nullptr, fields), c.code);
+    EXPECT_EQ(fields.bNotesChanged, c.changed);
+    EXPECT_EQ(fields.strNotes, c.notes);
   }
 }
 

@@ -124,6 +124,7 @@ bool CZprofilePage1::CheckProfile() { return TakeProfileName(Items(), GetDocumen
 BOOL CZprofilePage1::OnCommand(UINT id, UINT code) {
   if (id == 1035 && code == CBN_SELCHANGE) {
     CheckProfile();
+    SetModified();
     return TRUE;
   }
   if (id == 1008 && code == BN_CLICKED) {
@@ -230,6 +231,7 @@ BOOL CZprofilePage3::OnCommand(UINT id, UINT code) {
   }
   if (id == 1035 && code == CBN_SELCHANGE) {
     CheckSecondProfile();
+    SetModified();
     return TRUE;
   }
   if (id == 1008 && code == BN_CLICKED) {

@@ -422,7 +422,9 @@ TEST_F(ZprofileForms, ProfileNameCheckedAndRangesKept) {
               user.PressOK();
               EXPECT_EQ(messages.Ids(), std::vector<UINT>({IDS_CONTOUR_NAME}));
               EXPECT_FALSE(user.Sheet()->IsEnded());
+              EXPECT_FALSE(user.Sheet()->GetActivePage()->modified);
               user.Choose(1035, 1);
+              EXPECT_TRUE(user.Sheet()->GetActivePage()->modified);  // a new profile marks the page
               user.PressOK();
             }),
             IDOK);

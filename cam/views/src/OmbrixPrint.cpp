@@ -115,6 +115,7 @@ class CPrintDialogXPWnd : public CDialog {
     const int pdf = items.AddItemString(CPrintDialogXP::IDC_PRINTER, CPrintDialogXP::kPdfEntry);
     if (!m_owner.m_strPdfPath.IsEmpty() || selected < 0) selected = pdf;
     items.SetItemSelection(CPrintDialogXP::IDC_PRINTER, selected);
+    ShowPrinterDetails();
     items.SetItemText(CPrintDialogXP::IDC_PDF_FILE, m_owner.m_strPdfPath);
     items.SetItemText(CPrintDialogXP::IDC_COPIES, "1");
     FirstShow();
@@ -136,6 +137,18 @@ class CPrintDialogXPWnd : public CDialog {
     ShowChecks();
   }
 
+  // The chosen printer's state, type, place and comment (none for the PDF
+  // file).
+  void ShowPrinterDetails() {
+    const int sel = GetItemSelection(CPrintDialogXP::IDC_PRINTER);
+    const CString name = sel >= 0 ? GetItemString(CPrintDialogXP::IDC_PRINTER, sel) : CString();
+    const PrinterDetails details = name == CPrintDialogXP::kPdfEntry ? PrinterDetails{} : GetPrinterDetails(name);
+    SetItemText(CPrintDialogXP::IDC_STATUS, details.status);
+    SetItemText(CPrintDialogXP::IDC_TYPE, details.type);
+    SetItemText(CPrintDialogXP::IDC_WHERE, details.where);
+    SetItemText(CPrintDialogXP::IDC_COMMENT, details.comment);
+  }
+
   void ShowChecks() {
     for (const OptionButton& b : kOptionButtons) SetItemCheck(static_cast<int>(b.id), (m_owner.m_nOptions & b.bit) ? 1 : 0);
   }
@@ -147,6 +160,7 @@ class CPrintDialogXPWnd : public CDialog {
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     const UINT id = LOWORD(wParam), code = HIWORD(wParam);
+    if (id == CPrintDialogXP::IDC_PRINTER && code == CBN_SELCHANGE) ShowPrinterDetails();
     if (code == EN_KILLFOCUS) {
       if (id == CPrintDialogXP::IDC_LEFT) ReadMargin(static_cast<int>(id), m_owner.m_dLeft);
       if (id == CPrintDialogXP::IDC_RIGHT) ReadMargin(static_cast<int>(id), m_owner.m_dRight);
@@ -226,36 +240,44 @@ DlgTemplate CPrintDialogXP::Template() {
   t.id = IDD;
   t.caption = "Drukuj";
   t.cx = 560;
-  t.cy = 420;
+  t.cy = 508;
   const DWORD group = WS_VISIBLE | WS_TABSTOP | WS_GROUP;
   t.items = {
-      {DlgItemKind::Group, 0, "Drukarka", RECT{12, 8, 548, 112}},
+      {DlgItemKind::Group, 0, "Drukarka", RECT{12, 8, 548, 200}},
       {DlgItemKind::Static, 0, "Nazwa:", RECT{24, 30, 110, 52}},
       {DlgItemKind::ComboList, IDC_PRINTER, "", RECT{112, 28, 536, 52}},
-      {DlgItemKind::Static, 0, "Plik:", RECT{24, 60, 110, 82}},
-      {DlgItemKind::Edit, IDC_PDF_FILE, "", RECT{112, 58, 536, 82}},
-      {DlgItemKind::Static, 0, "Liczba kopii:", RECT{24, 86, 140, 106}},
-      {DlgItemKind::Edit, IDC_COPIES, "1", RECT{142, 84, 200, 106}},
-      {DlgItemKind::Group, 0, "Marginesy", RECT{12, 118, 200, 300}},
-      {DlgItemKind::Static, 0, "Lewy", RECT{24, 142, 90, 164}},
-      {DlgItemKind::Edit, IDC_LEFT, "", RECT{92, 140, 188, 164}},
-      {DlgItemKind::Static, 0, "Prawy", RECT{24, 176, 90, 198}},
-      {DlgItemKind::Edit, IDC_RIGHT, "", RECT{92, 174, 188, 198}},
-      {DlgItemKind::Static, 0, "Góra", RECT{24, 210, 90, 232}},
-      {DlgItemKind::Edit, IDC_TOP, "", RECT{92, 208, 188, 232}},
-      {DlgItemKind::Static, 0, "Dół", RECT{24, 244, 90, 266}},
-      {DlgItemKind::Edit, IDC_BOTTOM, "", RECT{92, 242, 188, 266}},
-      {DlgItemKind::Group, 0, "Co chcesz wydrukować?", RECT{212, 118, 548, 372}},
-      {DlgItemKind::Radio, IDC_FULL_WINDOW, "Geometria - Pełne Okno", RECT{224, 140, 536, 162}, group},
-      {DlgItemKind::Radio, IDC_CURRENT_WINDOW, "Geometria - Bieżące okno", RECT{224, 166, 536, 188}},
-      {DlgItemKind::Radio, IDC_VISIBLE_ONLY, "Geometria - tylko widoczne obiekty", RECT{224, 192, 536, 214}},
-      {DlgItemKind::Check, IDC_TOOLPATHS, "Dołącz ścieżki narzędzia", RECT{244, 218, 536, 240}, group},
-      {DlgItemKind::Radio, IDC_TOOL_FILE, "Plik narzędzia", RECT{224, 248, 536, 270}, group},
-      {DlgItemKind::Radio, IDC_SUMMARY, "Podsumowanie programu", RECT{224, 274, 536, 296}},
-      {DlgItemKind::Radio, IDC_NC_PROGRAM, "Program CNC", RECT{224, 300, 536, 322}},
-      {DlgItemKind::Button, IDC_EDIT_LAYOUT, "Edytuj układ", RECT{224, 334, 380, 362}},
-      {DlgItemKind::DefButton, IDOK, "OK", RECT{372, 384, 456, 410}},
-      {DlgItemKind::Button, IDCANCEL, "Anuluj", RECT{464, 384, 548, 410}},
+      {DlgItemKind::Static, 0, "Stan:", RECT{24, 58, 110, 78}},
+      {DlgItemKind::Static, IDC_STATUS, "", RECT{112, 58, 536, 78}},
+      {DlgItemKind::Static, 0, "Typ:", RECT{24, 80, 110, 100}},
+      {DlgItemKind::Static, IDC_TYPE, "", RECT{112, 80, 536, 100}},
+      {DlgItemKind::Static, 0, "Gdzie:", RECT{24, 102, 110, 122}},
+      {DlgItemKind::Static, IDC_WHERE, "", RECT{112, 102, 536, 122}},
+      {DlgItemKind::Static, 0, "Komentarz:", RECT{24, 124, 110, 144}},
+      {DlgItemKind::Static, IDC_COMMENT, "", RECT{112, 124, 536, 144}},
+      {DlgItemKind::Static, 0, "Plik:", RECT{24, 148, 110, 170}},
+      {DlgItemKind::Edit, IDC_PDF_FILE, "", RECT{112, 146, 536, 170}},
+      {DlgItemKind::Static, 0, "Liczba kopii:", RECT{24, 174, 140, 194}},
+      {DlgItemKind::Edit, IDC_COPIES, "1", RECT{142, 172, 200, 194}},
+      {DlgItemKind::Group, 0, "Marginesy", RECT{12, 206, 200, 388}},
+      {DlgItemKind::Static, 0, "Lewy", RECT{24, 230, 90, 252}},
+      {DlgItemKind::Edit, IDC_LEFT, "", RECT{92, 228, 188, 252}},
+      {DlgItemKind::Static, 0, "Prawy", RECT{24, 264, 90, 286}},
+      {DlgItemKind::Edit, IDC_RIGHT, "", RECT{92, 262, 188, 286}},
+      {DlgItemKind::Static, 0, "Góra", RECT{24, 298, 90, 320}},
+      {DlgItemKind::Edit, IDC_TOP, "", RECT{92, 296, 188, 320}},
+      {DlgItemKind::Static, 0, "Dół", RECT{24, 332, 90, 354}},
+      {DlgItemKind::Edit, IDC_BOTTOM, "", RECT{92, 330, 188, 354}},
+      {DlgItemKind::Group, 0, "Co chcesz wydrukować?", RECT{212, 206, 548, 460}},
+      {DlgItemKind::Radio, IDC_FULL_WINDOW, "Geometria - Pełne Okno", RECT{224, 228, 536, 250}, group},
+      {DlgItemKind::Radio, IDC_CURRENT_WINDOW, "Geometria - Bieżące okno", RECT{224, 254, 536, 276}},
+      {DlgItemKind::Radio, IDC_VISIBLE_ONLY, "Geometria - tylko widoczne obiekty", RECT{224, 280, 536, 302}},
+      {DlgItemKind::Check, IDC_TOOLPATHS, "Dołącz ścieżki narzędzia", RECT{244, 306, 536, 328}, group},
+      {DlgItemKind::Radio, IDC_TOOL_FILE, "Plik narzędzia", RECT{224, 336, 536, 358}, group},
+      {DlgItemKind::Radio, IDC_SUMMARY, "Podsumowanie programu", RECT{224, 362, 536, 384}},
+      {DlgItemKind::Radio, IDC_NC_PROGRAM, "Program CNC", RECT{224, 388, 536, 410}},
+      {DlgItemKind::Button, IDC_EDIT_LAYOUT, "Edytuj układ", RECT{224, 422, 380, 450}},
+      {DlgItemKind::DefButton, IDOK, "OK", RECT{372, 472, 456, 498}},
+      {DlgItemKind::Button, IDCANCEL, "Anuluj", RECT{464, 472, 548, 498}},
   };
   return t;
 }

@@ -313,3 +313,22 @@ TEST_F(OmbrixPrintTest, MarginsTypedInInchesAreStoredInMillimetres) {
   EXPECT_EQ(app.GetProfileInt("Margins", "Left", 0), 1270);
   EXPECT_EQ(app.GetProfileInt("Margins", "Top", 0), 1270);
 }
+
+// The printer's state, type, place and comment rows: empty for the PDF file
+// and for a name the system does not know.
+TEST_F(OmbrixPrintTest, PrinterDetailsAreShownForTheChosenPrinterOnly) {
+  AddBox("A", 0, 0, 100, 50);
+  Open();
+  view.SetPrintFile(folder.Child("details.pdf"));
+  std::vector<CString> rows;
+  ASSERT_TRUE(PrintWith([&](CDialog& dialog) {
+    const int sel = dialog.GetItemSelection(CPrintDialogXP::IDC_PRINTER);
+    EXPECT_EQ(dialog.GetItemString(CPrintDialogXP::IDC_PRINTER, sel), CPrintDialogXP::kPdfEntry);
+    for (UINT id : {CPrintDialogXP::IDC_STATUS, CPrintDialogXP::IDC_TYPE, CPrintDialogXP::IDC_WHERE,
+                    CPrintDialogXP::IDC_COMMENT})
+      rows.push_back(dialog.GetItemText(static_cast<int>(id)));
+  }));
+  EXPECT_EQ(rows, std::vector<CString>(4));
+  const PrinterDetails none = GetPrinterDetails("Tessaly: no such printer");
+  EXPECT_TRUE(none.status.IsEmpty() && none.type.IsEmpty() && none.where.IsEmpty() && none.comment.IsEmpty());
+}

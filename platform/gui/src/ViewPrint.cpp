@@ -16,6 +16,22 @@ std::vector<CString> GetPrinterNames(CString& defaultName) {
   return names;
 }
 
+PrinterDetails GetPrinterDetails(const CString& printerName) {
+  PrinterDetails details;
+  const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromUtf8(printerName.GetString()));
+  if (info.isNull()) return details;
+  switch (info.state()) {
+    case QPrint::Idle: details.status = "Gotowa"; break;
+    case QPrint::Active: details.status = "Drukuje"; break;
+    case QPrint::Aborted: details.status = "Wstrzymana"; break;
+    case QPrint::Error: details.status = "Błąd"; break;
+  }
+  details.type = info.makeAndModel().toUtf8().constData();
+  details.where = info.location().toUtf8().constData();
+  details.comment = info.description().toUtf8().constData();
+  return details;
+}
+
 CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd)
     : m_dwFlags(dwFlags), m_bPrintSetupOnly(bPrintSetupOnly), m_pParentWnd(pParentWnd) {}
 

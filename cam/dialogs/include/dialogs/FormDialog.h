@@ -43,6 +43,7 @@ class CFormPage : public CPropertyPage, public CNcSheetLink {
 
   CNcForm* GetForm() const { return m_pForm.get(); }
   LRESULT SendSheetMessage(UINT message, WPARAM wParam) override;
+  void SetPageModified(bool bChanged) override { SetModified(bChanged ? TRUE : FALSE); }
 
   BOOL OnSetActive() override;
   BOOL OnKillActive() override;

@@ -24,6 +24,8 @@ class CDialogItems;
 class CNcSheetLink {
  public:
   virtual intptr_t SendSheetMessage(UINT message, uintptr_t wParam) = 0;
+  // Marks the page that asks as changed (the sheet's Apply follows it).
+  virtual void SetPageModified(bool /*bChanged*/) {}
 
  protected:
   ~CNcSheetLink() = default;
@@ -67,6 +69,9 @@ class CNcForm {
   void SetSheet(CNcSheetLink* pSheet) { m_pSheet = pSheet; }
   // 0 when the form runs in no sheet.
   intptr_t SendToSheet(UINT message, uintptr_t wParam) { return m_pSheet ? m_pSheet->SendSheetMessage(message, wParam) : 0; }
+  void SetModified(bool bChanged = true) {
+    if (m_pSheet) m_pSheet->SetPageModified(bChanged);
+  }
 
   // FALSE when a check failed: the focus is then on the failing field and
   // the fields after it were not read.

@@ -66,6 +66,7 @@ struct CScriptedPage {
   UINT nDialogId = 0;
   CFormState state;
   std::unique_ptr<CNcForm> form;
+  bool modified = false;  // marked changed by its form
 };
 
 class CScriptedSheet : public CRecordedPages<CScriptedPage>, public CNcSheetLink {
@@ -77,6 +78,9 @@ class CScriptedSheet : public CRecordedPages<CScriptedPage>, public CNcSheetLink
   void Start();
 
   intptr_t SendSheetMessage(UINT message, uintptr_t wParam) override;
+  void SetPageModified(bool bChanged) override {
+    if (m_pActive) m_pActive->modified = bChanged;
+  }
   int GetTabCount() const override { return static_cast<int>(m_tabs.size()); }
   CScriptedPage* GetTab(int nTab) const;
   int GetActiveIndex() const;

@@ -75,6 +75,10 @@ class CPrintDialogXP : public CPrintDialog {
   enum : UINT {
     IDD = 283,
     IDC_PRINTER = 1139,
+    IDC_STATUS = 1095,
+    IDC_TYPE = 1096,
+    IDC_WHERE = 1097,
+    IDC_COMMENT = 1098,
     IDC_PDF_FILE = 1152,
     IDC_COPIES = 1154,
     IDC_TOOLPATHS = 1232,

@@ -29,6 +29,17 @@ class QWidget;
 // (empty when there is none).
 std::vector<CString> GetPrinterNames(CString& defaultName);
 
+// What the print dialog shows of a printer: its state ("Gotowa",
+// "Drukuje", "Wstrzymana", "Błąd"), make and model, place and the
+// system's description; all empty for a name that is no printer.
+struct PrinterDetails {
+  CString status;
+  CString type;
+  CString where;
+  CString comment;
+};
+PrinterDetails GetPrinterDetails(const CString& printerName);
+
 // The print dialog: the printer (or the PDF file) and the pages to print.
 // The base shows the system's dialog; a view may replace it by its own.
 class CPrintDialog {
