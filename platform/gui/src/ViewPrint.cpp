@@ -21,10 +21,10 @@ PrinterDetails GetPrinterDetails(const CString& printerName) {
   const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromUtf8(printerName.GetString()));
   if (info.isNull()) return details;
   switch (info.state()) {
-    case QPrint::Idle: details.status = "Gotowa"; break;
-    case QPrint::Active: details.status = "Drukuje"; break;
-    case QPrint::Aborted: details.status = "Wstrzymana"; break;
-    case QPrint::Error: details.status = "Błąd"; break;
+    case QPrinter::Idle: details.status = "Gotowa"; break;
+    case QPrinter::Active: details.status = "Drukuje"; break;
+    case QPrinter::Aborted: details.status = "Wstrzymana"; break;
+    case QPrinter::Error: details.status = "Błąd"; break;
   }
   details.type = info.makeAndModel().toUtf8().constData();
   details.where = info.location().toUtf8().constData();

@@ -72,8 +72,10 @@ void FormatExponent(char* out, size_t size, double value, int decimals) {
   }
   *e = '\0';
   const int exponent = std::atoi(e + 1);
-  std::snprintf(out, size, "%s%sE%c%03d", mantissa, std::strchr(mantissa, '.') ? "" : ".", exponent < 0 ? '-' : '+',
-                std::abs(exponent));
+  const int written = std::snprintf(out, size, "%s%sE%c%03d", mantissa, std::strchr(mantissa, '.') ? "" : ".",
+                                    exponent < 0 ? '-' : '+', std::abs(exponent));
+  // A field too narrow for the number shows nothing rather than a cut one.
+  if (written < 0 || static_cast<size_t>(written) >= size) *out = '\0';
 }
 
 void ShowAndFail(CDataExchange* pDX, const CString& text) {
