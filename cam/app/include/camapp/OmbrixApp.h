@@ -7,6 +7,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "camapp/DisplaySettings.h"
 #include "core/CString.h"
@@ -15,6 +17,8 @@
 #include "core/WinApp.h"
 #include "quadrel/C3dPoint.h"
 
+class CCommandLineInfoEx;
+class CGeometry;
 class IOperationSettings;
 
 class COmbrixApp : public CWinApp {
@@ -182,6 +186,25 @@ class COmbrixApp : public CWinApp {
   CString m_strStartTitleFile;
   CString m_strTemplateFile;
   BOOL m_bKeepScriptName = FALSE;
+
+  // ---- start-up (OmbrixAppStartup.cpp)
+  // The command line (the program's name first): when it asks for the
+  // batch contour offset, runs it and gives TRUE (the process then ends
+  // with m_nBatchExitCode); otherwise FALSE.
+  BOOL ProcessBatchCommandLine(const std::vector<std::string>& args);
+  // What the parsed command line asks of the first document: the start
+  // request, its files, the template, the machine and the DXF import
+  // settings; in mode 6 the XML export command goes to the main window.
+  void ApplyStartMode(const CCommandLineInfoEx& info);
+  // The batch contour offset: every contour and profile of the XML geometry
+  // file offset in place. TRUE when the file was written.
+  BOOL RunOffsetBatch(const char* path, double offset, int options);
+  BOOL OffsetGeometry(CGeometry& geometry, double offset, int options);
+
+  BOOL m_bShowStartDialog = FALSE;
+  BOOL m_bInteractive = TRUE;
+  BOOL m_bBatchRun = FALSE;
+  int m_nBatchExitCode = 0;
 
   double m_gapTolerance = 0.005;
   double m_zero = 0.00001;
