@@ -18,6 +18,7 @@
 #include "quadrel/C3dPoint.h"
 
 class CCommandLineInfoEx;
+class CDocument;
 class CGeometry;
 class IOperationSettings;
 
@@ -201,6 +202,24 @@ class COmbrixApp : public CWinApp {
   BOOL RunOffsetBatch(const char* path, double offset, int options);
   BOOL OffsetGeometry(CGeometry& geometry, double offset, int options);
 
+  // ---- opening programs, version texts (OmbrixAppOpen.cpp)
+  // Opens a program, first asking about its backup: a backup file opened
+  // by itself is saved under a name the user gives; a newer backup may be
+  // opened in the program's place (else it is deleted). Without a user
+  // (hidden, automated or batch) nothing is asked and no backup deleted.
+  CDocument* OpenDocumentFile(const char* path);
+  // Whether someone can answer a question.
+  bool HasUser() const { return m_bInteractive && !m_bBatchRun && m_nCmdShow != kShowHidden; }
+  // "V" and the file version of this build.
+  static CString GetVersionString();
+  // The product version's first two fields: major << 16 | minor.
+  static BOOL GetVersionNumber(DWORD& number);
+  // The legal notice in two lines (up to its last digit, then the rest).
+  static CString GetSplashText();
+  // The 1-based number of the pattern among the filter's patterns
+  // ("Name|*.a|Name|*.b||"), case ignored; 0 when none matches.
+  static int FindFilterIndex(const CString& filter, const CString& pattern);
+
   BOOL m_bShowStartDialog = FALSE;
   BOOL m_bInteractive = TRUE;
   BOOL m_bBatchRun = FALSE;
@@ -224,6 +243,13 @@ class COmbrixApp : public CWinApp {
   BOOL WriteUnitInt(const char* const (&names)[3], int units, int value);
   BOOL WriteUnitText(const char* const (&names)[3], int units, const char* text);
 };
+
+// The two-line form of a legal notice: the text up to and including its
+// last digit, a line feed, the rest without leading blanks; empty when the
+// text holds no digit.
+CString SplitLegalNotice(const char* notice);
+// "major,minor,..." as major << 16 | (minor & 0xFFFF); 0 for no text.
+DWORD VersionNumberFrom(const char* productVersion);
 
 // The measurement system of the user's locale as the older platform's
 // locale item gives it: "0" metric, "1" US units.

@@ -88,6 +88,9 @@ class COmbrixShell {
   // An open- or save-file dialog over request; TRUE on OK with the chosen
   // path in request.file. Without a window layer: cancelled.
   virtual BOOL ShowFileDialog(COmbrixFileRequest& /*request*/) { return FALSE; }
+  // The backup-name dialog with the proposed name in and the chosen one
+  // out: IDOK or IDCANCEL. Without a window layer: cancelled.
+  virtual int ShowBackupNameDialog(CString& /*name*/) { return IDCANCEL; }
 };
 
 // Installs a shell (nullptr: the headless one) and returns the one before.
@@ -123,6 +126,11 @@ class CHeadlessOmbrixShell : public COmbrixShell {
   int ShowExportBitmapDialog(const char* fileName) override;
   void UpdateStatusPanel() override { m_calls.emplace_back("UpdateStatusPanel"); }
   void RedrawViewNow(C3dView* /*view*/) override { m_calls.emplace_back("RedrawViewNow"); }
+  int ShowBackupNameDialog(CString& name) override {
+    m_calls.push_back("ShowBackupNameDialog " + name);
+    if (m_dialogAnswer == IDOK && !m_backupName.IsEmpty()) name = m_backupName;
+    return m_dialogAnswer;
+  }
 
   // Answers of the dialogs: the button, then the value or choice given.
   bool m_hasMainWindow = true;
@@ -130,6 +138,7 @@ class CHeadlessOmbrixShell : public COmbrixShell {
   double m_zValue = 0.0;
   int m_directionChoice = 0;
   CString m_statusText;
+  CString m_backupName;  // the name the backup-name dialog gives back
   int m_workAreaBottom = 768;
   COLORREF m_buttonFace = 0xF0F0F0;
   COLORREF m_buttonText = 0x000000;
