@@ -8,6 +8,9 @@
 #include "AppTestSupport.h"
 #include "camapp/CommandLineInfoEx.h"
 #include "camapp/OmbrixShell.h"
+#include "camapp/OmbrixStartup.h"
+#include "display/StrokeFont.h"
+#include "model/XmlHeader.h"
 #include "model/ClXmlExchange.h"
 #include "quadrel/C3dLine.h"
 #include "toolpath/Geometry.h"
@@ -126,4 +129,13 @@ TEST_F(StartupTest, StartModeSetsTheRequestAndTheImportSettings) {
   EXPECT_EQ(app.m_nStartRequest, 0);
   ASSERT_EQ(shell.m_calls.size(), 1u);
   EXPECT_STREQ(shell.m_calls[0].GetString(), "PostToMainWindow 0x111");
+}
+
+TEST(OmbrixStartupHooks, ExchangeFilesCarryTheProgramsVersion) {
+  const StrokeFontFactory font = SetStrokeFontFactory(nullptr);
+  SetStrokeFontFactory(font);
+  InstallOmbrixStartupHooks();
+  EXPECT_STREQ(GetXmlVersionText().GetString(), "V11,0,1000,0");
+  SetXmlVersionProvider(nullptr);
+  SetStrokeFontFactory(font);
 }

@@ -1,0 +1,10 @@
+#include "camapp/OmbrixStartup.h"
+
+#include "camapp/OmbrixApp.h"
+#include "display/TessalyFontEx.h"
+#include "model/XmlHeader.h"
+
+void InstallOmbrixStartupHooks() {
+  SetXmlVersionProvider(&COmbrixApp::GetVersionString);
+  InstallTessalyFontEx();
+}
