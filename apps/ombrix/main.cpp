@@ -15,6 +15,7 @@
 int main(int argc, char** argv) {
   InstallOmbrixStartupHooks();
   COmbrixApp app;
+  app.m_strProgramPath = argv[0];
   const std::vector<std::string> args(argv, argv + argc);
   if (app.ProcessBatchCommandLine(args)) return app.m_nBatchExitCode;
   std::fprintf(stderr, "Ombrix: this build has no window layer; only the batch offset runs "

@@ -220,6 +220,20 @@ class COmbrixApp : public CWinApp {
   // ("Name|*.a|Name|*.b||"), case ignored; 0 when none matches.
   static int FindFilterIndex(const CString& filter, const CString& pattern);
 
+  // ---- language (OmbrixAppLanguage.cpp)
+  // Puts the language module "Ombrix_%.3d.dll" (a message-text file named
+  // by the id's low byte) of the program's folder in front of the
+  // program's messages and tells the suite's services the language. US
+  // English without a module keeps the texts in use. A module that cannot
+  // be read shows why and changes nothing.
+  bool LoadLanguageResources(WORD languageId);
+  // Back to the built-in texts; the id of no language (0xFFFF).
+  WORD UnloadLanguageResources();
+  static constexpr WORD kNoLanguage = 0xFFFF;
+  WORD m_languageId = kNoLanguage;
+  // The program file's path, as the process was started.
+  CString m_strProgramPath;
+
   BOOL m_bShowStartDialog = FALSE;
   BOOL m_bInteractive = TRUE;
   BOOL m_bBatchRun = FALSE;
@@ -250,6 +264,11 @@ class COmbrixApp : public CWinApp {
 CString SplitLegalNotice(const char* notice);
 // "major,minor,..." as major << 16 | (minor & 0xFFFF); 0 for no text.
 DWORD VersionNumberFrom(const char* productVersion);
+
+// Tells the suite's services which language is in use and where the
+// program's language modules are; installed by the window layer.
+using LanguageNotifier = BOOL (*)(WORD languageId, const char* folder);
+LanguageNotifier SetLanguageNotifier(LanguageNotifier notifier);
 
 // The measurement system of the user's locale as the older platform's
 // locale item gives it: "0" metric, "1" US units.
