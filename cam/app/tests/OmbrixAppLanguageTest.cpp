@@ -15,16 +15,16 @@ BOOL RecordLanguage(WORD id, const char*) {
 }
 
 // Language modules beside the program: Polish good, German damaged.
-class LanguageTest : public apptest::AppFixture {
+class OmbrixLanguageTest : public apptest::AppFixture {
  protected:
-  LanguageTest() : previous(SetLanguageNotifier(&RecordLanguage)) {
+  OmbrixLanguageTest() : previous(SetLanguageNotifier(&RecordLanguage)) {
     g_notified.clear();
     app.m_strProgramPath = folder.Child("Ombrix");
     std::ofstream(folder.Child("Ombrix_021.dll").GetString()) << "34418 \"W%s\"\n";
     std::ofstream(folder.Child("Ombrix_007.dll").GetString()) << "34418 no quotes\n";
     AppStringTable().UnloadLanguageModule();
   }
-  ~LanguageTest() override {
+  ~OmbrixLanguageTest() override {
     app.UnloadLanguageResources();
     SetLanguageNotifier(previous);
   }
@@ -33,7 +33,7 @@ class LanguageTest : public apptest::AppFixture {
 
 }  // namespace
 
-TEST_F(LanguageTest, LoadsTheModuleOfTheLanguagesLowByte) {
+TEST_F(OmbrixLanguageTest, LoadsTheModuleOfTheLanguagesLowByte) {
   EXPECT_FALSE(app.LoadLanguageResources(COmbrixApp::kNoLanguage));
   // 0x0815 shares its low byte with Polish 0x0415.
   ASSERT_TRUE(app.LoadLanguageResources(0x0815));

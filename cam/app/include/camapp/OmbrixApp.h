@@ -13,12 +13,12 @@
 #include "camapp/DisplaySettings.h"
 #include "core/CString.h"
 #include "core/DeviceContext.h"
+#include "core/Document.h"
 #include "core/Types.h"
 #include "core/WinApp.h"
 #include "quadrel/C3dPoint.h"
 
 class CCommandLineInfoEx;
-class CDocument;
 class CGeometry;
 class IOperationSettings;
 
@@ -233,6 +233,26 @@ class COmbrixApp : public CWinApp {
   WORD m_languageId = kNoLanguage;
   // The program file's path, as the process was started.
   CString m_strProgramPath;
+
+  // ---- services (OmbrixAppServices.cpp); the status services do nothing
+  // without a main window
+  void SetStatusText(const char* text);
+  void SetStatusTextId(UINT id);
+  void SetInsertModeIndicator(BOOL insert);
+  // Pending window messages and the idle work, once.
+  void PumpMessages();
+  // Pumps; while the run is paused shows the pause prompt and pumps until
+  // the start control clears the pause, then empties the prompt.
+  void WaitWhilePaused();
+  // Each open document in turn may refuse (the save question); a refusal
+  // stops the walk. FALSE when one refused.
+  BOOL CloseDocuments(BOOL firstOnly);
+  int CountDocuments() const;
+  // The script documents come with the script editor; none until then.
+  CDocument* FindScriptDocument() const { return nullptr; }
+  void UpdateAllDocuments(LPARAM hint, CObject* object);
+  // The automatic backup of every open program; FALSE at the first failure.
+  BOOL SaveAllBackups();
 
   BOOL m_bShowStartDialog = FALSE;
   BOOL m_bInteractive = TRUE;

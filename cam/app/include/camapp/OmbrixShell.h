@@ -6,6 +6,7 @@
 // one the headless shell answers with fixed values and records the calls.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -91,6 +92,8 @@ class COmbrixShell {
   // The backup-name dialog with the proposed name in and the chosen one
   // out: IDOK or IDCANCEL. Without a window layer: cancelled.
   virtual int ShowBackupNameDialog(CString& /*name*/) { return IDCANCEL; }
+  // Handles the waiting window messages and runs the idle work.
+  virtual void PumpMessages() {}
 };
 
 // Installs a shell (nullptr: the headless one) and returns the one before.
@@ -126,6 +129,10 @@ class CHeadlessOmbrixShell : public COmbrixShell {
   int ShowExportBitmapDialog(const char* fileName) override;
   void UpdateStatusPanel() override { m_calls.emplace_back("UpdateStatusPanel"); }
   void RedrawViewNow(C3dView* /*view*/) override { m_calls.emplace_back("RedrawViewNow"); }
+  void PumpMessages() override {
+    m_calls.emplace_back("PumpMessages");
+    if (m_onPump) m_onPump();
+  }
   int ShowBackupNameDialog(CString& name) override {
     m_calls.push_back("ShowBackupNameDialog " + name);
     if (m_dialogAnswer == IDOK && !m_backupName.IsEmpty()) name = m_backupName;
@@ -138,7 +145,8 @@ class CHeadlessOmbrixShell : public COmbrixShell {
   double m_zValue = 0.0;
   int m_directionChoice = 0;
   CString m_statusText;
-  CString m_backupName;  // the name the backup-name dialog gives back
+  CString m_backupName;
+  std::function<void()> m_onPump;  // what a pumped message does  // the name the backup-name dialog gives back
   int m_workAreaBottom = 768;
   COLORREF m_buttonFace = 0xF0F0F0;
   COLORREF m_buttonText = 0x000000;
