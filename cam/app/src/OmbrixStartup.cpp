@@ -8,3 +8,7 @@ void InstallOmbrixStartupHooks() {
   SetXmlVersionProvider(&COmbrixApp::GetVersionString);
   InstallTessalyFontEx();
 }
+
+void InstallOmbrixLoaders() {
+  // Loaders of other libraries are installed here, one line each.
+}

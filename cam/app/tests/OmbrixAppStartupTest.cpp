@@ -128,7 +128,7 @@ TEST_F(StartupTest, StartModeSetsTheRequestAndTheImportSettings) {
   app.ApplyStartMode(exportXml);
   EXPECT_EQ(app.m_nStartRequest, 0);
   ASSERT_EQ(shell.m_calls.size(), 1u);
-  EXPECT_STREQ(shell.m_calls[0].GetString(), "PostToMainWindow 0x111");
+  EXPECT_STREQ(shell.m_calls[0].GetString(), "PostToMainWindow 0x111 32900");
 }
 
 TEST(OmbrixStartupHooks, ExchangeFilesCarryTheProgramsVersion) {

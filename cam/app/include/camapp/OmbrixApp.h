@@ -200,6 +200,26 @@ class COmbrixApp : public CWinApp {
   // The batch contour offset: every contour and profile of the XML geometry
   // file offset in place. TRUE when the file was written.
   BOOL RunOffsetBatch(const char* path, double offset, int options);
+  // The windowed start (OmbrixAppInit.cpp): the batch offset first (then
+  // FALSE: the process ends), the language, the program template, the
+  // automation server, the command line, the splash, the main frame
+  // (hidden for automation: TRUE there, nothing more), the desktop and
+  // class registrations ("register" ends there with FALSE), the settings,
+  // the start mode, the shell command (new, open, print) and the main
+  // window shown. FALSE ends the process.
+  BOOL InitInstance(const std::vector<std::string>& args);
+  // Saves the settings and the tuning unless the batch job ran or the
+  // program served automation; unloads the language. The exit code.
+  int ExitInstance();
+  // The program document's template (resource 130), once InitInstance
+  // registered it.
+  CDocTemplate* GetProgramTemplate() const;
+  // The framework's new document of the program template; null when the
+  // document refused.
+  CDocument* OnFileNew();
+  // The settings-store entries that make the program and its creatable
+  // classes known to other programs ("register").
+  BOOL RegisterServerClasses();
   BOOL OffsetGeometry(CGeometry& geometry, double offset, int options);
 
   // ---- opening programs, version texts (OmbrixAppOpen.cpp)

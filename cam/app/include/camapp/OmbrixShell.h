@@ -94,6 +94,29 @@ class COmbrixShell {
   virtual int ShowBackupNameDialog(CString& /*name*/) { return IDCANCEL; }
   // Handles the waiting window messages and runs the idle work.
   virtual void PumpMessages() {}
+
+  // ---- Start-up of the windowed program (COmbrixApp::InitInstance)
+  // Serves the program's creatable classes to other programs under the
+  // program document's class id (single instance).
+  virtual void ConnectAutomationServer(const char* /*classId*/, bool /*startedForAutomation*/) {}
+  // The splash window: whether it shows, and its two lines of text.
+  virtual void SetUpSplash(BOOL /*show*/, const char* /*text*/) {}
+  // Creates the main frame (shown later, or kept hidden); FALSE when it
+  // could not be made. Without a window layer there is none.
+  virtual BOOL CreateMainFrame(BOOL /*visible*/) { return FALSE; }
+  virtual void DestroyMainWindow() {}
+  // The main window takes dropped files and the desktop's open requests;
+  // the program's file type is made known to the desktop.
+  virtual void RegisterDesktopFileTypes() {}
+  // Shows the main window with the show command, updates it and refreshes
+  // the status view's state display.
+  virtual void ShowMainWindow(int /*showCommand*/) {}
+  // The main frame posts itself the start dialog's command (which shows
+  // the dialog only while the application asks for it).
+  virtual void RequestStartDialog() {}
+  // Prints a program opened for the desktop's print request (to the named
+  // printer, or the default one when empty); FALSE when it was not printed.
+  virtual BOOL PrintDocument(CDocument& /*doc*/, const char* /*printer*/) { return FALSE; }
 };
 
 // Installs a shell (nullptr: the headless one) and returns the one before.
@@ -118,8 +141,10 @@ class CHeadlessOmbrixShell : public COmbrixShell {
   void SendToMainWindow(UINT message, WPARAM, LPARAM) override {
     m_calls.push_back(CString::Formatted("SendToMainWindow 0x%X", message));
   }
-  void PostToMainWindow(UINT message, WPARAM, LPARAM) override {
-    m_calls.push_back(CString::Formatted("PostToMainWindow 0x%X", message));
+  // A command (0x111) is kept with its id.
+  void PostToMainWindow(UINT message, WPARAM wParam, LPARAM) override {
+    m_calls.push_back(message == 0x111 ? CString::Formatted("PostToMainWindow 0x111 %u", static_cast<unsigned>(wParam))
+                                       : CString::Formatted("PostToMainWindow 0x%X", message));
   }
   void SetStatusText(const char* text) override;
   void ClearAttributePanel() override;
@@ -133,6 +158,24 @@ class CHeadlessOmbrixShell : public COmbrixShell {
     m_calls.emplace_back("PumpMessages");
     if (m_onPump) m_onPump();
   }
+  void ConnectAutomationServer(const char* classId, bool automated) override {
+    m_calls.push_back(CString::Formatted("ConnectAutomationServer %s%s", classId, automated ? " automated" : ""));
+  }
+  void SetUpSplash(BOOL show, const char* text) override {
+    m_calls.push_back(CString::Formatted("SetUpSplash %d %s", show ? 1 : 0, text));
+  }
+  BOOL CreateMainFrame(BOOL visible) override {
+    m_calls.emplace_back(visible ? "CreateMainFrame visible" : "CreateMainFrame hidden");
+    return m_mainFrameCreated;
+  }
+  void DestroyMainWindow() override { m_calls.emplace_back("DestroyMainWindow"); }
+  void RegisterDesktopFileTypes() override { m_calls.emplace_back("RegisterDesktopFileTypes"); }
+  void ShowMainWindow(int showCommand) override { m_calls.push_back(CString::Formatted("ShowMainWindow %d", showCommand)); }
+  void RequestStartDialog() override { m_calls.emplace_back("RequestStartDialog"); }
+  BOOL PrintDocument(CDocument& doc, const char* printer) override {
+    m_calls.push_back(CString::Formatted("PrintDocument %s %s", doc.GetTitle().GetString(), printer));
+    return TRUE;
+  }
   int ShowBackupNameDialog(CString& name) override {
     m_calls.push_back("ShowBackupNameDialog " + name);
     if (m_dialogAnswer == IDOK && !m_backupName.IsEmpty()) name = m_backupName;
@@ -141,6 +184,7 @@ class CHeadlessOmbrixShell : public COmbrixShell {
 
   // Answers of the dialogs: the button, then the value or choice given.
   bool m_hasMainWindow = true;
+  BOOL m_mainFrameCreated = TRUE;
   int m_dialogAnswer = IDCANCEL;
   double m_zValue = 0.0;
   int m_directionChoice = 0;

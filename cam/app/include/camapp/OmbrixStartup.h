@@ -4,3 +4,9 @@
 #pragma once
 
 void InstallOmbrixStartupHooks();
+
+// The one place where the start-up installs the loaders that other
+// libraries offer the program (readers of files the document opens through
+// a seam, such as tool and tailstock drawings). Called by InitInstance
+// after the start hooks.
+void InstallOmbrixLoaders();
