@@ -28,6 +28,8 @@ constexpr const char* kFileVersion = "11,0,1000,0";
 constexpr const char* kProductVersion = "11,0,1000,0";
 constexpr const char* kLegalNotice = "Copyright (C) 1998-2026 Corvane Engineering";
 
+}  // namespace
+
 void RegisterOpenMessages() {
   static const bool registered = static_cast<bool>(AppStringTable().AddResource(
       "33564 \"Cannot find file\\n\\\"%1\\\"\"\n"
@@ -42,6 +44,8 @@ void RegisterOpenMessages() {
       "34480 \"\\\"%1\\\"\\nThis file exists. Overwrite anyway ?\"\n"));
   (void)registered;
 }
+
+namespace {
 
 bool IsExistingFile(const char* path) { return path && *path && CFolder::Exists(path) == CFolder::IsFile; }
 

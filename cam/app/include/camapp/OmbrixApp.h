@@ -240,6 +240,32 @@ class COmbrixApp : public CWinApp {
   // ("Name|*.a|Name|*.b||"), case ignored; 0 when none matches.
   static int FindFilterIndex(const CString& filter, const CString& pattern);
 
+  // ---- help, about box, the file dialog (OmbrixAppHelp.cpp)
+  // Command 32929: the help file (found again beside the program in
+  // "Programs", else the user is offered to locate it) opened by the
+  // desktop, whether or not it was found.
+  void OnHelpTopics();
+  // "ExternalCmd/Quickaid.chm" and "VBScript.chm" of the program's folder;
+  // 33564 with the path when missing. TRUE when handed to the desktop.
+  BOOL ShowExternalCommandHelp();
+  BOOL ShowVBScriptHelp();
+  // Command 57664.
+  void OnAppAbout();
+  // The file dialog over the template's filter (every template's when
+  // null); a save dialog adds all files. TRUE on OK with the chosen path.
+  BOOL PromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL open, CDocTemplate* docTemplate);
+  // Commands 57601 and 32908: a program chosen in the programs folder, or
+  // among the examples, opened.
+  void OnFileOpen();
+  void OnOpenExamples();
+  // The pick cursors 176 to 182, loaded once each; null for other ids.
+  const void* GetCursor(int id);
+  // The main frame's active child frame and its document; null without.
+  void* GetActiveFrame() const;
+  CDocument* GetActiveDocument() const;
+  // The help file; the program's path with the extension "chm" until set.
+  CString m_strHelpFilePath;
+
   // ---- language (OmbrixAppLanguage.cpp)
   // Puts the language module "Ombrix_%.3d.dll" (a message-text file named
   // by the id's low byte) of the program's folder in front of the
@@ -287,6 +313,11 @@ class COmbrixApp : public CWinApp {
   int m_autoCorrect = 1;
 
  private:
+  static constexpr int kFirstCursor = 176;
+  static constexpr int kCursorCount = 7;
+  const void* m_cursors[kCursorCount] = {};
+  // The file dialog's start in the folder, then the chosen program opened.
+  void OpenFromFolder(const CString& folder, bool rememberFolder);
   std::unique_ptr<IOperationSettings> m_operationSettings;
   IOperationSettings* m_previousOperationSettings = nullptr;
   bool IsHidden() const { return m_nCmdShow == kShowHidden; }

@@ -6,6 +6,7 @@
 // one the headless shell answers with fixed values and records the calls.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,6 +33,7 @@ class IImageDevice {
 // offers beside the system's places.
 struct COmbrixFileRequest {
   BOOL open = TRUE;
+  CString title;  // empty: the dialog's own
   CString file;
   CString defaultExtension;
   CString filter;
@@ -117,6 +119,17 @@ class COmbrixShell {
   // Prints a program opened for the desktop's print request (to the named
   // printer, or the default one when empty); FALSE when it was not printed.
   virtual BOOL PrintDocument(CDocument& /*doc*/, const char* /*printer*/) { return FALSE; }
+
+  // ---- Help, about box, cursors, the active window
+  // Hands a file (a help file) to the desktop's opener, not waited for.
+  virtual void OpenWithDesktop(const char* path);
+  // The about box with the program's name, version number and text.
+  virtual void ShowAboutBox(const char* /*appName*/, DWORD /*versionNumber*/, const char* /*versionText*/) {}
+  // The window layer's cursor of a resource id; null when it has none.
+  virtual const void* LoadCursorResource(int /*id*/) { return nullptr; }
+  // The main frame's active child frame and its document; null without.
+  virtual void* GetActiveFrame() { return nullptr; }
+  virtual CDocument* GetActiveDocument() { return nullptr; }
 };
 
 // Installs a shell (nullptr: the headless one) and returns the one before.
@@ -172,6 +185,19 @@ class CHeadlessOmbrixShell : public COmbrixShell {
   void RegisterDesktopFileTypes() override { m_calls.emplace_back("RegisterDesktopFileTypes"); }
   void ShowMainWindow(int showCommand) override { m_calls.push_back(CString::Formatted("ShowMainWindow %d", showCommand)); }
   void RequestStartDialog() override { m_calls.emplace_back("RequestStartDialog"); }
+  void OpenWithDesktop(const char* path) override { m_calls.push_back(CString("OpenWithDesktop ") + path); }
+  void ShowAboutBox(const char* appName, DWORD number, const char* text) override {
+    m_calls.push_back(CString::Formatted("ShowAboutBox %s 0x%08X %s", appName, static_cast<unsigned>(number), text));
+  }
+  // A distinct made-up handle for each id.
+  const void* LoadCursorResource(int id) override {
+    m_calls.push_back(CString::Formatted("LoadCursorResource %d", id));
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(0x1000 + id));
+  }
+  void* GetActiveFrame() override { return m_activeFrame; }
+  CDocument* GetActiveDocument() override { return m_activeDocument; }
+  void* m_activeFrame = nullptr;
+  CDocument* m_activeDocument = nullptr;
   BOOL PrintDocument(CDocument& doc, const char* printer) override {
     m_calls.push_back(CString::Formatted("PrintDocument %s %s", doc.GetTitle().GetString(), printer));
     return TRUE;
