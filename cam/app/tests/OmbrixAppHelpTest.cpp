@@ -15,18 +15,6 @@
 
 namespace {
 
-class HelpShell : public CHeadlessOmbrixShell {
- public:
-  BOOL ShowFileDialog(COmbrixFileRequest& request) override {
-    requests.push_back(request);
-    if (answer.IsEmpty()) return FALSE;
-    request.file = answer;
-    return TRUE;
-  }
-  std::vector<COmbrixFileRequest> requests;
-  CString answer;  // empty: cancelled
-};
-
 class PlainDoc : public CDocument {
  public:
   BOOL OnOpenDocument(const char*) override { return TRUE; }
@@ -53,7 +41,7 @@ class HelpTest : public apptest::AppFixture {
     return out;
   }
 
-  HelpShell shell;
+  apptest::FileDialogShell shell;
   COmbrixShell* previousShell;
 };
 
