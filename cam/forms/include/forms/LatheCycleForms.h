@@ -1,0 +1,16 @@
+// The lathe's cycle and machine-command dialogs: thread cutting, part-off,
+// bar feeder and the part catcher, each a form over its operation's fields
+// struct with its template.
+#pragma once
+
+#include "core/Types.h"
+
+enum : UINT {
+  IDD_SCREWCUT = 300,
+  IDD_PARTOFF = 261,
+  IDD_BARFEED = 195,
+  IDD_PART_CATCHER = 260,
+};
+
+// Registers the templates and forms of these dialogs; once per process.
+void RegisterLatheCycleForms();

@@ -1,0 +1,433 @@
+// The thread-cutting, part-off, bar-feeder and part-catcher dialogs of the
+// lathe.
+#include "forms/LatheCycleForms.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/DataExchange.h"
+#include "core/MessageHelpers.h"
+#include "forms/CamForms.h"
+#include "forms/DialogHelpers.h"
+#include "forms/FieldExchange.h"
+#include "forms/MillingPages.h"
+#include "forms/NcForm.h"
+#include "forms/NumberFields.h"
+#include "forms/TurningPages.h"
+#include "model/ExprString.h"
+#include "model/UnitFormat.h"
+#include "operations/Barfeed.h"
+#include "operations/Partoff.h"
+#include "operations/ScrewCycle.h"
+
+namespace {
+
+using namespace millforms;
+
+constexpr double kMmPerInch = 25.4;
+
+// A check box over a bool member.
+void DDX_Flag(CDataExchange* pDX, int nIDC, bool& value) {
+  int checked = value ? 1 : 0;
+  DDX_Check(pDX, nIDC, checked);
+  value = checked != 0;
+}
+
+// What the pick buttons of the lathe cycles share: what was typed is saved
+// with its checks first, then the code is stored and the dialog ends.
+void PickPoint(CNcForm& form, int code) {
+  if (!form.UpdateData(TRUE)) return;
+  form.Fields().nPickCode = code;
+  form.EndDialog(NC_PICK_END);
+}
+
+// ---- "Cykl stały obróbka gwintu" (300) ---------------------------------------------
+
+constexpr RadioValues kThreadSides = {{1075, 1}, {1083, 0}};
+constexpr RadioValues kPitchModes = {{1084, SCREW_PITCH_LEAD}, {1085, SCREW_PITCH_PITCH}, {1086, SCREW_PITCH_TPI}};
+
+// The lead, pitch and threads per inch of a thread, tied by lead = pitch x
+// starts and threads per inch = 25.4 / pitch. A count, pitch or TPI of 0
+// gives what the floating-point division gives.
+struct ThreadPitch {
+  double lead = 0, pitch = 0, tpi = 0;
+
+  static ThreadPitch FromLead(double lead, int starts) {
+    const double pitch = lead / starts;
+    return {lead, pitch, kMmPerInch / pitch};
+  }
+  static ThreadPitch FromPitch(double pitch, int starts) { return {pitch * starts, pitch, kMmPerInch / pitch}; }
+  static ThreadPitch FromTpi(double tpi, int starts) {
+    const double pitch = kMmPerInch / tpi;
+    return {pitch * starts, pitch, tpi};
+  }
+  static ThreadPitch FromMode(int mode, double value, int starts) {
+    if (mode == SCREW_PITCH_LEAD) return FromLead(value, starts);
+    if (mode == SCREW_PITCH_TPI) return FromTpi(value, starts);
+    return FromPitch(value, starts);
+  }
+  double Given(int mode) const { return mode == SCREW_PITCH_LEAD ? lead : mode == SCREW_PITCH_TPI ? tpi : pitch; }
+};
+
+class CScrewcutForm : public CNcForm {
+ public:
+  CScrewcutForm(CDialogItems& items, CScrewcutFields& f, CNcDocument* pDoc) : CNcForm(items, f, pDoc), m_f(f) {}
+
+  BOOL OnInitDialog() override {
+    Items().SetItemImage(1008, IDB_PICK);
+    Items().SetItemImage(1016, IDB_PICK);
+    CheckRadioValue(Items(), kThreadSides, m_f.side);
+    CheckRadioValue(Items(), kPitchModes, m_f.pitchMode);
+    const BOOL result = CNcForm::OnInitDialog();
+    ShowTaper();
+    EnablePitchFields();
+    return result;
+  }
+
+  BOOL OnCommand(UINT id, UINT code) override {
+    const int n = static_cast<int>(id);
+    if (code == BN_CLICKED) {
+      if (ClickRadioValue(Items(), kThreadSides, n, m_f.side)) return TRUE;
+      if (ClickRadioValue(Items(), kPitchModes, n, m_f.pitchMode)) {
+        EnablePitchFields();
+        return TRUE;
+      }
+      if (id == 1008 || id == 1016) {
+        PickPoint(*this, id == 1008 ? PICK_TURN_START : PICK_TURN_END);
+        return TRUE;
+      }
+    }
+    if (code == EN_KILLFOCUS) {
+      if (id == 1057 || id == 1044 || id == 1051 || id == 1052) {
+        Recalculate(n);
+        return TRUE;
+      }
+      if (id == 1053 || id == 1055) {
+        ReformatEditField(Items(), n, kKindXValue);
+        ShowTaper();
+        return TRUE;
+      }
+      if (id == 1058) {
+        ReformatEditField(Items(), n, kKindAngle);
+        return TRUE;
+      }
+    }
+    ReformatOnLeave(Items(), id, code, {1042, 1054, 1056, 1059, 1045});
+    return CNcForm::OnCommand(id, code);
+  }
+
+  BOOL OnNotify(UINT id, int code, int value) override {
+    if (code != UDN_DELTAPOS) return FALSE;
+    const int field = id == 1093 ? 1060 : id == 1094 ? 1043 : id == 1095 ? 1044 : 0;
+    if (field == 0) return FALSE;
+    IncrementEditIntFromZero(Items(), field, SpinStep(value));
+    return TRUE;
+  }
+
+  void DoDataExchange(CDataExchange* pDX) override {
+    if (!pDX->m_bSaveAndValidate) m_shown = ThreadPitch::FromMode(m_f.pitchMode, m_f.pitch, m_f.starts);
+    DDX_Length(pDX, 1042, m_f.start.x);
+    DDX_Diameter(pDX, 1053, m_f.start.y);
+    DDX_Length(pDX, 1054, m_f.end.x);
+    DDX_Diameter(pDX, 1055, m_f.end.y);
+    DDX_Length(pDX, 1056, m_f.depth);
+    DDX_Text(pDX, 1044, m_f.starts);
+    DDX_Length(pDX, 1057, m_shown.lead);
+    DDV_Length(pDX, &m_shown.lead, 0.0, 254.0);
+    DDX_Length(pDX, 1051, m_shown.pitch);
+    DDV_Length(pDX, &m_shown.pitch, 0.0, 254.0);
+    DDX_Text(pDX, 1052, m_shown.tpi);
+    DDX_Angle(pDX, 1058, m_f.feedAngle);
+    DDV_Angle(pDX, &m_f.feedAngle, 0.0, 45.0);
+    DDX_Length(pDX, 1059, m_f.runoff);
+    DDX_Text(pDX, 1060, m_f.roughCuts);
+    DDX_Text(pDX, 1043, m_f.finishCuts);
+    DDX_Length(pDX, 1045, m_f.width);
+    if (pDX->m_bSaveAndValidate) m_f.pitch = m_shown.Given(m_f.pitchMode);
+  }
+
+ private:
+  // The field left sets the other two; the number of starts works through
+  // the field of the present mode.
+  void Recalculate(int left) {
+    if (m_bBusy) return;
+    m_bBusy = true;
+    ReformatEditField(Items(), left, left == 1044 || left == 1052 ? kKindReal : kKindLength);
+    const int starts = std::atoi(Items().GetItemText(1044).GetString());
+    double lead = 0, pitch = 0;
+    GetLengthField(Items(), 1057, lead);
+    GetLengthField(Items(), 1051, pitch);
+    const double tpi = std::strtod(Items().GetItemText(1052).GetString(), nullptr);
+    int mode = m_f.pitchMode;
+    if (left == 1057) mode = SCREW_PITCH_LEAD;
+    if (left == 1051) mode = SCREW_PITCH_PITCH;
+    if (left == 1052) mode = SCREW_PITCH_TPI;
+    const double given = mode == SCREW_PITCH_LEAD ? lead : mode == SCREW_PITCH_TPI ? tpi : pitch;
+    const ThreadPitch shown = ThreadPitch::FromMode(mode, given, starts);
+    Items().SetItemText(1044, CString::Formatted("%d", starts).GetString());
+    SetLengthField(Items(), 1057, shown.lead);
+    SetLengthField(Items(), 1051, shown.pitch);
+    Items().SetItemText(1052, CString::Formatted("%.15g", shown.tpi).GetString());
+    m_bBusy = false;
+  }
+
+  void ShowTaper() {
+    double startX = 0, endX = 0;
+    GetDiameterField(Items(), 1053, startX);
+    GetDiameterField(Items(), 1055, endX);
+    Items().SetItemCheck(1087, startX != endX ? 1 : 0);
+  }
+
+  void EnablePitchFields() {
+    EnableDlgItem(Items(), 1057, m_f.pitchMode == SCREW_PITCH_LEAD);
+    EnableDlgItem(Items(), 1051, m_f.pitchMode == SCREW_PITCH_PITCH);
+    EnableDlgItem(Items(), 1052, m_f.pitchMode == SCREW_PITCH_TPI);
+  }
+
+  CScrewcutFields& m_f;
+  ThreadPitch m_shown;
+  bool m_bBusy = false;
+};
+
+// ---- "Przecinanie" (261) --------------------------------------------------------------
+
+class CPartoffForm : public CNcForm {
+ public:
+  CPartoffForm(CDialogItems& items, CPartoffFields& f, CNcDocument* pDoc) : CNcForm(items, f, pDoc), m_f(f) {}
+
+  BOOL OnInitDialog() override {
+    if (m_f.bExpression) {
+      CString caption = Items().GetDialogCaption();
+      caption += " : Using variables";
+      Items().SetDialogCaption(caption.GetString());
+    }
+    Items().SetItemImage(1008, IDB_PICK);
+    Items().SetItemImage(1016, IDB_PICK);
+    return CNcForm::OnInitDialog();
+  }
+
+  BOOL OnCommand(UINT id, UINT code) override {
+    const int n = static_cast<int>(id);
+    if (code == BN_CLICKED && (id == 1008 || id == 1016)) {
+      PickPoint(*this, id == 1008 ? PICK_TURN_START : PICK_TURN_END);
+      return TRUE;
+    }
+    if (code == EN_KILLFOCUS) {
+      const int expression = m_f.bExpression ? kKindLengthExpression : -1;
+      if (id == 1042) {
+        ReformatEditField(Items(), n, expression >= 0 ? expression : kKindLength);
+        CopyEditField(Items(), 1042, 1054, kKindLengthExpression);
+        return TRUE;
+      }
+      if (id == 1053 || id == 1055 || id == 1058) {
+        ReformatEditField(Items(), n, expression >= 0 ? expression : kKindXValue);
+        return TRUE;
+      }
+      if (id == 1057) {
+        ReformatEditField(Items(), n, kKindSpindleSpeed);
+        return TRUE;
+      }
+    }
+    ReformatOnLeave(Items(), id, code, {1059});
+    return CNcForm::OnCommand(id, code);
+  }
+
+  // The dwell moves by whole seconds; a result of 0 or less is not written.
+  BOOL OnNotify(UINT id, int code, int value) override {
+    if (id != 1093 || code != UDN_DELTAPOS) return FALSE;
+    const double seconds =
+        std::trunc(std::strtod(Items().GetItemText(1056).GetString(), nullptr)) + SpinStep(value);
+    if (seconds > 0) Items().SetItemText(1056, CString::Formatted("%f", seconds).GetString());
+    return TRUE;
+  }
+
+  void DoDataExchange(CDataExchange* pDX) override {
+    if (m_f.bExpression) {
+      CExprString endZ = m_f.exStartZ;
+      DDX_LengthExpr(pDX, 1042, m_f.exStartZ);
+      DDX_LengthExpr(pDX, 1053, m_f.exStartX);
+      DDX_LengthExpr(pDX, 1054, endZ);
+      DDX_LengthExpr(pDX, 1055, m_f.exEndX);
+      DDX_LengthExpr(pDX, 1058, m_f.exReduceFromX);
+    } else {
+      double endZ = m_f.startZ;
+      DDX_Length(pDX, 1042, m_f.startZ);
+      DDX_Diameter(pDX, 1053, m_f.startX);
+      DDX_Length(pDX, 1054, endZ);
+      DDX_Diameter(pDX, 1055, m_f.endX);
+      DDX_Diameter(pDX, 1058, m_f.reduceFromX);
+    }
+    DDX_Flag(pDX, 1024, m_f.bDwellAtEnd);
+    DDX_Text(pDX, 1056, m_f.dwell);
+    DDV_MinMaxDouble(pDX, m_f.dwell, 0.0, 5.0);
+    DDX_Flag(pDX, 1028, m_f.bChipBreak);
+    DDX_Flag(pDX, 1027, m_f.bUseCatcher);
+    DDX_Flag(pDX, 1029, m_f.bReduceSpeed);
+    DDX_Spindle(pDX, 1057, m_f.reducedSpeed);
+    DDX_Length(pDX, 1059, m_f.peckDepth);
+    if (pDX->m_bSaveAndValidate) CheckLimits(pDX);
+  }
+
+ private:
+  // The expressions must evaluate and give the plain values; the end must
+  // lie inside the start, the speed reduction between them. The reduction's
+  // X is evaluated too, so its check sees what was typed.
+  void CheckLimits(CDataExchange* pDX) {
+    if (m_f.bExpression) {
+      CExprString* limits[] = {&m_f.exStartZ, &m_f.exStartX, &m_f.exEndX};
+      for (CExprString* expr : limits) {
+        expr->Evaluate(GetExpressionDocument());
+        if (expr->IsError()) {
+          pDX->PrepareEditCtrl(1042);
+          pDX->Fail();
+        }
+      }
+      m_f.startZ = m_f.exStartZ.GetValue();
+      m_f.startX = m_f.exStartX.GetValue();
+      m_f.endX = m_f.exEndX.GetValue();
+      if (m_f.bReduceSpeed) {
+        m_f.exReduceFromX.Evaluate(GetExpressionDocument());
+        if (m_f.exReduceFromX.IsError()) {
+          pDX->PrepareEditCtrl(1058);
+          pDX->Fail();
+        }
+      }
+    }
+    const UINT message = m_f.Check();
+    if (message == 0) return;
+    pDX->PrepareEditCtrl(message == IDS_PARTOFF_END_OUTSIDE ? 1055 : 1058);
+    FailExchange(pDX, message);
+  }
+
+  CPartoffFields& m_f;
+};
+
+// ---- "Podajnik prętów" (195) ----------------------------------------------------------
+
+class CBarfeedForm : public CNcForm {
+ public:
+  CBarfeedForm(CDialogItems& items, CBarfeedFields& f, CNcDocument* pDoc) : CNcForm(items, f, pDoc), m_f(f) {}
+
+  BOOL OnCommand(UINT id, UINT code) override {
+    if (code == EN_KILLFOCUS && id == 1042) {
+      ReformatEditField(Items(), 1042, m_f.bExpression ? kKindLengthExpression : kKindLength);
+      return TRUE;
+    }
+    return CNcForm::OnCommand(id, code);
+  }
+
+  void DoDataExchange(CDataExchange* pDX) override {
+    if (m_f.bExpression) DDX_LengthExpr(pDX, 1042, m_f.exLength);
+    else DDX_Length(pDX, 1042, m_f.length);
+    DDX_Flag(pDX, 1024, m_f.bSpindle);
+    DDX_Flag(pDX, 1027, m_f.bChuck);
+    DDX_Flag(pDX, 1028, m_f.bPause);
+    DDX_Text(pDX, 1053, m_f.dwellMs);
+    DDV_MinMaxInt(pDX, m_f.dwellMs, 0, CBarfeedFields::kMaxDwellMs);
+    if (pDX->m_bSaveAndValidate && m_f.Check() != 0) {
+      pDX->PrepareEditCtrl(1053);
+      FailExchange(pDX, m_f.Check());
+    }
+  }
+
+ private:
+  CBarfeedFields& m_f;
+};
+
+// ---- "Chwytak części" (260) and the chuck (204) ---------------------------------------
+
+constexpr RadioValues kOpenClose = {{1075, 1}, {1083, 0}};
+
+// One open-or-close state on the radios 1075 and 1083.
+template <class F, int F::*kState>
+class COpenCloseForm : public CNcForm {
+ public:
+  COpenCloseForm(CDialogItems& items, F& f, CNcDocument* pDoc) : CNcForm(items, f, pDoc), m_f(f) {}
+
+  BOOL OnInitDialog() override {
+    const BOOL result = CNcForm::OnInitDialog();
+    CheckRadioValue(Items(), kOpenClose, m_f.*kState);
+    return result;
+  }
+
+  BOOL OnCommand(UINT id, UINT code) override {
+    if (code == BN_CLICKED && ClickRadioValue(Items(), kOpenClose, static_cast<int>(id), m_f.*kState)) return TRUE;
+    return CNcForm::OnCommand(id, code);
+  }
+
+ private:
+  F& m_f;
+};
+
+// ---- templates ------------------------------------------------------------------------
+
+std::vector<DlgTemplate> LatheCycleTemplates() {
+  return {
+      DialogTemplate(
+          300, "Cykl stały obróbka gwintu", 640, 520,
+          {Text("Punkt początkowy Z", 14, 16, 150), Field(1042, 170, 14), Text("X", 290, 16, 20), Field(1053, 310, 14),
+           Push(1008, "Wybierz na ekranie", 440, 12, 180),
+           Text("Punkt końcowy Z", 14, 50, 150), Field(1054, 170, 48), Text("X", 290, 50, 20), Field(1055, 310, 48),
+           Push(1016, "Wybierz na ekranie", 440, 46, 180),
+           Text("Głębokość gwintu", 14, 90, 150), Field(1056, 170, 88),
+           Option(1087, "Gwint stożkowy", 310, 88, 200, true, WS_DISABLED),
+           Frame("Kierunek skrawania", 14, 124, 290, 60), Option(1075, "Zewnętrzny", 24, 146, 130, true),
+           Option(1083, "Wewnętrzny", 160, 146, 130),
+           Text("No. of Starts", 330, 146, 120), Field(1044, 450, 144, 80),
+           Control(DlgItemKind::Spin, 1095, "", 530, 144, 20, 24),
+           Option(1084, "Lead", 24, 200, 100, true), Field(1057, 130, 198),
+           Option(1085, "Skok", 24, 232, 100), Field(1051, 130, 230),
+           Option(1086, "TPI", 24, 264, 100), Field(1052, 130, 262),
+           Text("Feed angle", 330, 200, 120), Field(1058, 450, 198),
+           Text("Runoff distance", 330, 232, 120), Field(1059, 450, 230),
+           Text("Roughing cuts", 14, 308, 150), Field(1060, 170, 306, 80),
+           Control(DlgItemKind::Spin, 1093, "", 250, 306, 20, 24),
+           Text("Finishing cuts", 14, 340, 150), Field(1043, 170, 338, 80),
+           Control(DlgItemKind::Spin, 1094, "", 250, 338, 20, 24),
+           Text("Thread Width", 14, 380, 150), Field(1045, 170, 378),
+           Text("(Only required for Buttress style thread cut with a groove tool)", 290, 374, 330, 40)}),
+      DialogTemplate(
+          261, "Przecinanie", 640, 460,
+          {Text("Punkt początkowy Z", 14, 16, 150), Field(1042, 170, 14), Text("X", 290, 16, 20), Field(1053, 310, 14),
+           Push(1008, "Wybierz na ekranie", 440, 12, 180),
+           Text("Punkt końcowy Z", 14, 50, 150), Field(1054, 170, 48, 110, 24, WS_DISABLED),
+           Text("X", 290, 50, 20), Field(1055, 310, 48), Push(1016, "Wybierz na ekranie", 440, 46, 180),
+           Box(1024, "Zatrzymaj na końcu", 14, 96, 200), Field(1056, 220, 94, 80),
+           Control(DlgItemKind::Spin, 1093, "", 300, 94, 20, 24), Text("Sekundy", 330, 96, 100),
+           Box(1028, "Pause at intervals to break chips", 14, 130, 400),
+           Box(1027, "Użyj chwytaka części", 14, 160, 400),
+           Box(1029, "Zmniejsz obroty wrzeciona do", 14, 196, 240), Field(1057, 260, 194),
+           Text("Starting from X = ", 380, 196, 130), Field(1058, 510, 194),
+           Text("Głębokość skrawania (przyrost głębokości, przy której narzędzie jest wstrzymywane \na prędkość "
+                "wrzeciona jest zmniejszana)",
+                14, 236, 480, 44),
+           Field(1059, 500, 246)}),
+      DialogTemplate(
+          195, "Podajnik prętów", 560, 330,
+          {Text("Wprowadź długość, \nna jaką przesunąć pręt", 14, 10, 260, 44), Field(1042, 290, 18),
+           Box(1024, "Zatrzymaj wrzeciono przed wysunięciem pręta\nUuchom wrzeciono po podaniu pręta", 14, 70, 530, 44),
+           Box(1027, "Otwórz uchwyt przed przesunięciem pręta\nZamknij uchwyt po przesunięciu pręta", 14, 122, 530, 44),
+           Box(1028, "Wstrzymaj po podaniu pręta", 14, 174, 400),
+           Text("Przerwa czasowa w milisekundach", 14, 212, 260), Field(1053, 290, 210)}),
+      DialogTemplate(260, "Chwytak części", 340, 170,
+                     {Frame("Komenda", 10, 8, 320, 84), Option(1075, "Otwórz chwytak", 24, 30, 280, true),
+                      Option(1083, "Zamknij chwytak", 24, 58, 280)}),
+  };
+}
+
+}  // namespace
+
+void RegisterLatheCycleForms() {
+  static const bool done = [] {
+    RegisterPartoffMessages();
+    RegisterBarfeedMessages();
+    for (const DlgTemplate& t : LatheCycleTemplates()) RegisterDialogTemplate(t);
+    RegisterNcFormClass<CScrewcutForm, CScrewcutFields>(CScrewcutFields::kDialogId);
+    RegisterNcFormClass<CPartoffForm, CPartoffFields>(CPartoffFields::kDialogId);
+    RegisterNcFormClass<CBarfeedForm, CBarfeedFields>(CBarfeedFields::kDialogId);
+    RegisterNcFormClass<COpenCloseForm<CPartCatcherFields, &CPartCatcherFields::open>, CPartCatcherFields>(
+        CPartCatcherFields::kDialogId);
+    return true;
+  }();
+  (void)done;
+}
