@@ -377,7 +377,7 @@ std::vector<DlgTemplate> LatheCycleTemplates() {
            Control(DlgItemKind::Spin, 1095, "", 530, 144, 20, 24),
            Option(1084, "Lead", 24, 200, 100, true), Field(1057, 130, 198),
            Option(1085, "Skok", 24, 232, 100), Field(1051, 130, 230),
-           Option(1086, "TPI", 24, 264, 100), Field(1052, 130, 262),
+           Option(1086, "TPI", 24, 264, 100), Field(1052, 130, 262, 160),
            Text("Feed angle", 330, 200, 120), Field(1058, 450, 198),
            Text("Runoff distance", 330, 232, 120), Field(1059, 450, 230),
            Text("Roughing cuts", 14, 308, 150), Field(1060, 170, 306, 80),
