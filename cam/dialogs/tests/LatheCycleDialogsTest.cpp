@@ -1,4 +1,4 @@
-// The thread-cutting and part-off forms in windows: pictures for a look,
+// The groove, thread-cutting and part-off forms in windows: pictures for a look,
 // and the thread's pitch mode followed by the enabled field.
 #include <QApplication>
 
@@ -8,6 +8,7 @@
 #include "FormWindowSupport.h"
 #include "forms/CamForms.h"
 #include "model/UnitFormat.h"
+#include "operations/GrooveCycle.h"
 #include "operations/Partoff.h"
 #include "operations/ScrewCycle.h"
 #include "testing/OperationTestDocument.h"
@@ -30,6 +31,22 @@ class LatheCycleDialogsTest : public ::testing::Test {
   CScopedMessageService m_scopedMessages{m_messages};
   OpsTestDocument doc;
 };
+
+TEST_F(LatheCycleDialogsTest, GroovePicture) {
+  CGrooveFields groove;
+  groove.start = C3dPoint(0, 20, 0);
+  groove.end = C3dPoint(-10, 16, 0);
+  groove.lip1 = -0.5;
+  WhenShown([] {
+    QWidget* window = QApplication::activeModalWidget();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Control(window, 1056)->isEnabled());
+    Grab(window, "groove.png");
+    Click(window, IDOK);
+  });
+  EXPECT_EQ(RunNcDialog(&doc, groove), NC_DIALOG_OK);
+  EXPECT_DOUBLE_EQ(groove.lip1, -0.5);
+}
 
 TEST_F(LatheCycleDialogsTest, ScrewcutAndPartoffPictures) {
   CScrewcutFields thread;

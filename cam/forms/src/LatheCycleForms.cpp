@@ -1,12 +1,15 @@
-// The thread-cutting, part-off, bar-feeder and part-catcher dialogs of the
-// lathe.
+// The groove, thread-cutting, part-off, bar-feeder and part-catcher
+// dialogs of the lathe.
 #include "forms/LatheCycleForms.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "core/DataExchange.h"
 #include "core/MessageHelpers.h"
+#include "core/StringTable.h"
 #include "forms/CamForms.h"
 #include "forms/DialogHelpers.h"
 #include "forms/FieldExchange.h"
@@ -15,8 +18,12 @@
 #include "forms/NumberFields.h"
 #include "forms/TurningPages.h"
 #include "model/ExprString.h"
+#include "model/MachineTool.h"
 #include "model/UnitFormat.h"
 #include "operations/Barfeed.h"
+#include "operations/GrooveCycle.h"
+#include "operations/LatheOperationSupport.h"
+#include "operations/OperationDocument.h"
 #include "operations/Partoff.h"
 #include "operations/ScrewCycle.h"
 
@@ -359,6 +366,232 @@ class COpenCloseForm : public CNcForm {
   F& m_f;
 };
 
+// ---- "Toczenie rowków / Czołowe toczenie rowków" (245) ---------------------------------
+
+constexpr RadioValues kGrooveSides = {{1075, 1}, {1083, 0}};
+constexpr RadioValues kGrooveTypes = {{1084, 1}, {1085, 0}};
+enum : int { kDetailNone = 0, kDetailChamfer = 1, kDetailRadius = 2 };
+enum : UINT { IDS_GROOVE_LIMITS_UNKNOWN = 33740 };
+
+// One corner detail: its radios (none, radius, chamfer) and size field.
+struct GrooveDetail {
+  int none, radius, chamfer, size;
+  double CGrooveFields::*value;
+};
+constexpr GrooveDetail kLips[] = {{1086, 1087, 1088, 1056, &CGrooveFields::lip1},
+                                  {1089, 1090, 1076, 1057, &CGrooveFields::lip2}};
+constexpr GrooveDetail kRoots[] = {{1077, 1078, 1079, 1058, &CGrooveFields::root1},
+                                   {1080, 1081, 1082, 1059, &CGrooveFields::root2}};
+
+class CGrooveForm : public CNcForm {
+ public:
+  CGrooveForm(CDialogItems& items, CGrooveFields& f, CNcDocument* pDoc) : CNcForm(items, f, pDoc), m_f(f) {}
+
+  BOOL OnInitDialog() override {
+    for (int id : {1008, 1016, 1017}) Items().SetItemImage(id, IDB_PICK);
+    FillProfiles();
+    // The sizes are held signed: a chamfer below 0, a radius above.
+    for (const GrooveDetail* d : AllDetails()) {
+      double& size = m_f.*d->value;
+      DetailOf(*d) = size > 0 ? kDetailRadius : size < 0 ? kDetailChamfer : kDetailNone;
+      size = std::fabs(size);
+    }
+    const BOOL result = CNcForm::OnInitDialog();
+    CheckRadioValue(Items(), kGrooveSides, m_f.side);
+    CheckRadioValue(Items(), kGrooveTypes, m_f.radial);
+    for (const GrooveDetail* d : AllDetails()) {
+      CheckDetail(*d);
+      EnableDlgItem(Items(), d->size, DetailOf(*d) != kDetailNone);
+    }
+    ShowCaptions();
+    CheckWidth();
+    EnableDlgItem(Items(), 1075, m_f.radial != 0);
+    EnableDlgItem(Items(), 1083, m_f.radial != 0);
+    return result;
+  }
+
+  BOOL OnCommand(UINT id, UINT code) override {
+    const int n = static_cast<int>(id);
+    if (code == BN_CLICKED) {
+      if (ClickRadioValue(Items(), kGrooveSides, n, m_f.side)) return TRUE;
+      if (ClickRadioValue(Items(), kGrooveTypes, n, m_f.radial)) {
+        if (!m_f.radial) {
+          m_f.side = 1;
+          CheckRadioValue(Items(), kGrooveSides, m_f.side);
+        }
+        ShowCaptions();
+        EnableDlgItem(Items(), 1075, m_f.radial != 0);
+        EnableDlgItem(Items(), 1083, m_f.radial != 0);
+        return TRUE;
+      }
+      for (const GrooveDetail* d : AllDetails()) {
+        if (n != d->none && n != d->radius && n != d->chamfer) continue;
+        DetailOf(*d) = n == d->none ? kDetailNone : n == d->radius ? kDetailRadius : kDetailChamfer;
+        if (n == d->none) SetLengthField(Items(), d->size, 0.0);
+        EnableDlgItem(Items(), d->size, n != d->none);
+        return TRUE;
+      }
+      if (id == 1008 || id == 1016 || id == 1017) {
+        PickPoint(*this, id == 1008 ? GROOVE_PICK_START : id == 1016 ? GROOVE_PICK_END : GROOVE_PICK_PROFILE);
+        return TRUE;
+      }
+    }
+    if (code == CBN_SELCHANGE && id == 1035) {
+      CheckWidth();
+      return TRUE;
+    }
+    if (code == EN_KILLFOCUS) {
+      const bool corner = id == 1042 || id == 1053 || id == 1054 || id == 1055;
+      if (corner) {
+        const int kind = m_f.bExpression ? kKindLengthExpression : (id == 1053 || id == 1055) ? kKindXValue : kKindLength;
+        ReformatEditField(Items(), n, kind);
+      }
+      if (corner || id == 1058 || id == 1059) {
+        if (!corner) ReformatEditField(Items(), n, kKindLength);
+        CheckWidth();
+        return TRUE;
+      }
+    }
+    ReformatOnLeave(Items(), id, code, {1056, 1057, 1060, 1043});
+    return CNcForm::OnCommand(id, code);
+  }
+
+  void DoDataExchange(CDataExchange* pDX) override {
+    if (m_f.bExpression) {
+      DDX_LengthExpr(pDX, 1042, m_f.exStartZ);
+      DDX_LengthExpr(pDX, 1053, m_f.exStartX);
+      DDX_LengthExpr(pDX, 1054, m_f.exEndZ);
+      DDX_LengthExpr(pDX, 1055, m_f.exEndX);
+    } else {
+      DDX_Length(pDX, 1042, m_f.start.x);
+      DDX_Diameter(pDX, 1053, m_f.start.y);
+      DDX_Length(pDX, 1054, m_f.end.x);
+      DDX_Diameter(pDX, 1055, m_f.end.y);
+    }
+    DDX_Check(pDX, 1024, m_f.plunge);
+    DDX_Check(pDX, 1027, m_f.retractAtFeed);
+    if (pDX->m_bSaveAndValidate) m_f.profile = Items().GetItemText(1035);
+    DDX_Length(pDX, 1043, m_f.allowanceZ);
+    DDX_Length(pDX, 1060, m_f.allowanceX);
+    DDX_Check(pDX, 1028, m_f.leaveFinish);
+    DDX_Check(pDX, 1029, m_f.faceAndSide);
+    for (const GrooveDetail* d : AllDetails()) DDX_Length(pDX, d->size, m_f.*d->value);
+    if (!pDX->m_bSaveAndValidate) return;
+    const double toolWidth = ToolWidth();
+    if (toolWidth > 0) {
+      pDX->PrepareEditCtrl(1056);
+      for (const GrooveDetail* d : AllDetails()) DDV_Length(pDX, &(m_f.*d->value), 0.0, toolWidth);
+    }
+    for (const GrooveDetail* d : AllDetails()) {
+      if (DetailOf(*d) == kDetailChamfer) m_f.*d->value = -std::fabs(m_f.*d->value);
+    }
+  }
+
+ private:
+  static std::array<const GrooveDetail*, 4> AllDetails() { return {&kLips[0], &kRoots[0], &kRoots[1], &kLips[1]}; }
+
+  int& DetailOf(const GrooveDetail& d) { return m_details[d.size - 1056]; }
+
+  void CheckDetail(const GrooveDetail& d) {
+    const int detail = DetailOf(d);
+    CheckRadioValue(Items(), {{d.none, kDetailNone}, {d.radius, kDetailRadius}, {d.chamfer, kDetailChamfer}}, detail);
+  }
+
+  double ToolWidth() const {
+    CNcOperationDocument* doc = GetNcOperationDocument(GetDocument());
+    const CMachineTool* machine = doc ? doc->GetMachineTool() : nullptr;
+    return machine ? machine->GetToolWidth() : 0.0;
+  }
+
+  // The document's profiles under an empty entry; the stored name chosen
+  // when it is one of them, else the empty entry.
+  void FillProfiles() {
+    FillGeometryNames(Items(), 1035, GetDocument(), kProfiles);
+    std::vector<CString> names;
+    for (int i = 0; i < Items().GetItemStringCount(1035); ++i) names.push_back(Items().GetItemString(1035, i));
+    Items().ResetItemStrings(1035);
+    Items().AddItemString(1035, "");
+    int chosen = 0;
+    for (const CString& name : names) {
+      const int index = Items().AddItemString(1035, name.GetString());
+      if (chosen == 0 && name.CompareNoCase(m_f.profile) == 0) chosen = index;
+    }
+    Items().SetItemSelection(1035, chosen);
+  }
+
+  void ShowCaptions() {
+    Items().SetItemText(1063, LoadResString(m_f.radial ? 33417 : 33420).GetString());
+    Items().SetItemText(1064, LoadResString(m_f.radial ? 33425 : 33416).GetString());
+  }
+
+  // The corners as typed; in expression mode each evaluated, message 33740
+  // once when one does not (the values are taken as they came out).
+  void ReadCorners(double& startZ, double& startX, double& endZ, double& endX) {
+    if (!m_f.bExpression) {
+      GetLengthField(Items(), 1042, startZ);
+      GetDiameterField(Items(), 1053, startX);
+      GetLengthField(Items(), 1054, endZ);
+      GetDiameterField(Items(), 1055, endX);
+      return;
+    }
+    CExprString corners[] = {m_f.exStartZ, m_f.exStartX, m_f.exEndZ, m_f.exEndX};
+    const int ids[] = {1042, 1053, 1054, 1055};
+    bool failed = false;
+    for (int i = 0; i < 4; ++i) {
+      GetExprLengthField(Items(), ids[i], corners[i]);
+      corners[i].Evaluate(GetExpressionDocument());
+      failed = failed || corners[i].IsError();
+    }
+    if (failed) ShowErrorMessage(IDS_GROOVE_LIMITS_UNKNOWN);
+    startZ = corners[0].GetValue();
+    startX = corners[1].GetValue();
+    endZ = corners[2].GetValue();
+    endX = corners[3].GetValue();
+  }
+
+  // What the tool's width allows: the plunge when it is the groove's, the
+  // root details only when it fits, the lips only without a profile and
+  // the finishing only with one.
+  void CheckWidth() {
+    const double toolWidth = ToolWidth();
+    if (!(toolWidth > 0)) return;
+    double startZ = 0, startX = 0, endZ = 0, endX = 0;
+    ReadCorners(startZ, startX, endZ, endX);
+    const double width = m_f.radial ? std::fabs(endZ - startZ) : std::fabs(endX - startX);
+    if (toolWidth == width) {
+      m_f.plunge = 1;
+      Items().SetItemCheck(1024, 1);
+    }
+    const bool fits = toolWidth <= width;
+    const bool profile = !Items().GetItemText(1035).IsEmpty();
+    if (profile) ClearDetails(kLips);
+    if (!(fits && !profile)) ClearDetails(kRoots);
+    for (const GrooveDetail& d : kLips) EnableDetail(d, !profile);
+    for (const GrooveDetail& d : kRoots) EnableDetail(d, fits && !profile);
+    for (int id : {1060, 1043, 1028}) EnableDlgItem(Items(), id, fits && profile);
+    if (!fits) {
+      SetLengthField(Items(), 1060, 0.0);
+      SetLengthField(Items(), 1043, 0.0);
+    }
+  }
+
+  void ClearDetails(const GrooveDetail (&details)[2]) {
+    for (const GrooveDetail& d : details) {
+      DetailOf(d) = kDetailNone;
+      SetLengthField(Items(), d.size, 0.0);
+      CheckDetail(d);
+    }
+  }
+
+  void EnableDetail(const GrooveDetail& d, bool enable) {
+    for (int id : {d.none, d.radius, d.chamfer}) EnableDlgItem(Items(), id, enable);
+    EnableDlgItem(Items(), d.size, enable && DetailOf(d) != kDetailNone);
+  }
+
+  CGrooveFields& m_f;
+  int m_details[4] = {};  // by size field 1056 .. 1059
+};
+
 // ---- templates ------------------------------------------------------------------------
 
 std::vector<DlgTemplate> LatheCycleTemplates() {
@@ -386,6 +619,33 @@ std::vector<DlgTemplate> LatheCycleTemplates() {
            Control(DlgItemKind::Spin, 1094, "", 250, 338, 20, 24),
            Text("Thread Width", 14, 380, 150), Field(1045, 170, 378),
            Text("(Only required for Buttress style thread cut with a groove tool)", 290, 374, 330, 40)}),
+      DialogTemplate(
+          245, "Toczenie rowków / Czołowe toczenie rowków", 700, 600,
+          {Text("Punkt początkowy Z", 14, 16, 150), Field(1042, 170, 14), Text("X", 290, 16, 20), Field(1053, 310, 14),
+           Push(1008, "Wybierz na ekranie", 440, 12, 180),
+           Text("Punkt końcowy Z", 14, 50, 150), Field(1054, 170, 48), Text("X", 290, 50, 20), Field(1055, 310, 48),
+           Push(1016, "Wybierz na ekranie", 440, 46, 180),
+           Option(1084, "Radial Groove", 14, 90, 160, true), Option(1085, "Axial Trepan", 14, 116, 160),
+           Option(1075, "Zewnętrzny", 190, 90, 150, true), Option(1083, "Wewnętrzny", 190, 116, 150),
+           Box(1024, "Use plunge cutting", 360, 90, 300), Box(1027, "Wycofaj posuwem", 360, 116, 300),
+           Frame("Profil", 10, 150, 680, 130), Control(DlgItemKind::ComboList, 1035, "", 24, 172, 300, 26),
+           PickButton(1017, 340, 168),
+           Text("Naddatek Z", 24, 210, 100), Field(1043, 130, 208), Text("Naddatek X", 260, 210, 100),
+           Field(1060, 360, 208), Box(1028, "Leave finish for 2nd op", 490, 210, 190),
+           Box(1029, "Groove/Trepan tool can cut on face AND side", 24, 244, 500),
+           Control(DlgItemKind::Group, 1063, "Lewy", 10, 290, 335, 210),
+           Option(1086, "Brak", 24, 314, 140, true), Option(1087, "Zaokrąglenie", 24, 340, 140),
+           Option(1088, "Fazowanie", 24, 366, 140), Field(1056, 180, 340, 140),
+           Option(1077, "Brak", 24, 400, 140, true), Option(1078, "Zaokrąglenie", 24, 426, 140),
+           Option(1079, "Fazowanie", 24, 452, 140), Field(1058, 180, 426, 140),
+           Control(DlgItemKind::Group, 1064, "Prawy", 355, 290, 335, 210),
+           Option(1080, "Brak", 369, 400, 140, true), Option(1081, "Zaokrąglenie", 369, 426, 140),
+           Option(1082, "Fazowanie", 369, 452, 140), Field(1059, 525, 426, 140),
+           Option(1089, "Brak", 369, 314, 140, true), Option(1090, "Zaokrąglenie", 369, 340, 140),
+           Option(1076, "Fazowanie", 369, 366, 140), Field(1057, 525, 340, 140),
+           Text("Użyj myszki, aby wybrać punkt(y), kliknij prawym przyciskiem myszy, aby wybrać tryb "
+                "\"przyciągania\"",
+                14, 508, 520, 44)}),
       DialogTemplate(
           261, "Przecinanie", 640, 460,
           {Text("Punkt początkowy Z", 14, 16, 150), Field(1042, 170, 14), Text("X", 290, 16, 20), Field(1053, 310, 14),
@@ -421,9 +681,12 @@ void RegisterLatheCycleForms() {
   static const bool done = [] {
     RegisterPartoffMessages();
     RegisterBarfeedMessages();
+    RegisterGrooveMessages();
+    RegisterLatheOperationMessages();
     for (const DlgTemplate& t : LatheCycleTemplates()) RegisterDialogTemplate(t);
     RegisterNcFormClass<CScrewcutForm, CScrewcutFields>(CScrewcutFields::kDialogId);
     RegisterNcFormClass<CPartoffForm, CPartoffFields>(CPartoffFields::kDialogId);
+    RegisterNcFormClass<CGrooveForm, CGrooveFields>(CGrooveFields::kDialogId);
     RegisterNcFormClass<CBarfeedForm, CBarfeedFields>(CBarfeedFields::kDialogId);
     RegisterNcFormClass<COpenCloseForm<CPartCatcherFields, &CPartCatcherFields::open>, CPartCatcherFields>(
         CPartCatcherFields::kDialogId);

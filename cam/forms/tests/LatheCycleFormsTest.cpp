@@ -1,6 +1,7 @@
 // The lathe cycle dialogs run headless: the thread's lead, pitch and
 // threads per inch kept together, their limits, the part-off's limit
-// checks and dwell spin, the bar feeder's pause and the part catcher.
+// checks and dwell spin, the groove's details against the tool width, the
+// bar feeder's pause and the part catcher.
 #include <cstdlib>
 #include <vector>
 
@@ -9,12 +10,16 @@
 #include "forms/LatheCycleForms.h"
 #include "forms/NumberFields.h"
 #include "forms/ScriptedFormHost.h"
+#include "machine/MachineTools.h"
 #include "FormsTestSupport.h"
 #include "model/UnitFormat.h"
 #include "operations/Barfeed.h"
+#include "operations/GrooveCycle.h"
 #include "operations/Partoff.h"
 #include "operations/ScrewCycle.h"
 #include "testing/OperationTestDocument.h"
+#include "tooling/Tool.h"
+#include "toolpath/Geometry.h"
 
 namespace {
 
@@ -220,6 +225,119 @@ TEST_F(LatheCycleForms, PartoffDwellSpinsByWholeSeconds) {
     user.PressEnter();
     EXPECT_FALSE(user.Form().IsEnded());
   });
+}
+
+// ---- groove ----------------------------------------------------------------------------
+
+// A lathe with a grooving tool 3 wide and one profile.
+class GrooveForms : public LatheCycleForms {
+ protected:
+  void SetUp() override {
+    LatheCycleForms::SetUp();
+    RegisterToolingClasses();
+    RegisterMachineToolClasses();
+    machine.SetMachineType(MACHINE_LATHE);
+    CTool tool;
+    tool.m_nKind = TOOL_Grooving;
+    tool.m_dWidth = 3.0;
+    machine.DefineTool(1, tool, 0, 0, 0, 0, 1);
+    machine.SelectTool(1, 1, 1, FALSE);
+    doc.tool = &machine;
+    doc.AddContour("WALEK", {{0, 10, 0}, {-20, 10, 0}}).m_nType = CGeometry::kProfile;
+  }
+
+  // A radial groove from Z 0 to Z -width at X 20 down to X 16 (radii).
+  static CGrooveFields Groove(double width) {
+    CGrooveFields f;
+    f.start = C3dPoint(0, 20, 0);
+    f.end = C3dPoint(-width, 16, 0);
+    f.plunge = 0;
+    return f;
+  }
+
+  CMachineTool machine;
+};
+
+TEST_F(GrooveForms, ChamferStoredNegativeAndShownAgain) {
+  CGrooveFields f = Groove(10);
+  ASSERT_EQ(Run(f,
+                [&](CScriptedUser& user) {
+                  user.Click(1088);  // first lip "Fazowanie"
+                  EXPECT_TRUE(user.State().IsItemEnabled(1056));
+                  user.Type(1056, "0.5");
+                  user.Click(1078);  // first root "Zaokrąglenie"
+                  user.Type(1058, "1");
+                  user.PressEnter();
+                }),
+            NC_DIALOG_OK);
+  EXPECT_DOUBLE_EQ(f.lip1, -0.5);
+  EXPECT_DOUBLE_EQ(f.root1, 1.0);
+  Run(f, [&](CScriptedUser& user) {
+    CFormState& s = user.State();
+    EXPECT_EQ(s.GetItemCheck(1088), 1);
+    EXPECT_EQ(s.GetItemText(1088), "Fazowanie");
+    EXPECT_DOUBLE_EQ(Length(s, 1056), 0.5);
+    EXPECT_EQ(s.GetItemCheck(1078), 1);
+    user.Type(1058, "3.5");  // above the tool's width
+    user.PressEnter();
+    EXPECT_FALSE(user.Form().IsEnded());
+    EXPECT_EQ(s.GetFocusItem(), 1056);
+  });
+}
+
+TEST_F(GrooveForms, WidthDecidesPlungeAndDetails) {
+  struct Case {
+    double width;
+    const char* profile;  // chosen in the combo, null none
+    int plunge;
+    bool roots, lips, finish;
+  };
+  const Case cases[] = {
+      {10, nullptr, 0, true, true, false},  // tool fits, plunge left alone
+      {3, nullptr, 1, true, true, false},   // exactly the tool: plunge
+      {2, nullptr, 0, false, true, false},  // too narrow: no roots
+      {10, "WALEK", 0, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    CGrooveFields f = Groove(c.width);
+    f.lip1 = -0.5;
+    Run(f, [&](CScriptedUser& user) {
+      CFormState& s = user.State();
+      if (c.profile) user.Choose(1035, 1);
+      EXPECT_EQ(s.GetItemCheck(1024), c.plunge);
+      EXPECT_EQ(s.IsItemEnabled(1077), c.roots);
+      EXPECT_EQ(s.IsItemEnabled(1086), c.lips);
+      EXPECT_EQ(s.IsItemEnabled(1060), c.finish);
+      EXPECT_EQ(s.GetItemCheck(1088), c.lips ? 1 : 0);
+      user.PressEnter();
+    });
+    EXPECT_EQ(f.plunge, c.plunge);
+    EXPECT_EQ(f.profile, c.profile ? c.profile : "");
+  }
+}
+
+TEST_F(GrooveForms, TrepanForcesOutsideAndSwitchesCaptions) {
+  CGrooveFields f = Groove(10);
+  f.side = 0;
+  EXPECT_EQ(Run(f,
+                [&](CScriptedUser& user) {
+                  CFormState& s = user.State();
+                  EXPECT_EQ(s.GetItemText(1063), "Lewy");
+                  EXPECT_EQ(s.GetItemText(1064), "Prawy");
+                  EXPECT_TRUE(s.IsItemEnabled(1083));
+                  user.Click(1085);  // "Axial Trepan"
+                  EXPECT_EQ(s.GetItemCheck(1075), 1);
+                  EXPECT_FALSE(s.IsItemEnabled(1075));
+                  EXPECT_FALSE(s.IsItemEnabled(1083));
+                  EXPECT_EQ(s.GetItemText(1063), "Outside");
+                  EXPECT_EQ(s.GetItemText(1064), "Inside");
+                  user.Click(1017);
+                }),
+            NC_DIALOG_PICK);
+  EXPECT_EQ(f.nPickCode, GROOVE_PICK_PROFILE);
+  EXPECT_EQ(f.radial, 0);
+  EXPECT_EQ(f.side, 1);
 }
 
 // ---- bar feeder and part catcher -------------------------------------------------------------

@@ -1,11 +1,12 @@
-// The lathe's cycle and machine-command dialogs: thread cutting, part-off,
-// bar feeder and the part catcher, each a form over its operation's fields
+// The lathe's cycle and machine-command dialogs: groove, thread cutting,
+// part-off, bar feeder and the part catcher, each a form over its operation's fields
 // struct with its template.
 #pragma once
 
 #include "core/Types.h"
 
 enum : UINT {
+  IDD_GROOVE = 245,
   IDD_SCREWCUT = 300,
   IDD_PARTOFF = 261,
   IDD_BARFEED = 195,
