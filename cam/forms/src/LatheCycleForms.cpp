@@ -684,6 +684,7 @@ void RegisterLatheCycleForms() {
     RegisterGrooveMessages();
     RegisterLatheOperationMessages();
     for (const DlgTemplate& t : LatheCycleTemplates()) RegisterDialogTemplate(t);
+    RegisterMoveForms();
     RegisterNcFormClass<CScrewcutForm, CScrewcutFields>(CScrewcutFields::kDialogId);
     RegisterNcFormClass<CPartoffForm, CPartoffFields>(CPartoffFields::kDialogId);
     RegisterNcFormClass<CGrooveForm, CGrooveFields>(CGrooveFields::kDialogId);

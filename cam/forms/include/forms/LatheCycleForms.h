@@ -13,5 +13,8 @@ enum : UINT {
   IDD_PART_CATCHER = 260,
 };
 
-// Registers the templates and forms of these dialogs; once per process.
+// Registers the templates and forms of these dialogs and of the move
+// dialogs; once per process.
 void RegisterLatheCycleForms();
+// The two move dialogs ("Idź do" 243 and "Idź do ..." 244).
+void RegisterMoveForms();
