@@ -1,5 +1,5 @@
-// The groove, thread-cutting, part-off, bar-feeder and part-catcher
-// dialogs of the lathe.
+// The groove, thread-cutting, part-off, bar-feeder, part-catcher, chuck
+// and tailstock dialogs of the lathe.
 #include "forms/LatheCycleForms.h"
 
 #include <array>
@@ -20,12 +20,14 @@
 #include "model/ExprString.h"
 #include "model/MachineTool.h"
 #include "model/UnitFormat.h"
+#include "norvat/Folder.h"
 #include "operations/Barfeed.h"
 #include "operations/GrooveCycle.h"
 #include "operations/LatheOperationSupport.h"
 #include "operations/OperationDocument.h"
 #include "operations/Partoff.h"
 #include "operations/ScrewCycle.h"
+#include "operations/Tailstock.h"
 
 namespace {
 
@@ -341,7 +343,7 @@ class CBarfeedForm : public CNcForm {
   CBarfeedFields& m_f;
 };
 
-// ---- "Chwytak części" (260) and the chuck (204) ---------------------------------------
+// ---- "Chwytak części" (260) and "Uchwyt" (204) ---------------------------------------
 
 constexpr RadioValues kOpenClose = {{1075, 1}, {1083, 0}};
 
@@ -592,6 +594,68 @@ class CGrooveForm : public CNcForm {
   int m_details[4] = {};  // by size field 1056 .. 1059
 };
 
+// ---- "Konik" (326) ----------------------------------------------------------------------
+
+class CTailstockForm : public CNcForm {
+ public:
+  CTailstockForm(CDialogItems& items, CTailstockFields& f, CNcDocument* pDoc) : CNcForm(items, f, pDoc), m_f(f) {}
+
+  BOOL OnInitDialog() override {
+    const BOOL result = CNcForm::OnInitDialog();
+    FillDrawings();
+    CheckRadioValue(Items(), kAdvance, m_f.advance != 0 ? 1 : 0);
+    EnableDlgItem(Items(), 1035, m_f.bUseDrawing);
+    return result;
+  }
+
+  BOOL OnCommand(UINT id, UINT code) override {
+    if (code == BN_CLICKED && ClickRadioValue(Items(), kAdvance, static_cast<int>(id), m_f.advance)) return TRUE;
+    if (code == BN_CLICKED && id == 1024) {
+      m_f.bUseDrawing = !m_f.bUseDrawing;
+      EnableDlgItem(Items(), 1035, m_f.bUseDrawing);
+      return TRUE;
+    }
+    if (code == CBN_SELCHANGE && id == 1035) {
+      m_f.drawingName = Items().GetItemText(1035);
+      return TRUE;
+    }
+    if (code == EN_KILLFOCUS && id == 1042) {
+      ReformatEditField(Items(), 1042, m_f.bExpression ? kKindLengthExpression : kKindLength);
+      return TRUE;
+    }
+    return CNcForm::OnCommand(id, code);
+  }
+
+  void DoDataExchange(CDataExchange* pDX) override {
+    if (m_f.bExpression) DDX_LengthExpr(pDX, 1042, m_f.exPosition);
+    else DDX_Length(pDX, 1042, m_f.position);
+    DDX_Flag(pDX, 1024, m_f.bUseDrawing);
+  }
+
+ private:
+  static constexpr RadioValues kAdvance = {{1075, 1}, {1083, 0}};
+
+  // The "*.dra" files of the "Drawings" folder; the first that begins with
+  // the drawing name is chosen.
+  void FillDrawings() {
+    CStringArray names;
+    CFolder::GetAll(names, "*.dra", CFolder::GetAppDataFolder("Drawings").GetString());
+    Items().ResetItemStrings(1035);
+    for (const CString& name : names) Items().AddItemString(1035, name.GetString());
+    if (m_f.drawingName.IsEmpty()) return;
+    for (int i = 0; i < Items().GetItemStringCount(1035); ++i) {
+      const CString entry = Items().GetItemString(1035, i);
+      if (entry.GetLength() >= m_f.drawingName.GetLength() &&
+          entry.Left(m_f.drawingName.GetLength()).CompareNoCase(m_f.drawingName) == 0) {
+        Items().SetItemSelection(1035, i);
+        return;
+      }
+    }
+  }
+
+  CTailstockFields& m_f;
+};
+
 // ---- templates ------------------------------------------------------------------------
 
 std::vector<DlgTemplate> LatheCycleTemplates() {
@@ -669,6 +733,14 @@ std::vector<DlgTemplate> LatheCycleTemplates() {
            Box(1027, "Otwórz uchwyt przed przesunięciem pręta\nZamknij uchwyt po przesunięciu pręta", 14, 122, 530, 44),
            Box(1028, "Wstrzymaj po podaniu pręta", 14, 174, 400),
            Text("Przerwa czasowa w milisekundach", 14, 212, 260), Field(1053, 290, 210)}),
+      DialogTemplate(204, "Uchwyt", 340, 170,
+                     {Frame("Operacja", 10, 8, 320, 84), Option(1075, "Otwórz uchwyt", 24, 30, 280, true),
+                      Option(1083, "Zamknij uchwyt", 24, 58, 280)}),
+      DialogTemplate(326, "Konik", 460, 250,
+                     {Frame("Operacja", 10, 8, 440, 84), Option(1075, "Przesuń konik do przodu", 24, 30, 400, true),
+                      Option(1083, "Wycofaj konik", 24, 58, 400), Text("Nominalna pozycja Z", 14, 110, 200),
+                      Field(1042, 220, 108), Box(1024, "Użyj tego rysunku konika", 14, 146, 400),
+                      Control(DlgItemKind::ComboList, 1035, "", 14, 174, 300, 26)}),
       DialogTemplate(260, "Chwytak części", 340, 170,
                      {Frame("Komenda", 10, 8, 320, 84), Option(1075, "Otwórz chwytak", 24, 30, 280, true),
                       Option(1083, "Zamknij chwytak", 24, 58, 280)}),
@@ -691,6 +763,8 @@ void RegisterLatheCycleForms() {
     RegisterNcFormClass<CBarfeedForm, CBarfeedFields>(CBarfeedFields::kDialogId);
     RegisterNcFormClass<COpenCloseForm<CPartCatcherFields, &CPartCatcherFields::open>, CPartCatcherFields>(
         CPartCatcherFields::kDialogId);
+    RegisterNcFormClass<COpenCloseForm<CChuckFields, &CChuckFields::state>, CChuckFields>(CChuckFields::kDialogId);
+    RegisterNcFormClass<CTailstockForm, CTailstockFields>(CTailstockFields::kDialogId);
     return true;
   }();
   (void)done;

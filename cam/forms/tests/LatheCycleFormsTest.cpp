@@ -1,11 +1,15 @@
 // The lathe cycle dialogs run headless: the thread's lead, pitch and
 // threads per inch kept together, their limits, the part-off's limit
 // checks and dwell spin, the groove's details against the tool width, the
-// bar feeder's pause and the part catcher.
+// bar feeder's pause, the part catcher, the chuck and the tailstock's
+// drawing list.
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "core/MessageService.h"
+#include "core/TempFile.h"
 #include "forms/CamForms.h"
 #include "forms/LatheCycleForms.h"
 #include "forms/NumberFields.h"
@@ -13,10 +17,12 @@
 #include "machine/MachineTools.h"
 #include "FormsTestSupport.h"
 #include "model/UnitFormat.h"
+#include "norvat/Folder.h"
 #include "operations/Barfeed.h"
 #include "operations/GrooveCycle.h"
 #include "operations/Partoff.h"
 #include "operations/ScrewCycle.h"
+#include "operations/Tailstock.h"
 #include "testing/OperationTestDocument.h"
 #include "tooling/Tool.h"
 #include "toolpath/Geometry.h"
@@ -376,6 +382,58 @@ TEST_F(LatheCycleForms, PartCatcherRadios) {
                 }),
             NC_DIALOG_OK);
   EXPECT_EQ(f.open, 1);
+}
+
+TEST_F(LatheCycleForms, ChuckRadios) {
+  CChuckFields f;
+  f.state = 1;
+  EXPECT_EQ(Run(f,
+                [&](CScriptedUser& user) {
+                  EXPECT_EQ(user.State().GetItemCheck(1075), 1);
+                  user.Click(1083);
+                  user.PressEnter();
+                }),
+            NC_DIALOG_OK);
+  EXPECT_EQ(f.state, 0);
+}
+
+TEST_F(LatheCycleForms, TailstockDrawingList) {
+  CTempFolder folder{"tailstockform"};
+  const char* saved = std::getenv("TESSALY_DATA_DIR");
+  const std::string previous = saved ? saved : "";
+  ASSERT_EQ(::setenv("TESSALY_DATA_DIR", folder.GetPath().GetString(), 1), 0);
+  ASSERT_EQ(CFolder::Create(folder.Child("Drawings").GetString()), CFolder::Created);
+  for (const char* name : {"A.dra", "KONIK_1.dra", "KONIK_2.dra", "KONIK_3.xml"})
+    std::ofstream(folder.Child((std::string("Drawings/") + name).c_str()).GetString()) << "x";
+
+  CTailstockFields f;
+  f.drawingName = "konik";
+  f.advance = 0;
+  f.position = 200;
+  EXPECT_EQ(Run(f,
+                [&](CScriptedUser& user) {
+                  CFormState& s = user.State();
+                  EXPECT_EQ(s.GetItemStringCount(1035), 3);
+                  EXPECT_EQ(s.GetItemSelection(1035), 1);  // the first beginning with the name
+                  EXPECT_FALSE(s.IsItemEnabled(1035));
+                  EXPECT_EQ(s.GetItemCheck(1083), 1);
+                  user.Click(1024);
+                  EXPECT_TRUE(s.IsItemEnabled(1035));
+                  user.Choose(1035, 2);
+                  user.Click(1075);
+                  user.Type(1042, "150");
+                  user.PressEnter();
+                }),
+            NC_DIALOG_OK);
+  EXPECT_TRUE(f.bUseDrawing);
+  EXPECT_EQ(f.drawingName, "KONIK_2.dra");
+  EXPECT_EQ(f.advance, 1);
+  EXPECT_DOUBLE_EQ(f.position, 150);
+  if (previous.empty()) {
+    ::unsetenv("TESSALY_DATA_DIR");
+  } else {
+    ::setenv("TESSALY_DATA_DIR", previous.c_str(), 1);
+  }
 }
 
 }  // namespace
