@@ -724,8 +724,8 @@ std::vector<DlgTemplate> LatheCycleTemplates() {
            Text("Starting from X = ", 380, 196, 130), Field(1058, 510, 194),
            Text("Głębokość skrawania (przyrost głębokości, przy której narzędzie jest wstrzymywane \na prędkość "
                 "wrzeciona jest zmniejszana)",
-                14, 236, 480, 44),
-           Field(1059, 500, 246)}),
+                14, 236, 610, 44),
+           Field(1059, 500, 286)}),
       DialogTemplate(
           195, "Podajnik prętów", 560, 330,
           {Text("Wprowadź długość, \nna jaką przesunąć pręt", 14, 10, 260, 44), Field(1042, 290, 18),
@@ -736,7 +736,7 @@ std::vector<DlgTemplate> LatheCycleTemplates() {
       DialogTemplate(204, "Uchwyt", 340, 170,
                      {Frame("Operacja", 10, 8, 320, 84), Option(1075, "Otwórz uchwyt", 24, 30, 280, true),
                       Option(1083, "Zamknij uchwyt", 24, 58, 280)}),
-      DialogTemplate(326, "Konik", 460, 250,
+      DialogTemplate(326, "Konik", 460, 290,
                      {Frame("Operacja", 10, 8, 440, 84), Option(1075, "Przesuń konik do przodu", 24, 30, 400, true),
                       Option(1083, "Wycofaj konik", 24, 58, 400), Text("Nominalna pozycja Z", 14, 110, 200),
                       Field(1042, 220, 108), Box(1024, "Użyj tego rysunku konika", 14, 146, 400),

@@ -15,6 +15,7 @@
 #include "core/MessageService.h"
 #include "core/TempFile.h"
 #include "norvat/Folder.h"
+#include "quadrel/C3dLine.h"
 #include "tooling/ToolXml.h"
 #include "toolpath/Geometry.h"
 
@@ -110,6 +111,26 @@ TEST_F(TailstockDrawingTest, OutlineFromContoursOnly) {
   EXPECT_FALSE(CTailstockDrawingFiles::ExportDrawing(folder.Child("Drawings/none.dra"),
                                                      folder.Child("Drawings/none.xml"), outline));
   EXPECT_TRUE(cad.runs.empty());
+}
+
+// A span that cannot be copied ends its contour; the contours after it are
+// still read.
+TEST_F(TailstockDrawingTest, ASpanWithoutACopyEndsItsContour) {
+  struct NoCopy : C3dLine {
+    using C3dLine::C3dLine;
+    C3dBase* CreateCopy() const override { return nullptr; }
+  };
+  CGeometry first, second, outline;
+  first.AddTail(new C3dLine(C3dPoint(0, 0, 0), C3dPoint(10, 0, 0)));
+  first.AddTail(new NoCopy(C3dPoint(10, 0, 0), C3dPoint(10, 5, 0)));
+  first.AddTail(new C3dLine(C3dPoint(10, 5, 0), C3dPoint(0, 5, 0)));
+  second.AddTail(new C3dLine(C3dPoint(0, 0, 0), C3dPoint(0, 9, 0)));
+  AppendContourCopies(first, outline);
+  AppendContourCopies(second, outline);
+  ASSERT_EQ(outline.GetCount(), 2);
+  const auto* last = dynamic_cast<const C3dLine*>(outline.m_Spans.GetTail());
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->GetEndPoint(), C3dPoint(0, 9, 0));
 }
 
 // A name stored in a program is a name in "Drawings", never a path handed

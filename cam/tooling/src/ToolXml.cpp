@@ -7,6 +7,7 @@
 
 #include "core/MessageHelpers.h"
 #include "core/MessageService.h"
+#include "core/OutOfMemory.h"
 #include "model/ClXmlExchange.h"
 #include "norvat/Folder.h"
 #include "sornex/XMLio.h"
@@ -200,6 +201,14 @@ void RefreshDrawingXml(const CString& drawingPath, const CString& xmlPath) {
     runner->RunHidden(CFolder::GetProgramFiles("Velder.exe"), {drawingPath, CString("/exportxmltool")});
 }
 
+void AppendContourCopies(const CGeometry& contour, CGeometry& outline) {
+  for (const C3dBase* span : contour.m_Spans) {
+    C3dBase* copy = span->CreateCopy();
+    if (!copy) return;
+    outline.AddTail(copy);
+  }
+}
+
 BOOL ReadDrawingContoursXml(const char* path, CGeometry& outline) {
   if (CFolder::Exists(path) != CFolder::IsFile) return FALSE;
   outline.RemoveAllSpans();
@@ -216,11 +225,13 @@ BOOL ReadDrawingContoursXml(const char* path, CGeometry& outline) {
   } else {
     std::vector<XMLElement*> children;
     XMLio::GetGeometryCountChildren(doc, found.front(), nullptr, children);
-    for (XMLElement* child : children) {
-      CAffine origin;
-      const auto* contour = dynamic_cast<const CGeometry*>(reader.ReadGeometryXml(doc, child, TRUE, origin));
-      if (contour && contour->m_nType == CGeometry::kContour) AppendCopies(*contour, outline);
-    }
+    ReportOutOfMemory([&] {
+      for (XMLElement* child : children) {
+        CAffine origin;
+        const auto* contour = dynamic_cast<const CGeometry*>(reader.ReadGeometryXml(doc, child, TRUE, origin));
+        if (contour && contour->m_nType == CGeometry::kContour) AppendContourCopies(*contour, outline);
+      }
+    });
   }
   XMLio::DeleteXML(doc);
   return outline.GetCount() > 0 ? TRUE : FALSE;

@@ -62,5 +62,10 @@ void RefreshDrawingXml(const CString& drawingPath, const CString& xmlPath);
 // The spans of every contour of a drawing's XML export, in file order,
 // appended to the outline after its spans were removed; other geometry is
 // passed over. TRUE when the outline got a span; FALSE, outline empty,
-// when the file is missing or cannot be read.
+// when the file is missing or cannot be read. Memory running out while
+// copying shows the memory message and keeps the spans copied so far.
 BOOL ReadDrawingContoursXml(const char* path, CGeometry& outline);
+
+// One contour's spans copied in order onto the end of the outline; a span
+// that gives no copy ends the contour there. Memory running out passes on.
+void AppendContourCopies(const CGeometry& contour, CGeometry& outline);
