@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "core/DataExchange.h"
@@ -20,6 +21,7 @@
 #include "model/ExprString.h"
 #include "model/MachineTool.h"
 #include "model/UnitFormat.h"
+#include "ncops/NcOperation.h"
 #include "norvat/Folder.h"
 #include "operations/Barfeed.h"
 #include "operations/GrooveCycle.h"
@@ -48,6 +50,15 @@ void PickPoint(CNcForm& form, int code) {
   if (!form.UpdateData(TRUE)) return;
   form.Fields().nPickCode = code;
   form.EndDialog(NC_PICK_END);
+}
+
+// Whether the field's text, as typed, evaluates as an expression. The
+// number-field reader takes a text that does not as a plain number, so a
+// check that an expression evaluates looks at the text itself.
+bool FieldEvaluates(const CDialogItems& items, int id) {
+  CExprString typed(items.GetItemText(id).GetString(), 0);
+  typed.Evaluate(GetExpressionDocument());
+  return !typed.IsError();
 }
 
 // ---- "Cykl stały obróbka gwintu" (300) ---------------------------------------------
@@ -283,10 +294,10 @@ class CPartoffForm : public CNcForm {
   // X is evaluated too, so its check sees what was typed.
   void CheckLimits(CDataExchange* pDX) {
     if (m_f.bExpression) {
-      CExprString* limits[] = {&m_f.exStartZ, &m_f.exStartX, &m_f.exEndX};
-      for (CExprString* expr : limits) {
+      const std::pair<int, CExprString*> limits[] = {{1042, &m_f.exStartZ}, {1053, &m_f.exStartX}, {1055, &m_f.exEndX}};
+      for (const auto& [id, expr] : limits) {
         expr->Evaluate(GetExpressionDocument());
-        if (expr->IsError()) {
+        if (expr->IsError() || !FieldEvaluates(Items(), id)) {
           pDX->PrepareEditCtrl(1042);
           pDX->Fail();
         }
@@ -296,7 +307,7 @@ class CPartoffForm : public CNcForm {
       m_f.endX = m_f.exEndX.GetValue();
       if (m_f.bReduceSpeed) {
         m_f.exReduceFromX.Evaluate(GetExpressionDocument());
-        if (m_f.exReduceFromX.IsError()) {
+        if (m_f.exReduceFromX.IsError() || !FieldEvaluates(Items(), 1058)) {
           pDX->PrepareEditCtrl(1058);
           pDX->Fail();
         }
@@ -373,7 +384,6 @@ class COpenCloseForm : public CNcForm {
 constexpr RadioValues kGrooveSides = {{1075, 1}, {1083, 0}};
 constexpr RadioValues kGrooveTypes = {{1084, 1}, {1085, 0}};
 enum : int { kDetailNone = 0, kDetailChamfer = 1, kDetailRadius = 2 };
-enum : UINT { IDS_GROOVE_LIMITS_UNKNOWN = 33740 };
 
 // One corner detail: its radios (none, radius, chamfer) and size field.
 struct GrooveDetail {
@@ -542,9 +552,9 @@ class CGrooveForm : public CNcForm {
     for (int i = 0; i < 4; ++i) {
       GetExprLengthField(Items(), ids[i], corners[i]);
       corners[i].Evaluate(GetExpressionDocument());
-      failed = failed || corners[i].IsError();
+      failed = failed || corners[i].IsError() || !FieldEvaluates(Items(), ids[i]);
     }
-    if (failed) ShowErrorMessage(IDS_GROOVE_LIMITS_UNKNOWN);
+    if (failed) ShowErrorMessage(IDS_OP_EXPRESSION_FAILED);
     startZ = corners[0].GetValue();
     startX = corners[1].GetValue();
     endZ = corners[2].GetValue();

@@ -17,6 +17,7 @@
 #include "machine/MachineTools.h"
 #include "FormsTestSupport.h"
 #include "model/UnitFormat.h"
+#include "ncops/NcOperation.h"
 #include "norvat/Folder.h"
 #include "operations/Barfeed.h"
 #include "operations/GrooveCycle.h"
@@ -217,6 +218,39 @@ TEST_F(LatheCycleForms, PartoffExpressionsMirrorStartZ) {
   EXPECT_DOUBLE_EQ(f.startX, 20.0);
 }
 
+// A text that does not evaluate keeps the dialog open, though the field
+// reader alone would have taken it as 0.
+TEST_F(LatheCycleForms, PartoffExpressionsMustEvaluate) {
+  struct Case {
+    int field;
+    const char* text;
+    int focus;  // 0: accepted
+  };
+  const Case cases[] = {
+      {1042, "unknown+1", 1042}, {1055, "1/0", 1042}, {1058, "nope*2", 1058}, {1042, "2*-10", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CPartoffFields f;
+    f.bExpression = true;
+    f.exStartZ = CExprString(-12.0, 0);
+    f.exStartX = CExprString(20.0, 1);
+    f.exEndX = CExprString(0.0, 1);
+    f.bReduceSpeed = c.field == 1058;
+    f.exReduceFromX = CExprString(10.0, 1);
+    const int result = Run(f, [&](CScriptedUser& user) {
+      user.Type(c.field, c.text);
+      user.PressEnter();
+      if (c.focus) {
+        EXPECT_EQ(user.State().GetFocusItem(), c.focus);
+      }
+    });
+    EXPECT_EQ(result, c.focus ? NC_DIALOG_CANCEL : NC_DIALOG_OK);
+    if (!c.focus) {
+      EXPECT_DOUBLE_EQ(f.startZ, -20.0);
+    }
+  }
+}
+
 TEST_F(LatheCycleForms, PartoffDwellSpinsByWholeSeconds) {
   CPartoffFields f;
   f.dwell = 1.5;
@@ -344,6 +378,26 @@ TEST_F(GrooveForms, TrepanForcesOutsideAndSwitchesCaptions) {
   EXPECT_EQ(f.nPickCode, GROOVE_PICK_PROFILE);
   EXPECT_EQ(f.radial, 0);
   EXPECT_EQ(f.side, 1);
+}
+
+// In expression mode a corner that does not evaluate is told once on
+// leaving it and does not block OK.
+TEST_F(GrooveForms, UnknownCornerIsToldAndDoesNotBlock) {
+  CGrooveFields f = Groove(10);
+  f.bExpression = true;
+  f.exStartZ = CExprString(0.0, 0);
+  f.exStartX = CExprString(20.0, 1);
+  f.exEndZ = CExprString(-10.0, 0);
+  f.exEndX = CExprString(16.0, 1);
+  EXPECT_EQ(Run(f,
+                [&](CScriptedUser& user) {
+                  EXPECT_TRUE(messages.Ids().empty());
+                  user.Type(1054, "depth*2");
+                  user.Leave();
+                  EXPECT_EQ(messages.Ids(), std::vector<UINT>({IDS_OP_EXPRESSION_FAILED}));
+                  user.PressEnter();
+                }),
+            NC_DIALOG_OK);
 }
 
 // ---- bar feeder and part catcher -------------------------------------------------------------
