@@ -15,6 +15,7 @@
 #include "forms/EngraveForms.h"
 #include "forms/FieldExchange.h"
 #include "forms/JobForms.h"
+#include "forms/LatheCycleForms.h"
 #include "forms/MillingPages.h"
 #include "forms/NcForm.h"
 #include "forms/NumberFields.h"
@@ -300,6 +301,7 @@ void RegisterCamForms() {
     RegisterWorkGroupForms();
     RegisterRepeatForms();
     RegisterCycleDialogForms();
+    RegisterLatheCycleForms();
     RegisterNcTransformOpsMessages();
     RegisterNcOpsMessages();
     EnsureNumberFieldStrings();

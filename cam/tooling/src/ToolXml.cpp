@@ -7,6 +7,7 @@
 
 #include "core/MessageHelpers.h"
 #include "core/MessageService.h"
+#include "core/OutOfMemory.h"
 #include "model/ClXmlExchange.h"
 #include "norvat/Folder.h"
 #include "sornex/XMLio.h"
@@ -191,15 +192,53 @@ bool CTool::LoadNamedDrawing() {
   return LoadDrawingFile(drawing, xml);
 }
 
-bool CTool::LoadDrawingFile(const CString& drawingPath, const CString& xmlPath) {
-  if (CFolder::Exists(drawingPath.GetString()) == CFolder::IsFile) {
-    const bool upToDate = CFolder::Exists(xmlPath.GetString()) == CFolder::IsFile &&
-                          CFolder::IsNewer(drawingPath.GetString(), xmlPath.GetString()) != 0;
-    if (!upToDate) {
-      if (IDrawingExportRunner* runner = GetDrawingExportRunner())
-        runner->RunHidden(CFolder::GetProgramFiles("Velder.exe"), {drawingPath, CString("/exportxmltool")});
-    }
+void RefreshDrawingXml(const CString& drawingPath, const CString& xmlPath) {
+  if (CFolder::Exists(drawingPath.GetString()) != CFolder::IsFile) return;
+  const bool upToDate = CFolder::Exists(xmlPath.GetString()) == CFolder::IsFile &&
+                        CFolder::IsNewer(drawingPath.GetString(), xmlPath.GetString()) != 0;
+  if (upToDate) return;
+  if (IDrawingExportRunner* runner = GetDrawingExportRunner())
+    runner->RunHidden(CFolder::GetProgramFiles("Velder.exe"), {drawingPath, CString("/exportxmltool")});
+}
+
+void AppendContourCopies(const CGeometry& contour, CGeometry& outline) {
+  for (const C3dBase* span : contour.m_Spans) {
+    C3dBase* copy = span->CreateCopy();
+    if (!copy) return;
+    outline.AddTail(copy);
   }
+}
+
+BOOL ReadDrawingContoursXml(const char* path, CGeometry& outline) {
+  if (CFolder::Exists(path) != CFolder::IsFile) return FALSE;
+  outline.RemoveAllSpans();
+  CXmlExchange exchange;
+  CGeometryXmlReader reader(exchange);
+  XML* doc = reader.OpenExchangeFile(
+      path, "The XML file is empty, there is nothing to add to (or replace) the drawing");
+  if (!doc) return FALSE;
+  reader.ReadExchangeHeader(doc);
+  std::vector<XMLElement*> found;
+  XMLio::GetGeometryCountChildren(doc, XMLio::GetRootElement(doc), "Geometry", found);
+  if (found.empty()) {
+    ErrorMessageBox("There is no Tessaly <Geometry /> in the XML file");
+  } else {
+    std::vector<XMLElement*> children;
+    XMLio::GetGeometryCountChildren(doc, found.front(), nullptr, children);
+    ReportOutOfMemory([&] {
+      for (XMLElement* child : children) {
+        CAffine origin;
+        const auto* contour = dynamic_cast<const CGeometry*>(reader.ReadGeometryXml(doc, child, TRUE, origin));
+        if (contour && contour->m_nType == CGeometry::kContour) AppendContourCopies(*contour, outline);
+      }
+    });
+  }
+  XMLio::DeleteXML(doc);
+  return outline.GetCount() > 0 ? TRUE : FALSE;
+}
+
+bool CTool::LoadDrawingFile(const CString& drawingPath, const CString& xmlPath) {
+  RefreshDrawingXml(drawingPath, xmlPath);
   if (CFolder::Exists(xmlPath.GetString()) != CFolder::IsFile) return false;
   return ReadDrawingXml(xmlPath);
 }

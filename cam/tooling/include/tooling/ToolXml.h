@@ -22,6 +22,7 @@
 #include "core/Collections.h"
 #include "core/Types.h"
 
+class CGeometry;
 class CTool;
 class CXmlExchange;
 
@@ -53,3 +54,18 @@ BOOL WriteToolXml(const char* path, CTool& tool, BOOL inch, COLORREF colour);
 // its Text and Attribute elements stay in the exchange and the given
 // texts. FALSE (tool untouched) when the file cannot be read.
 BOOL ReadToolDataXml(CXmlExchange& exchange, const char* path, CTool& tool, CStringArray* texts = nullptr);
+
+// A drawing's XML export made again when it is missing or not newer than
+// the drawing (the drawing must exist; without a runner nothing is made).
+void RefreshDrawingXml(const CString& drawingPath, const CString& xmlPath);
+
+// The spans of every contour of a drawing's XML export, in file order,
+// appended to the outline after its spans were removed; other geometry is
+// passed over. TRUE when the outline got a span; FALSE, outline empty,
+// when the file is missing or cannot be read. Memory running out while
+// copying shows the memory message and keeps the spans copied so far.
+BOOL ReadDrawingContoursXml(const char* path, CGeometry& outline);
+
+// One contour's spans copied in order onto the end of the outline; a span
+// that gives no copy ends the contour there. Memory running out passes on.
+void AppendContourCopies(const CGeometry& contour, CGeometry& outline);
