@@ -320,8 +320,8 @@ BOOL COmbrixOleTool::Geometry(BOOL first, IDispatch* spanData) {
 
 // ---- Registration ----------------------------------------------------------------------------
 
-bool RegisterOmbrixAutomationClasses() {
-  return COleObjectFactory::Register({
+std::span<const COleClassInfo* const> OmbrixAutomationClasses() {
+  static const COleClassInfo* const classes[] = {
       &COmbrixOleAreaClear::classInfo,
       &COmbrixOleCldata::classInfo,
       &COmbrixOleEngrave::classInfo,
@@ -335,5 +335,12 @@ bool RegisterOmbrixAutomationClasses() {
       &COmbrixOleTool::classInfo,
       &COmbrixOleSpanData::classInfo,
       &OleGeometry::classInfo,
-  });
+  };
+  return classes;
+}
+
+bool RegisterOmbrixAutomationClasses() {
+  bool registered = true;
+  for (const COleClassInfo* info : OmbrixAutomationClasses()) registered = COleObjectFactory::Register(*info) && registered;
+  return registered;
 }

@@ -1,5 +1,8 @@
 #include "camapp/OmbrixShell.h"
 
+#include "core/MessageService.h"
+#include "core/Process.h"
+
 namespace {
 
 CHeadlessOmbrixShell& HeadlessShell() {
@@ -18,6 +21,11 @@ COmbrixShell* SetOmbrixShell(COmbrixShell* shell) {
 }
 
 COmbrixShell& GetOmbrixShell() { return g_shell ? *g_shell : HeadlessShell(); }
+
+void COmbrixShell::OpenWithDesktop(const char* path) {
+  const process::LaunchResult result = process::OpenWithDesktop(path ? path : "");
+  if (!result.started) AfxMessageBox(process::ErrorText(result.error).GetString(), MB_OK | MB_ICONEXCLAMATION);
+}
 
 int CHeadlessOmbrixShell::GetWorkAreaBottom() {
   m_calls.emplace_back("GetWorkAreaBottom");

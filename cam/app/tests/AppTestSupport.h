@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "camapp/OmbrixApp.h"
+#include "camapp/OmbrixShell.h"
 #include "core/MessageService.h"
 #include "core/Settings.h"
 #include "core/TempFile.h"
@@ -72,6 +73,20 @@ class AppFixture : public ::testing::Test {
   CScopedMessageService messages;
   CSettingsStore store;
   COmbrixApp app;
+};
+
+// The file dialog answers with the path it is given (empty: cancel) and
+// keeps the requests.
+class FileDialogShell : public CHeadlessOmbrixShell {
+ public:
+  BOOL ShowFileDialog(COmbrixFileRequest& request) override {
+    requests.push_back(request);
+    if (answer.IsEmpty()) return FALSE;
+    request.file = answer;
+    return TRUE;
+  }
+  CString answer;
+  std::vector<COmbrixFileRequest> requests;
 };
 
 }  // namespace apptest

@@ -28,19 +28,7 @@ namespace {
 using apptest::FileBytes;
 using apptest::WriteBytes;
 
-// The file dialog answers with the path it is given (empty: cancel) and
-// keeps the requests.
-class FileDialogShell : public CHeadlessOmbrixShell {
- public:
-  BOOL ShowFileDialog(COmbrixFileRequest& request) override {
-    requests.push_back(request);
-    if (answer.IsEmpty()) return FALSE;
-    request.file = answer;
-    return TRUE;
-  }
-  CString answer;
-  std::vector<COmbrixFileRequest> requests;
-};
+using apptest::FileDialogShell;
 
 class ToolFilesTest : public apptest::AppFixture {
  protected:

@@ -7,14 +7,19 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "camapp/DisplaySettings.h"
 #include "core/CString.h"
 #include "core/DeviceContext.h"
+#include "core/Document.h"
 #include "core/Types.h"
 #include "core/WinApp.h"
 #include "quadrel/C3dPoint.h"
 
+class CCommandLineInfoEx;
+class CGeometry;
 class IOperationSettings;
 
 class COmbrixApp : public CWinApp {
@@ -183,6 +188,123 @@ class COmbrixApp : public CWinApp {
   CString m_strTemplateFile;
   BOOL m_bKeepScriptName = FALSE;
 
+  // ---- start-up (OmbrixAppStartup.cpp)
+  // The command line (the program's name first): when it asks for the
+  // batch contour offset, runs it and gives TRUE (the process then ends
+  // with m_nBatchExitCode); otherwise FALSE.
+  BOOL ProcessBatchCommandLine(const std::vector<std::string>& args);
+  // What the parsed command line asks of the first document: the start
+  // request, its files, the template, the machine and the DXF import
+  // settings; in mode 6 the XML export command goes to the main window.
+  void ApplyStartMode(const CCommandLineInfoEx& info);
+  // The batch contour offset: every contour and profile of the XML geometry
+  // file offset in place. TRUE when the file was written.
+  BOOL RunOffsetBatch(const char* path, double offset, int options);
+  // The windowed start (OmbrixAppInit.cpp): the batch offset first (then
+  // FALSE: the process ends), the language, the program template, the
+  // automation server, the command line, the splash, the main frame
+  // (hidden for automation: TRUE there, nothing more), the desktop and
+  // class registrations ("register" ends there with FALSE), the settings,
+  // the start mode, the shell command (new, open, print) and the main
+  // window shown. FALSE ends the process.
+  BOOL InitInstance(const std::vector<std::string>& args);
+  // Saves the settings and the tuning unless the batch job ran or the
+  // program served automation; unloads the language. The exit code.
+  int ExitInstance();
+  // The program document's template (resource 130), once InitInstance
+  // registered it.
+  CDocTemplate* GetProgramTemplate() const;
+  // The framework's new document of the program template; null when the
+  // document refused.
+  CDocument* OnFileNew();
+  // The settings-store entries that make the program and its creatable
+  // classes known to other programs ("register").
+  BOOL RegisterServerClasses();
+  BOOL OffsetGeometry(CGeometry& geometry, double offset, int options);
+
+  // ---- opening programs, version texts (OmbrixAppOpen.cpp)
+  // Opens a program, first asking about its backup: a backup file opened
+  // by itself is saved under a name the user gives; a newer backup may be
+  // opened in the program's place (else it is deleted). Without a user
+  // (hidden, automated or batch) nothing is asked and no backup deleted.
+  CDocument* OpenDocumentFile(const char* path);
+  // Whether someone can answer a question.
+  bool HasUser() const { return m_bInteractive && !m_bBatchRun && m_nCmdShow != kShowHidden; }
+  // "V" and the file version of this build.
+  static CString GetVersionString();
+  // The product version's first two fields: major << 16 | minor.
+  static BOOL GetVersionNumber(DWORD& number);
+  // The legal notice in two lines (up to its last digit, then the rest).
+  static CString GetSplashText();
+  // The 1-based number of the pattern among the filter's patterns
+  // ("Name|*.a|Name|*.b||"), case ignored; 0 when none matches.
+  static int FindFilterIndex(const CString& filter, const CString& pattern);
+
+  // ---- help, about box, the file dialog (OmbrixAppHelp.cpp)
+  // Command 32929: the help file (found again beside the program in
+  // "Programs", else the user is offered to locate it) opened by the
+  // desktop, whether or not it was found.
+  void OnHelpTopics();
+  // "ExternalCmd/Quickaid.chm" and "VBScript.chm" of the program's folder;
+  // 33564 with the path when missing. TRUE when handed to the desktop.
+  BOOL ShowExternalCommandHelp();
+  BOOL ShowVBScriptHelp();
+  // Command 57664.
+  void OnAppAbout();
+  // The file dialog over the template's filter (every template's when
+  // null); a save dialog adds all files. TRUE on OK with the chosen path.
+  BOOL PromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL open, CDocTemplate* docTemplate);
+  // Commands 57601 and 32908: a program chosen in the programs folder, or
+  // among the examples, opened.
+  void OnFileOpen();
+  void OnOpenExamples();
+  // The pick cursors 176 to 182, loaded once each; null for other ids.
+  const void* GetCursor(int id);
+  // The main frame's active child frame and its document; null without.
+  void* GetActiveFrame() const;
+  CDocument* GetActiveDocument() const;
+  // The help file; the program's path with the extension "chm" until set.
+  CString m_strHelpFilePath;
+
+  // ---- language (OmbrixAppLanguage.cpp)
+  // Puts the language module "Ombrix_%.3d.dll" (a message-text file named
+  // by the id's low byte) of the program's folder in front of the
+  // program's messages and tells the suite's services the language. US
+  // English without a module keeps the texts in use. A module that cannot
+  // be read shows why and changes nothing.
+  bool LoadLanguageResources(WORD languageId);
+  // Back to the built-in texts; the id of no language (0xFFFF).
+  WORD UnloadLanguageResources();
+  static constexpr WORD kNoLanguage = 0xFFFF;
+  WORD m_languageId = kNoLanguage;
+  // The program file's path, as the process was started.
+  CString m_strProgramPath;
+
+  // ---- services (OmbrixAppServices.cpp); the status services do nothing
+  // without a main window
+  void SetStatusText(const char* text);
+  void SetStatusTextId(UINT id);
+  void SetInsertModeIndicator(BOOL insert);
+  // Pending window messages and the idle work, once.
+  void PumpMessages();
+  // Pumps; while the run is paused shows the pause prompt and pumps until
+  // the start control clears the pause, then empties the prompt.
+  void WaitWhilePaused();
+  // Each open document in turn may refuse (the save question); a refusal
+  // stops the walk. FALSE when one refused.
+  BOOL CloseDocuments(BOOL firstOnly);
+  int CountDocuments() const;
+  // The script documents come with the script editor; none until then.
+  CDocument* FindScriptDocument() const { return nullptr; }
+  void UpdateAllDocuments(LPARAM hint, CObject* object);
+  // The automatic backup of every open program; FALSE at the first failure.
+  BOOL SaveAllBackups();
+
+  BOOL m_bShowStartDialog = FALSE;
+  BOOL m_bInteractive = TRUE;
+  BOOL m_bBatchRun = FALSE;
+  int m_nBatchExitCode = 0;
+
   double m_gapTolerance = 0.005;
   double m_zero = 0.00001;
   double m_minSpanLength = 0.0005;
@@ -191,6 +313,11 @@ class COmbrixApp : public CWinApp {
   int m_autoCorrect = 1;
 
  private:
+  static constexpr int kFirstCursor = 176;
+  static constexpr int kCursorCount = 7;
+  const void* m_cursors[kCursorCount] = {};
+  // The file dialog's start in the folder, then the chosen program opened.
+  void OpenFromFolder(const CString& folder, bool rememberFolder);
   std::unique_ptr<IOperationSettings> m_operationSettings;
   IOperationSettings* m_previousOperationSettings = nullptr;
   bool IsHidden() const { return m_nCmdShow == kShowHidden; }
@@ -201,6 +328,18 @@ class COmbrixApp : public CWinApp {
   BOOL WriteUnitInt(const char* const (&names)[3], int units, int value);
   BOOL WriteUnitText(const char* const (&names)[3], int units, const char* text);
 };
+
+// The two-line form of a legal notice: the text up to and including its
+// last digit, a line feed, the rest without leading blanks; empty when the
+// text holds no digit.
+CString SplitLegalNotice(const char* notice);
+// "major,minor,..." as major << 16 | (minor & 0xFFFF); 0 for no text.
+DWORD VersionNumberFrom(const char* productVersion);
+
+// Tells the suite's services which language is in use and where the
+// program's language modules are; installed by the window layer.
+using LanguageNotifier = BOOL (*)(WORD languageId, const char* folder);
+LanguageNotifier SetLanguageNotifier(LanguageNotifier notifier);
 
 // The measurement system of the user's locale as the older platform's
 // locale item gives it: "0" metric, "1" US units.

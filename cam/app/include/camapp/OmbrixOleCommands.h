@@ -552,3 +552,5 @@ class COmbrixOleTool : public COmbrixOleObject {
 // objects, the span data and the geometry object) in this process; the
 // program calls it at start-up, tests before they create objects by name.
 bool RegisterOmbrixAutomationClasses();
+// Those classes, in registration order.
+std::span<const COleClassInfo* const> OmbrixAutomationClasses();

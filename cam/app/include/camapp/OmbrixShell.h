@@ -6,6 +6,8 @@
 // one the headless shell answers with fixed values and records the calls.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,7 @@ class IImageDevice {
 // offers beside the system's places.
 struct COmbrixFileRequest {
   BOOL open = TRUE;
+  CString title;  // empty: the dialog's own
   CString file;
   CString defaultExtension;
   CString filter;
@@ -88,6 +91,45 @@ class COmbrixShell {
   // An open- or save-file dialog over request; TRUE on OK with the chosen
   // path in request.file. Without a window layer: cancelled.
   virtual BOOL ShowFileDialog(COmbrixFileRequest& /*request*/) { return FALSE; }
+  // The backup-name dialog with the proposed name in and the chosen one
+  // out: IDOK or IDCANCEL. Without a window layer: cancelled.
+  virtual int ShowBackupNameDialog(CString& /*name*/) { return IDCANCEL; }
+  // Handles the waiting window messages and runs the idle work.
+  virtual void PumpMessages() {}
+
+  // ---- Start-up of the windowed program (COmbrixApp::InitInstance)
+  // Serves the program's creatable classes to other programs under the
+  // program document's class id (single instance).
+  virtual void ConnectAutomationServer(const char* /*classId*/, bool /*startedForAutomation*/) {}
+  // The splash window: whether it shows, and its two lines of text.
+  virtual void SetUpSplash(BOOL /*show*/, const char* /*text*/) {}
+  // Creates the main frame (shown later, or kept hidden); FALSE when it
+  // could not be made. Without a window layer there is none.
+  virtual BOOL CreateMainFrame(BOOL /*visible*/) { return FALSE; }
+  virtual void DestroyMainWindow() {}
+  // The main window takes dropped files and the desktop's open requests;
+  // the program's file type is made known to the desktop.
+  virtual void RegisterDesktopFileTypes() {}
+  // Shows the main window with the show command, updates it and refreshes
+  // the status view's state display.
+  virtual void ShowMainWindow(int /*showCommand*/) {}
+  // The main frame posts itself the start dialog's command (which shows
+  // the dialog only while the application asks for it).
+  virtual void RequestStartDialog() {}
+  // Prints a program opened for the desktop's print request (to the named
+  // printer, or the default one when empty); FALSE when it was not printed.
+  virtual BOOL PrintDocument(CDocument& /*doc*/, const char* /*printer*/) { return FALSE; }
+
+  // ---- Help, about box, cursors, the active window
+  // Hands a file (a help file) to the desktop's opener, not waited for.
+  virtual void OpenWithDesktop(const char* path);
+  // The about box with the program's name, version number and text.
+  virtual void ShowAboutBox(const char* /*appName*/, DWORD /*versionNumber*/, const char* /*versionText*/) {}
+  // The window layer's cursor of a resource id; null when it has none.
+  virtual const void* LoadCursorResource(int /*id*/) { return nullptr; }
+  // The main frame's active child frame and its document; null without.
+  virtual void* GetActiveFrame() { return nullptr; }
+  virtual CDocument* GetActiveDocument() { return nullptr; }
 };
 
 // Installs a shell (nullptr: the headless one) and returns the one before.
@@ -112,8 +154,10 @@ class CHeadlessOmbrixShell : public COmbrixShell {
   void SendToMainWindow(UINT message, WPARAM, LPARAM) override {
     m_calls.push_back(CString::Formatted("SendToMainWindow 0x%X", message));
   }
-  void PostToMainWindow(UINT message, WPARAM, LPARAM) override {
-    m_calls.push_back(CString::Formatted("PostToMainWindow 0x%X", message));
+  // A command (0x111) is kept with its id.
+  void PostToMainWindow(UINT message, WPARAM wParam, LPARAM) override {
+    m_calls.push_back(message == 0x111 ? CString::Formatted("PostToMainWindow 0x111 %u", static_cast<unsigned>(wParam))
+                                       : CString::Formatted("PostToMainWindow 0x%X", message));
   }
   void SetStatusText(const char* text) override;
   void ClearAttributePanel() override;
@@ -123,13 +167,56 @@ class CHeadlessOmbrixShell : public COmbrixShell {
   int ShowExportBitmapDialog(const char* fileName) override;
   void UpdateStatusPanel() override { m_calls.emplace_back("UpdateStatusPanel"); }
   void RedrawViewNow(C3dView* /*view*/) override { m_calls.emplace_back("RedrawViewNow"); }
+  void PumpMessages() override {
+    m_calls.emplace_back("PumpMessages");
+    if (m_onPump) m_onPump();
+  }
+  void ConnectAutomationServer(const char* classId, bool automated) override {
+    m_calls.push_back(CString::Formatted("ConnectAutomationServer %s%s", classId, automated ? " automated" : ""));
+  }
+  void SetUpSplash(BOOL show, const char* text) override {
+    m_calls.push_back(CString::Formatted("SetUpSplash %d %s", show ? 1 : 0, text));
+  }
+  BOOL CreateMainFrame(BOOL visible) override {
+    m_calls.emplace_back(visible ? "CreateMainFrame visible" : "CreateMainFrame hidden");
+    return m_mainFrameCreated;
+  }
+  void DestroyMainWindow() override { m_calls.emplace_back("DestroyMainWindow"); }
+  void RegisterDesktopFileTypes() override { m_calls.emplace_back("RegisterDesktopFileTypes"); }
+  void ShowMainWindow(int showCommand) override { m_calls.push_back(CString::Formatted("ShowMainWindow %d", showCommand)); }
+  void RequestStartDialog() override { m_calls.emplace_back("RequestStartDialog"); }
+  void OpenWithDesktop(const char* path) override { m_calls.push_back(CString("OpenWithDesktop ") + path); }
+  void ShowAboutBox(const char* appName, DWORD number, const char* text) override {
+    m_calls.push_back(CString::Formatted("ShowAboutBox %s 0x%08X %s", appName, static_cast<unsigned>(number), text));
+  }
+  // A distinct made-up handle for each id.
+  const void* LoadCursorResource(int id) override {
+    m_calls.push_back(CString::Formatted("LoadCursorResource %d", id));
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(0x1000 + id));
+  }
+  void* GetActiveFrame() override { return m_activeFrame; }
+  CDocument* GetActiveDocument() override { return m_activeDocument; }
+  void* m_activeFrame = nullptr;
+  CDocument* m_activeDocument = nullptr;
+  BOOL PrintDocument(CDocument& doc, const char* printer) override {
+    m_calls.push_back(CString::Formatted("PrintDocument %s %s", doc.GetTitle().GetString(), printer));
+    return TRUE;
+  }
+  int ShowBackupNameDialog(CString& name) override {
+    m_calls.push_back("ShowBackupNameDialog " + name);
+    if (m_dialogAnswer == IDOK && !m_backupName.IsEmpty()) name = m_backupName;
+    return m_dialogAnswer;
+  }
 
   // Answers of the dialogs: the button, then the value or choice given.
   bool m_hasMainWindow = true;
+  BOOL m_mainFrameCreated = TRUE;
   int m_dialogAnswer = IDCANCEL;
   double m_zValue = 0.0;
   int m_directionChoice = 0;
   CString m_statusText;
+  CString m_backupName;
+  std::function<void()> m_onPump;  // what a pumped message does  // the name the backup-name dialog gives back
   int m_workAreaBottom = 768;
   COLORREF m_buttonFace = 0xF0F0F0;
   COLORREF m_buttonText = 0x000000;

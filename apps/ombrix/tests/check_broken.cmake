@@ -1,0 +1,10 @@
+# Runs the batch offset on a file that is no XML: exit status 1, file unchanged.
+file(WRITE ${FILE} "not xml")
+execute_process(COMMAND ${OMBRIX} /Offset=1 /OffsetPath=${FILE} RESULT_VARIABLE rc)
+file(READ ${FILE} after)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "exit status ${rc}, expected 1")
+endif()
+if(NOT after STREQUAL "not xml")
+  message(FATAL_ERROR "the file changed: ${after}")
+endif()

@@ -1,0 +1,14 @@
+#include "camapp/OmbrixStartup.h"
+
+#include "camapp/OmbrixApp.h"
+#include "display/TessalyFontEx.h"
+#include "model/XmlHeader.h"
+
+void InstallOmbrixStartupHooks() {
+  SetXmlVersionProvider(&COmbrixApp::GetVersionString);
+  InstallTessalyFontEx();
+}
+
+void InstallOmbrixLoaders() {
+  // Loaders of other libraries are installed here, one line each.
+}
