@@ -2,6 +2,7 @@
 
 #include "camapp/OmbrixApp.h"
 #include "display/TessalyFontEx.h"
+#include "machine/TailstockDrawing.h"
 #include "model/XmlHeader.h"
 
 void InstallOmbrixStartupHooks() {
@@ -11,4 +12,6 @@ void InstallOmbrixStartupHooks() {
 
 void InstallOmbrixLoaders() {
   // Loaders of other libraries are installed here, one line each.
+  static CTailstockDrawingFiles tailstockDrawings;
+  SetTailstockDrawingLoader(&tailstockDrawings);
 }

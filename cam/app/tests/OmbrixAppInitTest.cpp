@@ -10,6 +10,8 @@
 #include "AppTestSupport.h"
 #include "camapp/OmbrixShell.h"
 #include "core/ClassRegistry.h"
+#include "machine/LatheRecords.h"
+#include "machine/TailstockDrawing.h"
 
 namespace {
 
@@ -65,6 +67,10 @@ TEST_F(InitInstanceTest, PlainStartMakesANewProgramAndAsksForTheStartDialog) {
   EXPECT_STREQ(server.GetString(), "/opt/tessaly/Ombrix");
   EXPECT_TRUE(store.KeyExists("Software\\Classes\\Ombrix.SpanData\\CLSID"));
   EXPECT_NE(COleObjectFactory::Find("Ombrix.SpanData"), nullptr);
+  // Tailstock drawings named by a program are read from the Drawings folder.
+  ITailstockDrawingLoader* loader = SetTailstockDrawingLoader(nullptr);
+  EXPECT_NE(dynamic_cast<CTailstockDrawingFiles*>(loader), nullptr);
+  SetTailstockDrawingLoader(loader);
 }
 
 TEST_F(InitInstanceTest, NamedProgramOpensWithoutSplashOrStartDialog) {
