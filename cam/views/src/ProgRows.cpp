@@ -10,6 +10,7 @@
 #include "core/CFile.h"
 #include "core/Clipboard.h"
 #include "core/Exceptions.h"
+#include "core/MessageHelpers.h"
 #include "core/MessageService.h"
 #include "core/StringTable.h"
 #include "model/NcData.h"
@@ -208,6 +209,63 @@ bool CProgRows::OnUpdate(LPARAM hint, CHint* data) {
   }
 }
 
+int CProgRows::DeleteSelection() {
+  RegisterProgListMessages();
+  const std::vector<int> selection = GetSelection();
+  if (selection.empty()) {
+    ShowErrorMessage(IDS_PROG_NOTHING_SELECTED);
+    return 0;
+  }
+  const bool several = selection.size() > 1;
+  bool all = false;
+  int deleted = 0;
+  for (auto it = selection.rbegin(); it != selection.rend(); ++it) {
+    CNC_Data* op = GetOperation(*it);
+    if (!op) continue;
+    if (!all) {
+      CString name;
+      op->GetOpName(name);
+      int answer = IDNO;
+      if (several && m_askYesNoAll) {
+        CString text;
+        AfxFormatString1(text, IDS_PROG_DELETE_ONE, name.GetString());
+        answer = m_askYesNoAll(text);
+      } else {
+        answer = AskQuestionArg(IDS_PROG_DELETE_ONE, name.GetString(), MB_YESNO | MB_DEFBUTTON2);
+      }
+      if (answer == kYesToAll) all = true;
+      if (answer != IDYES && answer != kYesToAll) continue;
+    }
+    m_doc.DeleteProgramItem(m_rows[*it].pos);
+    m_rows.erase(m_rows.begin() + *it);
+    m_doc.SetModifiedFlag();
+    ++deleted;
+  }
+  if (deleted) RefreshRows();
+  return deleted;
+}
+
+void CProgRows::ToggleInsertBefore() {
+  RegisterProgListMessages();
+  if (m_doc.m_bInsertBeforeCurrent) {
+    m_doc.SetInsertPoint(FALSE, nullptr);
+    return;
+  }
+  const std::vector<int> selection = GetSelection();
+  if (selection.size() != 1) {
+    ShowErrorMessage(selection.empty() ? IDS_PROG_INSERT_NEEDS_ROW : IDS_PROG_TOO_MANY_SELECTED);
+    return;
+  }
+  CNC_Data* op = GetOperation(selection.front());
+  if (!op) return;
+  CString name;
+  op->GetOpName(name);
+  char line[300];
+  std::snprintf(line, sizeof line, "%-6d %s", selection.front() + 1, name.GetString());
+  if (AskQuestionArg(IDS_PROG_INSERT_BEFORE, line, MB_OKCANCEL | MB_DEFBUTTON2) == IDOK)
+    m_doc.SetInsertPoint(TRUE, m_rows[selection.front()].pos);
+}
+
 // ---------------------------------------------------------------------------
 // Clipboard
 
@@ -261,7 +319,7 @@ BOOL CopyOperations(CProgRows& rows) {
   RegisterProgListMessages();
   const std::vector<int> selection = rows.GetSelection();
   if (selection.empty()) {
-    AfxMessageBox(IDS_PROG_NOTHING_SELECTED, MB_ICONERROR);
+    ShowErrorMessage(IDS_PROG_NOTHING_SELECTED);
     return FALSE;
   }
   CClipboard clipboard;
@@ -309,7 +367,7 @@ int PasteOperations(CProgRows& rows) {
   const COperationCopies read = LoadOperationsBlock(doc, block);
   const std::vector<int> selection = rows.GetSelection();
   if (selection.size() > 1) {
-    AfxMessageBox(IDS_PROG_TOO_MANY_SELECTED, MB_ICONERROR);
+    ShowErrorMessage(IDS_PROG_TOO_MANY_SELECTED);
     return -1;
   }
   POSITION before = selection.empty() ? nullptr : rows.Rows()[selection.front()].pos;

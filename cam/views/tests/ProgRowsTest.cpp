@@ -221,6 +221,62 @@ TEST_F(ProgRowsTest, PastingTwiceInsertsIndependentCopies) {
   EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(ProgRowsTest, DeletingSeveralRowsAsksUntilYesToAll) {
+  Program("abcdef");
+  Select({0, 1, 2, 3, 5});
+  std::vector<CString> asked;
+  const int answers[] = {IDYES, IDNO, CProgRows::kYesToAll};
+  rows.m_askYesNoAll = [&](const CString& text) {
+    asked.push_back(text);
+    return answers[asked.size() - 1];
+  };
+  EXPECT_EQ(rows.DeleteSelection(), 4);
+  // Asked for f, d (kept) and c; b and a went without a question.
+  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_EQ(Order(), "de");
+  ASSERT_EQ(rows.GetCount(), 2);
+  EXPECT_EQ(rows.Rows()[1].text.Left(5), CString("  2, "));
+  EXPECT_EQ(rows.GetOperation(1), doc.GetOperationAt(1));
+  EXPECT_TRUE(doc.IsModified());
+
+  // One row: Yes/No with No the default.
+  Select({0});
+  messageService.QueueAnswer(IDNO);
+  EXPECT_EQ(rows.DeleteSelection(), 0);
+  EXPECT_EQ(LastMessage(), UINT{IDS_PROG_DELETE_ONE});
+  EXPECT_NE(messageService.Calls().back().style & MB_DEFBUTTON2, 0u);
+  Select({});
+  EXPECT_EQ(rows.DeleteSelection(), 0);
+  EXPECT_EQ(LastMessage(), UINT{IDS_PROG_NOTHING_SELECTED});
+  EXPECT_EQ(Order(), "de");
+}
+
+TEST_F(ProgRowsTest, InsertBeforeNeedsExactlyOneRow) {
+  Program("abc");
+  struct Case {
+    std::initializer_list<int> selected;
+    UINT message;
+  };
+  for (const Case& c : {Case{{}, IDS_PROG_INSERT_NEEDS_ROW}, Case{{0, 1}, IDS_PROG_TOO_MANY_SELECTED}}) {
+    Select(c.selected);
+    rows.ToggleInsertBefore();
+    EXPECT_EQ(LastMessage(), c.message);
+    EXPECT_FALSE(doc.m_bInsertBeforeCurrent);
+  }
+  Select({1});
+  messageService.QueueAnswer(IDOK);
+  rows.ToggleInsertBefore();
+  EXPECT_EQ(LastMessage(), UINT{IDS_PROG_INSERT_BEFORE});
+  EXPECT_NE(messageService.Calls().back().text.Find("2      "), -1);
+  EXPECT_TRUE(doc.m_bInsertBeforeCurrent);
+  EXPECT_EQ(doc.GetCurrentItem(), rows.Rows()[1].pos);
+  // Off again without a question.
+  const size_t calls = messageService.Calls().size();
+  rows.ToggleInsertBefore();
+  EXPECT_FALSE(doc.m_bInsertBeforeCurrent);
+  EXPECT_EQ(messageService.Calls().size(), calls);
+}
+
 TEST_F(ProgRowsTest, CopyNeedsASelection) {
   Program("a");
   EXPECT_FALSE(CopyOperations(rows));

@@ -6,6 +6,7 @@
 // copied operations.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,6 +104,20 @@ class CProgRows {
   // moved), the document is marked modified and the rows are renumbered.
   // FALSE when memory ran out; the program is then as it was.
   BOOL CommitOrder();
+
+  // The answer of the several-rows delete question that deletes this row
+  // and every further one without asking.
+  static constexpr int kYesToAll = 100;
+  // The question of a delete with several rows selected: IDYES, IDNO or
+  // kYesToAll. The view shows its three-button dialog; without one each row
+  // is asked with Yes and No.
+  std::function<int(const CString& text)> m_askYesNoAll;
+  // Deletes the selected operations from the last to the first, asking per
+  // row; the number deleted (after message 33491 with none selected: 0).
+  int DeleteSelection();
+  // Switches the document's insert-before mode off, or on at the one
+  // selected row after the question.
+  void ToggleInsertBefore();
 
   // The document's update hints; true when the hint was one of the list's.
   // Hint 102 stores the first selected row's position (or none) into the
