@@ -4,6 +4,7 @@
 #include <new>
 
 #include "camapp/Hint.h"
+#include "camapp/NcMacro.h"
 #include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixDoc.h"
 #include "core/CArchive.h"
@@ -264,6 +265,43 @@ void CProgRows::ToggleInsertBefore() {
   std::snprintf(line, sizeof line, "%-6d %s", selection.front() + 1, name.GetString());
   if (AskQuestionArg(IDS_PROG_INSERT_BEFORE, line, MB_OKCANCEL | MB_DEFBUTTON2) == IDOK)
     m_doc.SetInsertPoint(TRUE, m_rows[selection.front()].pos);
+}
+
+void CProgRows::ExecuteSelection() {
+  const std::vector<int> selection = GetSelection();
+  if (selection.empty()) return;
+  CHint hint(GetOperation(selection.front()), GetOperation(selection.back()));
+  m_doc.UpdateAllViews(nullptr, HINT_PROG_RUN_RANGE, &hint);
+}
+
+BOOL CProgRows::ExpandMacros() {
+  RegisterProgListMessages();
+  const std::vector<int> selection = GetSelection();
+  if (selection.size() > 1) {
+    ShowErrorMessage(IDS_PROG_TOO_MANY_SELECTED);
+    return FALSE;
+  }
+  for (int row : selection) {
+    auto* macro = dynamic_cast<CNC_Macro*>(GetOperation(row));
+    if (!macro || macro->GetType() != NCT_Macro) continue;
+    CString description;
+    macro->GetOpDescription(description);
+    if (AskQuestionArg(IDS_PROG_EXPAND_MACRO, description.GetString(), MB_YESNO | MB_DEFBUTTON2) != IDYES) continue;
+    const BOOL insertBefore = m_doc.m_bInsertBeforeCurrent;
+    const POSITION pos = m_rows[row].pos;
+    m_doc.m_bInsertBeforeCurrent = TRUE;
+    m_doc.m_posCurrent = pos;
+    const BOOL expanded = macro->ExplodeIntoProgram(&m_doc);
+    m_doc.m_bInsertBeforeCurrent = insertBefore;
+    if (expanded) {
+      m_doc.DeleteProgramItem(pos);
+      Fill();
+      m_doc.SetModifiedFlag();
+      return TRUE;
+    }
+    ShowErrorMessage(IDS_PROG_MACRO_EMPTY, description.GetString());
+  }
+  return FALSE;
 }
 
 // ---------------------------------------------------------------------------

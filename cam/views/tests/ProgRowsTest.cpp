@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "camapp/Hint.h"
+#include "camapp/NcMacro.h"
 #include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixDoc.h"
 #include "camapp/OmbrixShell.h"
@@ -275,6 +276,37 @@ TEST_F(ProgRowsTest, InsertBeforeNeedsExactlyOneRow) {
   rows.ToggleInsertBefore();
   EXPECT_FALSE(doc.m_bInsertBeforeCurrent);
   EXPECT_EQ(messageService.Calls().size(), calls);
+}
+
+TEST_F(ProgRowsTest, AMacroExpandsBeforeItselfAndLeaves) {
+  Program("ab");
+  auto* empty = new CNC_Macro;
+  auto* macro = new CNC_Macro;
+  macro->m_commandList.AddTail(new CNC_Remark("x"));
+  macro->m_commandList.AddTail(new CNC_Remark("y"));
+  doc.m_ProgramList.InsertBefore(doc.m_ProgramList.FindIndex(1), empty);
+  doc.m_ProgramList.InsertBefore(doc.m_ProgramList.FindIndex(2), macro);
+  rows.Fill();  // a, empty, macro, b
+  Select({1, 2});
+  EXPECT_FALSE(rows.ExpandMacros());
+  EXPECT_EQ(LastMessage(), UINT{IDS_PROG_TOO_MANY_SELECTED});
+
+  Select({1});
+  messageService.QueueAnswer(IDYES);
+  EXPECT_FALSE(rows.ExpandMacros());
+  EXPECT_EQ(LastMessage(), UINT{IDS_PROG_MACRO_EMPTY});
+  EXPECT_EQ(doc.GetOperationCount(), 4);
+
+  Select({2});
+  messageService.QueueAnswer(IDYES);
+  ASSERT_TRUE(rows.ExpandMacros());
+  ASSERT_EQ(doc.GetOperationCount(), 5);
+  EXPECT_EQ(static_cast<CNC_Remark*>(doc.GetOperationAt(2))->strText, CString("x"));
+  EXPECT_EQ(static_cast<CNC_Remark*>(doc.GetOperationAt(3))->strText, CString("y"));
+  EXPECT_EQ(static_cast<CNC_Remark*>(doc.GetOperationAt(4))->strText, CString("b"));
+  EXPECT_EQ(rows.GetCount(), 5);
+  EXPECT_FALSE(doc.m_bInsertBeforeCurrent);
+  EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(ProgRowsTest, CopyNeedsASelection) {

@@ -54,6 +54,7 @@ enum : LPARAM {
   HINT_PROG_INSERTED = 14,
   HINT_PROG_REFRESH = 22,
   HINT_PROG_STOPPED_AT = 25,
+  HINT_PROG_RUN_RANGE = 30,
   HINT_PROG_PRINT = 32,
   HINT_PROG_SELECTED = 102,
 };
@@ -118,6 +119,14 @@ class CProgRows {
   // Switches the document's insert-before mode off, or on at the one
   // selected row after the question.
   void ToggleInsertBefore();
+
+  // Sends the other views hint 30 with the first and the last selected
+  // rows' operations (the graphics view runs that range).
+  void ExecuteSelection();
+  // Expands the first selected plug-in operation the user agrees to: its
+  // operations go before it and it leaves the program. One per call; TRUE
+  // when one was expanded.
+  BOOL ExpandMacros();
 
   // The document's update hints; true when the hint was one of the list's.
   // Hint 102 stores the first selected row's position (or none) into the
