@@ -304,6 +304,16 @@ BOOL CProgRows::ExpandMacros() {
   return FALSE;
 }
 
+void CProgRows::ReleaseClipboard() {
+  if (m_written.empty() || !CClipboard::IsFormatAvailable(GetOperationsFormat())) return;
+  CClipboard clipboard;
+  if (!clipboard.Open()) return;
+  std::string block;
+  if (clipboard.GetData(GetOperationsFormat(), block) && block == m_written) clipboard.Empty();
+  clipboard.Close();
+  m_written.clear();
+}
+
 // ---------------------------------------------------------------------------
 // Clipboard
 
@@ -384,6 +394,7 @@ BOOL CopyOperations(CProgRows& rows) {
   const std::string block = StoreOperationsBlock(rows.Document(), operations);
   const bool stored = clipboard.SetData(GetOperationsFormat(), block);
   clipboard.Close();
+  if (stored) rows.m_written = block;
   return stored ? TRUE : FALSE;
 }
 

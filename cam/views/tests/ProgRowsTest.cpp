@@ -26,7 +26,7 @@ namespace {
 class ProgRowsTest : public ::testing::Test {
  protected:
   ProgRowsTest() : folder("cam-prog-rows"), messages(messageService), previousShell(SetOmbrixShell(&shell)) {
-    RegisterNcOpsClasses();
+    RegisterProgramFileClasses();
     SetSettingsFolder(folder.GetPath());
     CClipboard::SetFolder(folder.GetPath());
     app.SetRegistryKey("Corvane Tessaly");
@@ -309,10 +309,41 @@ TEST_F(ProgRowsTest, AMacroExpandsBeforeItselfAndLeaves) {
   EXPECT_TRUE(doc.IsModified());
 }
 
-TEST_F(ProgRowsTest, CopyNeedsASelection) {
+TEST_F(ProgRowsTest, TheListTakesOnlyItsOwnBlockFromTheClipboard) {
+  Program("ab");
+  CProgRows other(doc);
+  other.Fill();
+  Select({0});
+  ASSERT_TRUE(CopyOperations(rows));
+  other.Rows()[1].selected = true;
+  ASSERT_TRUE(CopyOperations(other));
+  rows.ReleaseClipboard();
+  EXPECT_TRUE(CClipboard::IsFormatAvailable(GetOperationsFormat()));
+  other.ReleaseClipboard();
+  EXPECT_FALSE(CClipboard::IsFormatAvailable(GetOperationsFormat()));
+}
+
+TEST_F(ProgRowsTest, CopySkipsPlugInOperationsUnlessAllowed) {
   Program("a");
   EXPECT_FALSE(CopyOperations(rows));
   EXPECT_EQ(LastMessage(), UINT{IDS_PROG_NOTHING_SELECTED});
+
+  doc.m_ProgramList.AddTail(new CNC_Macro);
+  rows.Fill();
+  Select({0, 1});
+  ASSERT_TRUE(CopyOperations(rows));
+  EXPECT_EQ(LastMessage(), UINT{IDS_PROG_NO_MACRO_COPY});
+  Select({});
+  EXPECT_EQ(PasteOperations(rows), 1);
+
+  app.SetCutPasteMacros(1);
+  const size_t calls = messageService.Calls().size();
+  Select({0, 1});
+  ASSERT_TRUE(CopyOperations(rows));
+  EXPECT_EQ(messageService.Calls().size(), calls);
+  Select({});
+  EXPECT_EQ(PasteOperations(rows), 2);
+  EXPECT_EQ(doc.GetOperationAt(4)->GetType(), NCT_Macro);
 }
 
 }  // namespace

@@ -128,6 +128,13 @@ class CProgRows {
   // when one was expanded.
   BOOL ExpandMacros();
 
+  // The block this list last put on the clipboard (empty: none).
+  std::string m_written;
+  // On the list's end: empties the clipboard while it still holds the
+  // block this list wrote, so that no block outlives its window; a block
+  // written since by another list stays.
+  void ReleaseClipboard();
+
   // The document's update hints; true when the hint was one of the list's.
   // Hint 102 stores the first selected row's position (or none) into the
   // hint's first value.
