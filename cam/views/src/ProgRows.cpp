@@ -15,6 +15,9 @@
 #include "core/MessageService.h"
 #include "core/StringTable.h"
 #include "model/NcData.h"
+#include "ncops/NcToolOps.h"
+#include "operations/GrooveCycle.h"
+#include "operations/TurnCycle.h"
 
 namespace {
 
@@ -53,10 +56,20 @@ int GetOperationImage(CNC_Data& operation, int machineType) {
   if (type < 0 || type >= 48) return 47;
   const bool mill = machineType == 0;
   switch (type) {
-    case NCT_DefineTool: return mill ? 0 : 24;
+    case NCT_DefineTool: {
+      const auto* tool = dynamic_cast<const CNC_DefineTool*>(&operation);
+      if (tool && tool->m_Tool.m_nKind >= 6 && tool->m_Tool.m_nKind <= 11) return 23;
+      return mill ? 0 : 24;
+    }
     case NCT_Spindle: return mill ? 14 : 35;
-    case NCT_GrooveCycle: return 29;
-    case NCT_TurnCycle: return 27;
+    case NCT_GrooveCycle: {
+      auto* groove = dynamic_cast<CNC_GrooveCycle*>(&operation);
+      return groove && !groove->IsRadialGroove() ? 30 : 29;
+    }
+    case NCT_TurnCycle: {
+      const auto* cycle = dynamic_cast<const CNC_TurnCycle*>(&operation);
+      return cycle && !cycle->IsTurningCycle() ? 28 : 27;
+    }
     default: return kIcons[type];
   }
 }

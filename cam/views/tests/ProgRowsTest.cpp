@@ -18,6 +18,9 @@
 #include "core/TempFile.h"
 #include "ncops/NcOperation.h"
 #include "ncops/NcProgramControl.h"
+#include "ncops/NcToolOps.h"
+#include "operations/GrooveCycle.h"
+#include "operations/TurnCycle.h"
 #include "toolpath/Geometry.h"
 #include "views/ProgRows.h"
 
@@ -90,7 +93,14 @@ TEST_F(ProgRowsTest, IconsFollowTheTypeAndTheMachine) {
   CNC_Stop stop;
   CNC_Data unknown;
   CNC_Spindle spindle;
-  const Case cases[] = {{&stop, 0, 13}, {&unknown, 0, 47}, {&spindle, 0, 14}, {&spindle, 2, 35}};
+  CNC_GrooveCycle radial(1, 0), face(0, 0);
+  CNC_TurnCycle turning, facing;
+  facing.m_nCycleType = 0;
+  CNC_DefineTool millTool, turningTool;
+  turningTool.m_Tool.m_nKind = 7;
+  const Case cases[] = {{&stop, 0, 13},       {&unknown, 0, 47},    {&spindle, 0, 14},   {&spindle, 2, 35},
+                        {&radial, 2, 29},     {&face, 2, 30},       {&turning, 2, 27},   {&facing, 2, 28},
+                        {&millTool, 0, 0},    {&millTool, 2, 24},   {&turningTool, 2, 23}};
   for (const Case& c : cases) EXPECT_EQ(GetOperationImage(*c.op, c.machine), c.icon) << c.op->GetType();
 }
 
