@@ -108,7 +108,7 @@ class CProgRows {
 
   // The answer of the several-rows delete question that deletes this row
   // and every further one without asking.
-  static constexpr int kYesToAll = 100;
+  static constexpr int kYesToAll = 33248;
   // The question of a delete with several rows selected: IDYES, IDNO or
   // kYesToAll. The view shows its three-button dialog; without one each row
   // is asked with Yes and No.
