@@ -36,6 +36,10 @@ BOOL CEditView::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 int CEditView::OnCreate(CREATESTRUCT* lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
   m_pEdit = new QPlainTextEdit(GetSafeHwnd());
+  const std::shared_ptr<bool> gone = m_alive;
+  QObject::connect(m_pEdit, &QObject::destroyed, [this, gone] {
+    if (*gone) m_pEdit = nullptr;
+  });
   m_pEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_pEdit->setGeometry(0, 0, lpCreateStruct->cx, lpCreateStruct->cy);
   m_pEdit->show();
@@ -59,15 +63,20 @@ void CEditView::SetText(const CString& text) {
   if (!m_pEdit) return;
   m_bSetting = true;
   const std::string& bytes = text.str();
-  m_pEdit->setPlainText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(std::min<size_t>(bytes.size(), m_nLimit))));
+  QString plain = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(std::min<size_t>(bytes.size(), m_nLimit)));
+  plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  m_pEdit->setPlainText(plain);
   m_bSetting = false;
 }
 
 CString CEditView::GetText() const {
-  return m_pEdit ? CString(m_pEdit->toPlainText().toUtf8().constData()) : CString();
+  if (!m_pEdit) return CString();
+  QString plain = m_pEdit->toPlainText();
+  plain.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return CString(plain.toUtf8().constData());
 }
 
-int CEditView::GetTextLength() const { return m_pEdit ? static_cast<int>(m_pEdit->toPlainText().toUtf8().size()) : 0; }
+int CEditView::GetTextLength() const { return static_cast<int>(GetText().GetLength()); }
 
 void CEditView::SetLimitText(UINT nMax) { m_nLimit = nMax == 0 ? 0x7FFFFFFE : nMax; }
 

@@ -109,6 +109,10 @@ BOOL CTreeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 int CTreeCtrl::OnCreate(CREATESTRUCT* lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
   m_pTree = new QTreeWidget(GetSafeHwnd());
+  const std::shared_ptr<bool> gone = m_alive;
+  QObject::connect(m_pTree, &QObject::destroyed, [this, gone] {
+    if (*gone) m_pTree = nullptr;
+  });
   m_pTree->setHeaderHidden(true);
   m_pTree->setColumnCount(1);
   m_pTree->setRootIsDecorated((m_dwTreeStyle & TVS_LINESATROOT) != 0);

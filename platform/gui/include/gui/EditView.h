@@ -1,10 +1,8 @@
 // CEditView: a view that is a multi-line plain-text editor filling its
-// pane: the text (UTF-8), a limit of its length, the font, the selection
+// pane: the text (UTF-8, lines ended by CR LF as in the files it shows), a limit of its length, the font, the selection
 // with find and replace, and the change notification of user edits (text
 // set by the program notifies nothing).
 #pragma once
-
-#include <QPointer>
 
 #include "core/CString.h"
 #include "core/DeviceContext.h"
@@ -58,7 +56,7 @@ class CEditView : public CWnd {
 
  private:
   class CMouseRelay;
-  QPointer<QPlainTextEdit> m_pEdit;
+  QPlainTextEdit* m_pEdit = nullptr;
   CMouseRelay* m_pRelay = nullptr;
   UINT m_nLimit = 30000;
   bool m_bSetting = false;

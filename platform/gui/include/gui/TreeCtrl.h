@@ -13,8 +13,6 @@
 // CTreeView: a view that is a tree control filling its pane.
 #pragma once
 
-#include <QPointer>
-
 #include <memory>
 
 #include "core/CString.h"
@@ -134,7 +132,7 @@ class CTreeCtrl : public CWnd {
   int IconLeft(HTREEITEM hItem) const;
 
   DWORD m_dwTreeStyle = 0;
-  QPointer<QTreeWidget> m_pTree;
+  QTreeWidget* m_pTree = nullptr;
   std::unique_ptr<CRelay> m_pRelay;
   CImageList* m_pImageLists[3] = {nullptr, nullptr, nullptr};
   HTREEITEM m_hDrop = nullptr;
