@@ -40,6 +40,7 @@ class CTreeCtrl::CRelay : public QObject {
     const POINT pt{q.x(), q.y()};
     const LPARAM lp = MAKELPARAM(pt.x, pt.y);
     const std::shared_ptr<bool> alive = m_tree.m_alive;
+    m_tree.m_ptNotify = pt;
     NMHDR nm;
     switch (type) {
       case QEvent::MouseButtonPress:

@@ -112,6 +112,11 @@ class CTreeCtrl : public CWnd {
   HTREEITEM HitTest(POINT pt, UINT* pFlags = nullptr) const;
 
   LRESULT SendNotify(NMHDR& nm, int code);
+  // Where the mouse was when the last click notification was sent (client
+  // coordinates).
+  POINT GetNotifyPoint() const { return m_ptNotify; }
+  // The tree widget (tests send it the mouse).
+  QTreeWidget* GetTreeWidget() const { return m_pTree; }
 
  protected:
   int OnCreate(CREATESTRUCT* lpCreateStruct) override;
@@ -136,6 +141,7 @@ class CTreeCtrl : public CWnd {
   std::unique_ptr<CRelay> m_pRelay;
   CImageList* m_pImageLists[3] = {nullptr, nullptr, nullptr};
   HTREEITEM m_hDrop = nullptr;
+  POINT m_ptNotify{0, 0};
 };
 
 class CTreeView : public CTreeCtrl {
