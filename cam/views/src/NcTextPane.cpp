@@ -51,7 +51,7 @@ BOOL CNcTextPane::LoadFile() {
     std::string bytes(static_cast<size_t>(size), '\0');
     bytes.resize(file.Read(bytes.data(), static_cast<UINT>(size)));
     file.Close();
-    m_strText = CString(codepage::FromAnsi(bytes).c_str());
+    m_strText = CString(codepage::FromAnsi(bytes));
   } catch (const CFileException& e) {
     m_strText.Empty();
     ReportFileException(e.m_cause, m_strPath.GetString(), TRUE);
