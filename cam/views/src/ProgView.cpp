@@ -21,6 +21,19 @@
 #include "views/OperationIcons.h"
 
 namespace {
+// Marks the rows as carrying out a command for the length of a scope.
+class CBusy {
+ public:
+  explicit CBusy(bool& busy) : m_busy(busy), m_was(busy) { m_busy = true; }
+  ~CBusy() { m_busy = m_was; }
+  CBusy(const CBusy&) = delete;
+  CBusy& operator=(const CBusy&) = delete;
+
+ private:
+  bool& m_busy;
+  bool m_was;
+};
+
 void RegisterProgViewStrings() {
   static const bool registered = [] {
     [[maybe_unused]] const StringTableResult added = AppStringTable().AddResource(
@@ -116,7 +129,9 @@ void CProgView::OnInitialUpdate() {
 }
 
 void CProgView::PullSelection() {
-  if (!m_pRows) return;
+  // While the rows carry out a command they hold the selection; hints sent
+  // meanwhile must not read it back from a list that is not yet updated.
+  if (!m_pRows || m_bBusy) return;
   auto& rows = m_pRows->Rows();
   for (int i = 0; i < static_cast<int>(rows.size()) && i < GetItemCount(); ++i)
     rows[static_cast<size_t>(i)].selected = GetItemState(i, LVIS_SELECTED) != 0;
@@ -211,24 +226,28 @@ void CProgView::RunCommand(UINT nID) {
 void CProgView::OnEditCopy() {
   if (IsRunning() || !m_pRows) return;
   PullSelection();
+  const CBusy busy(m_bBusy);
   CopyOperations(*m_pRows);
 }
 
 void CProgView::OnEditCut() {
   if (IsRunning() || !m_pRows) return;
   PullSelection();
+  const CBusy busy(m_bBusy);
   if (CopyOperations(*m_pRows)) DeleteSelection();
 }
 
 void CProgView::OnEditPaste() {
   if (IsRunning() || !m_pRows) return;
   PullSelection();
+  const CBusy busy(m_bBusy);
   if (PasteOperations(*m_pRows) > 0) PushRows();
 }
 
 void CProgView::DeleteSelection() {
   if (IsRunning() || !m_pRows) return;
   PullSelection();
+  const CBusy busy(m_bBusy);
   m_pRows->DeleteSelection();
   PushRows();
 }
@@ -236,6 +255,7 @@ void CProgView::DeleteSelection() {
 void CProgView::SetSelectionEnabled(BOOL bEnabled) {
   if (IsRunning() || !m_pRows) return;
   PullSelection();
+  const CBusy busy(m_bBusy);
   m_pRows->SetSelectionEnabled(bEnabled);
   PushRows();
 }
@@ -243,18 +263,21 @@ void CProgView::SetSelectionEnabled(BOOL bEnabled) {
 void CProgView::OnExecuteSelection() {
   if (IsRunning() || !m_pRows) return;
   PullSelection();
+  const CBusy busy(m_bBusy);
   m_pRows->ExecuteSelection();
 }
 
 void CProgView::OnExpandMacros() {
   if (IsRunning() || !m_pRows) return;
   PullSelection();
+  const CBusy busy(m_bBusy);
   if (m_pRows->ExpandMacros()) PushRows();
 }
 
 void CProgView::ToggleInsertBefore() {
   if (IsRunning() || !m_pRows) return;
   PullSelection();
+  const CBusy busy(m_bBusy);
   m_pRows->ToggleInsertBefore();
 }
 

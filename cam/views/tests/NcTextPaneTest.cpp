@@ -17,39 +17,18 @@
 #include "core/MessageService.h"
 #include "core/Settings.h"
 #include "core/TempFile.h"
+#include "CamViewsFixture.h"
 #include "views/NcTextPane.h"
 
 namespace {
 
-class NcTextPaneTest : public ::testing::Test {
+class NcTextPaneTest : public CamViewsTest {
  protected:
-  NcTextPaneTest() : folder("cam-text-pane"), messages(messageService), previousShell(SetOmbrixShell(&shell)) {
-    SetSettingsFolder(folder.GetPath());
+  NcTextPaneTest() : CamViewsTest("cam-text-pane") {
     pane.m_tellFrame = [this](WPARAM loaded) { told.push_back(static_cast<int>(loaded)); };
     path = std::string(folder.GetPath()) + "/prog.pun";
     doc.m_strNcFile = path.c_str();
   }
-  ~NcTextPaneTest() override {
-    SetOmbrixShell(previousShell);
-    SetSettingsFolder(nullptr);
-  }
-  static void Write(const std::string& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-  static std::string Read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  CTempFolder folder;
-  CHeadlessMessageService messageService;
-  CScopedMessageService messages;
-  COmbrixApp app;
-  CHeadlessOmbrixShell shell;
-  COmbrixShell* previousShell;
-  COmbrixDoc doc;
   CNcTextPane pane{doc};
   std::vector<int> told;
   std::string path;

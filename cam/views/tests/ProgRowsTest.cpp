@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "CamViewsFixture.h"
 #include "camapp/Hint.h"
 #include "camapp/NcMacro.h"
 #include "camapp/OmbrixApp.h"
@@ -26,30 +27,13 @@
 
 namespace {
 
-class ProgRowsTest : public ::testing::Test {
+class ProgRowsTest : public CamViewsTest {
  protected:
-  ProgRowsTest() : folder("cam-prog-rows"), messages(messageService), previousShell(SetOmbrixShell(&shell)) {
-    RegisterProgramFileClasses();
-    SetSettingsFolder(folder.GetPath());
-    CClipboard::SetFolder(folder.GetPath());
-    app.SetRegistryKey("Corvane Tessaly");
-    app.SetProfileName("CAM");
-    doc.SetMachineType(0);
-  }
-  ~ProgRowsTest() override {
-    SetOmbrixShell(previousShell);
-    CClipboard::SetFolder(nullptr);
-    SetSettingsFolder(nullptr);
-  }
+  ProgRowsTest() : CamViewsTest("cam-prog-rows") {}
   // Remarks "a", "b", ... in the program, listed.
   void Program(const char* texts) {
-    for (const char* t = texts; *t; ++t) doc.m_ProgramList.AddTail(new CNC_Remark(CString(std::string(1, *t).c_str())));
+    AddRemarks(texts);
     rows.Fill();
-  }
-  std::string Order() {
-    std::string order;
-    for (CNC_Data* op : doc.m_ProgramList) order += static_cast<CNC_Remark*>(op)->strText.str();
-    return order;
   }
   void Select(std::initializer_list<int> selected) {
     for (auto& r : rows.Rows()) r.selected = false;
@@ -57,13 +41,6 @@ class ProgRowsTest : public ::testing::Test {
   }
   UINT LastMessage() const { return messageService.Calls().empty() ? 0 : messageService.Calls().back().id; }
 
-  CTempFolder folder;
-  CHeadlessMessageService messageService;
-  CScopedMessageService messages;
-  COmbrixApp app;
-  CHeadlessOmbrixShell shell;
-  COmbrixShell* previousShell;
-  COmbrixDoc doc;
   CProgRows rows{doc};
 };
 

@@ -26,6 +26,7 @@
 #include "ncops/NcOperation.h"
 #include "ncops/NcProgramControl.h"
 #include "ncops/NcToolOps.h"
+#include "CamViewsFixture.h"
 #include "views/ChoiceDlgs.h"
 #include "views/OmbrixPrint.h"
 #include "views/OmbrixView.h"
@@ -59,35 +60,18 @@ struct ScriptedUser : CModalDialogScript {
   void Run(CModalDialogRun& run) override { act(run); }
 };
 
-class ProgViewTest : public ::testing::Test {
+class ProgViewTest : public CamViewsTest {
  protected:
-  ProgViewTest() : folder("cam-prog-view"), messages(messageService), previousShell(SetOmbrixShell(&shell)) {
-    RegisterProgramFileClasses();
-    SetSettingsFolder(folder.GetPath());
-    CClipboard::SetFolder(folder.GetPath());
-    app.SetRegistryKey("Corvane Tessaly");
-    app.SetProfileName("CAM");
-    doc.SetMachineType(0);
+  ProgViewTest() : CamViewsTest("cam-prog-view") {
     parent.CreateEx(0, "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 220, nullptr);
     view.Create(RECT{0, 0, 320, 220}, &parent, 1);
     view.SetDocument(&doc);
     view.SetFrame(&frame);
   }
-  ~ProgViewTest() override {
-    g_Running = 0;
-    SetOmbrixShell(previousShell);
-    CClipboard::SetFolder(nullptr);
-    SetSettingsFolder(nullptr);
-  }
+  ~ProgViewTest() override { g_Running = 0; }
   void Program(const char* texts) {
-    for (const char* t = texts; *t; ++t) doc.m_ProgramList.AddTail(new CNC_Remark(CString(std::string(1, *t).c_str())));
+    AddRemarks(texts);
     view.OnInitialUpdate();
-  }
-  CNC_Data* Op(int i) { return doc.m_ProgramList.GetAt(doc.m_ProgramList.FindIndex(i)); }
-  std::string Order() {
-    std::string order;
-    for (CNC_Data* op : doc.m_ProgramList) order += static_cast<CNC_Remark*>(op)->strText.str();
-    return order;
   }
   POINT RowPoint(int row, bool onCheck = false) {
     RECT icon;
@@ -104,13 +88,6 @@ class ProgViewTest : public ::testing::Test {
     for (int r : rows) view.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
   }
 
-  CTempFolder folder;
-  CHeadlessMessageService messageService;
-  CScopedMessageService messages;
-  COmbrixApp app;
-  CHeadlessOmbrixShell shell;
-  COmbrixShell* previousShell;
-  COmbrixDoc doc;
   CWnd parent;
   TipFrame frame;
   TestProgView view;

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QTreeWidget>
 
+#include "CamViewsFixture.h"
 #include "camapp/Hint.h"
 #include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixDoc.h"
@@ -29,27 +30,16 @@ class TestTreeView : public CProgramTreeView {
   void Beep() override { ++beeps; }
 };
 
-class ProgramTreeViewTest : public ::testing::Test {
+class ProgramTreeViewTest : public CamViewsTest {
  protected:
-  ProgramTreeViewTest() : folder("cam-prog-tree"), messages(messageService), previousShell(SetOmbrixShell(&shell)) {
-    SetSettingsFolder(folder.GetPath());
-    doc.SetMachineType(0);
+  ProgramTreeViewTest() : CamViewsTest("cam-prog-tree") {
     parent.CreateEx(0, "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 160, nullptr);
     tree.Create(RECT{0, 0, 300, 160}, &parent, 1);
     tree.SetDocument(&doc);
   }
-  ~ProgramTreeViewTest() override {
-    SetOmbrixShell(previousShell);
-    SetSettingsFolder(nullptr);
-  }
   void Program(const char* texts) {
-    for (const char* t = texts; *t; ++t) doc.m_ProgramList.AddTail(new CNC_Remark(CString(std::string(1, *t).c_str())));
+    AddRemarks(texts);
     tree.OnInitialUpdate();
-  }
-  std::string Order() {
-    std::string order;
-    for (CNC_Data* op : doc.m_ProgramList) order += static_cast<CNC_Remark*>(op)->strText.str();
-    return order;
   }
   HTREEITEM Item(int n) {
     HTREEITEM item = tree.GetChildItem(tree.GetProgramRoot());
@@ -74,13 +64,6 @@ class ProgramTreeViewTest : public ::testing::Test {
     Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
   }
 
-  CTempFolder folder;
-  CHeadlessMessageService messageService;
-  CScopedMessageService messages;
-  COmbrixApp app;
-  CHeadlessOmbrixShell shell;
-  COmbrixShell* previousShell;
-  COmbrixDoc doc;
   CWnd parent;
   TestTreeView tree;
 };

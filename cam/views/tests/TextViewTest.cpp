@@ -17,6 +17,7 @@
 #include "core/MessageService.h"
 #include "core/Settings.h"
 #include "core/TempFile.h"
+#include "CamViewsFixture.h"
 #include "gui/FontDialog.h"
 #include "views/OmbrixView.h"
 #include "views/TextView.h"
@@ -36,10 +37,9 @@ class TestTextView : public CTextView {
   CString ChooseFile(BOOL) override { return chosen; }
 };
 
-class TextViewTest : public ::testing::Test {
+class TextViewTest : public CamViewsTest {
  protected:
-  TextViewTest() : folder("cam-text-view"), messages(messageService), previousShell(SetOmbrixShell(&shell)) {
-    SetSettingsFolder(folder.GetPath());
+  TextViewTest() : CamViewsTest("cam-text-view") {
     path = std::string(folder.GetPath()) + "/prog.pun";
     doc.m_strNcFile = path.c_str();
     parent.CreateEx(0, "", WS_POPUP | WS_VISIBLE, 0, 0, 360, 160, nullptr);
@@ -47,20 +47,7 @@ class TextViewTest : public ::testing::Test {
     view.SetDocument(&doc);
     view.SetFrame(&frame);
   }
-  ~TextViewTest() override {
-    CFontDialog::SetChooser(nullptr);
-    SetOmbrixShell(previousShell);
-    SetSettingsFolder(nullptr);
-  }
-  static void Write(const std::string& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-  static std::string Read(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  ~TextViewTest() override { CFontDialog::SetChooser(nullptr); }
   // Typing at the end of the text, as the user does.
   void Type(const char* text) {
     QPlainTextEdit* edit = view.GetEditWidget();
@@ -68,13 +55,6 @@ class TextViewTest : public ::testing::Test {
     edit->insertPlainText(QString::fromUtf8(text));
   }
 
-  CTempFolder folder;
-  CHeadlessMessageService messageService;
-  CScopedMessageService messages;
-  COmbrixApp app;
-  CHeadlessOmbrixShell shell;
-  COmbrixShell* previousShell;
-  COmbrixDoc doc;
   CWnd parent;
   TipFrame frame;
   TestTextView view;

@@ -131,4 +131,5 @@ class CProgView : public CListViewEx {
   POINT m_ptPress{0, 0};
   int m_nPressRow = -1;
   CString m_strPrintFile;
+  bool m_bBusy = false;
 };
