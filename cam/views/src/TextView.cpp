@@ -38,6 +38,9 @@ CTextView::CTextView() {
   MapCommand(ID_FILE_SAVE, [this] { SaveFile(); });
   MapCommand(ID_FILE_SAVE_AS, [this] { SaveFileAs(); });
   MapCommand(ID_CHOOSE_FONT, [this] { OnChooseFont(); });
+  MapCommand(ID_FILE_PRINT, [this] { OnFilePrint(FALSE); });
+  MapCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrint(TRUE); });
+  MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
   MapMessage(WM_TEXT_POSTPROCESS_START, [this](WPARAM, LPARAM) {
     if (m_pPane) m_pPane->OnPostProcessStart();
     m_bEditNewer = false;
@@ -163,6 +166,8 @@ void CTextView::OnChooseFont() {
   if (COmbrixApp* app = OmbrixApp()) app->SetEditViewFont(m_logFont);
   SetFont(m_logFont, TRUE);
 }
+
+CString CTextView::GetPrintTitle() const { return m_pDoc ? m_pDoc->GetTitle() : CString(); }
 
 void CTextView::OnEditChange() {
   if (!m_pPane) return;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -19,6 +20,7 @@
 #include "core/TempFile.h"
 #include "CamViewsFixture.h"
 #include "gui/FontDialog.h"
+#include "gui/PrinterDC.h"
 #include "views/OmbrixView.h"
 #include "views/TextView.h"
 
@@ -128,6 +130,28 @@ TEST_F(TextViewTest, SaveAsWithNumberedFilesChangesOnlyTheViewsPath) {
   // A cancelled dialog saves nothing.
   view.chosen.Empty();
   EXPECT_FALSE(view.SaveFileAs());
+}
+
+// The text prints in as many pages as its lines need.
+TEST_F(TextViewTest, TheProgramPrintsOverAsManyPagesAsItNeeds) {
+  std::string program;
+  for (int n = 1; n <= 300; ++n) program += "N" + std::to_string(n * 10) + " G1 X" + std::to_string(n) + "\r\n";
+  Write(path, program);
+  view.OnInitialUpdate();
+  const std::string pdf = std::string(folder.GetPath()) + "/program.pdf";
+  CPrinterDC dc;
+  ASSERT_TRUE(dc.CreatePdf(pdf.c_str()));
+  CPrintInfo info;
+  info.m_bPreview = TRUE;
+  ASSERT_TRUE(view.PrintPages(dc, info, "prog"));
+  EXPECT_GE(info.GetMaxPage(), 3u);
+  EXPECT_EQ(dc.GetPageCount(), static_cast<int>(info.GetMaxPage()));
+  EXPECT_FALSE(Read(pdf).empty());
+#ifdef TESSALY_SCREENSHOTS
+  QDir().mkpath(TESSALY_SCREENSHOTS);
+  QFile::remove(QString(TESSALY_SCREENSHOTS) + "/cam_text_print.pdf");
+  QFile::copy(QString::fromStdString(pdf), QString(TESSALY_SCREENSHOTS) + "/cam_text_print.pdf");
+#endif
 }
 
 TEST_F(TextViewTest, TheTipShowsOnlyWhenTipsAreExactlyOne) {

@@ -25,7 +25,7 @@ class CEditView::CMouseRelay : public QObject {
   CEditView& m_view;
 };
 
-CEditView::CEditView() = default;
+CEditView::CEditView() : m_logFont(DefaultGuiLogFont()) {}
 
 CEditView::~CEditView() { delete m_pRelay; }
 
@@ -81,6 +81,7 @@ int CEditView::GetTextLength() const { return static_cast<int>(GetText().GetLeng
 void CEditView::SetLimitText(UINT nMax) { m_nLimit = nMax == 0 ? 0x7FFFFFFE : nMax; }
 
 void CEditView::SetFont(const LOGFONT& lf, BOOL bRedraw) {
+  m_logFont = lf;
   if (!m_pEdit) return;
   m_pEdit->setFont(QFontFromLogFont(lf));
   if (bRedraw) m_pEdit->viewport()->update();
@@ -135,4 +136,56 @@ int CEditView::ReplaceAll(const CString& what, const CString& with, BOOL bCase) 
   }
   edit.endEditBlock();
   return count;
+}
+
+// Printing: the text's lines in the view's font at the printer's
+// resolution (the font's pixels are the screen's, 96 to the inch).
+
+namespace {
+constexpr int kScreenDpi = 96;
+}  // namespace
+
+void CEditView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
+  m_printLines.clear();
+  const CString whole = GetText();
+  const std::string& text = whole.str();
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    size_t cut = end;
+    if (cut > start && text[cut - 1] == '\r') --cut;
+    m_printLines.emplace_back(std::string_view(text).substr(start, cut - start));
+    start = end + 1;
+  }
+  if (!m_printLines.empty() && m_printLines.back().IsEmpty()) m_printLines.pop_back();
+  const int dpi = std::max(1, pDC->GetDeviceCaps(LOGPIXELSY));
+  LOGFONT lf = m_logFont;
+  lf.lfHeight = lf.lfHeight * dpi / kScreenDpi;
+  CFont font;
+  font.CreateFontIndirect(lf);
+  CFont* old = pDC->SelectObject(&font);
+  const int lineHeight = std::max(1, static_cast<int>(pDC->GetTextExtent("Ag").cy));
+  pDC->SelectObject(old);
+  const int usable = pDC->GetDeviceCaps(VERTRES) - dpi;  // half an inch top and bottom
+  m_nLinesPerPage = std::max(1, usable / lineHeight);
+  const size_t pages = std::max<size_t>(1, (m_printLines.size() + m_nLinesPerPage - 1) / m_nLinesPerPage);
+  pInfo->SetMaxPage(static_cast<UINT>(pages));
+}
+
+void CEditView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+  const int dpi = std::max(1, pDC->GetDeviceCaps(LOGPIXELSY));
+  LOGFONT lf = m_logFont;
+  lf.lfHeight = lf.lfHeight * dpi / kScreenDpi;
+  CFont font;
+  font.CreateFontIndirect(lf);
+  CFont* old = pDC->SelectObject(&font);
+  const int lineHeight = std::max(1, static_cast<int>(pDC->GetTextExtent("Ag").cy));
+  const size_t first = static_cast<size_t>(pInfo->m_nCurPage - 1) * static_cast<size_t>(m_nLinesPerPage);
+  int y = pInfo->m_rectDraw.top + dpi / 2;
+  for (size_t i = first; i < m_printLines.size() && i < first + static_cast<size_t>(m_nLinesPerPage); ++i) {
+    pDC->TextOut(pInfo->m_rectDraw.left + dpi / 2, y, m_printLines[i]);
+    y += lineHeight;
+  }
+  pDC->SelectObject(old);
 }

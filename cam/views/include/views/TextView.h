@@ -19,6 +19,9 @@ class CTextView : public CEditView {
     ID_FILE_SAVE = 57603,
     ID_FILE_SAVE_AS = 57604,
     ID_CHOOSE_FONT = 33177,
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_DIRECT = 57608,
+    ID_FILE_PRINT_PREVIEW = 57609,
   };
 
   CTextView();
@@ -43,6 +46,7 @@ class CTextView : public CEditView {
   const LOGFONT& GetLogFont() const { return m_logFont; }
 
  protected:
+  CString GetPrintTitle() const override;
   void OnEditChange() override;
   void OnEditMouseMove(POINT point) override;
   void OnSize(UINT nType, int cx, int cy) override;

@@ -1,16 +1,20 @@
 // CEditView: a view that is a multi-line plain-text editor filling its
 // pane: the text (UTF-8, lines ended by CR LF as in the files it shows), a limit of its length, the font, the selection
 // with find and replace, and the change notification of user edits (text
-// set by the program notifies nothing).
+// set by the program notifies nothing). It prints its text in its font,
+// as many lines a page as fit between margins of half an inch.
 #pragma once
+
+#include <vector>
 
 #include "core/CString.h"
 #include "core/DeviceContext.h"
+#include "gui/ViewPrint.h"
 #include "gui/Wnd.h"
 
 class QPlainTextEdit;
 
-class CEditView : public CWnd {
+class CEditView : public CWnd, public CPrintableView {
  public:
   CEditView();
   ~CEditView() override;
@@ -47,6 +51,10 @@ class CEditView : public CWnd {
   QPlainTextEdit* GetEditWidget() const { return m_pEdit; }
 
  protected:
+  void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+  void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+  CWnd* GetPrintParent() const override { return const_cast<CEditView*>(this); }
+
   int OnCreate(CREATESTRUCT* lpCreateStruct) override;
   void OnSize(UINT nType, int cx, int cy) override;
   // A user edit changed the text.
@@ -59,5 +67,9 @@ class CEditView : public CWnd {
   QPlainTextEdit* m_pEdit = nullptr;
   CMouseRelay* m_pRelay = nullptr;
   UINT m_nLimit = 30000;
+  LOGFONT m_logFont;
+  // The printed lines of a print run and how many go on a page.
+  std::vector<CString> m_printLines;
+  int m_nLinesPerPage = 1;
   bool m_bSetting = false;
 };
