@@ -48,6 +48,11 @@ TEST_F(NcTextPaneTest, APostProcessorRunReloadsWithoutAskingAndTheFileIsWindows1
   ASSERT_TRUE(pane.SaveFile());
   EXPECT_EQ(Read(path), "N20 (\xBF\xF3\xB3\xE6)");
   EXPECT_FALSE(pane.m_bModified);
+
+  // A stray NUL byte does not cut the program short.
+  Write(path, std::string("N10\0N20 M30\r\n", 13));
+  ASSERT_TRUE(pane.LoadFile());
+  EXPECT_EQ(pane.m_strText.str(), std::string("N10\0N20 M30\r\n", 13));
 }
 
 TEST_F(NcTextPaneTest, ClearingAndSavingTheDocumentAskFirst) {

@@ -145,6 +145,14 @@ namespace {
 constexpr int kScreenDpi = 96;
 }  // namespace
 
+int CEditView::SelectPrintFont(CDC* pDC, CFont& font, CFont*& old) const {
+  LOGFONT lf = m_logFont;
+  lf.lfHeight = lf.lfHeight * std::max(1, pDC->GetDeviceCaps(LOGPIXELSY)) / kScreenDpi;
+  font.CreateFontIndirect(lf);
+  old = pDC->SelectObject(&font);
+  return std::max(1, static_cast<int>(pDC->GetTextExtent("Ag").cy));
+}
+
 void CEditView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
   m_printLines.clear();
   const CString whole = GetText();
@@ -160,12 +168,9 @@ void CEditView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
   }
   if (!m_printLines.empty() && m_printLines.back().IsEmpty()) m_printLines.pop_back();
   const int dpi = std::max(1, pDC->GetDeviceCaps(LOGPIXELSY));
-  LOGFONT lf = m_logFont;
-  lf.lfHeight = lf.lfHeight * dpi / kScreenDpi;
   CFont font;
-  font.CreateFontIndirect(lf);
-  CFont* old = pDC->SelectObject(&font);
-  const int lineHeight = std::max(1, static_cast<int>(pDC->GetTextExtent("Ag").cy));
+  CFont* old = nullptr;
+  const int lineHeight = SelectPrintFont(pDC, font, old);
   pDC->SelectObject(old);
   const int usable = pDC->GetDeviceCaps(VERTRES) - dpi;  // half an inch top and bottom
   m_nLinesPerPage = std::max(1, usable / lineHeight);
@@ -175,12 +180,9 @@ void CEditView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
 
 void CEditView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
   const int dpi = std::max(1, pDC->GetDeviceCaps(LOGPIXELSY));
-  LOGFONT lf = m_logFont;
-  lf.lfHeight = lf.lfHeight * dpi / kScreenDpi;
   CFont font;
-  font.CreateFontIndirect(lf);
-  CFont* old = pDC->SelectObject(&font);
-  const int lineHeight = std::max(1, static_cast<int>(pDC->GetTextExtent("Ag").cy));
+  CFont* old = nullptr;
+  const int lineHeight = SelectPrintFont(pDC, font, old);
   const size_t first = static_cast<size_t>(pInfo->m_nCurPage - 1) * static_cast<size_t>(m_nLinesPerPage);
   int y = pInfo->m_rectDraw.top + dpi / 2;
   for (size_t i = first; i < m_printLines.size() && i < first + static_cast<size_t>(m_nLinesPerPage); ++i) {

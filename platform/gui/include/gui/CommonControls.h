@@ -122,3 +122,10 @@ void DrawFocusRect(CDC* pDC, const RECT& rect);
 // characters as fit followed by "..." (one character and "..." at the
 // least).
 CString MakeShortString(CDC* pDC, const CString& text, int nWidth, int nOffset);
+
+// A control's notification: the header filled from the control, offered
+// to the control itself first (reflect answers TRUE when it handled it,
+// with the answer in *pResult), then sent to the parent unless the control
+// went meanwhile (alive, a copy of its flag, cleared). The answer.
+LRESULT SendControlNotify(CWnd& control, NMHDR& nm, int code, std::shared_ptr<bool> alive,
+                          const std::function<BOOL(NMHDR&, LRESULT*)>& reflect);

@@ -12,6 +12,7 @@
 #include "gui/ViewPrint.h"
 #include "gui/Wnd.h"
 
+class CFont;
 class QPlainTextEdit;
 
 class CEditView : public CWnd, public CPrintableView {
@@ -64,6 +65,9 @@ class CEditView : public CWnd, public CPrintableView {
 
  private:
   class CMouseRelay;
+  // The view's font at the context's resolution, selected into it (the
+  // font before in old); the height of a line.
+  int SelectPrintFont(CDC* pDC, CFont& font, CFont*& old) const;
   QPlainTextEdit* m_pEdit = nullptr;
   CMouseRelay* m_pRelay = nullptr;
   UINT m_nLimit = 30000;
