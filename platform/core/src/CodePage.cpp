@@ -1,6 +1,8 @@
 #include "core/CodePage.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace codepage {
 namespace {
@@ -106,14 +108,20 @@ std::string ToAnsi(std::string_view utf8) {
 std::string FromAnsi(std::string_view ansi) {
   std::string out;
   out.reserve(ansi.size());
-  for (char c : ansi) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80) {
-      out += c;
-    } else {
-      const char16_t cp = kHigh[b - 0x80];
-      AppendUtf8(out, cp ? cp : 0xFFFD);
+  const char* p = ansi.data();
+  const char* const end = p + ansi.size();
+  while (p < end) {
+    // Runs of ASCII, eight bytes at a time, go across unchanged.
+    const char* run = p;
+    for (uint64_t word; end - p >= 8; p += 8) {
+      std::memcpy(&word, p, 8);
+      if (word & 0x8080808080808080u) break;
     }
+    while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
+    out.append(run, static_cast<size_t>(p - run));
+    if (p == end) break;
+    const char16_t cp = kHigh[static_cast<unsigned char>(*p++) - 0x80];
+    AppendUtf8(out, cp ? cp : 0xFFFD);
   }
   return out;
 }

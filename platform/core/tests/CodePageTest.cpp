@@ -16,6 +16,18 @@ TEST(CodePage, UnmappableBecomesQuestionMark) {
   EXPECT_EQ(codepage::FromAnsi("\x81"), "\xEF\xBF\xBD");           // unassigned byte
 }
 
+// A letter anywhere in a long ASCII run (before, on and after the eight-
+// byte steps), two letters side by side, and a NUL, which is text too.
+TEST(CodePage, LettersInsideLongAsciiRuns) {
+  const std::string ascii = "N1000 G01 X123.456 Y-7";
+  for (size_t at = 0; at <= ascii.size(); ++at) {
+    const std::string ansi = ascii.substr(0, at) + "\xB3" + ascii.substr(at);
+    EXPECT_EQ(codepage::FromAnsi(ansi), ascii.substr(0, at) + "ł" + ascii.substr(at)) << at;
+  }
+  EXPECT_EQ(codepage::FromAnsi("12345678\xB3\xF3"), "12345678łó");
+  EXPECT_EQ(codepage::FromAnsi(std::string("ab\0cdefghij", 11)), std::string("ab\0cdefghij", 11));
+}
+
 TEST(CodePage, Utf16) {
   const std::u16string units = u"Żółw \U0001F600";
   EXPECT_EQ(codepage::FromUtf16(units), "Żółw \xF0\x9F\x98\x80");

@@ -120,3 +120,15 @@ CString MakeShortString(CDC* pDC, const CString& text, int nWidth, int nOffset) 
   }
   return text.Left(cut) + kDots;
 }
+
+LRESULT SendControlNotify(CWnd& control, NMHDR& nm, int code, std::shared_ptr<bool> alive,
+                          const std::function<BOOL(NMHDR&, LRESULT*)>& reflect) {
+  nm.hwndFrom = &control;
+  nm.idFrom = static_cast<UINT_PTR>(control.GetDlgCtrlID());
+  nm.code = code;
+  LRESULT result = 0;
+  if (reflect(nm, &result)) return result;
+  if (!*alive) return 0;
+  CWnd* parent = control.GetParent();
+  return parent ? parent->SendMessage(WM_NOTIFY, nm.idFrom, reinterpret_cast<LPARAM>(&nm)) : 0;
+}

@@ -649,15 +649,8 @@ void CListCtrl::OnKeyDown(UINT /*nChar*/) { Default(); }
 BOOL CListCtrl::OnNotifyReflect(NMHDR& /*nm*/, LRESULT* /*pResult*/) { return FALSE; }
 
 LRESULT CListCtrl::SendNotify(NMHDR& nm, int code) {
-  nm.hwndFrom = this;
-  nm.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-  nm.code = code;
-  LRESULT result = 0;
-  const std::shared_ptr<bool> alive = m_alive;
-  if (OnNotifyReflect(nm, &result)) return result;
-  if (!*alive) return 0;
-  CWnd* parent = GetParent();
-  return parent ? parent->SendMessage(WM_NOTIFY, nm.idFrom, reinterpret_cast<LPARAM>(&nm)) : 0;
+  return SendControlNotify(*this, nm, code, m_alive,
+                           [this](NMHDR& n, LRESULT* pResult) { return OnNotifyReflect(n, pResult); });
 }
 
 // Messages.

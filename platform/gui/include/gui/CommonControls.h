@@ -22,6 +22,8 @@ enum : UINT {
   WM_HSCROLL = 0x0114,
   WM_VSCROLL = 0x0115,
   WM_LBUTTONDBLCLK = 0x0203,
+  WM_RBUTTONDOWN = 0x0204,
+  WM_RBUTTONUP = 0x0205,
   WM_MOUSEWHEEL = 0x020A,
 };
 
@@ -120,3 +122,10 @@ void DrawFocusRect(CDC* pDC, const RECT& rect);
 // characters as fit followed by "..." (one character and "..." at the
 // least).
 CString MakeShortString(CDC* pDC, const CString& text, int nWidth, int nOffset);
+
+// A control's notification: the header filled from the control, offered
+// to the control itself first (reflect answers TRUE when it handled it,
+// with the answer in *pResult), then sent to the parent unless the control
+// went meanwhile (alive, a copy of its flag, cleared). The answer.
+LRESULT SendControlNotify(CWnd& control, NMHDR& nm, int code, std::shared_ptr<bool> alive,
+                          const std::function<BOOL(NMHDR&, LRESULT*)>& reflect);

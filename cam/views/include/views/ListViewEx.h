@@ -1,0 +1,30 @@
+// CListViewEx: the report-style list view that draws its own rows with
+// full-row selection in the program look (greyed disabled rows, blue and
+// bold current rows, red and bold stopped rows, bold tool selections,
+// magenta remarks); the base of the operation list.
+#pragma once
+
+#include "gui/ListView.h"
+#include "norvatui/ListRowLook.h"
+
+class CListViewEx : public CListView, public CListRowLook {
+ public:
+  CListViewEx() : CListRowLook(FALSE) {}
+
+  void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override { DrawRow(*this, *lpDrawItemStruct, true); }
+
+ protected:
+  int OnCreate(CREATESTRUCT* lpCreateStruct) override {
+    if (CListView::OnCreate(lpCreateStruct) == -1) return -1;
+    SetUpList(*this);
+    return 0;
+  }
+  void OnSize(UINT nType, int cx, int cy) override {
+    m_cxClient = cx;
+    CListView::OnSize(nType, cx, cy);
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    TrackListMessage(*this, message, wParam, lParam);
+    return CListView::WindowProc(message, wParam, lParam);
+  }
+};
