@@ -60,3 +60,5 @@ CClientDC::~CClientDC() {
   EndDrawing();
   m_pWnd->ShowBacking(GetTouchedRect());
 }
+
+CPaintDC::~CPaintDC() = default;

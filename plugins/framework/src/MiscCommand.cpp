@@ -5,6 +5,7 @@
 #include "core/HandleTable.h"
 #include "core/MessageService.h"
 #include "core/StringTable.h"
+#include "gui/DataExchange.h"
 
 namespace tessaly_plugin {
 
@@ -42,58 +43,60 @@ DlgItemTemplate Item(DlgItemKind kind, int id, const char* text, int x, int y, i
 }
 
 DlgTemplate MiscTemplate(MiscKind kind, const char* title) {
+  // Pixels of the skin picture (380 x 250): a title band above y = 56, the
+  // controls below it, the buttons at the foot.
   DlgTemplate t;
   t.id = IDD_MISC_COMMAND;
   t.caption = title;
-  t.cx = 360;
-  t.cy = 220;
+  t.cx = 380;
+  t.cy = 250;
   auto& items = t.items;
   constexpr DWORD kGroupStart = WS_VISIBLE | WS_TABSTOP | WS_GROUP;
   auto radios = [&](const char* off, const char* on, int y) {
-    items.push_back(Item(DlgItemKind::Radio, kRadioFirst, off, 20, y, 200, 20, kGroupStart));
-    items.push_back(Item(DlgItemKind::Radio, kRadioSecond, on, 20, y + 24, 200, 20));
+    items.push_back(Item(DlgItemKind::Radio, kRadioFirst, off, 20, y, 220, 22, kGroupStart));
+    items.push_back(Item(DlgItemKind::Radio, kRadioSecond, on, 20, y + 24, 220, 22));
   };
   switch (kind) {
     case MiscKind::Rate:
-      items.push_back(Item(DlgItemKind::Check, kCheck1007, "Ustaw posuw XY", 20, 40, 150, 20));
-      items.push_back(Item(DlgItemKind::Edit, kEditXYFeed, "", 180, 40, 140, 22));
-      items.push_back(Item(DlgItemKind::Check, kCheckZFeed, "Ustaw posuw Z", 20, 70, 150, 20));
-      items.push_back(Item(DlgItemKind::Edit, kEditZFeed, "", 180, 70, 140, 22));
-      radios("Posuw na obr.", "Posuw na min.", 104);
+      items.push_back(Item(DlgItemKind::Check, kCheck1007, "Ustaw posuw XY", 20, 70, 160, 22));
+      items.push_back(Item(DlgItemKind::Edit, kEditXYFeed, "", 190, 69, 170, 24));
+      items.push_back(Item(DlgItemKind::Check, kCheckZFeed, "Ustaw posuw Z", 20, 100, 160, 22));
+      items.push_back(Item(DlgItemKind::Edit, kEditZFeed, "", 190, 99, 170, 24));
+      radios("Posuw na obr.", "Posuw na min.", 136);
       break;
     case MiscKind::Turn:
-      radios("CLW", "ACLW", 40);
-      items.push_back(Item(DlgItemKind::Static, kTextFirst, "Obroty", 20, 96, 80, 20));
-      items.push_back(Item(DlgItemKind::Edit, kEditSpeed, "", 110, 94, 140, 22));
+      radios("CLW", "ACLW", 66);
+      items.push_back(Item(DlgItemKind::Static, kTextFirst, "Obroty", 20, 120, 80, 22));
+      items.push_back(Item(DlgItemKind::Edit, kEditSpeed, "", 110, 119, 170, 24));
       items.push_back(Item(DlgItemKind::Static, kTextSecond,
                            "Naciśnij przycisk OK, aby ustawić nowe obroty i kierunek wrzeciona. Naciśnij przycisk "
                            "Anuluj, aby pozostawić obroty bez zmian.",
-                           20, 124, 320, 44));
+                           20, 150, 340, 48));
       break;
     case MiscKind::Jump:
-      radios("Pomiń blok WYŁ.", "Pomiń blok WŁ.", 40);
+      radios("Pomiń blok WYŁ.", "Pomiń blok WŁ.", 66);
       items.push_back(Item(DlgItemKind::Static, kTextFirst,
                            "Naciśnij przycisk OK, aby przełączyć pominięcie bloku\nWŁĄCZ lub WYŁĄCZ. Naciśnij przycisk "
                            "Anuluj, aby pozostawić pominięcie bloku bez zmian",
-                           20, 96, 320, 60));
+                           20, 120, 340, 76));
       break;
     case MiscKind::Chill:
-      radios("Switch coolant OFF", "Switch coolant ON", 40);
+      radios("Switch coolant OFF", "Switch coolant ON", 66);
       items.push_back(Item(DlgItemKind::Static, kTextFirst,
                            "Press OK to turn the coolant \nON or OFF, press Cancel to leave the coolant unchanged", 20,
-                           96, 320, 44));
+                           120, 340, 60));
       break;
     case MiscKind::Halt:
-      items.push_back(Item(DlgItemKind::Check, kCheckSpindle, "Stop the spindle", 20, 40, 200, 20));
-      items.push_back(Item(DlgItemKind::Check, kCheck1007, "Stop coolant", 20, 64, 200, 20));
+      items.push_back(Item(DlgItemKind::Check, kCheckSpindle, "Stop the spindle", 20, 66, 220, 22));
+      items.push_back(Item(DlgItemKind::Check, kCheck1007, "Stop coolant", 20, 90, 220, 22));
       items.push_back(Item(DlgItemKind::Static, kTextFirst,
                            "Naciśnij przycisk OK, aby wykonać bezwarunkowe zatrzymanie maszyny.\nSprawdź również inne "
                            "opcje przed wykonaniem bezwarunkowego zatrzymania programu (M00).",
-                           20, 96, 320, 60));
+                           20, 120, 340, 80));
       break;
   }
-  items.push_back(Item(DlgItemKind::DefButton, IDOK, "OK", 150, 180, 90, 28));
-  items.push_back(Item(DlgItemKind::Button, IDCANCEL, "Anuluj", 250, 180, 90, 28));
+  items.push_back(Item(DlgItemKind::DefButton, IDOK, "OK", 150, 206, 100, 32));
+  items.push_back(Item(DlgItemKind::Button, IDCANCEL, "Anuluj", 260, 206, 100, 32));
   return t;
 }
 
@@ -101,18 +104,42 @@ DlgTemplate MiscTemplate(MiscKind kind, const char* title) {
 
 // ---- The dialog ----
 
-CMiscDlg::CMiscDlg(MiscKind kind, const char* title)
-    : CPluginDialog(MiscTemplate(kind, title)), m_kind(kind), m_strTitle(title) {}
+CMiscDlg::CMiscDlg(MiscKind kind, const char* title, CWnd* pParent)
+    : CPluginDialog(MiscTemplate(kind, title), pParent), m_kind(kind), m_strTitle(title) {}
 
 BOOL CMiscDlg::OnInitDialog() {
-  CDialogItems& items = Items();
-  items.SetItemText(IDOK, GetStringLine(LoadResString(IDS_PLUGIN_OK), 0));
-  items.SetItemText(IDCANCEL, GetStringLine(LoadResString(IDS_PLUGIN_CANCEL), 0));
-  items.SetDialogCaption(m_strTitle);
-  return CPluginDialog::OnInitDialog();
+  CPluginDialog::OnInitDialog();
+  m_strHelp = LoadResString(IDS_PLUGIN_HELP);
+  m_strNext = LoadResString(IDS_PLUGIN_NEXT);
+  m_strBack = LoadResString(IDS_PLUGIN_BACK);
+  m_strOK = LoadResString(IDS_PLUGIN_OK);
+  m_strCancel = LoadResString(IDS_PLUGIN_CANCEL);
+  m_strOptions = LoadResString(IDS_PLUGIN_OPTIONS);
+  struct ButtonText {
+    CPelmisButton& button;
+    const CString& text;
+  };
+  for (const ButtonText& b : {ButtonText{m_btnCancel, m_strCancel}, ButtonText{m_btnOK, m_strOK}}) {
+    b.button.SetTextColor(0);
+    b.button.SetWindowText(GetStringLine(b.text, 0));
+    b.button.SetToolTipText(GetStringLine(b.text, 1), "");
+    b.button.SetShade(CPelmisButton::SHS_METAL, 8, 50, 5, 0x800000);
+    b.button.SetFont("Arial", 0, 18, 600, 0, 0);
+  }
+  EnableEasyMove(TRUE);
+  SetTransparentColor(RGB(0, 255, 0), TRUE);
+  SetBitmap(IDB_MISC_SKIN);
+  SetStyle(lsResizeToBitmap);
+  SetDialogTitleXY(0, 18);
+  SetDialogTitleString(m_strTitle);
+  SetDialogCaption(m_strTitle);
+  return TRUE;
 }
 
 void CMiscDlg::DoDataExchange(CDataExchange* pDX) {
+  CPluginDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDOK, m_btnOK);
+  DDX_Control(pDX, IDCANCEL, m_btnCancel);
   switch (m_kind) {
     case MiscKind::Rate:
       DDX_Check(pDX, kCheck1007, m_nCheck1);
@@ -141,16 +168,18 @@ void CMiscDlg::OnOK() {
   // A spindle command needs a direction: the host has none to route.
   if (m_kind == MiscKind::Turn && m_nRadio < 0) {
     AfxMessageBox(IDS_MISC_NO_DIRECTION, MB_OK | MB_ICONEXCLAMATION, 0);
-    Items().FocusItem(kRadioFirst, false);
+    FocusItem(kRadioFirst, false);
     return;
   }
   EndDialog(IDOK);
 }
 
-void CMiscDlg::OnClicked(int id) {
-  if (m_kind != MiscKind::Chill) return;
-  if (id == kRadioFirst) m_nRadio = 0;
-  if (id == kRadioSecond) m_nRadio = 1;
+BOOL CMiscDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_kind == MiscKind::Chill && HIWORD(wParam) == BN_CLICKED) {
+    if (LOWORD(wParam) == kRadioFirst) m_nRadio = 0;
+    if (LOWORD(wParam) == kRadioSecond) m_nRadio = 1;
+  }
+  return CPluginDialog::OnCommand(wParam, lParam);
 }
 
 // ---- The worker ----

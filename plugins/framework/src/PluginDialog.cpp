@@ -2,80 +2,110 @@
 
 #include <cstdlib>
 
-#include "core/Exceptions.h"
-#include "core/Module.h"
-#include "core/ModalDialogScript.h"
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
+
+#include "core/RecordingDC.h"
+#include "gui/Wnd.h"
 
 namespace tessaly_plugin {
 
 namespace {
 
-class CDialogRun : public CModalDialogRun {
- public:
-  explicit CDialogRun(CPluginDialog& dialog) : m_dialog(dialog) {}
-  CDialogItems& Items() override { return m_dialog.Items(); }
-  UINT TemplateId() const override { return m_dialog.TemplateId(); }
-  CString ModulePath() const override {
-    auto module = AfxGetCurrentModule();
-    return module ? module->Path() : CString();
+// The colour request a control of that kind makes; -1 for none (push
+// buttons draw themselves, spin and progress controls keep their look).
+int RequestKind(DlgItemKind kind) {
+  switch (kind) {
+    case DlgItemKind::Static:
+    case DlgItemKind::Group:
+      return CTLCOLOR_STATIC;
+    case DlgItemKind::Check:
+    case DlgItemKind::Radio:
+      return CTLCOLOR_BTN;
+    case DlgItemKind::Edit:
+    case DlgItemKind::MultiEdit:
+    case DlgItemKind::ComboEdit:
+      return CTLCOLOR_EDIT;
+    case DlgItemKind::ComboList:
+    case DlgItemKind::ListBox:
+      return CTLCOLOR_LISTBOX;
+    default:
+      return -1;
   }
-  void PressButton(int id) override { m_dialog.Press(id); }
-  bool IsEnded() const override { return m_dialog.IsEnded(); }
-  int Result() const override { return m_result; }
-  int m_result = -1;
+}
 
- private:
-  CPluginDialog& m_dialog;
-};
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 }  // namespace
 
+CPluginDialog::CPluginDialog(const DlgTemplate& dlgTemplate, CWnd* pParent)
+    : CSkinDialog(dlgTemplate.id, pParent) {
+  SetTemplate(dlgTemplate);
+}
+
 int CPluginDialog::DoModal() {
-  m_items = CFormState(m_template);
-  m_bEnded = false;
-  m_nResult = -1;
-  OnInitDialog();
-  CModalDialogScript* script = GetModalDialogScript();
-  if (!script || m_bEnded) return m_bEnded ? m_nResult : -1;
-  CDialogRun run(*this);
-  script->Run(run);
-  return m_bEnded ? m_nResult : -1;
-}
-
-BOOL CPluginDialog::UpdateData(BOOL saveAndValidate) {
-  CDataExchange dx(&m_items, saveAndValidate);
-  try {
-    DoDataExchange(&dx);
-  } catch (const CUserException&) {
-    return FALSE;
+  // A program without a widget application (a batch run) shows no dialog.
+  if (!EnsureWidgetApplication()) return -1;
+  CWnd* given = m_pParentWnd;
+  if (!given) {
+    QWidget* active = QApplication::activeWindow();
+    CWnd* owner = active ? CWnd::FromWidget(active) : nullptr;
+    m_pParentWnd = owner ? owner : CWnd::GetSafeOwner(nullptr);
   }
-  return TRUE;
-}
-
-void CPluginDialog::EndDialog(int result) {
-  m_bEnded = true;
-  m_nResult = result;
-}
-
-void CPluginDialog::Press(int id) {
-  if (m_bEnded || !m_items.HasItem(id) || !m_items.IsItemEnabled(id)) return;
-  if (id == IDOK) {
-    OnOK();
-  } else if (id == IDCANCEL) {
-    OnCancel();
-  } else {
-    m_items.ClickButton(id);
-    OnClicked(id);
-  }
+  const int result = CSkinDialog::DoModal();
+  m_pParentWnd = given;
+  return result;
 }
 
 BOOL CPluginDialog::OnInitDialog() {
-  UpdateData(FALSE);
-  return TRUE;
+  const BOOL result = CSkinDialog::OnInitDialog();
+  ApplyControlColours();
+  return result;
 }
 
-void CPluginDialog::OnOK() {
-  if (UpdateData(TRUE)) EndDialog(IDOK);
+CBrush* CPluginDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  return PaintControlBackground(pDC, pWnd, nCtlColor);
+}
+
+void CPluginDialog::ApplyControlColours() {
+  DlgTemplate t;
+  if (!GetDialogTemplate(t)) return;
+  for (const DlgItemTemplate& item : t.items) {
+    const int kind = RequestKind(item.kind);
+    CWnd* control = kind < 0 ? nullptr : GetDlgItem(static_cast<int>(item.id));
+    QWidget* widget = control ? control->GetSafeHwnd() : nullptr;
+    if (!widget) continue;
+    CRecordingDC dc;
+    const COLORREF text = dc.GetTextColor();
+    CBrush* brush = OnCtlColor(&dc, control, static_cast<UINT>(kind));
+    if (!brush) continue;
+    QPalette palette = widget->palette();
+    // Buttons fill with the button colour, labels with the window colour.
+    palette.setColor(widget->backgroundRole(), ToQColor(brush->GetColor()));
+    if (dc.GetTextColor() != text) palette.setColor(QPalette::WindowText, ToQColor(dc.GetTextColor()));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+  }
+}
+
+CBrush* PaintControlBackground(CDC* pDC, CWnd* /*pControl*/, UINT nCtlColor) {
+  switch (nCtlColor) {
+    case CTLCOLOR_MSGBOX:
+    case CTLCOLOR_LISTBOX:
+    case CTLCOLOR_BTN:
+    case CTLCOLOR_DLG:
+    case CTLCOLOR_SCROLLBAR:
+    case CTLCOLOR_STATIC: {
+      // One brush for the module's dialogs, freed with the module.
+      static CBrush brush(kControlBackground);
+      if (pDC) pDC->SetBkColor(kControlBackground);
+      return &brush;
+    }
+    default:
+      return nullptr;
+  }
 }
 
 CString GetStringLine(const CString& text, int line) {

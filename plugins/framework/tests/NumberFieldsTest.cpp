@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "core/DataExchange.h"
 #include "core/DialogItems.h"
 #include "core/MessageService.h"
+#include "core/ModalDialogScript.h"
+#include "core/RecordingDC.h"
 #include "core/StringTable.h"
+#include "gui/Wnd.h"
 #include "plugin/NumberFields.h"
 #include "plugin/PluginDialog.h"
 #include "plugin/Worker.h"
@@ -151,16 +155,23 @@ TEST_F(NumberFieldsTest, DisplayUnitsScaleAndDiameter) {
   EXPECT_EQ(GetDisplayUnits(), 1);
 }
 
-// A form whose exchange holds two length fields checked 0 to 9999.
+// A dialog whose exchange holds two length fields checked 0 to 9999.
 class LengthForm : public CPluginDialog {
  public:
-  explicit LengthForm(DlgTemplate t) : CPluginDialog(std::move(t)) {}
+  explicit LengthForm(const DlgTemplate& t) : CPluginDialog(t) {}
   double a = 0, b = 0;
   void DoDataExchange(CDataExchange* pDX) override {
     DDX_Length(pDX, kField, &a);
     DDV_MinMaxLength(pDX, &a, 0, 9999);
     DDX_Length(pDX, kOther, &b);
   }
+};
+
+// Runs a function in every modal dialog and leaves it open.
+class InDialog : public CModalDialogScript {
+ public:
+  void Run(CModalDialogRun& dialog) override { act(dialog); }
+  std::function<void(CModalDialogRun&)> act;
 };
 
 TEST_F(NumberFieldsTest, ChecksNameTheLimitsInDisplayUnitsAndKeepTheFocus) {
@@ -181,23 +192,49 @@ TEST_F(NumberFieldsTest, ChecksNameTheLimitsInDisplayUnitsAndKeepTheFocus) {
       {"12,5", "1", false, 17017, "Nieprawidłowa wartość długości/odległości/szerokości", kField},
       {"1", "in", false, 17017, "Nieprawidłowa wartość długości/odległości/szerokości", kOther},
   };
+  ASSERT_TRUE(EnsureWidgetApplication());
+  InDialog script;
+  CScopedModalDialogScript installed(script);
   for (const Case& c : cases) {
     LengthForm dialog(t);
-    dialog.DoModal();  // no script: set up, left open
-    dialog.Items().SetItemText(kField, c.first);
-    dialog.Items().SetItemText(kOther, c.second);
-    messages.Clear();
-    EXPECT_EQ(dialog.UpdateData(TRUE), c.ok ? TRUE : FALSE) << c.first;
-    if (c.ok) {
-      EXPECT_TRUE(messages.Calls().empty());
-      EXPECT_NEAR(dialog.a, 393.661 * 25.4, 1e-9);
-      continue;
-    }
-    ASSERT_EQ(messages.Calls().size(), 1u) << c.first;
-    EXPECT_EQ(messages.Calls()[0].text, c.text);
-    EXPECT_EQ(messages.Calls()[0].style, static_cast<UINT>(MB_OK));
-    EXPECT_EQ(dialog.Items().GetFocusItem(), c.focus);
+    script.act = [&](CModalDialogRun&) {
+      dialog.Items().SetItemText(kField, c.first);
+      dialog.Items().SetItemText(kOther, c.second);
+      messages.Clear();
+      EXPECT_EQ(dialog.UpdateData(TRUE), c.ok ? TRUE : FALSE) << c.first;
+      if (c.ok) {
+        EXPECT_TRUE(messages.Calls().empty());
+        EXPECT_NEAR(dialog.a, 393.661 * 25.4, 1e-9);
+        return;
+      }
+      ASSERT_EQ(messages.Calls().size(), 1u) << c.first;
+      EXPECT_EQ(messages.Calls()[0].text, c.text);
+      EXPECT_EQ(messages.Calls()[0].style, static_cast<UINT>(MB_OK));
+      EXPECT_EQ(dialog.Items().GetFocusItem(), c.focus);
+    };
+    EXPECT_EQ(dialog.DoModal(), -1);  // left open by the script
   }
+}
+
+TEST(ControlBackground, GreyForAllButEditsAndUnknownKinds) {
+  struct Case {
+    UINT kind;
+    bool grey;
+  };
+  const Case cases[] = {{CTLCOLOR_MSGBOX, true},  {CTLCOLOR_EDIT, false},     {CTLCOLOR_LISTBOX, true},
+                        {CTLCOLOR_BTN, true},     {CTLCOLOR_DLG, true},       {CTLCOLOR_SCROLLBAR, true},
+                        {CTLCOLOR_STATIC, true},  {7, false}};
+  for (const Case& c : cases) {
+    CRecordingDC dc;
+    dc.SetBkColor(RGB(1, 2, 3));
+    CBrush* brush = PaintControlBackground(&dc, nullptr, c.kind);
+    EXPECT_EQ(brush != nullptr, c.grey) << c.kind;
+    EXPECT_EQ(dc.GetBkColor(), c.grey ? RGB(192, 192, 192) : RGB(1, 2, 3)) << c.kind;
+    if (brush) {
+      EXPECT_EQ(brush->GetColor(), RGB(192, 192, 192));
+    }
+  }
+  EXPECT_EQ(PaintControlBackground(nullptr, nullptr, CTLCOLOR_STATIC), PaintControlBackground(nullptr, nullptr, CTLCOLOR_BTN));
 }
 
 TEST_F(NumberFieldsTest, DialogHelpers) {

@@ -6,6 +6,10 @@
 // regenerated and posted through the shipped milling definition.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -22,6 +26,7 @@
 #include "core/MessageService.h"
 #include "core/Module.h"
 #include "core/Settings.h"
+#include "gui/Dialog.h"
 #include "core/TempFile.h"
 #include "core/ModalDialogScript.h"
 #include "model/CLdata.h"
@@ -71,6 +76,8 @@ class SundryTest : public ::testing::Test {
     RegisterOmbrixAutomationClasses();
     RegisterMacroMessages();
     doc.m_MachineTool.SetMachineType(1);
+    // The program's application object, which the plug-ins' dialogs use.
+    EXPECT_TRUE(EnsureWidgetApplication());
   }
   ~SundryTest() override {
     SetOmbrixShell(previousShell);
@@ -179,6 +186,56 @@ TEST_F(SundryTest, EachCommandRoutesItsRecord) {
   EXPECT_NE(user.lastModule.Find("SundryHalt.so"), -1) << user.lastModule.GetString();
   EXPECT_TRUE(messages.Calls().empty());
   EXPECT_EQ(CHandleTable::Count(), 0u);
+}
+
+// Each dialog is a window of the program's: the program's window map knows
+// it, the program's main window owns it, it takes the size of its skin
+// (a picture beside the module) and its labels sit on the grey background.
+// The pictures go to TESSALY_SHOT_DIR when it is set.
+TEST_F(SundryTest, DialogsAreWindowsOfTheProgram) {
+  CWnd mainWnd;
+  ASSERT_TRUE(mainWnd.CreateEx(0, "Tessaly CAM", WS_CAPTION, 0, 0, 800, 600, nullptr, 0));
+  AfxSetMainWnd(&mainWnd);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const auto before = QApplication::topLevelWidgets().size();
+  const char* shots = std::getenv("TESSALY_SHOT_DIR");
+  const std::string folderPath = shots ? shots : folder.GetPath().GetString();
+  struct Case {
+    const char* module;
+    int label;  // a label or check box on the grey background
+  };
+  const Case cases[] = {{"SundryRate", 1007}, {"SundryTurn", 1101}, {"SundryJump", 1100},
+                        {"SundryChill", 1100}, {"SundryHalt", 1100}};
+  for (const Case& c : cases) {
+    CNC_Macro macro((std::string(c.module) + ".dll").c_str());
+    bool seen = false;
+    EXPECT_EQ(EditWith(macro, TRUE,
+                       [&](CModalDialogRun& d) {
+                         auto* dialog = dynamic_cast<CDialog*>(&d.Items());
+                         ASSERT_NE(dialog, nullptr);
+                         QWidget* w = dialog->GetSafeHwnd();
+                         ASSERT_NE(w, nullptr);
+                         seen = true;
+                         EXPECT_EQ(CWnd::FromWidget(w), dialog);
+                         EXPECT_EQ(w->parentWidget(), mainWnd.GetSafeHwnd());
+                         EXPECT_TRUE(QApplication::topLevelWidgets().contains(w));
+                         EXPECT_EQ(w->size(), QSize(380, 250)) << c.module;
+                         CWnd* label = dialog->GetDlgItem(c.label);
+                         ASSERT_NE(label, nullptr);
+                         const QWidget* shown = label->GetSafeHwnd();
+                         EXPECT_EQ(shown->palette().color(shown->backgroundRole()), QColor(192, 192, 192));
+                         w->show();
+                         const QString file = QString::fromStdString(folderPath + "/pl1-" + c.module + ".png");
+                         EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
+                         d.PressButton(IDCANCEL);
+                       }),
+              2)
+        << c.module;
+    EXPECT_TRUE(seen) << c.module;
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
+  AfxSetMainWnd(nullptr);
 }
 
 TEST_F(SundryTest, StoppedSpindleOffersNoDirectionAndRefusesOkWithoutOne) {
@@ -343,6 +400,9 @@ class DirectCallTest : public SundryTest {
       throw;
     }
     EXPECT_TRUE(AfxFreeLibrary(h));
+    // Whatever the module left for later would run its unloaded code now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     return result;
   }
 
@@ -397,6 +457,8 @@ TEST_F(DirectCallTest, AutomationErrorsReachTheHostByType) {
 TEST_F(DirectCallTest, HundredRunsLeaveNothingBehind) {
   user.act = [](CModalDialogRun& d) { d.PressButton(IDOK); };
   const ULONG refs = callback.GetRefCount() + point.GetRefCount() + command.GetRefCount() + tool.GetRefCount();
+  ASSERT_EQ(CallExport("SundryHalt.dll", "Create"), 1);  // the application object made before counting
+  const auto windows = QApplication::topLevelWidgets().size();
   for (int i = 0; i < 100; ++i) {
     ASSERT_EQ(CallExport(i % 2 ? "SundryHalt.dll" : "SundryChill.dll", i % 3 ? "Create" : "Edit"), 1) << i;
     ASSERT_EQ(CallExport("SundryJump.dll", "Execute"), 1) << i;
@@ -404,7 +466,8 @@ TEST_F(DirectCallTest, HundredRunsLeaveNothingBehind) {
   EXPECT_EQ(callback.GetRefCount() + point.GetRefCount() + command.GetRefCount() + tool.GetRefCount(), refs);
   EXPECT_EQ(CHandleTable::Count(), 0u);
   EXPECT_EQ(macro.m_commandList.GetCount(), 1);
-  EXPECT_EQ(user.shown, 100);
+  EXPECT_EQ(user.shown, 101);
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
 }
 
 // Every member a driver calls has that dispatch id on the program's object.

@@ -53,4 +53,6 @@ class CClientDC : public CScreenDC {
 class CPaintDC : public CClientDC {
  public:
   explicit CPaintDC(CWnd* pWnd) : CClientDC(pWnd) {}
+  // Out of line, so that the class lives in the window library alone.
+  ~CPaintDC() override;
 };

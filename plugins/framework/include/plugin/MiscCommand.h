@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "pelmis/PelmisButton.h"
 #include "plugin/PluginDialog.h"
 #include "plugin/Worker.h"
 
@@ -30,6 +31,7 @@ inline constexpr uint32_t kMiscRecordKind = 0x4D495343;
 
 enum : UINT {
   IDD_MISC_COMMAND = 5001,
+  IDB_MISC_SKIN = 5002,  // the dialog's skin picture
   IDS_MISC_NO_DIRECTION = 17100,  // the spindle dialog's OK without a direction
 };
 
@@ -38,8 +40,13 @@ enum : UINT {
 
 class CMiscDlg : public CPluginDialog {
  public:
-  CMiscDlg(MiscKind kind, const char* title);
+  // The workers pass no parent: the program's active window owns the
+  // dialog.
+  CMiscDlg(MiscKind kind, const char* title, CWnd* pParent = nullptr);
 
+  CPelmisButton m_btnOK;
+  CPelmisButton m_btnCancel;
+  CString m_strHelp, m_strNext, m_strBack, m_strOK, m_strCancel, m_strOptions;
   // Values: checks 0/1, the radio group's index (-1 none), two numbers.
   int m_nCheck1 = 0;
   int m_nCheck2 = 0;
@@ -51,7 +58,7 @@ class CMiscDlg : public CPluginDialog {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
-  void OnClicked(int id) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
   MiscKind m_kind;

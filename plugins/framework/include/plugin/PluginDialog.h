@@ -1,51 +1,61 @@
-// A plug-in's modal dialog over its controls' state (CDialogItems): made
-// from its template, set up by OnInitDialog, run until a button ends it.
-// Without a display the run goes to the modal-dialog script of the core's
-// seams, which presses buttons as a user would; with none installed the
-// dialog cannot be shown and ends as -1.
+// A plug-in's modal dialog: a skinned dialog made from the plug-in's own
+// template, a window of the program's (the program and every module share
+// the one window library and application object). Its controls sit on the
+// light-grey background of PaintControlBackground.
+//
+// Without a user, the core's modal-dialog script stands in: it gets the
+// dialog once OnInitDialog is done and presses its buttons.
 #pragma once
 
 #include "core/CString.h"
 #include "core/DataExchange.h"
+#include "core/DeviceContext.h"
 #include "core/DialogItems.h"
 #include "core/Types.h"
+#include "dialogs/SkinDialog.h"
 
 namespace tessaly_plugin {
 
-class CPluginDialog {
+// The kinds of a control's colour request.
+enum : UINT {
+  CTLCOLOR_MSGBOX = 0,
+  CTLCOLOR_EDIT = 1,
+  CTLCOLOR_LISTBOX = 2,
+  CTLCOLOR_BTN = 3,
+  CTLCOLOR_DLG = 4,
+  CTLCOLOR_SCROLLBAR = 5,
+  CTLCOLOR_STATIC = 6,
+};
+
+// The background every plug-in dialog gives its controls.
+inline constexpr COLORREF kControlBackground = RGB(192, 192, 192);
+
+class CPluginDialog : public CSkinDialog {
  public:
-  explicit CPluginDialog(DlgTemplate dlgTemplate) : m_template(std::move(dlgTemplate)) {}
-  virtual ~CPluginDialog() = default;
-  CPluginDialog(const CPluginDialog&) = delete;
-  CPluginDialog& operator=(const CPluginDialog&) = delete;
+  explicit CPluginDialog(const DlgTemplate& dlgTemplate, CWnd* pParent = nullptr);
 
-  // IDOK, IDCANCEL, or -1 when the dialog could not be run or was left open.
-  int DoModal();
-
-  // FALSE after a failed check (its message shown, the focus on its field).
-  BOOL UpdateData(BOOL saveAndValidate = TRUE);
-  void EndDialog(int result);
-  bool IsEnded() const { return m_bEnded; }
-  CDialogItems& Items() { return m_items; }
-  UINT TemplateId() const { return m_template.id; }
-  // A button, check box or radio button clicked: the form's state changes
-  // as for a user, then the dialog's handler runs.
-  void Press(int id);
+  // Without a parent the program's active window owns the dialog (its main
+  // window when none is active).
+  int DoModal() override;
+  CDialogItems& Items() { return *this; }
 
  protected:
-  virtual BOOL OnInitDialog();
-  virtual void DoDataExchange(CDataExchange* /*pDX*/) {}
-  virtual void OnOK();
-  virtual void OnCancel() { EndDialog(IDCANCEL); }
-  // BN_CLICKED of any other control.
-  virtual void OnClicked(int /*id*/) {}
+  // The skinned dialog's set-up, then every control's colour request.
+  BOOL OnInitDialog() override;
+  // The colour request of one control (the window library has no such
+  // message: OnInitDialog asks for each control once): a brush whose
+  // colour the control's background takes, or null for the default look.
+  virtual CBrush* OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
  private:
-  DlgTemplate m_template;
-  CFormState m_items;
-  bool m_bEnded = false;
-  int m_nResult = -1;
+  void ApplyControlColours();
 };
+
+// The colour request of a plug-in dialog's control: for message boxes,
+// list boxes, buttons, the dialog, scroll bars and labels the text
+// background becomes light grey and the answer is a brush of that colour;
+// edit fields and other kinds get null (their own colours).
+CBrush* PaintControlBackground(CDC* pDC, CWnd* pControl, UINT nCtlColor);
 
 // Line n (0 or 1) of a "caption\ntooltip" text.
 CString GetStringLine(const CString& text, int line);
