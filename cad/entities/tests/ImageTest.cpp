@@ -1,0 +1,201 @@
+// The image entity: its bitmap counted while held, the archive record with
+// the bitmap stored once, damaged records refused with nothing changed,
+// corners stretched with and without the aspect lock, turning, sizing at
+// the first drawing.
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "SymbolTestSupport.h"
+#include "cadentities/VelderImage.h"
+#include "core/CFile.h"
+#include "core/Exceptions.h"
+#include "core/RecordingDC.h"
+#include "display/CLineType.h"
+#include "display/Dib.h"
+
+using namespace symtest;
+
+namespace {
+
+// A w x h 24-bit bitmap, pixel (x, y) = x + 16 y, with the resolution given.
+std::unique_ptr<CDib> MakeBitmap(int w, int h, DWORD pelsPerMeter = 0) {
+  const size_t stride = ((w * 24 + 31) / 32) * 4, size = 40 + stride * h;
+  BYTE* block = new BYTE[size]();
+  const DWORD fields[] = {40, static_cast<DWORD>(w), static_cast<DWORD>(h)};
+  std::memcpy(block, fields, sizeof fields);
+  block[12] = 1, block[14] = 24;
+  std::memcpy(block + 24, &pelsPerMeter, 4);
+  std::memcpy(block + 28, &pelsPerMeter, 4);
+  auto dib = std::make_unique<CDib>();
+  EXPECT_TRUE(dib->Attach(block, static_cast<DWORD>(size), nullptr, 0, CDib::kOwnsHeader));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) dib->SetPixel(x, y, static_cast<DWORD>(x + 16 * y));
+  return dib;
+}
+
+void ExpectNear(const C3dPoint& p, double x, double y) {
+  EXPECT_NEAR(p.x, x, 1e-9);
+  EXPECT_NEAR(p.y, y, 1e-9);
+}
+
+class ImageTest : public SymbolTest {};
+
+}  // namespace
+
+TEST_F(ImageTest, HoldsItsBitmapCountedAndTakesItsSizeFromTheResolution) {
+  std::unique_ptr<CDib> dib = MakeBitmap(20, 10, 2000);  // 2 pixels a millimetre
+  {
+    CVelderImage image(C3dPoint(1, 2, 0), dib.get());
+    EXPECT_EQ(dib->GetUseCount(), 1);
+    EXPECT_TRUE(image.IsSized());
+    EXPECT_DOUBLE_EQ(image.GetImageWidth(), 10.0);
+    EXPECT_DOUBLE_EQ(image.GetImageHeight(), 5.0);
+    std::unique_ptr<CVelderData> copy(image.CreateCopy());
+    EXPECT_EQ(dib->GetUseCount(), 2);
+    copy.reset();
+    EXPECT_EQ(dib->GetUseCount(), 1);
+    std::unique_ptr<CDib> other = MakeBitmap(1, 1);
+    image.SetBitmap(other.get());
+    EXPECT_EQ(dib->GetUseCount(), 0);
+    image.SetBitmap(other.get());
+    EXPECT_EQ(other->GetUseCount(), 1);
+    image.SetBitmap(dib.get());
+    EXPECT_EQ(other->GetUseCount(), 0);
+  }
+  EXPECT_EQ(dib->GetUseCount(), 0);
+  std::unique_ptr<CDib> plain = MakeBitmap(2, 2);
+  CVelderImage unsized(C3dPoint(), plain.get());
+  EXPECT_FALSE(unsized.IsSized());
+  EXPECT_EQ(unsized.GetImageWidth(), 0.0);
+}
+
+TEST_F(ImageTest, ArchiveStoresTheBitmapOnceAndRefusesDamagedRecords) {
+  std::unique_ptr<CDib> dib = MakeBitmap(3, 2, 1000);
+  CVelderImage a(C3dPoint(5, 6, 0), dib.get()), b(C3dPoint(7, 8, 0), dib.get());
+  a.SetAngle(30.0);
+  a.SetFlags(CVelderImage::kFrame | CVelderImage::kReserved);
+  a.SetLabel("Tabliczka");
+  a.SetLayer(&m_layer);
+  const std::vector<BYTE> bytes = Store([&](CArchive& ar) {
+    a.Serialize(ar);
+    b.Serialize(ar);
+  });
+  CVelderImage ra, rb;
+  Load(bytes, [&](CArchive& ar) {
+    ra.Serialize(ar);
+    rb.Serialize(ar);
+  });
+  ASSERT_TRUE(ra.GetBitmap());
+  EXPECT_EQ(ra.GetBitmap(), rb.GetBitmap());
+  std::unique_ptr<CDib> read(ra.GetBitmap());
+  EXPECT_EQ(read->GetUseCount(), 2);
+  EXPECT_EQ(read->GetWidth(), 3);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(read->GetPixel(x, y), x + 16 * y);
+  // The pixels follow the colour table inside the one block.
+  EXPECT_EQ(read->GetPixels(), read->GetHeader() + 40);
+  ExpectNear(ra.GetPosition(), 5, 6);
+  EXPECT_DOUBLE_EQ(ra.GetAngle(), 30.0);
+  EXPECT_EQ(ra.GetFlags(), CVelderImage::kFrame | CVelderImage::kReserved);
+  EXPECT_EQ(ra.GetLabel(), CString("Tabliczka"));
+  EXPECT_DOUBLE_EQ(ra.GetImageWidth(), 3.0);
+
+  // Sized flag 2, flags 8, no bitmap: the silent user exception, the image
+  // as it was.
+  struct Case {
+    const char* what;
+    int32_t sized, flags;
+    bool bitmap;
+  };
+  const Case cases[] = {{"sized flag 2", 2, 0, true}, {"flags 8", 1, 8, true}, {"no bitmap", 1, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<BYTE> bad = Store([&](CArchive& ar) {
+      ar << c.sized << 1.0 << 1.0 << 0.0 << 1.0 << 0.0 << c.flags << CString("x");
+      ar << (c.bitmap ? dib.get() : static_cast<CDib*>(nullptr));
+      ar << static_cast<CLineType*>(nullptr);
+      C3dPoint().Serialize(ar);
+    });
+    CVelderImage target(C3dPoint(1, 1, 0), dib.get());
+    const int uses = dib->GetUseCount();
+    EXPECT_THROW(Load(bad, [&](CArchive& ar) { target.Serialize(ar); }), CUserException);
+    EXPECT_EQ(target.GetBitmap(), dib.get());
+    EXPECT_EQ(dib->GetUseCount(), uses);
+    ExpectNear(target.GetPosition(), 1, 1);
+  }
+}
+
+TEST_F(ImageTest, CornersStretchTurnAndMove) {
+  std::unique_ptr<CDib> dib = MakeBitmap(2, 1);
+  struct Case {
+    const char* what;
+    int flags;
+    C3dPoint offset;
+    double width, height;
+  };
+  const Case cases[] = {
+      {"corner 2 by (2, 1)", 0, C3dPoint(2, 1, 0), 12, 6},
+      {"corner 2 by (2, 0)", 0, C3dPoint(2, 0, 0), 12, 5},
+      {"corner 2 by (2, 0), aspect kept", CVelderImage::kKeepAspect, C3dPoint(2, 0, 0), 11.6, 5.8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CVelderImage image(C3dPoint(), dib.get());
+    image.SetSize(10, 5);
+    image.SetFlags(c.flags);
+    image.SetPick(CVelderImage::kPickCorner0 << 2);
+    image.Stretch(c.offset, 0);
+    C3dPoint corners[4];
+    image.GetCorners(corners, 1);
+    EXPECT_NEAR(image.GetImageWidth(), c.width, 1e-9);
+    EXPECT_NEAR(image.GetImageHeight(), c.height, 1e-9);
+    EXPECT_NEAR(image.GetAngle(), 0.0, 1e-9);
+    ExpectNear(corners[0], 0, 0);
+    ExpectNear(corners[1], c.width, 0);
+    ExpectNear(corners[3], 0, c.height);
+  }
+
+  // All four corners picked move the whole picture, even with "move to".
+  CVelderImage image(C3dPoint(1, 1, 0), dib.get());
+  image.SetSize(4, 2);
+  image.SetAngle(90.0);
+  EXPECT_EQ(image.SelectByDistance(C3dPoint(1, 1, 0), 0.5), CVelderImage::kPickCorner0);
+  C3dRect window(C3dPoint(-10, -10, 0), C3dPoint(10, 10, 0));
+  EXPECT_EQ(image.SelectByWindow(&window, 0), 0xF0);
+  image.Stretch(C3dPoint(3, 4, 0), velder::kStretchToPoint);
+  ExpectNear(image.GetPosition(), 4, 5);
+  EXPECT_NEAR(image.GetAngle(), 90.0, 1e-9);
+  // The turned extent: x from 2 to 4, y from 5 to 9.
+  const C3dRect box = image.BoxSpan();
+  EXPECT_NEAR(box.low.x, 2, 1e-9);
+  EXPECT_NEAR(box.low.y, 5, 1e-9);
+  EXPECT_NEAR(box.Width(), 2, 1e-9);
+  EXPECT_NEAR(box.Height(), 4, 1e-9);
+
+  // A transform moves the insertion point and adds its turn.
+  CAffine turn;
+  turn.Rotate(C3dPoint(), std::atan(1.0) * 2);
+  image.Transform(&turn);
+  ExpectNear(image.GetPosition(), -5, 4);
+  EXPECT_NEAR(image.GetAngle(), 180.0, 1e-9);
+  EXPECT_NEAR(image.GetImageWidth(), 4, 1e-9);
+}
+
+TEST_F(ImageTest, FirstDrawingSizesAnUnsizedImage) {
+  std::unique_ptr<CDib> dib = MakeBitmap(40, 20);
+  CVelderImage image(C3dPoint(), dib.get());
+  image.SetLayer(&m_layer);
+  image.SetAngle(45.0);
+  CRecordingDC dc{1000, 1000, 96};
+  m_view.m_pDC = &dc;
+  m_view.SetViewport(0, 0, 1000, 1000);
+  m_view.SetWorldWindow(0, 0, 500, 500);  // 2 pixels a unit
+  m_view.SetClipRect(0, 0, 1000, 1000);
+  image.Draw(&m_view, nullptr, 0, 0, -1);
+  EXPECT_TRUE(image.IsSized());
+  EXPECT_NEAR(image.GetImageWidth(), 20, 1e-9);
+  EXPECT_NEAR(image.GetImageHeight(), 10, 1e-9);
+  EXPECT_EQ(image.GetAngle(), 0.0);
+  m_view.m_pDC = nullptr;
+}
