@@ -591,6 +591,15 @@ POINT MapPixel(const float m[6], int x, int y) {
   return POINT{static_cast<LONG>(m[0] * x + m[2] * y + m[4]), static_cast<LONG>(m[1] * x + m[3] * y + m[5])};
 }
 
+void CDib::SetPelsPerMeter(double x, double y) {
+  m_dXPels = x;
+  m_dYPels = y;
+  if (m_pHeader && Rd32(m_pHeader) >= kDibInfoHeaderSize) {
+    Wr32(m_pHeader + 24, static_cast<DWORD>(static_cast<int32_t>(std::lround(x))));
+    Wr32(m_pHeader + 28, static_cast<DWORD>(static_cast<int32_t>(std::lround(y))));
+  }
+}
+
 int CDib::GetFormat() const {
   if (IsEmpty() || m_nFormat < 0 || m_nFormat > kFormatPng || ((m_nFlags & kOwnsPixels) && !m_pPixels))
     AfxThrowUserException();

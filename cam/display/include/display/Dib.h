@@ -116,6 +116,9 @@ class CDib : public CObject {
   int GetRowStep() const { return m_nRowStep; }
   double GetXPelsPerMeter() const { return m_dXPels; }
   double GetYPelsPerMeter() const { return m_dYPels; }
+  // Sets both resolutions, also in an information header (rounded) so that
+  // the archive keeps them.
+  void SetPelsPerMeter(double x, double y);
 
   // The picture, rows top-down as 0xFFRRGGBB, width x height; false (out
   // emptied) for JPEG/PNG content or RLE data that runs past its bytes.
