@@ -11,8 +11,10 @@
 #include "core/CFile.h"
 #include "core/Exceptions.h"
 #include "core/RecordingDC.h"
+#include "core/TempFile.h"
 #include "display/CLineType.h"
 #include "display/Dib.h"
+#include "sornex/XMLio.h"
 
 using namespace symtest;
 
@@ -198,4 +200,33 @@ TEST_F(ImageTest, FirstDrawingSizesAnUnsizedImage) {
   EXPECT_NEAR(image.GetImageHeight(), 10, 1e-9);
   EXPECT_EQ(image.GetAngle(), 0.0);
   m_view.m_pDC = nullptr;
+}
+
+TEST_F(ImageTest, ListingAndXmlNameTheBitmap) {
+  CTempFolder folder;
+  std::unique_ptr<CDib> dib = MakeBitmap(2, 2);
+  const CString path = folder.Child("Plan.bmp");
+  ASSERT_TRUE(dib->SaveFile(path.GetString()));
+  ASSERT_TRUE(dib->LoadFile(path.GetString()));
+  CVelderImage image(C3dPoint(12.5, -3, 1), dib.get());
+  image.SetLayer(&m_layer);
+  EXPECT_EQ(Listing([&](CStdioFile& file) { image.ExportAscii(file, 2); }), "  IMAGE :   12.5000   -3.0000 Plan\n");
+
+  XML* doc = XMLio::MakeXMLFromText("<Geometry/>", 11);
+  XMLElement* root = XMLio::GetRootElement(doc);
+  image.ExportXML(doc, root, C3dPoint(), 1);
+  std::vector<XMLElement*> children;
+  XMLio::GetGeometryCountChildren(doc, root, nullptr, children);
+  ASSERT_EQ(children.size(), 1u);
+  std::vector<CXMLVariableEx> vars;
+  XMLio::GetGeometryAllVariables(doc, children[0], vars);
+  std::vector<std::string> got;
+  for (const CXMLVariableEx& v : vars)
+    got.push_back(std::string(v.GetName().GetString()) + "=" + v.XMLstringValue().GetString());
+  EXPECT_EQ(got, (std::vector<std::string>{"X=12.5", "Y=-3", "Z=1", "NAME=Plan", "TYPE=BMP", "LAYER=Symbole"}));
+  XMLio::DeleteXML(doc);
+
+  // Not live: nothing.
+  image.SetLive(0);
+  EXPECT_EQ(Listing([&](CStdioFile& file) { image.ExportAscii(file, 0); }), "");
 }
