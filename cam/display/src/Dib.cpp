@@ -790,3 +790,55 @@ void CBitmapInfo::Serialize(CArchive& ar) {
   ar.ReadExact(block, length);
   std::memcpy(m_block, block, sizeof m_block);
 }
+
+// ---------------------------------------------------------------- Drawing
+
+int CDib::Draw(CDC* pDC, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc, int nSrcWidth, int nSrcHeight,
+               DWORD dwRop) const {
+  if (IsEmpty()) return -1;
+  if (!pDC) return 0;
+  if (dwRop == DSTINVERT) {
+    // The screen is inverted; the pixels are not looked at.
+    const DIBPICTURE size{m_nWidth, m_nHeight, nullptr, nullptr, 0};
+    const int top = m_bTopDown ? ySrc : m_nHeight - ySrc - nSrcHeight;
+    return pDC->StretchDIBits(x, y, nWidth, nHeight, xSrc, top, nSrcWidth, nSrcHeight, size, dwRop);
+  }
+  CDibPicture picture;
+  if (!picture.Load(*this)) return 0;
+  return picture.Draw(pDC, x, y, nWidth, nHeight, xSrc, ySrc, nSrcWidth, nSrcHeight, dwRop, !m_bTopDown);
+}
+
+bool CDibPicture::Load(const CDib& dib) {
+  Clear();
+  if (dib.IsEmpty()) return false;
+  if (dib.IsCompressed()) {
+    const BYTE* data = dib.GetPixels();
+    if (!data || dib.GetImageSize() == 0) return false;
+    m_encoded.assign(data, data + dib.GetImageSize());
+  } else if (!dib.Decode(m_pixels)) {
+    return false;
+  }
+  m_nWidth = dib.GetWidth();
+  m_nHeight = dib.GetHeight();
+  return m_nWidth > 0 && m_nHeight > 0;
+}
+
+void CDibPicture::Clear() {
+  std::vector<uint32_t>().swap(m_pixels);
+  std::vector<BYTE>().swap(m_encoded);
+  m_nWidth = m_nHeight = 0;
+}
+
+int CDibPicture::Draw(CDC* pDC, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc, int nSrcWidth,
+                      int nSrcHeight, DWORD dwRop, bool bBottomUp) const {
+  if (!pDC || IsEmpty()) return 0;
+  DIBPICTURE picture;
+  picture.width = m_nWidth;
+  picture.height = m_nHeight;
+  if (!m_pixels.empty()) picture.pixels = m_pixels.data();
+  picture.encoded = m_encoded.empty() ? nullptr : m_encoded.data();
+  picture.encodedSize = m_encoded.size();
+  // The context counts rows from the top.
+  const int top = bBottomUp ? m_nHeight - ySrc - nSrcHeight : ySrc;
+  return pDC->StretchDIBits(x, y, nWidth, nHeight, xSrc, top, nSrcWidth, nSrcHeight, picture, dwRop);
+}

@@ -17,6 +17,7 @@
 #include "core/CArchive.h"
 #include "core/CFile.h"
 #include "core/Exceptions.h"
+#include "core/RecordingDC.h"
 #include "core/TempFile.h"
 #include "display/Dib.h"
 
@@ -515,4 +516,42 @@ TEST(Dib, BitmapInfoInitFillsTheDefaultColours) {
   EXPECT_EQ(info.GetData()[40 + 4 * 9], 0);
   info.Init(1, 1, 16, kDibBitFields);
   EXPECT_EQ(Get32(std::vector<BYTE>(info.GetData(), info.GetData() + 52), 40), 0x7C00u);
+}
+
+TEST(Dib, DrawingCountsSourceRowsAsTheBitmapStoresThem) {
+  // The context counts rows from the top: a bottom-up bitmap's source row 0
+  // is its bottom row.
+  CRecordingDC dc;
+  CDib none;
+  EXPECT_EQ(none.Draw(&dc, 0, 0, 8, 8, 0, 0, 4, 4, SRCCOPY), -1);
+  struct Case {
+    int height;
+    DWORD compression;
+    DWORD rop;
+    LONG sourceTop;
+    bool encoded;
+  } cases[] = {
+      {6, kDibRgb, SRCCOPY, 4, false},     // bottom-up: rows 0-1 from the bottom are 4-5 from the top
+      {-6, kDibRgb, SRCINVERT, 0, false},  // top-down
+      {6, kDibPng, SRCCOPY, 4, true},      // PNG bytes go to the context as they are
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    std::vector<BYTE> block = MakeDib(4, c.height, c.compression == kDibPng ? 0 : 24, c.compression);
+    if (c.compression == kDibPng) {
+      block.resize(40 + 16, 0x5A);
+      Put32(block, 20, 16);
+    }
+    CDib dib;
+    ASSERT_TRUE(AttachCopy(dib, block));
+    dc.Clear();
+    EXPECT_EQ(dib.Draw(&dc, 10, 20, 40, 20, 1, 0, 2, 2, c.rop), 2);
+    ASSERT_EQ(dc.CountOf(CRecordingDC::Op::bitmap), 1);
+    const CRecordingDC::Record& r = dc.Records()[0];
+    EXPECT_EQ(r.source, (RECT{1, c.sourceTop, 3, c.sourceTop + 2}));
+    EXPECT_EQ(r.rect, (RECT{10, 20, 50, 40}));
+    EXPECT_EQ(r.bitmapRop, c.rop);
+    EXPECT_EQ(r.encoded, c.encoded);
+    EXPECT_EQ(r.pictureSize, (SIZE{4, 6}));
+  }
 }

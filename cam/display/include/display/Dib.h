@@ -15,6 +15,7 @@
 
 #include "core/CObject.h"
 #include "core/CString.h"
+#include "core/DeviceContext.h"
 #include "core/Types.h"
 
 // Compression values of the information header.
@@ -124,6 +125,14 @@ class CDib : public CObject {
   // emptied) for JPEG/PNG content or RLE data that runs past its bytes.
   bool Decode(std::vector<uint32_t>& argb) const;
 
+  // Stretches the source rectangle onto the destination (logical units; the
+  // source's top-left corner lands on (x, y)) with SRCCOPY, SRCINVERT or
+  // DSTINVERT. The source's y counts rows as the bitmap stores them: from
+  // the bottom row of a bottom-up bitmap, from the top row of a top-down
+  // one. Returns the rows drawn; -1 without a bitmap.
+  int Draw(CDC* pDC, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc, int nSrcWidth, int nSrcHeight,
+           DWORD dwRop) const;
+
   // Pixel formats, by bit count, compression and masks.
   enum Format : int {
     kFormat1 = 0, kFormat2 = 1, kFormat4 = 2, kFormatRle4 = 3, kFormat8 = 4, kFormatRle8 = 5,
@@ -210,6 +219,31 @@ class CBitmapInfo : public CObject {
 
  private:
   BYTE m_block[kBitmapInfoBlockSize];
+};
+
+// A bitmap made ready for device contexts: its pixels decoded, rows
+// top-down, or its JPEG/PNG bytes. Keeping one spares the decoding when the
+// same bitmap is drawn again.
+class CDibPicture {
+ public:
+  // False (emptied) when the bitmap cannot be decoded.
+  bool Load(const CDib& dib);
+  void Clear();
+  bool IsEmpty() const { return m_nWidth <= 0; }
+  int GetWidth() const { return m_nWidth; }
+  int GetHeight() const { return m_nHeight; }
+  // Bytes held.
+  size_t GetMemorySize() const { return m_pixels.size() * 4 + m_encoded.size(); }
+  // As CDib::Draw; bBottomUp says the source's y counts from the bottom row.
+  // 0 when empty.
+  int Draw(CDC* pDC, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc, int nSrcWidth, int nSrcHeight,
+           DWORD dwRop, bool bBottomUp) const;
+
+ private:
+  std::vector<uint32_t> m_pixels;
+  std::vector<BYTE> m_encoded;
+  int m_nWidth = 0;
+  int m_nHeight = 0;
 };
 
 void RegisterDibClasses();
