@@ -1,5 +1,6 @@
 #include "cadentities/VelderImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -30,6 +31,13 @@ constexpr WORD kAllCorners = 0xF0;
 WORD CornerBit(int i) { return static_cast<WORD>(CVelderImage::kPickCorner0 << i); }
 
 }  // namespace
+
+struct CVelderImage::TurnedCopy {
+  const CDib* dib = nullptr;
+  double angle = 0.0;
+  COLORREF background = 0;
+  CDibPicture picture;
+};
 
 CVelderImage::CVelderImage() : CVelderData(nullptr, nullptr, -1, kStateLive) { Reset(); }
 
@@ -76,6 +84,7 @@ void CVelderImage::ReleaseBitmap() {
 
 void CVelderImage::SetBitmap(CDib* dib) {
   if (dib == m_pDib) return;
+  m_pTurned.reset();
   ReleaseBitmap();
   m_pDib = dib;
   if (m_pDib) m_pDib->AddUse();
@@ -172,20 +181,96 @@ void CVelderImage::Draw(C3dView* view, const CAffine* transform, int mode, int p
     m_bSized = 1;
     m_dAngle = 0.0;
   }
-  if (mode == 128 || !(m_nFlags & kFrame)) return;
+  const bool compressed = m_pDib && m_pDib->IsCompressed();
+  COLORREF pen = GetEffectiveColour(colour, printing);
+  int rop2 = R2_COPYPEN;
+  DWORD rop = SRCCOPY;
+  if (mode == kDrawXor) {
+    pen = view->m_crXor;
+    rop2 = R2_XORPEN;
+    rop = compressed ? SRCCOPY : SRCINVERT;
+  } else if (mode == kDrawHighlight) {
+    pen = kHighlightColour;
+    rop = compressed ? SRCCOPY : DSTINVERT;
+  }
+  const bool frame = (m_nFlags & kFrame) != 0;
+  if (m_dAngle != 0.0 || (transform && transform->Angle != 0.0) || view->m_bRotated) {
+    DrawTurned(view, transform, pen, rop2, rop, frame);
+    return;
+  }
+  if (mode == 128) return;
+  C3dPoint c[4];
+  GetCorners(c, 1);
+  if (transform)
+    for (C3dPoint& p : c) transform->TransformPoint(p);
+  if (m_pDib && !m_pDib->IsEmpty() && view->m_pDC) {
+    int source[4] = {0, 0, m_pDib->GetWidth(), m_pDib->GetHeight()};
+    int dest[4] = {};
+    if (view->ClipImageRect(c[0], c[2], source, dest, m_pDib->IsTopDown() ? TRUE : FALSE))
+      m_pDib->Draw(view->m_pDC, dest[0], dest[1], dest[2] - dest[0], dest[3] - dest[1], source[0], source[1],
+                   source[2] - source[0], source[3] - source[1], rop);
+  }
+  if (frame) DrawFrame(view, c, pen, rop2);
+}
+
+void CVelderImage::DrawFrame(C3dView* view, const C3dPoint c[4], COLORREF pen, int rop2) const {
+  const int previousRop = view->SetROP2(rop2);
+  CPen* previous = view->SetLinePen(m_pLineType, m_dLineWidth, pen);
+  for (int i = 0; i < 4; ++i) view->DrawLine(c[i], c[(i + 1) % 4]);
+  view->SelectPen(previous);
+  view->SetROP2(previousRop);
+}
+
+size_t CVelderImage::GetTurnedCopySize() const { return m_pTurned ? m_pTurned->picture.GetMemorySize() : 0; }
+
+const CVelderImage::TurnedCopy* CVelderImage::GetTurnedCopy(double angle, COLORREF background) const {
+  if (m_pTurned && m_pTurned->dib == m_pDib && m_pTurned->angle == angle && m_pTurned->background == background)
+    return m_pTurned->picture.IsEmpty() ? nullptr : m_pTurned.get();
+  m_pTurned.reset();
+  if (!m_pDib) return nullptr;
+  try {
+    auto copy = std::make_unique<TurnedCopy>();
+    copy->dib = m_pDib;
+    copy->angle = angle;
+    copy->background = background;
+    // The turned bitmap is only needed until its pixels are decoded.
+    if (std::unique_ptr<CDib> turned = m_pDib->CreateRotatedBitmap(angle, background)) copy->picture.Load(*turned);
+    m_pTurned = std::move(copy);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return m_pTurned->picture.IsEmpty() ? nullptr : m_pTurned.get();
+}
+
+void CVelderImage::DrawTurned(C3dView* view, const CAffine* transform, COLORREF pen, int rop2, DWORD rop,
+                              bool frame) const {
   C3dPoint c[4];
   GetCorners(c, 1);
   for (C3dPoint& p : c) {
     if (transform) transform->TransformPoint(p);
     if (view->m_bRotated) C3dView::Rotate90(&p);
   }
-  const COLORREF pen = mode == kDrawXor ? view->m_crXor : mode == kDrawHighlight ? kHighlightColour
-                                                                               : GetEffectiveColour(colour, printing);
-  const int previousRop = view->SetROP2(mode == kDrawXor ? R2_XORPEN : R2_COPYPEN);
-  CPen* previous = view->SetLinePen(m_pLineType, m_dLineWidth, pen);
-  for (int i = 0; i < 4; ++i) view->DrawLine(c[i], c[(i + 1) % 4]);
-  view->SelectPen(previous);
-  view->SetROP2(previousRop);
+  // The frame goes under the picture and again over it; in XOR a frame
+  // drawn twice would vanish, so there it is drawn once, over the picture.
+  const bool xor2 = rop2 == R2_XORPEN;
+  if (frame && !xor2) DrawFrame(view, c, pen, rop2);
+  if (m_pDib && view->m_pDC) {
+    const COLORREF background = view->m_pBackBrush ? view->m_pBackBrush->GetColor() : RGB(255, 255, 255);
+    if (const TurnedCopy* copy = GetTurnedCopy(c[0].Absang(c[1]), background)) {
+      C3dPoint low = c[0], high = c[0];
+      for (const C3dPoint& p : c) {
+        low.x = std::min(low.x, p.x), low.y = std::min(low.y, p.y);
+        high.x = std::max(high.x, p.x), high.y = std::max(high.y, p.y);
+      }
+      const CDibPicture& picture = copy->picture;
+      int source[4] = {0, 0, picture.GetWidth(), picture.GetHeight()};
+      int dest[4] = {};
+      if (view->ClipImageRect(low, high, source, dest, FALSE))
+        picture.Draw(view->m_pDC, dest[0], dest[1], dest[2] - dest[0], dest[3] - dest[1], source[0], source[1],
+                     source[2] - source[0], source[3] - source[1], rop, true);
+    }
+  }
+  if (frame) DrawFrame(view, c, pen, rop2);
 }
 
 CVelderData* CVelderImage::CreateCopy() const {

@@ -2,6 +2,7 @@
 // the bitmap stored once, damaged records refused with nothing changed,
 // corners stretched with and without the aspect lock, turning, sizing at
 // the first drawing.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -229,4 +230,146 @@ TEST_F(ImageTest, ListingAndXmlNameTheBitmap) {
   // Not live: nothing.
   image.SetLive(0);
   EXPECT_EQ(Listing([&](CStdioFile& file) { image.ExportAscii(file, 0); }), "");
+}
+
+namespace {
+
+// A view of 2 device pixels a unit over a recording context, clipped to it.
+struct DrawingView {
+  explicit DrawingView(C3dView& view) : m_view(view) {
+    m_view.m_pDC = &dc;
+    m_view.SetViewport(0, 0, 1000, 1000);
+    m_view.SetWorldWindow(0, 0, 500, 500);
+    m_view.SetClipRect(0, 0, 1000, 1000);
+  }
+  ~DrawingView() { m_view.m_pDC = nullptr; }
+  POINT Logical(double x, double y) const {
+    double lx = 0, ly = 0;
+    m_view.WorldToLogical(C3dPoint(x, y, 0), lx, ly);
+    return POINT{static_cast<LONG>(lx), static_cast<LONG>(ly)};
+  }
+  std::vector<CRecordingDC::Op> Ops() const {
+    std::vector<CRecordingDC::Op> ops;
+    for (const CRecordingDC::Record& r : dc.Records()) ops.push_back(r.op);
+    return ops;
+  }
+  const CRecordingDC::Record* Bitmap() const {
+    for (const CRecordingDC::Record& r : dc.Records())
+      if (r.op == CRecordingDC::Op::bitmap) return &r;
+    return nullptr;
+  }
+
+  CRecordingDC dc{1000, 1000, 96};
+  C3dView& m_view;
+};
+
+}  // namespace
+
+TEST_F(ImageTest, DrawsThePictureIntoItsClippedRectangleByMode) {
+  std::unique_ptr<CDib> dib = MakeBitmap(40, 20);
+  // PNG bytes behind a header without a bit count.
+  std::vector<BYTE> png(40 + 8, 0);
+  std::fill(png.begin() + 40, png.end(), 0x5A);
+  const DWORD fields[] = {40, 40, 20};
+  std::memcpy(png.data(), fields, sizeof fields);
+  png[12] = 1, png[14] = 0, png[16] = static_cast<BYTE>(kDibPng), png[20] = 8;
+  BYTE* pngBlock = new BYTE[png.size()];
+  std::memcpy(pngBlock, png.data(), png.size());
+  CDib compressed;
+  ASSERT_TRUE(compressed.Attach(pngBlock, static_cast<DWORD>(png.size()), nullptr, 0, CDib::kOwnsHeader));
+
+  struct Case {
+    CDib* bitmap;
+    int mode;
+    DWORD rop;
+    int rop2;
+  } cases[] = {
+      {dib.get(), 0, SRCCOPY, R2_COPYPEN},        {dib.get(), 1, SRCINVERT, R2_XORPEN},
+      {dib.get(), 2, DSTINVERT, R2_COPYPEN},      {&compressed, 1, SRCCOPY, R2_XORPEN},
+      {&compressed, 2, SRCCOPY, R2_COPYPEN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    DrawingView dv(m_view);
+    CVelderImage image(C3dPoint(10, 10, 0), c.bitmap);
+    image.SetLayer(&m_layer);
+    image.SetSize(20, 10);
+    image.SetFlags(CVelderImage::kFrame);
+    image.Draw(&m_view, nullptr, c.mode, 0, -1);
+    using Op = CRecordingDC::Op;
+    ASSERT_EQ(dv.Ops(), (std::vector<Op>{Op::bitmap, Op::line, Op::line, Op::line, Op::line}));
+    const CRecordingDC::Record& r = *dv.Bitmap();
+    EXPECT_EQ(r.bitmapRop, c.rop);
+    EXPECT_EQ(r.source, (RECT{0, 0, 40, 20}));
+    const POINT topLeft = dv.Logical(10, 20), bottomRight = dv.Logical(30, 10);
+    EXPECT_EQ(r.rect, (RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}));
+    EXPECT_EQ(dv.dc.Lines()[0].rop, c.rop2);
+  }
+
+  // Half outside the clip rectangle: only the visible half of the pixels.
+  DrawingView dv(m_view);
+  CVelderImage image(C3dPoint(-10, 10, 0), dib.get());
+  image.SetLayer(&m_layer);
+  image.SetSize(20, 10);
+  image.SetFlags(0);
+  image.Draw(&m_view, nullptr, 0, 0, -1);
+  ASSERT_EQ(dv.Ops(), (std::vector<CRecordingDC::Op>{CRecordingDC::Op::bitmap}));
+  EXPECT_EQ(dv.Bitmap()->source, (RECT{20, 0, 40, 20}));
+  EXPECT_EQ(dv.Bitmap()->rect.left, dv.Logical(0, 0).x);
+}
+
+TEST_F(ImageTest, TurnedImageDrawsAKeptTurnedCopy) {
+  std::unique_ptr<CDib> dib = MakeBitmap(40, 20);
+  CBrush background(RGB(0, 0, 255));
+  m_view.m_pBackBrush = &background;
+  CVelderImage image(C3dPoint(100, 100, 0), dib.get());
+  image.SetLayer(&m_layer);
+  image.SetSize(20, 10);
+  image.SetAngle(30.0);
+  image.SetFlags(CVelderImage::kFrame);
+  std::unique_ptr<CDib> expected = dib->CreateRotatedBitmap(30.0 * 0.017453292519943, RGB(0, 0, 255));
+  ASSERT_TRUE(expected);
+  using Op = CRecordingDC::Op;
+  {
+    // The frame under the picture and again over it.
+    DrawingView dv(m_view);
+    image.Draw(&m_view, nullptr, 0, 0, -1);
+    std::vector<Op> ops(4, Op::line);
+    ops.push_back(Op::bitmap);
+    ops.insert(ops.end(), 4, Op::line);
+    EXPECT_EQ(dv.Ops(), ops);
+    EXPECT_EQ(dv.Bitmap()->pictureSize, (SIZE{expected->GetWidth(), expected->GetHeight()}));
+    EXPECT_EQ(dv.Bitmap()->source, (RECT{0, 0, expected->GetWidth(), expected->GetHeight()}));
+  }
+  const size_t kept = image.GetTurnedCopySize();
+  EXPECT_EQ(kept, 4u * expected->GetWidth() * expected->GetHeight());
+  {
+    // In XOR the frame goes over the picture once: twice would erase it.
+    DrawingView dv(m_view);
+    image.Draw(&m_view, nullptr, 1, 0, -1);
+    std::vector<Op> ops{Op::bitmap};
+    ops.insert(ops.end(), 4, Op::line);
+    EXPECT_EQ(dv.Ops(), ops);
+    EXPECT_EQ(dv.Bitmap()->bitmapRop, static_cast<DWORD>(SRCINVERT));
+  }
+  EXPECT_EQ(image.GetTurnedCopySize(), kept);
+  // Another bitmap lets the copy go.
+  std::unique_ptr<CDib> other = MakeBitmap(2, 2);
+  image.SetBitmap(other.get());
+  EXPECT_EQ(image.GetTurnedCopySize(), 0u);
+  // A view turned a quarter takes the turned path too.
+  image.SetBitmap(dib.get());
+  image.SetAngle(0.0);
+  CVelderImage upright(C3dPoint(100, -50, 0), dib.get());
+  upright.SetLayer(&m_layer);
+  upright.SetSize(20, 10);
+  m_view.m_bRotated = 1;
+  {
+    DrawingView dv(m_view);
+    upright.Draw(&m_view, nullptr, 0, 0, -1);
+    ASSERT_NE(dv.Bitmap(), nullptr);
+    EXPECT_EQ(dv.Bitmap()->pictureSize, (SIZE{20, 40}));
+  }
+  m_view.m_bRotated = 0;
+  m_view.m_pBackBrush = nullptr;
 }

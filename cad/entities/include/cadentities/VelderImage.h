@@ -15,7 +15,13 @@
 // point, then the base part of every entity. A sized flag other than 0 or
 // 1, flags outside 0x7 or a missing bitmap stop the reading with the
 // silent user exception, the image unchanged.
+//
+// A turned image is drawn from a turned copy of its bitmap, made for the
+// angle on the screen and the view's background colour. The image keeps that
+// copy, ready to draw, until the bitmap, the angle or the background changes.
 #pragma once
+
+#include <memory>
 
 #include "cadmodel/VelderData.h"
 #include "core/CString.h"
@@ -50,6 +56,8 @@ class CVelderImage : public CVelderData {
   void GetCorners(C3dPoint corners[4], int turned) const;
   // Takes the bitmap when it differs, giving back the old one.
   void SetBitmap(CDib* dib);
+  // Bytes held by the kept turned copy (0 when there is none).
+  size_t GetTurnedCopySize() const;
   bool IsPlain() const { return m_nFlags == 0; }
 
   CDib* GetBitmap() const { return m_pDib; }
@@ -76,7 +84,11 @@ class CVelderImage : public CVelderData {
   C3dRect GetExtent() const override;
   void SetAttributes(double width, CLineType* lineType, CVelderLayer* layer, int colour) override;
   // Sizes an image that is not sized yet from its pixel extent in the view
-  // (angle 0), and draws the frame.
+  // (angle 0), then draws the picture and the frame: in mode 1 the frame in
+  // the XOR colour and the picture inverted onto the screen (copied for
+  // JPEG/PNG data), in mode 2 the frame magenta and the screen inverted
+  // under the picture (copied for JPEG/PNG). A turned image (its angle, the
+  // transform's or the view's quarter turn) is drawn from its turned copy.
   void Draw(C3dView* view, const CAffine* transform, int mode, int printing, int colour) const override;
   C3dRect BoxSpan() const override;
   CVelderData* CreateCopy() const override;
@@ -104,7 +116,13 @@ class CVelderImage : public CVelderData {
   void ExportXML(XML* doc, XMLElement* parent, const C3dPoint& reference, int withAttributes) const override;
 
  private:
+  struct TurnedCopy;
   void ReleaseBitmap();
+  void DrawFrame(C3dView* view, const C3dPoint corners[4], COLORREF pen, int rop2) const;
+  void DrawTurned(C3dView* view, const CAffine* transform, COLORREF pen, int rop2, DWORD rop, bool frame) const;
+  // The turned copy for the angle (radians) and background, made when the
+  // kept one does not fit; null when the bitmap cannot be turned.
+  const TurnedCopy* GetTurnedCopy(double angle, COLORREF background) const;
 
   C3dPoint m_ptPos;
   // Sized at the first drawing, which may happen on a const entity.
@@ -117,4 +135,5 @@ class CVelderImage : public CVelderData {
   CString m_strLabel;
   CDib* m_pDib = nullptr;
   CLineType* m_pLineType = nullptr;
+  mutable std::unique_ptr<TurnedCopy> m_pTurned;
 };
