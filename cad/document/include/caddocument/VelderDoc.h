@@ -33,6 +33,8 @@ class C3dView;
 class CVelderDoc;
 class CVelderSymbol;
 class CDib;
+class CArchive;
+class CDialogItems;
 
 namespace velder {
 
@@ -203,6 +205,19 @@ class CVelderDoc : public CObject, public IVelderDocument {
   // its resolution raised so that it just fits. 0 when the file does not
   // load or memory runs out (told), 1 otherwise.
   int ImportBitmapFile(const char* path);
+  // The bitmaps' names in list order into the combo box of the dialog; the
+  // current bitmap's is selected.
+  void FillBitmapComboBox(CDialogItems& items, int id) const;
+  // The drawing file's bitmap list. Storing writes nothing for an empty
+  // list or the export copy; with option 0x10000000 the bitmaps no image
+  // uses are dropped first. Loading: a file that ends before the list is not
+  // an error; a damaged list throws with the drawing's list as it was (the
+  // bitmaps read from it given back). A bitmap an image shows that the
+  // list lacks joins it. Then the first bitmap is current.
+  void SerializeBitmaps(CArchive& ar);
+  // Before storing and after loading: an image without a bitmap is removed
+  // and deleted; a bitmap that is not usable is let be.
+  void CheckImages();
 
   // ---- In-use marks ------------------------------------------------------------------
   int CollectUsedLayers(CObList& list) const;
