@@ -719,8 +719,11 @@ std::unique_ptr<CDib> CDib::CreateRotatedBitmap(double angle, COLORREF backgroun
   // Fill with the background, then take each pixel from the source pixel
   // its centre falls on when turned back.
   const DWORD fill = rotated->PixelOfColour(background);
-  for (int y = 0; y < newH; ++y)
-    for (int x = 0; x < newW; ++x) rotated->SetPixel(x, y, fill);
+  for (int x = 0; x < newW; ++x) rotated->SetPixel(x, 0, fill);
+  const BYTE* topRow = rotated->m_pPixels + rotated->m_nFirstRow;
+  for (int y = 1; y < newH; ++y)
+    std::memcpy(rotated->m_pPixels + rotated->m_nFirstRow + static_cast<long>(y) * rotated->m_nRowStep, topRow,
+                rotated->m_nStride);
   const double cb = std::cos(angle), sb = std::sin(angle);
   if (bits == 24) {
     // 16.16 fixed point along each row, three bytes a pixel.
