@@ -2,7 +2,8 @@
 // 1000 x 750 raster image: the first paint turns the bitmap and decodes the
 // turned copy; a repaint at the same angle and background draws the copy
 // the image kept. The goal is a repaint under a tenth of the first paint.
-// The kept copy's bytes are reported as the counter "copy_MB".
+// The kept copy's bytes are reported as the counter "copy_MB". An upright
+// image draws the decoded pixels its bitmap keeps.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -71,5 +72,22 @@ void BM_TurnedImageRepaint(benchmark::State& state) {
   state.counters["copy_MB"] = static_cast<double>(s.image.GetTurnedCopySize()) / 1e6;
 }
 BENCHMARK(BM_TurnedImageRepaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The same image upright: the bitmap decodes its pixels at the first paint
+// and keeps them.
+void BM_UprightImageRepaint(benchmark::State& state) {
+  Scene s;
+  s.image.SetAngle(0.0);
+  s.image.Draw(&s.view, nullptr, 0, 0, -1);
+  for (auto _ : state) {
+    s.image.Draw(&s.view, nullptr, 0, 0, -1);
+    benchmark::DoNotOptimize(s.dc.GetPixel(500, 375));
+  }
+}
+BENCHMARK(BM_UprightImageRepaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -427,6 +427,7 @@ bool CDib::ParseLayout(const BYTE* h, DWORD blockSize, const BYTE* pPixels, DWOR
 CDib::~CDib() { Free(); }
 
 void CDib::Free() {
+  m_pPicture.reset();
   if (m_nFlags & kOwnsPixels) delete[] m_pPixels;
   if (m_nFlags & kOwnsHeader) delete[] m_pHeader;
   m_pHeader = m_pPixels = nullptr;
@@ -622,6 +623,7 @@ long CDib::GetPixel(int x, int y) const {
 
 bool CDib::SetPixel(int x, int y, DWORD value) {
   if (IsEmpty() || !HasPlainPixels(m_nFormat) || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return false;
+  m_pPicture.reset();
   BYTE* row = m_pPixels + m_nFirstRow + static_cast<long>(y) * m_nRowStep;
   auto setBits = [&](int perByte, int bits) {
     const int shift = 8 - bits * (x % perByte + 1);
@@ -806,9 +808,12 @@ int CDib::Draw(CDC* pDC, int x, int y, int nWidth, int nHeight, int xSrc, int yS
     const int top = m_bTopDown ? ySrc : m_nHeight - ySrc - nSrcHeight;
     return pDC->StretchDIBits(x, y, nWidth, nHeight, xSrc, top, nSrcWidth, nSrcHeight, size, dwRop);
   }
-  CDibPicture picture;
-  if (!picture.Load(*this)) return 0;
-  return picture.Draw(pDC, x, y, nWidth, nHeight, xSrc, ySrc, nSrcWidth, nSrcHeight, dwRop, !m_bTopDown);
+  if (!m_pPicture) {
+    auto picture = std::make_unique<CDibPicture>();
+    if (!picture->Load(*this)) return 0;
+    m_pPicture = std::move(picture);
+  }
+  return m_pPicture->Draw(pDC, x, y, nWidth, nHeight, xSrc, ySrc, nSrcWidth, nSrcHeight, dwRop, !m_bTopDown);
 }
 
 bool CDibPicture::Load(const CDib& dib) {

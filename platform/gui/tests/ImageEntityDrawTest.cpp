@@ -1,7 +1,8 @@
 // Image entities painted into a raster image: the picture lands upright in
 // its rectangle on a y-up mapping, a turned image shows its turned copy with
 // the background colour around it, the rubber band drawn twice leaves the
-// picture as it was, and PNG data goes through Qt's reader.
+// picture as it was, changed pixels show at the next paint, and PNG data
+// goes through Qt's reader.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -130,7 +131,7 @@ TEST_F(ImageEntityDraw, UprightAndTurnedImagesToPng) {
   m_view.m_pBackBrush = nullptr;
 }
 
-TEST_F(ImageEntityDraw, RubberBandTwiceLeavesThePictureAndPngDataIsRead) {
+TEST_F(ImageEntityDraw, RubberBandUndoesItselfChangedPixelsShowAndPngIsRead) {
   for (int turn : {0, 30}) {
     SCOPED_TRACE(turn);
     std::unique_ptr<CDib> flag = MakeFlag(8);
@@ -145,6 +146,19 @@ TEST_F(ImageEntityDraw, RubberBandTwiceLeavesThePictureAndPngDataIsRead) {
     image.Draw(&m_view, nullptr, 1, 0, -1);
     EXPECT_EQ(m_dc.GetImage(), before);
   }
+
+  // A bitmap keeps its decoded pixels between paints until one changes.
+  std::unique_ptr<CDib> flag = MakeFlag(24);
+  CVelderImage upright(C3dPoint(5, 5, 0), flag.get());
+  upright.SetLayer(&m_layer);
+  upright.SetSize(40, 20);
+  upright.SetFlags(0);
+  upright.Draw(&m_view, nullptr, 0, 0, -1);
+  EXPECT_EQ(At(15, 12), kRed);
+  for (int y = 4; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) flag->SetPixel(x, y, 0x00FF00);
+  upright.Draw(&m_view, nullptr, 0, 0, -1);
+  EXPECT_EQ(At(15, 12), kGreen);
 
   std::unique_ptr<CDib> png = MakePngFlag();
   CVelderImage image(C3dPoint(60, 40, 0), png.get());

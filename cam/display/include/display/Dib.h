@@ -63,6 +63,33 @@ class CArchive;
 // dy (x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy), both truncated.
 POINT MapPixel(const float matrix[6], int x, int y);
 
+// A bitmap made ready for device contexts: its pixels decoded, rows
+// top-down, or its JPEG/PNG bytes. Keeping one spares the decoding when the
+// same bitmap is drawn again.
+class CDib;
+
+class CDibPicture {
+ public:
+  // False (emptied) when the bitmap cannot be decoded.
+  bool Load(const CDib& dib);
+  void Clear();
+  bool IsEmpty() const { return m_nWidth <= 0; }
+  int GetWidth() const { return m_nWidth; }
+  int GetHeight() const { return m_nHeight; }
+  // Bytes held.
+  size_t GetMemorySize() const { return m_pixels.size() * 4 + m_encoded.size(); }
+  // As CDib::Draw; bBottomUp says the source's y counts from the bottom row.
+  // 0 when empty.
+  int Draw(CDC* pDC, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc, int nSrcWidth, int nSrcHeight,
+           DWORD dwRop, bool bBottomUp) const;
+
+ private:
+  std::vector<uint32_t> m_pixels;
+  std::vector<BYTE> m_encoded;
+  int m_nWidth = 0;
+  int m_nHeight = 0;
+};
+
 class CDib : public CObject {
   DECLARE_SERIAL(CDib)
 
@@ -129,7 +156,8 @@ class CDib : public CObject {
   // source's top-left corner lands on (x, y)) with SRCCOPY, SRCINVERT or
   // DSTINVERT. The source's y counts rows as the bitmap stores them: from
   // the bottom row of a bottom-up bitmap, from the top row of a top-down
-  // one. Returns the rows drawn; -1 without a bitmap.
+  // one. Returns the rows drawn; -1 without a bitmap. The decoded pixels
+  // are kept for the next drawing until the pixels change.
   int Draw(CDC* pDC, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc, int nSrcWidth, int nSrcHeight,
            DWORD dwRop) const;
 
@@ -196,6 +224,7 @@ class CDib : public CObject {
   int m_nPlanesBits = 1;
   int m_nFormat = 0;
   int m_nUseCount = 0;
+  mutable std::unique_ptr<CDibPicture> m_pPicture;
 };
 
 // One bitmap information block: a 40-byte header and room for three masks
@@ -219,31 +248,6 @@ class CBitmapInfo : public CObject {
 
  private:
   BYTE m_block[kBitmapInfoBlockSize];
-};
-
-// A bitmap made ready for device contexts: its pixels decoded, rows
-// top-down, or its JPEG/PNG bytes. Keeping one spares the decoding when the
-// same bitmap is drawn again.
-class CDibPicture {
- public:
-  // False (emptied) when the bitmap cannot be decoded.
-  bool Load(const CDib& dib);
-  void Clear();
-  bool IsEmpty() const { return m_nWidth <= 0; }
-  int GetWidth() const { return m_nWidth; }
-  int GetHeight() const { return m_nHeight; }
-  // Bytes held.
-  size_t GetMemorySize() const { return m_pixels.size() * 4 + m_encoded.size(); }
-  // As CDib::Draw; bBottomUp says the source's y counts from the bottom row.
-  // 0 when empty.
-  int Draw(CDC* pDC, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc, int nSrcWidth, int nSrcHeight,
-           DWORD dwRop, bool bBottomUp) const;
-
- private:
-  std::vector<uint32_t> m_pixels;
-  std::vector<BYTE> m_encoded;
-  int m_nWidth = 0;
-  int m_nHeight = 0;
 };
 
 void RegisterDibClasses();
