@@ -73,6 +73,15 @@ class ImageEntityDraw : public testing::Test {
     m_view.WorldToDevice(C3dPoint(x, y, 0), device);
     return m_dc.GetPixel(device[0], device[1]);
   }
+  // A 40 x 20 mm image of the bitmap on the fixture's layer.
+  std::unique_ptr<CVelderImage> Place(CDib* dib, const C3dPoint& pos, double degrees, int flags) {
+    auto image = std::make_unique<CVelderImage>(pos, dib);
+    image->SetLayer(&m_layer);
+    image->SetSize(40, 20);
+    image->SetAngle(degrees);
+    image->SetFlags(flags);
+    return image;
+  }
   // A point of the picture, in its own millimetres, turned with the image.
   static C3dPoint Local(const C3dPoint& pos, double degrees, double x, double y) {
     const double a = degrees * 0.017453292519943;
@@ -91,11 +100,8 @@ TEST_F(ImageEntityDraw, UprightAndTurnedImagesToPng) {
   CBrush background(kWhite);
   m_view.m_pBackBrush = &background;
 
-  CVelderImage upright(C3dPoint(5, 5, 0), flag.get());
-  upright.SetLayer(&m_layer);
-  upright.SetSize(40, 20);
-  upright.SetFlags(CVelderImage::kFrame);
-  upright.Draw(&m_view, nullptr, 0, 0, -1);
+  std::unique_ptr<CVelderImage> upright = Place(flag.get(), C3dPoint(5, 5, 0), 0, CVelderImage::kFrame);
+  upright->Draw(&m_view, nullptr, 0, 0, -1);
   EXPECT_EQ(At(15, 12), kRed);
   EXPECT_EQ(At(35, 12), kBlue);
   EXPECT_EQ(At(25, 24), kGreen);  // the top rows at the top
@@ -103,12 +109,8 @@ TEST_F(ImageEntityDraw, UprightAndTurnedImagesToPng) {
   EXPECT_EQ(At(25, 27), kGrey);  // beyond the frame
 
   const C3dPoint pos(85, 15, 0);
-  CVelderImage turned(pos, flag.get());
-  turned.SetLayer(&m_layer);
-  turned.SetSize(40, 20);
-  turned.SetAngle(30.0);
-  turned.SetFlags(CVelderImage::kFrame);
-  turned.Draw(&m_view, nullptr, 0, 0, -1);
+  std::unique_ptr<CVelderImage> turned = Place(flag.get(), pos, 30, CVelderImage::kFrame);
+  turned->Draw(&m_view, nullptr, 0, 0, -1);
   const C3dPoint red = Local(pos, 30, 10, 8), blue = Local(pos, 30, 30, 8), green = Local(pos, 30, 20, 18);
   const C3dPoint around = Local(pos, 30, -4, 10), beyond = Local(pos, 30, -20, 10);
   EXPECT_EQ(At(red.x, red.y), kRed);
@@ -135,37 +137,26 @@ TEST_F(ImageEntityDraw, RubberBandUndoesItselfChangedPixelsShowAndPngIsRead) {
   for (int turn : {0, 30}) {
     SCOPED_TRACE(turn);
     std::unique_ptr<CDib> flag = MakeFlag(8);
-    CVelderImage image(C3dPoint(20, 20, 0), flag.get());
-    image.SetLayer(&m_layer);
-    image.SetSize(40, 20);
-    image.SetAngle(turn);
-    image.SetFlags(CVelderImage::kFrame);
+    std::unique_ptr<CVelderImage> image = Place(flag.get(), C3dPoint(20, 20, 0), turn, CVelderImage::kFrame);
     const QImage before = m_dc.GetImage().copy();
-    image.Draw(&m_view, nullptr, 1, 0, -1);
+    image->Draw(&m_view, nullptr, 1, 0, -1);
     EXPECT_NE(m_dc.GetImage(), before);
-    image.Draw(&m_view, nullptr, 1, 0, -1);
+    image->Draw(&m_view, nullptr, 1, 0, -1);
     EXPECT_EQ(m_dc.GetImage(), before);
   }
 
   // A bitmap keeps its decoded pixels between paints until one changes.
   std::unique_ptr<CDib> flag = MakeFlag(24);
-  CVelderImage upright(C3dPoint(5, 5, 0), flag.get());
-  upright.SetLayer(&m_layer);
-  upright.SetSize(40, 20);
-  upright.SetFlags(0);
-  upright.Draw(&m_view, nullptr, 0, 0, -1);
+  std::unique_ptr<CVelderImage> upright = Place(flag.get(), C3dPoint(5, 5, 0), 0, 0);
+  upright->Draw(&m_view, nullptr, 0, 0, -1);
   EXPECT_EQ(At(15, 12), kRed);
   for (int y = 4; y < 20; ++y)
     for (int x = 0; x < 20; ++x) flag->SetPixel(x, y, 0x00FF00);
-  upright.Draw(&m_view, nullptr, 0, 0, -1);
+  upright->Draw(&m_view, nullptr, 0, 0, -1);
   EXPECT_EQ(At(15, 12), kGreen);
 
   std::unique_ptr<CDib> png = MakePngFlag();
-  CVelderImage image(C3dPoint(60, 40, 0), png.get());
-  image.SetLayer(&m_layer);
-  image.SetSize(40, 20);
-  image.SetFlags(0);
-  image.Draw(&m_view, nullptr, 0, 0, -1);
+  Place(png.get(), C3dPoint(60, 40, 0), 0, 0)->Draw(&m_view, nullptr, 0, 0, -1);
   EXPECT_EQ(At(70, 47), kRed);
   EXPECT_EQ(At(90, 47), kBlue);
   EXPECT_EQ(At(80, 59), kGreen);
