@@ -9,6 +9,7 @@ constexpr const char* kTexts = R"texts(; drawing document
 34050 "Kontury NC"
 34264 "Nie udało się znaleźć niczego, co można by było Przywrócić"
 34265 "Nie udało się znaleść niczego, co można by było Cofnąć"
+34468 "Nie można zaimportować pliku obrazu - za mało pamięci."
 )texts";
 
 }  // namespace

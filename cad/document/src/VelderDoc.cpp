@@ -165,6 +165,7 @@ void CVelderDoc::DeleteContents() {
   DeleteAllLineTypes();
   DeleteAllEntities();
   DeleteAllSymbols();
+  DeleteAllBitmaps();
   DeleteAllLayers();
   DeleteAllTextStyles();
   m_MarkList.RemoveAll();

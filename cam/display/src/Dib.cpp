@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cmath>
+#include <new>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -154,6 +156,45 @@ DWORD HeaderBlockLength(const BYTE* pDib) {
   if (size == 108 || size == 124) return size + 4 * static_cast<DWORD>(TableEntries(Rd16(pDib + 14), Rd32(pDib + 32)));
   return 0;
 }
+
+// The format code of a bit count, compression and masks (red, green,
+// blue); -1 when the compression does not fit the bit count.
+int FormatOf(int bits, DWORD compression, const DWORD masks[3]) {
+  const bool fields = compression == kDibBitFields;
+  if (compression != kDibRgb && !fields && compression != kDibRle4 && compression != kDibRle8 &&
+      compression != kDibJpeg && compression != kDibPng)
+    return -1;
+  if ((compression == kDibJpeg || compression == kDibPng) != (bits == 0)) return -1;
+  if (fields && bits != 16 && bits != 32) return -1;
+  if ((compression == kDibRle4 && bits != 4) || (compression == kDibRle8 && bits != 8)) return -1;
+  switch (bits) {
+    case 0: return compression == kDibJpeg ? CDib::kFormatJpeg : CDib::kFormatPng;
+    case 1: return CDib::kFormat1;
+    case 2: return CDib::kFormat2;
+    case 4: return compression == kDibRle4 ? CDib::kFormatRle4 : CDib::kFormat4;
+    case 8: return compression == kDibRle8 ? CDib::kFormatRle8 : CDib::kFormat8;
+    case 16:
+      if (!fields) return CDib::kFormat555;
+      if (masks[2] == 0x1F && masks[1] == 0x3E0 && masks[0] == 0x7C00) return CDib::kFormat555;
+      if (masks[2] == 0x1F && masks[1] == 0x7E0 && masks[0] == 0xF800) return CDib::kFormat565;
+      return CDib::kFormat16Masks;
+    case 24: return CDib::kFormat24;
+    case 32:
+      if (!fields) return CDib::kFormat888;
+      if (masks[2] == 0xFF && masks[1] == 0xFF00 && masks[0] == 0xFF0000) return CDib::kFormat888;
+      return CDib::kFormat32Masks;
+    default: return -1;
+  }
+}
+
+bool HasPlainPixels(int format) {
+  return format != CDib::kFormatRle4 && format != CDib::kFormatRle8 && format < CDib::kFormat16Masks;
+}
+
+constexpr BYTE kStandard16Bgr[16][3] = {{0, 0, 0},     {0, 0, 128},     {0, 128, 0},     {0, 128, 128},
+                                        {128, 0, 0},   {128, 0, 128},   {128, 128, 0},   {192, 192, 192},
+                                        {128, 128, 128}, {0, 0, 255},   {0, 255, 0},     {0, 255, 255},
+                                        {255, 0, 0},   {255, 0, 255},   {255, 255, 0},   {255, 255, 255}};
 
 std::atomic<unsigned> g_tempCounter{0};
 
@@ -319,6 +360,7 @@ struct CDib::Layout {
   double xPels = 0.0, yPels = 0.0;
   const BYTE* pixels = nullptr;
   int stride = 0;
+  int format = 0;
 };
 
 bool CDib::ParseLayout(const BYTE* h, DWORD blockSize, const BYTE* pPixels, DWORD nPixelBytes, Layout& out) {
@@ -371,6 +413,8 @@ bool CDib::ParseLayout(const BYTE* h, DWORD blockSize, const BYTE* pPixels, DWOR
   out.width = static_cast<int>(width);
   out.topDown = height < 0;
   out.height = static_cast<int>(height < 0 ? -height : height);
+  out.format = FormatOf(bits, out.compression, out.masks);
+  if (out.format < 0) return false;
   const uint64_t stride = StrideOf(width, bits);
   const uint64_t plain = stride * out.height * out.planes;
   if (stride > INT32_MAX || plain > 0xFFFFFFFFu) return false;
@@ -383,6 +427,7 @@ bool CDib::ParseLayout(const BYTE* h, DWORD blockSize, const BYTE* pPixels, DWOR
 CDib::~CDib() { Free(); }
 
 void CDib::Free() {
+  m_pPicture.reset();
   if (m_nFlags & kOwnsPixels) delete[] m_pPixels;
   if (m_nFlags & kOwnsHeader) delete[] m_pHeader;
   m_pHeader = m_pPixels = nullptr;
@@ -416,6 +461,7 @@ bool CDib::Attach(BYTE* pHeader, DWORD blockSize, BYTE* pPixels, DWORD nPixelByt
   m_nRowStep = m_bTopDown ? m_nStride : -m_nStride;
   m_nFirstRow = m_bTopDown || m_nHeight == 0 ? 0 : static_cast<long>(m_nHeight - 1) * m_nStride;
   m_nPlanesBits = m_nPlanes * m_nBitCount;
+  m_nFormat = layout.format;
   return true;
 }
 
@@ -542,9 +588,199 @@ bool CDib::Decode(std::vector<uint32_t>& argb) const {
   return true;
 }
 
+POINT MapPixel(const float m[6], int x, int y) {
+  return POINT{static_cast<LONG>(m[0] * x + m[2] * y + m[4]), static_cast<LONG>(m[1] * x + m[3] * y + m[5])};
+}
+
+void CDib::SetPelsPerMeter(double x, double y) {
+  m_dXPels = x;
+  m_dYPels = y;
+  if (m_pHeader && Rd32(m_pHeader) >= kDibInfoHeaderSize) {
+    Wr32(m_pHeader + 24, static_cast<DWORD>(static_cast<int32_t>(std::lround(x))));
+    Wr32(m_pHeader + 28, static_cast<DWORD>(static_cast<int32_t>(std::lround(y))));
+  }
+}
+
+int CDib::GetFormat() const {
+  if (IsEmpty() || m_nFormat < 0 || m_nFormat > kFormatPng || ((m_nFlags & kOwnsPixels) && !m_pPixels))
+    AfxThrowUserException();
+  return m_nFormat;
+}
+
+long CDib::GetPixel(int x, int y) const {
+  if (IsEmpty() || !HasPlainPixels(m_nFormat) || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return -1;
+  const BYTE* row = m_pPixels + m_nFirstRow + static_cast<long>(y) * m_nRowStep;
+  switch (m_nBitCount) {
+    case 1: return (row[x / 8] >> (7 - x % 8)) & 1;
+    case 2: return (row[x / 4] >> (6 - 2 * (x % 4))) & 3;
+    case 4: return (row[x / 2] >> ((x & 1) ? 0 : 4)) & 0xF;
+    case 8: return row[x];
+    case 16: return Rd16(row + 2 * x);
+    case 24: return row[3 * x] | (row[3 * x + 1] << 8) | (static_cast<long>(row[3 * x + 2]) << 16);
+    default: return static_cast<long>(Rd32(row + 4 * x));
+  }
+}
+
+bool CDib::SetPixel(int x, int y, DWORD value) {
+  if (IsEmpty() || !HasPlainPixels(m_nFormat) || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return false;
+  m_pPicture.reset();
+  BYTE* row = m_pPixels + m_nFirstRow + static_cast<long>(y) * m_nRowStep;
+  auto setBits = [&](int perByte, int bits) {
+    const int shift = 8 - bits * (x % perByte + 1);
+    const BYTE mask = static_cast<BYTE>(((1 << bits) - 1) << shift);
+    row[x / perByte] = static_cast<BYTE>((row[x / perByte] & ~mask) | ((value << shift) & mask));
+  };
+  switch (m_nBitCount) {
+    case 1: setBits(8, 1); break;
+    case 2: setBits(4, 2); break;
+    case 4: setBits(2, 4); break;
+    case 8: row[x] = static_cast<BYTE>(value); break;
+    case 16: Wr16(row + 2 * x, static_cast<WORD>(value)); break;
+    case 24: row[3 * x] = static_cast<BYTE>(value), row[3 * x + 1] = static_cast<BYTE>(value >> 8),
+             row[3 * x + 2] = static_cast<BYTE>(value >> 16); break;
+    default: Wr32(row + 4 * x, value); break;
+  }
+  return true;
+}
+
+DWORD CDib::PixelOfColour(COLORREF c) const {
+  const DWORD r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+  if (m_nBitCount > 0 && m_nBitCount <= 8) {
+    DWORD best = 0;
+    int bestDistance = INT_MAX;
+    for (DWORD i = 0; i < m_nColors; ++i) {
+      const BYTE* e = m_pColors + static_cast<size_t>(i) * m_nColorEntry;
+      const int d = Distance((r << 16) | (g << 8) | b, (static_cast<uint32_t>(e[2]) << 16) | (e[1] << 8) | e[0]);
+      if (d < bestDistance) bestDistance = d, best = i;
+    }
+    return best;
+  }
+  if (m_nFormat == kFormat555) return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+  if (m_nFormat == kFormat565) return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+  return b | (g << 8) | (r << 16);
+}
+
+std::unique_ptr<CDib> CDib::CreateRotatedBitmap(double angle, COLORREF background) const {
+  if (IsEmpty() || IsCompressed()) return nullptr;
+  // Pictures without plain pixels are turned through a 32-bit copy.
+  const CDib* source = this;
+  std::unique_ptr<CDib> plain;
+  if (!HasPlainPixels(m_nFormat)) {
+    std::vector<uint32_t> argb;
+    if (!Decode(argb)) return nullptr;
+    std::vector<BYTE> packed = PackDib(argb.data(), m_nWidth, m_nHeight, 32, kDibRgb);
+    if (packed.empty()) return nullptr;
+    plain = std::make_unique<CDib>();
+    BYTE* block = new BYTE[packed.size()];
+    std::copy(packed.begin(), packed.end(), block);
+    if (!plain->Attach(block, static_cast<DWORD>(packed.size()), nullptr, 0, kOwnsHeader)) {
+      delete[] block;
+      return nullptr;
+    }
+    source = plain.get();
+  }
+  // Rows run downwards, so the picture turns counter-clockwise by the
+  // negated angle in pixel space.
+  const double c = std::cos(-angle), s = std::sin(-angle);
+  const float m[6] = {static_cast<float>(c), static_cast<float>(s), static_cast<float>(-s), static_cast<float>(c), 0, 0};
+  const int w = source->m_nWidth, h = source->m_nHeight;
+  const POINT corners[4] = {MapPixel(m, 0, 0), MapPixel(m, w, 0), MapPixel(m, 0, h), MapPixel(m, w, h)};
+  LONG minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+  for (const POINT& p : corners) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  const int64_t newW = static_cast<int64_t>(maxX) - minX, newH = static_cast<int64_t>(maxY) - minY;
+  const int bits = source->m_nBitCount;
+  const uint64_t stride = StrideOf(newW, bits);
+  const uint64_t tableBytes = 4ull * (bits <= 8 ? source->m_nColors : 0);
+  if (newW <= 0 || newH <= 0 || stride * newH + kDibInfoHeaderSize + tableBytes > 0x7FFFFFFF) return nullptr;
+
+  const size_t blockSize = kDibInfoHeaderSize + tableBytes + stride * newH;
+  std::unique_ptr<BYTE[]> block(new (std::nothrow) BYTE[blockSize]);
+  if (!block) return nullptr;
+  std::memset(block.get(), 0, kDibInfoHeaderSize + tableBytes);
+  Wr32(block.get(), kDibInfoHeaderSize);
+  Wr32(block.get() + 4, static_cast<DWORD>(newW));
+  Wr32(block.get() + 8, static_cast<DWORD>(newH));
+  Wr16(block.get() + 12, 1);
+  Wr16(block.get() + 14, static_cast<WORD>(bits));
+  Wr32(block.get() + 20, static_cast<DWORD>(stride * newH));
+  Wr32(block.get() + 24, static_cast<DWORD>(source->m_dXPels));
+  Wr32(block.get() + 28, static_cast<DWORD>(source->m_dYPels));
+  Wr32(block.get() + 32, static_cast<DWORD>(tableBytes / 4));
+  for (uint64_t i = 0; i < tableBytes / 4; ++i) {
+    const BYTE* e = source->m_pColors + i * source->m_nColorEntry;
+    BYTE* d = block.get() + kDibInfoHeaderSize + 4 * i;
+    d[0] = e[0], d[1] = e[1], d[2] = e[2];
+  }
+  auto rotated = std::make_unique<CDib>();
+  if (!rotated->Attach(block.get(), static_cast<DWORD>(blockSize), nullptr, 0, kOwnsHeader)) return nullptr;
+  block.release();
+
+  // Fill with the background, then take each pixel from the source pixel
+  // its centre falls on when turned back.
+  const DWORD fill = rotated->PixelOfColour(background);
+  for (int x = 0; x < newW; ++x) rotated->SetPixel(x, 0, fill);
+  const BYTE* topRow = rotated->m_pPixels + rotated->m_nFirstRow;
+  for (int y = 1; y < newH; ++y)
+    std::memcpy(rotated->m_pPixels + rotated->m_nFirstRow + static_cast<long>(y) * rotated->m_nRowStep, topRow,
+                rotated->m_nStride);
+  const double cb = std::cos(angle), sb = std::sin(angle);
+  if (bits == 24) {
+    // 16.16 fixed point along each row, three bytes a pixel.
+    const int64_t dxx = std::llround(cb * 65536.0), dyx = std::llround(sb * 65536.0);
+    for (int y = 0; y < newH; ++y) {
+      const double px = minX + 0.5, py = minY + y + 0.5;
+      int64_t sx = std::llround((cb * px - sb * py) * 65536.0), sy = std::llround((sb * px + cb * py) * 65536.0);
+      BYTE* dst = rotated->m_pPixels + rotated->m_nFirstRow + static_cast<long>(y) * rotated->m_nRowStep;
+      for (int x = 0; x < newW; ++x, sx += dxx, sy += dyx, dst += 3) {
+        if (sx < 0 || sy < 0) continue;
+        const int64_t ix = sx >> 16, iy = sy >> 16;
+        if (ix >= w || iy >= h) continue;
+        const BYTE* src = source->m_pPixels + source->m_nFirstRow + static_cast<long>(iy) * source->m_nRowStep + 3 * ix;
+        dst[0] = src[0], dst[1] = src[1], dst[2] = src[2];
+      }
+    }
+  } else {
+    for (int y = 0; y < newH; ++y)
+      for (int x = 0; x < newW; ++x) {
+        const double px = minX + x + 0.5, py = minY + y + 0.5;
+        const double sx = cb * px - sb * py, sy = sb * px + cb * py;
+        if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+        rotated->SetPixel(x, y, static_cast<DWORD>(source->GetPixel(static_cast<int>(sx), static_cast<int>(sy))));
+      }
+  }
+  return rotated;
+}
+
 // ---------------------------------------------------------------- CBitmapInfo
 
 CBitmapInfo::CBitmapInfo() { std::memset(m_block, 0, sizeof m_block); }
+
+void CBitmapInfo::Init(int width, int height, int bitCount, DWORD compression) {
+  std::memset(m_block, 0, sizeof m_block);
+  Wr32(m_block, kDibInfoHeaderSize);
+  Wr32(m_block + 4, static_cast<DWORD>(width));
+  Wr32(m_block + 8, static_cast<DWORD>(height));
+  Wr16(m_block + 12, 1);
+  Wr16(m_block + 14, static_cast<WORD>(bitCount));
+  Wr32(m_block + 16, compression);
+  BYTE* table = m_block + kDibInfoHeaderSize;
+  if (bitCount == 2 || bitCount == 4) {
+    for (int i = 0; i < 16; ++i) std::copy(kStandard16Bgr[i], kStandard16Bgr[i] + 3, table + 4 * i);
+  } else if (bitCount == 8) {
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j)
+        for (int k = 0; k < 6; ++k) {
+          BYTE* e = table + 4 * (36 * i + 6 * j + k);
+          e[0] = static_cast<BYTE>(55 * i), e[1] = static_cast<BYTE>(55 * j), e[2] = static_cast<BYTE>(55 * k);
+        }
+  } else if (compression == kDibBitFields && (bitCount == 16 || bitCount == 32)) {
+    const DWORD masks[2][3] = {{0x7C00, 0x3E0, 0x1F}, {0xFF0000, 0xFF00, 0xFF}};
+    for (int i = 0; i < 3; ++i) Wr32(table + 4 * i, masks[bitCount == 32][i]);
+  }
+}
 
 void CBitmapInfo::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
@@ -558,4 +794,59 @@ void CBitmapInfo::Serialize(CArchive& ar) {
   BYTE block[kBitmapInfoBlockSize] = {};
   ar.ReadExact(block, length);
   std::memcpy(m_block, block, sizeof m_block);
+}
+
+// ---------------------------------------------------------------- Drawing
+
+int CDib::Draw(CDC* pDC, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc, int nSrcWidth, int nSrcHeight,
+               DWORD dwRop) const {
+  if (IsEmpty()) return -1;
+  if (!pDC) return 0;
+  if (dwRop == DSTINVERT) {
+    // The screen is inverted; the pixels are not looked at.
+    const DIBPICTURE size{m_nWidth, m_nHeight, nullptr, nullptr, 0};
+    const int top = m_bTopDown ? ySrc : m_nHeight - ySrc - nSrcHeight;
+    return pDC->StretchDIBits(x, y, nWidth, nHeight, xSrc, top, nSrcWidth, nSrcHeight, size, dwRop);
+  }
+  if (!m_pPicture) {
+    auto picture = std::make_unique<CDibPicture>();
+    if (!picture->Load(*this)) return 0;
+    m_pPicture = std::move(picture);
+  }
+  return m_pPicture->Draw(pDC, x, y, nWidth, nHeight, xSrc, ySrc, nSrcWidth, nSrcHeight, dwRop, !m_bTopDown);
+}
+
+bool CDibPicture::Load(const CDib& dib) {
+  Clear();
+  if (dib.IsEmpty()) return false;
+  if (dib.IsCompressed()) {
+    const BYTE* data = dib.GetPixels();
+    if (!data || dib.GetImageSize() == 0) return false;
+    m_encoded.assign(data, data + dib.GetImageSize());
+  } else if (!dib.Decode(m_pixels)) {
+    return false;
+  }
+  m_nWidth = dib.GetWidth();
+  m_nHeight = dib.GetHeight();
+  return m_nWidth > 0 && m_nHeight > 0;
+}
+
+void CDibPicture::Clear() {
+  std::vector<uint32_t>().swap(m_pixels);
+  std::vector<BYTE>().swap(m_encoded);
+  m_nWidth = m_nHeight = 0;
+}
+
+int CDibPicture::Draw(CDC* pDC, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc, int nSrcWidth,
+                      int nSrcHeight, DWORD dwRop, bool bBottomUp) const {
+  if (!pDC || IsEmpty()) return 0;
+  DIBPICTURE picture;
+  picture.width = m_nWidth;
+  picture.height = m_nHeight;
+  if (!m_pixels.empty()) picture.pixels = m_pixels.data();
+  picture.encoded = m_encoded.empty() ? nullptr : m_encoded.data();
+  picture.encodedSize = m_encoded.size();
+  // The context counts rows from the top.
+  const int top = bBottomUp ? m_nHeight - ySrc - nSrcHeight : ySrc;
+  return pDC->StretchDIBits(x, y, nWidth, nHeight, xSrc, top, nSrcWidth, nSrcHeight, picture, dwRop);
 }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +17,13 @@
 #include "core/CArchive.h"
 #include "core/CFile.h"
 #include "core/Exceptions.h"
+#include "core/RecordingDC.h"
 #include "core/TempFile.h"
 #include "display/Dib.h"
 
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 void Put32(std::vector<BYTE>& b, size_t at, DWORD v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<BYTE>(v >> (8 * i));
@@ -366,5 +370,188 @@ TEST(Dib, PreviewKeepsTheAspectAndIsCentred) {
     EXPECT_EQ(r.top, c.expect.top);
     EXPECT_EQ(r.right, c.expect.right);
     EXPECT_EQ(r.bottom, c.expect.bottom);
+  }
+}
+
+TEST(Dib, FormatCodesFollowBitCountCompressionAndMasks) {
+  auto withMasks = [](int bits, DWORD r, DWORD g, DWORD b) {
+    std::vector<BYTE> d = MakeDib(2, 2, bits, kDibBitFields, 0, 12);
+    Put32(d, 40, r), Put32(d, 44, g), Put32(d, 48, b);
+    return d;
+  };
+  std::vector<BYTE> jpeg = MakeDib(2, 2, 0, kDibJpeg);
+  Put32(jpeg, 20, 4);
+  jpeg.resize(jpeg.size() + 4);
+  struct Case {
+    const char* what;
+    std::vector<BYTE> block;
+    int format;
+  };
+  const Case cases[] = {
+      {"1 bit", MakeDib(2, 2, 1, kDibRgb, 0, 8), CDib::kFormat1},
+      {"4 bits", MakeDib(2, 2, 4, kDibRgb, 0, 64), CDib::kFormat4},
+      {"8 bits", MakeDib(2, 2, 8, kDibRgb, 0, 1024), CDib::kFormat8},
+      {"16 bits plain", MakeDib(2, 2, 16), CDib::kFormat555},
+      {"16 bits 5-6-5", withMasks(16, 0xF800, 0x7E0, 0x1F), CDib::kFormat565},
+      {"16 bits 5-5-5 masks", withMasks(16, 0x7C00, 0x3E0, 0x1F), CDib::kFormat555},
+      {"16 bits other masks", withMasks(16, 0xF000, 0xF00, 0xF0), CDib::kFormat16Masks},
+      {"24 bits", MakeDib(2, 2, 24), CDib::kFormat24},
+      {"32 bits 8-8-8 masks", withMasks(32, 0xFF0000, 0xFF00, 0xFF), CDib::kFormat888},
+      {"32 bits other masks", withMasks(32, 0xFF, 0xFF00, 0xFF0000), CDib::kFormat32Masks},
+      {"JPEG data", jpeg, CDib::kFormatJpeg},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDib dib;
+    ASSERT_TRUE(AttachCopy(dib, c.block));
+    EXPECT_EQ(dib.GetFormat(), c.format);
+    EXPECT_EQ(dib.IsCompressed(), c.format == CDib::kFormatJpeg);
+  }
+  // A compression that does not fit the bit count would have the pixel
+  // access read rows of another layout: refused.
+  for (const auto& bad : {withMasks(24, 0xFF0000, 0xFF00, 0xFF), MakeDib(2, 2, 4, kDibRle8, 0, 64),
+                          MakeDib(2, 2, 24, kDibJpeg), MakeDib(2, 2, 24, 9)}) {
+    CDib dib;
+    EXPECT_FALSE(AttachCopy(dib, bad));
+  }
+  CDib empty;
+  EXPECT_THROW(empty.GetFormat(), CUserException);
+}
+
+TEST(Dib, PixelsAreAddressedFromTheTopRow) {
+  // Top-down 24 bits: pixel (0, 0) is the first in memory.
+  std::vector<BYTE> topDown = MakeDib(2, -2, 24);
+  topDown[40] = 0x11, topDown[41] = 0x22, topDown[42] = 0x33;
+  CDib dib;
+  ASSERT_TRUE(AttachCopy(dib, topDown));
+  EXPECT_EQ(dib.GetHeight(), 2);
+  EXPECT_EQ(dib.GetRowStep(), 8);
+  EXPECT_EQ(dib.GetPixel(0, 0), 0x332211);
+  EXPECT_EQ(dib.GetPixel(2, 0), -1);
+  EXPECT_EQ(dib.GetPixel(0, -1), -1);
+
+  // Bottom-up: the top row is the last in memory; every depth stores and
+  // gives back its values without touching the neighbours.
+  for (int bits : {1, 2, 4, 8, 16, 24, 32}) {
+    SCOPED_TRACE(bits);
+    const size_t table = bits <= 8 ? 4u << bits : 0;
+    CDib d;
+    ASSERT_TRUE(AttachCopy(d, MakeDib(9, 3, bits, kDibRgb, 0, table)));
+    const DWORD top = bits >= 32 ? 0x80FF7F01u : (1u << bits) - 1;
+    ASSERT_TRUE(d.SetPixel(4, 0, top));
+    ASSERT_TRUE(d.SetPixel(5, 2, 1));
+    EXPECT_EQ(d.GetPixel(4, 0), static_cast<long>(top));
+    EXPECT_EQ(d.GetPixel(3, 0), 0);
+    EXPECT_EQ(d.GetPixel(5, 0), 0);
+    EXPECT_EQ(d.GetPixel(5, 2), 1);
+    EXPECT_FALSE(d.SetPixel(9, 0, 1));
+    // Row 2 from the top is the first stored row.
+    EXPECT_NE(d.GetPixels()[(5 * bits) / 8], 0);
+  }
+
+  // A 12-byte core header of 8 bits takes 256 three-byte colours.
+  std::vector<BYTE> core(12 + 768 + 4 * 2, 0);
+  Put32(core, 0, 12), Put16(core, 4, 3), Put16(core, 6, 2), Put16(core, 8, 1), Put16(core, 10, 8);
+  core[12 + 3 * 255] = 0xAB;
+  core[12 + 768 + 4 + 2] = 255;  // the top row's third pixel
+  CDib c;
+  ASSERT_TRUE(AttachCopy(c, core));
+  EXPECT_EQ(c.GetColorCount(), 256u);
+  EXPECT_EQ(c.GetColorEntrySize(), 3);
+  EXPECT_EQ(c.GetPixel(2, 0), 255);
+  EXPECT_EQ(c.PixelOfColour(0xAB0000), 255u);
+}
+
+TEST(Dib, RotatedCopyTurnsThePictureAndFillsTheRest) {
+  // 3 x 2, 24 bits, each pixel its own value.
+  std::vector<BYTE> block = MakeDib(3, 2, 24);
+  CDib dib;
+  ASSERT_TRUE(AttachCopy(dib, block));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) dib.SetPixel(x, y, static_cast<DWORD>(0x10 * (y + 1) + x + 1));
+  std::unique_ptr<CDib> turned = dib.CreateRotatedBitmap(kPi / 2, 0x00FFFFFF);
+  ASSERT_TRUE(turned);
+  EXPECT_EQ(turned->GetWidth(), 2);
+  EXPECT_EQ(turned->GetHeight(), 3);
+  // A quarter turn counter-clockwise: the top row's right end comes to the
+  // top left, the top row runs down the left column.
+  EXPECT_EQ(turned->GetPixel(0, 0), 0x13);
+  EXPECT_EQ(turned->GetPixel(0, 2), 0x11);
+  EXPECT_EQ(turned->GetPixel(1, 0), 0x23);
+
+  // The same by the general path (8 bits), and the background where the
+  // picture does not reach.
+  CDib indexed;
+  ASSERT_TRUE(AttachCopy(indexed, MakeDib(4, 4, 8, kDibRgb, 0, 1024)));
+  for (int i = 0; i < 256; ++i) const_cast<BYTE*>(indexed.GetColorTable())[4 * i] = static_cast<BYTE>(i);
+  indexed.SetPixel(3, 0, 7);
+  std::unique_ptr<CDib> quarter = indexed.CreateRotatedBitmap(kPi / 2, 0x00FF0000);
+  ASSERT_TRUE(quarter);
+  EXPECT_EQ(quarter->GetPixel(0, 0), 7);
+  std::unique_ptr<CDib> eighth = indexed.CreateRotatedBitmap(kPi / 4, 0x00FF0000);
+  ASSERT_TRUE(eighth);
+  EXPECT_EQ(eighth->GetPixel(0, 0), 255);  // blue 255 is entry 255
+
+  const float m[6] = {0, 1, -1, 0, 5, 7};
+  const POINT p = MapPixel(m, 2, 3);
+  EXPECT_EQ(p.x, 2);
+  EXPECT_EQ(p.y, 9);
+}
+
+TEST(Dib, BitmapInfoInitFillsTheDefaultColours) {
+  CBitmapInfo info;
+  info.Init(5, 6, 8, kDibRgb);
+  const BYTE* b = info.GetData();
+  EXPECT_EQ(b[0], 40);
+  EXPECT_EQ(b[4], 5);
+  EXPECT_EQ(b[14], 8);
+  const BYTE* e = b + 40 + 4 * (36 * 1 + 6 * 2 + 3);
+  EXPECT_EQ(e[0], 55);
+  EXPECT_EQ(e[1], 110);
+  EXPECT_EQ(e[2], 165);
+  EXPECT_EQ(b[40 + 4 * 216 + 2], 0);
+  info.Init(1, 1, 4, kDibRgb);
+  EXPECT_EQ(info.GetData()[40 + 4 * 7], 192);
+  EXPECT_EQ(info.GetData()[40 + 4 * 9 + 2], 255);  // entry 9: red 255
+  EXPECT_EQ(info.GetData()[40 + 4 * 9], 0);
+  info.Init(1, 1, 16, kDibBitFields);
+  EXPECT_EQ(Get32(std::vector<BYTE>(info.GetData(), info.GetData() + 52), 40), 0x7C00u);
+}
+
+TEST(Dib, DrawingCountsSourceRowsAsTheBitmapStoresThem) {
+  // The context counts rows from the top: a bottom-up bitmap's source row 0
+  // is its bottom row.
+  CRecordingDC dc;
+  CDib none;
+  EXPECT_EQ(none.Draw(&dc, 0, 0, 8, 8, 0, 0, 4, 4, SRCCOPY), -1);
+  struct Case {
+    int height;
+    DWORD compression;
+    DWORD rop;
+    LONG sourceTop;
+    bool encoded;
+  } cases[] = {
+      {6, kDibRgb, SRCCOPY, 4, false},     // bottom-up: rows 0-1 from the bottom are 4-5 from the top
+      {-6, kDibRgb, SRCINVERT, 0, false},  // top-down
+      {6, kDibPng, SRCCOPY, 4, true},      // PNG bytes go to the context as they are
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    std::vector<BYTE> block = MakeDib(4, c.height, c.compression == kDibPng ? 0 : 24, c.compression);
+    if (c.compression == kDibPng) {
+      block.resize(40 + 16, 0x5A);
+      Put32(block, 20, 16);
+    }
+    CDib dib;
+    ASSERT_TRUE(AttachCopy(dib, block));
+    dc.Clear();
+    EXPECT_EQ(dib.Draw(&dc, 10, 20, 40, 20, 1, 0, 2, 2, c.rop), 2);
+    ASSERT_EQ(dc.CountOf(CRecordingDC::Op::bitmap), 1);
+    const CRecordingDC::Record& r = dc.Records()[0];
+    EXPECT_EQ(r.source, (RECT{1, c.sourceTop, 3, c.sourceTop + 2}));
+    EXPECT_EQ(r.rect, (RECT{10, 20, 50, 40}));
+    EXPECT_EQ(r.bitmapRop, c.rop);
+    EXPECT_EQ(r.encoded, c.encoded);
+    EXPECT_EQ(r.pictureSize, (SIZE{4, 6}));
   }
 }

@@ -429,3 +429,28 @@ BOOL CDC::RectVisible(const RECT& rect) const {
   // Device pixels [left, right) of the rectangle against [0, size).
   return d.left < s.cx && d.right >= 0 && d.top < s.cy && d.bottom >= 0 ? TRUE : FALSE;
 }
+
+int CDC::StretchDIBits(int x, int y, int nWidth, int nHeight, int xSrc, int ySrc, int nSrcWidth, int nSrcHeight,
+                       const DIBPICTURE& picture, DWORD dwRop) {
+  if (dwRop != SRCCOPY && dwRop != SRCINVERT && dwRop != DSTINVERT) return 0;
+  if (m_pathState == PathState::open || nWidth == 0 || nHeight == 0 || nSrcWidth <= 0 || nSrcHeight <= 0) return 0;
+  if (picture.width <= 0 || picture.height <= 0) return 0;
+  // Inverting the screen needs only the picture's size.
+  if (dwRop != DSTINVERT && !picture.pixels && !(picture.encoded && picture.encodedSize > 0)) return 0;
+  if (picture.pixels && static_cast<uint64_t>(picture.width) * static_cast<uint64_t>(picture.height) > (1ull << 31))
+    return 0;
+  // Cut the source to the picture; the destination shrinks with it.
+  const double left = std::max(0, xSrc), top = std::max(0, ySrc);
+  const double right = std::min<double>(picture.width, static_cast<double>(xSrc) + nSrcWidth);
+  const double bottom = std::min<double>(picture.height, static_cast<double>(ySrc) + nSrcHeight);
+  if (right <= left || bottom <= top) return 0;
+  const double sx = static_cast<double>(nWidth) / nSrcWidth, sy = static_cast<double>(nHeight) / nSrcHeight;
+  auto round = [](double v) { return static_cast<int>(std::lround(v)); };
+  const RECT destination{round(x + (left - xSrc) * sx), round(y + (top - ySrc) * sy), round(x + (right - xSrc) * sx),
+                         round(y + (bottom - ySrc) * sy)};
+  if (destination.left == destination.right || destination.top == destination.bottom) return 0;
+  const RECT source{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+                    static_cast<LONG>(bottom)};
+  OnStretchDIBits(destination, source, picture, dwRop);
+  return source.bottom - source.top;
+}

@@ -81,3 +81,14 @@ SIZE CRecordingDC::MeasureText(const CString& text) const {
   }
   return SIZE{chars * (h / 2), h};
 }
+
+void CRecordingDC::OnStretchDIBits(const RECT& destination, const RECT& source, const DIBPICTURE& picture,
+                                   DWORD dwRop) {
+  Record r = Stamp(Op::bitmap);
+  r.rect = destination;
+  r.source = source;
+  r.bitmapRop = dwRop;
+  r.pictureSize = SIZE{picture.width, picture.height};
+  r.encoded = picture.encoded != nullptr;
+  m_records.push_back(std::move(r));
+}

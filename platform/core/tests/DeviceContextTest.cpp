@@ -200,3 +200,30 @@ TEST(DeviceContext, DragRectInvertsOldFrameThenNew) {
 }
 
 }  // namespace
+
+TEST(DeviceContext, BitmapStretchCutsTheSourceToThePicture) {
+  CRecordingDC dc;
+  const uint32_t pixels[6] = {};
+  const DIBPICTURE picture{3, 2, pixels, nullptr, 0};
+  // A source reaching past the right and bottom edges: the destination
+  // keeps the scale of the part that is there.
+  EXPECT_EQ(dc.StretchDIBits(0, 0, 40, 40, 1, 0, 4, 4, picture, SRCCOPY), 2);
+  ASSERT_EQ(dc.CountOf(CRecordingDC::Op::bitmap), 1);
+  EXPECT_EQ(dc.Records()[0].source, (RECT{1, 0, 3, 2}));
+  EXPECT_EQ(dc.Records()[0].rect, (RECT{0, 0, 20, 20}));
+  // A mirrored destination keeps its direction.
+  dc.Clear();
+  EXPECT_EQ(dc.StretchDIBits(30, 30, -30, -20, 0, 0, 3, 2, picture, SRCINVERT), 2);
+  EXPECT_EQ(dc.Records()[0].rect, (RECT{30, 30, 0, 10}));
+  // Nothing for another raster operation, no picture, an empty or outside
+  // source, or inside a path bracket.
+  dc.Clear();
+  EXPECT_EQ(dc.StretchDIBits(0, 0, 10, 10, 0, 0, 3, 2, picture, 0x00EE0086), 0);
+  EXPECT_EQ(dc.StretchDIBits(0, 0, 10, 10, 0, 0, 3, 2, DIBPICTURE{3, 2, nullptr, nullptr, 0}, SRCCOPY), 0);
+  EXPECT_EQ(dc.StretchDIBits(0, 0, 10, 10, 0, 0, 0, 2, picture, SRCCOPY), 0);
+  EXPECT_EQ(dc.StretchDIBits(0, 0, 10, 10, 3, 0, 2, 2, picture, SRCCOPY), 0);
+  dc.BeginPath();
+  EXPECT_EQ(dc.StretchDIBits(0, 0, 10, 10, 0, 0, 3, 2, picture, SRCCOPY), 0);
+  dc.AbortPath();
+  EXPECT_EQ(dc.CountOf(CRecordingDC::Op::bitmap), 0);
+}

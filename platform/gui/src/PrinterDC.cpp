@@ -19,6 +19,7 @@
 #include "core/SafeSave.h"
 #include "gui/Font.h"
 #include "gui/Wnd.h"
+#include "DibPaint.h"
 #include "QtConvert.h"
 
 namespace {
@@ -297,4 +298,12 @@ void CPrinterDC::OnText(POINT /*ref*/, const RECT& box, const CString& text) {
 
 void CPrinterDC::OnInvertRect(const RECT& /*rect*/) {
   // Paper cannot be inverted; rubber bands and cursors do not print.
+}
+
+void CPrinterDC::OnStretchDIBits(const RECT& destination, const RECT& source, const DIBPICTURE& picture,
+                                 DWORD dwRop) {
+  if (dwRop != SRCCOPY) return;
+  POINT corners[2] = {POINT{destination.left, destination.top}, POINT{destination.right, destination.bottom}};
+  LPtoDP(corners, 2);
+  PaintDibPicture(m_p->painter, corners[0], corners[1], source, picture, dwRop);
 }

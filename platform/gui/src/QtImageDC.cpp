@@ -14,6 +14,7 @@
 #include "core/Exceptions.h"
 #include "core/SafeSave.h"
 #include "gui/Wnd.h"
+#include "DibPaint.h"
 #include "QtConvert.h"
 
 namespace {
@@ -256,4 +257,12 @@ void CQtImageDC::OnInvertRect(const RECT& rect) {
   p.setCompositionMode(QPainter::RasterOp_NotDestination);
   p.fillRect(QRect(d.left, d.top, d.right - d.left, d.bottom - d.top), Qt::black);
   OnDrawn(d);
+}
+
+void CQtImageDC::OnStretchDIBits(const RECT& destination, const RECT& source, const DIBPICTURE& picture,
+                                 DWORD dwRop) {
+  POINT corners[2] = {POINT{destination.left, destination.top}, POINT{destination.right, destination.bottom}};
+  LPtoDP(corners, 2);
+  const RECT painted = PaintDibPicture(m_p->painter, corners[0], corners[1], source, picture, dwRop);
+  if (painted.right > painted.left) OnDrawn(painted);
 }

@@ -32,6 +32,9 @@
 class C3dView;
 class CVelderDoc;
 class CVelderSymbol;
+class CDib;
+class CArchive;
+class CDialogItems;
 
 namespace velder {
 
@@ -57,6 +60,7 @@ enum DocumentString : UINT {
   kIdsTextStyleName = 34052,  // "Tekst"
   kIdsNothingToRedo = 34264,
   kIdsNothingToUndo = 34265,
+  kIdsImportBitmapNoMemory = 34468,  // "Nie można zaimportować pliku obrazu - za mało pamięci."
 };
 
 inline constexpr int kSettingCount = 34;
@@ -185,6 +189,36 @@ class CVelderDoc : public CObject, public IVelderDocument {
   CVelderSymbol* MergeSymbol(const CVelderSymbol* symbol);
   void DeleteAllSymbols();
 
+  // ---- Bitmaps ----------------------------------------------------------------------
+  // Appends the bitmap, which the drawing then owns, and makes it the
+  // current one; FALSE when memory runs out (not listed).
+  BOOL AddBitmap(CDib* dib);
+  // The current bitmap, else the first (which becomes current), else null.
+  CDib* GetCurrentBitmap();
+  CDib* FindBitmap(const char* name) const;
+  // The bitmap loaded from that path, without regard to case.
+  CDib* FindBitmapByPath(const char* path) const;
+  int GetBitmapCount() const { return static_cast<int>(m_Bitmaps.GetCount()); }
+  void DeleteAllBitmaps();
+  // Loads a .bmp file into a new bitmap of the drawing. A bitmap that knows
+  // its resolution and would come out larger than the drawing's limits has
+  // its resolution raised so that it just fits. 0 when the file does not
+  // load or memory runs out (told), 1 otherwise.
+  int ImportBitmapFile(const char* path);
+  // The bitmaps' names in list order into the combo box of the dialog; the
+  // current bitmap's is selected.
+  void FillBitmapComboBox(CDialogItems& items, int id) const;
+  // The drawing file's bitmap list. Storing writes nothing for an empty
+  // list or the export copy; with option 0x10000000 the bitmaps no image
+  // uses are dropped first. Loading: a file that ends before the list is not
+  // an error; a damaged list throws with the drawing's list as it was (the
+  // bitmaps read from it given back). A bitmap an image shows that the
+  // list lacks joins it. Then the first bitmap is current.
+  void SerializeBitmaps(CArchive& ar);
+  // Before storing and after loading: an image without a bitmap is removed
+  // and deleted; a bitmap that is not usable is let be.
+  void CheckImages();
+
   // ---- In-use marks ------------------------------------------------------------------
   int CollectUsedLayers(CObList& list) const;
   int CollectUsedTextStyles(CObList& list) const;
@@ -308,6 +342,8 @@ class CVelderDoc : public CObject, public IVelderDocument {
   CTypedPtrList<CObList, CVelderSymbol*> m_Symbols;
   CVelderSymbol* m_pSymbol = nullptr;       // the chosen definition, not owned apart from the list
   CVelderSymbol* m_pBuildSymbol = nullptr;  // the definition automation builds, not owned apart from the list
+  CTypedPtrList<CObList, CDib*> m_Bitmaps;
+  CDib* m_pBitmap = nullptr;  // the current bitmap, not owned apart from the list
   CTypedPtrList<CObList, CVelderData*> m_Entities;
   CTypedPtrList<CObList, CVelderData*> m_RepeatList;
   CTypedPtrList<CObList, CVelderData*> m_MarkList;

@@ -15,6 +15,7 @@
 
 #include "core/CObject.h"
 #include "core/CString.h"
+#include "core/DeviceContext.h"
 #include "core/Types.h"
 
 // Compression values of the information header.
@@ -57,6 +58,37 @@ std::vector<BYTE> PackDib(const uint32_t* pArgb, int width, int height, int bitC
 RECT FitDibRect(const RECT& box, int imageWidth, int imageHeight);
 
 class CArchive;
+
+// Maps an integer point with a 2 x 3 matrix ordered m11, m12, m21, m22, dx,
+// dy (x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy), both truncated.
+POINT MapPixel(const float matrix[6], int x, int y);
+
+// A bitmap made ready for device contexts: its pixels decoded, rows
+// top-down, or its JPEG/PNG bytes. Keeping one spares the decoding when the
+// same bitmap is drawn again.
+class CDib;
+
+class CDibPicture {
+ public:
+  // False (emptied) when the bitmap cannot be decoded.
+  bool Load(const CDib& dib);
+  void Clear();
+  bool IsEmpty() const { return m_nWidth <= 0; }
+  int GetWidth() const { return m_nWidth; }
+  int GetHeight() const { return m_nHeight; }
+  // Bytes held.
+  size_t GetMemorySize() const { return m_pixels.size() * 4 + m_encoded.size(); }
+  // As CDib::Draw; bBottomUp says the source's y counts from the bottom row.
+  // 0 when empty.
+  int Draw(CDC* pDC, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc, int nSrcWidth, int nSrcHeight,
+           DWORD dwRop, bool bBottomUp) const;
+
+ private:
+  std::vector<uint32_t> m_pixels;
+  std::vector<BYTE> m_encoded;
+  int m_nWidth = 0;
+  int m_nHeight = 0;
+};
 
 class CDib : public CObject {
   DECLARE_SERIAL(CDib)
@@ -112,10 +144,54 @@ class CDib : public CObject {
   int GetRowStep() const { return m_nRowStep; }
   double GetXPelsPerMeter() const { return m_dXPels; }
   double GetYPelsPerMeter() const { return m_dYPels; }
+  // Sets both resolutions, also in an information header (rounded) so that
+  // the archive keeps them.
+  void SetPelsPerMeter(double x, double y);
 
   // The picture, rows top-down as 0xFFRRGGBB, width x height; false (out
   // emptied) for JPEG/PNG content or RLE data that runs past its bytes.
   bool Decode(std::vector<uint32_t>& argb) const;
+
+  // Stretches the source rectangle onto the destination (logical units; the
+  // source's top-left corner lands on (x, y)) with SRCCOPY, SRCINVERT or
+  // DSTINVERT. The source's y counts rows as the bitmap stores them: from
+  // the bottom row of a bottom-up bitmap, from the top row of a top-down
+  // one. Returns the rows drawn; -1 without a bitmap. The decoded pixels
+  // are kept for the next drawing until the pixels change.
+  int Draw(CDC* pDC, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc, int nSrcWidth, int nSrcHeight,
+           DWORD dwRop) const;
+
+  // Pixel formats, by bit count, compression and masks.
+  enum Format : int {
+    kFormat1 = 0, kFormat2 = 1, kFormat4 = 2, kFormatRle4 = 3, kFormat8 = 4, kFormatRle8 = 5,
+    kFormat555 = 6, kFormat565 = 7, kFormat24 = 8, kFormat888 = 9, kFormat32 = 10,
+    kFormat16Masks = 11, kFormat32Masks = 12, kFormatJpeg = 13, kFormatPng = 14,
+  };
+  // The format code; raises CUserException when there is no bitmap or a
+  // block the ownership flags claim is missing.
+  int GetFormat() const;
+  // JPEG or PNG data.
+  bool IsCompressed() const { return m_nFormat == kFormatJpeg || m_nFormat == kFormatPng; }
+  // The raw value of the pixel in row y counted from the top: palette index,
+  // 16-bit word, b + (g << 8) + (r << 16) for 24 bits, 32-bit word; -1
+  // outside the bitmap and for formats without plain pixels (run-length,
+  // other masks, JPEG/PNG).
+  long GetPixel(int x, int y) const;
+  // Stores a raw value in the same layouts; false outside or for the other
+  // formats.
+  bool SetPixel(int x, int y, DWORD value);
+  // The raw pixel value nearest a colour (0x00BBGGRR) in this format.
+  DWORD PixelOfColour(COLORREF colour) const;
+  // A new bitmap holding the picture turned counter-clockwise by the angle
+  // (radians) about its corner, the area the picture does not reach filled
+  // with the background. Run-length and masked pictures are turned as 32
+  // bits. Null without pixels to turn (none, JPEG/PNG).
+  std::unique_ptr<CDib> CreateRotatedBitmap(double angle, COLORREF background) const;
+
+  // Image entities using the bitmap.
+  int GetUseCount() const { return m_nUseCount; }
+  void AddUse() { ++m_nUseCount; }
+  void ReleaseUse() { --m_nUseCount; }
 
  private:
   struct Layout;
@@ -146,6 +222,9 @@ class CDib : public CObject {
   long m_nFirstRow = 0;
   int m_nRowStep = 0;
   int m_nPlanesBits = 1;
+  int m_nFormat = 0;
+  int m_nUseCount = 0;
+  mutable std::unique_ptr<CDibPicture> m_pPicture;
 };
 
 // One bitmap information block: a 40-byte header and room for three masks
@@ -155,6 +234,11 @@ class CBitmapInfo : public CObject {
 
  public:
   CBitmapInfo();
+  // Clears the block and fills the header (size 40, one plane) and the
+  // default colours: the 16 standard colours for 2 and 4 bits, a 6 x 6 x 6
+  // cube for 8 (the other 40 black), the 5-5-5 and 8-8-8 masks for 16 and
+  // 32 bits with bit fields.
+  void Init(int width, int height, int bitCount, DWORD compression);
   // A stored length above the block's size fails the read (CArchiveException)
   // and leaves the block as it was.
   void Serialize(CArchive& ar) override;

@@ -64,6 +64,25 @@ enum : int { HORZRES = 8, VERTRES = 10, LOGPIXELSX = 88, LOGPIXELSY = 90 };
 // GetClipBox results.
 enum : int { NULLREGION = 1, SIMPLEREGION = 2 };
 
+// Raster operations of bitmap transfers.
+enum : DWORD {
+  SRCCOPY = 0x00CC0020,    // the source pixels
+  SRCINVERT = 0x00660046,  // source XOR screen
+  DSTINVERT = 0x00550009,  // the screen inverted, the source unused
+};
+
+// A picture handed to CDC::StretchDIBits: width x height pixels, rows
+// top-down as 0xFFRRGGBB, or the bytes of a JPEG or PNG image that the
+// output decodes (width and height then as its header says). DSTINVERT
+// needs only the size.
+struct DIBPICTURE {
+  int width = 0;
+  int height = 0;
+  const uint32_t* pixels = nullptr;
+  const BYTE* encoded = nullptr;
+  size_t encodedSize = 0;
+};
+
 // Font weights.
 enum : LONG { FW_NORMAL = 400, FW_BOLD = 700 };
 
@@ -244,6 +263,16 @@ class CDC {
   // remove it, then inverts the frame of rect, size thick.
   void DrawDragRect(const RECT& rect, SIZE size, const RECT* lpRectLast, SIZE sizeLast);
 
+  // Stretches the source rectangle of the picture (pixels, y counted from
+  // its top row) onto the destination: the source's top-left corner lands
+  // on logical (x, y) and its bottom-right corner on (x + nWidth, y +
+  // nHeight), so a negative size mirrors. dwRop is SRCCOPY, SRCINVERT or
+  // DSTINVERT. The source is cut to the picture. Returns the source rows
+  // used, 0 when nothing is drawn (no size, no pixels, another raster
+  // operation, or inside a path bracket).
+  int StretchDIBits(int x, int y, int nWidth, int nHeight, int xSrc, int ySrc, int nSrcWidth, int nSrcHeight,
+                    const DIBPICTURE& picture, DWORD dwRop);
+
   // Text at the reference point, placed by the text alignment, in the
   // selected font and the text colour.
   BOOL TextOut(int x, int y, const CString& text);
@@ -288,6 +317,11 @@ class CDC {
   // box: the text's extent placed by the alignment, normalised.
   virtual void OnText(POINT ref, const RECT& box, const CString& text) = 0;
   virtual void OnInvertRect(const RECT& rect) = 0;
+  // destination: logical corners where the source's top-left and
+  // bottom-right corners land; source: inside the picture, not empty.
+  // Contexts that cannot show pictures draw nothing.
+  virtual void OnStretchDIBits(const RECT& destination, const RECT& source, const DIBPICTURE& picture,
+                               DWORD dwRop) {}
   // Text size in logical units for the current font.
   virtual SIZE MeasureText(const CString& text) const = 0;
   // The surface in device pixels.

@@ -14,13 +14,14 @@
 
 class CRecordingDC : public CDC {
  public:
-  enum class Op { line, rectangle, fill, text, invert };
+  enum class Op { line, rectangle, fill, text, invert, bitmap };
 
   struct Record {
     Op op = Op::line;
     POINT from;  // line: start; text: reference point
     POINT to;    // line: end
-    RECT rect;   // rectangle, invert; text: the placed extent
+    RECT rect;   // rectangle, invert; text: the placed extent; bitmap: the
+                 // corners where the source's top-left and bottom-right land
     std::vector<Figure> figures;  // fill
     bool fill = false;
     bool stroke = false;
@@ -31,6 +32,12 @@ class CRecordingDC : public CDC {
     COLORREF textColor = 0;
     UINT textAlign = 0;
     int rop = R2_COPYPEN;
+    // bitmap: the source part, the raster operation, the picture's size and
+    // whether it came as JPEG/PNG bytes.
+    RECT source;
+    DWORD bitmapRop = 0;
+    SIZE pictureSize;
+    bool encoded = false;
   };
 
   // A surface of width × height pixels at dpi pixels per inch.
@@ -54,6 +61,8 @@ class CRecordingDC : public CDC {
   void OnFigures(const std::vector<Figure>& figures, bool bFill, bool bStroke) override;
   void OnText(POINT ref, const RECT& box, const CString& text) override;
   void OnInvertRect(const RECT& rect) override;
+  void OnStretchDIBits(const RECT& destination, const RECT& source, const DIBPICTURE& picture,
+                       DWORD dwRop) override;
   SIZE MeasureText(const CString& text) const override;
   SIZE GetSurfaceSize() const override { return m_size; }
 

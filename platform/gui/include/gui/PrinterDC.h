@@ -70,6 +70,9 @@ class CPrinterDC : public CDC {
   void OnFigures(const std::vector<Figure>& figures, bool bFill, bool bStroke) override;
   void OnText(POINT ref, const RECT& box, const CString& text) override;
   void OnInvertRect(const RECT& rect) override;
+  // Pictures print copied; the inverting operations leave the paper as it is.
+  void OnStretchDIBits(const RECT& destination, const RECT& source, const DIBPICTURE& picture,
+                       DWORD dwRop) override;
   SIZE MeasureText(const CString& text) const override;
   SIZE GetSurfaceSize() const override;
 

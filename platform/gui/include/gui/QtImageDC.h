@@ -56,6 +56,10 @@ class CQtImageDC : public CDC {
   void OnFigures(const std::vector<Figure>& figures, bool bFill, bool bStroke) override;
   void OnText(POINT ref, const RECT& box, const CString& text) override;
   void OnInvertRect(const RECT& rect) override;
+  // Pixels go straight in; JPEG and PNG bytes through Qt's image readers
+  // (nothing drawn when they cannot be read).
+  void OnStretchDIBits(const RECT& destination, const RECT& source, const DIBPICTURE& picture,
+                       DWORD dwRop) override;
   SIZE MeasureText(const CString& text) const override;
   SIZE GetSurfaceSize() const override;
 
