@@ -165,6 +165,21 @@ void TextFormats() {
   // A span refused for want of its ends.
   Put("seeds", "geometryxml", "refused.xml",
       "<Tessaly><Geometry><Contour NAME=\"K\"><Line ZS=\"1\" ZE=\"2\"/></Contour></Geometry></Tessaly>");
+  const std::string dxfBody =
+      "0\r\nSECTION\r\n2\r\nTABLES\r\n0\r\nTABLE\r\n2\r\nLAYER\r\n0\r\nLAYER\r\n2\r\nA\r\n62\r\n1\r\n"
+      "0\r\nENDTAB\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nBLOCKS\r\n0\r\nBLOCK\r\n2\r\nB\r\n0\r\n"
+      "CIRCLE\r\n40\r\n1\r\n0\r\nENDBLK\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n"
+      "8\r\nA\r\n10\r\n0\r\n20\r\n0\r\n11\r\n5\r\n21\r\n5\r\n0\r\nLWPOLYLINE\r\n70\r\n1\r\n10\r\n0\r\n"
+      "20\r\n0\r\n42\r\n1\r\n10\r\n5\r\n20\r\n0\r\n0\r\nPOLYLINE\r\n75\r\n6\r\n0\r\nVERTEX\r\n10\r\n1\r\n"
+      "20\r\n1\r\n70\r\n8\r\n0\r\nSEQEND\r\n0\r\nHATCH\r\n70\r\n1\r\n92\r\n2\r\n10\r\n0\r\n20\r\n0\r\n"
+      "10\r\n3\r\n20\r\n0\r\n0\r\nINSERT\r\n2\r\nB\r\n70\r\n2\r\n71\r\n2\r\n44\r\n3\r\n45\r\n3\r\n0\r\n"
+      "TEXT\r\n1\r\nAb\r\n72\r\n4\r\n11\r\n9\r\n0\r\nENDSEC\r\n";
+  Put("seeds", "dxf", "drawing.dxf", dxfBody + "0\r\nEOF\r\n");
+  // Cut inside an entity, and an insert array of a million inserts.
+  Put("crashes", "dxf", "cut", dxfBody.substr(0, dxfBody.size() / 2));
+  Put("crashes", "dxf", "huge-array",
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n"
+      "2\nB\n70\n1000\n71\n1000\n0\nENDSEC\n0\nEOF\n");
   Put("seeds", "profile", "sections.ini", "; comment\n[Setup]\nUnits=0\nName=\"Frez\"\n\n[Empty]\n");
   Put("seeds", "inf", "buttons.inf",
       "[Button1]\nText=Start\nHelp=Pomoc\nCmnd=run.exe\nColor=RGB(10,20,30)\nXY=10,20\n[Various]\nTitle=A\\nB\n");

@@ -42,14 +42,18 @@ const char* SkipLead(const char* p, const char* end, bool allowPlus) {
   return p;
 }
 
+// ok is cleared when the line holds no number.
 template <class T>
-T ParseInt(const char* p, const char* end, int base) {
+T ParseInt(const char* p, const char* end, int base, bool& ok) {
   p = SkipLead(p, end, true);
   long long v = 0;
   if (base == 16 && end - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) p += 2;
-  std::from_chars(p, end, v, base);
+  ok = std::from_chars(p, end, v, base).ec == std::errc();
   return static_cast<T>(v);
 }
+
+// Damaged lines whose numbers the import report lists.
+constexpr size_t kListedDamagedLines = 100;
 
 unsigned int Le16(const unsigned char* b) { return b[0] | (b[1] << 8); }
 
@@ -210,7 +214,7 @@ bool CDXFio::NextValueLine(const char*& begin, const char*& end) {
     FailTruncated();
     return false;
   }
-  if (damaged) ++m_nSkippedLines;
+  if (damaged) NoteDamagedLine();
   end = begin + length;
   return true;
 }
@@ -223,6 +227,11 @@ int CDXFio::FailTruncated() {
   m_nBegin = m_nEnd;
   m_bEof = true;
   return 0;
+}
+
+void CDXFio::NoteDamagedLine() {
+  ++m_nSkippedLines;
+  if (m_DamagedLines.size() < kListedDamagedLines) m_DamagedLines.push_back(m_nPosition);
 }
 
 void CDXFio::StoreString(const char* begin, size_t length) {
@@ -293,7 +302,7 @@ int CDXFio::ReadGroupCode() {
       m_nGroupCode = static_cast<short>(code);
       return 1;
     }
-    ++m_nSkippedLines;
+    NoteDamagedLine();
   }
   return 0;
 }
@@ -336,7 +345,10 @@ int CDXFio::ReadDoubleValue() {
   if (!NextValueLine(line, end)) return 0;
   const char* p = SkipLead(line, end, true);
   double v = 0.0;
-  if (std::from_chars(p, end, v).ec != std::errc()) v = 0.0;
+  if (std::from_chars(p, end, v).ec != std::errc()) {
+    v = 0.0;
+    NoteDamagedLine();
+  }
   m_dValue = std::fabs(v) <= 0.00001 ? 0.0 : v;
   return 1;
 }
@@ -351,7 +363,9 @@ int CDXFio::ReadShortValue() {
   const char* line;
   const char* end;
   if (!NextValueLine(line, end)) return 0;
-  m_nShortValue = ParseInt<short>(line, end, 10);
+  bool ok;
+  m_nShortValue = ParseInt<short>(line, end, 10, ok);
+  if (!ok) NoteDamagedLine();
   return 1;
 }
 
@@ -360,7 +374,9 @@ int CDXFio::ReadByteValue() {
   const char* line;
   const char* end;
   if (!NextValueLine(line, end)) return 0;
-  m_byValue = ParseInt<BYTE>(line, end, 10);
+  bool ok;
+  m_byValue = ParseInt<BYTE>(line, end, 10, ok);
+  if (!ok) NoteDamagedLine();
   return 1;
 }
 
@@ -374,7 +390,9 @@ int CDXFio::ReadLongValue() {
   const char* line;
   const char* end;
   if (!NextValueLine(line, end)) return 0;
-  m_lValue = ParseInt<int32_t>(line, end, 10);
+  bool ok;
+  m_lValue = ParseInt<int32_t>(line, end, 10, ok);
+  if (!ok) NoteDamagedLine();
   return 1;
 }
 
@@ -388,7 +406,9 @@ int CDXFio::ReadHandleValue() {
   const char* line;
   const char* end;
   if (!NextValueLine(line, end)) return 0;
-  m_dwHandle = ParseInt<DWORD>(line, end, 16);
+  bool ok;
+  m_dwHandle = ParseInt<DWORD>(line, end, 16, ok);
+  if (!ok) NoteDamagedLine();
   return 1;
 }
 
@@ -569,6 +589,7 @@ int CDXFio::WriteCircle(const char* layer, const char* lineType, int colour, dou
 // ---- Errors --------------------------------------------------------------------
 
 void CDXFio::ReportError(UINT id, const char* fileName, ULONGLONG position, int binary) {
+  ++m_nErrorsReported;
   const CString pattern = velder::LoadVelderString(binary ? 34352 : 34351);
   char number[24];
   const auto r = std::to_chars(number, number + sizeof number, position);

@@ -19,11 +19,19 @@
 #include "core/Types.h"
 #include "quadrel/C3dPoint.h"
 
+class C3dRect;
 class CFile;
 class CLineType;
 class CObject;
 class CTextStyle;
+class CVelderCurve;
+class CVelderData;
+class CVelderDoc;
+class CVelderHatch;
 class CVelderLayer;
+class CVelderPolyline;
+class CVelderSpline;
+class CVelderText;
 class CViewStrokeFont;
 class IVelderDocument;
 
@@ -154,6 +162,58 @@ class CDXFio {
   // cannot be measured.
   double MeasureText(CTextStyle* style, double height, const CString& text);
 
+  // ---- Reading a whole file into the drawing ------------------------------------
+  // The file members live with the drawing's exchange library (cad/exchange);
+  // the document given to SetTarget must be a CVelderDoc.
+
+  // The import settings as the reader takes them.
+  struct ReadOptions {
+    int units = 0;  // 0 millimetres, 1 inches, -1 the drawing's
+    int expandPolylines = 1;
+    int fittedCurves = 1;
+    int arcToCircle = 1;
+    int layersPrintable = 1;
+    int strokeFontsOnly = 1;
+  };
+  // Without this the reader loads the options from the settings store.
+  void SetReadOptions(const ReadOptions& options) {
+    m_readOptions = options;
+    m_bReadOptionsGiven = 1;
+  }
+  // 1 when the section loop ended at EOF, else 0 (what was read stays).
+  int ReadDxf(const char* namePrefix, int expand, int quiet);
+  const CString& GetSummary() const { return m_strSummary; }
+  const CString& GetReport() const { return m_strReport; }
+  const CString& GetFileName() const { return m_strFileName; }
+  // The file name without folder and extension.
+  CString GetFileTitle() const;
+  bool GetHeaderExtents(C3dRect& rect) const;
+  bool GetHeaderLimits(C3dRect& rect) const;
+  int GetSplineCount() const { return m_nSplineCount; }
+  int GetConvertedCount() const { return m_nConvertedCount; }
+  int GetReportedCount() const { return m_nReportedCount; }
+  int GetImportUnits() const { return m_nUnits; }
+  int IsBinary() const { return m_bBinary; }
+  int HasTwoByteCodes() const { return m_bTwoByteCodes; }
+  double GetDefaultTextHeight() const { return m_dTextSize; }
+  // Line numbers (offsets in binary) of the first damaged lines.
+  const std::vector<ULONGLONG>& GetDamagedLines() const { return m_DamagedLines; }
+
+  int ReadSections();
+  int ReadSection();
+  int SkipSection();
+  int ReadHeader();
+  int ReadTables();
+  int ReadTable();
+  int SkipTable();
+  int ReadLineTypes();
+  int ReadLayers();
+  int ReadBlockRecords();
+  int ReadStyles();
+  int ReadBlocks();
+  int ReadBlock();
+  int ReadEntities();
+
   // Anonymous-block counters: hatch, note, dimension and one more.
   void ResetCounters();
   int m_nHatchCounter = 0;
@@ -164,6 +224,8 @@ class CDXFio {
   double m_dScale = 1.0;
 
  private:
+  struct EntityHead;
+  struct TextFields;
   struct FoldedIndex {
     std::unordered_map<std::string, int> byName;  // folded name -> first index
     void Add(const CString& name, int index);
@@ -229,4 +291,96 @@ class CDXFio {
 
   std::unique_ptr<CViewStrokeFont> m_pFont;
   CString m_strFontName;
+
+  // Damaged lines: counted, the first ones remembered.
+  void NoteDamagedLine();
+  std::vector<ULONGLONG> m_DamagedLines;
+  int m_nErrorsReported = 0;
+
+  // ---- The file reader's state (cad/exchange) ----------------------------------
+  int ReadHeaderPoint(double* corner, int& mask, int bits);
+  bool TableEnds();
+  int ReadEntity(int code);
+  int PassEntity();
+  void ReportSkipped(const char* name);
+  void ReportLine(const char* format, const char* name);
+  bool CommonGroup(EntityHead& head);
+  bool TextGroup(TextFields& fields, int verticalCode);
+  void DeliverText(CVelderText* text, const TextFields& fields, const EntityHead& head);
+  void PointGroup(int base, C3dPoint& point);
+  void MirrorIntoPlane(CVelderData* entity, double z);
+  double FittedWidth(CTextStyle* style, double height, const CString& text, const C3dPoint& first,
+                     const C3dPoint& second, bool fitted, double width);
+  bool Usable(const EntityHead& head, const char* name, const C3dPoint* points, int count);
+  bool Deliver(CVelderData* entity);
+  int ReadLine(int threeD);
+  int Read3dFace();
+  int ReadSolid();
+  int ReadPoint();
+  int ReadCircle();
+  int ReadArc();
+  int ReadEllipse();
+  int ReadInsert();
+  int ReadDimension();
+  int ReadLeader();
+  int ReadText();
+  int ReadMText();
+  int ReadAttribute(int definition);
+  int ReadViewport();
+  int ReadLwPolyline();
+  int ReadPolyline();
+  int ReadVertex();
+  int ReadSeqEnd();
+  int ReadHatch();
+  int ReadHatchEdges();
+  int ReadHatchPolylinePath();
+  void OpenPolyline(double width, CLineType* lineType, CVelderLayer* layer, int colour, double thickness,
+                    double elevation);
+  CVelderData* MakeSpan(const C3dPoint& from, const C3dPoint& to, double bulge);
+  void AddPolylineVertex(const C3dPoint& vertex, double bulge, double startWidth, double endWidth, int colour,
+                         CVelderLayer* layer, CLineType* lineType);
+  void ClosePolyline();
+  void AddBoundaryVertex(const C3dPoint& vertex, double bulge);
+  void CloseBoundary();
+  void ClearPolylineState();
+
+  ReadOptions m_readOptions;
+  int m_bReadOptionsGiven = 0;
+  int m_nUnits = -1;
+  CVelderDoc* m_pDoc = nullptr;
+  CObject* m_pCurrentSymbol = nullptr;
+  CLineType* m_pDefaultLineType = nullptr;
+  CString m_strPrefix;
+  CString m_strReport;
+  CString m_strSummary;
+  double m_dExtents[4] = {};
+  double m_dLimits[4] = {};
+  int m_nExtentsMask = 0;
+  int m_nLimitsMask = 0;
+  double m_dTextSize = 3.0;
+  int m_nZeroGroups = 0;
+  int m_nConvertedCount = 0;
+  int m_nReportedCount = 0;
+  int m_nSplineCount = 0;
+  int m_nPolylineCounter = 0;
+  // Polyline and hatch building.
+  int m_bVertexPending = 0;
+  int m_bClosed = 0;
+  int m_bInsidePolyline = 0;
+  int m_bSplineMode = 0;
+  int m_bSplineClosed = 0;
+  int m_bFittedMode = 0;
+  int m_bFittedClosed = 0;
+  int m_bMirrorOcs = 0;  // the open polyline's extrusion is (0, 0, -1)
+  double m_dLastBulge = 0.0;
+  C3dPoint m_ptPrevious;
+  C3dPoint m_ptFirst;
+  CVelderLayer* m_pPolyLayer = nullptr;
+  CLineType* m_pPolyLineType = nullptr;
+  double m_dPolyWidth = 0.0;
+  int m_nPolyColour = -1;
+  CVelderPolyline* m_pPolyline = nullptr;
+  CVelderSpline* m_pSpline = nullptr;
+  CVelderCurve* m_pCurve = nullptr;
+  CVelderHatch* m_pHatch = nullptr;
 };
