@@ -88,6 +88,10 @@ class COmbrixShell {
   // An open- or save-file dialog over request; TRUE on OK with the chosen
   // path in request.file. Without a window layer: cancelled.
   virtual BOOL ShowFileDialog(COmbrixFileRequest& /*request*/) { return FALSE; }
+  // The main frame's visual-menu panel: whether it has one, and a command
+  // text sent (or posted) to it with the message and the mode.
+  virtual bool HasVisualMenuPanel() { return false; }
+  virtual void SendToVisualMenuPanel(UINT /*message*/, const char* /*text*/, int /*mode*/, bool /*post*/) {}
 };
 
 // Installs a shell (nullptr: the headless one) and returns the one before.
@@ -123,9 +127,14 @@ class CHeadlessOmbrixShell : public COmbrixShell {
   int ShowExportBitmapDialog(const char* fileName) override;
   void UpdateStatusPanel() override { m_calls.emplace_back("UpdateStatusPanel"); }
   void RedrawViewNow(C3dView* /*view*/) override { m_calls.emplace_back("RedrawViewNow"); }
+  bool HasVisualMenuPanel() override { return m_hasVisualMenuPanel; }
+  void SendToVisualMenuPanel(UINT message, const char* text, int mode, bool post) override {
+    m_calls.push_back(CString::Formatted("%sToVisualMenuPanel 0x%X %s %d", post ? "Post" : "Send", message, text, mode));
+  }
 
   // Answers of the dialogs: the button, then the value or choice given.
   bool m_hasMainWindow = true;
+  bool m_hasVisualMenuPanel = false;
   int m_dialogAnswer = IDCANCEL;
   double m_zValue = 0.0;
   int m_directionChoice = 0;
