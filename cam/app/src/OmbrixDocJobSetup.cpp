@@ -144,6 +144,9 @@ int COmbrixDoc::OnMachineSetup() {
   RegisterSetupForms();
   const int result = RunNcDialog(this, f);
   if (result != NC_DIALOG_OK && result != NC_DIALOG_PICK) {
+    // The units radios switch the number fields at once; a cancelled sheet
+    // puts them back to the document's units.
+    if (f.nUnits != m_nUnits) SwitchUnits(m_nUnits);
     SetSelectMode(0, 0);
     CheckGeometryCrossesAxis(m_ProgramList.IsEmpty());
     return NC_DIALOG_CANCEL;

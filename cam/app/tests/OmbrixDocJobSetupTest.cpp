@@ -188,6 +188,12 @@ TEST_F(OmbrixDocJobSetupTest, CancelChangesNothingButStillChecksTheAxis) {
   });
   EXPECT_EQ(doc.OnMachineSetup(), NC_DIALOG_CANCEL);
   EXPECT_EQ(doc.m_nUnits, 0);
+  // The number fields went to inches with the click and are back in mm.
+  double scale = 0;
+  int system = -1, decimals = 0, angleDecimals = 0;
+  CString lengthText, angleText;
+  GetUnitSettings(scale, system, decimals, lengthText, angleDecimals, angleText);
+  EXPECT_EQ(system, kUnitsMillimetres);
   EXPECT_TRUE(doc.m_bProfilesAcrossAxis);
   EXPECT_TRUE(view.hints.empty());
 }
