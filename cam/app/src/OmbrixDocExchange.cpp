@@ -51,7 +51,9 @@ void RegisterExchangeMessages() {
   (void)registered;
 }
 
-COmbrixDoc::ProfileSplitHook g_ProfileSplitHook = nullptr;
+// The turning commands' fix-up: profiles that cross the axis are cut there.
+int SplitAtAxisHook(COmbrixDoc& doc) { return doc.SplitProfilesAtAxis(); }
+COmbrixDoc::ProfileSplitHook g_ProfileSplitHook = SplitAtAxisHook;
 
 // A file's modification time and size, to tell whether a program changed it.
 struct CFileStamp {

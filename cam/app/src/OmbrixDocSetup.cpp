@@ -179,10 +179,7 @@ void COmbrixDoc::SetSetupBlock(const BYTE* block, size_t size) {
   if (type == 1) {
     const C3dPoint change = GetToolChange(block, 0);
     const C3dPoint safe = GetPoint(block, kOffSafePosition);
-    for (int t = 0; t < 3; ++t) {
-      m_ToolChangePos[t] = m_MachineTool.ptToolChange[t] = change;
-      m_SafePos[t] = m_MachineTool.ptHome[t] = safe;
-    }
+    SetMillingTurrets(change, safe);
     m_dClearPlane = GetReal(block, kOffClearPlane);
     m_MachineTool.SetClearPlane(m_dClearPlane);
     m_dFeedPlane = m_MachineTool.dblSetupCldist = feedPlane;
@@ -193,11 +190,7 @@ void COmbrixDoc::SetSetupBlock(const BYTE* block, size_t size) {
     // follows the rear turret. The block's safe position is not used.
     const C3dPoint rear = GetToolChange(block, 1);
     const C3dPoint front = GetToolChange(block, 2);
-    for (int t = 0; t < 3; ++t) {
-      const C3dPoint& p = t == 2 ? front : rear;
-      m_ToolChangePos[t] = m_MachineTool.ptToolChange[t] = p;
-      m_SafePos[t] = m_MachineTool.ptHome[t] = p;
-    }
+    SetLatheTurrets(rear, front);
     g_ToolChangeOptions = GetWord(block, kOffOptions);
     m_dFeedPlane = m_MachineTool.dblSetupCldist = feedPlane;
     m_MachineTool.dblMaxSpindleSpeed = GetReal(block, kOffSpindleLimit);
@@ -217,6 +210,21 @@ void COmbrixDoc::SetSetupBlock(const BYTE* block, size_t size) {
     m_nUnits = units;
     ApplyDisplayParams();
     UpdateAllViews(nullptr, kHintUnitsChanged);
+  }
+}
+
+void COmbrixDoc::SetMillingTurrets(const C3dPoint& change, const C3dPoint& safe) {
+  for (int t = 0; t < CMachineTool::kTurrets; ++t) {
+    m_ToolChangePos[t] = m_MachineTool.ptToolChange[t] = change;
+    m_SafePos[t] = m_MachineTool.ptHome[t] = safe;
+  }
+}
+
+void COmbrixDoc::SetLatheTurrets(const C3dPoint& rear, const C3dPoint& front) {
+  for (int t = 0; t < CMachineTool::kTurrets; ++t) {
+    const C3dPoint& p = t == 2 ? front : rear;
+    m_ToolChangePos[t] = m_MachineTool.ptToolChange[t] = p;
+    m_SafePos[t] = m_MachineTool.ptHome[t] = p;
   }
 }
 

@@ -822,9 +822,9 @@ TEST_F(ProgramFileTest, ProfileMendingRunsTheInstalledFixUpUnlessSwitchedOff) {
     EXPECT_EQ(doc.m_bProfilesAcrossAxis, options ? TRUE : FALSE);
     EXPECT_EQ(doc.IsModified(), options ? FALSE : TRUE);
   }
-  COmbrixDoc::SetProfileSplitHook(previous);
 
   // Without a fix-up nothing is split and the flag stays.
+  COmbrixDoc::SetProfileSplitHook(nullptr);
   app.SetSetupFileOption(0);
   COmbrixDoc doc;
   doc.SetMachineType(2);
@@ -833,6 +833,7 @@ TEST_F(ProgramFileTest, ProfileMendingRunsTheInstalledFixUpUnlessSwitchedOff) {
   doc.CheckProfilesAcrossAxis();
   EXPECT_TRUE(doc.m_bProfilesAcrossAxis);
   EXPECT_FALSE(doc.IsModified());
+  COmbrixDoc::SetProfileSplitHook(previous);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "dialogs/EngraveDialog.h"
 #include "dialogs/WorkGroupDlg.h"
 #include "dialogs/ProfileInfoDlg.h"
+#include "forms/SetupPages.h"
 #include "dialogs/ProgressDlg.h"
 #include "dialogs/PropertiesDlg.h"
 #include "forms/CamForms.h"
@@ -60,6 +61,15 @@ void RegisterCamDialogs() {
     [[maybe_unused]] const StringTableResult added = AppStringTable().AddResource(texts.GetString());
     RegisterNcDialogFields<CCharsetDlgFields>(CCharsetDlgFields::kDialogId, RunCharsetDlg);
     RegisterNcDialogFields<CDocPropertiesFields>(CDocPropertiesFields::kDialogId, RunPropertiesDlg);
+    RegisterNcDialogFields<CProfileInfoDlgFields>(CProfileInfoDlgFields::kDialogId,
+                                                  [](CNcDocument*, CProfileInfoDlgFields& f) {
+                                                    CProfileInfoDlg dlg;
+                                                    dlg.m_strProfileName = f.strProfileName;
+                                                    dlg.m_nChoice = f.nChoice;
+                                                    const int result = dlg.DoModal();
+                                                    if (result == IDOK) f.nChoice = dlg.m_nChoice;
+                                                    return result;
+                                                  });
     // The forms and sheets of forms, which the host shows in windows.
     RegisterCamForms();
     RegisterDigitiseDialogs();

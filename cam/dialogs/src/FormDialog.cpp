@@ -103,5 +103,9 @@ int RunFormSheet(CNcDocument* pDoc, CNcDialogFields& fields, const CNcSheetInfo&
   }
   sheet.ClearPageHelp();
   sheet.ChooseTabLayout();
+  if (const UINT start = info.startPage ? info.startPage(fields) : 0) {
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (info.pages[i] == start) sheet.SetActivePage(pages[i].get());
+  }
   return sheet.DoModal();
 }

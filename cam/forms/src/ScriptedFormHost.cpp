@@ -136,6 +136,7 @@ void CScriptedUser::PressEnter() {
 BOOL CScriptedSheet::Create(const CNcSheetInfo& info, CNcDialogFields& fields, CNcDocument* pDoc) {
   m_pFields = &fields;
   m_pDoc = pDoc;
+  m_nStartPage = info.startPage ? info.startPage(fields) : 0;
   for (UINT id : info.pages) {
     auto page = std::make_unique<CScriptedPage>();
     page->nDialogId = id;
@@ -153,7 +154,14 @@ BOOL CScriptedSheet::Create(const CNcSheetInfo& info, CNcDialogFields& fields, C
 }
 
 void CScriptedSheet::Start() {
-  if (!m_tabs.empty()) BringUp(m_tabs.front());
+  if (m_tabs.empty()) return;
+  for (CScriptedPage* page : m_tabs) {
+    if (m_nStartPage != 0 && page->nDialogId == m_nStartPage) {
+      BringUp(page);
+      return;
+    }
+  }
+  BringUp(m_tabs.front());
 }
 
 intptr_t CScriptedSheet::SendSheetMessage(UINT message, uintptr_t wParam) {

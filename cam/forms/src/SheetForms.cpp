@@ -8,6 +8,7 @@
 #include "core/MessageHelpers.h"
 #include "core/StringTable.h"
 #include "forms/CamForms.h"
+#include "forms/SetupPages.h"
 #include "forms/CamFormsInternal.h"
 #include "forms/CycleForms.h"
 #include "forms/DialogHelpers.h"
@@ -297,6 +298,7 @@ void RegisterCamForms() {
     RegisterMillingSheetForms();
     RegisterEngraveForms();
     RegisterZprofileForms();
+    RegisterSetupForms();
     RegisterTurningForms();
     RegisterWorkGroupForms();
     RegisterRepeatForms();

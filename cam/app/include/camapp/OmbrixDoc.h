@@ -448,6 +448,11 @@ class COmbrixDoc : public CDocument,
   static CString GetApplicationDataFolder();
   C3dPoint GetToolchangePosition(int index) const { return m_ToolChangePos[CMachineTool::TurretIndex(index)]; }
   C3dPoint GetSafePosition(int index) const { return m_SafePos[CMachineTool::TurretIndex(index)]; }
+  // Tool-change and safe positions of all three turrets, in the document
+  // and the machine tool: one pair for a milling machine; the rear turret
+  // (with slot 0) and the front one of a lathe, each its own safe position.
+  void SetMillingTurrets(const C3dPoint& change, const C3dPoint& safe);
+  void SetLatheTurrets(const C3dPoint& rear, const C3dPoint& front);
   void WriteClHeader();
   void WriteToolImages(int machineType);
   void WriteToolImage(CNC_DefineTool* definition);
@@ -557,6 +562,80 @@ class COmbrixDoc : public CDocument,
   // FALSE with the error code set when the build failed.
   BOOL BuildGeometry(const C3dPoint& origin, IDispatch* spanData, const char* name, double workSurface, double depth,
                      int kind);
+
+  // ---- Insert-operation commands (OmbrixDocInsert.cpp, rows in camapp/OmbrixInsert.h) ----
+  // The command's operation becomes the pending one (an older one is
+  // dropped) and its edit runs: 1 inserted, 2 discarded, 4 a pick started;
+  // 0 when nothing was created (an unknown id, no tools to select, memory).
+  int InsertCommand(UINT id, C3dView* view, const char* plugin = nullptr);
+  // The enabling of an insert command, or of a machine command that follows
+  // the same rules: its machine types, and no run going or being stopped.
+  BOOL IsInsertCommandEnabled(UINT id) const;
+  void UpdateInsertCommand(CCmdUI* ui) const;
+  void UpdateMillingCommand(CCmdUI* ui) const;
+  void UpdateMachiningCommand(CCmdUI* ui) const;
+  void UpdateMachineCommand(CCmdUI* ui) const;
+  void UpdateTurningCommand(CCmdUI* ui) const;
+  void InsertAreaClear(C3dView* view);
+  void InsertChamfer(C3dView* view);
+  void InsertDigitise(C3dView* view);
+  void InsertEngrave(C3dView* view);
+  void InsertSkimcut(C3dView* view);
+  void InsertFeedrate(C3dView* view);
+  void InsertOrigin(C3dView* view);
+  void InsertGoCirc(C3dView* view);
+  void InsertGoround(C3dView* view);
+  void InsertGoto(C3dView* view);
+  void InsertIndex(C3dView* view);
+  void InsertMerge(C3dView* view);
+  void InsertMirror(C3dView* view);
+  void InsertPattern(C3dView* view);
+  void InsertPocket(C3dView* view);
+  void InsertRotaryAxis(C3dView* view);
+  void InsertSelectTool(C3dView* view);
+  void InsertSlot(C3dView* view);
+  void InsertSpindle(C3dView* view);
+  void InsertThreadMill(C3dView* view);
+  void InsertZprofile(C3dView* view);
+  void InsertExternal(C3dView* view, const char* plugin);
+  void InsertSkip(C3dView* view);
+  void InsertCoolant(C3dView* view);
+  void InsertDefineTool(C3dView* view);
+  void InsertDrillCycle(C3dView* view);
+  void InsertRemark(C3dView* view);
+  void InsertPpfun(C3dView* view);
+  void InsertRepeat(C3dView* view);
+  void InsertStop(C3dView* view);
+  void InsertSubroutine(C3dView* view);
+  void InsertBarfeed(C3dView* view);
+  void InsertChuck(C3dView* view);
+  void InsertTurningTool(C3dView* view);
+  void InsertTurnExternal(C3dView* view, const char* plugin);
+  void InsertFacing(C3dView* view);
+  void InsertTurnFeedrate(C3dView* view);
+  void InsertTurnGoto(C3dView* view);
+  void InsertGroove(C3dView* view);
+  void InsertPartCatcher(C3dView* view);
+  void InsertPartoff(C3dView* view);
+  void InsertProturn(C3dView* view);
+  void InsertScrewCycle(C3dView* view);
+  void InsertTurnSelectTool(C3dView* view);
+  void InsertTurnSpindle(C3dView* view);
+  void InsertTailstock(C3dView* view);
+  void InsertFaceGroove(C3dView* view);
+  void InsertTurning(C3dView* view);
+
+  // ---- Job set-up commands (OmbrixDocJobSetup.cpp) ----
+  // 1 when the outside set-up command was started, else the sheet's result
+  // (1 OK, 2 Cancel, 4 a pick on screen for the start point).
+  int OnMachineSetup();
+  void OnBillet();
+  void OnRenumberTools();
+  // TRUE when a profile was changed (lathe only; else message 33757).
+  BOOL OptimiseTurningGeometry();
+  // Cuts the lathe profiles that cross the axis; 0 when not a lathe or the
+  // option is off, else 1.
+  int SplitProfilesAtAxis();
 
   // ---- CNcDocument ----
   bool IsInchUnits() const override { return m_nUnits == 1; }

@@ -130,6 +130,10 @@ class COmbrixShell {
   // The main frame's active child frame and its document; null without.
   virtual void* GetActiveFrame() { return nullptr; }
   virtual CDocument* GetActiveDocument() { return nullptr; }
+  // The main frame's visual-menu panel: whether it has one, and a command
+  // text sent (or posted) to it with the message and the mode.
+  virtual bool HasVisualMenuPanel() { return false; }
+  virtual void SendToVisualMenuPanel(UINT /*message*/, const char* /*text*/, int /*mode*/, bool /*post*/) {}
 };
 
 // Installs a shell (nullptr: the headless one) and returns the one before.
@@ -207,10 +211,15 @@ class CHeadlessOmbrixShell : public COmbrixShell {
     if (m_dialogAnswer == IDOK && !m_backupName.IsEmpty()) name = m_backupName;
     return m_dialogAnswer;
   }
+  bool HasVisualMenuPanel() override { return m_hasVisualMenuPanel; }
+  void SendToVisualMenuPanel(UINT message, const char* text, int mode, bool post) override {
+    m_calls.push_back(CString::Formatted("%sToVisualMenuPanel 0x%X %s %d", post ? "Post" : "Send", message, text, mode));
+  }
 
   // Answers of the dialogs: the button, then the value or choice given.
   bool m_hasMainWindow = true;
   BOOL m_mainFrameCreated = TRUE;
+  bool m_hasVisualMenuPanel = false;
   int m_dialogAnswer = IDCANCEL;
   double m_zValue = 0.0;
   int m_directionChoice = 0;

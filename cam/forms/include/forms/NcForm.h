@@ -117,6 +117,9 @@ struct CNcSheetInfo {
   // When set, a page it answers false for is hidden before the sheet opens
   // (it keeps its recorded index and may be shown later).
   std::function<bool(const CNcDialogFields&, UINT nPage)> pageShown = nullptr;
+  // When set, the template id of the page the sheet opens on (0, or a page
+  // not in the sheet: the first tab).
+  std::function<UINT(const CNcDialogFields&)> startPage = nullptr;
 };
 void RegisterNcSheet(UINT nDialogId, CNcSheetInfo info);
 // Null when no sheet is registered under the id.

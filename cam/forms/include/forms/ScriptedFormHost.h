@@ -108,6 +108,7 @@ class CScriptedSheet : public CRecordedPages<CScriptedPage>, public CNcSheetLink
   CScriptedPage* m_pActive = nullptr;
   CNcDialogFields* m_pFields = nullptr;
   CNcDocument* m_pDoc = nullptr;
+  UINT m_nStartPage = 0;
   bool m_bEnded = false;
   int m_nEndCode = NC_DIALOG_CANCEL;
 };
