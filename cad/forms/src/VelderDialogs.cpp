@@ -126,7 +126,6 @@ DlgTemplate LayerProperties() {
 DlgTemplate LayerGallery() {
   DlgTemplate t{IDD_LAYER_GALLERY, "", "Galeria warstw", 760, 420, {}};
   t.items = {
-      Item(DlgItemKind::Group, IDC_GALLERY_LIST, "", RECT{12, 12, 748, 320}, kShown),
       Item(DlgItemKind::Button, 1039, "Nowy", RECT{12, 334, 102, 360}),
       Item(DlgItemKind::Button, 1043, "Usuń", RECT{110, 334, 200, 360}),
       Check(1066, "Auto. wybór", RECT{212, 336, 340, 358}),

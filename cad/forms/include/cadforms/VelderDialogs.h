@@ -12,8 +12,9 @@ void RegisterVelderDialogs();
 // A copy of one of them; an empty template for an unknown id.
 DlgTemplate VelderDialogTemplate(UINT id);
 
-// The gallery's list and the swap wizard's lists (report lists the windows
-// make themselves; the templates keep their places as frames).
+// The gallery's list (a report list the window makes itself, in this
+// place) and the swap wizard's lists.
 enum : int { IDC_GALLERY_LIST = 1205, IDC_SWAP_FIRST = 1205, IDC_SWAP_SECOND = 1206 };
+inline constexpr RECT kGalleryListRect{12, 12, 748, 320};
 
 }  // namespace velder
