@@ -92,7 +92,7 @@ DlgTemplate ShowLayer() {
 
 DlgTemplate LayerProperties() {
   using F = CLayerPropertiesForm;
-  DlgTemplate t{IDD_LAYER_PROPERTIES, "", "Informacje o warstwie...", 760, 420, {}};
+  DlgTemplate t{IDD_LAYER_PROPERTIES, "", "Informacje o warstwie...", 760, 332, {}};
   t.items = {
       Label("Nazwa warstwy", RECT{12, 14, 150, 34}),
       Item(DlgItemKind::Edit, F::IDC_NAME, "", RECT{156, 12, 420, 36}),
@@ -110,7 +110,7 @@ DlgTemplate LayerProperties() {
            "\"przyciągane do\"",
            RECT{12, 246, 420, 290}),
       Check(F::IDC_PRINTABLE, "Narysuj tę warstwę podczas drukowania", RECT{12, 298, 420, 320}),
-      Item(DlgItemKind::Group, 0, "Wybierz podczas rysowania", RECT{436, 8, 652, 408}, kShown),
+      Item(DlgItemKind::Group, 0, "Wybierz podczas rysowania", RECT{436, 8, 652, 318}, kShown),
   };
   // The kind buttons are one radio group.
   int top = 32;
@@ -153,7 +153,7 @@ DlgTemplate SymbolList() {
 
 DlgTemplate SymbolPropertiesTemplate() {
   using F = CSymbolPropertiesForm;
-  DlgTemplate t{IDD_SYMBOL_PROPERTIES, "", "Właściwości symbolu", 560, 320, {}};
+  DlgTemplate t{IDD_SYMBOL_PROPERTIES, "", "Właściwości symbolu", 560, 266, {}};
   t.items = {
       Label("Nazwa symbolu", RECT{12, 14, 200, 34}),
       Item(DlgItemKind::ComboList, F::IDC_NAME, "", RECT{206, 10, 440, 36}),
@@ -178,7 +178,7 @@ DlgTemplate SwapPage1() {
   t.items = {
       Label("Ten kreator przeprowadzi Cię przez proces zamiany dwóch Symboli na rysunku", RECT{12, 12, 508, 52},
             1337),
-      Item(DlgItemKind::Group, 0, "Opcje", RECT{12, 64, 508, 288}, kShown),
+      Item(DlgItemKind::Group, 0, "Opcje", RECT{12, 64, 508, 212}, kShown),
       Item(DlgItemKind::Radio, 1306, "Zastąp wszystkie kopie 1-go symbolu 2-gim symbolem", RECT{24, 88, 500, 110},
            kTab | WS_GROUP),
       Item(DlgItemKind::Radio, 1308,
@@ -206,7 +206,7 @@ DlgTemplate SwapPage3() {
       Label("Naciśnij \"Zakończ\", aby zamienić symbole, \"Wstecz\", aby zmienić wybór, lub \"Anuluj\", aby "
             "zrezygnować.\nKreatora można użyć ponownie, aby cofnąć zamianę.",
             RECT{12, 12, 508, 92}),
-      Label("", RECT{12, 104, 508, 288}, 1338),
+      Label("", RECT{12, 104, 508, 164}, 1338),
   };
   return t;
 }

@@ -129,6 +129,7 @@ CSwapSymbolsWizard::CSwapSymbolsWizard(CVelderDoc* doc, CWnd* pParent)
   RegisterVelderDialogs();
   RegisterFormStrings();
   m_data.doc = doc;
+  m_psh.dwFlags &= ~static_cast<DWORD>(PSH_HASHELP);
   SetWizardMode();
   AddPage(&m_page1);
   AddPage(&m_page2);
