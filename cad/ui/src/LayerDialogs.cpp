@@ -109,3 +109,23 @@ BOOL CLayerDialog::OnInitDialog() {
   m_combo.Fill(m_form.m_pDoc, m_form.m_nLineType);
   return TRUE;
 }
+
+namespace velder {
+
+int RunLineTypeCommand(CVelderDoc& doc, CWnd* parent) {
+  CLineTypeDlg dlg(&doc, parent);
+  dlg.m_nIndex = doc.GetLineTypeIndex(doc.GetCurrentLineType());
+  const int result = dlg.DoModal();
+  if (result == IDOK) SetCurrentLineType(doc, dlg.m_nIndex);
+  return result;
+}
+
+int RunLineWidthCommand(CVelderDoc& doc, CWnd* parent) {
+  CLineWidthDlg dlg(parent);
+  dlg.m_dWidth = GetCurrentLineWidth(doc);
+  const int result = dlg.DoModal();
+  if (result == IDOK) SetCurrentLineWidth(doc, dlg.m_dWidth);
+  return result;
+}
+
+}  // namespace velder

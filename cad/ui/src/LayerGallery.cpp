@@ -260,3 +260,12 @@ bool CLayerGallery::AskNewName(CString& name) {
   name = dlg.m_strName;
   return true;
 }
+
+namespace velder {
+
+int RunLayerGallery(CVelderDoc& doc, CWnd* parent) {
+  CLayerGallery gallery(&doc, doc.m_nCurrentColour, parent);
+  return gallery.DoModal();
+}
+
+}  // namespace velder

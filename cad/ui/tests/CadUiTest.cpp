@@ -152,16 +152,18 @@ TEST_F(CadUiTest, LineTypeSamplesShowTheirDashes) {
   EXPECT_EQ(dlg.m_nIndex, dashedIndex);
 }
 
-TEST_F(CadUiTest, LineWidthDialogReadsTheWidth) {
-  CLineWidthDlg dlg;
-  dlg.m_dWidth = 0.25;
+TEST_F(CadUiTest, LineWidthCommandSetsTheWidthForNewEntities) {
+  SetCurrentLineWidth(m_doc, 0.25);
   WhenShown([&] {
-    Grab(dlg.GetSafeHwnd(), "cm15-line-width.png");
-    Type(dlg, 1143, "0.75");
-    Click(dlg, IDOK);
+    auto* dlg = dynamic_cast<CDialog*>(CWnd::FromWidget(QApplication::activeModalWidget()));
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->GetItemText(CLineWidthForm::IDC_WIDTH), "0.25 mm");
+    Grab(dlg->GetSafeHwnd(), "cm15-line-width.png");
+    Type(*dlg, CLineWidthForm::IDC_WIDTH, "0.75");
+    Click(*dlg, IDOK);
   });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
-  EXPECT_DOUBLE_EQ(dlg.m_dWidth, 0.75);
+  EXPECT_EQ(RunLineWidthCommand(m_doc, nullptr), IDOK);
+  EXPECT_DOUBLE_EQ(GetCurrentLineWidth(m_doc), 0.75);
 }
 
 TEST_F(CadUiTest, DeleteDialogKeepsItselfOpenUntilAnotherLayerIsChosen) {

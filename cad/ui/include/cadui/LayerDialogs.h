@@ -103,3 +103,12 @@ class CLayerDialog : public velder::CVelderFormDialog {
  private:
   CLineTypeComboBox m_combo;
 };
+
+namespace velder {
+
+// The drawing's "Typ linii" and "Grubość linii" commands: the dialog with
+// the current value, which becomes current after OK. The end code.
+int RunLineTypeCommand(CVelderDoc& doc, CWnd* parent);
+int RunLineWidthCommand(CVelderDoc& doc, CWnd* parent);
+
+}  // namespace velder

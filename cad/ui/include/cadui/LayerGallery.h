@@ -78,3 +78,10 @@ class CLayerGallery : public CDialog, public velder::ILayerGalleryPrompts {
   std::unique_ptr<velder::CLayerGalleryModel> m_pModel;
   CLayerListCtrl m_list;
 };
+
+namespace velder {
+
+// The drawing's "Galeria warstw" command, with the drawing's current colour.
+int RunLayerGallery(CVelderDoc& doc, CWnd* parent);
+
+}  // namespace velder
