@@ -201,6 +201,20 @@ bool CVelderSymbol::Uses(const CVelderSymbol* target) const {
   return ListUses(m_Entities, target, visited);
 }
 
+int CVelderSymbol::RemoveInsertsOf(const CVelderSymbol* target) {
+  int removed = 0;
+  for (POSITION pos = m_Entities.GetHeadPosition(); pos;) {
+    const POSITION at = pos;
+    CVelderData* entity = m_Entities.GetNext(pos);
+    const auto* insert = dynamic_cast<const CVelderSymCall*>(entity);
+    if (!insert || insert->GetSymbol() != target) continue;
+    m_Entities.RemoveAt(at);
+    delete entity;
+    ++removed;
+  }
+  return removed;
+}
+
 BOOL CVelderSymbol::AddEntity(CVelderData* entity) {
   if (!entity) return FALSE;
   if (const auto* insert = dynamic_cast<const CVelderSymCall*>(entity)) {

@@ -131,6 +131,8 @@ class CVelderSymCall : public CVelderData {
   double GetScale() const { return m_dScale; }
   int GetMirror() const { return m_nMirror; }
   void SetMirror(int mirror) { m_nMirror = mirror; }
+  void SetAngle(double angle) { m_dAngle = angle; }
+  void SetScale(double scale) { m_dScale = scale; }
   // The placement transform: definition co-ordinates to drawing ones.
   // False without a definition.
   bool GetPlacement(CAffine& placement) const;

@@ -131,6 +131,9 @@ class CVelderSymbol : public CObject {
   // True when an insert among the entities, or inside a nested definition,
   // is one of target.
   bool Uses(const CVelderSymbol* target) const;
+  // Takes the inserts of target out of the entities and deletes them; the
+  // number removed.
+  int RemoveInsertsOf(const CVelderSymbol* target);
 
   // Unions of the entities' extents and boxes, live or not, in symbol
   // co-ordinates; an empty rectangle for an empty definition.
