@@ -31,6 +31,7 @@ CProgramTreeView::CProgramTreeView() {
 }
 
 CProgramTreeView::~CProgramTreeView() {
+  EndDragImage();
   if (m_pDoc) m_pDoc->RemoveView(&m_observer);
 }
 
@@ -191,20 +192,39 @@ void CProgramTreeView::OnDoubleClick(POINT point) {
   m_pDoc->SetCurrentItem(pos);
 }
 
-void CProgramTreeView::BeginDrag(HTREEITEM hItem) {
+void CProgramTreeView::BeginDrag(HTREEITEM hItem, POINT point) {
   if (IsRunning() || !hItem) return;
   m_bDragging = true;
   m_hDragItem = hItem;
   m_hDropTarget = nullptr;
+  // The item's picture follows the mouse until the drop.
+  m_pDragImage = CreateDragImage(hItem);
+  if (m_pDragImage) {
+    CImageList::DragShowNolock(TRUE);
+    m_pDragImage->BeginDrag(0, POINT{0, 0});
+    CImageList::DragMove(point);
+    CImageList::DragEnter(this, point);
+  }
   SetCapture();
 }
 
 void CProgramTreeView::DragTo(POINT point) {
   if (!m_bDragging) return;
+  CImageList::DragMove(point);
   if (HTREEITEM item = HitTest(point)) {
+    // Hidden while the highlight is redrawn under it.
+    CImageList::DragLeave(this);
     SelectDropTarget(item);
     m_hDropTarget = item;
+    CImageList::DragEnter(this, point);
   }
+}
+
+void CProgramTreeView::EndDragImage() {
+  if (!m_pDragImage) return;
+  CImageList::DragLeave(this);
+  CImageList::EndDrag();
+  m_pDragImage.reset();
 }
 
 void CProgramTreeView::Drop() {
@@ -213,6 +233,7 @@ void CProgramTreeView::Drop() {
   HTREEITEM dragged = m_hDragItem;
   bool refused = !target || target == dragged || target == GetParentItem(dragged);
   for (HTREEITEM up = GetParentItem(target); up && !refused; up = GetParentItem(up)) refused = up == dragged;
+  EndDragImage();
   ReleaseCapture();
   m_bDragging = false;
   SelectDropTarget(nullptr);
@@ -250,7 +271,7 @@ BOOL CProgramTreeView::OnNotifyReflect(NMHDR& nm, LRESULT* pResult) {
     case NM_RCLICK: return TRUE;
     case TVN_BEGINDRAG: {
       const auto& drag = reinterpret_cast<NMTREEVIEW&>(nm);
-      BeginDrag(drag.hItem);
+      BeginDrag(drag.hItem, drag.ptDrag);
       return TRUE;
     }
     default: return CTreeView::OnNotifyReflect(nm, pResult);

@@ -150,7 +150,19 @@ TEST_F(ProgramTreeViewTest, DropsOnTheItemItsParentOrBelowItBeep) {
   POINT target = At(Item(0), false);
   Mouse(QEvent::MouseMove, target, Qt::NoButton, Qt::LeftButton);
   ASSERT_TRUE(tree.IsDragging());
+  // The dragged item's picture (its icons and text) follows the mouse.
+  bool shown = false;
+  POINT topLeft{0, 0};
+  const QImage* picture = CImageList::GetDragImage(&shown, &topLeft);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(shown);
+  EXPECT_GT(picture->width(), 2 * picture->height());
+  POINT screen = target;
+  tree.ClientToScreen(&screen);
+  EXPECT_EQ(topLeft.x, screen.x);
+  EXPECT_EQ(topLeft.y, screen.y);
   Mouse(QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(CImageList::GetDragImage(), nullptr);
   EXPECT_EQ(Order(), "cab");
   EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(tree.GetItemData(Item(0)), reinterpret_cast<intptr_t>(doc.m_ProgramList.GetHeadPosition()));

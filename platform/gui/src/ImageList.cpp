@@ -1,9 +1,15 @@
 #include "gui/ImageList.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+
+#include <memory>
 
 #include "gui/CommonControls.h"
+#include "gui/Wnd.h"
 
 CImageList::~CImageList() { DeleteImageList(); }
 
@@ -142,4 +148,99 @@ BOOL CImageList::DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk,
   }
   DrawImage(pDC, pt.x, pt.y, picture);
   return TRUE;
+}
+
+// ---- Dragging ----
+
+namespace {
+
+struct DragState {
+  QImage image;
+  POINT hotSpot{0, 0};
+  QPointer<QWidget> window;  // the window entered (client coordinates)
+  std::unique_ptr<QLabel> label;
+  bool showAllowed = true;
+  bool entered = false;
+  QPoint topLeft;
+};
+
+std::unique_ptr<DragState>& Drag() {
+  static std::unique_ptr<DragState> state;
+  return state;
+}
+
+void PlaceDragImage(DragState& drag, POINT point) {
+  const QPoint screen = drag.window ? drag.window->mapToGlobal(QPoint(point.x, point.y)) : QPoint(point.x, point.y);
+  drag.topLeft = screen - QPoint(drag.hotSpot.x, drag.hotSpot.y);
+  if (!drag.label) {
+    drag.label = std::make_unique<QLabel>();
+    drag.label->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
+    drag.label->setAttribute(Qt::WA_TranslucentBackground);
+    drag.label->setAttribute(Qt::WA_ShowWithoutActivating);
+    QImage faded = drag.image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < faded.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(faded.scanLine(y));
+      for (int x = 0; x < faded.width(); ++x) line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), qAlpha(line[x]) / 2);
+    }
+    drag.label->setPixmap(QPixmap::fromImage(faded));
+    drag.label->resize(faded.size());
+  }
+  drag.label->move(drag.topLeft);
+  drag.label->setVisible(drag.entered && drag.showAllowed);
+}
+
+}  // namespace
+
+BOOL CImageList::BeginDrag(int nImage, POINT ptHotSpot) {
+  const QImage* image = GetImage(nImage);
+  if (!image) return FALSE;
+  const bool showAllowed = Drag() ? Drag()->showAllowed : true;
+  Drag() = std::make_unique<DragState>();
+  Drag()->image = Render(nImage, CLR_NONE, ILD_NORMAL);
+  Drag()->hotSpot = ptHotSpot;
+  Drag()->showAllowed = showAllowed;
+  return TRUE;
+}
+
+BOOL CImageList::DragEnter(CWnd* pWndLock, POINT point) {
+  DragState* drag = Drag().get();
+  if (!drag) return FALSE;
+  drag->window = pWndLock ? pWndLock->GetSafeHwnd() : nullptr;
+  drag->entered = true;
+  PlaceDragImage(*drag, point);
+  return TRUE;
+}
+
+BOOL CImageList::DragMove(POINT point) {
+  DragState* drag = Drag().get();
+  if (!drag) return FALSE;
+  PlaceDragImage(*drag, point);
+  return TRUE;
+}
+
+BOOL CImageList::DragLeave(CWnd* /*pWndLock*/) {
+  DragState* drag = Drag().get();
+  if (!drag) return FALSE;
+  drag->entered = false;
+  if (drag->label) drag->label->hide();
+  return TRUE;
+}
+
+BOOL CImageList::DragShowNolock(BOOL bShow) {
+  if (!Drag()) Drag() = std::make_unique<DragState>();
+  DragState& drag = *Drag();
+  const BOOL was = drag.showAllowed ? TRUE : FALSE;
+  drag.showAllowed = bShow != FALSE;
+  if (drag.label) drag.label->setVisible(drag.entered && drag.showAllowed);
+  return was;
+}
+
+void CImageList::EndDrag() { Drag().reset(); }
+
+const QImage* CImageList::GetDragImage(bool* pShown, POINT* pTopLeft) {
+  DragState* drag = Drag().get();
+  if (!drag || drag->image.isNull()) return nullptr;
+  if (pShown) *pShown = drag->label && drag->label->isVisible();
+  if (pTopLeft) *pTopLeft = POINT{drag->topLeft.x(), drag->topLeft.y()};
+  return &drag->image;
 }

@@ -1,6 +1,7 @@
 #include "gui/TreeCtrl.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -403,4 +404,29 @@ HTREEITEM CTreeCtrl::HitTest(POINT pt, UINT* pFlags) const {
     else *pFlags = TVHT_ONITEMLABEL;
   }
   return hItem;
+}
+
+std::unique_ptr<CImageList> CTreeCtrl::CreateDragImage(HTREEITEM hItem) const {
+  QTreeWidgetItem* item = Item(hItem);
+  if (!item || !m_pTree) return nullptr;
+  const QSize iconSize = m_pTree->iconSize();
+  const QFont font = item->font(0);
+  const QFontMetrics metrics(font);
+  const QString text = item->text(0);
+  const int iconWidth = std::max(iconSize.width(), 0);
+  const int textLeft = iconWidth > 0 ? iconWidth + kPictureGap : 0;
+  const int width = textLeft + metrics.horizontalAdvance(text) + 2;
+  const int height = std::max({iconSize.height(), metrics.height(), 1});
+  QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  if (iconWidth > 0 && !item->icon(0).isNull())
+    painter.drawPixmap(0, (height - iconSize.height()) / 2, item->icon(0).pixmap(iconSize));
+  painter.setFont(font);
+  painter.setPen(m_pTree->palette().color(QPalette::Text));
+  painter.drawText(QRect(textLeft, 0, width - textLeft, height), Qt::AlignLeft | Qt::AlignVCenter, text);
+  painter.end();
+  auto list = std::make_unique<CImageList>();
+  if (!list->Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 0) || list->Add(picture) < 0) return nullptr;
+  return list;
 }

@@ -48,7 +48,8 @@ class CProgramTreeView : public CTreeView {
   // ---- Mouse (each does nothing while a run is going on) ----
   void OnClick(POINT point);
   void OnDoubleClick(POINT point);
-  void BeginDrag(HTREEITEM hItem);
+  // point: where the drag began (client coordinates).
+  void BeginDrag(HTREEITEM hItem, POINT point = POINT{0, 0});
   void DragTo(POINT point);
   // The drop on the current target: refused with a beep on the dragged
   // item itself, its parent or an item below it; an operation dropped on
@@ -80,6 +81,7 @@ class CProgramTreeView : public CTreeView {
   void Fill();
   HTREEITEM AppendOperation(POSITION pos);
   void SetOperationState(HTREEITEM hItem, int state);
+  void EndDragImage();
   POSITION ItemPosition(HTREEITEM hItem) const { return reinterpret_cast<POSITION>(GetItemData(hItem)); }
 
   COmbrixDoc* m_pDoc = nullptr;
@@ -91,6 +93,7 @@ class CProgramTreeView : public CTreeView {
   bool m_bDragging = false;
   HTREEITEM m_hDragItem = nullptr;
   HTREEITEM m_hDropTarget = nullptr;
+  std::unique_ptr<CImageList> m_pDragImage;  // owned while dragging
   POINT m_ptMouse{0, 0};
   // The tree has no clipboard commands; its format is only registered.
   UINT m_cfOperations = 0;

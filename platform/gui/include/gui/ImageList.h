@@ -14,6 +14,8 @@
 #include "core/DeviceContext.h"
 #include "gui/Bitmap.h"
 
+class CWnd;
+
 // Creation flags (the colour depth is always 32 bits with a mask).
 enum : UINT { ILC_MASK = 0x0001, ILC_COLOR24 = 0x0018, ILC_COLOR32 = 0x0020 };
 
@@ -78,6 +80,27 @@ class CImageList {
   // The image as drawn: blended and with its overlay, transparent where
   // it is (for tests and for other surfaces).
   QImage Render(int nImage, COLORREF clrFg, UINT nStyle) const;
+
+  // ---- Dragging one image above the windows ----
+  // One image is dragged at a time, drawn above every window, half
+  // transparent, while the mouse moves. BeginDrag takes image nImage of
+  // this list; ptHotSpot is the point of the image kept under the mouse.
+  BOOL BeginDrag(int nImage, POINT ptHotSpot);
+  // Shows the image over pWndLock with the hot spot at point (client
+  // coordinates of that window); FALSE without a drag begun.
+  static BOOL DragEnter(CWnd* pWndLock, POINT point);
+  // Moves the image; point in client coordinates of the window entered.
+  static BOOL DragMove(POINT point);
+  // Hides the image until the next DragEnter.
+  static BOOL DragLeave(CWnd* pWndLock);
+  // Whether the image may be shown at all while dragging.
+  static BOOL DragShowNolock(BOOL bShow);
+  // Ends the drag and removes the image.
+  static void EndDrag();
+  // The image being dragged (null when no drag is going on); pShown: on
+  // screen now; pTopLeft: where its top left corner is, in screen
+  // coordinates.
+  static const QImage* GetDragImage(bool* pShown = nullptr, POINT* pTopLeft = nullptr);
 
  private:
   int m_cx = 0;

@@ -110,6 +110,9 @@ class CTreeCtrl : public CWnd {
   // whole row of the item.
   BOOL GetItemRect(HTREEITEM hItem, RECT* lpRect, BOOL bTextOnly) const;
   HTREEITEM HitTest(POINT pt, UINT* pFlags = nullptr) const;
+  // A one-image list showing the item as the tree draws it (its pictures
+  // and its text) for dragging; null for no item.
+  std::unique_ptr<CImageList> CreateDragImage(HTREEITEM hItem) const;
 
   LRESULT SendNotify(NMHDR& nm, int code);
   // Where the mouse was when the last click notification was sent (client
