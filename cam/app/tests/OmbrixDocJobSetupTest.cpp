@@ -172,7 +172,7 @@ TEST_F(OmbrixDocJobSetupTest, AligningMovesTheGeometryToTheNewOrigin) {
   EXPECT_DOUBLE_EQ(extent.low.x, 0.0);
   EXPECT_DOUBLE_EQ(extent.low.y, 5.0);
   EXPECT_EQ(doc.m_ProgramOrigin, C3dPoint(0, 0, 0));
-  EXPECT_TRUE(Called("PostToMainWindow 0x111"));
+  EXPECT_TRUE(Called("PostToMainWindow 0x111 33229"));  // fit view
 }
 
 TEST_F(OmbrixDocJobSetupTest, CancelChangesNothingButStillChecksTheAxis) {
