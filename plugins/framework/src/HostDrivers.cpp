@@ -206,9 +206,9 @@ BOOL COmbrixOleSpanDataDriver::LineToEx(double x, double y) {
   InvokeHelper(kLineToEx, DISPATCH_METHOD, VT_BOOL, &result, VTS_R8 VTS_R8, x, y);
   return result;
 }
-BOOL COmbrixOleSpanDataDriver::ArcToEx(double x, double y, double cx, double cy, const char* direction) {
+BOOL COmbrixOleSpanDataDriver::ArcToEx(double cx, double cy, double x, double y, const char* direction) {
   BOOL result = FALSE;
-  InvokeHelper(kArcToEx, DISPATCH_METHOD, VT_BOOL, &result, VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_BSTR, x, y, cx, cy,
+  InvokeHelper(kArcToEx, DISPATCH_METHOD, VT_BOOL, &result, VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_BSTR, cx, cy, x, y,
                direction ? direction : "");
   return result;
 }

@@ -166,8 +166,8 @@ int CContourWorker::CreateGeometry() {
     if (m_strContour.IsEmpty()) m_strContour = Host().GetUniqueName(2);
     const double r = m.shapeA / 2;
     spans.MoveToEx(0, r);
-    spans.ArcToEx(0, -r, 0, 0, "A");
-    spans.ArcToEx(0, r, 0, 0, "A");
+    spans.ArcToEx(0, 0, 0, -r, "A");
+    spans.ArcToEx(0, 0, 0, r, "A");
   } else {
     double w = m.shapeA, h = m.shapeB;
     if (m_row.shape == ContourShape::Diagonal) DiagonalRectangleSize(m.refX, m.refY, m.shapeA, m.shapeB, m.angle, w, h);
@@ -189,13 +189,13 @@ int CContourWorker::CreateGeometry() {
       spans.LineToEx(x1, y1);
     } else {
       spans.LineToEx(x0 + r, y1);
-      spans.ArcToEx(x0, y1 - r, x0 + r, y1 - r, "A");
+      spans.ArcToEx(x0 + r, y1 - r, x0, y1 - r, "A");
       spans.LineToEx(x0, y0 + r);
-      spans.ArcToEx(x0 + r, y0, x0 + r, y0 + r, "A");
+      spans.ArcToEx(x0 + r, y0 + r, x0 + r, y0, "A");
       spans.LineToEx(x1 - r, y0);
-      spans.ArcToEx(x1, y0 + r, x1 - r, y0 + r, "A");
+      spans.ArcToEx(x1 - r, y0 + r, x1, y0 + r, "A");
       spans.LineToEx(x1, y1 - r);
-      spans.ArcToEx(x1 - r, y1, x1 - r, y1 - r, "A");
+      spans.ArcToEx(x1 - r, y1 - r, x1 - r, y1, "A");
     }
     spans.LineToEx(xm, y1);
     if (m.angle != 0) {

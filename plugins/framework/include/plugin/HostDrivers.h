@@ -98,7 +98,8 @@ class COmbrixOleSpanDataDriver : public CHostDriver {
   BOOL MoveTo(IDispatch* point);
   BOOL MoveToEx(double x, double y);
   BOOL LineToEx(double x, double y);
-  BOOL ArcToEx(double x, double y, double cx, double cy, const char* direction);
+  // The centre first, then the end point.
+  BOOL ArcToEx(double cx, double cy, double x, double y, const char* direction);
   void Rotate(IDispatch* centre, double angle);
 };
 
