@@ -40,6 +40,7 @@
 #include "operations/Goround.h"
 #include "plugin/HostDrivers.h"
 #include "postrun/PostDriver.h"
+#include "post/PPRdata.h"
 #include "postrun/PostProcessor.h"
 #include "rimway/ContourWorker.h"
 #include "testing/OperationTestDocument.h"
@@ -231,6 +232,146 @@ TEST_F(RimwayTest, OutlinesOfEachShape) {
     EXPECT_EQ(Contour(), nullptr);
   }
   EXPECT_TRUE(messages.Calls().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A CL record's keyword, a GOCIRC's with its centre and radius.
+std::string Keyword(CCLdata* record) {
+  std::string k = record->GetKeyword();
+  if (const auto* arc = dynamic_cast<const CCL_Gocirc*>(record))
+    k += " " + Fixed(arc->m_Arc.centre.x) + " " + Fixed(arc->m_Arc.centre.y) + " r" +
+         Fixed(arc->m_Arc.start.Distance(arc->m_Arc.centre));
+  return k;
+}
+
+std::vector<std::string> Keywords(const CCLdataList& list) {
+  std::vector<std::string> out;
+  for (CCLdata* record : list) out.push_back(Keyword(record));
+  return out;
+}
+
+std::string PostToText(CCLdataList& list, const CString& file) {
+  RegisterClRecordClasses();
+  PostRunSettings settings;
+  settings.outputFile = file;
+  settings.machineKind = 1;
+  settings.partNumber = "RIMWAY";
+  CPostProcessor pp;
+  auto definition = LoadPostDefinition(TESSALY_MILLING_DEFINITION);
+  if (!definition || !PostClList(pp, std::move(definition), list, settings)) return "(not posted)";
+  std::ifstream in(settings.outputFile.c_str());
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(RimwayTest, RectangleBecomesAToolSelectionAndAClosedGoroundOutside) {
+  struct Case {
+    const char* radius;
+    std::vector<std::string> corners;  // the GOCIRC records of the one level
+  };
+  // Climb milling outside runs clockwise round the outline.
+  const Case cases[] = {
+      {"0", {"GOCIRC 50 25 r6", "GOCIRC 50 0 r6", "GOCIRC 0 0 r6", "GOCIRC 0 25 r6"}},
+      {"5", {"GOCIRC 45 20 r11", "GOCIRC 45 5 r11", "GOCIRC 5 5 r11", "GOCIRC 5 20 r11"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radius);
+    COmbrixDoc document;
+    document.m_MachineTool.SetMachineType(1);
+    document.m_MachineTool.dblClearPlane = 50;
+    CNC_Macro macro("RimwayBoxa.dll");
+    user.actions = {Type({{1039, c.radius}})};
+    int pick = 0, option = 0;
+    ASSERT_EQ(macro.Edit(&document, pick, option, TRUE), 1) << ::testing::PrintToString(MessageIds());
+    EXPECT_EQ(macro.m_strDescription, "Mill a rectangular shape");
+    EXPECT_EQ(macro.m_nDataVersion, 1);
+    EXPECT_FALSE(macro.m_bExecute);
+    CString name;
+    EXPECT_TRUE(macro.GetString(33, name));
+    EXPECT_EQ(name, "Kontur_0");
+
+    ASSERT_EQ(macro.m_toolList.GetCount(), 1);
+    auto* tool = dynamic_cast<CNC_DefineTool*>(macro.m_toolList.GetHead());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->nToolNumber, 1);  // the first empty slot
+    EXPECT_EQ(tool->m_Tool.m_dDiameter, 12);
+    EXPECT_EQ(tool->m_Tool.m_dLength, 50);
+    ASSERT_EQ(macro.m_commandList.GetCount(), 2);
+    auto* selection = dynamic_cast<CNC_SelectTool*>(macro.m_commandList.GetHead());
+    auto* go = dynamic_cast<CNC_Goround*>(macro.m_commandList.GetTail());
+    ASSERT_NE(selection, nullptr);
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(selection->nTool, 1);
+    EXPECT_EQ(selection->dSpeed, 500);
+    EXPECT_EQ(selection->dFeed, 125);
+    EXPECT_EQ(selection->dPlungeFeed, 31.25);
+    EXPECT_EQ(go->m_strContour, "Kontur_0");
+    EXPECT_EQ(go->m_nSide, -1);  // outside, climb milling
+    EXPECT_EQ(go->m_nDirection, 1);
+    EXPECT_EQ(go->m_dDepth, 12.5);
+    EXPECT_EQ(go->m_dFeedPlane, 3.0);
+    EXPECT_EQ(go->m_dCutDepth, 0.0);
+    EXPECT_EQ(go->m_bFinishPasses, 0);
+
+    // Regenerated: one level around the rectangle at the tool's radius, its
+    // corners as arcs about the rectangle's corners (or its corner arcs'
+    // centres), ending where it began.
+    g_ClOutputOn = 1;
+    g_Running = 1;
+    macro.Execute(&document);
+    g_Running = 0;
+    g_ClOutputOn = 0;
+    CCLdataList& cl = document.m_MachineTool.clList;
+    EXPECT_TRUE(messages.Calls().empty());
+    EXPECT_TRUE(CheckClList(cl).empty()) << ::testing::PrintToString(CheckClList(cl));
+    std::vector<std::string> arcs;
+    C3dPoint first(0, 0, 1e9), last;
+    for (CCLdata* record : cl) {
+      if (auto* arc = dynamic_cast<CCL_Gocirc*>(record)) {
+        arcs.push_back(Keyword(record));
+        last = arc->m_Arc.end;
+      } else if (auto* move = dynamic_cast<CCL_Goto*>(record); move && std::fabs(move->m_ptEnd.z + 12.5) < 1e-9) {
+        if (first.z > 1e8) first = move->m_ptEnd;
+        last = move->m_ptEnd;
+        // Every cut point lies on the outline grown by the tool's radius.
+        const double dx = std::max({0.0, -move->m_ptEnd.x, move->m_ptEnd.x - 50});
+        const double dy = std::max({0.0, -move->m_ptEnd.y, move->m_ptEnd.y - 25});
+        if (c.radius[0] == '0') EXPECT_NEAR(std::hypot(dx, dy), 6.0, 1e-6) << Fixed(move->m_ptEnd.x) << " " << Fixed(move->m_ptEnd.y);
+      }
+    }
+    EXPECT_EQ(arcs, c.corners) << ::testing::PrintToString(Keywords(cl));
+    EXPECT_NEAR(first.x, last.x, 1e-6);
+    EXPECT_NEAR(first.y, last.y, 1e-6);
+    if (c.radius[0] == '0') {
+      const std::string nc = PostToText(cl, folder.Child("boxa.nc"));
+      EXPECT_EQ(nc,
+                "(Mill a rectangular shape)\n"
+                "N2G17G21G40G49G80G90\n"
+                "N3T1M06\n"
+                "N4G00G43Z150.0H1\n"
+                "N5S500M03\n"
+                "N6X25.0Y31.0\n"
+                "N7Z3.0\n"
+                "N8G01Z-12.5F31.3\n"
+                "N9G41D1\n"
+                "N10X50.0F125\n"
+                "N11G02X56.0Y25.0I0.0J-6.0\n"
+                "N12G01Y0.0\n"
+                "N13G02X50.0Y-6.0I-6.0J0.0\n"
+                "N14G01X0.0\n"
+                "N15G02X-6.0Y0.0I0.0J6.0\n"
+                "N16G01Y25.0\n"
+                "N17G02X0.0Y31.0I6.0J0.0\n"
+                "N18G01X25.0\n"
+                "N19G40\n"
+                "N20G00Z50.0\n"
+                "(Mill a rectangular shape : Ends)\n"
+                "N22M30\n");
+    }
+    DeleteClList(cl);
+  }
 }
 
 }  // namespace
