@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "camapp/NcMacro.h"
 #include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixOleCommands.h"
@@ -371,6 +373,241 @@ TEST_F(RimwayTest, RectangleBecomesAToolSelectionAndAClosedGoroundOutside) {
                 "N22M30\n");
     }
     DeleteClList(cl);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+CNC_Goround* Goround(CNC_Macro& macro) {
+  return macro.m_commandList.IsEmpty() ? nullptr : dynamic_cast<CNC_Goround*>(macro.m_commandList.GetTail());
+}
+
+// The page's window to PNG under /tmp, to look at.
+void Grab(CModalDialogRun& d, const char* name) {
+  auto* dialog = dynamic_cast<CDialog*>(&d.Items());
+  if (!dialog || !dialog->GetSafeHwnd()) return;
+  QWidget* w = dialog->GetSafeHwnd();
+  w->show();
+  w->grab().save(QString("/tmp/") + name);
+}
+
+TEST_F(RimwayTest, OptionsPageFlowAndLeadChecks) {
+  CNC_Macro macro("RimwayBoxc.dll");
+  bool stillOpen = false;
+  CString shownDepth;
+  const int result = Run(
+      macro, TRUE,
+      {[](CModalDialogRun& d) {
+         Grab(d, "rimway-main.png");
+         EXPECT_EQ(d.Items().GetRadioIndex(1028), 1);  // outside
+         EXPECT_EQ(d.Items().GetRadioIndex(1032), 0);  // climb
+         EXPECT_TRUE(d.Items().IsItemVisible(1003));
+         d.Items().SetItemText(1025, "7");
+         d.PressButton(1003);
+       },
+       [&](CModalDialogRun& d) {
+         CDialogItems& items = d.Items();
+         EXPECT_EQ(items.GetDialogCaption(), "Lead-in, Lead-out options");
+         EXPECT_EQ(items.GetRadioIndex(1028), 0);  // "Brak" both
+         EXPECT_EQ(items.GetRadioIndex(1034), 0);
+         for (int id : {1010, 1020, 1021, 1022, 1023, 1024}) EXPECT_FALSE(items.IsItemEnabled(id)) << id;
+         d.PressButton(1033);  // lead-in kind 5
+         EXPECT_TRUE(items.IsItemEnabled(1020));
+         EXPECT_TRUE(items.IsItemEnabled(1021));
+         EXPECT_FALSE(items.IsItemEnabled(1022));
+         d.PressButton(1035);  // lead-out kind 2: the distance only
+         EXPECT_TRUE(items.IsItemEnabled(1022));
+         EXPECT_FALSE(items.IsItemEnabled(1023));
+         Grab(d, "rimway-options.png");
+         for (auto [id, text] : {std::pair{1010, "10"}, {1020, "5"}, {1021, "5"}, {1022, "4"}}) items.SetItemText(id, text);
+         d.PressButton(IDOK);
+         stillOpen = !d.IsEnded();
+         EXPECT_EQ(items.GetFocusItem(), 1021);
+         items.SetItemText(1021, "3");
+         d.PressButton(IDOK);
+       },
+       [&](CModalDialogRun& d) {
+         shownDepth = d.Items().GetItemText(1025);
+         d.PressButton(IDOK);
+       }});
+  ASSERT_EQ(result, 1);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(MessageIds(), std::vector<UINT>{17026});
+  EXPECT_EQ(user.templates, (std::vector<UINT>{131, 132, 131}));
+  EXPECT_EQ(shownDepth.Left(2), "7.");  // the main page shows what Options saved
+  CNC_Goround* go = Goround(macro);
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(go->m_dDepth, 7);
+  EXPECT_EQ(go->m_nLeadInType, 4);
+  EXPECT_EQ(go->m_dLeadInDist, 10);
+  EXPECT_EQ(go->m_dLeadInWidth, 5);  // the width the host reads
+  EXPECT_EQ(go->m_dLeadInRadius, 3);
+  EXPECT_EQ(go->m_nLeadOutType, 1);
+  EXPECT_EQ(go->m_dLeadOutDist, 4);
+
+  // Cancel on the options page cancels the edit; the command stays.
+  messages.Clear();
+  EXPECT_EQ(Run(macro, FALSE,
+                {[](CModalDialogRun& d) { d.PressButton(1003); },
+                 [](CModalDialogRun& d) {
+                   EXPECT_EQ(d.Items().GetRadioIndex(1028), 4);  // the stored kinds
+                   d.PressButton(IDCANCEL);
+                 }}),
+            2);
+  EXPECT_EQ(Goround(macro), go);
+  EXPECT_TRUE(messages.Calls().empty());
+}
+
+TEST_F(RimwayTest, RefusedValuesChangeNothing) {
+  CNC_Macro macro("RimwayBoxc.dll");
+  ASSERT_EQ(Run(macro, TRUE, {Type({})}), 1);
+  CNC_Goround* go = Goround(macro);
+  const std::vector<std::string> outline = Outline(*Contour());
+
+  // 2r equal to the height: refused before the host is touched.
+  EXPECT_EQ(Run(macro, FALSE, {Type({{1039, "12.5"}})}), 2);
+  EXPECT_EQ(MessageIds(), std::vector<UINT>{17030});
+  ASSERT_NE(Contour(), nullptr);
+  EXPECT_EQ(Outline(*Contour()), outline);
+  EXPECT_EQ(Goround(macro), go);
+  double radius = -1;
+  EXPECT_TRUE(macro.GetReal(9, radius));
+  EXPECT_EQ(radius, 0);
+
+  // A pass count the program's short cannot carry keeps the page open.
+  messages.Clear();
+  bool stillOpen = false;
+  EXPECT_EQ(Run(macro, FALSE,
+                {[&](CModalDialogRun& d) {
+                   d.Items().SetItemText(1026, "40000");
+                   d.PressButton(IDOK);
+                   stillOpen = !d.IsEnded();
+                   d.PressButton(IDCANCEL);
+                 }}),
+            2);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(MessageIds(), std::vector<UINT>{AFX_IDP_PARSE_INT_RANGE});
+  ASSERT_EQ(messages.Calls().size(), 1u);
+  EXPECT_NE(messages.Calls()[0].text.Find("32767"), -1) << messages.Calls()[0].text.GetString();
+
+  // Passes split the depth.
+  ASSERT_EQ(Run(macro, FALSE, {Type({{1026, "4"}, {1025, "10"}})}), 1);
+  EXPECT_EQ(Goround(macro)->m_dCutDepth, 2.5);
+  ASSERT_EQ(macro.m_commandList.GetCount(), 2);
+}
+
+TEST_F(RimwayTest, FinishPassToolChoiceFeedsAndSides) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, const char*>> fields;
+    std::vector<int> presses;
+    std::function<void(CNC_Macro&)> check;
+  };
+  auto selection = [](CNC_Macro& m) { return dynamic_cast<CNC_SelectTool*>(m.m_commandList.GetHead()); };
+  const Case cases[] = {
+      {"finish without allowance", {}, {1006}, [](CNC_Macro& m) { EXPECT_EQ(Goround(m)->m_bFinishPasses, 0); }},
+      {"finish with allowance", {{1027, "0.5"}}, {1006},
+       [](CNC_Macro& m) {
+         EXPECT_EQ(Goround(m)->m_bFinishPasses, 1);
+         EXPECT_EQ(Goround(m)->m_dFinishXY, 0.5);
+       }},
+      {"existing tool", {{1015, "7"}}, {1009},
+       [&](CNC_Macro& m) {
+         EXPECT_TRUE(m.m_toolList.IsEmpty());
+         EXPECT_EQ(selection(m)->nTool, 7);
+       }},
+      {"Z feed above the feed", {{1017, "125"}, {1018, "200"}}, {},
+       [&](CNC_Macro& m) { EXPECT_EQ(selection(m)->dPlungeFeed, 125); }},
+      {"no offset", {}, {1031},
+       [](CNC_Macro& m) {
+         EXPECT_EQ(Goround(m)->m_nSide, 0);
+         EXPECT_EQ(Goround(m)->m_nDirection, 1);
+       }},
+      {"inside, climb", {}, {1028, 1032},
+       [](CNC_Macro& m) {
+         EXPECT_EQ(Goround(m)->m_nSide, -1);
+         EXPECT_EQ(Goround(m)->m_nDirection, 0);
+       }},
+      {"inside, conventional", {}, {1028, 1033},
+       [](CNC_Macro& m) {
+         EXPECT_EQ(Goround(m)->m_nSide, 1);
+         EXPECT_EQ(Goround(m)->m_nDirection, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CNC_Macro macro("RimwayBoxb.dll");
+    ASSERT_EQ(Run(macro, TRUE,
+                  {[&](CModalDialogRun& d) {
+                    for (const auto& [id, text] : c.fields) d.Items().SetItemText(id, text);
+                    for (int id : c.presses) d.PressButton(id);
+                    d.PressButton(IDOK);
+                  }}),
+              1);
+    ASSERT_NE(Goround(macro), nullptr);
+    c.check(macro);
+  }
+}
+
+TEST_F(RimwayTest, CircleNamesItsContourOnceAndTakesTheNextToolSlot) {
+  CNC_Macro rectangle("RimwayBoxa.dll");
+  ASSERT_EQ(Run(rectangle, TRUE, {Type({})}), 1);
+  CTool mill;
+  mill.m_nKind = TOOL_EndMill;
+  mill.m_dDiameter = 10;
+  doc.m_MachineTool.DefineTool(1, mill, 0, 0, 0, 0, 1);  // slot 1 taken
+  CNC_Macro circle("RimwayOrb.dll");
+  ASSERT_EQ(Run(circle, TRUE, {Type({})}), 1);
+  CString name;
+  ASSERT_TRUE(circle.GetString(32, name));
+  EXPECT_EQ(name, "Kontur_1");
+  long tool = 0;
+  ASSERT_TRUE(circle.GetInt(18, tool));
+  EXPECT_EQ(tool, 2);
+  for (const structMACRODATA& p : circle.m_aParameters) {
+    EXPECT_NE(p.index, 5);
+    EXPECT_NE(p.index, 8);
+  }
+  EXPECT_EQ(circle.m_aParameters.size(), 31u);  // indices 0 to 32 but 5 and 8
+  ASSERT_NE(Goround(circle), nullptr);
+  EXPECT_EQ(Goround(circle)->m_strContour, "Kontur_1");
+  // An edit keeps the name.
+  ASSERT_EQ(Run(circle, FALSE, {Type({{1010, "30"}})}), 1);
+  ASSERT_NE(Contour("Kontur_1"), nullptr);
+  EXPECT_EQ(Outline(*Contour("Kontur_1")).front(), "M 0 15");
+  EXPECT_TRUE(messages.Calls().empty());
+}
+
+TEST_F(RimwayTest, HelpOpensThePagesTopicBesideThePlugin) {
+  const CString out = folder.Child("opened.txt");
+  CSettingsStore().SetString(process::kProgramTableKey, "Opener",
+                             CString("/bin/sh -c \"printf %s \\\"$0\\\" > ") + out + "\"");
+  CNC_Macro macro("RimwayBoxa.dll");
+  EXPECT_EQ(Run(macro, TRUE,
+                {[](CModalDialogRun& d) {
+                   d.PressButton(1001);
+                   d.PressButton(IDCANCEL);
+                 }}),
+            2);
+  std::string opened;
+  for (int i = 0; i < 100 && opened.empty(); ++i) {
+    std::ifstream in(out.GetString());
+    opened.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (opened.empty()) usleep(50000);
+  }
+  EXPECT_EQ(opened, std::string(TESSALY_EXTERNAL_COMMANDS_DIR) + "/Quickaid/Contour_rectangle2.htm");
+  EXPECT_TRUE(messages.Calls().empty());
+}
+
+TEST(GoroundDriver, IdsMatchTheProgramsObject) {
+  RegisterOmbrixAutomationClasses();
+  COmbrixOleGoround go;
+  for (const DriverMember& m : COmbrixOleGoroundDriver::kMembers) {
+    DISPID id = -1;
+    EXPECT_EQ(go.GetIDOfName(m.name, id), S_OK) << m.name;
+    EXPECT_EQ(id, m.id) << m.name;
   }
 }
 
