@@ -152,7 +152,7 @@ DlgTemplate OptionsTemplate(const ContourPageInfo& info) {
     }
   }
   items.push_back(Item(DlgItemKind::Button, IDC_PAGE_HELP, "Pomoc", 20, 470, 110, 32, kGroupStart));
-  items.push_back(Item(DlgItemKind::DefButton, IDOK, "OK", 370, 470, 110, 32));
+  items.push_back(Item(DlgItemKind::DefButton, IDOK, "OK", 360, 470, 110, 32));
   items.push_back(Item(DlgItemKind::Button, IDCANCEL, "Anuluj", 480, 470, 110, 32));
   return t;
 }

@@ -541,6 +541,7 @@ TEST_F(RimwayTest, FinishPassToolChoiceFeedsAndSides) {
     CNC_Macro macro("RimwayBoxb.dll");
     ASSERT_EQ(Run(macro, TRUE,
                   {[&](CModalDialogRun& d) {
+                    if (&c == &cases[0]) Grab(d, "rimway-centre.png");
                     for (const auto& [id, text] : c.fields) d.Items().SetItemText(id, text);
                     for (int id : c.presses) d.PressButton(id);
                     d.PressButton(IDOK);
@@ -559,7 +560,12 @@ TEST_F(RimwayTest, CircleNamesItsContourOnceAndTakesTheNextToolSlot) {
   mill.m_dDiameter = 10;
   doc.m_MachineTool.DefineTool(1, mill, 0, 0, 0, 0, 1);  // slot 1 taken
   CNC_Macro circle("RimwayOrb.dll");
-  ASSERT_EQ(Run(circle, TRUE, {Type({})}), 1);
+  ASSERT_EQ(Run(circle, TRUE,
+                {[](CModalDialogRun& d) {
+                  Grab(d, "rimway-circle.png");
+                  d.PressButton(IDOK);
+                }}),
+            1);
   CString name;
   ASSERT_TRUE(circle.GetString(32, name));
   EXPECT_EQ(name, "Kontur_1");
