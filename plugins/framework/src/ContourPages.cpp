@@ -62,16 +62,6 @@ const int kLeadFields[6] = {1010, 1020, 1021, 1022, 1023, 1024};
 const int kLeadInRadios[5] = {1028, 1030, 1031, 1032, 1033};
 const int kLeadOutRadios[5] = {1034, 1035, 1036, 1037, 1029};
 
-DlgItemTemplate Item(DlgItemKind kind, int id, const char* text, int x, int y, int cx, int cy,
-                     DWORD style = WS_VISIBLE | WS_TABSTOP) {
-  DlgItemTemplate item;
-  item.kind = kind;
-  item.id = static_cast<UINT>(id);
-  item.text = text;
-  item.rect = RECT{x, y, x + cx, y + cy};
-  item.style = style;
-  return item;
-}
 
 constexpr DWORD kGroupStart = WS_VISIBLE | WS_TABSTOP | WS_GROUP;
 
@@ -85,8 +75,8 @@ DlgTemplate MainTemplate(const ContourPageInfo& info) {
   int label = kLabelFirst;
   for (const ContourShapeField& f : info.fields) {
     if (f.label && *f.label)
-      items.push_back(Item(DlgItemKind::Static, label++, f.label, f.x, f.y - 38, f.cx, 36));
-    items.push_back(Item(DlgItemKind::Edit, f.id, "", f.x, f.y, f.cx, f.cy));
+      items.push_back(DlgItem(DlgItemKind::Static, label++, f.label, f.x, f.y - 38, f.cx, 36));
+    items.push_back(DlgItem(DlgItemKind::Edit, f.id, "", f.x, f.y, f.cx, f.cy));
   }
   struct Row {
     int id;
@@ -98,28 +88,28 @@ DlgTemplate MainTemplate(const ContourPageInfo& info) {
                        {1018, "Posuw oś Z"}, {1019, "Płaszczyzna zmiany posuwu"}};
   for (int i = 0; i < 5; ++i) {
     const int y = 322 + 26 * i;
-    items.push_back(Item(DlgItemKind::Static, label++, left[i].text, 20, y + 2, 170, 20));
-    items.push_back(Item(DlgItemKind::Edit, left[i].id, "", 195, y, left[i].id == 1026 ? 98 : 120, 22));
-    if (left[i].id == 1026) items.push_back(Item(DlgItemKind::Spin, kSpinPasses, "", 295, y, 20, 22));
-    items.push_back(Item(DlgItemKind::Static, label++, right[i].text, 345, y + 2, 190, 20));
-    items.push_back(Item(DlgItemKind::Edit, right[i].id, "", 540, y, 120, 22));
+    items.push_back(DlgItem(DlgItemKind::Static, label++, left[i].text, 20, y + 2, 170, 20));
+    items.push_back(DlgItem(DlgItemKind::Edit, left[i].id, "", 195, y, left[i].id == 1026 ? 98 : 120, 22));
+    if (left[i].id == 1026) items.push_back(DlgItem(DlgItemKind::Spin, kSpinPasses, "", 295, y, 20, 22));
+    items.push_back(DlgItem(DlgItemKind::Static, label++, right[i].text, 345, y + 2, 190, 20));
+    items.push_back(DlgItem(DlgItemKind::Edit, right[i].id, "", 540, y, 120, 22));
   }
-  items.push_back(Item(DlgItemKind::Group, label++, "Offset ...", 20, 456, 150, 104));
-  items.push_back(Item(DlgItemKind::Radio, 1028, "Inside", 32, 476, 130, 24, kGroupStart));
-  items.push_back(Item(DlgItemKind::Radio, 1030, "Outside", 32, 500, 130, 24));
-  items.push_back(Item(DlgItemKind::Radio, 1031, "Brak", 32, 524, 130, 24));
-  items.push_back(Item(DlgItemKind::Group, label++, "Kierunek", 182, 456, 158, 104));
-  items.push_back(Item(DlgItemKind::Radio, 1032, "Współbieżnie", 194, 476, 140, 24, kGroupStart));
-  items.push_back(Item(DlgItemKind::Radio, 1033, "Przeciwbieżnie", 194, 500, 140, 24));
+  items.push_back(DlgItem(DlgItemKind::Group, label++, "Offset ...", 20, 456, 150, 104));
+  items.push_back(DlgItem(DlgItemKind::Radio, 1028, "Inside", 32, 476, 130, 24, kGroupStart));
+  items.push_back(DlgItem(DlgItemKind::Radio, 1030, "Outside", 32, 500, 130, 24));
+  items.push_back(DlgItem(DlgItemKind::Radio, 1031, "Brak", 32, 524, 130, 24));
+  items.push_back(DlgItem(DlgItemKind::Group, label++, "Kierunek", 182, 456, 158, 104));
+  items.push_back(DlgItem(DlgItemKind::Radio, 1032, "Współbieżnie", 194, 476, 140, 24, kGroupStart));
+  items.push_back(DlgItem(DlgItemKind::Radio, 1033, "Przeciwbieżnie", 194, 500, 140, 24));
   const Row checks[] = {{1006, "Utwórz przejście wykańczające"}, {1007, "Odwróć kierunek"},
                         {1008, "Ignoruj głębokość skrawania"}, {1009, "Użyj istniejącego narzędzia"}};
   for (int i = 0; i < 4; ++i)
-    items.push_back(Item(DlgItemKind::Check, checks[i].id, checks[i].text, 356, 462 + 24 * i, 310, 24,
+    items.push_back(DlgItem(DlgItemKind::Check, checks[i].id, checks[i].text, 356, 462 + 24 * i, 310, 24,
                          i == 0 ? kGroupStart : WS_VISIBLE | WS_TABSTOP));
-  items.push_back(Item(DlgItemKind::Button, IDC_PAGE_HELP, "Pomoc", 20, 574, 110, 32, kGroupStart));
-  items.push_back(Item(DlgItemKind::Button, IDC_PAGE_OPTIONS, "Opcje", 140, 574, 110, 32));
-  items.push_back(Item(DlgItemKind::DefButton, IDOK, "OK", 430, 574, 110, 32));
-  items.push_back(Item(DlgItemKind::Button, IDCANCEL, "Anuluj", 550, 574, 110, 32));
+  items.push_back(DlgItem(DlgItemKind::Button, IDC_PAGE_HELP, "Pomoc", 20, 574, 110, 32, kGroupStart));
+  items.push_back(DlgItem(DlgItemKind::Button, IDC_PAGE_OPTIONS, "Opcje", 140, 574, 110, 32));
+  items.push_back(DlgItem(DlgItemKind::DefButton, IDOK, "OK", 430, 574, 110, 32));
+  items.push_back(DlgItem(DlgItemKind::Button, IDCANCEL, "Anuluj", 550, 574, 110, 32));
   return t;
 }
 
@@ -137,23 +127,23 @@ DlgTemplate OptionsTemplate(const ContourPageInfo& info) {
   const char* fieldNames[3] = {"Odległość", "Szerokość", "Promień"};
   for (int side = 0; side < 2; ++side) {
     const int x = side == 0 ? 12 : 306;
-    items.push_back(Item(DlgItemKind::Group, label++, side == 0 ? "Opcje wejścia w materiał" : "Opcje wyjścia z materiału",
+    items.push_back(DlgItem(DlgItemKind::Group, label++, side == 0 ? "Opcje wejścia w materiał" : "Opcje wyjścia z materiału",
                          x, 50, 282, 404));
     for (int k = 0; k < 5; ++k)
-      items.push_back(Item(DlgItemKind::Radio, side == 0 ? kLeadInRadios[k] : kLeadOutRadios[k],
+      items.push_back(DlgItem(DlgItemKind::Radio, side == 0 ? kLeadInRadios[k] : kLeadOutRadios[k],
                            side == 0 ? inKinds[k] : outKinds[k], x + 16, 72 + 24 * k, 250, 24,
                            k == 0 ? kGroupStart : WS_VISIBLE | WS_TABSTOP));
-    items.push_back(Item(DlgItemKind::Button, side == 0 ? kPictureIn : kPictureOut, "", x + 40, 198, 200, 150,
+    items.push_back(DlgItem(DlgItemKind::Button, side == 0 ? kPictureIn : kPictureOut, "", x + 40, 198, 200, 150,
                          WS_VISIBLE | BS_OWNERDRAW));
     for (int f = 0; f < 3; ++f) {
       const int y = 360 + 28 * f;
-      items.push_back(Item(DlgItemKind::Static, label++, fieldNames[f], x + 16, y + 2, 110, 20));
-      items.push_back(Item(DlgItemKind::Edit, kLeadFields[3 * side + f], "", x + 140, y, 126, 22));
+      items.push_back(DlgItem(DlgItemKind::Static, label++, fieldNames[f], x + 16, y + 2, 110, 20));
+      items.push_back(DlgItem(DlgItemKind::Edit, kLeadFields[3 * side + f], "", x + 140, y, 126, 22));
     }
   }
-  items.push_back(Item(DlgItemKind::Button, IDC_PAGE_HELP, "Pomoc", 20, 470, 110, 32, kGroupStart));
-  items.push_back(Item(DlgItemKind::DefButton, IDOK, "OK", 360, 470, 110, 32));
-  items.push_back(Item(DlgItemKind::Button, IDCANCEL, "Anuluj", 480, 470, 110, 32));
+  items.push_back(DlgItem(DlgItemKind::Button, IDC_PAGE_HELP, "Pomoc", 20, 470, 110, 32, kGroupStart));
+  items.push_back(DlgItem(DlgItemKind::DefButton, IDOK, "OK", 360, 470, 110, 32));
+  items.push_back(DlgItem(DlgItemKind::Button, IDCANCEL, "Anuluj", 480, 470, 110, 32));
   return t;
 }
 

@@ -34,21 +34,20 @@ CSkinDialogPage::CSkinDialogPage(const DlgTemplate& dlgTemplate, CWnd* pParent)
   m_strCancel = LoadResString(IDS_PLUGIN_CANCEL);
 }
 
-void CSkinDialogPage::SetHelpButton(BOOL show, UINT stringId) {
-  m_bHelpShown = show;
-  if (stringId) m_strHelp = LoadResString(stringId);
+namespace {
+
+void SetButton(BOOL& shown, CString& text, BOOL show, UINT stringId) {
+  shown = show;
+  if (stringId) text = LoadResString(stringId);
 }
-void CSkinDialogPage::SetNextButton(BOOL show, UINT stringId) {
-  m_bNextShown = show;
-  if (stringId) m_strNext = LoadResString(stringId);
-}
-void CSkinDialogPage::SetBackButton(BOOL show, UINT stringId) {
-  m_bBackShown = show;
-  if (stringId) m_strBack = LoadResString(stringId);
-}
+
+}  // namespace
+
+void CSkinDialogPage::SetHelpButton(BOOL show, UINT stringId) { SetButton(m_bHelpShown, m_strHelp, show, stringId); }
+void CSkinDialogPage::SetNextButton(BOOL show, UINT stringId) { SetButton(m_bNextShown, m_strNext, show, stringId); }
+void CSkinDialogPage::SetBackButton(BOOL show, UINT stringId) { SetButton(m_bBackShown, m_strBack, show, stringId); }
 void CSkinDialogPage::SetOptionsButton(BOOL show, UINT stringId) {
-  m_bOptionsShown = show;
-  if (stringId) m_strOptions = LoadResString(stringId);
+  SetButton(m_bOptionsShown, m_strOptions, show, stringId);
 }
 
 void CSkinDialogPage::DoDataExchange(CDataExchange* pDX) {
@@ -72,12 +71,7 @@ void CSkinDialogPage::SetUpPage(UINT bitmapId, const char* caption) {
                               ButtonText{IDC_PAGE_HELP, m_btnHelp, m_strHelp},
                               ButtonText{IDC_PAGE_OPTIONS, m_btnOptions, m_strOptions},
                               ButtonText{IDOK, m_btnOK, m_strOK}}) {
-    if (!HasItem(b.id) || !b.button.IsWindow()) continue;
-    b.button.SetTextColor(0);
-    b.button.SetWindowText(GetStringLine(b.text, 0));
-    b.button.SetToolTipText(GetStringLine(b.text, 1), "");
-    b.button.SetShade(CPelmisButton::SHS_METAL, 8, 50, 5, 0x800000);
-    b.button.SetFont("Arial", 0, 18, 600, 0, 0);
+    if (HasItem(b.id) && b.button.IsWindow()) StyleDialogButton(b.button, b.text);
   }
   if (HasItem(IDC_PAGE_HELP)) ShowItem(IDC_PAGE_HELP, m_bHelpShown != FALSE);
   if (HasItem(IDC_PAGE_OPTIONS)) ShowItem(IDC_PAGE_OPTIONS, m_bOptionsShown != FALSE);

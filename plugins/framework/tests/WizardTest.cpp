@@ -241,7 +241,9 @@ TEST(LightGeometry, CircleIntersectionsAndArcCentres) {
       EXPECT_NEAR(p1.x, c.p1x, 1e-9);
       EXPECT_NEAR(p1.y, c.p1y, 1e-9);
     }
-    if (c.found == 2) EXPECT_NEAR(p2.y, -c.p1y, 1e-9);
+    if (c.found == 2) {
+      EXPECT_NEAR(p2.y, -c.p1y, 1e-9);
+    }
   }
 
   const C3dPoint s(0, 10, 0), e(10, 0, 0);

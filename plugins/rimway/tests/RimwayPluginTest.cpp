@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QToolButton>
 #include <QWidget>
 #include <cmath>
 #include <cstdlib>
@@ -340,7 +341,9 @@ TEST_F(RimwayTest, RectangleBecomesAToolSelectionAndAClosedGoroundOutside) {
         // Every cut point lies on the outline grown by the tool's radius.
         const double dx = std::max({0.0, -move->m_ptEnd.x, move->m_ptEnd.x - 50});
         const double dy = std::max({0.0, -move->m_ptEnd.y, move->m_ptEnd.y - 25});
-        if (c.radius[0] == '0') EXPECT_NEAR(std::hypot(dx, dy), 6.0, 1e-6) << Fixed(move->m_ptEnd.x) << " " << Fixed(move->m_ptEnd.y);
+        if (c.radius[0] == '0') {
+          EXPECT_NEAR(std::hypot(dx, dy), 6.0, 1e-6) << Fixed(move->m_ptEnd.x) << " " << Fixed(move->m_ptEnd.y);
+        }
       }
     }
     EXPECT_EQ(arcs, c.corners) << ::testing::PrintToString(Keywords(cl));
@@ -404,6 +407,19 @@ TEST_F(RimwayTest, OptionsPageFlowAndLeadChecks) {
          EXPECT_EQ(d.Items().GetRadioIndex(1028), 1);  // outside
          EXPECT_EQ(d.Items().GetRadioIndex(1032), 0);  // climb
          EXPECT_TRUE(d.Items().IsItemVisible(1003));
+         // The spin steps the passes between 1 and 50.
+         auto* dialog = dynamic_cast<CDialog*>(&d.Items());
+         ASSERT_NE(dialog, nullptr);
+         const auto arrows = dialog->GetDlgItem(1038)->GetSafeHwnd()->findChildren<QToolButton*>();
+         ASSERT_EQ(arrows.size(), 2);
+         arrows[0]->click();
+         EXPECT_EQ(d.Items().GetItemText(1026), "2");
+         d.Items().SetItemText(1026, "50");
+         arrows[0]->click();
+         EXPECT_EQ(d.Items().GetItemText(1026), "50");
+         arrows[1]->click();
+         EXPECT_EQ(d.Items().GetItemText(1026), "49");
+         d.Items().SetItemText(1026, "1");
          d.Items().SetItemText(1025, "7");
          d.PressButton(1003);
        },
