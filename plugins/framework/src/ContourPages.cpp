@@ -317,7 +317,6 @@ LRESULT CContourOptionsDlg::OnDrawItem(WPARAM wParam, LPARAM lParam) {
   const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
   if (!dis || (wParam != kPictureIn && wParam != kPictureOut)) return FALSE;
   const bool out = wParam == kPictureOut;
-  ++m_nPictureDraws[out ? 1 : 0];
   const UINT id = GetLeadBitmapId(out ? m_values.outKind : m_values.inKind, out);
   if (id == 0) return TRUE;
   CBitmap picture;

@@ -106,8 +106,6 @@ class CContourOptionsDlg : public CSkinDialogPage {
  public:
   explicit CContourOptionsDlg(const ContourPageInfo& info, CWnd* pParent = nullptr);
   ContourLeadValues m_values;
-  // How often each picture was drawn (the pictures of the kinds shown).
-  int m_nPictureDraws[2] = {0, 0};
 
   // Checks the radio buttons of the two kinds and enables the fields each
   // kind uses: the distance for kinds 2 to 5, width and radius for kind 5.
