@@ -623,6 +623,29 @@ TEST_F(RimwayTest, HelpOpensThePagesTopicBesideThePlugin) {
   EXPECT_TRUE(messages.Calls().empty());
 }
 
+TEST_F(RimwayTest, InchUnitsTakeRoundInchDefaults) {
+  doc.m_nUnits = 1;
+  CNC_Macro macro("RimwayBoxa.dll");
+  CString shownWidth;
+  ASSERT_EQ(Run(macro, TRUE,
+                {[&](CModalDialogRun& d) {
+                  shownWidth = d.Items().GetItemText(1010);
+                  d.PressButton(IDOK);
+                }}),
+            1);
+  EXPECT_EQ(shownWidth.Left(3), "2. ");
+  struct Stored {
+    short index;
+    double value;
+  };
+  for (const Stored& s : {Stored{4, 50.8}, Stored{5, 25.4}, Stored{11, 12.7}, Stored{12, 3.175}, Stored{16, 19.05},
+                          Stored{17, 12.7}, Stored{18, 50.8}, Stored{21, 127}, Stored{22, 31.75}}) {
+    double value = 0;
+    EXPECT_TRUE(macro.GetReal(s.index, value));
+    EXPECT_NEAR(value, s.value, 1e-9) << s.index;
+  }
+}
+
 TEST(GoroundDriver, IdsMatchTheProgramsObject) {
   RegisterOmbrixAutomationClasses();
   COmbrixOleGoround go;
