@@ -118,12 +118,10 @@ class RimwayTest : public ::testing::Test {
     app.SetProfileName("CAM");
     CSettingsStore().SetString("Software\\Corvane Tessaly\\CAM\\Folders", "ExternalCmds",
                                TESSALY_EXTERNAL_COMMANDS_DIR);
+    // As the program starts: its automation classes (which bring the tool
+    // kinds' names and the machine's tool table a plug-in's tool needs).
     RegisterOmbrixAutomationClasses();
     RegisterMacroMessages();
-    // A program without a window still names its tool kinds and keeps its
-    // machine's tool table before a plug-in defines a tool.
-    RegisterToolingClasses();
-    RegisterMachineToolClasses();
     EnsureDataExchangeStrings();
     doc.m_MachineTool.SetMachineType(1);
     EXPECT_TRUE(EnsureWidgetApplication());
