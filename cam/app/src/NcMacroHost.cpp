@@ -337,7 +337,8 @@ int CNC_Macro::Edit(CNcDocument* pDoc, int& /*pickRequest*/, int& /*pickOption*/
     }
     if (raised) result = 2;
     EndEditSnapshot(result == 1);
-    if (!raised) {
+    // A refused or cancelled edit leaves the command as it was.
+    if (!raised && result == 1) {
       m_strDescription = objects.callback.m_strDescription;
       m_nDataVersion = objects.callback.m_nDataVersion;
       m_bExecute = objects.callback.m_bExecute;

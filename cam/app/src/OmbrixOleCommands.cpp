@@ -8,6 +8,7 @@
 #include "camapp/OmbrixOleSpanData.h"
 #include "core/HandleTable.h"
 #include "core/MessageService.h"
+#include "machine/MachineTools.h"
 #include "tooling/Tool.h"
 #include "toolpath/Geometry.h"
 
@@ -340,6 +341,10 @@ std::span<const COleClassInfo* const> OmbrixAutomationClasses() {
 }
 
 bool RegisterOmbrixAutomationClasses() {
+  // The tool object names its kinds by the tool library's texts, and a
+  // routed tool definition goes into the machine's tool table.
+  RegisterToolingClasses();
+  RegisterMachineToolClasses();
   bool registered = true;
   for (const COleClassInfo* info : OmbrixAutomationClasses()) registered = COleObjectFactory::Register(*info) && registered;
   return registered;

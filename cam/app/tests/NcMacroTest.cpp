@@ -170,10 +170,10 @@ TEST_F(MacroTest, CancelAndExceptionLeaveTheOperationAsItWas) {
   CNC_Macro macro("Kerfline1.dll");
   ASSERT_EQ(EditWith(macro, 0, TRUE), 1);
 
-  // A plain cancel still copies what the callback holds.
+  // A cancel keeps the operation's own description, version and flag.
   CNC_Macro cancelled("Kerfline1.dll");
   EXPECT_EQ(EditWith(cancelled, 1, TRUE), 2);
-  EXPECT_EQ(cancelled.m_strDescription, "Untitled");
+  EXPECT_EQ(cancelled.m_strDescription, "Unknown");
   EXPECT_EQ(cancelled.m_nDataVersion, 0);
   EXPECT_FALSE(cancelled.m_bExecute);
 
@@ -184,8 +184,12 @@ TEST_F(MacroTest, CancelAndExceptionLeaveTheOperationAsItWas) {
   ASSERT_EQ(macro.m_commandList.GetCount(), 2);
   EXPECT_EQ(macro.m_commandList.GetHead(), first);
 
+  // The refused edit did not take the callback's description, version or
+  // execute flag either.
+  EXPECT_EQ(macro.m_strDescription, "Rowek prosty");
+  EXPECT_EQ(macro.m_nDataVersion, 3);
+  EXPECT_TRUE(macro.m_bExecute);
   // A throw is reported and copies nothing.
-  EXPECT_EQ(macro.m_strDescription, "Untitled");
   macro.m_strDescription = "Rowek";
   const size_t before = messageService.Calls().size();
   EXPECT_EQ(EditWith(macro, 2, FALSE), 2);

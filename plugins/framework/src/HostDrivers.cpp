@@ -36,6 +36,18 @@ constexpr DriverMember kTool[] = {{"Color", T::kColor},           {"Cutdepth", T
                                   {"Reset", T::kReset}};
 constexpr DriverMember kMisc[] = {{"lpData", COmbrixOleMiscCommandDriver::klpData}};
 constexpr DriverMember kGoto[] = {{"Gohome", COmbrixOleGotoDriver::kGohome}};
+using GR = COmbrixOleGoroundDriver;
+constexpr DriverMember kGoround[] = {
+    {"strContourName", GR::kstrContourName}, {"dblWorkSurface", GR::kdblWorkSurface}, {"dblDepth", GR::kdblDepth},
+    {"nPeck", GR::knPeck}, {"dblXYfinish", GR::kdblXYfinish}, {"dblZfinish", GR::kdblZfinish},
+    {"nOffset", GR::knOffset}, {"nDirection", GR::knDirection}, {"dblLeadinDist", GR::kdblLeadinDist},
+    {"dlbLeadinWidth", GR::kdlbLeadinWidth}, {"dblLeadinRad", GR::kdblLeadinRad},
+    {"dblLeadoutDist", GR::kdblLeadoutDist}, {"dblLeadoutWidth", GR::kdblLeadoutWidth},
+    {"dblLeadoutRad", GR::kdblLeadoutRad}, {"nApproach", GR::knApproach}, {"nRunoff", GR::knRunoff},
+    {"bFinishCut", GR::kbFinishCut}, {"bFinishReverse", GR::kbFinishReverse},
+    {"bFinishIgnoreCutdepth", GR::kbFinishIgnoreCutdepth}, {"dblCutDepth", GR::kdblCutDepth},
+    {"dblLeadinWidth", GR::kdblLeadinWidth}, {"dblRplane", GR::kdblRplane},
+};
 
 }  // namespace
 
@@ -46,6 +58,7 @@ const std::span<const DriverMember> COmbrixOleSelectToolDriver::kMembers = kSele
 const std::span<const DriverMember> COmbrixOleToolDriver::kMembers = kTool;
 const std::span<const DriverMember> COmbrixOleMiscCommandDriver::kMembers = kMisc;
 const std::span<const DriverMember> COmbrixOleGotoDriver::kMembers = kGoto;
+const std::span<const DriverMember> COmbrixOleGoroundDriver::kMembers = kGoround;
 
 // ---- The callback ----
 
@@ -193,9 +206,9 @@ BOOL COmbrixOleSpanDataDriver::LineToEx(double x, double y) {
   InvokeHelper(kLineToEx, DISPATCH_METHOD, VT_BOOL, &result, VTS_R8 VTS_R8, x, y);
   return result;
 }
-BOOL COmbrixOleSpanDataDriver::ArcToEx(double x, double y, double cx, double cy, const char* direction) {
+BOOL COmbrixOleSpanDataDriver::ArcToEx(double cx, double cy, double x, double y, const char* direction) {
   BOOL result = FALSE;
-  InvokeHelper(kArcToEx, DISPATCH_METHOD, VT_BOOL, &result, VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_BSTR, x, y, cx, cy,
+  InvokeHelper(kArcToEx, DISPATCH_METHOD, VT_BOOL, &result, VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_BSTR, cx, cy, x, y,
                direction ? direction : "");
   return result;
 }
@@ -225,6 +238,11 @@ void COmbrixOleToolDriver::SetCutdepth(double depth) { SetProperty(kCutdepth, VT
 void COmbrixOleToolDriver::SetDescribe(const char* text) { SetProperty(kDescribe, VT_BSTR, text ? text : ""); }
 
 void COmbrixOleMiscCommandDriver::SetlpData(LONG handle) { SetProperty(klpData, VT_I4, static_cast<int>(handle)); }
+
+void COmbrixOleGoroundDriver::PutText(DISPID id, const char* text) { SetProperty(id, VT_BSTR, text ? text : ""); }
+void COmbrixOleGoroundDriver::PutReal(DISPID id, double value) { SetProperty(id, VT_R8, value); }
+void COmbrixOleGoroundDriver::PutShort(DISPID id, short value) { SetProperty(id, VT_I2, SHORT{value}); }
+void COmbrixOleGoroundDriver::PutBool(DISPID id, BOOL value) { SetProperty(id, VT_BOOL, value); }
 
 void COmbrixOleGotoDriver::Gohome() { InvokeHelper(kGohome, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
 

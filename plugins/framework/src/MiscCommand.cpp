@@ -31,16 +31,6 @@ enum : int {
   kEditZFeed = 1021, kRadioFirst = 5001, kRadioSecond = 5002, kTextFirst = 1100, kTextSecond = 1101
 };
 
-DlgItemTemplate Item(DlgItemKind kind, int id, const char* text, int x, int y, int cx, int cy,
-                     DWORD style = WS_VISIBLE | WS_TABSTOP) {
-  DlgItemTemplate item;
-  item.kind = kind;
-  item.id = static_cast<UINT>(id);
-  item.text = text;
-  item.rect = RECT{x, y, x + cx, y + cy};
-  item.style = style;
-  return item;
-}
 
 DlgTemplate MiscTemplate(MiscKind kind, const char* title) {
   // Pixels of the skin picture (380 x 250): a title band above y = 56, the
@@ -53,50 +43,50 @@ DlgTemplate MiscTemplate(MiscKind kind, const char* title) {
   auto& items = t.items;
   constexpr DWORD kGroupStart = WS_VISIBLE | WS_TABSTOP | WS_GROUP;
   auto radios = [&](const char* off, const char* on, int y) {
-    items.push_back(Item(DlgItemKind::Radio, kRadioFirst, off, 20, y, 220, 22, kGroupStart));
-    items.push_back(Item(DlgItemKind::Radio, kRadioSecond, on, 20, y + 24, 220, 22));
+    items.push_back(DlgItem(DlgItemKind::Radio, kRadioFirst, off, 20, y, 220, 22, kGroupStart));
+    items.push_back(DlgItem(DlgItemKind::Radio, kRadioSecond, on, 20, y + 24, 220, 22));
   };
   switch (kind) {
     case MiscKind::Rate:
-      items.push_back(Item(DlgItemKind::Check, kCheck1007, "Ustaw posuw XY", 20, 70, 160, 22));
-      items.push_back(Item(DlgItemKind::Edit, kEditXYFeed, "", 190, 69, 170, 24));
-      items.push_back(Item(DlgItemKind::Check, kCheckZFeed, "Ustaw posuw Z", 20, 100, 160, 22));
-      items.push_back(Item(DlgItemKind::Edit, kEditZFeed, "", 190, 99, 170, 24));
+      items.push_back(DlgItem(DlgItemKind::Check, kCheck1007, "Ustaw posuw XY", 20, 70, 160, 22));
+      items.push_back(DlgItem(DlgItemKind::Edit, kEditXYFeed, "", 190, 69, 170, 24));
+      items.push_back(DlgItem(DlgItemKind::Check, kCheckZFeed, "Ustaw posuw Z", 20, 100, 160, 22));
+      items.push_back(DlgItem(DlgItemKind::Edit, kEditZFeed, "", 190, 99, 170, 24));
       radios("Posuw na obr.", "Posuw na min.", 136);
       break;
     case MiscKind::Turn:
       radios("CLW", "ACLW", 66);
-      items.push_back(Item(DlgItemKind::Static, kTextFirst, "Obroty", 20, 120, 80, 22));
-      items.push_back(Item(DlgItemKind::Edit, kEditSpeed, "", 110, 119, 170, 24));
-      items.push_back(Item(DlgItemKind::Static, kTextSecond,
+      items.push_back(DlgItem(DlgItemKind::Static, kTextFirst, "Obroty", 20, 120, 80, 22));
+      items.push_back(DlgItem(DlgItemKind::Edit, kEditSpeed, "", 110, 119, 170, 24));
+      items.push_back(DlgItem(DlgItemKind::Static, kTextSecond,
                            "Naciśnij przycisk OK, aby ustawić nowe obroty i kierunek wrzeciona. Naciśnij przycisk "
                            "Anuluj, aby pozostawić obroty bez zmian.",
                            20, 150, 340, 48));
       break;
     case MiscKind::Jump:
       radios("Pomiń blok WYŁ.", "Pomiń blok WŁ.", 66);
-      items.push_back(Item(DlgItemKind::Static, kTextFirst,
+      items.push_back(DlgItem(DlgItemKind::Static, kTextFirst,
                            "Naciśnij przycisk OK, aby przełączyć pominięcie bloku\nWŁĄCZ lub WYŁĄCZ. Naciśnij przycisk "
                            "Anuluj, aby pozostawić pominięcie bloku bez zmian",
                            20, 120, 340, 76));
       break;
     case MiscKind::Chill:
       radios("Switch coolant OFF", "Switch coolant ON", 66);
-      items.push_back(Item(DlgItemKind::Static, kTextFirst,
+      items.push_back(DlgItem(DlgItemKind::Static, kTextFirst,
                            "Press OK to turn the coolant \nON or OFF, press Cancel to leave the coolant unchanged", 20,
                            120, 340, 60));
       break;
     case MiscKind::Halt:
-      items.push_back(Item(DlgItemKind::Check, kCheckSpindle, "Stop the spindle", 20, 66, 220, 22));
-      items.push_back(Item(DlgItemKind::Check, kCheck1007, "Stop coolant", 20, 90, 220, 22));
-      items.push_back(Item(DlgItemKind::Static, kTextFirst,
+      items.push_back(DlgItem(DlgItemKind::Check, kCheckSpindle, "Stop the spindle", 20, 66, 220, 22));
+      items.push_back(DlgItem(DlgItemKind::Check, kCheck1007, "Stop coolant", 20, 90, 220, 22));
+      items.push_back(DlgItem(DlgItemKind::Static, kTextFirst,
                            "Naciśnij przycisk OK, aby wykonać bezwarunkowe zatrzymanie maszyny.\nSprawdź również inne "
                            "opcje przed wykonaniem bezwarunkowego zatrzymania programu (M00).",
                            20, 120, 340, 80));
       break;
   }
-  items.push_back(Item(DlgItemKind::DefButton, IDOK, "OK", 150, 206, 100, 32));
-  items.push_back(Item(DlgItemKind::Button, IDCANCEL, "Anuluj", 260, 206, 100, 32));
+  items.push_back(DlgItem(DlgItemKind::DefButton, IDOK, "OK", 150, 206, 100, 32));
+  items.push_back(DlgItem(DlgItemKind::Button, IDCANCEL, "Anuluj", 260, 206, 100, 32));
   return t;
 }
 
@@ -119,13 +109,8 @@ BOOL CMiscDlg::OnInitDialog() {
     CPelmisButton& button;
     const CString& text;
   };
-  for (const ButtonText& b : {ButtonText{m_btnCancel, m_strCancel}, ButtonText{m_btnOK, m_strOK}}) {
-    b.button.SetTextColor(0);
-    b.button.SetWindowText(GetStringLine(b.text, 0));
-    b.button.SetToolTipText(GetStringLine(b.text, 1), "");
-    b.button.SetShade(CPelmisButton::SHS_METAL, 8, 50, 5, 0x800000);
-    b.button.SetFont("Arial", 0, 18, 600, 0, 0);
-  }
+  for (const ButtonText& b : {ButtonText{m_btnCancel, m_strCancel}, ButtonText{m_btnOK, m_strOK}})
+    StyleDialogButton(b.button, b.text);
   EnableEasyMove(TRUE);
   SetTransparentColor(RGB(0, 255, 0), TRUE);
   SetBitmap(IDB_MISC_SKIN);

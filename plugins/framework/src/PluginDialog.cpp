@@ -9,6 +9,7 @@
 
 #include "core/RecordingDC.h"
 #include "gui/Wnd.h"
+#include "pelmis/PelmisButton.h"
 
 namespace tessaly_plugin {
 
@@ -106,6 +107,24 @@ CBrush* PaintControlBackground(CDC* pDC, CWnd* /*pControl*/, UINT nCtlColor) {
     default:
       return nullptr;
   }
+}
+
+DlgItemTemplate DlgItem(DlgItemKind kind, int id, const char* text, int x, int y, int cx, int cy, DWORD style) {
+  DlgItemTemplate item;
+  item.kind = kind;
+  item.id = static_cast<UINT>(id);
+  item.text = text;
+  item.rect = RECT{x, y, x + cx, y + cy};
+  item.style = style;
+  return item;
+}
+
+void StyleDialogButton(CPelmisButton& button, const CString& text) {
+  button.SetTextColor(0);
+  button.SetWindowText(GetStringLine(text, 0));
+  button.SetToolTipText(GetStringLine(text, 1), "");
+  button.SetShade(CPelmisButton::SHS_METAL, 8, 50, 5, 0x800000);
+  button.SetFont("Arial", 0, 18, 600, 0, 0);
 }
 
 CString GetStringLine(const CString& text, int line) {

@@ -98,7 +98,8 @@ class COmbrixOleSpanDataDriver : public CHostDriver {
   BOOL MoveTo(IDispatch* point);
   BOOL MoveToEx(double x, double y);
   BOOL LineToEx(double x, double y);
-  BOOL ArcToEx(double x, double y, double cx, double cy, const char* direction);
+  // The centre first, then the end point.
+  BOOL ArcToEx(double cx, double cy, double x, double y, const char* direction);
   void Rotate(IDispatch* centre, double angle);
 };
 
@@ -144,6 +145,24 @@ class COmbrixOleGotoDriver : public CHostDriver {
   static const std::span<const DriverMember> kMembers;
   using CHostDriver::CHostDriver;
   void Gohome();
+};
+
+// The go-round command: properties put by their positions.
+class COmbrixOleGoroundDriver : public CHostDriver {
+ public:
+  enum : DISPID {
+    kstrContourName = 1, kdblWorkSurface = 3, kdblDepth = 4, knPeck = 5, kdblXYfinish = 7, kdblZfinish = 8,
+    knOffset = 9, knDirection = 10, kdblLeadinDist = 11, kdlbLeadinWidth = 12, kdblLeadinRad = 13,
+    kdblLeadoutDist = 14, kdblLeadoutWidth = 15, kdblLeadoutRad = 16, knApproach = 17, knRunoff = 18,
+    kbFinishCut = 25, kbFinishReverse = 26, kbFinishIgnoreCutdepth = 27, kdblCutDepth = 28, kdblLeadinWidth = 29,
+    kdblRplane = 30
+  };
+  static const std::span<const DriverMember> kMembers;
+  using CHostDriver::CHostDriver;
+  void PutText(DISPID id, const char* text);
+  void PutReal(DISPID id, double value);
+  void PutShort(DISPID id, short value);
+  void PutBool(DISPID id, BOOL value);
 };
 
 // Adds the document's geometry names of the kind (2: contours) to a combo

@@ -14,6 +14,8 @@
 #include "core/Types.h"
 #include "dialogs/SkinDialog.h"
 
+class CPelmisButton;
+
 namespace tessaly_plugin {
 
 // The kinds of a control's colour request.
@@ -50,6 +52,15 @@ class CPluginDialog : public CSkinDialog {
  private:
   void ApplyControlColours();
 };
+
+// A control of a dialog template built in code, x, y, cx, cy in pixels.
+DlgItemTemplate DlgItem(DlgItemKind kind, int id, const char* text, int x, int y, int cx, int cy,
+                        DWORD style = WS_VISIBLE | WS_TABSTOP);
+
+// The look of a plug-in's push button: black text, the caption from line 0
+// of its "caption\ntooltip" text and the tooltip from line 1, the metal
+// shade and bold Arial.
+void StyleDialogButton(CPelmisButton& button, const CString& text);
 
 // The colour request of a plug-in dialog's control: for message boxes,
 // list boxes, buttons, the dialog, scroll bars and labels the text

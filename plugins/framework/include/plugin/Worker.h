@@ -111,12 +111,12 @@ int RunWorker(IDispatch** objects, int callKind, long storedVersion, int (CWorke
 
 // The texts 17000 to 17032 every plug-in's string table starts with.
 #define TESSALY_PLUGIN_SHARED_TEXTS                                                                         \
-  "17000 \"< Wstecz\\nPoprzednia strona\"\n"                                                                \
-  "17001 \"Dalej >\\nNastępna strona\"\n"                                                                   \
-  "17003 \"Pomoc\\nPokaż pomoc\"\n"                                                                         \
-  "17004 \"OK\\nZatwierdź i zamknij\"\n"                                                                    \
-  "17005 \"Anuluj\\nZamknij bez zmian\"\n"                                                                  \
-  "17007 \"Opcje\\nPokaż opcje\"\n"                                                                         \
+  "17000 \"< Wstecz\\nPowrót do poprzedniej strony\"\n"                                                     \
+  "17001 \"Dalej > \\nPrzejdź do następnej strony\"\n"                                                        \
+  "17003 \"Pomoc\\nWyświetl tekst pomocy dla tej strony\"\n"                                                  \
+  "17004 \"OK\\nZapisz dane i wykonaj operację\"\n"                                                           \
+  "17005 \"Anuluj\\nAnuluj operację, dane zostaną utracone\"\n"                                               \
+  "17007 \"Opcje\\nZobacz więcej opcji\"\n"                                                                   \
   "17008 \"Ta czynność nie jest obsługiwana przez wersję Tessaly CAM, której używasz.\\nSkontaktuj się z "  \
   "dostawcą, aby uzyskać informacje na temat aktualizacji.\"\n"                                             \
   "17016 \"Wpisz liczbę z przedziału od %1 do %2.\"\n"                                                      \

@@ -1,0 +1,127 @@
+// The two wizard pages of the contour plug-ins: the main page (shape,
+// levels, passes, offset side and direction, tool, speeds and feeds, finish
+// options) and the lead-in / lead-out options page. The pages only edit
+// their members; the plug-in's worker fills them before the wizard and
+// reads them after OK.
+//
+// The pages are alike in every contour plug-in but for the plug-in's page
+// description: caption, help topic, and the shape and tool fields that sit
+// unlabelled on its picture (ContourShapeField rows, placed by the picture
+// generator beside their dimension marks). A page leaves out the fields the
+// plug-in does not have.
+#pragma once
+
+#include <span>
+
+#include "core/CString.h"
+#include "plugin/Wizard.h"
+
+namespace tessaly_plugin {
+
+enum : UINT {
+  IDD_CONTOUR_MAIN = 131,
+  IDD_CONTOUR_OPTIONS = 132,
+  IDB_LEADIN_FIRST = 133,   // lead-in kinds 1 to 5: 133 to 137
+  IDB_LEADOUT_FIRST = 138,  // lead-out kinds 1 to 5: 138 to 142
+  IDB_CONTOUR_MAIN = 143,
+  IDB_CONTOUR_OPTIONS = 144,
+  IDS_LEADIN_DISTANCE = 17024,
+  IDS_LEADIN_WIDTH = 17025,
+  IDS_LEADIN_RADIUS = 17026,
+  IDS_LEADOUT_DISTANCE = 17027,
+  IDS_LEADOUT_WIDTH = 17028,
+  IDS_LEADOUT_RADIUS = 17029,
+};
+
+// The texts of the contour pages' checks.
+#define TESSALY_CONTOUR_PAGE_TEXTS                                                                      \
+  "17024 \"Lead-in distance must be greater than zero\"\n"                                              \
+  "17025 \"Lead-in width must be greater than zero\"\n"                                                 \
+  "17026 \"Lead-in radius must be greater than zero and less than the lead-in width, and less than "   \
+  "the lead-in distance\"\n"                                                                            \
+  "17027 \"Lead-out distance must be greater than zero\"\n"                                             \
+  "17028 \"Lead-out width must be greater than zero\"\n"                                                \
+  "17029 \"Lead-out radius must be greater than zero and less than the lead-out width, and less than " \
+  "the lead-out distance\"\n"
+
+// A field of the main page that has no label of its own: its place on the
+// page picture; a few carry a label all the same.
+struct ContourShapeField {
+  const char* plugin;
+  int id;
+  int x, y, cx, cy;
+  const char* label;
+};
+
+struct ContourPageInfo {
+  const char* caption;
+  const char* helpTopic;
+  const char* optionsHelpTopic;
+  std::span<const ContourShapeField> fields;  // this plug-in's rows only
+};
+
+// The main page's values (parameters 0 to 24 of the rectangles).
+struct ContourMainValues {
+  int finishPass = 0, reverseFinish = 0, ignoreCutDepth = 1, useExistingTool = 0;
+  double shapeA = 0, shapeB = 0, refX = 0, refY = 0, angle = 0, cornerRadius = 0;
+  double workSurface = 0, depth = 0, rplane = 0;
+  int passes = 1;
+  double xyAllowance = 0, zAllowance = 0, toolCutLength = 0, toolDiameter = 0, toolLength = 0;
+  int toolNumber = 0;
+  double spindleSpeed = 0, feed = 0, zFeed = 0;
+  int offsetSide = 1;  // -1 inside, 0 none, 1 outside
+  int direction = 1;   // 1 climb, -1 conventional
+};
+
+// The options page's values (parameters 25 to 32).
+struct ContourLeadValues {
+  double inDistance = 0, inWidth = 0, inRadius = 0;
+  double outDistance = 0, outWidth = 0, outRadius = 0;
+  int inKind = -1, outKind = -1;  // 1 to 5
+};
+
+// The first failing lead check: its message (17024 to 17029) and the field
+// that takes the focus; 0 when the leads pass.
+UINT CheckLeads(const ContourLeadValues& leads, int* focusId);
+// The picture of a lead kind (1 to 5), 0 for another kind.
+UINT GetLeadBitmapId(int kind, bool leadOut);
+
+class CContourDlg : public CSkinDialogPage {
+ public:
+  explicit CContourDlg(const ContourPageInfo& info, CWnd* pParent = nullptr);
+  ContourMainValues m_values;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  const char* HelpTopic() const override { return m_info.helpTopic; }
+
+ private:
+  void CheckRadios();
+  ContourPageInfo m_info;
+};
+
+class CContourOptionsDlg : public CSkinDialogPage {
+ public:
+  explicit CContourOptionsDlg(const ContourPageInfo& info, CWnd* pParent = nullptr);
+  ContourLeadValues m_values;
+
+  // Checks the radio buttons of the two kinds and enables the fields each
+  // kind uses: the distance for kinds 2 to 5, width and radius for kind 5.
+  void UpdateControls();
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnOK() override;
+  const char* HelpTopic() const override { return m_info.optionsHelpTopic; }
+
+ private:
+  LRESULT OnDrawItem(WPARAM wParam, LPARAM lParam);
+  void SetKind(int& member, int kind, int pictureId);
+  ContourPageInfo m_info;
+};
+
+}  // namespace tessaly_plugin
