@@ -72,15 +72,7 @@ void CRecordingDC::OnInvertRect(const RECT& rect) {
   m_records.push_back(std::move(r));
 }
 
-SIZE CRecordingDC::MeasureText(const CString& text) const {
-  int h = std::abs(GetCurrentLogFont().lfHeight);
-  if (h == 0) h = 16;
-  int chars = 0;
-  for (char c : text.str()) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
-  }
-  return SIZE{chars * (h / 2), h};
-}
+SIZE CRecordingDC::MeasureText(const CString& text) const { return FixedTextExtent(GetCurrentLogFont(), text); }
 
 void CRecordingDC::OnStretchDIBits(const RECT& destination, const RECT& source, const DIBPICTURE& picture,
                                    DWORD dwRop) {
