@@ -7,6 +7,7 @@
 
 #include "camapp/OmbrixDoc.h"
 #include "core/EnhMetaFileDC.h"
+#include "core/Exceptions.h"
 #include "core/MessageHelpers.h"
 #include "core/SafeSave.h"
 #include "core/StringTable.h"
