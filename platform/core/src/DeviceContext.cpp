@@ -118,16 +118,6 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONT& lf, const CDC* pDC) {
   return CreateFontIndirect(converted);
 }
 
-SIZE FixedTextExtent(const LOGFONT& font, const CString& text) {
-  int h = std::abs(font.lfHeight);
-  if (h == 0) h = 16;
-  int chars = 0;
-  for (char c : text.str()) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
-  }
-  return SIZE{chars * (h / 2), h};
-}
-
 // ---------------------------------------------------------------------------
 // Device context
 
@@ -148,8 +138,6 @@ int CDC::GetDeviceCaps(int nIndex) const {
   switch (nIndex) {
     case HORZRES: return GetSurfaceSize().cx;
     case VERTRES: return GetSurfaceSize().cy;
-    case HORZSIZE: return RoundHalfAway(GetSurfaceSize().cx * 25.4 / m_nDpi);
-    case VERTSIZE: return RoundHalfAway(GetSurfaceSize().cy * 25.4 / m_nDpi);
     case LOGPIXELSX:
     case LOGPIXELSY: return m_nDpi;
     default: return 0;

@@ -1,10 +1,12 @@
 #include "core/EnhMetaFileDC.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "core/CodePage.h"
+#include "core/FixedTextMetrics.h"
 
 namespace {
 
@@ -97,7 +99,8 @@ std::vector<BYTE> CEnhMetaFileDC::Close() {
   Put32(file, 0u);  // palette entries
   Put32(file, m_size.cx);
   Put32(file, m_size.cy);
-  const int widthMm = GetDeviceCaps(HORZSIZE), heightMm = GetDeviceCaps(VERTSIZE);
+  const SIZE mm = SurfaceMillimetres(*this);
+  const int widthMm = mm.cx, heightMm = mm.cy;
   Put32(file, widthMm);
   Put32(file, heightMm);
   Put32(file, 0u);  // no pixel format
@@ -364,8 +367,15 @@ void CEnhMetaFileDC::OnText(POINT ref, const RECT& box, const CString& text) {
 
 // ---------------------------------------------------------------------------
 
+SIZE SurfaceMillimetres(const CDC& dc) {
+  const int dpiX = std::max(1, dc.GetDeviceCaps(LOGPIXELSX)), dpiY = std::max(1, dc.GetDeviceCaps(LOGPIXELSY));
+  return SIZE{static_cast<int>(std::lround(dc.GetDeviceCaps(HORZRES) * 25.4 / dpiX)),
+              static_cast<int>(std::lround(dc.GetDeviceCaps(VERTRES) * 25.4 / dpiY))};
+}
+
 void RectToHimetric(const CDC& dc, RECT& rect) {
-  const int32_t widthMm = dc.GetDeviceCaps(HORZSIZE), heightMm = dc.GetDeviceCaps(VERTSIZE);
+  const SIZE mm = SurfaceMillimetres(dc);
+  const int32_t widthMm = mm.cx, heightMm = mm.cy;
   const int32_t widthPx = dc.GetDeviceCaps(HORZRES), heightPx = dc.GetDeviceCaps(VERTRES);
   dc.LPtoDP(&rect);
   if (widthPx <= 0 || heightPx <= 0) return;

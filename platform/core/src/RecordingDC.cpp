@@ -1,5 +1,7 @@
 #include "core/RecordingDC.h"
 
+#include "core/FixedTextMetrics.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -70,6 +72,16 @@ void CRecordingDC::OnInvertRect(const RECT& rect) {
   Record r = Stamp(Op::invert);
   r.rect = rect;
   m_records.push_back(std::move(r));
+}
+
+SIZE FixedTextExtent(const LOGFONT& font, const CString& text) {
+  int h = std::abs(font.lfHeight);
+  if (h == 0) h = 16;
+  int chars = 0;
+  for (char c : text.str()) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
+  }
+  return SIZE{chars * (h / 2), h};
 }
 
 SIZE CRecordingDC::MeasureText(const CString& text) const { return FixedTextExtent(GetCurrentLogFont(), text); }

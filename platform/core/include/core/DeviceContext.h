@@ -59,8 +59,7 @@ enum : UINT {
 enum : int { ALTERNATE = 1, WINDING = 2 };
 
 // GetDeviceCaps indexes.
-// HORZSIZE and VERTSIZE: the surface in millimetres.
-enum : int { HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, LOGPIXELSX = 88, LOGPIXELSY = 90 };
+enum : int { HORZRES = 8, VERTRES = 10, LOGPIXELSX = 88, LOGPIXELSY = 90 };
 
 // GetClipBox results.
 enum : int { NULLREGION = 1, SIMPLEREGION = 2 };
@@ -115,13 +114,6 @@ void SetFaceName(LOGFONT& lf, const char* name);
 // ampersand, and a lone one, which marks the access key, is not drawn
 // ("Milling && Turning" draws "Milling & Turning", "&Open" draws "Open").
 CString LabelTextToDraw(const char* text);
-
-// The fixed text metrics of the contexts that have no font engine (the
-// recording and the metafile contexts): with h the font's height in
-// logical units (|lfHeight|, 16 for the default height 0), every character
-// is h / 2 wide (rounded down) and h high. Characters are counted, not
-// bytes.
-SIZE FixedTextExtent(const LOGFONT& font, const CString& text);
 
 struct LOGPEN {
   int lopnStyle = PS_SOLID;
@@ -209,9 +201,8 @@ class CDC {
   // Device.
   bool IsPrinting() const { return m_bPrinting; }
   void SetPrinting(bool bPrinting) { m_bPrinting = bPrinting; }
-  // HORZRES, VERTRES: the surface in pixels; HORZSIZE, VERTSIZE: the same
-  // in whole millimetres; LOGPIXELSX, LOGPIXELSY: pixels per inch; 0 for
-  // other indexes.
+  // HORZRES, VERTRES: the surface in pixels; LOGPIXELSX, LOGPIXELSY: pixels
+  // per inch; 0 for other indexes.
   int GetDeviceCaps(int nIndex) const;
 
   // Mapping. SetMapMode returns the previous mode, 0 (and no change) for an

@@ -10,8 +10,8 @@
 // written, so the file holds what the drawing used and nothing more.
 //
 // Output: moves and lines, rectangles, paths (figures filled, stroked or
-// both) and text (as UTF-16, with the fixed metrics of FixedTextExtent, so
-// it measures without a font engine). Inverted areas and pictures are not
+// both) and text (as UTF-16, with the fixed metrics of FixedTextExtent in
+// FixedTextMetrics.h, so it measures without a font engine). Inverted areas and pictures are not
 // recorded. Nothing here reads a metafile back.
 #pragma once
 
@@ -132,6 +132,10 @@ class CEnhMetaFileDC : public CDC {
   RECT m_bounds;
   Written m_written;
 };
+
+// The surface of a context in whole millimetres (what HORZSIZE and
+// VERTSIZE give): pixels × 25.4 / pixels per inch, rounded.
+SIZE SurfaceMillimetres(const CDC& dc);
 
 // Converts a rectangle of the context's logical units to hundredths of a
 // millimetre of its surface, in place: logical to device pixels first, then

@@ -2,7 +2,10 @@
 // reached it, in logical units, with the attributes in force at the time.
 // Tests of drawing code read the list.
 //
-// Text metrics are fixed so that tests can compute them (FixedTextExtent).
+// Text metrics are fixed so that tests can compute them: with h the height
+// of the selected font in logical units (|lfHeight|, 16 when the font asks
+// for the default height 0), every character is h / 2 wide (rounded down)
+// and h high. Characters are counted, not bytes.
 #pragma once
 
 #include <vector>
