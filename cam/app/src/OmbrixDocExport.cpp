@@ -2,6 +2,7 @@
 // export forms chosen by extension (the text report, the version-9 program
 // file, the view's metafile, the VBScript macro) and the macro writer.
 #include <string>
+#include <utility>
 
 #include "camapp/FileFailure.h"
 #include "camapp/OmbrixApp.h"
@@ -119,10 +120,12 @@ BOOL COmbrixDoc::ExportVersion9(const char* path) {
   m_bV9Export = TRUE;
   m_bV9ExportFailed = FALSE;
   const CTime savedTime = m_SavedTime;
-  CNcDataList kept;
-  while (!m_ProgramList.IsEmpty()) kept.AddTail(m_ProgramList.RemoveHead());
-  // Whatever happens, the expression-free copies go and the program list
-  // is put back as it was.
+  // The program's operations move aside in their own list nodes, so the
+  // positions the document and its views hold stay valid; the program list
+  // holds the copies while the file is stored.
+  CNcDataList kept(std::move(m_ProgramList));
+  // Whatever happens, the copies go and the program list comes back as it
+  // was.
   struct CRestore {
     COmbrixDoc& doc;
     CNcDataList& kept;
@@ -130,7 +133,7 @@ BOOL COmbrixDoc::ExportVersion9(const char* path) {
       doc.m_bV9Export = FALSE;
       doc.m_bV9ExportFailed = FALSE;
       while (!doc.m_ProgramList.IsEmpty()) delete doc.m_ProgramList.RemoveHead();
-      while (!kept.IsEmpty()) doc.m_ProgramList.AddTail(kept.RemoveHead());
+      doc.m_ProgramList = std::move(kept);
     }
   } restore{*this, kept};
   try {

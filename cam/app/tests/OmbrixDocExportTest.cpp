@@ -115,6 +115,14 @@ class ProgramExportTest : public apptest::AppFixture {
     for (CNC_Data* op : doc.m_ProgramList) out.push_back(op);
     return out;
   }
+  std::vector<POSITION> Positions() const {
+    std::vector<POSITION> out;
+    for (POSITION pos = doc.m_ProgramList.GetHeadPosition(); pos;) {
+      out.push_back(pos);
+      doc.m_ProgramList.GetNext(pos);
+    }
+    return out;
+  }
   std::vector<CString> TempFiles() const {
     std::vector<CString> out;
     for (const auto& e : std::filesystem::directory_iterator(folder.GetPath().GetString()))
@@ -204,10 +212,12 @@ TEST_F(ProgramExportTest, Version9FileHoldsTheExpressionFreeCopiesAndTheListCome
   doc.m_ProgramList.AddTail(none);
   doc.m_ProgramList.AddTail(remark);
   const std::vector<CNC_Data*> before = Ops();
+  const std::vector<POSITION> positions = Positions();
   const CString path = folder.Child("v9.cnc");
 
   ASSERT_TRUE(doc.ExportProgram(nullptr, path.GetString(), "cnc"));
   EXPECT_EQ(Ops(), before);
+  EXPECT_EQ(Positions(), positions);  // the current item and the views' rows stay valid
   EXPECT_FALSE(doc.m_bV9Export);
   EXPECT_FALSE(doc.m_bV9ExportFailed);
 
