@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "camapp/OmbrixShell.h"
+#include "core/Folders.h"
 #include "core/Settings.h"
 #include "core/UserLanguage.h"
 #include "norvat/Charset.h"
@@ -196,6 +197,10 @@ void COmbrixApp::InstallOperationSettings() {
 
 // ---------------------------------------------------------------------------
 // Folders
+
+CString COmbrixApp::GetPrintInfoPath() {
+  return folders::JoinPath(folders::GetUserFolder(folders::UserFolder::Setup).GetString(), "OmbrixPrntInfo.txt");
+}
 
 CString COmbrixApp::GetProgramsFolder() const {
   CString fallback = WorksFolder("Drawings");

@@ -99,6 +99,9 @@ COmbrixDoc::COmbrixDoc() {
   for (UINT id : alwaysEnabled) MapUpdateCommandUI(id, [](CCmdUI* ui) { ui->Enable(TRUE); });
   MapCommand(ID_EXPORT_BITMAP, [this] { ExportBitmap(); });
   MapUpdateCommandUI(ID_EXPORT_BITMAP, [this](CCmdUI* ui) { ui->Enable(!m_GeometryList.IsEmpty()); });
+  MapCommand(ID_EXPORT_PROGRAM, [this] { OnExportProgram(nullptr); });
+  MapCommand(ID_EXPORT_GEOMETRY_XML, [this] { OnExportGeometryXml(); });
+  for (UINT id : {ID_EXPORT_PROGRAM, ID_EXPORT_GEOMETRY_XML}) MapUpdateCommandUI(id, [](CCmdUI* ui) { ui->Enable(TRUE); });
   MapCommand(ID_SHOW_VARIABLES, [] {});
   MapUpdateCommandUI(ID_SHOW_VARIABLES, [this](CCmdUI* ui) { ui->Enable(GetVariableCount() > 0); });
 }

@@ -363,10 +363,6 @@ COmbrixPrintRecord* RecordOf(CPrintInfo* pInfo) {
 }
 }  // namespace
 
-CString COmbrixApp::GetPrintInfoPath() {
-  return folders::JoinPath(folders::GetUserFolder(folders::UserFolder::Setup).GetString(), "OmbrixPrntInfo.txt");
-}
-
 BOOL COmbrixView::OnPreparePrinting(CPrintInfo* pInfo) {
   auto* record = new COmbrixPrintRecord;
   pInfo->m_lpUserData = record;

@@ -11,6 +11,7 @@
 #include "core/MessageHelpers.h"
 #include "display/CLineType.h"
 #include "forms/CycleTimeForms.h"
+#include "forms/DrawingCopy.h"
 #include "forms/JobForms.h"
 #include "gui/Cursor.h"
 #include "gui/ScreenDC.h"
@@ -97,12 +98,13 @@ class COmbrixView::CLayerContext {
 COmbrixView::COmbrixView() : m_pView(std::make_unique<C3dView>(this)) {
   SetOwnPainting(true);
   RegisterViewCursors();
+  InstallMetafileHook();
   m_pView->SetViewPlane(1);
   static constexpr UINT kCommands[] = {
       ID_ZOOM_OUT,     ID_ZOOM_IN,        ID_ZOOM_WINDOW,   ID_ZOOM_TOOL,        ID_ZOOM_TOOLPATH,
       ID_ZOOM_DYNAMIC, ID_ZOOM_DRAWING,   ID_PAN,           ID_ZOOM_PREVIOUS,    ID_ZOOM_SELECTION,
       ID_VIEW_PLAN,    ID_VIEW_FRONT,     ID_VIEW_END,      ID_VIEW_ISO,         ID_TOOL_ANIMATION,
-      ID_TOOL_CENTRE_LINE, ID_TOOL_ENVELOPE, ID_EDIT_CUT,   ID_EDIT_PASTE,       ID_DISPLAY_OPTIONS,
+      ID_TOOL_CENTRE_LINE, ID_TOOL_ENVELOPE, ID_EDIT_COPY,  ID_EDIT_CUT,   ID_EDIT_PASTE,       ID_DISPLAY_OPTIONS,
       ID_VIEW_FOUR,    ID_CYCLE_TIMES,    ID_FILE_PRINT,    ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW};
   for (UINT id : kCommands) MapCommand(id, [this, id] { RunCommand(id); });
   for (UINT id = ID_ADDIN_FIRST; id <= ID_ADDIN_LAST; ++id) {
@@ -756,6 +758,7 @@ BOOL COmbrixView::RunCommand(UINT nID) {
     case ID_VIEW_FRONT: SetViewPlane(2); return TRUE;
     case ID_VIEW_END: SetViewPlane(3); return TRUE;
     case ID_VIEW_ISO: SetViewPlane(4); return TRUE;
+    case ID_EDIT_COPY: CopyDrawing(); return TRUE;
     case ID_EDIT_CUT:
     case ID_EDIT_PASTE: return TRUE;  // nothing while the graphics view is active
     case ID_DISPLAY_OPTIONS: OnDisplayOptions(); return TRUE;
@@ -846,7 +849,9 @@ BOOL COmbrixView::GetCommandState(UINT nID, BOOL& bEnabled, BOOL& bChecked) cons
       checked = (options & kToolEnvelope) != 0;
       break;
     case ID_CYCLE_TIMES: enabled = m_pDoc && m_pDoc->HasEstimateData(); break;
-    case ID_EDIT_COPY: enabled = false; break;  // the picture copy is not available yet
+    case ID_EDIT_COPY:
+      enabled = m_pDoc && IsCopyEnabled(m_pDoc->GetGeometryCount(), m_pDoc->GetOperationCount());
+      break;
     case ID_EDIT_CUT: enabled = geometry || (m_pDoc && !m_pDoc->m_ProgramList.IsEmpty()); break;
     case ID_EDIT_PASTE: enabled = true; break;
     case ID_FILE_PRINT:

@@ -9,6 +9,10 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -17,6 +21,8 @@
 #include "camapp/OmbrixDoc.h"
 #include "camapp/OmbrixShell.h"
 #include "core/AbortFlag.h"
+#include "core/Clipboard.h"
+#include "core/EnhMetaFileDC.h"
 #include "core/MessageService.h"
 #include "core/RecordingDC.h"
 #include "core/Settings.h"
@@ -805,4 +811,114 @@ TEST_F(OmbrixViewTest, PaintIntoAPictureFitsTheDrawing) {
   for (int y = 0; y < 300; ++y)
     for (int x = 0; x < 400; ++x) black += dc.GetPixel(x, y) == 0 ? 1 : 0;
   EXPECT_GT(black, 2 * (200 + 150));
+}
+
+// ---------------------------------------------------------------------------
+// Pictures of the drawing
+
+// The records of a metafile's bytes as (type, offset) pairs.
+std::vector<std::pair<DWORD, size_t>> MetafileRecords(const std::vector<BYTE>& bytes) {
+  std::vector<std::pair<DWORD, size_t>> out;
+  for (size_t at = 0; at + 8 <= bytes.size();) {
+    DWORD type = 0, size = 0;
+    std::memcpy(&type, &bytes[at], 4);
+    std::memcpy(&size, &bytes[at + 4], 4);
+    if (size < 8) break;
+    out.emplace_back(type, at);
+    at += size;
+  }
+  return out;
+}
+int MetafileInt(const std::vector<BYTE>& bytes, size_t at) {
+  int v = 0;
+  std::memcpy(&v, &bytes[at], 4);
+  return v;
+}
+
+TEST_F(OmbrixViewTest, MetafileHoldsTheDrawingInHimetricAndTheViewKeepsItsLayer) {
+  AddBox("A", 0, 0, 40, 30);
+  Open(400, 300);
+  C3dView* own = &view.GetDrawingLayer();
+  const int drawsBefore = view.draws;
+  const std::vector<BYTE> bytes = view.RenderEnhMetafile("Bez tytu\xC5\x82u");
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(view.draws, drawsBefore + 1);
+  EXPECT_EQ(&view.GetDrawingLayer(), own);
+  EXPECT_EQ(own->m_bMetafile, 0);
+
+  // The header: the client area's frame and the description.
+  EXPECT_EQ(MetafileInt(bytes, 0), 1);
+  RECT frame{0, 0, 400, 300};
+  CRecordingDC reference(400, 300, 96);
+  RectToHimetric(reference, frame);
+  EXPECT_EQ(MetafileInt(bytes, 32), frame.right);
+  EXPECT_EQ(MetafileInt(bytes, 36), frame.bottom);
+  EXPECT_EQ(MetafileInt(bytes, 48), static_cast<int>(bytes.size()));
+  const int chars = MetafileInt(bytes, 60), offset = MetafileInt(bytes, 64);
+  std::u16string description;
+  for (int i = 0; i < chars; ++i) description += static_cast<char16_t>(bytes[offset + 2 * i] | bytes[offset + 2 * i + 1] << 8);
+  EXPECT_EQ(description, std::u16string(u"Velder.exe\0Bez tytu\u0142u\0\0", 23));
+
+  // The records: the metric mapping first, the box's four sides among the
+  // lines, the end last; everything inside the frame.
+  const auto records = MetafileRecords(bytes);
+  ASSERT_GE(records.size(), 3u);
+  EXPECT_EQ(records.back().first, static_cast<DWORD>(EMR_EOF));
+  const auto mapMode = std::find_if(records.begin(), records.end(), [](auto& r) { return r.first == EMR_SETMAPMODE; });
+  ASSERT_NE(mapMode, records.end());
+  EXPECT_EQ(MetafileInt(bytes, mapMode->second + 8), MM_HIMETRIC);
+  const auto firstLine = std::find_if(records.begin(), records.end(), [](auto& r) { return r.first == EMR_LINETO; });
+  EXPECT_LT(mapMode, firstLine);
+  const int lines = static_cast<int>(
+      std::count_if(records.begin(), records.end(), [](auto& r) { return r.first == EMR_LINETO; }));
+  EXPECT_GE(lines, 4 + 2);  // the box and the axes
+  for (const auto& [type, at] : records) {
+    if (type != EMR_LINETO && type != EMR_MOVETOEX) continue;
+    EXPECT_GE(MetafileInt(bytes, at + 8), -frame.right) << type;
+    EXPECT_LE(MetafileInt(bytes, at + 8), 2 * frame.right) << type;
+    EXPECT_LE(MetafileInt(bytes, at + 12), frame.bottom) << type;  // y grows upwards
+  }
+
+  // The paint of the window is as it was.
+  CRecordingDC after(400, 300);
+  Record(after);
+  EXPECT_GT(after.CountOf(CRecordingDC::Op::line), 0);
+}
+
+TEST_F(OmbrixViewTest, MetafileExportWritesTheFileOrSaysWhyNot) {
+  AddBox("A", 0, 0, 40, 30);
+  Open(200, 150);
+  const CString path = folder.Child("widok.emf");
+  ASSERT_TRUE(doc.ExportProgram(nullptr, path.GetString(), "emf"));
+  std::ifstream in(path.GetString(), std::ios::binary);
+  std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 108u);
+  EXPECT_EQ(MetafileInt(bytes, 40), 0x464D4520);
+  EXPECT_TRUE(messageService.Calls().empty());
+
+  const CString bad = folder.Child("missing/widok.emf");
+  EXPECT_FALSE(view.SaveMetafile("t", bad.GetString()));
+  ASSERT_EQ(messageService.Ids(), std::vector<UINT>{33661});
+  EXPECT_GE(messageService.Calls()[0].text.Find(bad.GetString()), 0);
+}
+
+TEST_F(OmbrixViewTest, CopyPutsTheDrawingOnTheClipboardWhenThereIsSomethingToCopy) {
+  CClipboard::SetFolder(folder.GetPath());
+  Open(200, 150);
+  BOOL enabled = TRUE, checked = FALSE;
+  view.GetCommandState(COmbrixView::ID_EDIT_COPY, enabled, checked);
+  EXPECT_FALSE(enabled);
+  AddBox("A", 0, 0, 40, 30);
+  view.GetCommandState(COmbrixView::ID_EDIT_COPY, enabled, checked);
+  EXPECT_TRUE(enabled);
+  ASSERT_TRUE(view.RunCommand(COmbrixView::ID_EDIT_COPY));
+  {
+    CClipboard clipboard;
+    ASSERT_TRUE(clipboard.Open());
+    std::string data;
+    ASSERT_TRUE(clipboard.GetData(CF_ENHMETAFILE, data));
+    ASSERT_GT(data.size(), 108u);
+    EXPECT_EQ(data.substr(40, 4), " EMF");
+  }
+  CClipboard::SetFolder(nullptr);
 }

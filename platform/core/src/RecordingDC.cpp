@@ -1,5 +1,7 @@
 #include "core/RecordingDC.h"
 
+#include "core/FixedTextMetrics.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -72,8 +74,8 @@ void CRecordingDC::OnInvertRect(const RECT& rect) {
   m_records.push_back(std::move(r));
 }
 
-SIZE CRecordingDC::MeasureText(const CString& text) const {
-  int h = std::abs(GetCurrentLogFont().lfHeight);
+SIZE FixedTextExtent(const LOGFONT& font, const CString& text) {
+  int h = std::abs(font.lfHeight);
   if (h == 0) h = 16;
   int chars = 0;
   for (char c : text.str()) {
@@ -81,6 +83,8 @@ SIZE CRecordingDC::MeasureText(const CString& text) const {
   }
   return SIZE{chars * (h / 2), h};
 }
+
+SIZE CRecordingDC::MeasureText(const CString& text) const { return FixedTextExtent(GetCurrentLogFont(), text); }
 
 void CRecordingDC::OnStretchDIBits(const RECT& destination, const RECT& source, const DIBPICTURE& picture,
                                    DWORD dwRop) {

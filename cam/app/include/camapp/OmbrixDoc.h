@@ -38,6 +38,7 @@
 
 class C3dView;
 class CDC;
+class CStdioFile;
 
 // One geometry undo step: the copy kept before the change and the geometry
 // in the list that was changed. The document owns the copy until the step
@@ -540,6 +541,35 @@ class COmbrixDoc : public CDocument,
   // The geometry-open dialog, then the named geometry in the editor.
   BOOL OpenGeometryForEdit();
 
+  // ---- Program export and the set-up sheet (OmbrixDocExport.cpp, OmbrixDocReport.cpp) ----
+  // Command 32898: the save dialog in the NC-programs folder, then
+  // ExportProgram with the chosen file and its extension.
+  void OnExportProgram(CView* view);
+  // Writes the program in the form the extension names ("txt" or ".txt"):
+  // TXT the set-up sheet, CNC the version-9 program file, EMF the picture
+  // of the graphics view (view, or the document's one when null), VBS the
+  // macro. Files are replaced only when complete. FALSE for any other
+  // extension (nothing written) and after a reported failure; a failed
+  // version-9 export leaves the document exactly as it was.
+  BOOL ExportProgram(CView* view, const char* path, const char* extension);
+  // Command 32900: the save dialog, then ExportAllGeometry.
+  void OnExportGeometryXml();
+  // The picture writer the graphics views install for the EMF export:
+  // FALSE (after its message) when the file could not be made. Without one
+  // the EMF export gives FALSE.
+  using MetafileHook = BOOL (*)(COmbrixDoc& doc, CView* view, const char* title, const char* path);
+  static MetafileHook SetMetafileHook(MetafileHook hook);
+  // The set-up sheet: the text records of page 3 of the print-information
+  // template with their tags replaced. A fault of the template stops it at
+  // that line with a message; what was written stays.
+  void WriteTextReport(CStdioFile& output);
+  // A summary (set-up operations, program operations, or work groups and
+  // geometry) in a new private temporary file; path is empty, after the
+  // message, when none could be made. The caller removes the file.
+  void WriteSetupSummaryFile(CString& path);
+  void WriteProgramSummaryFile(CString& path);
+  void WriteGeometrySummaryFile(CString& path);
+
   // ---- Geometry from automation span data ----
   // Code of the last failing automation call on the document (span-data
   // codes, 999, 1105); cleared when a build or an automation call starts.
@@ -704,6 +734,9 @@ class COmbrixDoc : public CDocument,
   int GetRepeatMarker() const override { return m_nRepeatMarker; }
 
  private:
+  // The CNC export: the expression-free copies of the program, stored in
+  // the version-9 form.
+  BOOL ExportVersion9(const char* path);
   // Tool-change positions and planes of a new program from the settings.
   void ApplyToolChangeDefaults(int machineType);
   // Opens the file and loads it through Serialize; FALSE after the message
@@ -735,6 +768,26 @@ class COmbrixDoc : public CDocument,
   void SnapToExtent(C3dPoint& point);
   void DrawLatheSetup(C3dView& view);
 };
+
+// Commands of the export menu.
+enum : UINT {
+  ID_EXPORT_PROGRAM = 32898,
+  ID_EXPORT_GEOMETRY_XML = 32900,
+};
+
+// Faults of the print-information template; %1 is the line number.
+enum : UINT {
+  IDS_REPORT_TWO_FIELDS = 33614,
+  IDS_REPORT_UNKNOWN_RECORD = 33617,
+  IDS_REPORT_BAD_PAGE = 33618,
+};
+
+// The macro that rebuilds the program through the automation objects:
+// its geometry, tooling and program parts as asked.
+void ExportVbScript(COmbrixDoc& doc, CStdioFile& file, BOOL geometry, BOOL tools, BOOL program);
+// Replaces the tags of one text of the set-up sheet. A summary tag makes the
+// whole text the path of a new summary file and sets isFile.
+void WriteSetupSheet(COmbrixDoc& doc, CString& text, BOOL& isFile);
 
 // Adds the document's texts to the string table (once).
 void RegisterOmbrixDocMessages();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "core/Document.h"
 #include "gui/Cursor.h"
@@ -204,6 +205,24 @@ class COmbrixView : public CWnd, public CPrintableView {
   bool GetFitAllGeometry() const { return m_bFitAll; }
   void SetPrintToolpaths(bool bOn) { m_bPrintToolpaths = bOn; }
 
+  // ---- Pictures of the drawing (OmbrixViewMetafile.cpp) ----
+  // The drawing as an enhanced metafile: the file's bytes, framed by the
+  // client area and described as "Velder.exe", NUL, title, NUL; a layer of
+  // its own in hundredths of a millimetre over the document's view extents
+  // (the zoomed window when the user zoomed) draws it. Empty when the view
+  // has not had its first update.
+  std::vector<BYTE> RenderEnhMetafile(const char* title);
+  // The same picture written to path (a file there is replaced only by a
+  // complete one); empty when it could not be written.
+  std::vector<BYTE> CreateMetafile(const char* title, const char* path);
+  // CreateMetafile; message 33661 with the path and FALSE when it failed.
+  BOOL SaveMetafile(const char* title, const char* path);
+  // Edit Copy: the picture, with a PNG of the window, to the clipboard.
+  BOOL CopyDrawing();
+  // The graphics view behind one of a document's views; null for another
+  // kind of view.
+  static COmbrixView* FromDocumentView(CView* view);
+
   // ---- Printing (views/OmbrixPrint.h) ----
   // 57607 prints through the print dialog, 57608 on the default printer,
   // 57609 opens the preview. FALSE when nothing was printed; a failed
@@ -242,11 +261,14 @@ class COmbrixView : public CWnd, public CPrintableView {
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override {
       m_owner.OnUpdate(pSender, lHint, pHint);
     }
+    COmbrixView& Owner() const { return m_owner; }
 
    private:
     COmbrixView& m_owner;
   };
 
+  // The document's EMF export draws through the graphics views (once).
+  static void InstallMetafileHook();
   // The end of every window change: tips away, repaint, animation scale.
   void FinishWindowChange();
   void RememberWindow();
