@@ -813,6 +813,7 @@ int CDXFio::ReadViewport() {
         auto viewport = std::make_unique<CViewport>();
         viewport->SetFromDxf(id, centre, width, height);
         viewport->SetLayer(head.layer);
+        viewport->SetColour(head.colour);
         m_pDoc->AddViewport(viewport.release());
         return 1;
       }
