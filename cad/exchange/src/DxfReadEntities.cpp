@@ -30,6 +30,7 @@
 #include "cadmodel/VelderSpline.h"
 #include "cadmodel/VelderText.h"
 #include "cadmodel/Viewport.h"
+#include "core/OutOfMemory.h"
 #include "toolpath/Affine.h"
 
 namespace {
@@ -838,7 +839,8 @@ int CDXFio::ReadViewport() {
         viewport->SetFromDxf(id, centre, width, height);
         viewport->SetLayer(head.layer);
         viewport->SetColour(head.colour);
-        m_pDoc->AddViewport(viewport.release());
+        // Running out of memory loses this viewport alone; reading goes on.
+        if (ReportOutOfMemory([&] { m_pDoc->AddViewport(viewport.get()); })) viewport.release();
         return 1;
       }
       default: CommonGroup(head); break;
