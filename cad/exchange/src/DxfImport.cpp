@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <mutex>
+#include <unordered_set>
+#include <vector>
 
 #include "cadentities/VelderSymCall.h"
 #include "cadentities/VelderSymbol.h"
@@ -90,15 +92,21 @@ bool ExplodeInsert(CVelderDoc& doc, CVelderSymCall* insert) {
   return true;
 }
 
-// Explodes the live inserts from after `before` (the list's head when
-// null) to the end, the inserts that explosion adds included.
-void ExplodeInsertsAfter(CVelderDoc& doc, POSITION before) {
+// The live inserts of the drawing.
+std::unordered_set<const CVelderData*> LiveInserts(const CVelderDoc& doc) {
+  std::unordered_set<const CVelderData*> inserts;
+  for (const CVelderData* e : doc.m_Entities)
+    if (e->IsLive() && e->Identify() == velder::kTypeSymbolInsert) inserts.insert(e);
+  return inserts;
+}
+
+// Explodes the live inserts but the earlier ones, the inserts that
+// explosion adds included.
+void ExplodeInsertsBut(CVelderDoc& doc, const std::unordered_set<const CVelderData*>& earlier) {
   bool exploded = false;
-  POSITION pos = before ? before : doc.m_Entities.GetHeadPosition();
-  if (before) doc.m_Entities.GetNext(pos);
-  while (pos) {
+  for (POSITION pos = doc.m_Entities.GetHeadPosition(); pos;) {
     CVelderData* e = doc.m_Entities.GetNext(pos);
-    if (e->IsLive() && e->Identify() == velder::kTypeSymbolInsert)
+    if (e->IsLive() && e->Identify() == velder::kTypeSymbolInsert && !earlier.count(e))
       exploded |= ExplodeInsert(doc, static_cast<CVelderSymCall*>(e));
   }
   if (exploded) doc.Compress(0);
@@ -171,14 +179,16 @@ int ImportDxf(CVelderDoc& doc, const char* path, const CDxfImportOptions& option
   RegisterDxfImportStrings();
   result = CDxfReadResult();
   const UINT pendingBefore = static_cast<UINT>(doc.m_nPendingMessage);
-  const POSITION lastBefore = doc.m_Entities.GetTailPosition();
+  // The reader drops hidden entities: the inserts that were there are
+  // known by themselves, not by their place.
+  const std::unordered_set<const CVelderData*> earlier = LiveInserts(doc);
   CDXFio dxf;
   dxf.SetTarget(CDXFio::modeImport, &doc, path);
   dxf.SetReadOptions(options.ToReadOptions());
   try {
     result.result = dxf.ReadDxf(layerName, layerOption, automation);
     // 1: every insert the file added becomes the entities it shows.
-    if (!automation && options.expandBlocks) ExplodeInsertsAfter(doc, lastBefore);
+    if (!automation && options.expandBlocks) ExplodeInsertsBut(doc, earlier);
   } catch (const CMemoryException&) {
     MemoryExceptionMessage(path, TRUE);
   }

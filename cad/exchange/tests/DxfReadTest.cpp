@@ -669,12 +669,20 @@ TEST_F(DxfImportCommandTest, ATemplateTooSmallForTheDrawingIsSaidSo) {
 TEST_F(DxfImportCommandTest, AFailedImportKeepsWhatItReadAndWhatWasThere) {
   auto doc = std::make_unique<CVelderDoc>();
   doc->OnNewDocument();
+  auto* symbol = new CVelderSymbol("OWN", C3dPoint(0, 0, 0), 1.0);
+  ASSERT_TRUE(doc->AddSymbol(symbol));
+  symbol->AddEntity(new CVelderLine(C3dPoint(0, 0, 0), C3dPoint(1, 0, 0)));
+  doc->AddEntity(new CVelderSymCall(symbol, C3dPoint(50, 50, 0), 0.0, 1.0));
   doc->AddEntity(new CVelderLine(C3dPoint(0, 0, 0), C3dPoint(9, 9, 0)));
+  auto* undone = new CVelderLine(C3dPoint(0, 0, 0), C3dPoint(7, 7, 0));
+  doc->AddEntity(undone);
+  undone->SetLive(0);  // hidden at the list's end: the reader drops it
   m_path = Write(Entities()(0, "LINE")(10, 0.0)(20, 0.0)(11, 1.0)(21, 1.0)(0, "INSERT")(2, "X")(10, 1.0).Text());
   EXPECT_EQ(velder::ImportDxf(*doc, m_path.c_str(), m_options, 0, nullptr, 0, m_result), 0);
   EXPECT_EQ(m_result.messageId, 34304u);
   EXPECT_NE(m_result.message.str().find("at Line number 20"), std::string::npos) << m_result.message.str();
   EXPECT_EQ(All<CVelderLine>(*doc, kTypeLine).size(), 2u);
+  EXPECT_EQ(All<CVelderSymCall>(*doc, kTypeSymbolInsert).size(), 1u);  // the drawing's own insert stays
 }
 
 }  // namespace
