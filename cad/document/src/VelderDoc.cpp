@@ -53,6 +53,8 @@ int CVelderDoc::StandardOfUnits() const {
   return m_nUnits == 1 ? CVelderSettings::kStandardUS : CVelderSettings::kStandardISO;
 }
 
+const char* CVelderDoc::GetVersionText() { return kVersionText; }
+
 void CVelderDoc::InitDefaults() {
   CVelderSettings& app = VelderSettings();
 
@@ -79,7 +81,7 @@ void CVelderDoc::InitDefaults() {
   m_timeThird = CTime::GetCurrentTime();
   m_strAuthor = app.GetUserName();
   m_strCompany = app.GetUserCompany();
-  m_strNotes = CString::Formatted("%s\r\n%s\r\n%s\r\n", kVersionText,
+  m_strNotes = CString::Formatted("%s\r\n%s\r\n%s\r\n", GetVersionText(),
                                   m_timeCreated.Format(kLongDateFormat).GetString(), m_strAuthor.GetString());
 
   // 4: undo counters, scale and units.

@@ -21,6 +21,7 @@
 #include "core/CFile.h"
 #include "core/Exceptions.h"
 #include "core/StringTable.h"
+#include "core/UiSeams.h"
 #include "display/CLineType.h"
 #include "quadrel/C3dRect.h"
 
@@ -107,6 +108,12 @@ int CDXFio::ReadDxf(const char* namePrefix, int expand, int quiet) {
   SetBinary(binary, twoByte);
   if (binary) m_nPosition = 22;
 
+  // The status bar says which form is being read, and is cleared at the end.
+  const char* const release[] = {twoByte ? "14" : "12"};
+  const CString form = binary ? FormatInserts(LoadVelderString(34753).str(), release, 1) : LoadVelderString(34754);
+  const char* const insert[] = {form.GetString()};
+  GetStatusSink().SetStatusText(FormatInserts(LoadVelderString(34751).str(), insert, 1).GetString());
+
   int result = 0;
   try {
     result = ReadSections();
@@ -128,6 +135,7 @@ int CDXFio::ReadDxf(const char* namePrefix, int expand, int quiet) {
     m_strSummary += m_strReport;
   }
   if (m_nSplineCount > 0) m_strSummary += LoadVelderString(34786);
+  GetStatusSink().SetStatusText("");
   if (GetSkippedLines() > 0 && !quiet) {
     char count[24];
     std::snprintf(count, sizeof count, "%d", GetSkippedLines());

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cadentities/VelderSymCall.h"
@@ -28,6 +30,7 @@
 #include "cadmodel/VelderSpline.h"
 #include "cadmodel/VelderText.h"
 #include "cadmodel/Viewport.h"
+#include "core/OutOfMemory.h"
 #include "toolpath/Affine.h"
 
 namespace {
@@ -54,7 +57,29 @@ enum Entity : int {
   kTrace, kVertex, kViewport, kXLine
 };
 
+// Entity names are plain ASCII: they are looked up upper-cased in a table
+// made once. A name with other characters takes the slow comparison that
+// folds them as every name comparison does.
 int FindEntityCode(const CString& name) {
+  static const std::unordered_map<std::string_view, int> codes = [] {
+    std::unordered_map<std::string_view, int> m;
+    for (int i = 0; i < 40; ++i) m.emplace(kEntityNames[i], i + 1);
+    return m;
+  }();
+  constexpr size_t kLongest = 17;  // "ACAD_PROXY_ENTITY"
+  const std::string& s = name.str();
+  char upper[kLongest];
+  bool ascii = true;
+  for (size_t i = 0; i < s.size() && i < kLongest; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    ascii = ascii && c < 0x80;
+    upper[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
+  if (ascii) {
+    if (s.size() > kLongest) return -1;
+    const auto it = codes.find(std::string_view(upper, s.size()));
+    return it == codes.end() ? -1 : it->second;
+  }
   for (int i = 0; i < 40; ++i)
     if (name.CompareNoCase(kEntityNames[i]) == 0) return i + 1;
   return -1;
@@ -813,7 +838,9 @@ int CDXFio::ReadViewport() {
         auto viewport = std::make_unique<CViewport>();
         viewport->SetFromDxf(id, centre, width, height);
         viewport->SetLayer(head.layer);
-        m_pDoc->AddViewport(viewport.release());
+        viewport->SetColour(head.colour);
+        // Running out of memory loses this viewport alone; reading goes on.
+        if (ReportOutOfMemory([&] { m_pDoc->AddViewport(viewport.get()); })) viewport.release();
         return 1;
       }
       default: CommonGroup(head); break;

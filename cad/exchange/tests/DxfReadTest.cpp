@@ -25,8 +25,10 @@
 #include "cadmodel/VelderLine.h"
 #include "cadmodel/VelderPolyline.h"
 #include "cadmodel/VelderText.h"
+#include "cadmodel/Viewport.h"
 #include "core/MessageService.h"
 #include "core/Settings.h"
+#include "core/UiSeams.h"
 #include "display/CLineType.h"
 #include "quadrel/C3dRect.h"
 #include "toolpath/Affine.h"
@@ -128,7 +130,12 @@ TEST_F(DxfReadTest, EveryLineEndReadsAlikeAndTheFileStaysAsItWas) {
   for (const char* eol : {"\r\n", "\n", "\r"}) {
     std::string text = g.Text(eol);
     text.resize(text.size() - std::strlen(eol));  // the last line without its end
+    CHeadlessStatusSink status;
+    CScopedStatusSink statusScope(status);
     auto doc = Read(text);
+    ASSERT_FALSE(status.Texts().empty());
+    EXPECT_EQ(status.Texts()[0], "Trwa ładowanie pliku DXF Ascii . Proszę czekać ...");
+    EXPECT_EQ(status.Current(), "");
     EXPECT_EQ(m_result.result, 1) << "line end " << static_cast<int>(eol[std::strlen(eol) - 1]);
     EXPECT_EQ(ReadAll(m_path), text);
     ASSERT_EQ(All<CVelderLine>(*doc, kTypeLine).size(), 1u);
@@ -169,8 +176,15 @@ TEST_F(DxfReadTest, BinaryFilesWithOneAndTwoByteCodes) {
     real(11, 1.0);
     str(0, "ENDSEC");
     str(0, "EOF");
+    CHeadlessStatusSink status;
+    CScopedStatusSink statusScope(status);
     auto doc = Read(b);
     EXPECT_EQ(m_result.result, 1) << two;
+    ASSERT_EQ(status.Texts().size(), 2u);
+    EXPECT_EQ(status.Texts()[0],
+              two ? "Trwa ładowanie pliku DXF Binary R14 . Proszę czekać ..."
+                  : "Trwa ładowanie pliku DXF Binary R12 . Proszę czekać ...");
+    EXPECT_EQ(status.Current(), "");
     auto circles = All<CVelderCircle>(*doc, kTypeCircle);
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_DOUBLE_EQ(circles[0]->GetCentre().x, 0.000001);
@@ -479,6 +493,196 @@ TEST_F(DxfReadTest, OptionsRoundTripThroughTheStore) {
   EXPECT_EQ(back.fittedCurves, 0);
   EXPECT_EQ(back.units, -1);
   EXPECT_EQ(back.templatePath, "/tmp/t.dra");
+}
+
+TEST_F(DxfReadTest, ViewportsKeepTheirLayerAndColour) {
+  Groups g;
+  g.Section("TABLES")(0, "TABLE")(2, "LAYER")(0, "LAYER")(2, "VIEWS")(62, 3)(0, "ENDTAB").End();
+  g.Section("ENTITIES")(0, "VIEWPORT")(8, "VIEWS")(62, 1)(10, 5.0)(20, 6.0)(40, 100.0)(41, 50.0)(69, 2)
+      (0, "VIEWPORT")(10, 0.0)(20, 0.0)(40, 10.0)(41, 10.0)(69, 3)
+      .End().Eof();
+  auto doc = Read(g.Text());
+  ASSERT_EQ(doc->m_Viewports.GetCount(), 2);
+  CViewport* first = doc->m_Viewports.GetHead();
+  EXPECT_EQ(first->m_nNumber, 2);
+  ExpectNear(first->m_ptCentre, 5, 6);
+  EXPECT_EQ(first->GetLayer(), doc->FindLayer("VIEWS"));
+  EXPECT_EQ(first->GetColour(), AciToColor(1));
+  EXPECT_EQ(doc->m_Viewports.GetTail()->GetColour(), -1);  // no 62: the layer's
+}
+
+// ---- The import command ------------------------------------------------------------
+
+class DxfImportCommandTest : public DxfReadTest {
+ protected:
+  // Imports into a new drawing, as the new document of File > Import does.
+  std::unique_ptr<CVelderDoc> Import(const std::string& bytes, int automation = 0) {
+    m_path = Write(bytes);
+    auto doc = std::make_unique<CVelderDoc>();
+    doc->OnNewDocument();
+    velder::ImportDxf(*doc, m_path.c_str(), m_options, automation, nullptr, 0, m_result);
+    return doc;
+  }
+  static void ExpectRect(const C3dRect& r, double x0, double y0, double x1, double y1) {
+    EXPECT_NEAR(r.low.x, x0, 1e-9);
+    EXPECT_NEAR(r.low.y, y0, 1e-9);
+    EXPECT_NEAR(r.high.x, x1, 1e-9);
+    EXPECT_NEAR(r.high.y, y1, 1e-9);
+  }
+};
+
+Groups HeaderWith(double exMax, double limMax) {
+  Groups g;
+  g.Section("HEADER")(9, "$EXTMIN")(10, 0.0)(20, 0.0)(9, "$EXTMAX")(10, exMax)(20, exMax)
+      (9, "$LIMMIN")(10, -10.0)(20, -10.0)(9, "$LIMMAX")(10, limMax)(20, limMax).End();
+  return g;
+}
+
+// A line from (10, 20) to (110, 70): a margin of 5 on every side.
+TEST_F(DxfImportCommandTest, LimitsFromTheEntitiesTheHeaderOrTheDefaultPaper) {
+  struct Case {
+    const char* what;
+    int useExtents, centre;
+    double exMax, limMax;  // header corners; 0 for no header
+    bool line;
+    double x0, y0, x1, y1;
+  } cases[] = {
+      {"entities with a margin", 0, 0, 200, 300, true, 5, 15, 115, 75},
+      {"header limits win", 1, 0, 200, 300, true, -10, -10, 300, 300},
+      {"header extents", 1, 0, 200, 50, true, 0, 0, 200, 200},
+      {"neither holds the entities", 1, 0, 80, 60, true, 5, 15, 115, 75},
+      {"centred", 0, 1, 0, 0, true, -55, -30, 55, 30},
+      {"no entities", 1, 0, 0, 0, false, -147.5, -105, 147.5, 105},
+  };
+  for (const Case& c : cases) {
+    m_options.useExtents = c.useExtents;
+    m_options.centreDrawing = c.centre;
+    Groups g = c.exMax > 0 ? HeaderWith(c.exMax, c.limMax) : Groups();
+    g.Section("ENTITIES");
+    if (c.line) g(0, "LINE")(10, 10.0)(20, 20.0)(11, 110.0)(21, 70.0);
+    auto doc = Import(g.End().Eof().Text());
+    ExpectRect(doc->m_rcLimits, c.x0, c.y0, c.x1, c.y1);
+    if (c.centre) {
+      auto lines = All<CVelderLine>(*doc, kTypeLine);
+      ASSERT_EQ(lines.size(), 1u);
+      ExpectNear(lines[0]->GetEndPoint(), 50, 25);
+    }
+    if (HasFailure()) {
+      ADD_FAILURE() << c.what;
+      return;
+    }
+  }
+}
+
+TEST_F(DxfImportCommandTest, TheDrawingTakesTheFilesUnitsRemarksAndOneUndoStep) {
+  m_options.units = 1;
+  auto doc = Import(Entities()(0, "POINT")(10, 1.0)(20, 1.0)(0, "MLINE").End().Eof().Text());
+  EXPECT_EQ(doc->m_nUnits, 1);
+  EXPECT_EQ(doc->m_strPaperName, "Custom");
+  EXPECT_EQ(doc->m_dBorderX, 0.0);
+  EXPECT_EQ(doc->m_dBorderY, 0.0);
+  EXPECT_EQ(m_result.title, "in");
+  const std::string& notes = doc->m_strNotes.str();
+  EXPECT_EQ(notes.find(CVelderDoc::GetVersionText()), 0u);
+  EXPECT_NE(notes.find("\r\nImportowane z pliku DXF.\r\n" + m_path + "\r\n"), std::string::npos);
+  EXPECT_NE(notes.find("MLINE @"), std::string::npos);  // the summary with its report
+  ASSERT_GE(doc->m_nStep, 0);
+  EXPECT_EQ(doc->m_StepCodes[static_cast<size_t>(doc->m_nStep)], 56u);
+  ExpectNear(doc->m_ptCurrent, 25.4, 25.4);
+}
+
+// Block B: a line on layer PARTS and an attribute definition; block OUTER
+// holds an insert of B. Both are inserted; exploding leaves lines only.
+Groups NestedBlocks() {
+  Groups g;
+  g.Section("TABLES")(0, "TABLE")(2, "LAYER")(0, "LAYER")(2, "PARTS")(62, 1)(0, "ENDTAB").End();
+  g.Section("BLOCKS")(0, "BLOCK")(2, "B")(10, 0.0)(20, 0.0)(0, "LINE")(8, "PARTS")(10, 0.0)(20, 0.0)(11, 1.0)
+      (21, 0.0)(0, "ATTDEF")(10, 0.0)(20, 0.0)(40, 1.0)(1, "v")(2, "TAG")(3, "?")(0, "ENDBLK")
+      (0, "BLOCK")(2, "OUTER")(10, 0.0)(20, 0.0)(0, "INSERT")(2, "B")(10, 5.0)(20, 0.0)(0, "ENDBLK").End();
+  g.Section("ENTITIES")(0, "INSERT")(2, "B")(10, 100.0)(20, 0.0)(42, 2.0)(50, 90.0)
+      (0, "INSERT")(2, "OUTER")(10, 0.0)(20, 50.0).End().Eof();
+  return g;
+}
+
+TEST_F(DxfImportCommandTest, ExpandedBlocksBecomeTheirEntitiesOnTheDrawingsLayers) {
+  auto doc = Import(NestedBlocks().Text());
+  EXPECT_TRUE(All<CVelderSymCall>(*doc, kTypeSymbolInsert).empty());
+  EXPECT_TRUE(All<CVelderAttribute>(*doc, kTypeAttribute).empty());
+  auto lines = All<CVelderLine>(*doc, kTypeLine);
+  ASSERT_EQ(lines.size(), 2u);
+  ExpectNear(lines[0]->GetStartPoint(), 100, 0);  // scale 2 turned by 90 degrees
+  ExpectNear(lines[0]->GetEndPoint(), 100, 2);
+  ExpectNear(lines[1]->GetStartPoint(), 5, 50);  // through OUTER
+  ExpectNear(lines[1]->GetEndPoint(), 6, 50);
+  EXPECT_EQ(lines[0]->GetLayer(), doc->FindLayer("PARTS"));
+  EXPECT_EQ(lines[1]->GetLayer(), doc->FindLayer("PARTS"));
+
+  // Kept as inserts: switched off, or the automation's import.
+  m_options.expandBlocks = 0;
+  EXPECT_EQ(All<CVelderSymCall>(*Import(NestedBlocks().Text()), kTypeSymbolInsert).size(), 2u);
+  m_options.expandBlocks = 1;
+  EXPECT_EQ(All<CVelderSymCall>(*Import(NestedBlocks().Text(), 1), kTypeSymbolInsert).size(), 2u);
+}
+
+TEST_F(DxfImportCommandTest, SingleLayerKeepsTheLayersColours) {
+  m_options.singleLayer = 1;
+  m_options.retainColour = 1;
+  Groups g;
+  g.Section("TABLES")(0, "TABLE")(2, "LAYER")(0, "LAYER")(2, "RED")(62, 1)(0, "ENDTAB").End();
+  g.Section("ENTITIES")(0, "CIRCLE")(8, "RED")(10, 0.0)(20, 0.0)(40, 1.0).End().Eof();
+  auto doc = Import(g.Text());
+  EXPECT_EQ(doc->m_Layers.GetCount(), 1);
+  auto circles = All<CVelderCircle>(*doc, kTypeCircle);
+  ASSERT_EQ(circles.size(), 1u);
+  EXPECT_EQ(circles[0]->GetLayer(), doc->m_Layers.GetHead());
+  EXPECT_EQ(circles[0]->GetColour(), AciToColor(1));
+}
+
+// The template loader stands in for the drawing file's reader: it gives
+// the drawing a paper of 50 x 50 or 500 x 500.
+double g_templateSize = 50;
+int LoadTemplatePaper(CVelderDoc& doc, const char*) {
+  doc.m_rcLimits = C3dRect(C3dPoint(0, 0, 0), C3dPoint(g_templateSize, g_templateSize, 0));
+  return 1;
+}
+
+TEST_F(DxfImportCommandTest, ATemplateTooSmallForTheDrawingIsSaidSo) {
+  m_options.applyTemplate = 1;
+  m_options.templatePath = "/nowhere/paper.dra";
+  const std::string file = Entities()(0, "LINE")(10, 10.0)(20, 20.0)(11, 110.0)(21, 70.0).End().Eof().Text();
+  {
+    auto doc = Import(file);  // no drawing reader: the template cannot be read
+    EXPECT_EQ(m_boxes.Ids(), std::vector<UINT>{34268});
+    EXPECT_EQ(All<CVelderLine>(*doc, kTypeLine).size(), 1u);
+  }
+  const DrawingArchiveLoader before = SetDrawingArchiveLoader(LoadTemplatePaper);
+  for (double size : {50.0, 500.0}) {
+    m_boxes.Clear();
+    g_templateSize = size;
+    auto doc = Import(file);
+    ExpectRect(doc->m_rcLimits, 0, 0, size, size);
+    EXPECT_EQ(m_boxes.Ids(), size < 100 ? std::vector<UINT>{35640} : std::vector<UINT>{}) << size;
+  }
+  SetDrawingArchiveLoader(before);
+}
+
+TEST_F(DxfImportCommandTest, AFailedImportKeepsWhatItReadAndWhatWasThere) {
+  auto doc = std::make_unique<CVelderDoc>();
+  doc->OnNewDocument();
+  auto* symbol = new CVelderSymbol("OWN", C3dPoint(0, 0, 0), 1.0);
+  ASSERT_TRUE(doc->AddSymbol(symbol));
+  symbol->AddEntity(new CVelderLine(C3dPoint(0, 0, 0), C3dPoint(1, 0, 0)));
+  doc->AddEntity(new CVelderSymCall(symbol, C3dPoint(50, 50, 0), 0.0, 1.0));
+  doc->AddEntity(new CVelderLine(C3dPoint(0, 0, 0), C3dPoint(9, 9, 0)));
+  auto* undone = new CVelderLine(C3dPoint(0, 0, 0), C3dPoint(7, 7, 0));
+  doc->AddEntity(undone);
+  undone->SetLive(0);  // hidden at the list's end: the reader drops it
+  m_path = Write(Entities()(0, "LINE")(10, 0.0)(20, 0.0)(11, 1.0)(21, 1.0)(0, "INSERT")(2, "X")(10, 1.0).Text());
+  EXPECT_EQ(velder::ImportDxf(*doc, m_path.c_str(), m_options, 0, nullptr, 0, m_result), 0);
+  EXPECT_EQ(m_result.messageId, 34304u);
+  EXPECT_NE(m_result.message.str().find("at Line number 20"), std::string::npos) << m_result.message.str();
+  EXPECT_EQ(All<CVelderLine>(*doc, kTypeLine).size(), 2u);
+  EXPECT_EQ(All<CVelderSymCall>(*doc, kTypeSymbolInsert).size(), 1u);  // the drawing's own insert stays
 }
 
 }  // namespace

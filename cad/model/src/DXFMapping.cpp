@@ -258,12 +258,19 @@ int CDXFio::ConvertText(CString& text, int direction, BOOL mtext) {
 
 // ---- Name maps -----------------------------------------------------------------
 
-void CDXFio::FoldedIndex::Add(const CString& name, int index) { byName.emplace(Fold(name.str()), index); }
+void CDXFio::FoldedIndex::Add(const CString& name, int index) {
+  byName.emplace(Fold(name.str()), index);
+  lastValid = false;  // a name not found before may be found now
+}
 
 int CDXFio::FoldedIndex::Find(const char* name) const {
   if (!name || !*name) return -1;
+  if (lastValid && lastName == name) return lastIndex;
   const auto it = byName.find(Fold(name));
-  return it == byName.end() ? -1 : it->second;
+  lastName = name;
+  lastIndex = it == byName.end() ? -1 : it->second;
+  lastValid = true;
+  return lastIndex;
 }
 
 CString CDXFio::GetLineTypeName(const CLineType* lineType) const {

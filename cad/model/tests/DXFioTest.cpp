@@ -351,7 +351,11 @@ TEST(DxfMapping, NameMaps) {
   io.AddLayerMap(&walls, "WALLS", nullptr);
   io.AddLayerMap(&importLayer, "walls", nullptr);  // a later name that folds the same
   EXPECT_EQ(io.FindLayer("wAlLs"), &walls);         // first match wins
+  EXPECT_EQ(io.FindLayer("wAlLs"), &walls);  // the same name again
   EXPECT_EQ(io.FindLayer("NOSUCH"), &importLayer);
+  CVelderLayer late;
+  io.AddLayerMap(&late, "NOSUCH", nullptr);  // a name missed before is found once mapped
+  EXPECT_EQ(io.FindLayer("NOSUCH"), &late);
   EXPECT_STREQ(io.GetLayerName(&wallsCopy), "WALLS");  // layers match by name
   EXPECT_STREQ(io.GetLayerName(nullptr), "DEFAULT");
 

@@ -98,6 +98,8 @@ class CVelderDoc : public CObject, public IVelderDocument {
   void DeleteContents();
   // InitDefaults and CreateNewDrawingContents on an emptied document.
   BOOL OnNewDocument();
+  // The program and version that the drawing's remarks begin with.
+  static const char* GetVersionText();
 
   // ---- Observers ------------------------------------------------------------
   void AddObserver(IVelderDocObserver* observer);

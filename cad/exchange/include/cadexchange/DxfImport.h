@@ -41,7 +41,8 @@ struct CDxfReadResult {
   CString message;          // its inserted text (file and line or offset)
   CString summary;          // the import summary with the report
   int damagedLines = 0;     // lines skipped as damaged
-  int splineCount = 0;
+  int splineCount = 0;      // non-zero: the main window is sent kCmdDxfSplineHelp
+  CString title;            // the file's name without folder and extension
 };
 
 namespace velder {
@@ -52,6 +53,32 @@ namespace velder {
 // only when memory runs out.
 std::unique_ptr<CVelderDoc> ReadDxfDrawing(const char* path, const CDxfImportOptions& options,
                                            CDxfReadResult& result);
+
+// The command the main window is sent after an import that met SPLINE
+// entities.
+inline constexpr UINT kCmdDxfSplineHelp = 33161;
+
+// Reads a drawing file into a document (the drawing file's reader installs
+// it); 1 on success, else 0 with the cause already shown. Without one a
+// template cannot be applied. Returns the one it replaces.
+using DrawingArchiveLoader = int (*)(CVelderDoc& document, const char* path);
+DrawingArchiveLoader SetDrawingArchiveLoader(DrawingArchiveLoader loader);
+
+// The import command's work on a drawing (the new document of File >
+// Import, or automation's Open): the file is read into it with the layer
+// name as the prefix of polyline names and layerOption forcing polylines
+// to be expanded; then, from the user interface (automation 0) with
+// options.expandBlocks, the inserts that the file added are exploded;
+// the remarks name the file and hold the summary; the limits are the
+// entity extent with a margin, or a header rectangle of the file that
+// holds the entities (options.useExtents); options.centreDrawing moves the
+// entities and limits about the origin; from the user interface the
+// template is applied and the single-layer option merges the layers; the
+// drawing takes the file's units and paper "Custom" and closes one undo
+// step. A failure keeps what was read; what the drawing held stays.
+// Returns the reader's result (1 when the file was read to its EOF).
+int ImportDxf(CVelderDoc& document, const char* path, const CDxfImportOptions& options, int automation,
+              const char* layerName, int layerOption, CDxfReadResult& result);
 
 // The import's texts in the program's string table (done once).
 void RegisterDxfImportStrings();

@@ -228,6 +228,11 @@ class CDXFio {
   struct TextFields;
   struct FoldedIndex {
     std::unordered_map<std::string, int> byName;  // folded name -> first index
+    // The name last looked up, as given, and its answer: a file names the
+    // same layer entity after entity.
+    mutable std::string lastName;
+    mutable int lastIndex = -1;
+    mutable bool lastValid = false;
     void Add(const CString& name, int index);
     int Find(const char* name) const;
   };

@@ -43,6 +43,9 @@ class CViewport : public CObject {
 
   CVelderLayer* GetLayer() const { return m_pLayer; }
   void SetLayer(CVelderLayer* layer);
+  // An RGB value, or -1 for the layer's colour.
+  int GetColour() const { return m_nColour; }
+  void SetColour(int colour) { m_nColour = colour; }
 
   CString m_strName;
   C3dPoint m_ptCentre;
