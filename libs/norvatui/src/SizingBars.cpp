@@ -48,9 +48,9 @@ BOOL CSizingControlBar::Create(LPCSTR lpszWindowName, CWnd* pParentWnd, UINT nID
 
 void CSizingControlBar::OnClose() { ShowWindow(SW_HIDE); }
 
-std::unique_ptr<CWnd> CSizingControlBar::MakeView(const char* lpszClassName, UINT nID) {
+std::unique_ptr<CWnd> CSizingControlBar::MakeView(const CRuntimeClass* pViewClass, UINT nID) {
   std::unique_ptr<CWnd> view;
-  if (CObject* object = CRuntimeClass::CreateObject(lpszClassName ? lpszClassName : "")) {
+  if (CObject* object = pViewClass ? pViewClass->CreateObject() : nullptr) {
     if (auto* wnd = dynamic_cast<CWnd*>(object)) view.reset(wnd);
     else delete object;
   }
@@ -89,7 +89,7 @@ void CSizingControlBar::GlobalSaveState(const CFrameWnd* pFrame, const char* lps
 CSizingTabCtrlBar::CSizingTabCtrlBar() = default;
 CSizingTabCtrlBar::~CSizingTabCtrlBar() = default;
 
-BOOL CSizingTabCtrlBar::AddView(LPCSTR lpszLabel, const char* lpszClassName) {
+BOOL CSizingTabCtrlBar::AddView(LPCSTR lpszLabel, const CRuntimeClass* pViewClass) {
   QWidget* client = GetClientArea();
   if (!client) return FALSE;
   if (!m_pTabs) {
@@ -98,7 +98,7 @@ BOOL CSizingTabCtrlBar::AddView(LPCSTR lpszLabel, const char* lpszClassName) {
     m_pTabs->setDocumentMode(true);
     client->layout()->addWidget(m_pTabs);
   }
-  std::unique_ptr<CWnd> view = MakeView(lpszClassName, static_cast<UINT>(m_views.size() + 1));
+  std::unique_ptr<CWnd> view = MakeView(pViewClass, static_cast<UINT>(m_views.size() + 1));
   if (!view) return FALSE;
   m_pTabs->addTab(view->GetSafeHwnd(), QString::fromUtf8(lpszLabel ? lpszLabel : ""));
   m_views.push_back(std::move(view));
@@ -134,10 +134,10 @@ int CSizingTabCtrlBar::GetActiveView() const { return m_pTabs ? m_pTabs->current
 CSizingViewBar::CSizingViewBar() = default;
 CSizingViewBar::~CSizingViewBar() = default;
 
-BOOL CSizingViewBar::AddView(LPCSTR /*lpszLabel*/, const char* lpszClassName) {
+BOOL CSizingViewBar::AddView(LPCSTR /*lpszLabel*/, const CRuntimeClass* pViewClass) {
   QWidget* client = GetClientArea();
   if (!client || m_view) return FALSE;
-  m_view = MakeView(lpszClassName, 1);
+  m_view = MakeView(pViewClass, 1);
   if (!m_view) return FALSE;
   client->layout()->addWidget(m_view->GetSafeHwnd());
   return TRUE;

@@ -81,7 +81,10 @@ QWidget* CFrameWnd::CreateClientWidget() { return new QWidget; }
 
 int CFrameWnd::OnCreate(CREATESTRUCT* lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
-  m_pMain = new QMainWindow(GetSafeHwnd(), Qt::Widget);
+  m_pMain = new QMainWindow(GetSafeHwnd());
+  // A main window always starts as a window of its own; this one is the
+  // frame's client.
+  m_pMain->setWindowFlags(Qt::Widget);
   m_pMain->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
   m_pMain->setCentralWidget(CreateClientWidget());
   m_pMain->setGeometry(0, 0, std::max(lpCreateStruct->cx, 0), std::max(lpCreateStruct->cy, 0));
@@ -455,6 +458,11 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const {
   QMdiSubWindow* sub = m_pArea->activeSubWindow();
   if (!sub && !m_pArea->subWindowList().isEmpty()) sub = m_pArea->subWindowList().last();
   return sub ? dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub->widget())) : nullptr;
+}
+
+CDocument* CMDIFrameWnd::GetActiveDocument() const {
+  CMDIChildWnd* child = MDIGetActive();
+  return child ? child->GetActiveDocument() : nullptr;
 }
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI) {

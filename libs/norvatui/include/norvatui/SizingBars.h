@@ -34,7 +34,7 @@ class CSizingControlBar : public CControlBar {
   void OnClose() override;
   // A view of the class name as a child of this panel: made by its
   // run-time class, or an empty window; null when no window could be made.
-  std::unique_ptr<CWnd> MakeView(const char* lpszClassName, UINT nID);
+  std::unique_ptr<CWnd> MakeView(const CRuntimeClass* pViewClass, UINT nID);
 
  private:
   QWidget* m_pClient = nullptr;
@@ -47,9 +47,10 @@ class CSizingTabCtrlBar : public CSizingControlBar {
 
   // A view of the class on a new tab with the title; FALSE when no window
   // could be made for it.
-  BOOL AddView(LPCSTR lpszLabel, const char* lpszClassName);
-  BOOL AddView(LPCSTR lpszLabel, const CRuntimeClass* pViewClass) {
-    return AddView(lpszLabel, pViewClass ? pViewClass->m_lpszClassName : "");
+  BOOL AddView(LPCSTR lpszLabel, const CRuntimeClass* pViewClass);
+  // The class by its registered name.
+  BOOL AddView(LPCSTR lpszLabel, const char* lpszClassName) {
+    return AddView(lpszLabel, CRuntimeClass::FromName(lpszClassName ? lpszClassName : ""));
   }
   // The first view of the class (or of a class derived from it); null when
   // there is none.
@@ -71,7 +72,10 @@ class CSizingViewBar : public CSizingControlBar {
   ~CSizingViewBar() override;
 
   // The panel's one view; FALSE when it has one or no window could be made.
-  BOOL AddView(LPCSTR lpszLabel, const char* lpszClassName);
+  BOOL AddView(LPCSTR lpszLabel, const CRuntimeClass* pViewClass);
+  BOOL AddView(LPCSTR lpszLabel, const char* lpszClassName) {
+    return AddView(lpszLabel, CRuntimeClass::FromName(lpszClassName ? lpszClassName : ""));
+  }
   CWnd* GetView() const { return m_view.get(); }
 
  private:

@@ -17,6 +17,7 @@
 class QMainWindow;
 class QMdiArea;
 class CMDIChildWnd;
+class CDocument;
 
 enum : UINT { WM_INITMENU = 0x0116 };
 enum : UINT { WPF_RESTORETOMAXIMIZED = 0x0002 };
@@ -95,6 +96,10 @@ class CFrameWnd : public CWnd {
 
   BOOL OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI) override;
 
+  // The document of the frame's active view; null when there is none.
+  virtual CDocument* GetActiveDocument() const { return m_pActiveDocument; }
+  void SetActiveDocument(CDocument* pDoc) { m_pActiveDocument = pDoc; }
+
  protected:
   int OnCreate(CREATESTRUCT* lpCreateStruct) override;
   void OnSize(UINT nType, int cx, int cy) override;
@@ -120,6 +125,7 @@ class CFrameWnd : public CWnd {
   std::unique_ptr<Rows> m_pRows;
   CMenu m_menu;
   unsigned m_nMenuChanges = 0;
+  CDocument* m_pActiveDocument = nullptr;
 };
 
 // The multiple-document frame: its client area holds the document windows.
@@ -128,6 +134,8 @@ class CMDIFrameWnd : public CFrameWnd {
   // The active document window; null when there is none.
   CMDIChildWnd* MDIGetActive() const;
   QMdiArea* GetMdiArea() const { return m_pArea; }
+  // The active document window's document.
+  CDocument* GetActiveDocument() const override;
   BOOL OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI) override;
 
  protected:
