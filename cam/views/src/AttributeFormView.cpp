@@ -14,7 +14,7 @@ namespace {
 enum : UINT { IDS_NAME_COLUMN = 33280, IDS_VALUE_COLUMN = 33281 };
 constexpr int kWidth = 240;
 constexpr int kHeight = 300;
-constexpr int kTitleHeight = 16;
+constexpr int kTitleHeight = 30;  // two lines when the panel is narrow
 constexpr int kButtonHeight = 24;
 
 void RegisterPanelStrings() {

@@ -378,6 +378,10 @@ TEST_F(MainFrameTest, PictureOfTheMainWindow) {
 #ifdef TESSALY_SCREENSHOTS
   QDir().mkpath(TESSALY_SCREENSHOTS);
   picture.save(QString(TESSALY_SCREENSHOTS) + "/cam_main_window.png");
+  doc.SetVariable("glebokosc", 12.5);
+  frame->GetVariablesView()->SetDocument(&doc);
+  frame->GetTabBar().SetActiveView(1);
+  frame->GetTabBar().GetSafeHwnd()->grab().save(QString(TESSALY_SCREENSHOTS) + "/cam_variables_panel.png");
 #endif
   frame->DestroyWindow();
 }

@@ -30,7 +30,7 @@ BOOL CSizingControlBar::Create(LPCSTR lpszWindowName, CWnd* pParentWnd, UINT nID
   dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                     QDockWidget::DockWidgetFloatable);
   m_pClient = new QWidget;
-  m_pClient->setMinimumWidth(kPanelWidth / 2);
+  m_pClient->setMinimumWidth(kPanelWidth - 40);
   auto* layout = new QVBoxLayout(m_pClient);
   layout->setContentsMargins(2, 2, 2, 2);
   dock->setWidget(m_pClient);

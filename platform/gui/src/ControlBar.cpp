@@ -257,7 +257,7 @@ void CStatusBar::ApplyPaneLook(Pane& pane) {
   else pane.label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   pane.label->setEnabled(!(pane.style & SBPS_DISABLED));
   pane.label->setAlignment(Qt::AlignVCenter | ((pane.style & SBPS_STRETCH) ? Qt::AlignLeft : Qt::AlignHCenter));
-  pane.label->setText(QString::fromUtf8(pane.text.GetString()));
+  pane.label->setText(pane.control ? QString() : QString::fromUtf8(pane.text.GetString()));
 }
 
 void CStatusBar::InsertPaneAt(int nIndex, UINT nID) {
@@ -323,7 +323,7 @@ BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL /*bUpdate*/) {
   if (nIndex < 0 || nIndex >= GetCount()) return FALSE;
   Pane& pane = m_panes[static_cast<size_t>(nIndex)];
   pane.text = lpszNewText ? lpszNewText : "";
-  if (pane.label) pane.label->setText(QString::fromUtf8(pane.text.GetString()));
+  if (pane.label && !pane.control) pane.label->setText(QString::fromUtf8(pane.text.GetString()));
   return TRUE;
 }
 
@@ -392,7 +392,11 @@ void CStatusBar::LayoutPanes() {
   int x = 0;
   for (Pane& pane : m_panes) {
     const int width = (pane.style & SBPS_STRETCH) ? room / std::max(stretching, 1) : pane.cx + 2 * kPaneBorder;
-    if (pane.label) pane.label->setGeometry(x, 1, width, std::max(height - 2, 0));
+    if (pane.label) {
+      pane.label->setGeometry(x, 1, width, std::max(height - 2, 0));
+      // A control over the pane shows the pane's text itself.
+      pane.label->setText(pane.control ? QString() : QString::fromUtf8(pane.text.GetString()));
+    }
     if (pane.control && pane.control->GetSafeHwnd()) {
       QWidget* control = pane.control->GetSafeHwnd();
       control->setGeometry(x + 1, 2, std::max(width - 2, 0), std::max(height - 4, 0));
