@@ -214,6 +214,18 @@ TEST_F(MainFrameTest, PlacementTakesTenNumbersOnly) {
   EXPECT_EQ(back.rcNormalPosition.right, 810);
 }
 
+TEST_F(MainFrameTest, ClosingKeepsPlacementAndLayoutOnlyForAUserStart) {
+  for (const int show : {CWinApp::kShowHidden, CWinApp::kShowNormal}) {
+    app.m_nCmdShow = show;
+    auto frame = MakeFrame();
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(frame->IsWindow());
+    const bool kept = show != CWinApp::kShowHidden;
+    EXPECT_EQ(!app.GetProfileString("Settings", "WindowPos").IsEmpty(), kept) << show;
+    EXPECT_EQ(app.GetProfileInt("Toolbars\\BarStatus-Summary", "Bars", 0) > 0, kept) << show;
+  }
+}
+
 TEST_F(MainFrameTest, SavedLayoutLoadsOnlyWhenEveryBarItNamesExists) {
   {
     auto frame = MakeFrame();

@@ -180,5 +180,4 @@ class CMainFrame : public CMDIFrameWnd, public CToolBarSet {
   CSizingViewBar m_wndHtmlBar;
   int m_nTabKinds[3] = {-1, -1, -1};
   int m_nToolBarMachineKind = -1;
-  int m_nMenuMachineKind = -1;
 };
