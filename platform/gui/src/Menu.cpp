@@ -150,25 +150,19 @@ BOOL CMenu::DeleteMenu(UINT nPosition, UINT nFlags) {
   return TRUE;
 }
 
-UINT CMenu::CheckMenuItem(UINT nIDCheckItem, UINT nCheck) {
-  const int index = FindItem(nIDCheckItem, nCheck & MF_BYPOSITION);
+UINT CMenu::SetItemFlag(UINT nID, UINT nFlags, UINT mask) {
+  const int index = FindItem(nID, nFlags & MF_BYPOSITION);
   if (index < 0) return static_cast<UINT>(-1);
   UINT& flags = m_data->items[static_cast<size_t>(index)].flags;
-  const UINT before = flags & MF_CHECKED;
-  flags = (flags & ~MF_CHECKED) | (nCheck & MF_CHECKED);
+  const UINT before = flags & mask;
+  flags = (flags & ~mask) | (nFlags & mask);
   ++m_data->changes;
   return before;
 }
 
-UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable) {
-  const int index = FindItem(nIDEnableItem, nEnable & MF_BYPOSITION);
-  if (index < 0) return static_cast<UINT>(-1);
-  UINT& flags = m_data->items[static_cast<size_t>(index)].flags;
-  const UINT before = flags & MF_GRAYED;
-  flags = (flags & ~MF_GRAYED) | (nEnable & MF_GRAYED);
-  ++m_data->changes;
-  return before;
-}
+UINT CMenu::CheckMenuItem(UINT nIDCheckItem, UINT nCheck) { return SetItemFlag(nIDCheckItem, nCheck, MF_CHECKED); }
+
+UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable) { return SetItemFlag(nIDEnableItem, nEnable, MF_GRAYED); }
 
 int CMenu::GetMenuItemCount() const { return m_data ? static_cast<int>(m_data->items.size()) : -1; }
 

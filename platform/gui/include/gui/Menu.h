@@ -91,6 +91,8 @@ class CMenu {
   static std::shared_ptr<Data> NewData(bool bar);
   BOOL Insert(int index, UINT nFlags, UINT nID, const std::shared_ptr<Data>& popup, LPCSTR text);
   int FindItem(UINT nPosition, UINT nFlags) const;
+  // Sets the bits of mask from nFlags on the item; the bits before.
+  UINT SetItemFlag(UINT nID, UINT nFlags, UINT mask);
   std::shared_ptr<Data> m_data;
   friend class CFrameWnd;
 };
