@@ -67,6 +67,8 @@ class CMainFrame : public CMDIFrameWnd, public CToolBarSet {
     ID_STATUS_PROGRESS = 34337,
     IDS_APPEND = 378,
     IDS_INSERT = 379,
+    // To the visual-menu panel: wParam the page or command text (a
+    // const char* valid during the call), lParam the mode.
     WM_VISUAL_PAGE = 0x7813,
     WM_CAN_RUN_VISUAL_COMMAND = 0x7814,
     WM_INSERT_EXTERNAL_COMMAND = 0x781B,
