@@ -6,10 +6,11 @@
 // (exit status 0 written; 1 the file could not be read or written).
 // Otherwise the Qt application and the program's shell are made and the
 // start-up runs: "/register" writes the registrations and ends, a program
-// named on the command line is opened (or a new one made). The main frame
-// is still a stand-in that records what it is asked, so the program ends
-// once the start-up is done, saving its settings as at every end.
+// named on the command line is opened (or a new one made) in the main
+// frame. An interactive start then runs until the main window is closed;
+// the program saves its settings as at every end.
 #include <QApplication>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixShell.h"
 #include "camapp/OmbrixStartup.h"
+#include "gui/QtEventPump.h"
 #include "gui/QtMessageService.h"
+#include "gui/Wnd.h"
 #include "ombrix/OmbrixWindowShell.h"
 #include "services/Cv32Exports.h"
 
@@ -31,12 +34,21 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   CQtMessageService messages;
   SetMessageService(&messages);
+  CQtEventPump pump;
+  CScopedEventPump pumpScope(pump);
   COmbrixWindowShell shell;
   SetOmbrixShell(&shell);
   SetLanguageNotifier(&Cv32_SetLanguageID);
   // A start that ends early (registration, a program that cannot be
   // opened) has said why; the end runs in every case.
-  app.InitInstance(args);
+  if (app.InitInstance(args) && shell.HasMainWindow() && !app.m_bRunAutomated) {
+    QWidget* window = AfxGetMainWnd() ? AfxGetMainWnd()->GetSafeHwnd() : nullptr;
+    if (window && window->isVisible()) {
+      QObject::connect(window, &QObject::destroyed, &application, &QApplication::quit);
+      application.setQuitOnLastWindowClosed(false);
+      QApplication::exec();
+    }
+  }
   const int code = app.ExitInstance();
   SetLanguageNotifier(nullptr);
   SetOmbrixShell(nullptr);

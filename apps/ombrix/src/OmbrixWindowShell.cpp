@@ -4,11 +4,17 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
+#include <QTimer>
+#include <QWidget>
 
+#include "camapp/OmbrixDoc.h"
+#include "core/WinApp.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/SplashWnd.h"
 #include "gui/Cursor.h"
 #include "gui/FileDialog.h"
+#include "views/AttributeFormView.h"
+#include "views/MainFrame.h"
 
 namespace {
 
@@ -64,4 +70,154 @@ void COmbrixWindowShell::ShowAboutBox(const char* appName, DWORD versionNumber, 
 
 const void* COmbrixWindowShell::LoadCursorResource(int id) {
   return ::LoadCursorResource(static_cast<UINT>(id));
+}
+
+// ---------------------------------------------------------------------------
+// The main frame
+
+class COmbrixWindowShell::CFrameSeams : public CProgressSink, public CStatusSink, public CMachineStatus {
+ public:
+  explicit CFrameSeams(COmbrixWindowShell& shell)
+      : m_shell(shell),
+        m_progress(SetProgressSink(this)),
+        m_status(SetStatusSink(this)),
+        m_machine(SetMachineStatus(this)) {}
+  ~CFrameSeams() override {
+    SetMachineStatus(m_machine);
+    SetStatusSink(m_status);
+    SetProgressSink(m_progress);
+  }
+  CFrameSeams(const CFrameSeams&) = delete;
+  CFrameSeams& operator=(const CFrameSeams&) = delete;
+
+  void BeginProgress(int count, const char* text) override {
+    if (CMainFrame* frame = m_shell.GetMainFrame()) frame->BeginProgressText(count, text);
+  }
+  void StepProgress() override {
+    if (CMainFrame* frame = m_shell.GetMainFrame()) frame->StepProgress();
+  }
+  void SetStatusText(const char* text) override {
+    if (CMainFrame* frame = m_shell.GetMainFrame()) frame->SetStatusText(text);
+  }
+  void ShowFramePosition(double x, double y, double z) override {
+    if (CMainFrame* frame = m_shell.GetMainFrame()) frame->ShowPosition(x, y, z);
+  }
+
+ private:
+  COmbrixWindowShell& m_shell;
+  CProgressSink* m_progress;
+  CStatusSink* m_status;
+  CMachineStatus* m_machine;
+};
+
+COmbrixWindowShell::COmbrixWindowShell() = default;
+
+COmbrixWindowShell::~COmbrixWindowShell() {
+  m_pSeams.reset();
+  if (m_pFrame && AfxGetMainWnd() == m_pFrame.get()) AfxSetMainWnd(nullptr);
+  if (m_pFrame && m_pFrame->IsWindow()) m_pFrame->DestroyWindow();
+}
+
+CMainFrame* COmbrixWindowShell::GetMainFrame() const {
+  return m_pFrame && m_pFrame->IsWindow() ? m_pFrame.get() : nullptr;
+}
+
+bool COmbrixWindowShell::HasMainWindow() { return GetMainFrame() != nullptr; }
+
+BOOL COmbrixWindowShell::CreateMainFrame(BOOL /*visible*/) {
+  if (GetMainFrame()) return TRUE;
+  CMainFrame::SetSplashHook([](CWnd* frame) { CSplashWnd::ShowSplashScreen(frame); });
+  auto frame = std::make_unique<CMainFrame>();
+  if (!frame->LoadFrame()) return FALSE;
+  m_pFrame = std::move(frame);
+  AfxSetMainWnd(m_pFrame.get());
+  if (!m_pSeams) m_pSeams = std::make_unique<CFrameSeams>(*this);
+  return TRUE;
+}
+
+void COmbrixWindowShell::DestroyMainWindow() {
+  m_pSeams.reset();
+  if (!m_pFrame) return;
+  if (AfxGetMainWnd() == m_pFrame.get()) AfxSetMainWnd(nullptr);
+  if (m_pFrame->IsWindow()) m_pFrame->DestroyWindow();
+}
+
+void COmbrixWindowShell::ShowMainWindow(int showCommand) {
+  CMainFrame* frame = GetMainFrame();
+  if (!frame || showCommand == CWinApp::kShowHidden) return;
+  frame->ShowWindow(SW_SHOW);
+  frame->UpdateWindow();
+}
+
+void COmbrixWindowShell::SetFrameMachineType(int type) {
+  if (CMainFrame* frame = GetMainFrame()) frame->SetMachineType(type);
+}
+
+void COmbrixWindowShell::SetFrameInsertMode(int atSelection) {
+  if (CMainFrame* frame = GetMainFrame()) frame->ShowInsertMode(atSelection != 0);
+}
+
+void COmbrixWindowShell::SendToDescendants(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (CMainFrame* frame = GetMainFrame()) frame->SendMessageToDescendants(message, wParam, lParam);
+}
+
+void COmbrixWindowShell::SendMainCommand(UINT id) {
+  if (CMainFrame* frame = GetMainFrame()) frame->SendMessage(WM_COMMAND, id, 0);
+}
+
+void COmbrixWindowShell::SendToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (CMainFrame* frame = GetMainFrame()) frame->SendMessage(message, wParam, lParam);
+}
+
+void COmbrixWindowShell::PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (CMainFrame* frame = GetMainFrame()) frame->PostMessage(message, wParam, lParam);
+}
+
+void COmbrixWindowShell::SetStatusText(const char* text) {
+  if (CMainFrame* frame = GetMainFrame()) frame->SetStatusText(text ? text : "");
+}
+
+void COmbrixWindowShell::ClearAttributePanel() {
+  CMainFrame* frame = GetMainFrame();
+  if (CAttributeFormView* panel = frame ? frame->GetVariablesView() : nullptr) panel->OnUpdate(HINT_DOC_DELETE_CONTENTS);
+}
+
+void COmbrixWindowShell::RefillAttributePanel(CDocument& doc) {
+  CMainFrame* frame = GetMainFrame();
+  if (CAttributeFormView* panel = frame ? frame->GetVariablesView() : nullptr)
+    panel->SetDocument(dynamic_cast<COmbrixDoc*>(&doc));
+}
+
+void COmbrixWindowShell::PumpMessages() { GetEventPump().Pump(); }
+
+void* COmbrixWindowShell::GetActiveFrame() {
+  CMainFrame* frame = GetMainFrame();
+  return frame ? frame->MDIGetActive() : nullptr;
+}
+
+CDocument* COmbrixWindowShell::GetActiveDocument() {
+  CMainFrame* frame = GetMainFrame();
+  return frame ? frame->GetActiveDocument() : nullptr;
+}
+
+bool COmbrixWindowShell::HasVisualMenuPanel() {
+  CMainFrame* frame = GetMainFrame();
+  return frame && frame->GetHtmlTabView();
+}
+
+void COmbrixWindowShell::SendToVisualMenuPanel(UINT message, const char* text, int mode, bool post) {
+  CMainFrame* frame = GetMainFrame();
+  CWnd* panel = frame ? frame->GetHtmlTabView() : nullptr;
+  if (!panel) return;
+  if (!post) {
+    panel->SendMessage(message, reinterpret_cast<WPARAM>(text), mode);
+    return;
+  }
+  // A posted text must outlive the caller's: the panel gets a copy, later.
+  const CString copy = text ? text : "";
+  QTimer::singleShot(0, panel->GetSafeHwnd(), [this, message, copy, mode] {
+    CMainFrame* now = GetMainFrame();
+    if (CWnd* target = now ? now->GetHtmlTabView() : nullptr)
+      target->SendMessage(message, reinterpret_cast<WPARAM>(copy.GetString()), mode);
+  });
 }

@@ -1,15 +1,24 @@
 // The CAM program's shell over Qt: the desktop's screen, colours and wait
 // cursor, the file dialog, the splash window and about box of the dialog
-// library, the pick cursors and the desktop's opener. The main frame is
-// not here yet: what the program asks of it is kept as the headless shell
-// keeps it (a stand-in that records), and the program has no main window
-// to run a message loop for.
+// library, the pick cursors and the desktop's opener, and the main frame
+// (views/MainFrame.h): what the program and its engines ask of the main
+// window (status text, positions, progress, the variables panel, messages
+// to every window below it) goes to the frame while it exists.
 #pragma once
 
+#include <memory>
+
 #include "camapp/OmbrixShell.h"
+#include "core/UiSeams.h"
+#include "model/MachineToolStatus.h"
+
+class CMainFrame;
 
 class COmbrixWindowShell : public CHeadlessOmbrixShell {
  public:
+  COmbrixWindowShell();
+  ~COmbrixWindowShell() override;
+
   int GetWorkAreaBottom() override;
   COLORREF GetSysColor(int index) override;
   void BeginWaitCursor() override;
@@ -19,4 +28,35 @@ class COmbrixWindowShell : public CHeadlessOmbrixShell {
   void OpenWithDesktop(const char* path) override { COmbrixShell::OpenWithDesktop(path); }
   void ShowAboutBox(const char* appName, DWORD versionNumber, const char* versionText) override;
   const void* LoadCursorResource(int id) override;
+
+  // ---- The main frame
+  bool HasMainWindow() override;
+  BOOL CreateMainFrame(BOOL visible) override;
+  void DestroyMainWindow() override;
+  void ShowMainWindow(int showCommand) override;
+  // The frame posts the start dialog's command itself when it is made.
+  void RequestStartDialog() override {}
+  void SetFrameMachineType(int type) override;
+  void SetFrameInsertMode(int atSelection) override;
+  void SendToDescendants(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void SendMainCommand(UINT id) override;
+  void SendToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void SetStatusText(const char* text) override;
+  void ClearAttributePanel() override;
+  void RefillAttributePanel(CDocument& doc) override;
+  void PumpMessages() override;
+  void* GetActiveFrame() override;
+  CDocument* GetActiveDocument() override;
+  bool HasVisualMenuPanel() override;
+  void SendToVisualMenuPanel(UINT message, const char* text, int mode, bool post) override;
+
+  // The frame while it has a window; null otherwise.
+  CMainFrame* GetMainFrame() const;
+
+ private:
+  // The engines' progress, status and machine-state seams on the frame.
+  class CFrameSeams;
+  std::unique_ptr<CMainFrame> m_pFrame;
+  std::unique_ptr<CFrameSeams> m_pSeams;
 };

@@ -1,0 +1,80 @@
+// The windowed program's shell with its main frame: what the document and
+// the engines send to the main window (status text, progress, positions,
+// the variables panel) reaches the frame while it exists, and nothing
+// once it is gone.
+#include <gtest/gtest.h>
+
+#include "camapp/OmbrixApp.h"
+#include "camapp/OmbrixDoc.h"
+#include "core/MessageService.h"
+#include "core/Settings.h"
+#include "core/TempFile.h"
+#include "core/UiSeams.h"
+#include "gui/Wnd.h"
+#include "model/MachineToolStatus.h"
+#include "model/UnitFormat.h"
+#include "ombrix/OmbrixWindowShell.h"
+#include "views/AttributeFormView.h"
+#include "views/MainFrame.h"
+
+namespace {
+
+class WindowShellTest : public ::testing::Test {
+ protected:
+  WindowShellTest() : messages(messageService) {
+    EXPECT_TRUE(EnsureWidgetApplication());
+    SetSettingsFolder(folder.GetPath());
+    app.SetRegistryKey("Corvane Tessaly");
+    app.SetProfileName("CAM");
+    app.m_nCmdShow = CWinApp::kShowHidden;
+    app.SetVariablesMenu(1);
+    previous = SetOmbrixShell(&shell);
+  }
+  ~WindowShellTest() override {
+    SetOmbrixShell(previous);
+    SetSettingsFolder(nullptr);
+  }
+  CTempFolder folder;
+  CHeadlessMessageService messageService;
+  CScopedMessageService messages;
+  COmbrixApp app;
+  COmbrixWindowShell shell;
+  COmbrixShell* previous = nullptr;
+};
+
+TEST_F(WindowShellTest, TheProgramsCallsReachTheFrameWhileItExists) {
+  CProgressSink* sinkBefore = &GetProgressSink();
+  ASSERT_TRUE(shell.CreateMainFrame(FALSE));
+  CMainFrame* frame = shell.GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(AfxGetMainWnd(), frame);
+  EXPECT_TRUE(shell.HasMainWindow());
+
+  app.SetStatusText("status");
+  EXPECT_EQ(frame->GetStatusBar().GetPaneText(1), "status");
+  GetProgressSink().BeginProgress(10, "Reading");
+  EXPECT_TRUE(frame->HasProgressPane());
+  EXPECT_EQ(frame->GetStatusBar().GetPaneText(2), "Reading");
+  GetStatusSink().SetStatusText("engine");
+  EXPECT_EQ(frame->GetStatusBar().GetPaneText(2), "engine");
+  GetMachineStatus().ShowFramePosition(1, 2, 3);
+  EXPECT_EQ(frame->GetStatusBar().GetPaneText(5), FormatLength(1));
+
+  COmbrixDoc doc;
+  doc.SetVariable("a", 1.0);
+  shell.RefillAttributePanel(doc);
+  ASSERT_NE(frame->GetVariablesView(), nullptr);
+  EXPECT_EQ(frame->GetVariablesView()->GetList().GetItemCount(), 1);
+  shell.ClearAttributePanel();
+  EXPECT_EQ(frame->GetVariablesView()->GetList().GetItemCount(), 0);
+  doc.SetMachineType(2);
+  EXPECT_EQ(frame->GetToolBarMachineKind(), 2);
+
+  shell.DestroyMainWindow();
+  EXPECT_FALSE(shell.HasMainWindow());
+  EXPECT_EQ(AfxGetMainWnd(), nullptr);
+  EXPECT_EQ(&GetProgressSink(), sinkBefore);
+  app.SetStatusText("nobody");  // no window, nothing happens
+}
+
+}  // namespace

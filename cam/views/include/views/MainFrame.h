@@ -1,0 +1,185 @@
+// CMainFrame: the CAM program's main window. A multiple-document frame with
+// the program's menu bar and keys, four tool bars (main, operations,
+// miscellaneous, browser) that follow the machine kind, the status bar with
+// its label, message, insert-mode, coordinate and progress panes, a tabbed
+// panel on the right (visual menu, status panel, variables panel) and the
+// floating HTML panel; the window's placement and bar layout are kept in
+// the settings.
+//
+// A frame made for an automation or embedded start has no bars; every
+// operation on them then does nothing.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "forms/JobForms.h"
+#include "gui/FrameWnd.h"
+#include "gui/ProgressCtrl.h"
+#include "norvatui/ExtStatusBar.h"
+#include "norvatui/SizingBars.h"
+#include "norvatui/ToolBarEx.h"
+
+class CAttributeFormView;
+struct CPopupItem;
+
+// The label of the status bar's first pane.
+class CExtStatusBarLabel : public CExtLabel {};
+
+// The progress bar of the status bar's progress pane.
+class CExtStatusBarProgressCtrl : public CProgressCtrl {
+ protected:
+  void OnSize(UINT nType, int cx, int cy) override;
+};
+
+// What the frame asks of the status panel on its tabs (the panel's class
+// answers it once it exists).
+class IStatusPanelLink {
+ public:
+  virtual void BeginProgress(int range) = 0;
+  virtual void StepProgress() = 0;
+  virtual void SetMachineType(int kind) = 0;
+  virtual void SelectTurret(int turret) = 0;
+  virtual void Clear() = 0;
+
+ protected:
+  ~IStatusPanelLink() = default;
+};
+
+// Every Norvat tool bar of the program, in the order made.
+std::vector<CToolBarEx*>& OmbrixToolBars();
+
+class CMainFrame : public CMDIFrameWnd, public CToolBarSet {
+ public:
+  // Resource, bar, pane and message ids.
+  enum : UINT {
+    IDR_MAINFRAME = 129,
+    IDR_OMBRIXTYPE = 130,
+    IDR_RUN_MENU = 356,
+    IDR_ZOOM_MENU = 360,
+    IDW_MAIN_BAR = 59424,
+    IDW_OPERATIONS_BAR = 59425,
+    IDW_MISC_BAR = 59426,
+    IDW_BROWSER_BAR = 59427,
+    IDW_TAB_BAR = 59428,
+    IDW_HTML_BAR = 59431,
+    ID_STATUS_LABEL = 34336,
+    ID_STATUS_PROGRESS = 34337,
+    IDS_APPEND = 378,
+    IDS_INSERT = 379,
+    // To the visual-menu panel: wParam the page or command text (a
+    // const char* valid during the call), lParam the mode.
+    WM_VISUAL_PAGE = 0x7813,
+    WM_CAN_RUN_VISUAL_COMMAND = 0x7814,
+    WM_INSERT_EXTERNAL_COMMAND = 0x781B,
+    WM_OLD_VERSION_LOADED = 0x7821,
+    ID_DISABLE_TAB_VIEWS = 32944,
+    ID_ENABLE_TAB_VIEWS = 32945,
+    ID_START_DIALOG = 33208,
+    IDS_NO_POPUP_MENU = 34769,
+    IDS_NO_TRACK_POPUP_MENU = 34768,
+  };
+  // Kinds of the tabbed panels.
+  enum : int { kVisualMenuTab = 0, kStatusTab = 1, kVariablesTab = 2 };
+  static constexpr const char* kBarStateProfile = "Toolbars\\BarStatus";
+
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // Makes the window with the frame resource's title, menu and keys.
+  BOOL LoadFrame(DWORD dwStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* pParentWnd = nullptr);
+
+  // The panels on the tabs; null when the tab bar has no window or no such
+  // panel.
+  CWnd* GetStatusView() const;
+  CWnd* GetHtmlTabView() const;
+  CAttributeFormView* GetVariablesView() const;
+  int GetTabIndex(int kind) const;
+  void EnableTabViews();
+  void DisableTabViews();
+
+  void SetStatusText(LPCSTR lpszText);
+  void SetStatusText(UINT nID);
+  void ShowInsertMode(bool bInsert);
+  void ShowPosition(double a, double b, double c);
+  void BeginProgress(int nRange, UINT nStringID);
+  // A run whose text is given (an empty text: none).
+  void BeginProgressText(int nRange, LPCSTR lpszText);
+  void StepProgress();
+  void SetMachineType(int nKind);
+  int GetToolBarMachineKind() const { return m_nToolBarMachineKind; }
+
+  void CreateStatusLabel();
+  void RemoveStatusLabel();
+  void CreateProgressPane();
+  void RemoveProgressPane();
+  bool HasProgressPane() const { return m_pProgress != nullptr; }
+
+  static bool LoadWindowPlacement(WINDOWPLACEMENT& placement);
+  static void SaveWindowPlacement(const WINDOWPLACEMENT& placement);
+  void DockControlBarLeftOf(CControlBar* pBar, CControlBar* pLeftOf);
+  void DockControlBarBelow(CControlBar* pBar, CControlBar* pAbove);
+  bool IsBarStateValid(const char* lpszProfileName) const;
+
+  // Pop-up menus of the graphics view at a screen point.
+  void ShowDigitiseMenu(int x, int y);
+  void ShowViewMenu(int x, int y);
+
+  BOOL DestroyWindow() override;
+
+  CExtStatusControlBar& GetStatusBar() { return m_wndStatusBar; }
+  CToolBarEx& GetMainToolBar() { return m_wndMainBar; }
+  CToolBarEx& GetOperationsToolBar() { return m_wndOperationsBar; }
+  CToolBarEx& GetMiscToolBar() { return m_wndMiscBar; }
+  CToolBarEx& GetBrowserToolBar() { return m_wndBrowserBar; }
+  CSizingTabCtrlBar& GetTabBar() { return m_wndTabBar; }
+  CSizingViewBar& GetHtmlBar() { return m_wndHtmlBar; }
+
+  // Shown over the frame at the end of an interactive creation (the dialog
+  // library's splash window).
+  static void SetSplashHook(std::function<void(CWnd*)> hook);
+
+  // The customising dialog's view of the tool bars.
+  int GetToolBarCount() const override;
+  CString GetToolBarText(int index) const override;
+  void Customize(int index) override;
+  int GetIconOption() const override;
+  int GetTextOption() const override;
+  void SendCommand(UINT id) override;
+
+ protected:
+  int OnCreate(CREATESTRUCT* lpCreateStruct) override;
+  void OnClose() override;
+
+  // Steps of the creation that the script host, the tool tips and the
+  // autosave fill in; they do nothing here and succeed.
+  virtual void CreateToolTip() {}
+  virtual BOOL CreateScriptBars() { return TRUE; }
+  virtual void DockScriptBars(int /*toolbarLayout*/) {}
+  virtual void ArmAutosaveTimer() {}
+  virtual void ResetScriptEngine() {}
+  virtual void FillScriptList() {}
+  virtual void DestroyToolTip() {}
+  virtual void EmptyScriptList() {}
+
+ private:
+  bool CreateToolBars();
+  bool CreateTabBars();
+  void SetIndicators(int kind);
+  void ReloadToolBars(int kind);
+  void ShowCommandMenu(const std::vector<CPopupItem>& table, int x, int y);
+  IStatusPanelLink* GetStatusPanelLink() const;
+  CWnd* GetTabView(const char* className) const;
+
+  CExtStatusControlBar m_wndStatusBar;
+  CExtStatusBarLabel* m_pLabel = nullptr;
+  CExtStatusBarProgressCtrl* m_pProgress = nullptr;
+  CToolBarEx m_wndMainBar;
+  CToolBarEx m_wndOperationsBar;
+  CToolBarEx m_wndMiscBar;
+  CToolBarEx m_wndBrowserBar;
+  CSizingTabCtrlBar m_wndTabBar;
+  CSizingViewBar m_wndHtmlBar;
+  int m_nTabKinds[3] = {-1, -1, -1};
+  int m_nToolBarMachineKind = -1;
+};

@@ -1,0 +1,23 @@
+// CFormView: a view whose window is made from a dialog template, as a
+// child of a frame, a pane or a panel. Enter and Escape do not end it.
+#pragma once
+
+#include "core/CObject.h"
+#include "gui/Dialog.h"
+
+class CFormView : public CDialog {
+  DECLARE_DYNAMIC(CFormView)
+
+ public:
+  explicit CFormView(UINT nIDTemplate) : CDialog(nIDTemplate) {}
+
+  // The window and its controls from the template, at the rectangle
+  // (empty: the template's size); FALSE when the template is missing.
+  BOOL Create(CWnd* pParentWnd, const RECT& rect, UINT nID = 0);
+  // The view's first fill, once made.
+  virtual void OnInitialUpdate() {}
+
+ protected:
+  void OnOK() override {}
+  void OnCancel() override {}
+};
