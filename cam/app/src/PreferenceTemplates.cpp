@@ -30,6 +30,10 @@ DlgTemplate Page(UINT id, const char* caption, std::initializer_list<DlgItemTemp
 }
 
 DlgItemTemplate Spin(UINT id, int x, int y) { return Control(DlgItemKind::Spin, id, "", x, y, 20, 24); }
+// A radio button whose text runs to two lines.
+DlgItemTemplate TallOption(UINT id, const char* text, int x, int y, int w, bool first = false) {
+  return Control(DlgItemKind::Radio, id, text, x, y, w, 36, first ? DWORD{WS_GROUP} : DWORD{0});
+}
 DlgItemTemplate ReadOnly(UINT id, int x, int y, int w) { return Field(id, x, y, w, 24, ES_READONLY); }
 
 constexpr const char* kPlacesLabel = "Liczba miejsc dziesiętnych";
@@ -83,7 +87,7 @@ std::vector<DlgTemplate> PreferenceTemplates() {
        Box(1024, "Zapisz plik narzędzi automatycznie przy zapisie zadania", 28, 34, 470),
        Box(1027, "Wczytaj ostatnio zapisany plik narzędzi przy rozpoczęciu nowego zadania", 28, 64, 470),
        Box(1028, "Zapisz konfigurację maszyny automatycznie przy zapisie zadania", 28, 94, 470),
-       Box(1029, "Wczytaj ostatnio zapisaną konfigurację maszyny przy rozpoczęciu nowego zadania", 28, 124, 470),
+       Box(1029, "Wczytaj ostatnią konfigurację maszyny przy rozpoczęciu nowego zadania", 28, 124, 470),
        Frame("Wejście i wyjście z materiału", 12, 166, 496, 62), Option(1075, "Brak", 28, 192, 100, true),
        Option(1083, "Normalne", 138, 192, 110), Option(1084, "Łuk", 258, 192, 100),
        Option(1085, "Równoległe", 368, 192, 120), Frame("Cykle toczenia", 12, 238, 496, 96),
@@ -108,12 +112,12 @@ std::vector<DlgTemplate> PreferenceTemplates() {
       IDD_PREF_FOLDERS, "Foldery",
       {Frame("Programy NC (zazwyczaj ten sam folder, co rysunki Velder)", 12, 8, 496, 180),
        Field(1053, 24, 34, 372), Browse(1016, 34),
-       Option(1075, "Folder ten jest domyślną lokalizacją programów NC \n(i rysunków), można również użyć innych folderów.",
-              24, 70, 472, true),
-       Option(1083, "Ten folder jest aktualizowany w każdym przypadku, \ngdy program NC jest ZAPISYWANY w innej lokalizacji.",
-              24, 108, 472),
-       Option(1084, "Ten folder jest aktualizowany za każdym razem, \ngdy program NC jest OTWIERANY z innej lokalizacji.",
-              24, 146, 472),
+       TallOption(1075, "Folder ten jest domyślną lokalizacją programów NC \n(i rysunków), można również użyć innych folderów.",
+                  24, 68, 472, true),
+       TallOption(1083, "Ten folder jest aktualizowany w każdym przypadku, \ngdy program NC jest ZAPISYWANY w innej lokalizacji.",
+                  24, 106, 472),
+       TallOption(1084, "Ten folder jest aktualizowany za każdym razem, \ngdy program NC jest OTWIERANY z innej lokalizacji.",
+                  24, 144, 472),
        Frame("Inne domyślne lokalizacje ...", 12, 198, 496, 250), Text("Importuj", 24, 220, 372),
        Field(1042, 24, 242, 372), Browse(1008, 242), Text("Postprocesory", 24, 276, 372), Field(1054, 24, 298, 372),
        Browse(1017, 298), Text("Pliki wyjściowe (dla obrabiarki)", 24, 332, 372), Field(1055, 24, 354, 372),
@@ -206,9 +210,7 @@ std::vector<DlgTemplate> PreferenceTemplates() {
       dialog.items.push_back(Field(kRows[i].id, 24, y + 6, 150));
       dialog.items.push_back(Text(kRows[i].text, 190, y, kCx - 214, 44));
     }
-    dialog.items.push_back(Box(1024, "Automatycznie zamykaj przerwy, aby kontury i profile były ciągłe (może to "
-                                     "zmienić promień łuków)",
-                               24, 372, kCx - 48, 40));
+    dialog.items.push_back(Box(1024, "Automatycznie zamykaj przerwy, aby kontury i profile były ciągłe\n(może to zmienić promień łuków)", 24, 368, kCx - 48, 44));
     dialog.items.push_back(Push(1008, "Resetuj", 24, kCy - 36, 100, 26));
     t.push_back(dialog);
   }

@@ -260,7 +260,7 @@ def tabs_scrolling():
         c.line(bx, 8 + TAB_H, bx + 16, 8 + TAB_H, "k")
         cx, cy = bx + 8, 8 + TAB_H // 2
         for k in range(5):
-            c.line(cx - direction * (2 - k), cy - k, cx - direction * (2 - k), cy + k, "k")
+            c.line(cx + direction * (2 - k), cy - k, cx + direction * (2 - k), cy + k, "k")
     return c.picture()
 
 
