@@ -117,6 +117,25 @@ TEST_F(PreferenceDialogsTest, SheetWithoutApplyOrHelpShadesItsColourButtonsAndAs
   EXPECT_EQ(fields.screenFontFlags, 2);
 }
 
+TEST_F(PreferenceDialogsTest, SheetStacksItsTabsWhenTheSettingSaysSo) {
+  fields.stackedTabs = TRUE;
+  bool stacked = false;
+  int rows = 0;
+  WhenShown([&] {
+    QWidget* window = QApplication::activeModalWidget();
+    ASSERT_NE(window, nullptr);
+    auto* sheet = dynamic_cast<COmbrixPropertySheet*>(CWnd::FromWidget(window));
+    ASSERT_NE(sheet, nullptr);
+    stacked = sheet->IsStackedTabs() != FALSE;
+    rows = sheet->GetTabRowCount();
+    Grab(window, "preferences-stacked.png");
+    Click(window, IDCANCEL);
+  });
+  EXPECT_EQ(RunNcDialog(nullptr, fields), NC_DIALOG_CANCEL);
+  EXPECT_TRUE(stacked);
+  EXPECT_GT(rows, 1);
+}
+
 TEST_F(PreferenceDialogsTest, TuningDialogAndWarningPictures) {
   CTuningFields tuning;
   tuning.gapTolerance = 0.005;
