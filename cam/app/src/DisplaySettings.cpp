@@ -33,7 +33,12 @@ constexpr HitkeyName kHitkeyNames[] = {
   }
 constexpr DigitiseHitkey kBuiltInHitkeys[kDigitiseHitkeyRows] = BUILT_IN_HITKEYS;
 
-void BuildFont(LOGFONT& font, const CString& name, int size, int flags) {
+
+}  // namespace
+
+DigitiseHitkey DigitiseHitkeys[kDigitiseHitkeyRows] = BUILT_IN_HITKEYS;
+
+void BuildDisplayFont(LOGFONT& font, const CString& name, int size, int flags) {
   font = LOGFONT();
   font.lfHeight = size;
   font.lfWeight = (flags & 2) ? FW_BOLD : FW_NORMAL;
@@ -42,10 +47,6 @@ void BuildFont(LOGFONT& font, const CString& name, int size, int flags) {
   font.lfStrikeOut = (flags & 8) ? 1 : 0;
   SetFaceName(font, name.GetString());
 }
-
-}  // namespace
-
-DigitiseHitkey DigitiseHitkeys[kDigitiseHitkeyRows] = BUILT_IN_HITKEYS;
 
 DisplaySettings& TheDisplaySettings() {
   static DisplaySettings settings;
@@ -57,8 +58,8 @@ COLORREF FirstRunScreenColor(int index) {
 }
 
 void BuildDisplayFonts(DisplaySettings& settings) {
-  BuildFont(settings.screenFont, settings.screenFontName, settings.screenFontSize, settings.screenFontFlags);
-  BuildFont(settings.printerFont, settings.printerFontName, settings.printerFontSize, settings.printerFontFlags);
+  BuildDisplayFont(settings.screenFont, settings.screenFontName, settings.screenFontSize, settings.screenFontFlags);
+  BuildDisplayFont(settings.printerFont, settings.printerFontName, settings.printerFontSize, settings.printerFontFlags);
 }
 
 void BuildDisplayFonts() { BuildDisplayFonts(TheDisplaySettings()); }

@@ -804,7 +804,7 @@ void COmbrixApp::GetTuningParameters() {
   SetOffsetTuning(tuning);
 }
 
-void COmbrixApp::SetTuningParameters() {
+COffsetTuning COmbrixApp::TuningOfMembers() const {
   COffsetTuning tuning;
   tuning.gapTolerance = m_gapTolerance;
   tuning.zero = m_zero;
@@ -812,8 +812,12 @@ void COmbrixApp::SetTuningParameters() {
   tuning.pointCoincident = m_pointCoincident;
   tuning.offsetTolerance = m_offsetTolerance;
   tuning.autoCorrect = m_autoCorrect;
-  WriteOffsetTuning(tuning, Profile());
+  return tuning;
 }
+
+void COmbrixApp::SetTuningParameters() { WriteOffsetTuning(TuningOfMembers(), Profile()); }
+
+void COmbrixApp::ApplyTuningParameters() { SetOffsetTuning(TuningOfMembers()); }
 
 // ---------------------------------------------------------------------------
 

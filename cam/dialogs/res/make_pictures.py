@@ -22,6 +22,10 @@ PALETTE = {
     "r": (200, 30, 30, 255),    # target
     "g": (120, 120, 120, 255),  # cross hair
     "b": (40, 90, 190, 255),    # question disc
+    "d": (128, 128, 128, 255),  # shadow edge
+    "f": (236, 236, 236, 255),  # tab and page face
+    "t": (70, 110, 200, 255),   # text lines on a tab
+    "y": (250, 200, 20, 255),   # warning triangle
 }
 
 
@@ -181,7 +185,104 @@ def lead_out(kind):
     return lambda: lead_picture(kind, True)
 
 
-PICTURES = {143: ("pick", pick_143), 349: ("question", icon_349)}
+# The tabs page's pictures: a sheet's page with its tabs above it, either
+# in stacked rows (every tab shown) or in one row that scrolls with two
+# arrow buttons at its right end.
+TAB_W = 46
+TAB_H = 16
+
+
+def tab(c, x, y, front):
+    """One tab with its top at y: light face, white left and top edges,
+    dark right edge, and a short line of text."""
+    for yy in range(y + 2, y + TAB_H + (1 if front else 0)):
+        c.line(x + 1, yy, x + TAB_W - 2, yy, "f")
+    c.line(x, y + 2, x, y + TAB_H, "w")
+    c.line(x + 2, y, x + TAB_W - 3, y, "w")
+    c.dot(x + 1, y + 1, "w")
+    c.line(x + TAB_W - 1, y + 2, x + TAB_W - 1, y + TAB_H, "k")
+    c.dot(x + TAB_W - 2, y + 1, "k")
+    c.line(x + 10, y + 8, x + TAB_W - 12, y + 8, "t")
+
+
+def page(c, top):
+    for yy in range(top + 1, c.height - 1):
+        c.line(1, yy, c.width - 2, yy, "f")
+    c.line(0, top, c.width - 1, top, "w")
+    c.line(0, top, 0, c.height - 1, "w")
+    c.line(c.width - 1, top, c.width - 1, c.height - 1, "k")
+    c.line(0, c.height - 1, c.width - 1, c.height - 1, "k")
+    for yy in range(top + 14, c.height - 10, 12):
+        c.line(14, yy, c.width // 2, yy, "d")
+
+
+def tabs_stacked():
+    """Three rows of tabs, each row shifted, the row of the chosen tab
+    against the page."""
+    c = Canvas(232, 92)
+    rows = 3
+    top = rows * TAB_H
+    page(c, top)
+    for r in range(rows):
+        y = r * TAB_H
+        shift = (rows - 1 - r) * 12
+        for i in range(4):
+            tab(c, 2 + shift + i * TAB_W, y, r == rows - 1 and i == 1)
+    # The chosen tab joins the page.
+    c.line(2 + TAB_W + 1, top, 2 + 2 * TAB_W - 2, top, "f")
+    return c.picture()
+
+
+def tabs_scrolling():
+    """One row of tabs, the last cut off at the arrows."""
+    c = Canvas(232, 92)
+    top = TAB_H + 8
+    page(c, top)
+    for i in range(5):
+        x = 2 + i * TAB_W
+        if x + TAB_W <= 192:
+            tab(c, x, 8, i == 0)
+        else:
+            cut = Canvas(TAB_W, TAB_H + 1)
+            tab(cut, 0, 0, False)
+            for yy in range(TAB_H + 1):
+                for xx in range(192 - x):
+                    if cut.rows[yy][xx] != ".":
+                        c.dot(x + xx, 8 + yy, cut.rows[yy][xx])
+    c.line(3, top, TAB_W - 2, top, "f")
+    # The two arrow buttons.
+    for bx, direction in ((194, -1), (212, 1)):
+        for yy in range(8, 8 + TAB_H):
+            c.line(bx, yy, bx + 16, yy, "f")
+        c.line(bx, 8, bx + 16, 8, "w")
+        c.line(bx, 8, bx, 8 + TAB_H, "w")
+        c.line(bx + 16, 8, bx + 16, 8 + TAB_H, "k")
+        c.line(bx, 8 + TAB_H, bx + 16, 8 + TAB_H, "k")
+        cx, cy = bx + 8, 8 + TAB_H // 2
+        for k in range(5):
+            c.line(cx + direction * (2 - k), cy - k, cx + direction * (2 - k), cy + k, "k")
+    return c.picture()
+
+
+def icon_348():
+    """The warning: a black exclamation mark on a yellow triangle."""
+    size = 32
+    c = Canvas(size, size)
+    for y in range(2, 30):
+        half = (y - 2) * 15.0 / 28.0
+        c.line(15.5 - half, y, 15.5 + half, y, "y")
+    c.line(15.5, 1, 1, 30, "k")
+    c.line(15.5, 1, 30, 30, "k")
+    c.line(1, 30, 30, 30, "k")
+    for y in range(10, 22):
+        c.line(15, y, 16, y, "k")
+    for y in range(24, 27):
+        c.line(15, y, 16, y, "k")
+    return c.picture()
+
+
+PICTURES = {143: ("pick", pick_143), 349: ("question", icon_349), 170: ("tabs", tabs_stacked),
+            171: ("tabs", tabs_scrolling), 348: ("warning", icon_348)}
 # Lead-in pictures by kind 0..4, then lead-out pictures by kind.
 for _kind, _number in enumerate((139, 140, 138, 141, 142)):
     PICTURES[_number] = ("leadin", lead_in(_kind))

@@ -4,6 +4,7 @@
 #include "dialogs/ExportBmpDlg.h"
 #include "dialogs/CharsetDlg.h"
 #include "dialogs/DialogHost.h"
+#include "dialogs/PreferenceDialogs.h"
 #include "dialogs/DigitiseDlg.h"
 #include "dialogs/EngraveDialog.h"
 #include "dialogs/WorkGroupDlg.h"
@@ -59,6 +60,7 @@ void RegisterCamDialogs() {
       texts.AppendFormat("%u \"%s\"\n", IDS_CHARSET_FIRST + static_cast<UINT>(i), names.GetNameAt(i).GetString());
     }
     [[maybe_unused]] const StringTableResult added = AppStringTable().AddResource(texts.GetString());
+    RegisterPreferenceDialogs();
     RegisterNcDialogFields<CCharsetDlgFields>(CCharsetDlgFields::kDialogId, RunCharsetDlg);
     RegisterNcDialogFields<CDocPropertiesFields>(CDocPropertiesFields::kDialogId, RunPropertiesDlg);
     RegisterNcDialogFields<CProfileInfoDlgFields>(CProfileInfoDlgFields::kDialogId,

@@ -91,12 +91,14 @@ BOOL CFormPage::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CPropertyPage::OnCommand(wParam, lParam);
 }
 
-int RunFormSheet(CNcDocument* pDoc, CNcDialogFields& fields, const CNcSheetInfo& info) {
+int RunFormSheet(CNcDocument* pDoc, CNcDialogFields& fields, const CNcSheetInfo& info, const FormPageFactory& makePage,
+                 const std::function<void(COmbrixPropertySheet&)>& prepare) {
   COmbrixPropertySheet sheet(info.nCaption);
   sheet.m_pDocument = pDoc;
   std::vector<std::unique_ptr<CFormPage>> pages;
   for (UINT id : info.pages) {
-    pages.push_back(std::make_unique<CFormPage>(id, fields, pDoc));
+    pages.push_back(makePage ? makePage(id, fields, pDoc) : std::make_unique<CFormPage>(id, fields, pDoc));
+    if (!pages.back()) return -1;
     if (!pages.back()->GetForm()) return -1;
     sheet.AddPage(pages.back().get());
     if (info.pageShown && !info.pageShown(fields, id)) sheet.RemovePage(pages.back().get());
@@ -107,5 +109,6 @@ int RunFormSheet(CNcDocument* pDoc, CNcDialogFields& fields, const CNcSheetInfo&
     for (size_t i = 0; i < pages.size(); ++i)
       if (info.pages[i] == start) sheet.SetActivePage(pages[i].get());
   }
+  if (prepare) prepare(sheet);
   return sheet.DoModal();
 }

@@ -19,6 +19,7 @@
 #include "forms/LatheCycleForms.h"
 #include "forms/MillingPages.h"
 #include "forms/NcForm.h"
+#include "forms/PartSurfaceWarning.h"
 #include "forms/NumberFields.h"
 #include "forms/RecordedPages.h"
 #include "forms/TurningPages.h"
@@ -304,6 +305,7 @@ void RegisterCamForms() {
     RegisterRepeatForms();
     RegisterCycleDialogForms();
     RegisterLatheCycleForms();
+    RegisterPartSurfaceWarningForm();
     RegisterNcTransformOpsMessages();
     RegisterNcOpsMessages();
     EnsureNumberFieldStrings();

@@ -13,6 +13,7 @@
 #include "forms/CamForms.h"
 #include "forms/LatheCycleForms.h"
 #include "forms/NumberFields.h"
+#include "forms/PartSurfaceWarning.h"
 #include "forms/ScriptedFormHost.h"
 #include "machine/MachineTools.h"
 #include "FormsTestSupport.h"
@@ -488,6 +489,30 @@ TEST_F(LatheCycleForms, TailstockDrawingList) {
   } else {
     ::setenv("TESSALY_DATA_DIR", previous.c_str(), 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- part-surface warning ---------------------------------------------------------------
+
+TEST_F(LatheCycleForms, PartSurfaceWarningTakesItsBoxOnlyOnOk) {
+  CPSPWarningFields f;
+  EXPECT_EQ(Run(f, [](CScriptedUser& user) {
+              EXPECT_EQ(user.State().GetItemCheck(1024), 0);
+              EXPECT_EQ(user.State().GetItemImage(IDI_PSP_WARNING), static_cast<UINT>(IDI_PSP_WARNING));
+              user.Click(1024);
+              user.Click(IDCANCEL);
+            }),
+            IDCANCEL);
+  EXPECT_EQ(f.dontShowAgain, 0);
+  EXPECT_EQ(Run(f, [](CScriptedUser& user) {
+              user.Click(1024);
+              user.PressEnter();
+            }),
+            IDOK);
+  EXPECT_EQ(f.dontShowAgain, 1);
 }
 
 }  // namespace

@@ -34,6 +34,11 @@ CFontDialog::CFontDialog(const LOGFONT* lplfInitial, DWORD dwFlags, CWnd* pParen
   if (lplfInitial) m_lf = *lplfInitial;
 }
 
+int CFontDialog::GetSize() const {
+  const long pixels = m_lf.lfHeight < 0 ? -static_cast<long>(m_lf.lfHeight) : static_cast<long>(m_lf.lfHeight);
+  return static_cast<int>((pixels * 720 + 48) / 96);
+}
+
 void CFontDialog::SetChooser(std::function<bool(LOGFONT&)> chooser) { Chooser() = std::move(chooser); }
 
 int CFontDialog::DoModal() {

@@ -37,6 +37,9 @@ DisplaySettings& TheDisplaySettings();
 // The colours a first run starts with.
 COLORREF FirstRunScreenColor(int index);
 
+// A font record from a name, size and style bits (1 italic, 2 bold, 4
+// underline, 8 strike-out).
+void BuildDisplayFont(LOGFONT& font, const CString& name, int size, int flags);
 // Rebuilds the two fonts from their names, sizes and style bits.
 void BuildDisplayFonts(DisplaySettings& settings);
 void BuildDisplayFonts();

@@ -21,6 +21,7 @@
 class CCommandLineInfoEx;
 class CGeometry;
 class IOperationSettings;
+struct COffsetTuning;
 
 class COmbrixApp : public CWinApp {
  public:
@@ -177,6 +178,13 @@ class COmbrixApp : public CWinApp {
   // ---- offset tuning: read and validated at start, written at exit
   void GetTuningParameters();
   void SetTuningParameters();
+  // Puts the six members in force for the offset routines at once.
+  void ApplyTuningParameters();
+
+  // ---- the preferences sheet (OmbrixAppPreferences.cpp): the settings
+  // loaded into its pages, and after OK written back, the display settings
+  // updated and saved. TRUE when the sheet ended with OK.
+  bool DoPreferences();
 
   // ---- what the command line asks of the next new or opened program:
   // the start request (0 none; 2 linked drawing, 7 script, 8 geometry
@@ -313,6 +321,7 @@ class COmbrixApp : public CWinApp {
   int m_autoCorrect = 1;
 
  private:
+  COffsetTuning TuningOfMembers() const;
   static constexpr int kFirstCursor = 176;
   static constexpr int kCursorCount = 7;
   const void* m_cursors[kCursorCount] = {};

@@ -8,6 +8,7 @@
 // and headless alike.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "forms/NcForm.h"
@@ -61,4 +62,10 @@ class CFormPage : public CPropertyPage, public CNcSheetLink {
 // Shows the sheet of forms: a COmbrixPropertySheet with the sheet's
 // caption and tab layout, the document, one CFormPage for each page
 // without a Help button. DoModal's result (-1 when a page has no form).
-int RunFormSheet(CNcDocument* pDoc, CNcDialogFields& fields, const CNcSheetInfo& info);
+// A sheet with pages of its own kind makes them with makePage, and may
+// set the sheet up further (prepare runs last before it is shown).
+class COmbrixPropertySheet;
+using FormPageFactory = std::function<std::unique_ptr<CFormPage>(UINT, CNcDialogFields&, CNcDocument*)>;
+int RunFormSheet(CNcDocument* pDoc, CNcDialogFields& fields, const CNcSheetInfo& info,
+                 const FormPageFactory& makePage = nullptr,
+                 const std::function<void(COmbrixPropertySheet&)>& prepare = nullptr);

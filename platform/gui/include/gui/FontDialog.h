@@ -23,6 +23,8 @@ class CFontDialog {
   int DoModal();
   void GetCurrentFont(LOGFONT* lplf) const { *lplf = m_lf; }
   CString GetFaceName() const { return m_lf.lfFaceName; }
+  // The record's height as a size in tenths of a point (96 pixels an inch).
+  int GetSize() const;
 
   // Replaces the platform dialog (tests, scripted runs): gets the record to
   // change and answers whether it was accepted.
