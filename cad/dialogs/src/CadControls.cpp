@@ -1,4 +1,4 @@
-#include "cadui/CadControls.h"
+#include "caddialogs/CadControls.h"
 
 #include <QColor>
 #include <QColorDialog>

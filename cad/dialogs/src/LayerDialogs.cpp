@@ -1,4 +1,4 @@
-#include "cadui/LayerDialogs.h"
+#include "caddialogs/LayerDialogs.h"
 
 #include "cadforms/UnitFields.h"
 #include "cadforms/VelderDialogs.h"

@@ -1,4 +1,4 @@
-#include "cadui/LayerGallery.h"
+#include "caddialogs/LayerGallery.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -9,8 +9,8 @@
 #include "caddocument/VelderDoc.h"
 #include "cadmodel/VelderLayer.h"
 #include "cadmodel/VelderMessages.h"
-#include "cadui/CadControls.h"
-#include "cadui/LayerDialogs.h"
+#include "caddialogs/CadControls.h"
+#include "caddialogs/LayerDialogs.h"
 #include "gui/CommonControls.h"
 #include "gui/Font.h"
 #include "gui/ListCtrl.h"
