@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 #include "cadentities/VelderSymCall.h"
@@ -74,9 +75,9 @@ void Grab(QWidget* window, const char* name) {
   EXPECT_TRUE(image.save(QString(TESSALY_SCREENSHOTS) + "/" + name));
 }
 
-class CadUiTest : public ::testing::Test {
+class DrawingDialogsTest : public ::testing::Test {
  protected:
-  CadUiTest() {
+  DrawingDialogsTest() {
     m_messages.SetEcho(nullptr);
     m_doc.OnNewDocument();
     SetUnitSettings(1.0, 0, 3, "mm", 2, "Deg", 0, "");
@@ -117,7 +118,7 @@ int InkRuns(const QImage& image, QRgb background) {
   return runs;
 }
 
-TEST_F(CadUiTest, LineTypeSamplesShowTheirDashes) {
+TEST_F(DrawingDialogsTest, LineTypeSamplesShowTheirDashes) {
   CLineType* dashed = new CLineType;
   dashed->SetName("Kreska");
   const double pattern[] = {5.0, -2.0};
@@ -152,7 +153,7 @@ TEST_F(CadUiTest, LineTypeSamplesShowTheirDashes) {
   EXPECT_EQ(dlg.m_nIndex, dashedIndex);
 }
 
-TEST_F(CadUiTest, LineWidthCommandSetsTheWidthForNewEntities) {
+TEST_F(DrawingDialogsTest, LineWidthCommandSetsTheWidthForNewEntities) {
   SetCurrentLineWidth(m_doc, 0.25);
   WhenShown([&] {
     auto* dlg = dynamic_cast<CDialog*>(CWnd::FromWidget(QApplication::activeModalWidget()));
@@ -166,7 +167,7 @@ TEST_F(CadUiTest, LineWidthCommandSetsTheWidthForNewEntities) {
   EXPECT_DOUBLE_EQ(GetCurrentLineWidth(m_doc), 0.75);
 }
 
-TEST_F(CadUiTest, DeleteDialogKeepsItselfOpenUntilAnotherLayerIsChosen) {
+TEST_F(DrawingDialogsTest, DeleteDialogKeepsItselfOpenUntilAnotherLayerIsChosen) {
   Layers({"Kontur", "Wymiary", "Tekst"});
   CLayerDeleteDlg dlg(&m_doc, Layer("Kontur"));
   WhenShown([&] {
@@ -182,7 +183,7 @@ TEST_F(CadUiTest, DeleteDialogKeepsItselfOpenUntilAnotherLayerIsChosen) {
   EXPECT_EQ(dlg.GetReplacement(), Layer("Wymiary"));
 }
 
-TEST_F(CadUiTest, PropertiesLockAHiddenLayer) {
+TEST_F(DrawingDialogsTest, PropertiesLockAHiddenLayer) {
   Layers({"Kontur"});
   CLayerDialog dlg(&m_doc, Layer("Kontur"));
   WhenShown([&] {
@@ -196,7 +197,7 @@ TEST_F(CadUiTest, PropertiesLockAHiddenLayer) {
   EXPECT_FALSE(Layer("Kontur")->IsEditable());
 }
 
-TEST_F(CadUiTest, SmallLayerDialogsShowTheirChoices) {
+TEST_F(DrawingDialogsTest, SmallLayerDialogsShowTheirChoices) {
   Layers({"Kontur"});
   CShowLayerDlg show(Layer("Kontur"));
   WhenShown([&] {
@@ -222,7 +223,7 @@ TEST_F(CadUiTest, SmallLayerDialogsShowTheirChoices) {
   EXPECT_EQ(name.m_strName, "Otwory");
 }
 
-TEST_F(CadUiTest, GalleryHeadingClickHidesEveryLayerAfterYes) {
+TEST_F(DrawingDialogsTest, GalleryHeadingClickHidesEveryLayerAfterYes) {
   Layers({"Kontur", "Wymiary", "Tekst"});
   Layer("Wymiary")->SetUseLineType(1);
   Layer("Wymiary")->SetLineType(1);
@@ -254,7 +255,59 @@ TEST_F(CadUiTest, GalleryHeadingClickHidesEveryLayerAfterYes) {
   EXPECT_EQ(m_doc.m_nCurrentColour, -1);
 }
 
-TEST_F(CadUiTest, SymbolPropertiesInModeOneCheckTheirApplyBox) {
+// Pixels of the colour inside the rectangle of the picture.
+int CountColour(const QImage& image, const RECT& rect, QRgb colour) {
+  int count = 0;
+  for (int y = std::max(0, rect.top); y < std::min(image.height(), static_cast<int>(rect.bottom)); ++y)
+    for (int x = std::max(0, rect.left); x < std::min(image.width(), static_cast<int>(rect.right)); ++x)
+      if (image.pixel(x, y) == colour) ++count;
+  return count;
+}
+
+TEST_F(DrawingDialogsTest, GalleryShowsIconsAndMovesTheCurrentMarkOnAClick) {
+  Layers({"Kontur", "Wymiary"});
+  Layer("Wymiary")->SetVisible(FALSE);
+  CLayerGallery gallery(&m_doc, -1);
+  WhenShown([&] {
+    CLayerListCtrl& list = gallery.GetList();
+    QWidget* widget = list.GetSafeHwnd();
+    // The current mark is green, the open eye's pupil blue.
+    const QRgb mark = qRgb(20, 150, 40);
+    const QRgb eye = qRgb(30, 80, 200);
+    const auto cell = [&](int row, int column) {
+      RECT r{};
+      EXPECT_TRUE(list.GetSubItemRect(row, column, LVIR_BOUNDS, r));
+      return r;
+    };
+    const auto stateImage = [&](int row) {
+      const RECT r = cell(row, 0);
+      return RECT{r.left, r.top, r.left + 16, r.bottom};
+    };
+    QImage shown = widget->grab().toImage();
+    EXPECT_GT(CountColour(shown, stateImage(0), mark), 10);
+    EXPECT_EQ(CountColour(shown, stateImage(1), mark), 0);
+    EXPECT_GT(CountColour(shown, cell(0, CLayerGalleryModel::kColVisible), eye), 4);
+    EXPECT_EQ(CountColour(shown, cell(1, CLayerGalleryModel::kColVisible), eye), 0);
+
+    const RECT target = stateImage(1);
+    const QPointF at((target.left + target.right) / 2.0, (target.top + target.bottom) / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    EXPECT_EQ(m_doc.GetCurrentLayer(), Layer("Wymiary"));
+    shown = widget->grab().toImage();
+    EXPECT_EQ(CountColour(shown, stateImage(0), mark), 0);
+    EXPECT_GT(CountColour(shown, stateImage(1), mark), 10);
+    Grab(gallery.GetSafeHwnd(), "cm15-layer-gallery-current.png");
+    Click(gallery, IDOK);
+  });
+  EXPECT_EQ(gallery.DoModal(), IDOK);
+}
+
+TEST_F(DrawingDialogsTest, SymbolPropertiesInModeOneCheckTheirApplyBox) {
   CVelderSymbol* bolt = Define("Śruba");
   Define("Nakrętka");
   auto* insert = new CVelderSymCall(bolt, C3dPoint(), 0.0, 1.0);
@@ -276,7 +329,7 @@ TEST_F(CadUiTest, SymbolPropertiesInModeOneCheckTheirApplyBox) {
   EXPECT_DOUBLE_EQ(dlg.m_values.angle, 45.0);
 }
 
-TEST_F(CadUiTest, SymbolListShowsTheNames) {
+TEST_F(DrawingDialogsTest, SymbolListShowsTheNames) {
   Define("Śruba");
   Define("Nakrętka");
   CListSmblDlg dlg(&m_doc, "Śruba");
@@ -288,7 +341,7 @@ TEST_F(CadUiTest, SymbolListShowsTheNames) {
   EXPECT_EQ(dlg.m_strName, "Śruba");
 }
 
-TEST_F(CadUiTest, SwapWizardRefusesPageTwoUntilTwoNamesDiffer) {
+TEST_F(DrawingDialogsTest, SwapWizardRefusesPageTwoUntilTwoNamesDiffer) {
   CVelderSymbol* a = Define("Śruba");
   CVelderSymbol* b = Define("Nakrętka");
   auto* ofA = new CVelderSymCall(a, C3dPoint(), 0.0, 1.0);
@@ -322,7 +375,7 @@ TEST_F(CadUiTest, SwapWizardRefusesPageTwoUntilTwoNamesDiffer) {
   EXPECT_EQ(ofB->GetSymbol(), a);
 }
 
-TEST_F(CadUiTest, SwapWizardWithoutDefinitionsOffersOnlyFinish) {
+TEST_F(DrawingDialogsTest, SwapWizardWithoutDefinitionsOffersOnlyFinish) {
   CSwapSymbolsWizard wizard(&m_doc);
   WhenShown([&] {
     EXPECT_TRUE(wizard.IsItemEnabled(ID_WIZFINISH));

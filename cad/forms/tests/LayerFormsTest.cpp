@@ -1,3 +1,4 @@
+#include <functional>
 #include <vector>
 
 #include "FormsTestSupport.h"
@@ -159,6 +160,43 @@ TEST_F(LayerFormsTest, GalleryCellClicksChangeTheRowsLayer) {
   EXPECT_EQ(gallery.CellText(1, CLayerGalleryModel::kColPrint), "No");
   EXPECT_EQ(gallery.CellText(1, CLayerGalleryModel::kColWidth), "n/a");
   EXPECT_TRUE(gallery.IsChanged());
+}
+
+TEST_F(LayerFormsTest, GalleryCellsShowTheIconsOfTheirState) {
+  Layers({"A"});
+  CVelderLayer* layer = Layer("A");
+  ScriptedPrompts prompts;
+  CLayerGalleryModel gallery(m_doc, prompts);
+  using M = CLayerGalleryModel;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int column;
+    int icon;
+  };
+  const Case cases[] = {
+      {"visible", [] {}, M::kColVisible, kImageVisible},
+      {"editable", [] {}, M::kColLocked, kImageEditable},
+      {"printed", [] {}, M::kColPrint, kImagePrinted},
+      {"no own width", [] {}, M::kColWidth, kImageNone},
+      {"no own line type", [] {}, M::kColLineType, kImageNone},
+      {"no automatic kind", [] {}, M::kColAuto, kImageNone},
+      {"colour is a swatch", [] {}, M::kColColour, -1},
+      {"hidden", [&] { layer->SetVisible(0); }, M::kColVisible, kImageHidden},
+      {"locked", [&] { layer->SetEditable(0); }, M::kColLocked, kImageLocked},
+      {"not printed", [&] { layer->SetPrintable(0); }, M::kColPrint, kImageNotPrinted},
+      {"own width is text", [&] { layer->SetUseWidth(1); }, M::kColWidth, -1},
+      {"own line type is a sample", [&] { layer->SetUseLineType(1); }, M::kColLineType, -1},
+      {"dimensions", [&] { layer->SetKind(1066); }, M::kColAuto, 15},
+      {"hatching", [&] { layer->SetKind(1067); }, M::kColAuto, 18},
+      {"unknown kind", [&] { layer->SetKind(1500); }, M::kColAuto, kImageNone},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(gallery.CellIcon(0, c.column), c.icon) << c.what;
+  }
+  EXPECT_EQ(gallery.CellIcon(0, M::kColName), kImageLayer);
+  EXPECT_EQ(gallery.CellIcon(5, M::kColName), -1);
 }
 
 TEST_F(LayerFormsTest, GalleryWidthIsReadInDisplayUnits) {
