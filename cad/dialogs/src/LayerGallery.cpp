@@ -233,7 +233,7 @@ BOOL CLayerGallery::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
       case IDC_COLOUR: {
         COLORREF colour = m_crColour == static_cast<COLORREF>(-1) ? 0 : m_crColour;
-        if (velder::ChooseColour(colour)) {
+        if (velder::ChooseColour(colour, *m_pDoc, this)) {
           m_crColour = colour;
           if (CWnd* button = GetDlgItem(IDC_COLOUR)) button->Invalidate();
         }
@@ -266,7 +266,7 @@ bool CLayerGallery::EditLayer(CVelderLayer* layer) {
   return dlg.DoModal() == IDOK;
 }
 
-bool CLayerGallery::ChooseColour(COLORREF& colour) { return velder::ChooseColour(colour); }
+bool CLayerGallery::ChooseColour(COLORREF& colour) { return velder::ChooseColour(colour, *m_pDoc, this); }
 
 int CLayerGallery::ChooseShowHide(CVelderLayer* layer) {
   CShowLayerDlg dlg(layer, this);

@@ -31,6 +31,7 @@
 #include "caddocument/VelderDoc.h"
 #include "core/MessageService.h"
 #include "display/CLineType.h"
+#include "gui/ColorDialog.h"
 #include "gui/CommonControls.h"
 
 using namespace velder;
@@ -264,6 +265,17 @@ int CountColour(const QImage& image, const RECT& rect, QRgb colour) {
   return count;
 }
 
+// A left click in the middle of the rectangle of the window.
+void ClickInside(QWidget* widget, const RECT& r) {
+  const QPointF at((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
+  QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
+}
+
 TEST_F(DrawingDialogsTest, GalleryShowsIconsAndMovesTheCurrentMarkOnAClick) {
   Layers({"Kontur", "Wymiary"});
   Layer("Wymiary")->SetVisible(FALSE);
@@ -289,14 +301,7 @@ TEST_F(DrawingDialogsTest, GalleryShowsIconsAndMovesTheCurrentMarkOnAClick) {
     EXPECT_GT(CountColour(shown, cell(0, CLayerGalleryModel::kColVisible), eye), 4);
     EXPECT_EQ(CountColour(shown, cell(1, CLayerGalleryModel::kColVisible), eye), 0);
 
-    const RECT target = stateImage(1);
-    const QPointF at((target.left + target.right) / 2.0, (target.top + target.bottom) / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
+    ClickInside(widget, stateImage(1));
     EXPECT_EQ(m_doc.GetCurrentLayer(), Layer("Wymiary"));
     shown = widget->grab().toImage();
     EXPECT_EQ(CountColour(shown, stateImage(0), mark), 0);
@@ -305,6 +310,46 @@ TEST_F(DrawingDialogsTest, GalleryShowsIconsAndMovesTheCurrentMarkOnAClick) {
     Click(gallery, IDOK);
   });
   EXPECT_EQ(gallery.DoModal(), IDOK);
+}
+
+// The colour dialogs of the gallery and of the layer properties start at
+// the layer's colour and offer the drawing's custom colours; a custom
+// colour the user changes stays with the drawing for the next dialog.
+TEST_F(DrawingDialogsTest, ColourDialogsKeepTheDrawingsCustomColours) {
+  Layers({"Kontur"});
+  m_doc.m_crCustomColours[3] = RGB(1, 2, 3);
+  std::vector<COLORREF> offered;
+  std::vector<COLORREF> started;
+  struct PlatformDialogAfter {
+    ~PlatformDialogAfter() { CColorDialog::SetChooser(nullptr); }
+  } restore;
+  CColorDialog::SetChooser([&](COLORREF& colour, COLORREF* custom) {
+    started.push_back(colour);
+    offered.push_back(custom[3]);
+    custom[3] = RGB(4, 5, 6);
+    colour = RGB(0, 0, 255);
+    return true;
+  });
+  CLayerGallery gallery(&m_doc, -1);
+  WhenShown([&] {
+    CLayerListCtrl& list = gallery.GetList();
+    RECT cell{};
+    ASSERT_TRUE(list.GetSubItemRect(0, CLayerGalleryModel::kColColour, LVIR_BOUNDS, cell));
+    ClickInside(list.GetSafeHwnd(), cell);
+    Click(gallery, IDOK);
+  });
+  EXPECT_EQ(gallery.DoModal(), IDOK);
+  EXPECT_EQ(Layer("Kontur")->GetColour(), RGB(0, 0, 255));
+
+  CLayerDialog properties(&m_doc, Layer("Kontur"));
+  WhenShown([&] {
+    Click(properties, CLayerPropertiesForm::IDC_COLOUR);
+    Click(properties, IDOK);
+  });
+  EXPECT_EQ(properties.DoModal(), IDOK);
+  EXPECT_EQ(started, (std::vector<COLORREF>{RGB(200, 0, 0), RGB(0, 0, 255)}));
+  EXPECT_EQ(offered, (std::vector<COLORREF>{RGB(1, 2, 3), RGB(4, 5, 6)}));
+  EXPECT_EQ(m_doc.m_crCustomColours[3], RGB(4, 5, 6));
 }
 
 TEST_F(DrawingDialogsTest, SymbolPropertiesInModeOneCheckTheirApplyBox) {
