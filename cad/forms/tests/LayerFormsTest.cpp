@@ -315,6 +315,50 @@ TEST_F(LayerFormsTest, LengthFieldsFollowTheUnits) {
   EXPECT_EQ(items.GetItemText(CLineWidthForm::IDC_WIDTH), "1.0 in");
 }
 
+// A field the focus leaves shows the value of the expression typed into
+// it, in the field's units; what cannot be evaluated stays as typed.
+TEST_F(LayerFormsTest, ReformattedFieldsEvaluateTheirExpressions) {
+  ASSERT_TRUE(m_doc.StoreUserVariable("srednica", 10.0));
+  SetUnitDocument(&m_doc);
+  struct Case {
+    const char* typed;
+    int kind;
+    bool inches;
+    const char* shown;  // null: refused, the text stays
+  };
+  const Case cases[] = {
+      {"2*3", 1, false, "6.0 mm"},
+      {"12 mm", 1, false, "12.0 mm"},
+      {"(srednica/4)", 1, false, "2.5 mm"},
+      {"srednica*2", 1, false, "20.0 mm"},
+      {"2*pi", 3, false, "6.28 Deg"},
+      {"0.5+0.5", 1, true, "1.0 in"},
+      {"1/0", 1, false, nullptr},
+      {"(nieznana)", 1, false, nullptr},
+      {"srednica = 5", 1, false, nullptr},
+      {"1e300*10", 1, false, nullptr},
+  };
+  CFormState items = Form(IDD_LINE_WIDTH);
+  constexpr int id = CLineWidthForm::IDC_WIDTH;
+  for (const Case& c : cases) {
+    SetUnitSettings(c.inches ? 2.0 : 1.0, c.inches ? 1 : 0, 3, c.inches ? "in" : "mm", 2, "Deg", 0, "");
+    items.SetItemText(id, c.typed);
+    items.SetItemModify(id, true);
+    EXPECT_EQ(ReformatUnitEdit(items, id, c.kind), c.shown ? TRUE : FALSE) << c.typed;
+    EXPECT_EQ(items.GetItemText(id), c.shown ? c.shown : c.typed) << c.typed;
+  }
+  double value = 0.0;
+  EXPECT_TRUE(m_doc.QueryUserVariable("srednica", value));
+  EXPECT_DOUBLE_EQ(value, 10.0);
+
+  // Outside a re-format the text is read as a plain number.
+  SetUnitSettings(1.0, 0, 3, "mm", 2, "Deg", 0, "");
+  items.SetItemText(id, "2*3");
+  EXPECT_TRUE(ReadUnitValue(items.GetItemText(id), 1, value));
+  EXPECT_DOUBLE_EQ(value, 2.0);
+  SetUnitDocument(nullptr);
+}
+
 TEST_F(LayerFormsTest, LineTypeChoiceBecomesCurrent) {
   ASSERT_GE(m_doc.m_LineTypes.GetCount(), 2);
   CFormState items = Form(IDD_LINE_TYPE);
