@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kValueLineWidth = 0;
 constexpr int kSettingLineType = 0;
-constexpr int kIconDefault = 7;
 
 CString Insert1(UINT id, const char* insert) {
   RegisterFormStrings();
@@ -55,7 +54,7 @@ const std::vector<LayerKindButton>& LayerKindButtons() {
 int LayerKindIcon(int kind) {
   for (const LayerKindButton& b : LayerKindButtons())
     if (b.kind == kind) return b.icon;
-  return kIconDefault;
+  return kImageNone;
 }
 
 // ---- Line width and line type ----------------------------------------------------
@@ -349,6 +348,29 @@ CString CLayerGalleryModel::CellText(int row, int column) const {
       return layer->IsPrintable() ? "Yes" : "No";
     default:
       return CString();
+  }
+}
+
+int CLayerGalleryModel::CellIcon(int row, int column) const {
+  const CVelderLayer* layer = GetLayer(row);
+  if (!layer) return -1;
+  switch (column) {
+    case kColName:
+      return kImageLayer;
+    case kColVisible:
+      return layer->IsVisible() ? kImageVisible : kImageHidden;
+    case kColLocked:
+      return layer->IsEditable() ? kImageEditable : kImageLocked;
+    case kColWidth:
+      return layer->IsUseWidth() ? -1 : kImageNone;
+    case kColLineType:
+      return layer->IsUseLineType() ? -1 : kImageNone;
+    case kColAuto:
+      return LayerKindIcon(layer->GetKind());
+    case kColPrint:
+      return layer->IsPrintable() ? kImagePrinted : kImageNotPrinted;
+    default:
+      return -1;
   }
 }
 

@@ -1,20 +1,47 @@
 #include "cadforms/UnitFields.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "cadmodel/UnitState.h"
 #include "cadmodel/UnitValues.h"
+#include "cadmodel/VelderDocument.h"
 #include "cadmodel/VelderMessages.h"
 #include "core/DataExchange.h"
 #include "core/DialogItems.h"
+#include "kintor/Kintor.h"
 
 namespace velder {
 
 namespace {
 
 constexpr size_t kReadChars = 46;
+
+// Set only while ReformatUnitEdit reads a field: the text is then evaluated
+// as an expression first.
+bool g_evaluate = false;
+
+// The user variables of the unit state's drawing, for reading only: a
+// field's expression never changes the drawing.
+int FieldVariable(int operation, const char* name, double* value) {
+  const IVelderDocument* doc = GetUnitDocument();
+  if (operation != kExprReadVariable || !doc || !name || !value) return 0;
+  return doc->QueryUserVariable(name, *value) ? 1 : 0;
+}
+
+// The text's value as "%f", in at most kReadChars characters; false when it
+// cannot be evaluated or its value does not fit.
+bool EvaluateFieldText(const std::string& text, std::string& out) {
+  double result = 1e32;
+  if (EvaluateExpression(FieldVariable, text.c_str(), &result) & kExprFailed) return false;
+  char buffer[512];
+  const int length = std::snprintf(buffer, sizeof buffer, "%f", result);
+  if (length <= 0 || static_cast<size_t>(length) > kReadChars) return false;
+  out.assign(buffer, static_cast<size_t>(length));
+  return true;
+}
 
 constexpr const char* kStrings = R"texts(; Velder dialog messages
 34208 "Wprowadzona wartość wykracza poza dopuszczalny zakres.\nWprowadź wartość z przedziału od %1 do %2"
@@ -85,8 +112,16 @@ bool ReadEditText(const char* text, CString& out) {
     out = "0.0";
     return true;
   }
+  // An expression that ends in a name ("2*pi", "2*srednica") is taken
+  // whole; only a text that cannot be evaluated as typed loses its unit.
+  std::string value;
+  if (g_evaluate && EvaluateFieldText(s, value)) {
+    out = value.c_str();
+    return true;
+  }
   const auto keeps = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == ')' || c == ',' || c == '.'; };
   while (!s.empty() && !keeps(s.back())) s.pop_back();
+  if (g_evaluate && !s.empty() && !EvaluateFieldText(s, s)) s.clear();
   out = s.c_str();
   return !s.empty();
 }
@@ -126,6 +161,10 @@ void DDV_MinMaxAngle(CDataExchange* pDX, double value, double minimum, double ma
 BOOL ReformatUnitEdit(CDialogItems& items, int nIDC, int kind) {
   if (kind < kUnitScaledLength || kind > kUnitSpeed) return FALSE;
   if (!items.HasItem(nIDC) || !items.GetItemModify(nIDC)) return FALSE;
+  struct Evaluating {
+    Evaluating() { g_evaluate = true; }
+    ~Evaluating() { g_evaluate = false; }
+  } evaluating;
   double value = 0.0;
   if (!ReadUnitValue(items.GetItemText(nIDC), kind == kUnitSpeed ? kUnitAngle : kind, value)) return FALSE;
   items.SetItemText(nIDC, FormatUnitValue(value, kind));

@@ -1,3 +1,4 @@
+#include <functional>
 #include <vector>
 
 #include "FormsTestSupport.h"
@@ -161,6 +162,43 @@ TEST_F(LayerFormsTest, GalleryCellClicksChangeTheRowsLayer) {
   EXPECT_TRUE(gallery.IsChanged());
 }
 
+TEST_F(LayerFormsTest, GalleryCellsShowTheIconsOfTheirState) {
+  Layers({"A"});
+  CVelderLayer* layer = Layer("A");
+  ScriptedPrompts prompts;
+  CLayerGalleryModel gallery(m_doc, prompts);
+  using M = CLayerGalleryModel;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int column;
+    int icon;
+  };
+  const Case cases[] = {
+      {"visible", [] {}, M::kColVisible, kImageVisible},
+      {"editable", [] {}, M::kColLocked, kImageEditable},
+      {"printed", [] {}, M::kColPrint, kImagePrinted},
+      {"no own width", [] {}, M::kColWidth, kImageNone},
+      {"no own line type", [] {}, M::kColLineType, kImageNone},
+      {"no automatic kind", [] {}, M::kColAuto, kImageNone},
+      {"colour is a swatch", [] {}, M::kColColour, -1},
+      {"hidden", [&] { layer->SetVisible(0); }, M::kColVisible, kImageHidden},
+      {"locked", [&] { layer->SetEditable(0); }, M::kColLocked, kImageLocked},
+      {"not printed", [&] { layer->SetPrintable(0); }, M::kColPrint, kImageNotPrinted},
+      {"own width is text", [&] { layer->SetUseWidth(1); }, M::kColWidth, -1},
+      {"own line type is a sample", [&] { layer->SetUseLineType(1); }, M::kColLineType, -1},
+      {"dimensions", [&] { layer->SetKind(1066); }, M::kColAuto, 15},
+      {"hatching", [&] { layer->SetKind(1067); }, M::kColAuto, 18},
+      {"unknown kind", [&] { layer->SetKind(1500); }, M::kColAuto, kImageNone},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(gallery.CellIcon(0, c.column), c.icon) << c.what;
+  }
+  EXPECT_EQ(gallery.CellIcon(0, M::kColName), kImageLayer);
+  EXPECT_EQ(gallery.CellIcon(5, M::kColName), -1);
+}
+
 TEST_F(LayerFormsTest, GalleryWidthIsReadInDisplayUnits) {
   Layers({"A"});
   SetUnitSettings(2.0, 1, 3, "in", 2, "Deg", 0, "");
@@ -275,6 +313,50 @@ TEST_F(LayerFormsTest, LengthFieldsFollowTheUnits) {
   items.SetItemModify(CLineWidthForm::IDC_WIDTH, true);
   EXPECT_TRUE(ReformatUnitEdit(items, CLineWidthForm::IDC_WIDTH, 1));
   EXPECT_EQ(items.GetItemText(CLineWidthForm::IDC_WIDTH), "1.0 in");
+}
+
+// A field the focus leaves shows the value of the expression typed into
+// it, in the field's units; what cannot be evaluated stays as typed.
+TEST_F(LayerFormsTest, ReformattedFieldsEvaluateTheirExpressions) {
+  ASSERT_TRUE(m_doc.StoreUserVariable("srednica", 10.0));
+  SetUnitDocument(&m_doc);
+  struct Case {
+    const char* typed;
+    int kind;
+    bool inches;
+    const char* shown;  // null: refused, the text stays
+  };
+  const Case cases[] = {
+      {"2*3", 1, false, "6.0 mm"},
+      {"12 mm", 1, false, "12.0 mm"},
+      {"(srednica/4)", 1, false, "2.5 mm"},
+      {"srednica*2", 1, false, "20.0 mm"},
+      {"2*pi", 3, false, "6.28 Deg"},
+      {"0.5+0.5", 1, true, "1.0 in"},
+      {"1/0", 1, false, nullptr},
+      {"(nieznana)", 1, false, nullptr},
+      {"srednica = 5", 1, false, nullptr},
+      {"1e300*10", 1, false, nullptr},
+  };
+  CFormState items = Form(IDD_LINE_WIDTH);
+  constexpr int id = CLineWidthForm::IDC_WIDTH;
+  for (const Case& c : cases) {
+    SetUnitSettings(c.inches ? 2.0 : 1.0, c.inches ? 1 : 0, 3, c.inches ? "in" : "mm", 2, "Deg", 0, "");
+    items.SetItemText(id, c.typed);
+    items.SetItemModify(id, true);
+    EXPECT_EQ(ReformatUnitEdit(items, id, c.kind), c.shown ? TRUE : FALSE) << c.typed;
+    EXPECT_EQ(items.GetItemText(id), c.shown ? c.shown : c.typed) << c.typed;
+  }
+  double value = 0.0;
+  EXPECT_TRUE(m_doc.QueryUserVariable("srednica", value));
+  EXPECT_DOUBLE_EQ(value, 10.0);
+
+  // Outside a re-format the text is read as a plain number.
+  SetUnitSettings(1.0, 0, 3, "mm", 2, "Deg", 0, "");
+  items.SetItemText(id, "2*3");
+  EXPECT_TRUE(ReadUnitValue(items.GetItemText(id), 1, value));
+  EXPECT_DOUBLE_EQ(value, 2.0);
+  SetUnitDocument(nullptr);
 }
 
 TEST_F(LayerFormsTest, LineTypeChoiceBecomesCurrent) {

@@ -329,6 +329,11 @@ class CVelderDoc : public CObject, public IVelderDocument {
   int m_bCheckTextFont = 0;
   int m_nReserved[16] = {};
   int m_nCurrentColour = -1;
+  // The sixteen custom colours every colour dialog of the drawing offers
+  // and keeps its changes in; they live as long as the document and are
+  // not written to the drawing's file.
+  COLORREF m_crCustomColours[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                    0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
   CLineType* m_pLineType = nullptr;
   CVelderLayer m_AnimationLayer;
   CVelderLayer* m_pLayer = nullptr;

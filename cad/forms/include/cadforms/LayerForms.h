@@ -61,6 +61,23 @@ const std::vector<LayerKindButton>& LayerKindButtons();
 // The gallery icon of a kind id (7 for any id without a button).
 int LayerKindIcon(int kind);
 
+// The gallery's icons in its image list (bitmap 151, 16 x 16, white left
+// out) and its marks in the state list (bitmap 157, red left out).
+enum LayerGalleryImage : int {
+  kImageLayer = 0,
+  kImagePrinted = 1,
+  kImageVisible = 4,
+  kImageEditable = 5,
+  kImageNotPrinted = 6,
+  kImageNone = 7,
+  kImageHidden = 9,
+  kImageLocked = 10,
+  kStateOtherLayer = 1,
+  kStateCurrentLayer = 2,
+};
+inline constexpr UINT kLayerIconsBitmap = 151;
+inline constexpr UINT kLayerMarksBitmap = 157;
+
 // Line width for new entities (206): one scaled length.
 class CLineWidthForm : public CVelderForm {
  public:
@@ -213,6 +230,9 @@ class CLayerGalleryModel {
   static UINT ColumnTitle(int column);
   // A cell's text.
   CString CellText(int row, int column) const;
+  // The icon a cell shows from the gallery's image list (bitmap 151), -1
+  // where the cell shows its text, colour or line-type sample instead.
+  int CellIcon(int row, int column) const;
   bool IsCurrent(int row) const;
 
   // A click on a cell (column kClickStateImage: left of the row's icon).

@@ -23,7 +23,10 @@ void RegisterFormStrings();
 
 // An edit text as the readers take it: at most 46 characters, empty read
 // as "0.0", trailing characters stripped back to a digit, ')', ',' or '.'.
-// False when nothing is left.
+// While ReformatUnitEdit reads, the text is evaluated as an expression
+// (libs/kintor: arithmetic, functions, the user variables of the unit
+// state's drawing), as typed or else stripped, and its value taken as "%f". False when nothing is left
+// or the expression cannot be evaluated.
 bool ReadEditText(const char* text, CString& out);
 // The text read as an internal value of the kind (1 to 4).
 bool ReadUnitValue(const char* text, int kind, double& value);
@@ -36,8 +39,9 @@ void DDX_Angle(CDataExchange* pDX, int nIDC, double& value);
 // the angle format and fails the exchange.
 void DDV_MinMaxAngle(CDataExchange* pDX, double value, double minimum, double maximum);
 
-// A field of the kind whose text the user changed is read and written back
-// formatted; TRUE when it was.
+// A field of the kind whose text the user changed is read with its
+// expression evaluated, and written back converted and formatted; TRUE when
+// it was. A text that cannot be evaluated is left as the user typed it.
 BOOL ReformatUnitEdit(CDialogItems& items, int nIDC, int kind);
 
 }  // namespace velder

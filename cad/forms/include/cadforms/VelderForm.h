@@ -1,6 +1,6 @@
 // One dialog of the drawing program without its window: the data exchange,
 // initialisation, control notifications and OK of a dialog over the
-// control seam, so the same logic runs in a window (cad/ui) and headless on
+// control seam, so the same logic runs in a window (cad/dialogs) and headless on
 // a CFormState.
 #pragma once
 

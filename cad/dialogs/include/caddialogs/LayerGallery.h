@@ -10,11 +10,13 @@
 
 #include "cadforms/LayerForms.h"
 #include "gui/Dialog.h"
+#include "gui/ImageList.h"
 #include "norvatui/ComboListCtrl.h"
 
 class CVelderDoc;
 
-// The gallery's list: rows drawn from the model, heading clicks handed on.
+// The gallery's list: rows drawn from the model with the icons of its
+// image lists, heading clicks handed on.
 class CLayerListCtrl : public CComboListCtrl {
  public:
   CLayerListCtrl();
@@ -70,12 +72,15 @@ class CLayerGallery : public CDialog, public velder::ILayerGalleryPrompts {
 
  private:
   std::vector<int> SelectedRows() const;
-  void OnCellClick(int row, int column, int x);
+  void OnCellClick(int row, int column, POINT at);
   int CurrentColour() const;
 
   CVelderDoc* m_pDoc;
   COLORREF m_crColour;
   std::unique_ptr<velder::CLayerGalleryModel> m_pModel;
+  // The list's icons and layer marks (bitmaps 151 and 157).
+  CImageList m_images;
+  CImageList m_states;
   CLayerListCtrl m_list;
 };
 

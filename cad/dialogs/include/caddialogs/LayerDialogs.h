@@ -4,7 +4,7 @@
 #pragma once
 
 #include "cadforms/LayerForms.h"
-#include "cadui/CadControls.h"
+#include "caddialogs/CadControls.h"
 #include "gui/Dialog.h"
 
 class CVelderDoc;

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 #include "cadentities/VelderSymCall.h"
@@ -24,12 +25,13 @@
 #include "cadmodel/VelderLine.h"
 #include "cadforms/UnitFields.h"
 #include "cadforms/VelderDialogs.h"
-#include "cadui/LayerDialogs.h"
-#include "cadui/LayerGallery.h"
-#include "cadui/SymbolDialogs.h"
+#include "caddialogs/LayerDialogs.h"
+#include "caddialogs/LayerGallery.h"
+#include "caddialogs/SymbolDialogs.h"
 #include "caddocument/VelderDoc.h"
 #include "core/MessageService.h"
 #include "display/CLineType.h"
+#include "gui/ColorDialog.h"
 #include "gui/CommonControls.h"
 
 using namespace velder;
@@ -74,9 +76,9 @@ void Grab(QWidget* window, const char* name) {
   EXPECT_TRUE(image.save(QString(TESSALY_SCREENSHOTS) + "/" + name));
 }
 
-class CadUiTest : public ::testing::Test {
+class DrawingDialogsTest : public ::testing::Test {
  protected:
-  CadUiTest() {
+  DrawingDialogsTest() {
     m_messages.SetEcho(nullptr);
     m_doc.OnNewDocument();
     SetUnitSettings(1.0, 0, 3, "mm", 2, "Deg", 0, "");
@@ -117,7 +119,7 @@ int InkRuns(const QImage& image, QRgb background) {
   return runs;
 }
 
-TEST_F(CadUiTest, LineTypeSamplesShowTheirDashes) {
+TEST_F(DrawingDialogsTest, LineTypeSamplesShowTheirDashes) {
   CLineType* dashed = new CLineType;
   dashed->SetName("Kreska");
   const double pattern[] = {5.0, -2.0};
@@ -152,7 +154,7 @@ TEST_F(CadUiTest, LineTypeSamplesShowTheirDashes) {
   EXPECT_EQ(dlg.m_nIndex, dashedIndex);
 }
 
-TEST_F(CadUiTest, LineWidthCommandSetsTheWidthForNewEntities) {
+TEST_F(DrawingDialogsTest, LineWidthCommandSetsTheWidthForNewEntities) {
   SetCurrentLineWidth(m_doc, 0.25);
   WhenShown([&] {
     auto* dlg = dynamic_cast<CDialog*>(CWnd::FromWidget(QApplication::activeModalWidget()));
@@ -166,7 +168,7 @@ TEST_F(CadUiTest, LineWidthCommandSetsTheWidthForNewEntities) {
   EXPECT_DOUBLE_EQ(GetCurrentLineWidth(m_doc), 0.75);
 }
 
-TEST_F(CadUiTest, DeleteDialogKeepsItselfOpenUntilAnotherLayerIsChosen) {
+TEST_F(DrawingDialogsTest, DeleteDialogKeepsItselfOpenUntilAnotherLayerIsChosen) {
   Layers({"Kontur", "Wymiary", "Tekst"});
   CLayerDeleteDlg dlg(&m_doc, Layer("Kontur"));
   WhenShown([&] {
@@ -182,7 +184,7 @@ TEST_F(CadUiTest, DeleteDialogKeepsItselfOpenUntilAnotherLayerIsChosen) {
   EXPECT_EQ(dlg.GetReplacement(), Layer("Wymiary"));
 }
 
-TEST_F(CadUiTest, PropertiesLockAHiddenLayer) {
+TEST_F(DrawingDialogsTest, PropertiesLockAHiddenLayer) {
   Layers({"Kontur"});
   CLayerDialog dlg(&m_doc, Layer("Kontur"));
   WhenShown([&] {
@@ -196,7 +198,7 @@ TEST_F(CadUiTest, PropertiesLockAHiddenLayer) {
   EXPECT_FALSE(Layer("Kontur")->IsEditable());
 }
 
-TEST_F(CadUiTest, SmallLayerDialogsShowTheirChoices) {
+TEST_F(DrawingDialogsTest, SmallLayerDialogsShowTheirChoices) {
   Layers({"Kontur"});
   CShowLayerDlg show(Layer("Kontur"));
   WhenShown([&] {
@@ -222,7 +224,7 @@ TEST_F(CadUiTest, SmallLayerDialogsShowTheirChoices) {
   EXPECT_EQ(name.m_strName, "Otwory");
 }
 
-TEST_F(CadUiTest, GalleryHeadingClickHidesEveryLayerAfterYes) {
+TEST_F(DrawingDialogsTest, GalleryHeadingClickHidesEveryLayerAfterYes) {
   Layers({"Kontur", "Wymiary", "Tekst"});
   Layer("Wymiary")->SetUseLineType(1);
   Layer("Wymiary")->SetLineType(1);
@@ -254,7 +256,103 @@ TEST_F(CadUiTest, GalleryHeadingClickHidesEveryLayerAfterYes) {
   EXPECT_EQ(m_doc.m_nCurrentColour, -1);
 }
 
-TEST_F(CadUiTest, SymbolPropertiesInModeOneCheckTheirApplyBox) {
+// Pixels of the colour inside the rectangle of the picture.
+int CountColour(const QImage& image, const RECT& rect, QRgb colour) {
+  int count = 0;
+  for (int y = std::max(0, rect.top); y < std::min(image.height(), static_cast<int>(rect.bottom)); ++y)
+    for (int x = std::max(0, rect.left); x < std::min(image.width(), static_cast<int>(rect.right)); ++x)
+      if (image.pixel(x, y) == colour) ++count;
+  return count;
+}
+
+// A left click in the middle of the rectangle of the window.
+void ClickInside(QWidget* widget, const RECT& r) {
+  const QPointF at((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
+  QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
+}
+
+TEST_F(DrawingDialogsTest, GalleryShowsIconsAndMovesTheCurrentMarkOnAClick) {
+  Layers({"Kontur", "Wymiary"});
+  Layer("Wymiary")->SetVisible(FALSE);
+  CLayerGallery gallery(&m_doc, -1);
+  WhenShown([&] {
+    CLayerListCtrl& list = gallery.GetList();
+    QWidget* widget = list.GetSafeHwnd();
+    // The current mark is green, the open eye's pupil blue.
+    const QRgb mark = qRgb(20, 150, 40);
+    const QRgb eye = qRgb(30, 80, 200);
+    const auto cell = [&](int row, int column) {
+      RECT r{};
+      EXPECT_TRUE(list.GetSubItemRect(row, column, LVIR_BOUNDS, r));
+      return r;
+    };
+    const auto stateImage = [&](int row) {
+      const RECT r = cell(row, 0);
+      return RECT{r.left, r.top, r.left + 16, r.bottom};
+    };
+    QImage shown = widget->grab().toImage();
+    EXPECT_GT(CountColour(shown, stateImage(0), mark), 10);
+    EXPECT_EQ(CountColour(shown, stateImage(1), mark), 0);
+    EXPECT_GT(CountColour(shown, cell(0, CLayerGalleryModel::kColVisible), eye), 4);
+    EXPECT_EQ(CountColour(shown, cell(1, CLayerGalleryModel::kColVisible), eye), 0);
+
+    ClickInside(widget, stateImage(1));
+    EXPECT_EQ(m_doc.GetCurrentLayer(), Layer("Wymiary"));
+    shown = widget->grab().toImage();
+    EXPECT_EQ(CountColour(shown, stateImage(0), mark), 0);
+    EXPECT_GT(CountColour(shown, stateImage(1), mark), 10);
+    Grab(gallery.GetSafeHwnd(), "cm15-layer-gallery-current.png");
+    Click(gallery, IDOK);
+  });
+  EXPECT_EQ(gallery.DoModal(), IDOK);
+}
+
+// The colour dialogs of the gallery and of the layer properties start at
+// the layer's colour and offer the drawing's custom colours; a custom
+// colour the user changes stays with the drawing for the next dialog.
+TEST_F(DrawingDialogsTest, ColourDialogsKeepTheDrawingsCustomColours) {
+  Layers({"Kontur"});
+  m_doc.m_crCustomColours[3] = RGB(1, 2, 3);
+  std::vector<COLORREF> offered;
+  std::vector<COLORREF> started;
+  struct PlatformDialogAfter {
+    ~PlatformDialogAfter() { CColorDialog::SetChooser(nullptr); }
+  } restore;
+  CColorDialog::SetChooser([&](COLORREF& colour, COLORREF* custom) {
+    started.push_back(colour);
+    offered.push_back(custom[3]);
+    custom[3] = RGB(4, 5, 6);
+    colour = RGB(0, 0, 255);
+    return true;
+  });
+  CLayerGallery gallery(&m_doc, -1);
+  WhenShown([&] {
+    CLayerListCtrl& list = gallery.GetList();
+    RECT cell{};
+    ASSERT_TRUE(list.GetSubItemRect(0, CLayerGalleryModel::kColColour, LVIR_BOUNDS, cell));
+    ClickInside(list.GetSafeHwnd(), cell);
+    Click(gallery, IDOK);
+  });
+  EXPECT_EQ(gallery.DoModal(), IDOK);
+  EXPECT_EQ(Layer("Kontur")->GetColour(), RGB(0, 0, 255));
+
+  CLayerDialog properties(&m_doc, Layer("Kontur"));
+  WhenShown([&] {
+    Click(properties, CLayerPropertiesForm::IDC_COLOUR);
+    Click(properties, IDOK);
+  });
+  EXPECT_EQ(properties.DoModal(), IDOK);
+  EXPECT_EQ(started, (std::vector<COLORREF>{RGB(200, 0, 0), RGB(0, 0, 255)}));
+  EXPECT_EQ(offered, (std::vector<COLORREF>{RGB(1, 2, 3), RGB(4, 5, 6)}));
+  EXPECT_EQ(m_doc.m_crCustomColours[3], RGB(4, 5, 6));
+}
+
+TEST_F(DrawingDialogsTest, SymbolPropertiesInModeOneCheckTheirApplyBox) {
   CVelderSymbol* bolt = Define("Śruba");
   Define("Nakrętka");
   auto* insert = new CVelderSymCall(bolt, C3dPoint(), 0.0, 1.0);
@@ -276,7 +374,7 @@ TEST_F(CadUiTest, SymbolPropertiesInModeOneCheckTheirApplyBox) {
   EXPECT_DOUBLE_EQ(dlg.m_values.angle, 45.0);
 }
 
-TEST_F(CadUiTest, SymbolListShowsTheNames) {
+TEST_F(DrawingDialogsTest, SymbolListShowsTheNames) {
   Define("Śruba");
   Define("Nakrętka");
   CListSmblDlg dlg(&m_doc, "Śruba");
@@ -288,7 +386,7 @@ TEST_F(CadUiTest, SymbolListShowsTheNames) {
   EXPECT_EQ(dlg.m_strName, "Śruba");
 }
 
-TEST_F(CadUiTest, SwapWizardRefusesPageTwoUntilTwoNamesDiffer) {
+TEST_F(DrawingDialogsTest, SwapWizardRefusesPageTwoUntilTwoNamesDiffer) {
   CVelderSymbol* a = Define("Śruba");
   CVelderSymbol* b = Define("Nakrętka");
   auto* ofA = new CVelderSymCall(a, C3dPoint(), 0.0, 1.0);
@@ -322,7 +420,7 @@ TEST_F(CadUiTest, SwapWizardRefusesPageTwoUntilTwoNamesDiffer) {
   EXPECT_EQ(ofB->GetSymbol(), a);
 }
 
-TEST_F(CadUiTest, SwapWizardWithoutDefinitionsOffersOnlyFinish) {
+TEST_F(DrawingDialogsTest, SwapWizardWithoutDefinitionsOffersOnlyFinish) {
   CSwapSymbolsWizard wizard(&m_doc);
   WhenShown([&] {
     EXPECT_TRUE(wizard.IsItemEnabled(ID_WIZFINISH));

@@ -1,15 +1,14 @@
-#include "cadui/CadControls.h"
-
-#include <QColor>
-#include <QColorDialog>
+#include "caddialogs/CadControls.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 #include "caddocument/VelderDoc.h"
 #include "cadmodel/VelderLayer.h"
 #include "display/C3dView.h"
 #include "display/CLineType.h"
+#include "gui/ColorDialog.h"
 #include "gui/CommonControls.h"
 #include "gui/Font.h"
 
@@ -45,11 +44,6 @@ struct EntryColours {
   COLORREF m_oldText;
   COLORREF m_oldBack;
 };
-
-velder::ColourChooser& Chooser() {
-  static velder::ColourChooser chooser;
-  return chooser;
-}
 
 }  // namespace
 
@@ -178,20 +172,14 @@ void CLayerComboBox::DrawItem(LPDRAWITEMSTRUCT dis) {
 
 // ---- Colours ---------------------------------------------------------------------------------
 
-bool ChooseColour(COLORREF& colour) {
-  if (Chooser()) return Chooser()(colour);
-  const QColor initial(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                       static_cast<int>((colour >> 16) & 0xFF));
-  const QColor chosen = QColorDialog::getColor(initial);
-  if (!chosen.isValid()) return false;
-  colour = RGB(chosen.red(), chosen.green(), chosen.blue());
-  return true;
-}
+static_assert(std::extent_v<decltype(CVelderDoc::m_crCustomColours)> == CColorDialog::kCustomColorCount);
 
-ColourChooser SetColourChooser(ColourChooser chooser) {
-  ColourChooser previous = std::move(Chooser());
-  Chooser() = std::move(chooser);
-  return previous;
+bool ChooseColour(COLORREF& colour, CVelderDoc& doc, CWnd* parent) {
+  CColorDialog dlg(colour, CC_RGBINIT, parent);
+  dlg.m_cc.lpCustColors = doc.m_crCustomColours;
+  if (dlg.DoModal() != IDOK) return false;
+  colour = dlg.GetColor();
+  return true;
 }
 
 void DrawColourButton(CDC& dc, const RECT& rect, COLORREF colour) {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "cadforms/SymbolForms.h"
-#include "cadui/LayerDialogs.h"
+#include "caddialogs/LayerDialogs.h"
 #include "gui/PropertySheet.h"
 #include "norvatui/AutoComboBox.h"
 

@@ -1,16 +1,17 @@
-#include "cadui/LayerGallery.h"
+#include "caddialogs/LayerGallery.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "caddialogs/CadControls.h"
+#include "caddialogs/LayerDialogs.h"
+#include "caddocument/VelderDoc.h"
 #include "cadforms/UnitFields.h"
 #include "cadforms/VelderDialogs.h"
-#include "caddocument/VelderDoc.h"
 #include "cadmodel/VelderLayer.h"
 #include "cadmodel/VelderMessages.h"
-#include "cadui/CadControls.h"
-#include "cadui/LayerDialogs.h"
+#include "gui/Bitmap.h"
 #include "gui/CommonControls.h"
 #include "gui/Font.h"
 #include "gui/ListCtrl.h"
@@ -21,9 +22,24 @@ namespace {
 
 constexpr int kCellInset = 6;
 constexpr int kCellMargin = 12;
-constexpr int kStateImageWidth = 16;
+constexpr int kImageSize = 16;
 constexpr int kHeadingPad = 12;
 constexpr int kSwatchInset = 2;
+
+// The gallery's pictures, compiled in from res/.
+void RegisterGalleryPictures() {
+  static const bool registered = [] {
+    RegisterBitmapResource(kLayerIconsBitmap, ":/cad/layericons151.png");
+    RegisterBitmapResource(kLayerMarksBitmap, ":/cad/layermarks157.png");
+    return true;
+  }();
+  (void)registered;
+}
+
+// Image `image` of the list, centred in the height of the cell at x.
+void DrawImage(CDC& dc, const CImageList* images, int image, int x, const RECT& cell) {
+  if (images && image >= 0) images->Draw(&dc, image, POINT{x, cell.top + (cell.bottom - cell.top - kImageSize) / 2}, ILD_TRANSPARENT);
+}
 
 }  // namespace
 
@@ -83,12 +99,16 @@ void CLayerListCtrl::DrawItem(LPDRAWITEMSTRUCT dis) {
       continue;
     }
     int textLeft = cell.left + kCellInset;
+    const int icon = m_pModel->CellIcon(row, column);
     if (column == CLayerGalleryModel::kColName) {
-      // The current layer's mark where the state image goes.
-      if (m_pModel->IsCurrent(row))
-        FillSolidRect(&dc, RECT{cell.left + 4, cell.top + 5, cell.left + kStateImageWidth - 4, cell.bottom - 5},
-                      RGB(200, 0, 0));
-      textLeft = cell.left + kStateImageWidth + 2;
+      // The layer's mark (the current one stands out), its icon, its name.
+      const UINT mark = (GetItemState(row, LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK) >> 12;
+      if (mark != 0) DrawImage(dc, GetImageList(LVSIL_STATE), static_cast<int>(mark) - 1, cell.left, cell);
+      DrawImage(dc, GetImageList(LVSIL_SMALL), icon, cell.left + kImageSize, cell);
+      textLeft = cell.left + 2 * kImageSize + 2;
+    } else if (icon >= 0) {
+      DrawImage(dc, GetImageList(LVSIL_SMALL), icon, cell.left + (width - kImageSize) / 2, cell);
+      continue;
     }
     const CString shown = MakeShortString(&dc, m_pModel->CellText(row, column), cell.right - textLeft, kCellMargin);
     const SIZE size = dc.GetTextExtent(shown);
@@ -123,7 +143,7 @@ CLayerGallery::CLayerGallery(CVelderDoc* doc, int colour, CWnd* pParent)
     auto* nm = reinterpret_cast<NMHDR*>(lParam);
     if (!nm || nm->idFrom != static_cast<UINT_PTR>(IDC_GALLERY_LIST) || nm->code != NM_CLICK) return 0;
     const auto* click = reinterpret_cast<NMITEMACTIVATE*>(nm);
-    OnCellClick(click->iItem, click->iSubItem, click->ptAction.x);
+    OnCellClick(click->iItem, click->iSubItem, click->ptAction);
     return 0;
   });
   MapMessage(WM_VALIDATE, [this](WPARAM, LPARAM lParam) -> LRESULT {
@@ -144,6 +164,9 @@ BOOL CLayerGallery::OnInitDialog() {
                     LVS_EDITLABELS,
                 kGalleryListRect, this, IDC_GALLERY_LIST);
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  RegisterGalleryPictures();
+  if (m_images.Create(kLayerIconsBitmap, kImageSize, 0, RGB(255, 255, 255))) m_list.SetImageList(&m_images, LVSIL_SMALL);
+  if (m_states.Create(kLayerMarksBitmap, kImageSize, 0, RGB(255, 0, 0))) m_list.SetImageList(&m_states, LVSIL_STATE);
   const QFontMetrics metrics(m_list.GetSafeHwnd()->font());
   for (int column = 0; column < CLayerGalleryModel::kColumnCount; ++column) {
     const CString title = LoadVelderString(CLayerGalleryModel::ColumnTitle(column));
@@ -166,7 +189,9 @@ void CLayerGallery::RefreshRows() {
   const std::vector<int> selected = SelectedRows();
   m_list.DeleteAllItems();
   for (int row = 0; row < m_pModel->GetRowCount(); ++row) {
-    m_list.InsertItem(row, m_pModel->CellText(row, 0));
+    m_list.InsertItem(row, m_pModel->CellText(row, 0), m_pModel->CellIcon(row, 0));
+    m_list.SetItemState(row, INDEXTOSTATEIMAGEMASK(m_pModel->IsCurrent(row) ? kStateCurrentLayer : kStateOtherLayer),
+                        LVIS_STATEIMAGEMASK);
     for (int column = 1; column < CLayerGalleryModel::kColumnCount; ++column)
       m_list.SetItemText(row, column, m_pModel->CellText(row, column));
   }
@@ -182,9 +207,11 @@ std::vector<int> CLayerGallery::SelectedRows() const {
   return rows;
 }
 
-void CLayerGallery::OnCellClick(int row, int column, int x) {
+void CLayerGallery::OnCellClick(int row, int column, POINT at) {
   if (row < 0) return;
-  if (column == 0 && x - m_list.GetScrollX() < kStateImageWidth) column = CLayerGalleryModel::kClickStateImage;
+  UINT flags = 0;
+  if (column == 0 && m_list.HitTest(at, &flags) == row && (flags & LVHT_ONITEMSTATEICON))
+    column = CLayerGalleryModel::kClickStateImage;
   m_pModel->ClickCell(row, column);
   RefreshRows();
 }
@@ -206,7 +233,7 @@ BOOL CLayerGallery::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
       case IDC_COLOUR: {
         COLORREF colour = m_crColour == static_cast<COLORREF>(-1) ? 0 : m_crColour;
-        if (velder::ChooseColour(colour)) {
+        if (velder::ChooseColour(colour, *m_pDoc, this)) {
           m_crColour = colour;
           if (CWnd* button = GetDlgItem(IDC_COLOUR)) button->Invalidate();
         }
@@ -239,7 +266,7 @@ bool CLayerGallery::EditLayer(CVelderLayer* layer) {
   return dlg.DoModal() == IDOK;
 }
 
-bool CLayerGallery::ChooseColour(COLORREF& colour) { return velder::ChooseColour(colour); }
+bool CLayerGallery::ChooseColour(COLORREF& colour) { return velder::ChooseColour(colour, *m_pDoc, this); }
 
 int CLayerGallery::ChooseShowHide(CVelderLayer* layer) {
   CShowLayerDlg dlg(layer, this);

@@ -1,4 +1,4 @@
-#include "cadui/SymbolDialogs.h"
+#include "caddialogs/SymbolDialogs.h"
 
 #include <QListWidget>
 

@@ -1,4 +1,4 @@
-#include "cadui/LayerDialogs.h"
+#include "caddialogs/LayerDialogs.h"
 
 #include "cadforms/UnitFields.h"
 #include "cadforms/VelderDialogs.h"
@@ -96,7 +96,7 @@ CLayerDialog::CLayerDialog(CVelderDoc* doc, CVelderLayer* layer, CWnd* pParent)
     : CVelderFormDialog(IDD_LAYER_PROPERTIES, pParent), m_form(*this, doc, layer) {
   SetForm(&m_form);
   m_form.m_chooseColour = [this](COLORREF& colour) {
-    if (!ChooseColour(colour)) return false;
+    if (!ChooseColour(colour, *m_form.m_pDoc, this)) return false;
     if (CWnd* button = GetDlgItem(CLayerPropertiesForm::IDC_COLOUR)) button->Invalidate();
     return true;
   };

@@ -5,8 +5,6 @@
 // choice the layer dialogs use and the fitting of names into cells.
 #pragma once
 
-#include <functional>
-
 #include "core/CString.h"
 #include "core/DeviceContext.h"
 #include "norvatui/OwnerDrawComboBox.h"
@@ -14,6 +12,7 @@
 class CLineType;
 class CVelderDoc;
 class CVelderLayer;
+class CWnd;
 
 // A line type's sample, as the combo and the gallery draw it: a line across
 // the middle of the rectangle through a drawing device in low-metric
@@ -60,12 +59,10 @@ class CLayerComboBox : public COwnerDrawComboBox {
   COLORREF m_crWindow;
 };
 
-// The colour dialog with the drawing's custom colours; true with the
-// colour chosen. Tests replace it with SetColourChooser.
-using ColourChooser = std::function<bool(COLORREF& colour)>;
-bool ChooseColour(COLORREF& colour);
-// Null restores the standard dialog; the previous chooser.
-ColourChooser SetColourChooser(ColourChooser chooser);
+// The colour dialog (CColorDialog) starting at the colour, offering the
+// drawing's custom colours and keeping the user's changes to them; true
+// with the colour chosen.
+bool ChooseColour(COLORREF& colour, CVelderDoc& doc, CWnd* parent);
 
 // A colour button's face: a push-button frame, a black frame 2 pixels
 // inside and the colour in the rest (nothing inside for -1).
