@@ -101,6 +101,7 @@ COmbrixDoc::COmbrixDoc() {
   MapUpdateCommandUI(ID_EXPORT_BITMAP, [this](CCmdUI* ui) { ui->Enable(!m_GeometryList.IsEmpty()); });
   MapCommand(ID_SHOW_VARIABLES, [] {});
   MapUpdateCommandUI(ID_SHOW_VARIABLES, [this](CCmdUI* ui) { ui->Enable(GetVariableCount() > 0); });
+  MapImportCommands();
 }
 
 COmbrixDoc::~COmbrixDoc() {
