@@ -5,7 +5,9 @@
 // answers from the drawing, a text file of one line:
 //   none                   no archive is written
 //   damaged                a few bytes that are no archive
-//   NAME X1 Y1 X2 Y2       a contour of that name: one line span
+//   NAME X1 Y1 X2 Y2 [K]   a geometry of that name and kind (a contour when
+//                          K is missing): one line span
+// The archive is in the units the request asks for.
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -51,11 +53,13 @@ int main(int argc, char** argv) {
   std::istringstream words(line);
   std::string name;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  words >> name >> x1 >> y1 >> x2 >> y2;
+  int kind = CGeometry::kContour;
+  words >> name >> x1 >> y1 >> x2 >> y2 >> kind;
   CGeoHeader header;
   header.m_tSaved = CTime::GetCurrentTime();
+  header.m_nUnits = data.m_nUnits;
   auto* contour = new CGeometry;
-  contour->m_nType = CGeometry::kContour;
+  contour->m_nType = kind;
   contour->m_strName = name.c_str();
   contour->AddTail(new C3dLine(C3dPoint(x1, y1, 0), C3dPoint(x2, y2, 0)));
   header.AddGeometry(contour);
