@@ -182,7 +182,6 @@ BOOL COmbrixApp::RequestDrawingImport(COmbrixDoc* doc) {
   CSpawnData request;
   request.m_bTurningPlane = doc->m_nMachineType == 2;
   request.m_bInchInput = GetDxfInputUnits() == 1;
-  request.m_nUnits = request.m_bInchInput;
   request.m_dGapTolerance = m_gapTolerance;
   const int stored = GetDxfImport(2);
   request.m_nImportKind = stored & kDxfKindBits;

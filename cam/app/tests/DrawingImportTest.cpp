@@ -170,6 +170,35 @@ TEST_F(DrawingImportTest, NoAnswerADamagedAnswerOrNoProgramLeaveTheDocumentAsItW
   }
 }
 
+TEST_F(DrawingImportTest, AVersion4DrawingWithoutGeometryMayBeOpenedInTheCadProgram) {
+  const CString drawing = Drawing("stary.cad", "none");
+  const CString log = drawing + ".log";
+  for (const int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer);
+    messageService.Clear();
+    messageService.QueueAnswer(answer);
+    app.m_strStartFile = drawing;
+    app.m_nStartRequest = 1;
+    EXPECT_FALSE(app.ImportCadV4Drawing(&doc));
+    EXPECT_EQ(messageService.Ids(), (std::vector<UINT>{33555, 34468}));
+    if (answer == IDNO) {
+      EXPECT_EQ(Stored("CAM", "Folders", "Import Extension"), "");
+      continue;
+    }
+    // Yes: the CAD program is started on the drawing alone.
+    EXPECT_EQ(Lines(log), std::vector<std::string>{drawing.str()});
+    EXPECT_EQ(Stored("CAM", "Folders", "Import Extension"), "*.dra");
+  }
+  EXPECT_TRUE(doc.m_strNotes.IsEmpty());
+
+  // A drawing the program converts is noted as a version-4 drawing.
+  const CString converted = Drawing("stary.cad", "Kontur 0 0 2 2");
+  app.m_strStartFile = converted;
+  ASSERT_TRUE(app.ImportCadV4Drawing(&doc));
+  EXPECT_EQ(doc.m_strNotes.Find("Importowane z pliku CAD Corvane (V4x)  " + converted + "\r\n"), 0);
+  EXPECT_EQ(doc.m_GeometryList.GetCount(), 1);
+}
+
 TEST_F(DrawingImportTest, DxfOptionsGoIntoTheRequestAndTheSettings) {
   DxfOptionsHost host;
   CScopedNcEditHost scoped(host);

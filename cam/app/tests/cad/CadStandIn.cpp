@@ -1,5 +1,6 @@
 // A stand-in for the CAD program in the drawing-import tests. Called as
 //   Velder.exe DRAWING /Data REQUEST /Export ARCHIVE
+// (or with the drawing alone, when it only logs its arguments)
 // it reads the request, writes what it saw to "DRAWING.log" (its arguments,
 // whether the request file was there, and the request's fields), and
 // answers from the drawing, a text file of one line:
@@ -22,14 +23,16 @@
 #include "toolpath/Geometry.h"
 
 int main(int argc, char** argv) {
-  if (argc != 6) return 2;
+  if (argc < 2) return 2;
   const std::string drawing = argv[1];
+  std::ofstream log(drawing + ".log");
+  for (int i = 1; i < argc; ++i) log << argv[i] << "\n";
+  // Opened by itself, the drawing is only shown.
+  if (argc != 6) return 0;
   const std::string request = argv[3];
   const std::string archive = argv[5];
   RegisterProgramFileClasses();
 
-  std::ofstream log(drawing + ".log");
-  for (int i = 1; i < argc; ++i) log << argv[i] << "\n";
   CSpawnData data;
   const bool read = std::ifstream(request).good() && data.ReadWrite(TRUE, request.c_str());
   log << "request " << (read ? "read" : "missing") << "\n";
