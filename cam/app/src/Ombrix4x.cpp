@@ -6,6 +6,7 @@
 #include <new>
 #include <string_view>
 
+#include "ImportGuard.h"
 #include "camapp/OmbrixDoc.h"
 #include "core/Exceptions.h"
 #include "core/MessageHelpers.h"
@@ -318,18 +319,7 @@ void COmbrix4x::AppendOperation(CNC_Data* operation) {
 template <class Build>
 CNC_Data* COmbrix4x::AddOperation(Build&& build) {
   CNC_Data* operation = nullptr;
-  try {
-    operation = build(m_record.Legacy());
-  } catch (const CException& e) {
-    ErrorMessageBox(e.GetErrorMessage().GetString());
-    return nullptr;
-  } catch (const std::bad_alloc&) {
-    ShowOutOfMemoryMessage();
-    return nullptr;
-  } catch (const std::exception& e) {
-    ErrorMessageBox(e.what());
-    return nullptr;
-  }
+  if (!RunGuarded([&] { operation = build(m_record.Legacy()); })) return nullptr;
   if (operation) AppendOperation(operation);
   return operation;
 }
@@ -408,12 +398,7 @@ void COmbrix4x::ProcessRecord() {
       break;
     case kMove:
       if (m_pDigitise) {
-        CNC_Digitise* digitise = m_pDigitise;
-        try {
-          digitise->AddLegacyPoint(r.Legacy(), scale);
-        } catch (const std::bad_alloc&) {
-          ShowOutOfMemoryMessage();
-        }
+        RunGuarded([&] { m_pDigitise->AddLegacyPoint(r.Legacy(), scale); });
       } else {
         AddOperation([&](const CNcLegacyRecord& l) { return new CNC_Goto(l, scale); });
       }

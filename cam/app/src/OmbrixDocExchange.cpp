@@ -222,12 +222,16 @@ void COmbrixDoc::CheckProfilesAcrossAxis() {
 // The geometry archive of the CAD program
 
 void COmbrixDoc::LoadGeometryExchangeFile(const char* path) {
+  if (ReadGeometryExchangeFile(path)) AcceptImportHeader();
+}
+
+BOOL COmbrixDoc::ReadGeometryExchangeFile(const char* path) {
   auto header = std::make_unique<CGeoHeader>();
   CFile file;
   CFileException error;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
     ReportFileException(error.m_cause, path, TRUE);
-    return;
+    return FALSE;
   }
   try {
     CArchive ar(&file, CArchive::load, 4096);
@@ -237,13 +241,13 @@ void COmbrixDoc::LoadGeometryExchangeFile(const char* path) {
   } catch (...) {
     // A damaged hand-over changes nothing; the file stays for a look.
     ReportFileFailure(path);
-    return;
+    return FALSE;
   }
   file.Close();
   CFolder::Remove(path);
   DeleteImportHeader();
   m_pImportHeader = header.release();
-  AcceptImportHeader();
+  return TRUE;
 }
 
 void COmbrixDoc::AcceptImportHeader() {

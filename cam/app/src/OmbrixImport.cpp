@@ -124,6 +124,13 @@ CString PlacesFolder(const COmbrixApp& app) {
   return folder.CompareNoCase(app.GetProgramsFolder().GetString()) != 0 ? folder : CString();
 }
 
+// A document filled from an older file takes its title and shows it.
+void ShowImportedFile(COmbrixDoc& doc, const CString& title) {
+  doc.SetTitle(title.GetString());
+  doc.ApplyDisplayParams();
+  doc.UpdateAllViews(nullptr, kHintImported);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -167,10 +174,10 @@ BOOL COmbrixApp::ImportDrawingGeometry(COmbrixDoc* doc, CSpawnData& request) {
     ShowErrorMessage(IDS_NO_IMPORTABLE_GEOMETRY);
     return FALSE;
   }
-  doc->LoadGeometryExchangeFile(exportFile.GetString());
-  // The reader removes the archive once it has read it; a damaged one stays
-  // (and was reported).
-  if (FileExists(exportFile)) return FALSE;
+  // The drawing's geometry is added to what the document holds (the
+  // linked drawing's acceptance, which replaces the document's geometry, is
+  // not for an import).
+  if (!doc->ReadGeometryExchangeFile(exportFile.GetString())) return FALSE;
   doc->AcceptImportedGeometry(doc->m_GeometryList.IsEmpty(), doc->m_nMachineType == 2);
   doc->DeleteImportHeader();
   TakeUserFromSettings(*this, *doc);
@@ -401,9 +408,7 @@ BOOL COmbrixDoc::ImportVersion4Program(const char* path) {
   m_strNotes += LoadResString(IDS_IMPORTED_CAM_V4) + "\r\n" + (path ? path : "") + "\r\n" + Now() + "\r\n";
   for (const CString& pattern : reader.GetMissingPatterns())
     m_strNotes += "Pattern \"" + pattern + "\" not found: its point is taken as 0, 0, 0\r\n";
-  SetTitle(reader.GetFileTitle().GetString());
-  ApplyDisplayParams();
-  UpdateAllViews(nullptr, kHintImported);
+  ShowImportedFile(*this, reader.GetFileTitle());
   return TRUE;
 }
 
@@ -413,8 +418,6 @@ BOOL COmbrixDoc::ImportVersion4CamFile(const char* path) {
   reader.Open(0, this, path);
   if (!reader.ImportGeometry()) return FALSE;
   AppendImportNote(*this, IDS_IMPORTED_CAD_V4, reader.GetFilePath());
-  SetTitle(reader.GetFileTitle().GetString());
-  ApplyDisplayParams();
-  UpdateAllViews(nullptr, kHintImported);
+  ShowImportedFile(*this, reader.GetFileTitle());
   return TRUE;
 }

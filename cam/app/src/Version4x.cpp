@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "ImportGuard.h"
 #include "camapp/OmbrixDoc.h"
 #include "core/CFile.h"
 #include "core/Exceptions.h"
@@ -36,21 +37,6 @@ int32_t Int32(const CVersion4x::CRecord& r, int offset) {
 
 C3dPoint PointAt(const CVersion4x::CRecord& r, int xOffset, int yOffset) {
   return C3dPoint(Real(r, xOffset), Real(r, yOffset), 0.0);
-}
-
-// The span or header building is guarded: an exception's message is shown
-// and the next record goes on.
-template <class Work>
-void Guarded(Work&& work) {
-  try {
-    work();
-  } catch (const CException& e) {
-    ErrorMessageBox(e.GetErrorMessage().GetString());
-  } catch (const std::bad_alloc&) {
-    ShowOutOfMemoryMessage();
-  } catch (const std::exception& e) {
-    ErrorMessageBox(e.what());
-  }
 }
 
 }  // namespace
@@ -152,7 +138,7 @@ void CVersion4x::ProcessRecord(const CRecord& record) {
 void CVersion4x::BeginGeometry(const CRecord& record, int kind, bool levels) {
   m_pGeometry = nullptr;
   m_nState = 0;
-  Guarded([&] {
+  RunGuarded([&] {
     auto* geometry = new CGeometry;
     geometry->m_nType = kind;
     geometry->m_ptDatum = PointAt(record, 20, 16);
@@ -172,18 +158,18 @@ void CVersion4x::BeginProfile(const CRecord& record) { BeginGeometry(record, CGe
 
 void CVersion4x::AddPoint(const CRecord& record) {
   if (m_nState != kPatternHeader || !m_pGeometry) return;
-  Guarded([&] { m_pGeometry->AddTail(new C3dPoint(PointAt(record, 20, 16))); });
+  RunGuarded([&] { m_pGeometry->AddTail(new C3dPoint(PointAt(record, 20, 16))); });
 }
 
 void CVersion4x::AddLine(const CRecord& record) {
   if (m_nState != kContourHeader || !m_pGeometry) return;
-  Guarded([&] { m_pGeometry->AddTail(new C3dLine(PointAt(record, 32, 28), PointAt(record, 20, 16))); });
+  RunGuarded([&] { m_pGeometry->AddTail(new C3dLine(PointAt(record, 32, 28), PointAt(record, 20, 16))); });
 }
 
 void CVersion4x::AddArc(const CRecord& record) {
   if (m_nState != kContourHeader || !m_pGeometry) return;
   const int direction = Real(record, 44) < 0.0 ? 2 : 1;
-  Guarded([&] {
+  RunGuarded([&] {
     m_pGeometry->AddTail(
         new C3dArc(direction, PointAt(record, 32, 28), PointAt(record, 8, 4), PointAt(record, 20, 16)));
   });

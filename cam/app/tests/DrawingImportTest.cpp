@@ -137,6 +137,22 @@ TEST_F(DrawingImportTest, TheCadProgramConvertsTheDrawingAndItsAnswerComesIn) {
   EXPECT_TRUE(TemporaryFolderEmpty());
 }
 
+TEST_F(DrawingImportTest, ADrawingIsAddedToTheGeometryTheDocumentHolds) {
+  auto* held = new CGeometry;
+  held->m_strName = "Kontur_7";
+  held->AddTail(new C3dLine(C3dPoint(0, 0, 0), C3dPoint(1, 1, 0)));
+  doc.AddGeometry(held);
+  doc.m_SavedTime = CTime::GetCurrentTime();
+  app.m_strStartFile = Drawing("druga.dra", "Kontur_7 0 0 3 3");
+  app.m_nStartRequest = 2;
+  ASSERT_TRUE(app.ImportDraDrawing(&doc));
+  EXPECT_TRUE(messageService.Ids().empty());  // no reload question
+  ASSERT_EQ(doc.m_GeometryList.GetCount(), 2);
+  EXPECT_EQ(doc.m_GeometryList.GetHead(), held);
+  EXPECT_EQ(doc.m_GeometryList.GetTail()->m_strName, "Kontur_7X");
+  EXPECT_TRUE(TemporaryFolderEmpty());
+}
+
 TEST_F(DrawingImportTest, NoAnswerADamagedAnswerOrNoProgramLeaveTheDocumentAsItWas) {
   struct Case {
     const char* content;
@@ -176,6 +192,7 @@ TEST_F(DrawingImportTest, AVersion4DrawingWithoutGeometryMayBeOpenedInTheCadProg
   for (const int answer : {IDNO, IDYES}) {
     SCOPED_TRACE(answer);
     messageService.Clear();
+    messageService.QueueAnswer(IDOK);  // the message 33555
     messageService.QueueAnswer(answer);
     app.m_strStartFile = drawing;
     app.m_nStartRequest = 1;

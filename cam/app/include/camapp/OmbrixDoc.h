@@ -550,6 +550,11 @@ class COmbrixDoc : public CDocument,
   BOOL ImportVersion4CamFile(const char* path);
   // Maps the import commands (32902, 32903).
   void MapImportCommands();
+  // The CAD program's geometry archive read (and removed) into the import
+  // header, not yet accepted; FALSE after the message when it could not be
+  // read (the file then stays). LoadGeometryExchangeFile is this and the
+  // acceptance of a linked drawing.
+  BOOL ReadGeometryExchangeFile(const char* path);
 
   // ---- Geometry from automation span data ----
   // Code of the last failing automation call on the document (span-data
