@@ -104,6 +104,7 @@ COmbrixDoc::COmbrixDoc() {
   for (UINT id : {ID_EXPORT_PROGRAM, ID_EXPORT_GEOMETRY_XML}) MapUpdateCommandUI(id, [](CCmdUI* ui) { ui->Enable(TRUE); });
   MapCommand(ID_SHOW_VARIABLES, [] {});
   MapUpdateCommandUI(ID_SHOW_VARIABLES, [this](CCmdUI* ui) { ui->Enable(GetVariableCount() > 0); });
+  MapImportCommands();
 }
 
 COmbrixDoc::~COmbrixDoc() {

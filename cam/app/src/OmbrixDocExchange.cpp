@@ -18,6 +18,7 @@
 #include "core/StringTable.h"
 #include "core/TempFile.h"
 #include "core/WinApp.h"
+#include "forms/LocalOriginPrompt.h"
 #include "model/ClXmlExchange.h"
 #include "norvat/Folder.h"
 #include "quadrel/GeomHelpers.h"
@@ -111,6 +112,8 @@ BOOL COmbrixDoc::ImportGeometryFile(const char* path) {
   CXmlExchange exchange;
   CGeometryXmlReader reader(exchange);
   CXmlDocumentSeam seam(*this);
+  reader.m_pfnAskLocalOrigin = &AskLocalOriginByDialog;
+  reader.m_pAskContext = static_cast<INcEditDocument*>(this);
   const int before = static_cast<int>(m_GeometryList.GetCount());
   if (!reader.ReadGeometryFileXml(path, &seam, TRUE)) return FALSE;
   while (!reader.m_Geometries.IsEmpty()) AddGeometry(reader.m_Geometries.RemoveHead());
@@ -160,6 +163,16 @@ bool COmbrixDoc::RunStartRequest(int request, BOOL opening) {
   if (!app) return false;
   const CString file = app->m_strStartFile;
   switch (request) {
+    case 1:
+      ImportVersion4CamFile(file.GetString());
+      return true;
+    case 3:
+      ImportVersion4Program(file.GetString());
+      return true;
+    case 4:
+      app->m_nStartRequest = request;
+      app->ImportDxfDrawing(this);
+      return true;
     case 2:
       LoadGeometryExchangeFile(file.GetString());
       return true;
@@ -209,12 +222,16 @@ void COmbrixDoc::CheckProfilesAcrossAxis() {
 // The geometry archive of the CAD program
 
 void COmbrixDoc::LoadGeometryExchangeFile(const char* path) {
+  if (ReadGeometryExchangeFile(path)) AcceptImportHeader();
+}
+
+BOOL COmbrixDoc::ReadGeometryExchangeFile(const char* path) {
   auto header = std::make_unique<CGeoHeader>();
   CFile file;
   CFileException error;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
     ReportFileException(error.m_cause, path, TRUE);
-    return;
+    return FALSE;
   }
   try {
     CArchive ar(&file, CArchive::load, 4096);
@@ -224,13 +241,13 @@ void COmbrixDoc::LoadGeometryExchangeFile(const char* path) {
   } catch (...) {
     // A damaged hand-over changes nothing; the file stays for a look.
     ReportFileFailure(path);
-    return;
+    return FALSE;
   }
   file.Close();
   CFolder::Remove(path);
   DeleteImportHeader();
   m_pImportHeader = header.release();
-  AcceptImportHeader();
+  return TRUE;
 }
 
 void COmbrixDoc::AcceptImportHeader() {

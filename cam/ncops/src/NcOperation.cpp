@@ -23,6 +23,11 @@ WORD CNcLegacyRecord::Word(int index) const {
   return GetLegacyWord(index, pWords);
 }
 
+int16_t CNcLegacyRecord::Flag(int index) const {
+  if (!pFlags || index < 0 || index >= nFlags) return 0;
+  return pFlags[index];
+}
+
 float CNcLegacyRecord::Float(int index) const {
   const uint32_t bits = static_cast<uint32_t>(Word(2 * index)) | (static_cast<uint32_t>(Word(2 * index + 1)) << 16);
   return std::bit_cast<float>(bits);

@@ -92,7 +92,7 @@ void CNC_Stop::GetOpParameters(CString& text) { text = nStopKind ? " " : "(Optio
 // ---------------------------------------------------------------------------
 // CNC_Skip
 
-CNC_Skip::CNC_Skip(const CNcLegacyRecord& record) : bSkip(record.Word(5) == 0) {}
+CNC_Skip::CNC_Skip(const CNcLegacyRecord& record) : bSkip(!record.HoldsWord(5)) {}
 
 std::span<const NcField> CNC_Skip::Fields() {
   static constexpr NcField kFields[] = {FieldOf<&CNC_Skip::bSkip>()};

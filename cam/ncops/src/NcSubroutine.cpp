@@ -76,7 +76,7 @@ void RegisterNcSubroutineMessages() {
 // CNC_Subroutine
 
 CNC_Subroutine::CNC_Subroutine(const CNcLegacyRecord& record, double scale)
-    : strName(LegacyNameToString(record.pText ? record.pText : "")),
+    : strName(record.pText ? LegacyNameToString(record.pText + 4 * 8) : ""),
       nNumber(RoundToInt(record.Float(0))),
       nRepeat(RoundToInt(record.Float(1))),
       bGotoStart(record.Word(11)),

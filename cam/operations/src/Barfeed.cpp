@@ -148,7 +148,7 @@ void CNC_BarfeedExpr::Execute(CNcDocument* pDoc) {
 // Chuck
 
 CNC_Chuck::CNC_Chuck(CNcDocument* /*pDoc*/, const CNcLegacyRecord& record, double /*scale*/)
-    : m_nChuckState(record.Word(9) != 0 ? 1 : 0) {}
+    : m_nChuckState(record.HoldsWord(9) ? 1 : 0) {}
 
 CNC_Chuck* CNC_Chuck::CreateToggle(const CMachineTool& machine) {
   CNC_Chuck* op = nullptr;

@@ -110,7 +110,7 @@ CNC_DrillCycle::CNC_DrillCycle(CNcDocument* /*pDoc*/, const CNcLegacyRecord& rec
   m_dWorkSurface = real(6) * scale;
   m_dDepth = real(7) * scale;
   m_dDwell = real(8);
-  if (record.Word(9) == 0)
+  if (!record.HoldsWord(9))
     m_strPatterns = CString::Formatted("X%.3f,Y%.3f", real(9) * scale, real(10) * scale);
   else
     m_strPatterns = record.pText ? LegacyNameToString(record.pText + 72) : "";

@@ -362,7 +362,7 @@ int CNC_PartoffExpr::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BO
 // Part catcher
 
 CNC_PartCatcher::CNC_PartCatcher(CNcDocument* /*pDoc*/, const CNcLegacyRecord& record, double /*scale*/)
-    : m_bOpen(record.Word(6) != 0 ? 1 : 0) {}
+    : m_bOpen(record.HoldsWord(6) ? 1 : 0) {}
 
 CNC_PartCatcher* CNC_PartCatcher::CreateToggle(const CMachineTool& machine) {
   CNC_PartCatcher* op = nullptr;

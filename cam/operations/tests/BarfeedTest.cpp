@@ -136,16 +136,22 @@ TEST_F(BarfeedTest, OlderRecords) {
   std::vector<WORD> words(16, 0);
   const float length = 2.5f;
   std::memcpy(&words[12], &length, sizeof length);  // the float at byte 24
-  words[9] = 1;
+  // The chuck reads flag word 9 (a word in position 9), not value word 9.
+  std::vector<int16_t> flags(20, 0);
+  flags[9] = 1;
+  words[9] = 0;
   CNcLegacyRecord record;
   record.pWords = words.data();
   record.nWords = static_cast<int>(words.size());
+  record.pFlags = flags.data();
+  record.nFlags = static_cast<int>(flags.size());
   CNC_Barfeed feed(&doc, record, 10.0);
   EXPECT_DOUBLE_EQ(feed.m_dBarLength, 25.0);
   EXPECT_EQ(feed.m_nBarfeedFlags, BARFEED_SPINDLE);
   EXPECT_EQ(feed.m_nDwellMs, 0);
   EXPECT_EQ(CNC_Chuck(&doc, record, 1.0).m_nChuckState, 1);
-  words[9] = 0;
+  flags[9] = 0;
+  words[9] = 1;
   EXPECT_EQ(CNC_Chuck(&doc, record, 1.0).m_nChuckState, 0);
 }
 

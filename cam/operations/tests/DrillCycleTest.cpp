@@ -193,7 +193,7 @@ TEST_F(DrillCycleTest, OlderProgramRecordsAndTheirPositionText) {
   words[4] = 1;  // deep-hole drilling
   words[7] = static_cast<WORD>(3);
   words[8] = 2;  // boring, overridden by word 4
-  words[9] = 0;  // a position, not a name
+  words[9] = 0;  // position 9 holds a number: a position, not a name
   CNcLegacyRecord record;
   record.pWords = words.data();
   record.nWords = static_cast<int>(words.size());

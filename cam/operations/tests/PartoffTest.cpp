@@ -273,12 +273,20 @@ TEST_F(PartoffTest, PartCatcher) {
   LoadRecord(back, bytes, &doc);
   EXPECT_EQ(back.m_bOpen, 1);
 
+  // The catcher opens when position 6 holds a word (flag word 6); value
+  // word 6 does not count.
   std::vector<WORD> words(8, 0);
-  words[6] = 3;
+  std::vector<int16_t> flags(20, 0);
+  flags[6] = 3;
   CNcLegacyRecord record;
   record.pWords = words.data();
   record.nWords = static_cast<int>(words.size());
+  record.pFlags = flags.data();
+  record.nFlags = static_cast<int>(flags.size());
   EXPECT_EQ(CNC_PartCatcher(&doc, record, 1.0).m_bOpen, 1);
+  flags[6] = 0;
+  words[6] = 3;
+  EXPECT_EQ(CNC_PartCatcher(&doc, record, 1.0).m_bOpen, 0);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 
 class CCommandLineInfoEx;
 class CGeometry;
+class COmbrixDoc;
+class CSpawnData;
 class IOperationSettings;
 struct COffsetTuning;
 
@@ -195,6 +197,23 @@ class COmbrixApp : public CWinApp {
   CString m_strStartTitleFile;
   CString m_strTemplateFile;
   BOOL m_bKeepScriptName = FALSE;
+
+  // ---- drawing imports (OmbrixImport.cpp)
+  // The request to the CAD program from the settings (and, for a DXF
+  // drawing, from the DXF options dialog), then the exchange; the start
+  // request is cleared afterwards. FALSE when the dialog was cancelled or
+  // the exchange failed.
+  BOOL RequestDrawingImport(COmbrixDoc* doc);
+  // Starts the CAD program hidden on m_strStartFile with the request in a
+  // private temporary file and waits for it; its geometry archive comes
+  // into the document. FALSE after the message when nothing came.
+  BOOL ImportDrawingGeometry(COmbrixDoc* doc, CSpawnData& request);
+  // m_strStartFile through the CAD program, noted in the document.
+  BOOL ImportCadV4Drawing(COmbrixDoc* doc);
+  BOOL ImportDraDrawing(COmbrixDoc* doc);
+  BOOL ImportDxfDrawing(COmbrixDoc* doc);
+  // m_strStartFile read as one archived geometry; FALSE after the message.
+  BOOL ImportGeometryArchive(COmbrixDoc* doc);
 
   // ---- start-up (OmbrixAppStartup.cpp)
   // The command line (the program's name first): when it asks for the

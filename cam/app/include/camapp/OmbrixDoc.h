@@ -570,6 +570,22 @@ class COmbrixDoc : public CDocument,
   void WriteProgramSummaryFile(CString& path);
   void WriteGeometrySummaryFile(CString& path);
 
+  // ---- Imports of drawings and older programs (OmbrixImport.cpp) ----
+  // Command 32903: an XML geometry file chosen and imported.
+  void OnImportXml();
+  // A program of the older major version 4 read into this (new) document,
+  // or a drawing of the CAD program's version 4; noted in the document.
+  // FALSE when the file could not be read (the error is left deferred).
+  BOOL ImportVersion4Program(const char* path);
+  BOOL ImportVersion4CamFile(const char* path);
+  // Maps the import commands (32902, 32903).
+  void MapImportCommands();
+  // The CAD program's geometry archive read (and removed) into the import
+  // header, not yet accepted; FALSE after the message when it could not be
+  // read (the file then stays). LoadGeometryExchangeFile is this and the
+  // acceptance of a linked drawing.
+  BOOL ReadGeometryExchangeFile(const char* path);
+
   // ---- Geometry from automation span data ----
   // Code of the last failing automation call on the document (span-data
   // codes, 999, 1105); cleared when a build or an automation call starts.
@@ -798,3 +814,7 @@ int OptimiseTurningProfile(CGeometry& profile);
 
 // Registers every class a program file holds (once).
 void RegisterProgramFileClasses();
+
+// Command 32902: a drawing, geometry or older program chosen by its file
+// type and handed to the reader of its kind.
+void OpenGeometryFile(COmbrixDoc* doc);

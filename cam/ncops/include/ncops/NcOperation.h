@@ -89,18 +89,26 @@ bool NcArchiveIsStoring(const CArchive& ar);
 // ---------------------------------------------------------------------------
 // Records of the older program format
 
-// One operation record of the older format: its kind, its block of values
-// and its name area. Floats and 16-bit words count from the start of the
-// same block (words 2n and 2n + 1 are the two halves of float n, low half
-// first). Reads past the end of the block give 0.
+// One operation record of the older format: its kind (the record's
+// parameter count), the flag words (the parameters' kinds: 0 a number, a
+// negative kind a text, a positive one a word of the old vocabulary), its
+// block of values and its name area (8-character slots, slot i at byte
+// 8i). Floats and 16-bit words count from the start of the same block
+// (words 2n and 2n + 1 are the two halves of float n, low half first).
+// Reads past the end of the block or of the flag words give 0.
 struct CNcLegacyRecord {
   int nKind = 0;
   const WORD* pWords = nullptr;
   int nWords = 0;
   const char* pText = nullptr;  // the name area, or the text of a remark
+  const int16_t* pFlags = nullptr;
+  int nFlags = 0;
 
   WORD Word(int index) const;
   float Float(int index) const;
+  int16_t Flag(int index) const;
+  // Whether the parameter holds a word (a non-zero kind).
+  bool HoldsWord(int index) const { return Flag(index) != 0; }
 };
 
 // ---------------------------------------------------------------------------

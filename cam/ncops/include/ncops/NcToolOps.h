@@ -166,7 +166,7 @@ class CNC_Spindle : public CNcOperation<CNC_Spindle> {
   CNC_Spindle(int on, double speed, int direction) : bOn(on), dSpeed(speed), nDirection(direction) {}
   CNC_Spindle(int on, double speed, double surfaceSpeed, int direction, int mode)
       : bOn(on), dSpeed(speed), nDirection(direction), dSurfaceSpeed(surfaceSpeed), nSpindleMode(mode) {}
-  explicit CNC_Spindle(const CNcLegacyRecord& record) : bOn(record.Word(6) != 0) {}
+  explicit CNC_Spindle(const CNcLegacyRecord& record) : bOn(record.HoldsWord(6)) {}
 
   // Documents of format version 9 and later.
   static std::span<const NcField> Fields();
@@ -187,7 +187,7 @@ class CNC_Coolant : public CNcOperation<CNC_Coolant> {
 
   CNC_Coolant() = default;
   explicit CNC_Coolant(int state) : nState(state) {}
-  explicit CNC_Coolant(const CNcLegacyRecord& record) : nState(record.Word(6) != 0) {}
+  explicit CNC_Coolant(const CNcLegacyRecord& record) : nState(record.HoldsWord(6)) {}
 
   static std::span<const NcField> Fields();
 
