@@ -93,6 +93,21 @@ bool CPPModelHost::FormatWordOutput(const CString& name, double value, CString& 
   return true;
 }
 
+int CPPModelHost::FindWordSlot(const CString& name) {
+  return Definition() ? Definition()->FindWordPosition(name) : -1;
+}
+
+bool CPPModelHost::FormatWordOutputAt(int slot, double value, CString& text, bool& same) {
+  const CPPRdata* definition = Definition();
+  if (!definition || slot < 0 || static_cast<size_t>(slot) >= definition->m_Words.size()) return false;
+  CPPRword* word = definition->m_Words[static_cast<size_t>(slot)].get();
+  if (word->m_pLink != nullptr) word = word->m_pLink;
+  word->FormatValue(text, value, m_nFormatSelector);
+  same = text == word->m_strLastOutput;
+  if (!same) word->m_strLastOutput = text;
+  return true;
+}
+
 void CPPModelHost::LinkWord(const CString& from, const CString& to) {
   if (Definition()) Definition()->LinkWord(from, to);
 }

@@ -50,6 +50,8 @@ class CPPOutput {
 
   // Writes the text; false when there is no output or the file refused it.
   bool Write(const CString& text);
+  // Writes the text and a line feed, as Write(text + "\n") does.
+  bool WriteLine(const CString& text);
   // Whether a write to the file opened last failed (a full disk, say), so
   // that the end of the run can tell the output is incomplete.
   bool HasWriteFailed() const { return m_bWriteFailed; }
@@ -58,6 +60,8 @@ class CPPOutput {
   std::FILE* m_pFile = nullptr;
   bool m_bMemory = false;
   bool m_bWriteFailed = false;
+  bool WriteBytes(const char* bytes, size_t size);
+
   CString m_strPath;
   CString m_strMemory;
 };
