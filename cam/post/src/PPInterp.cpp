@@ -178,13 +178,16 @@ CPPParseStatus CPPInterpreter::RunKeptRule(const KeptRule& rule, const CString& 
   CPostScan scanner(rule.bufferSize, m_symbols, &m_host);
   scanner.SetRule(CString(), name);
   CPostScan* outer = m_pScanner;
+  const CPostScanPlace* outerPlace = m_pStatementPlace;
   m_pScanner = &scanner;
   for (const KeptRule::Statement& statement : rule.statements) {
     if (g_AbortFlag || scanner.HasFailed()) break;
-    scanner.SetPlace(statement.place);
+    // The scanner is put at the statement only when it reports something.
+    m_pStatementPlace = &statement.place;
     if (RunStatement(statement.node)) break;
   }
   m_pScanner = outer;
+  m_pStatementPlace = outerPlace;
   if (!scanner.HasFailed()) return CPPParseStatus();
   m_errorPlace = scanner.GetErrorPlace();
   return m_errorPlace;
@@ -195,9 +198,12 @@ CPPParseStatus CPPInterpreter::RunRuleText(const CString& text, const CString& n
   CPostScan scanner(m_host.GetScannerBufferSize(), m_symbols, &m_host);
   scanner.SetRule(text, name);
   CPostScan* outer = m_pScanner;
+  const CPostScanPlace* outerPlace = m_pStatementPlace;
   m_pScanner = &scanner;
+  m_pStatementPlace = nullptr;
   const CPPParseStatus status = PPParse(scanner, *this);
   m_pScanner = outer;
+  m_pStatementPlace = outerPlace;
   if (status.Failed()) m_errorPlace = status;
   return status;
 }
@@ -209,8 +215,16 @@ bool CPPInterpreter::RunStatement(const CPPNode* statement) {
   return m_bStopRule || m_bExit;
 }
 
+CPostScan* CPPInterpreter::PlacedScanner() {
+  if (m_pScanner && m_pStatementPlace) {
+    m_pScanner->SetPlace(*m_pStatementPlace);
+    m_pStatementPlace = nullptr;
+  }
+  return m_pScanner;
+}
+
 bool CPPInterpreter::IncludeMacroByName(const CString& name) {
-  if (!m_pScanner) return false;
+  if (!PlacedScanner()) return false;
   CString text;
   if (!m_host.FindMacro(name, text)) {
     m_host.ShowMessage(PPMessage{PPMSG_UNDEFINED_MACRO, name, CString()});
@@ -245,7 +259,7 @@ void CPPInterpreter::Fail(UINT id, const CString& insert, bool stopRule) {
 // run fails and the definition can be opened there.
 void CPPInterpreter::FailEndlessLoop() {
   const CString text = CString::Formatted("WHILE loop did not end after %ld rounds", kMaxWhileRounds);
-  if (m_pScanner) {
+  if (PlacedScanner()) {
     m_pScanner->ReportError(text.GetString());
     m_errorPlace = m_pScanner->GetErrorPlace();
   } else {

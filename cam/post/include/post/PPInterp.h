@@ -163,6 +163,7 @@ class CPPInterpreter : public CPPStatementRunner {
   bool IsCurrent(const KeptRule& rule, const CString& text);
   CPPParseStatus RunKeptRule(const KeptRule& rule, const CString& name);
 
+  CPostScan* PlacedScanner();
   void FailEndlessLoop();
   double EvaluateKeyword(const CPPNode& node);
   double EvaluateNumber(const CPPNode& node);
@@ -185,6 +186,9 @@ class CPPInterpreter : public CPPStatementRunner {
   CPPInterpHost& m_host;
   CPPSymbolTable m_symbols;
   CPostScan* m_pScanner = nullptr;
+  // The place of the kept statement being run, not yet given to the
+  // scanner (PlacedScanner does when a failure is to be reported).
+  const CPostScanPlace* m_pStatementPlace = nullptr;
   CPPBlock m_block;
   CPPOutput m_output;
   CString m_strRuleName;

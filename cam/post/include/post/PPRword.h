@@ -49,6 +49,12 @@ struct CPPRformat {
 // have always been tuned to that threshold.
 double RoundToStep(double value, int decimals, int step);
 
+// Writes a value in fixed form with six decimals, rounded as "%.6f"
+// rounds it (the exact binary value to the nearest, ties to even), into
+// [first, last) (values below 10^12 take at most 20 characters); returns
+// the end of the text, `last` when it does not fit.
+char* WriteSixDecimals(char* first, char* last, double value);
+
 // Degrees as d.mmss (minutes and seconds as decimals); with fewer than four
 // decimals, 30 seconds or more become 51 so that rounding carries into the
 // minutes.
