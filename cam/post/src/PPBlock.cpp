@@ -21,6 +21,7 @@ bool CPPOutput::OpenFile(const CString& path, bool create) {
   m_bWriteFailed = false;
   m_pFile = std::fopen(path.c_str(), create ? "wb" : "ab");
   if (!m_pFile) return false;
+  UseBuffer();
   m_strPath = path;
   return true;
 }
@@ -34,8 +35,16 @@ bool CPPOutput::OpenDescriptor(int fd, const CString& path) {
     ::close(fd);
     return false;
   }
+  UseBuffer();
   m_strPath = path;
   return true;
+}
+
+void CPPOutput::UseBuffer() {
+  constexpr size_t kBufferSize = size_t{1} << 18;
+  // One output is open at a time: the buffer serves each in turn.
+  if (!m_buffer) m_buffer = std::make_unique<char[]>(kBufferSize);
+  std::setvbuf(m_pFile, m_buffer.get(), _IOFBF, kBufferSize);
 }
 
 void CPPOutput::OpenMemory() {

@@ -212,7 +212,8 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
     // going through the formatted-output machinery for every word.
     const char* end = WriteSixDecimals(printed, printed + sizeof printed, value);
     const std::string_view s(printed, static_cast<size_t>(end - printed));
-    const size_t point = s.find('.');
+    // The point stands before the six decimals.
+    const size_t point = s.size() >= 7 && s[s.size() - 7] == '.' ? s.size() - 7 : s.find('.');
     intText = s.substr(0, point);
     if (point != std::string_view::npos) fracText = s.substr(point + 1);
     fracText = fracText.substr(0, std::min<size_t>(fracText.size(), std::min(decDigits, kMaxFraction)));

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
 #include "core/CString.h"
 
@@ -61,7 +62,11 @@ class CPPOutput {
   bool m_bMemory = false;
   bool m_bWriteFailed = false;
   bool WriteBytes(const char* bytes, size_t size);
+  // A file opened gets a large buffer, so that a long program goes out in
+  // few writes.
+  void UseBuffer();
 
   CString m_strPath;
   CString m_strMemory;
+  std::unique_ptr<char[]> m_buffer;
 };
