@@ -93,4 +93,11 @@ class CPPRword : public CObject {
   CPPRword* m_pLink = nullptr;  // set by MAP: the word that stands in for this one
   CString m_strLastOutput;      // last text written (the MODALWORD test)
   CString m_strFormatError;     // why the last ParseFormat failed
+  // The last value formatted during a run, with its selector and the
+  // definition stamp it was formatted under, and its text: the same value
+  // again gives the same text without formatting it.
+  uint64_t m_nMemoStamp = 0;
+  uint64_t m_nMemoValueBits = 0;
+  int m_nMemoSelector = 0;
+  CString m_strMemoText;
 };
