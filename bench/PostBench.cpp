@@ -4,12 +4,15 @@
 // Reported: records per second (items), NC bytes per second, the NC file's
 // size and a hash of its bytes (`nc_hash`, to hold the output fixed while
 // the post-processor is made faster), and the case's own peak memory above
-// the CL list (`peak_mb`, see BenchMemory.h).
+// the CL list (`peak_mb`, see BenchMemory.h). With TESSALY_POST_BENCH_KEEP
+// set to a folder, each case copies its NC file there (PostMilling_<N>.nc)
+// so that two builds' outputs can be compared byte for byte.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -126,6 +129,17 @@ void BM_PostMilling(benchmark::State& state) {
   double size = 0.0;
   state.counters["nc_hash"] = HashOfFile(settings.outputFile, size);
   state.counters["nc_bytes"] = size;
+  if (const char* keep = std::getenv("TESSALY_POST_BENCH_KEEP")) {
+    const CString copy = CString::Formatted("%s/PostMilling_%d.nc", keep, static_cast<int>(state.range(0)));
+    if (std::FILE* in = std::fopen(settings.outputFile.c_str(), "rb")) {
+      if (std::FILE* out = std::fopen(copy.c_str(), "wb")) {
+        char buffer[1 << 16];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) std::fwrite(buffer, 1, got, out);
+        std::fclose(out);
+      }
+      std::fclose(in);
+    }
+  }
   state.counters["records"] = static_cast<double>(program.records.size());
   state.counters["done"] = bDone ? 1.0 : 0.0;
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(program.records.size()));

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "core/CodePage.h"
 
 void CPPBlock::Append(const CString& text, bool notCounting) {
@@ -19,6 +21,7 @@ bool CPPOutput::OpenFile(const CString& path, bool create) {
   m_bWriteFailed = false;
   m_pFile = std::fopen(path.c_str(), create ? "wb" : "ab");
   if (!m_pFile) return false;
+  UseBuffer();
   m_strPath = path;
   return true;
 }
@@ -32,8 +35,16 @@ bool CPPOutput::OpenDescriptor(int fd, const CString& path) {
     ::close(fd);
     return false;
   }
+  UseBuffer();
   m_strPath = path;
   return true;
+}
+
+void CPPOutput::UseBuffer() {
+  constexpr size_t kBufferSize = size_t{1} << 18;
+  // One output is open at a time: the buffer serves each in turn.
+  if (!m_buffer) m_buffer = std::make_unique<char[]>(kBufferSize);
+  std::setvbuf(m_pFile, m_buffer.get(), _IOFBF, kBufferSize);
 }
 
 void CPPOutput::OpenMemory() {
@@ -48,6 +59,12 @@ void CPPOutput::Close() {
   m_bMemory = false;
 }
 
+bool CPPOutput::WriteBytes(const char* bytes, size_t size) {
+  if (std::fwrite(bytes, 1, size, m_pFile) == size) return true;
+  m_bWriteFailed = true;
+  return false;
+}
+
 bool CPPOutput::Write(const CString& text) {
   if (m_bMemory) {
     m_strMemory += text;
@@ -55,7 +72,13 @@ bool CPPOutput::Write(const CString& text) {
   }
   if (!m_pFile) return false;
   const std::string bytes = codepage::ToAnsi(text.str());
-  if (std::fwrite(bytes.data(), 1, bytes.size(), m_pFile) == bytes.size()) return true;
-  m_bWriteFailed = true;
-  return false;
+  return WriteBytes(bytes.data(), bytes.size());
+}
+
+bool CPPOutput::WriteLine(const CString& text) {
+  const std::string& s = text.str();
+  // Blocks are nearly always ASCII, which the code page leaves as it is.
+  if (m_pFile && std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return WriteBytes(s.data(), s.size()) && WriteBytes("\n", 1);
+  return Write(text + "\n");
 }

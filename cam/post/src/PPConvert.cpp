@@ -88,7 +88,9 @@ double GetPostOutputValue(int index) {
   if (index == PPV_FPM && GetPostFlag(PPF_FEEDAX) == 2 && GetPostFlag(PPF_RAPID) != 2) v = GetPostVariable(PPV_FZ);
 
   const unsigned attributes = GetPostVariableAttributes(index);
-  const Setup setup = CurrentSetup();
+  // Most rows are neither axis values nor scaled: the definition's
+  // settings are not read for them.
+  const Setup setup = (attributes & (PPA_X | PPA_Y | PPA_Z | PPA_SCALEX | PPA_SCALEY | PPA_SCALEZ)) != 0 ? CurrentSetup() : Setup();
   if (attributes & PPA_X) {
     v += LatheOffset(setup, PPV_TDIM2, PPV_XSET);
     if (setup.applyXY) v -= GetPostVariable(PPV_ORIGINX);

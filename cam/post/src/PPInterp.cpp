@@ -1,5 +1,6 @@
 #include "post/PPInterp.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -38,6 +39,21 @@ bool IsBinaryOperator(const CPPNode* node) {
       return false;
   }
 }
+
+// Gives a walk the part of the node stack above where it began, and drops
+// that part when the walk ends, however it ends.
+class StackTop {
+ public:
+  explicit StackTop(std::vector<const CPPNode*>& stack) : m_stack(stack), m_base(stack.size()) {}
+  ~StackTop() { m_stack.resize(m_base); }
+  StackTop(const StackTop&) = delete;
+  StackTop& operator=(const StackTop&) = delete;
+  size_t Base() const { return m_base; }
+
+ private:
+  std::vector<const CPPNode*>& m_stack;
+  size_t m_base;
+};
 
 }  // namespace
 
@@ -162,13 +178,16 @@ CPPParseStatus CPPInterpreter::RunKeptRule(const KeptRule& rule, const CString& 
   CPostScan scanner(rule.bufferSize, m_symbols, &m_host);
   scanner.SetRule(CString(), name);
   CPostScan* outer = m_pScanner;
+  const CPostScanPlace* outerPlace = m_pStatementPlace;
   m_pScanner = &scanner;
   for (const KeptRule::Statement& statement : rule.statements) {
     if (g_AbortFlag || scanner.HasFailed()) break;
-    scanner.SetPlace(statement.place);
+    // The scanner is put at the statement only when it reports something.
+    m_pStatementPlace = &statement.place;
     if (RunStatement(statement.node)) break;
   }
   m_pScanner = outer;
+  m_pStatementPlace = outerPlace;
   if (!scanner.HasFailed()) return CPPParseStatus();
   m_errorPlace = scanner.GetErrorPlace();
   return m_errorPlace;
@@ -179,9 +198,12 @@ CPPParseStatus CPPInterpreter::RunRuleText(const CString& text, const CString& n
   CPostScan scanner(m_host.GetScannerBufferSize(), m_symbols, &m_host);
   scanner.SetRule(text, name);
   CPostScan* outer = m_pScanner;
+  const CPostScanPlace* outerPlace = m_pStatementPlace;
   m_pScanner = &scanner;
+  m_pStatementPlace = nullptr;
   const CPPParseStatus status = PPParse(scanner, *this);
   m_pScanner = outer;
+  m_pStatementPlace = outerPlace;
   if (status.Failed()) m_errorPlace = status;
   return status;
 }
@@ -193,8 +215,16 @@ bool CPPInterpreter::RunStatement(const CPPNode* statement) {
   return m_bStopRule || m_bExit;
 }
 
+CPostScan* CPPInterpreter::PlacedScanner() {
+  if (m_pScanner && m_pStatementPlace) {
+    m_pScanner->SetPlace(*m_pStatementPlace);
+    m_pStatementPlace = nullptr;
+  }
+  return m_pScanner;
+}
+
 bool CPPInterpreter::IncludeMacroByName(const CString& name) {
-  if (!m_pScanner) return false;
+  if (!PlacedScanner()) return false;
   CString text;
   if (!m_host.FindMacro(name, text)) {
     m_host.ShowMessage(PPMessage{PPMSG_UNDEFINED_MACRO, name, CString()});
@@ -213,7 +243,7 @@ bool CPPInterpreter::IncludeMacroByName(const CString& name) {
 
 void CPPInterpreter::WriteBlock() {
   if (m_block.IsSignificant()) {
-    m_output.Write(m_block.GetText() + "\n");
+    m_output.WriteLine(m_block.GetText());
     m_host.AdvanceBlockNumber();
   }
   m_block.Clear();
@@ -229,7 +259,7 @@ void CPPInterpreter::Fail(UINT id, const CString& insert, bool stopRule) {
 // run fails and the definition can be opened there.
 void CPPInterpreter::FailEndlessLoop() {
   const CString text = CString::Formatted("WHILE loop did not end after %ld rounds", kMaxWhileRounds);
-  if (m_pScanner) {
+  if (PlacedScanner()) {
     m_pScanner->ReportError(text.GetString());
     m_errorPlace = m_pScanner->GetErrorPlace();
   } else {
@@ -368,13 +398,27 @@ double CPPInterpreter::EvaluateText(const CPPNode& node) {
 
 void CPPInterpreter::AppendGroupCode(const CString& code) {
   if (m_host.SelectGroupMember(code) == 0) return;
+  if (code.Find('_') < 0) {
+    AppendToBlock(code, false);
+    return;
+  }
   CString text = code;
   text.Replace('_', ' ');
   AppendToBlock(text, false);
 }
 
+int CPPInterpreter::VariableOf(CPPSymbol& symbol) {
+  if (symbol.m_nVariable == CPPSymbol::kUnresolved) symbol.m_nVariable = std::max(-1, m_host.LookupVariable(symbol.m_strName));
+  return symbol.m_nVariable;
+}
+
+int CPPInterpreter::FlagOf(CPPSymbol& symbol) {
+  if (symbol.m_nFlag == CPPSymbol::kUnresolved) symbol.m_nFlag = std::max(-1, m_host.LookupFlag(symbol.m_strName));
+  return symbol.m_nFlag;
+}
+
 double CPPInterpreter::ReadVariable(const CPPNode& node) {
-  const int index = m_host.LookupVariable(node.symbol->m_strName);
+  const int index = VariableOf(*node.symbol);
   if (index < 0) {
     Fail(PPMSG_UNDEFINED_VARIABLE, node.symbol->m_strName, true);
     return 0.0;
@@ -385,7 +429,7 @@ double CPPInterpreter::ReadVariable(const CPPNode& node) {
 }
 
 double CPPInterpreter::ReadFlag(const CPPNode& node, bool& found) {
-  const int index = m_host.LookupFlag(node.symbol->m_strName);
+  const int index = FlagOf(*node.symbol);
   found = index >= 0;
   if (!found) {
     Fail(PPMSG_UNDEFINED_FLAG, node.symbol->m_strName, true);
@@ -410,7 +454,7 @@ double CPPInterpreter::EvaluateSymbol(const CPPNode& node) {
     case _MODALWORD:
       return EvaluateWordOutput(node);
     case _SETVAR: {
-      const int index = m_host.LookupVariable(name);
+      const int index = VariableOf(*node.symbol);
       if (index < 0) {
         Fail(PPMSG_UNDEFINED_VARIABLE, name, true);
         break;
@@ -419,7 +463,7 @@ double CPPInterpreter::EvaluateSymbol(const CPPNode& node) {
       break;
     }
     case _SETFLG: {
-      const int index = m_host.LookupFlag(name);
+      const int index = FlagOf(*node.symbol);
       if (index < 0) {
         Fail(PPMSG_UNDEFINED_FLAG, name, true);
         break;
@@ -434,12 +478,12 @@ double CPPInterpreter::EvaluateSymbol(const CPPNode& node) {
       m_host.ResetWord(name);
       break;
     case _PRINT: {
-      const int index = m_host.LookupVariable(name);
+      const int index = VariableOf(*node.symbol);
       if (index >= 0) AppendToBlock(CString::Formatted("[%s = %.3f] ", name.c_str(), m_host.GetOutputValue(index)), false);
       break;
     }
     case _PRINTF: {
-      const int index = m_host.LookupFlag(name);
+      const int index = FlagOf(*node.symbol);
       if (index >= 0) AppendToBlock(CString::Formatted("[[%s] = %d] ", name.c_str(), m_host.GetFlag(index)), false);
       break;
     }
@@ -453,24 +497,39 @@ double CPPInterpreter::EvaluateChoice(const CPPNode& node) {
   bool found = false;
   const int selected = TruncToInt(ReadFlag(node, found));
   if (!found || selected <= 0) return 0.0;
-  // The choices are held newest first.
-  std::vector<const CPPNode*> choices;
-  for (const CPPNode* link = node.child[0]; link; link = link->child[1]) choices.push_back(link->child[0]);
-  if (selected > static_cast<int>(choices.size())) return 0.0;
-  return EvaluateStatement(choices[choices.size() - static_cast<size_t>(selected)]);
+  // The choices are held newest first: the first written is the last link.
+  int count = 0;
+  for (const CPPNode* link = node.child[0]; link; link = link->child[1]) ++count;
+  if (selected > count) return 0.0;
+  const CPPNode* link = node.child[0];
+  for (int i = count - selected; i > 0; --i) link = link->child[1];
+  return EvaluateStatement(link->child[0]);
 }
 
 double CPPInterpreter::EvaluateWordOutput(const CPPNode& node) {
   const double value = EvaluateStatement(node.child[0]);
   if (m_bExit) return 0.0;
-  CString text;
-  CString lastOutput;
-  if (!m_host.FormatWordOutput(node.symbol->m_strName, value, text, lastOutput)) {
-    Fail(PPMSG_UNDEFINED_WORD, node.symbol->m_strName, false);
+  CPPSymbol& word = *node.symbol;
+  bool found = false;
+  bool same = false;
+  // While the definition is fixed the word is found once by its name.
+  const uint64_t stamp = m_host.GetDefinitionStamp();
+  if (stamp != 0) {
+    if (word.m_nWordStamp != stamp) {
+      word.m_nWord = m_host.FindWordSlot(word.m_strName);
+      word.m_nWordStamp = stamp;
+    }
+    found = word.m_nWord >= 0 && m_host.FormatWordOutputAt(word.m_nWord, value, m_strWordText, same);
+  } else {
+    found = m_host.FormatWordOutput(word.m_strName, value, m_strWordText, m_strLastWordText);
+    same = found && m_strWordText == m_strLastWordText;
+  }
+  if (!found) {
+    Fail(PPMSG_UNDEFINED_WORD, word.m_strName, false);
     return 0.0;
   }
-  if (node.type == _MODALWORD && text == lastOutput) return 0.0;
-  AppendToBlock(text, m_bBlockVariable);
+  if (node.type == _MODALWORD && same) return 0.0;
+  AppendToBlock(m_strWordText, m_bBlockVariable);
   return 0.0;
 }
 
@@ -529,31 +588,35 @@ double CPPInterpreter::EvaluateOperator(const CPPNode& node) {
 // Operator chains lean to the left ("a + b + c" is "(a + b) + c"), so the
 // left operands are walked in a loop: a long chain cannot exhaust the stack.
 double CPPInterpreter::EvaluateChain(const CPPNode& node) {
-  std::vector<const CPPNode*> spine;
+  // The operators from the outermost in, above `spine.Base()`; the
+  // evaluations in between leave the stack as they found it, but may move
+  // it, so it is read by position.
+  const StackTop spine(m_nodeStack);
   const CPPNode* leftmost = &node;
   while (IsBinaryOperator(leftmost)) {
-    spine.push_back(leftmost);
+    m_nodeStack.push_back(leftmost);
     leftmost = leftmost->child[0];
   }
   double value = EvaluateStatement(leftmost);
-  for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
-    const double right = EvaluateStatement((*it)->child[1]);
+  for (size_t i = m_nodeStack.size(); i-- > spine.Base();) {
+    const CPPNode* op = m_nodeStack[i];
+    const double right = EvaluateStatement(op->child[1]);
     if (m_bExit) return 0.0;
-    value = EvaluateBinary((*it)->type, value, right);
+    value = EvaluateBinary(op->type, value, right);
   }
   return value;
 }
 
 // Statement lists lean to the left too; their statements run in source order.
 double CPPInterpreter::EvaluateList(const CPPNode& node) {
-  std::vector<const CPPNode*> later;
+  const StackTop later(m_nodeStack);
   const CPPNode* first = &node;
   while (first && first->kind == PPN_OPERATOR && first->type == ';') {
-    later.push_back(first->child[1]);
+    m_nodeStack.push_back(first->child[1]);
     first = first->child[0];
   }
   double value = EvaluateStatement(first);
-  for (auto it = later.rbegin(); it != later.rend(); ++it) value = EvaluateStatement(*it);
+  for (size_t i = m_nodeStack.size(); i-- > later.Base();) value = EvaluateStatement(m_nodeStack[i]);
   return value;
 }
 

@@ -1,6 +1,7 @@
 #include "post/PPInterpModelHost.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/MessageHelpers.h"
 #include "core/StringTable.h"
@@ -90,6 +91,34 @@ bool CPPModelHost::FormatWordOutput(const CString& name, double value, CString& 
   word->FormatValue(text, value, m_nFormatSelector);
   lastOutput = word->m_strLastOutput;
   word->m_strLastOutput = text;
+  return true;
+}
+
+int CPPModelHost::FindWordSlot(const CString& name) {
+  return Definition() ? Definition()->FindWordPosition(name) : -1;
+}
+
+bool CPPModelHost::FormatWordOutputAt(int slot, double value, CString& text, bool& same) {
+  const CPPRdata* definition = Definition();
+  if (!definition || slot < 0 || static_cast<size_t>(slot) >= definition->m_Words.size()) return false;
+  CPPRword* word = definition->m_Words[static_cast<size_t>(slot)].get();
+  if (word->m_pLink != nullptr) word = word->m_pLink;
+  // A modal word is mostly given the value it wrote last.
+  const uint64_t stamp = definition->GetNameIndexStamp();
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  if (stamp != 0 && word->m_nMemoStamp == stamp && word->m_nMemoValueBits == bits &&
+      word->m_nMemoSelector == m_nFormatSelector) {
+    text = word->m_strMemoText;
+  } else {
+    word->FormatValue(text, value, m_nFormatSelector);
+    word->m_nMemoStamp = stamp;
+    word->m_nMemoValueBits = bits;
+    word->m_nMemoSelector = m_nFormatSelector;
+    word->m_strMemoText = text;
+  }
+  same = text == word->m_strLastOutput;
+  if (!same) word->m_strLastOutput = text;
   return true;
 }
 

@@ -318,6 +318,14 @@ CPPRword* CPPRdata::FindWord(const char* name) const {
   return word;
 }
 
+int CPPRdata::FindWordPosition(const char* name) const {
+  const CPPRword* word = m_pNameIndex ? m_pNameIndex->words.Find(m_Words, SkipPrefix(name, ':'))
+                                      : FindByName(m_Words, SkipPrefix(name, ':'));
+  for (size_t i = 0; word != nullptr && i < m_Words.size(); ++i)
+    if (m_Words[i].get() == word) return static_cast<int>(i);
+  return -1;
+}
+
 CPPRgroup* CPPRdata::FindGroup(const char* name) const {
   return m_pNameIndex ? m_pNameIndex->groups.Find(m_Groups, name) : FindByName(m_Groups, name);
 }

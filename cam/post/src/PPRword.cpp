@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,39 @@ double RoundToStep(double value, int decimals, int step) {
   double n = std::floor(x);
   if (x - n >= 0.4445) n += 1.0;
   return sign * (n * step / scale + whole);
+}
+
+char* WriteSixDecimals(char* first, char* last, double value) {
+  constexpr uint64_t kMillion = 1000000;
+  // The integer method holds values whose millionths fit 64 bits; larger
+  // ones, and anything that is not a number of 0 or more, go the long way.
+  if (!(value >= 0.0 && value < 1e12) || last - first < 20)
+    return std::to_chars(first, last, value, std::chars_format::fixed, 6).ptr;
+  // value = mantissa * 2^-shift exactly.
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  if (exponent != 0) mantissa |= uint64_t{1} << 52;
+  const int shift = 1075 - (exponent != 0 ? exponent : 1);
+  const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kMillion;
+  uint64_t millionths = 0;
+  if (shift <= 0) {
+    millionths = static_cast<uint64_t>(scaled << -shift);
+  } else if (shift < 128) {
+    millionths = static_cast<uint64_t>(scaled >> shift);
+    const unsigned __int128 rest = scaled - (static_cast<unsigned __int128>(millionths) << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (millionths & 1) != 0)) ++millionths;
+  }  // else below 2^-55 millionths: 0
+  char* end = std::to_chars(first, last, millionths / kMillion).ptr;
+  *end++ = '.';
+  uint64_t fraction = millionths % kMillion;
+  for (int i = 5; i >= 0; --i) {
+    end[i] = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  return end + 6;
 }
 
 double DegreesToDms(double value, int decimals) {
@@ -176,9 +210,10 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
     if (value == 0.0) sign = 0;  // a small negative value that rounds away prints as 0, not "-0"
     // Printed as "%.6f" would print it (the same exact rounding), without
     // going through the formatted-output machinery for every word.
-    const auto end = std::to_chars(printed, printed + sizeof printed, value, std::chars_format::fixed, 6).ptr;
+    const char* end = WriteSixDecimals(printed, printed + sizeof printed, value);
     const std::string_view s(printed, static_cast<size_t>(end - printed));
-    const size_t point = s.find('.');
+    // The point stands before the six decimals.
+    const size_t point = s.size() >= 7 && s[s.size() - 7] == '.' ? s.size() - 7 : s.find('.');
     intText = s.substr(0, point);
     if (point != std::string_view::npos) fracText = s.substr(point + 1);
     fracText = fracText.substr(0, std::min<size_t>(fracText.size(), std::min(decDigits, kMaxFraction)));

@@ -40,17 +40,18 @@ static_assert(PPF_WIREGUIDE == 76);
 struct Tables {
   double variables[PPV_COUNT];
   int flags[PPF_COUNT];
-  Tables() { Reset(); }
-  void Reset() {
+  constexpr Tables() : variables(), flags() { Reset(); }
+  constexpr void Reset() {
     for (int i = 0; i < PPV_COUNT; ++i) variables[i] = kVariableRows[i].value;
     for (int i = 0; i < PPF_COUNT; ++i) flags[i] = kFlagRows[i].value;
   }
 };
 
-Tables& GetTables() {
-  static Tables tables;
-  return tables;
-}
+// Filled when the program is loaded, before any code runs: the rows are
+// read for every word of every record, with no first-use check.
+constinit Tables g_tables;
+
+Tables& GetTables() { return g_tables; }
 
 bool IsVariable(int index) { return index >= 0 && index < PPV_COUNT; }
 bool IsFlag(int index) { return index >= 0 && index < PPF_COUNT; }

@@ -164,11 +164,15 @@ std::string Joined(const std::vector<CString>& lines) {
   return out;
 }
 
-void RunCase(const Case& c) {
-  SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + ": " + c.title);
+// `indexed`: the definition's names are indexed first, as a post run
+// does, so that the rule finds its words by their places in the definition
+// and a word given its last value again reuses its text.
+void RunCase(const Case& c, bool indexed) {
+  SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + ": " + c.title + (indexed ? " (indexed)" : ""));
   CPPTestRun run;
   run.AddRule("TEST", c.rule.c_str());
   for (const std::string& directive : c.setup) Setup(run, directive);
+  if (indexed) run.definition.IndexNames();
   const int result = run.Run("TEST");
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(run.Output().str(), c.output);
@@ -186,7 +190,10 @@ TEST_P(PPCaseFile, EveryCaseGivesItsOutputAndMessages) {
   const std::filesystem::path path = std::filesystem::path(TESSALY_TEST_DATA) / GetParam();
   const std::vector<Case> cases = ReadCases(path);
   ASSERT_FALSE(cases.empty()) << path;
-  for (const Case& c : cases) RunCase(c);
+  for (const Case& c : cases) {
+    RunCase(c, false);
+    RunCase(c, true);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(RuleLanguage, PPCaseFile,

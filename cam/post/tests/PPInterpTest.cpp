@@ -130,4 +130,25 @@ TEST(PPInterp, RuleRunsAgainFromItsTreesUntilItsTextsChange) {
   g_AbortFlag = false;
 }
 
+// In a run (names indexed) a word given the value it formatted last reuses
+// that text: only while the format selector and the definition stay the
+// same. A new index, as a new run makes, formats afresh.
+TEST(PPInterp, IndexedWordFormatsAgainWhenSelectorOrDefinitionChanges) {
+  CPPTestRun run;
+  run.AddWord("X", "\"X\"DDDD.ddd", "\"X\"DDD.dddd");
+  run.AddRule("R", "1.23456 :X EOB");
+  run.definition.IndexNames();
+  ASSERT_EQ(run.Run("R"), 0);
+  run.host.m_nFormatSelector = 1;
+  ASSERT_EQ(run.Run("R"), 0);
+  run.host.m_nFormatSelector = 0;
+  ASSERT_EQ(run.Run("R"), 0);
+  CPPRword& word = *run.definition.m_Words[0];
+  word.m_strFormat1 = "\"X\"DDDD.d";
+  ASSERT_TRUE(word.ParseFormat(word.m_Format1, word.m_strFormat1));
+  run.definition.IndexNames();
+  ASSERT_EQ(run.Run("R"), 0);
+  EXPECT_EQ(run.Output(), "X1.235\nX1.2346\nX1.235\nX1.2\n");
+}
+
 }  // namespace

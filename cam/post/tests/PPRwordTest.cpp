@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
 namespace {
 
 struct FormatCase {
@@ -126,6 +131,35 @@ TEST(PPRwordRounding, StepsAndThreshold) {
   EXPECT_DOUBLE_EQ(RoundToStep(2.45, 0, 1), 3.0);
   EXPECT_DOUBLE_EQ(RoundToStep(2.44, 0, 1), 2.0);
   EXPECT_DOUBLE_EQ(RoundToStep(-1.236, 2, 2), -1.24);
+}
+
+// The word's own number printer against the C library's "%.6f": exact
+// halves in binary (which go to the even digit), values a hair either side
+// of a half, the smallest and largest values it prints itself, and many
+// values of the sizes and step roundings that words write.
+TEST(PPRwordRounding, SixDecimalsAsPrintf) {
+  auto expectAsPrintf = [](double value) {
+    char ours[400];
+    const std::string text(ours, WriteSixDecimals(ours, ours + sizeof ours, value));
+    char theirs[400];
+    std::snprintf(theirs, sizeof theirs, "%.6f", value);
+    EXPECT_EQ(text, theirs) << "value " << value;
+  };
+  const double kCases[] = {0.0, 1.0, 0.0000005, 0.0000015, 0.0000025, 0.0078125, 0.0234375, 1.0 / 1024,
+                           3.0 / 2048, 2.5e-7, 4.9e-324, 1e-300, 0.1, 0.7, 1.4999995, 12.3455, 999999.9999995,
+                           9999999999.9999995, 123456789.0078125, 4503599627370495.5, 1e11 + 0.0000005,
+                           std::nextafter(0.0000005, 1.0), std::nextafter(0.0000005, 0.0), 1e12, 3.2e20, 1e300};
+  for (double value : kCases) expectAsPrintf(value);
+  std::mt19937_64 random(20261215);
+  std::uniform_real_distribution<double> coordinate(0.0, 100000.0);
+  std::uniform_int_distribution<int> exponent(-30, 40);
+  for (int i = 0; i < 20000; ++i) {
+    const double value = coordinate(random);
+    expectAsPrintf(value);
+    expectAsPrintf(RoundToStep(value, 3, 1));
+    expectAsPrintf(RoundToStep(value, 4, 5));
+    expectAsPrintf(std::ldexp(std::floor(coordinate(random)) + 0.5, exponent(random)));
+  }
 }
 
 TEST(PPRwordRounding, DegreesMinutesSeconds) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
 #include "core/CString.h"
 
@@ -50,6 +51,8 @@ class CPPOutput {
 
   // Writes the text; false when there is no output or the file refused it.
   bool Write(const CString& text);
+  // Writes the text and a line feed, as Write(text + "\n") does.
+  bool WriteLine(const CString& text);
   // Whether a write to the file opened last failed (a full disk, say), so
   // that the end of the run can tell the output is incomplete.
   bool HasWriteFailed() const { return m_bWriteFailed; }
@@ -58,6 +61,12 @@ class CPPOutput {
   std::FILE* m_pFile = nullptr;
   bool m_bMemory = false;
   bool m_bWriteFailed = false;
+  bool WriteBytes(const char* bytes, size_t size);
+  // A file opened gets a large buffer, so that a long program goes out in
+  // few writes.
+  void UseBuffer();
+
   CString m_strPath;
   CString m_strMemory;
+  std::unique_ptr<char[]> m_buffer;
 };

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/CString.h"
 #include "post/PPBlock.h"
@@ -51,6 +52,19 @@ class CPPInterpHost : public CPPMessageSink {
   // `lastOutput` and makes `text` the new one. False when there is no such
   // word.
   virtual bool FormatWordOutput(const CString& name, double value, CString& text, CString& lastOutput) = 0;
+  // The same through the word's place in the definition, found once for
+  // each name while GetDefinitionStamp stays the same (a host that gives a
+  // stamp answers both): FindWordSlot gives the place of the word itself
+  // (-1: no such word), FormatWordOutputAt formats as FormatWordOutput does
+  // and tells in `same` whether `text` equals the word's last output.
+  virtual int FindWordSlot(const CString& name) {
+    static_cast<void>(name);
+    return -1;
+  }
+  virtual bool FormatWordOutputAt(int slot, double value, CString& text, bool& same) {
+    static_cast<void>(slot), static_cast<void>(value), static_cast<void>(text), static_cast<void>(same);
+    return false;
+  }
   virtual void LinkWord(const CString& from, const CString& to) = 0;
   virtual void UnlinkAllWords() = 0;
   virtual void ResetWord(const CString& name) = 0;
@@ -58,7 +72,8 @@ class CPPInterpHost : public CPPMessageSink {
   virtual void ResetAllGroups() = 0;
   virtual void ResetAllWords() = 0;
 
-  // Predefined variables and flags, -1 for a name that is none.
+  // Predefined variables and flags, -1 for a name that is none. A name
+  // always gives the same row: the interpreter looks each one up once.
   virtual int LookupVariable(const CString& name) = 0;
   virtual double GetOutputValue(int index) = 0;
   virtual void SetVariableFromOutput(int index, double value) = 0;
@@ -148,6 +163,7 @@ class CPPInterpreter : public CPPStatementRunner {
   bool IsCurrent(const KeptRule& rule, const CString& text);
   CPPParseStatus RunKeptRule(const KeptRule& rule, const CString& name);
 
+  CPostScan* PlacedScanner();
   void FailEndlessLoop();
   double EvaluateKeyword(const CPPNode& node);
   double EvaluateNumber(const CPPNode& node);
@@ -162,12 +178,17 @@ class CPPInterpreter : public CPPStatementRunner {
   double EvaluateWordOutput(const CPPNode& node);
   double ReadVariable(const CPPNode& node);
   double ReadFlag(const CPPNode& node, bool& found);
+  int VariableOf(CPPSymbol& symbol);
+  int FlagOf(CPPSymbol& symbol);
   void Fail(UINT id, const CString& insert, bool stopRule);
   void AppendGroupCode(const CString& code);
 
   CPPInterpHost& m_host;
   CPPSymbolTable m_symbols;
   CPostScan* m_pScanner = nullptr;
+  // The place of the kept statement being run, not yet given to the
+  // scanner (PlacedScanner does when a failure is to be reported).
+  const CPostScanPlace* m_pStatementPlace = nullptr;
   CPPBlock m_block;
   CPPOutput m_output;
   CString m_strRuleName;
@@ -177,5 +198,11 @@ class CPPInterpreter : public CPPStatementRunner {
   bool m_bBlockVariable = false;  // the variable read last was BLOCK
   bool m_bNewSection = false;
   double m_dLastValue = 0.0;
+  // The word text being output, kept so that its memory serves every word.
+  CString m_strWordText;
+  CString m_strLastWordText;
+  // The nodes that operator chains and statement lists are walking, one
+  // stack for all of them (each uses the part above where it began).
+  std::vector<const CPPNode*> m_nodeStack;
   std::unordered_map<std::string, std::unique_ptr<KeptRule>> m_keptRules;
 };

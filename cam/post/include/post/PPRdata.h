@@ -103,6 +103,9 @@ class CPPRdata : public CObject {
   // Look-ups, names compared without regard to case.
   // FindWord ignores a leading ':' and follows a word's MAP link.
   CPPRword* FindWord(const char* name) const;
+  // The position in m_Words of the word of that name itself (no link
+  // followed; a leading ':' ignored), -1 when there is none.
+  int FindWordPosition(const char* name) const;
   CPPRgroup* FindGroup(const char* name) const;
   // FindMacro ignores a leading '#'.
   CPPRmacro* FindMacro(const char* name) const;

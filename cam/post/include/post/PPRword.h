@@ -49,6 +49,12 @@ struct CPPRformat {
 // have always been tuned to that threshold.
 double RoundToStep(double value, int decimals, int step);
 
+// Writes a value in fixed form with six decimals, rounded as "%.6f"
+// rounds it (the exact binary value to the nearest, ties to even), into
+// [first, last) (values below 10^12 take at most 20 characters); returns
+// the end of the text, `last` when it does not fit.
+char* WriteSixDecimals(char* first, char* last, double value);
+
 // Degrees as d.mmss (minutes and seconds as decimals); with fewer than four
 // decimals, 30 seconds or more become 51 so that rounding carries into the
 // minutes.
@@ -87,4 +93,11 @@ class CPPRword : public CObject {
   CPPRword* m_pLink = nullptr;  // set by MAP: the word that stands in for this one
   CString m_strLastOutput;      // last text written (the MODALWORD test)
   CString m_strFormatError;     // why the last ParseFormat failed
+  // The last value formatted during a run, with its selector and the
+  // definition stamp it was formatted under, and its text: the same value
+  // again gives the same text without formatting it.
+  uint64_t m_nMemoStamp = 0;
+  uint64_t m_nMemoValueBits = 0;
+  int m_nMemoSelector = 0;
+  CString m_strMemoText;
 };

@@ -6,16 +6,28 @@
 // evaluator read through it. Records live as long as the table.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string_view>
 
 #include "core/CString.h"
 
 struct CPPSymbol {
+  // What a name has not been resolved to yet.
+  static constexpr int kUnresolved = -2;
+
   CString m_strName;  // upper case
   int m_nClass = 0;   // token code: _VARIABLE, _FORMATWORD, _FLAGNAME or a keyword
   double m_dValue = 0.0;
   CPPSymbol* m_pNext = nullptr;
+  // The evaluator's look-ups of the name, made the first time it is read:
+  // the predefined variable's and flag's row (-1: none), which stay for as
+  // long as the table, and the definition's word (-1: none), which holds
+  // while the definition's stamp is m_nWordStamp.
+  int m_nVariable = kUnresolved;
+  int m_nFlag = kUnresolved;
+  int m_nWord = kUnresolved;
+  uint64_t m_nWordStamp = 0;
 };
 
 // One row of the keyword table.
