@@ -55,6 +55,20 @@ class StackTop {
   size_t m_base;
 };
 
+// The definition's stamp for the rule being run (the definition cannot
+// change while one runs), put back as it was when the rule ends.
+class RuleStamp {
+ public:
+  RuleStamp(uint64_t& current, uint64_t stamp) : m_current(current), m_outer(current) { current = stamp; }
+  ~RuleStamp() { m_current = m_outer; }
+  RuleStamp(const RuleStamp&) = delete;
+  RuleStamp& operator=(const RuleStamp&) = delete;
+
+ private:
+  uint64_t& m_current;
+  uint64_t m_outer;
+};
+
 }  // namespace
 
 // A rule's statements as the parser completed them, with the scanner's
@@ -175,6 +189,7 @@ CPPInterpreter::KeptRule& CPPInterpreter::KeepRule(const CString& name, const CS
 // rule, the abort flag is raised or a statement's failure was reported.
 CPPParseStatus CPPInterpreter::RunKeptRule(const KeptRule& rule, const CString& name) {
   m_strRuleName = name;
+  const RuleStamp ruleStamp(m_nRuleStamp, m_host.GetDefinitionStamp());
   CPostScan scanner(rule.bufferSize, m_symbols, &m_host);
   scanner.SetRule(CString(), name);
   CPostScan* outer = m_pScanner;
@@ -195,6 +210,7 @@ CPPParseStatus CPPInterpreter::RunKeptRule(const KeptRule& rule, const CString& 
 
 CPPParseStatus CPPInterpreter::RunRuleText(const CString& text, const CString& name) {
   m_strRuleName = name;
+  const RuleStamp ruleStamp(m_nRuleStamp, m_host.GetDefinitionStamp());
   CPostScan scanner(m_host.GetScannerBufferSize(), m_symbols, &m_host);
   scanner.SetRule(text, name);
   CPostScan* outer = m_pScanner;
@@ -513,7 +529,7 @@ double CPPInterpreter::EvaluateWordOutput(const CPPNode& node) {
   bool found = false;
   bool same = false;
   // While the definition is fixed the word is found once by its name.
-  const uint64_t stamp = m_host.GetDefinitionStamp();
+  const uint64_t stamp = m_nRuleStamp;
   if (stamp != 0) {
     if (word.m_nWordStamp != stamp) {
       word.m_nWord = m_host.FindWordSlot(word.m_strName);

@@ -351,11 +351,11 @@ void CPPRdata::UnlinkAllWords() {
 }
 
 void CPPRdata::ResetWord(const char* name) {
-  if (CPPRword* word = FindWord(name)) word->m_strLastOutput.Empty();
+  if (CPPRword* word = FindWord(name)) word->ForgetLastOutput();
 }
 
 void CPPRdata::ResetAllWords() {
-  for (auto& word : m_Words) word->m_strLastOutput.Empty();
+  for (auto& word : m_Words) word->ForgetLastOutput();
 }
 
 int CPPRdata::SelectGroupMember(const char* code) {

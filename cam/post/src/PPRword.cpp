@@ -122,7 +122,7 @@ void CPPRword::Serialize(CArchive& ar) {
     LoadFormat(ar, m_Format2);
     LoadFormat(ar, m_Format1);
     m_pLink = nullptr;
-    m_strLastOutput.Empty();
+    ForgetLastOutput();
   }
 }
 

@@ -198,6 +198,8 @@ class CPPInterpreter : public CPPStatementRunner {
   bool m_bBlockVariable = false;  // the variable read last was BLOCK
   bool m_bNewSection = false;
   double m_dLastValue = 0.0;
+  // The definition's stamp while a rule runs (GetDefinitionStamp).
+  uint64_t m_nRuleStamp = 0;
   // The word text being output, kept so that its memory serves every word.
   CString m_strWordText;
   CString m_strLastWordText;
