@@ -71,6 +71,32 @@ class RuleStamp {
 
 }  // namespace
 
+// One step of a statement's flat form. Every node's code leaves one value
+// on the stack, as its evaluation returns one; nodes the flat form does not
+// take apart are evaluated as trees (kTree), and a tree that runs EXIT ends
+// the statement, as the walk then evaluates nothing more.
+struct CPPInterpreter::FlatOp {
+  enum Code : int {
+    kNumber,       // push value
+    kVariable,     // push the variable of node
+    kFlag,         // push the flag of node
+    kBinary,       // the two values on top: their result by operator arg
+    kUnary,        // the value on top: its function arg
+    kWord,         // the value on top: output by the word of node, then 0
+    kTree,         // push the tree node's value
+    kPop,
+    kJumpIfZero,   // pop; to arg when 0
+    kJump,         // to arg
+    kSetBegin,     // node's variable (or flag) unknown: failed, push 0, to arg
+    kSetEnd,       // pop into node's variable (or flag), push 0
+    kKeepLast,     // the value on top is the last expression's value
+  };
+  Code code;
+  int arg = 0;
+  const CPPNode* node = nullptr;
+  double value = 0.0;
+};
+
 // A rule's statements as the parser completed them, with the scanner's
 // place at each (a statement that fails reports it), and the macros the
 // text included with the texts they had.
@@ -78,6 +104,8 @@ struct CPPInterpreter::KeptRule {
   struct Statement {
     const CPPNode* node;
     CPostScanPlace place;
+    size_t flatBegin = 0;  // its code in `flat`
+    size_t flatCount = 0;
   };
   CString text;
   int bufferSize = 0;
@@ -86,6 +114,7 @@ struct CPPInterpreter::KeptRule {
   std::vector<std::pair<CString, CString>> macros;
   CPPTree tree;
   std::vector<Statement> statements;
+  std::vector<FlatOp> flat;
 };
 
 // Parses a rule without running it: every statement is kept with the place
@@ -181,6 +210,15 @@ CPPInterpreter::KeptRule& CPPInterpreter::KeepRule(const CString& name, const CS
     rule->statements.clear();
     rule->tree.FreeAll();
   }
+  // Each statement's jumps count from its own first step.
+  std::vector<FlatOp> code;
+  for (KeptRule::Statement& statement : rule->statements) {
+    code.clear();
+    CompileFlat(statement.node, code);
+    statement.flatBegin = rule->flat.size();
+    statement.flatCount = code.size();
+    rule->flat.insert(rule->flat.end(), code.begin(), code.end());
+  }
   slot = std::move(rule);
   return *slot;
 }
@@ -199,7 +237,9 @@ CPPParseStatus CPPInterpreter::RunKeptRule(const KeptRule& rule, const CString& 
     if (g_AbortFlag || scanner.HasFailed()) break;
     // The scanner is put at the statement only when it reports something.
     m_pStatementPlace = &statement.place;
-    if (RunStatement(statement.node)) break;
+    if (m_bFlatRules ? RunFlatStatement(rule.flat.data() + statement.flatBegin, statement.flatCount)
+                     : RunStatement(statement.node))
+      break;
   }
   m_pScanner = outer;
   m_pStatementPlace = outerPlace;
@@ -525,6 +565,10 @@ double CPPInterpreter::EvaluateChoice(const CPPNode& node) {
 double CPPInterpreter::EvaluateWordOutput(const CPPNode& node) {
   const double value = EvaluateStatement(node.child[0]);
   if (m_bExit) return 0.0;
+  return OutputWord(node, value);
+}
+
+double CPPInterpreter::OutputWord(const CPPNode& node, double value) {
   CPPSymbol& word = *node.symbol;
   bool found = false;
   bool same = false;
@@ -583,8 +627,12 @@ double CPPInterpreter::EvaluateOperator(const CPPNode& node) {
     default:
       break;
   }
-  const double v = EvaluateStatement(a);
-  switch (node.type) {
+  return UnaryValue(node.type, EvaluateStatement(a));
+}
+
+// The value of a one-operand operator (functions and the image positions).
+double CPPInterpreter::UnaryValue(int type, double v) {
+  switch (type) {
     case _ABS: return PPArithmetic(PPArithOp::Abs, v);
     case _SQR: return PPArithmetic(PPArithOp::Sqrt, v);
     case _SIGN: return PPArithmetic(PPArithOp::Sign, v);
@@ -669,4 +717,177 @@ double CPPInterpreter::EvaluateBinary(int op, double a, double b) {
     if (row.token == op) return PPArithmetic(row.op, a, b);
   Fail(PPMSG_INVALID_OPERATOR, CString::Formatted("%d", op), false);
   return 0.0;
+}
+
+// The flat form takes apart what every record's rules are made of (lists,
+// IF, expressions, variables, flags, words and assignments) and leaves the
+// rest to the tree walk, node for node as it would evaluate them.
+void CPPInterpreter::CompileFlat(const CPPNode* node, std::vector<FlatOp>& code) {
+  if (!node) {
+    code.push_back({FlatOp::kNumber});
+    return;
+  }
+  const auto add = [&code](FlatOp::Code op, const CPPNode* of, int arg = 0) { code.push_back({op, arg, of}); };
+  if (node->kind == PPN_NUMBER && node->type != _CHR) {
+    code.push_back({FlatOp::kNumber, 0, nullptr, node->dValue});
+    return;
+  }
+  if (node->kind == PPN_SYMBOL) {
+    switch (node->type) {
+      case _VARIABLE:
+        return add(FlatOp::kVariable, node);
+      case _FLAGNAME:
+        return add(FlatOp::kFlag, node);
+      case _FORMATWORD:
+      case _MODALWORD:
+        CompileFlat(node->child[0], code);
+        return add(FlatOp::kWord, node);
+      case _SETVAR:
+      case _SETFLG: {
+        const size_t begin = code.size();
+        add(FlatOp::kSetBegin, node);
+        CompileFlat(node->child[0], code);
+        add(FlatOp::kSetEnd, node);
+        code[begin].arg = static_cast<int>(code.size());
+        return;
+      }
+      default:
+        return add(FlatOp::kTree, node);
+    }
+  }
+  if (node->kind != PPN_OPERATOR) return add(FlatOp::kTree, node);
+  if (IsBinaryOperator(node)) return CompileFlatChain(*node, code);
+  switch (node->type) {
+    case ';':
+      return CompileFlatList(*node, code);
+    case '?':
+      return CompileFlat(node->child[0], code);
+    case _EXPRESSION:
+      CompileFlat(node->child[0], code);
+      return add(FlatOp::kKeepLast, node);
+    case _IF: {
+      CompileFlat(node->child[0], code);
+      const size_t test = code.size();
+      add(FlatOp::kJumpIfZero, node);
+      CompileFlat(node->child[1], code);
+      const size_t skip = code.size();
+      add(FlatOp::kJump, node);
+      code[test].arg = static_cast<int>(code.size());
+      CompileFlat(node->child[2], code);
+      code[skip].arg = static_cast<int>(code.size());
+      return;
+    }
+    case _WHILE:
+    case _SWITCH:
+    case _PPSTRING:
+    case _CASE:
+      return add(FlatOp::kTree, node);
+    default:
+      CompileFlat(node->child[0], code);
+      return add(FlatOp::kUnary, node, node->type);
+  }
+}
+
+// Lists and chains lean to the left and may be long: their spines are
+// walked in a loop, as the tree walk does.
+void CPPInterpreter::CompileFlatList(const CPPNode& node, std::vector<FlatOp>& code) {
+  std::vector<const CPPNode*> later;
+  const CPPNode* first = &node;
+  while (first && first->kind == PPN_OPERATOR && first->type == ';') {
+    later.push_back(first->child[1]);
+    first = first->child[0];
+  }
+  CompileFlat(first, code);
+  for (size_t i = later.size(); i-- > 0;) {
+    code.push_back({FlatOp::kPop});
+    CompileFlat(later[i], code);
+  }
+}
+
+void CPPInterpreter::CompileFlatChain(const CPPNode& node, std::vector<FlatOp>& code) {
+  std::vector<const CPPNode*> spine;
+  const CPPNode* leftmost = &node;
+  while (IsBinaryOperator(leftmost)) {
+    spine.push_back(leftmost);
+    leftmost = leftmost->child[0];
+  }
+  CompileFlat(leftmost, code);
+  for (size_t i = spine.size(); i-- > 0;) {
+    CompileFlat(spine[i]->child[1], code);
+    code.push_back({FlatOp::kBinary, spine[i]->type, spine[i]});
+  }
+}
+
+// As RunStatement: true when the statement stopped the rule or ran EXIT.
+bool CPPInterpreter::RunFlatStatement(const FlatOp* code, size_t count) {
+  m_bStopRule = false;
+  m_bExit = false;
+  std::vector<double>& stack = m_flatStack;
+  const size_t base = stack.size();
+  for (size_t pc = 0; pc < count;) {
+    const FlatOp& op = code[pc++];
+    switch (op.code) {
+      case FlatOp::kNumber:
+        stack.push_back(op.value);
+        break;
+      case FlatOp::kVariable:
+        stack.push_back(ReadVariable(*op.node));
+        break;
+      case FlatOp::kFlag: {
+        bool found = false;
+        stack.push_back(ReadFlag(*op.node, found));
+        break;
+      }
+      case FlatOp::kBinary: {
+        const double right = stack.back();
+        stack.pop_back();
+        stack.back() = EvaluateBinary(op.arg, stack.back(), right);
+        break;
+      }
+      case FlatOp::kUnary:
+        stack.back() = UnaryValue(op.arg, stack.back());
+        break;
+      case FlatOp::kWord:
+        stack.back() = OutputWord(*op.node, stack.back());
+        break;
+      case FlatOp::kTree:
+        stack.push_back(EvaluateStatement(op.node));
+        if (m_bExit) pc = count;
+        break;
+      case FlatOp::kPop:
+        stack.pop_back();
+        break;
+      case FlatOp::kJumpIfZero: {
+        const double test = stack.back();
+        stack.pop_back();
+        if (!(test != 0.0)) pc = static_cast<size_t>(op.arg);
+        break;
+      }
+      case FlatOp::kJump:
+        pc = static_cast<size_t>(op.arg);
+        break;
+      case FlatOp::kSetBegin: {
+        const bool variable = op.node->type == _SETVAR;
+        if ((variable ? VariableOf(*op.node->symbol) : FlagOf(*op.node->symbol)) >= 0) break;
+        Fail(variable ? PPMSG_UNDEFINED_VARIABLE : PPMSG_UNDEFINED_FLAG, op.node->symbol->m_strName, true);
+        stack.push_back(0.0);
+        pc = static_cast<size_t>(op.arg);
+        break;
+      }
+      case FlatOp::kSetEnd: {
+        const double value = stack.back();
+        if (op.node->type == _SETVAR)
+          m_host.SetVariableFromOutput(VariableOf(*op.node->symbol), value);
+        else
+          m_host.SetFlag(FlagOf(*op.node->symbol), TruncToInt(value));
+        stack.back() = 0.0;
+        break;
+      }
+      case FlatOp::kKeepLast:
+        m_dLastValue = stack.back();
+        break;
+    }
+  }
+  stack.resize(base);
+  return m_bStopRule || m_bExit;
 }
