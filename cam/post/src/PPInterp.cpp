@@ -90,6 +90,8 @@ struct CPPInterpreter::FlatOp {
     kSetBegin,     // node's variable (or flag) unknown: failed, push 0, to arg
     kSetEnd,       // pop into node's variable (or flag), push 0
     kKeepLast,     // the value on top is the last expression's value
+    kChoice,       // node's flag picks one of arg choices: a jump of the
+                   // table that follows, or past the table when none
   };
   Code code;
   int arg = 0;
@@ -742,6 +744,8 @@ void CPPInterpreter::CompileFlat(const CPPNode* node, std::vector<FlatOp>& code)
       case _MODALWORD:
         CompileFlat(node->child[0], code);
         return add(FlatOp::kWord, node);
+      case '[':
+        return CompileFlatChoice(*node, code);
       case _SETVAR:
       case _SETFLG: {
         const size_t begin = code.size();
@@ -786,6 +790,28 @@ void CPPInterpreter::CompileFlat(const CPPNode* node, std::vector<FlatOp>& code)
       CompileFlat(node->child[0], code);
       return add(FlatOp::kUnary, node, node->type);
   }
+}
+
+// The choices are held newest first; the flag's value n picks the n-th
+// written, which is link (count - n) from the first: the jump table is in
+// link order.
+void CPPInterpreter::CompileFlatChoice(const CPPNode& node, std::vector<FlatOp>& code) {
+  std::vector<const CPPNode*> choices;
+  for (const CPPNode* link = node.child[0]; link; link = link->child[1]) choices.push_back(link->child[0]);
+  code.push_back({FlatOp::kChoice, static_cast<int>(choices.size()), &node});
+  const size_t table = code.size();
+  code.resize(table + choices.size(), {FlatOp::kJump});
+  // None picked: 0.
+  code.push_back({FlatOp::kNumber});
+  std::vector<size_t> ends{code.size()};
+  code.push_back({FlatOp::kJump});
+  for (size_t i = 0; i < choices.size(); ++i) {
+    code[table + i].arg = static_cast<int>(code.size());
+    CompileFlat(choices[i], code);
+    ends.push_back(code.size());
+    code.push_back({FlatOp::kJump});
+  }
+  for (const size_t end : ends) code[end].arg = static_cast<int>(code.size());
 }
 
 // Lists and chains lean to the left and may be long: their spines are
@@ -886,6 +912,13 @@ bool CPPInterpreter::RunFlatStatement(const FlatOp* code, size_t count) {
       case FlatOp::kKeepLast:
         m_dLastValue = stack.back();
         break;
+      case FlatOp::kChoice: {
+        bool found = false;
+        const int selected = TruncToInt(ReadFlag(*op.node, found));
+        const bool picked = found && selected > 0 && selected <= op.arg;
+        pc += static_cast<size_t>(picked ? op.arg - selected : op.arg);
+        break;
+      }
     }
   }
   stack.resize(base);

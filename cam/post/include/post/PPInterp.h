@@ -172,6 +172,7 @@ class CPPInterpreter : public CPPStatementRunner {
   void CompileFlat(const CPPNode* node, std::vector<FlatOp>& code);
   void CompileFlatList(const CPPNode& node, std::vector<FlatOp>& code);
   void CompileFlatChain(const CPPNode& node, std::vector<FlatOp>& code);
+  void CompileFlatChoice(const CPPNode& node, std::vector<FlatOp>& code);
   bool RunFlatStatement(const FlatOp* code, size_t count);
   double OutputWord(const CPPNode& node, double value);
   static double UnaryValue(int type, double value);
