@@ -92,11 +92,15 @@ struct CPPInterpreter::FlatOp {
     kKeepLast,     // the value on top is the last expression's value
     kChoice,       // node's flag picks one of arg choices: a jump of the
                    // table that follows, or past the table when none
+    // Pairs that most rules are made of, in one step each.
+    kBinaryNumber,    // the value on top and value: their result by operator arg
+    kVariableWord,    // the variable of `read` output by the word of node, push 0
   };
   Code code;
   int arg = 0;
   const CPPNode* node = nullptr;
   double value = 0.0;
+  const CPPNode* read = nullptr;
 };
 
 // A rule's statements as the parser completed them, with the scanner's
@@ -741,9 +745,15 @@ void CPPInterpreter::CompileFlat(const CPPNode* node, std::vector<FlatOp>& code)
       case _FLAGNAME:
         return add(FlatOp::kFlag, node);
       case _FORMATWORD:
-      case _MODALWORD:
-        CompileFlat(node->child[0], code);
+      case _MODALWORD: {
+        const CPPNode* value = node->child[0];
+        if (value && value->kind == PPN_SYMBOL && value->type == _VARIABLE) {
+          code.push_back({FlatOp::kVariableWord, 0, node, 0.0, value});
+          return;
+        }
+        CompileFlat(value, code);
         return add(FlatOp::kWord, node);
+      }
       case '[':
         return CompileFlatChoice(*node, code);
       case _SETVAR:
@@ -839,7 +849,12 @@ void CPPInterpreter::CompileFlatChain(const CPPNode& node, std::vector<FlatOp>& 
   }
   CompileFlat(leftmost, code);
   for (size_t i = spine.size(); i-- > 0;) {
-    CompileFlat(spine[i]->child[1], code);
+    const CPPNode* right = spine[i]->child[1];
+    if (right && right->kind == PPN_NUMBER && right->type != _CHR) {
+      code.push_back({FlatOp::kBinaryNumber, spine[i]->type, spine[i], right->dValue});
+      continue;
+    }
+    CompileFlat(right, code);
     code.push_back({FlatOp::kBinary, spine[i]->type, spine[i]});
   }
 }
@@ -870,6 +885,12 @@ bool CPPInterpreter::RunFlatStatement(const FlatOp* code, size_t count) {
         stack.back() = EvaluateBinary(op.arg, stack.back(), right);
         break;
       }
+      case FlatOp::kBinaryNumber:
+        stack.back() = EvaluateBinary(op.arg, stack.back(), op.value);
+        break;
+      case FlatOp::kVariableWord:
+        stack.push_back(OutputWord(*op.node, ReadVariable(*op.read)));
+        break;
       case FlatOp::kUnary:
         stack.back() = UnaryValue(op.arg, stack.back());
         break;
