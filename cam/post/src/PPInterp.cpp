@@ -69,6 +69,17 @@ class RuleStamp {
   uint64_t m_outer;
 };
 
+// The arithmetic of a two-operand operator token, -1 for none.
+int ArithmeticOf(int token) {
+  static constexpr struct { int token; PPArithOp op; } kOps[] = {
+      {'+', PPArithOp::Add}, {'-', PPArithOp::Sub}, {'*', PPArithOp::Mul}, {'/', PPArithOp::Div},
+      {_AND, PPArithOp::And}, {_OR, PPArithOp::Or}, {_GT, PPArithOp::Gt},  {_GE, PPArithOp::Ge},
+      {_LT, PPArithOp::Lt},  {_LE, PPArithOp::Le}, {_EQ, PPArithOp::Eq},  {_NE, PPArithOp::Ne}};
+  for (const auto& row : kOps)
+    if (row.token == token) return static_cast<int>(row.op);
+  return -1;
+}
+
 }  // namespace
 
 // One step of a statement's flat form. Every node's code leaves one value
@@ -80,7 +91,8 @@ struct CPPInterpreter::FlatOp {
     kNumber,       // push value
     kVariable,     // push the variable of node
     kFlag,         // push the flag of node
-    kBinary,       // the two values on top: their result by operator arg
+    kBinary,       // the two values on top: their result by arithmetic arg (-1:
+                   // node's operator is none, a failure)
     kUnary,        // the value on top: its function arg
     kWord,         // the value on top: output by the word of node, then 0
     kTree,         // push the tree node's value
@@ -93,7 +105,7 @@ struct CPPInterpreter::FlatOp {
     kChoice,       // node's flag picks one of arg choices: a jump of the
                    // table that follows, or past the table when none
     // Pairs that most rules are made of, in one step each.
-    kBinaryNumber,    // the value on top and value: their result by operator arg
+    kBinaryNumber,    // the value on top and value: their result as kBinary's
     kVariableWord,    // the variable of `read` output by the word of node, push 0
   };
   Code code;
@@ -715,12 +727,8 @@ double CPPInterpreter::EvaluatePPString(const CPPNode& node) {
 }
 
 double CPPInterpreter::EvaluateBinary(int op, double a, double b) {
-  static constexpr struct { int token; PPArithOp op; } kOps[] = {
-      {'+', PPArithOp::Add}, {'-', PPArithOp::Sub}, {'*', PPArithOp::Mul}, {'/', PPArithOp::Div},
-      {_AND, PPArithOp::And}, {_OR, PPArithOp::Or}, {_GT, PPArithOp::Gt},  {_GE, PPArithOp::Ge},
-      {_LT, PPArithOp::Lt},  {_LE, PPArithOp::Le}, {_EQ, PPArithOp::Eq},  {_NE, PPArithOp::Ne}};
-  for (const auto& row : kOps)
-    if (row.token == op) return PPArithmetic(row.op, a, b);
+  const int arithmetic = ArithmeticOf(op);
+  if (arithmetic >= 0) return PPArithmetic(static_cast<PPArithOp>(arithmetic), a, b);
   Fail(PPMSG_INVALID_OPERATOR, CString::Formatted("%d", op), false);
   return 0.0;
 }
@@ -851,11 +859,11 @@ void CPPInterpreter::CompileFlatChain(const CPPNode& node, std::vector<FlatOp>& 
   for (size_t i = spine.size(); i-- > 0;) {
     const CPPNode* right = spine[i]->child[1];
     if (right && right->kind == PPN_NUMBER && right->type != _CHR) {
-      code.push_back({FlatOp::kBinaryNumber, spine[i]->type, spine[i], right->dValue});
+      code.push_back({FlatOp::kBinaryNumber, ArithmeticOf(spine[i]->type), spine[i], right->dValue});
       continue;
     }
     CompileFlat(right, code);
-    code.push_back({FlatOp::kBinary, spine[i]->type, spine[i]});
+    code.push_back({FlatOp::kBinary, ArithmeticOf(spine[i]->type), spine[i]});
   }
 }
 
@@ -882,11 +890,13 @@ bool CPPInterpreter::RunFlatStatement(const FlatOp* code, size_t count) {
       case FlatOp::kBinary: {
         const double right = stack.back();
         stack.pop_back();
-        stack.back() = EvaluateBinary(op.arg, stack.back(), right);
+        stack.back() = op.arg >= 0 ? PPArithmetic(static_cast<PPArithOp>(op.arg), stack.back(), right)
+                                   : EvaluateBinary(op.node->type, stack.back(), right);
         break;
       }
       case FlatOp::kBinaryNumber:
-        stack.back() = EvaluateBinary(op.arg, stack.back(), op.value);
+        stack.back() = op.arg >= 0 ? PPArithmetic(static_cast<PPArithOp>(op.arg), stack.back(), op.value)
+                                   : EvaluateBinary(op.node->type, stack.back(), op.value);
         break;
       case FlatOp::kVariableWord:
         stack.push_back(OutputWord(*op.node, ReadVariable(*op.read)));
