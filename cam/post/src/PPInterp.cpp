@@ -124,6 +124,7 @@ struct CPPInterpreter::KeptRule {
     CPostScanPlace place;
     size_t flatBegin = 0;  // its code in `flat`
     size_t flatCount = 0;
+    size_t flatDepth = 0;  // the most values its code can hold on the stack
   };
   CString text;
   int bufferSize = 0;
@@ -235,6 +236,7 @@ CPPInterpreter::KeptRule& CPPInterpreter::KeepRule(const CString& name, const CS
     CompileFlat(statement.node, code);
     statement.flatBegin = rule->flat.size();
     statement.flatCount = code.size();
+    statement.flatDepth = FlatDepth(code);
     rule->flat.insert(rule->flat.end(), code.begin(), code.end());
   }
   slot = std::move(rule);
@@ -255,7 +257,7 @@ CPPParseStatus CPPInterpreter::RunKeptRule(const KeptRule& rule, const CString& 
     if (g_AbortFlag || scanner.HasFailed()) break;
     // The scanner is put at the statement only when it reports something.
     m_pStatementPlace = &statement.place;
-    if (m_bFlatRules ? RunFlatStatement(rule.flat.data() + statement.flatBegin, statement.flatCount)
+    if (m_bFlatRules ? RunFlatStatement(rule.flat.data() + statement.flatBegin, statement.flatCount, statement.flatDepth)
                      : RunStatement(statement.node))
       break;
   }
@@ -868,55 +870,84 @@ void CPPInterpreter::CompileFlatChain(const CPPNode& node, std::vector<FlatOp>& 
 }
 
 // As RunStatement: true when the statement stopped the rule or ran EXIT.
-bool CPPInterpreter::RunFlatStatement(const FlatOp* code, size_t count) {
+// The most values the code can hold, counted along it as if it ran
+// straight through: at least what any path through its jumps holds.
+size_t CPPInterpreter::FlatDepth(const std::vector<FlatOp>& code) {
+  size_t depth = 0;
+  size_t most = 0;
+  for (const FlatOp& op : code) {
+    switch (op.code) {
+      case FlatOp::kNumber:
+      case FlatOp::kVariable:
+      case FlatOp::kFlag:
+      case FlatOp::kTree:
+      case FlatOp::kVariableWord:
+      case FlatOp::kSetBegin:
+        ++depth;
+        break;
+      case FlatOp::kBinary:
+      case FlatOp::kPop:
+      case FlatOp::kJumpIfZero:
+        --depth;
+        break;
+      default:
+        break;
+    }
+    most = std::max(most, depth);
+  }
+  return most;
+}
+
+// The stack is sized before: a statement never runs another one's code.
+bool CPPInterpreter::RunFlatStatement(const FlatOp* code, size_t count, size_t depth) {
   m_bStopRule = false;
   m_bExit = false;
-  std::vector<double>& stack = m_flatStack;
-  const size_t base = stack.size();
+  if (m_flatStack.size() < depth) m_flatStack.resize(depth);
+  double* top = m_flatStack.data();  // above the last value
   for (size_t pc = 0; pc < count;) {
     const FlatOp& op = code[pc++];
     switch (op.code) {
       case FlatOp::kNumber:
-        stack.push_back(op.value);
+        *top++ = op.value;
         break;
       case FlatOp::kVariable:
-        stack.push_back(ReadVariable(*op.node));
+        *top++ = ReadVariable(*op.node);
         break;
       case FlatOp::kFlag: {
         bool found = false;
-        stack.push_back(ReadFlag(*op.node, found));
+        *top++ = ReadFlag(*op.node, found);
         break;
       }
       case FlatOp::kBinary: {
-        const double right = stack.back();
-        stack.pop_back();
-        stack.back() = op.arg >= 0 ? PPArithmetic(static_cast<PPArithOp>(op.arg), stack.back(), right)
-                                   : EvaluateBinary(op.node->type, stack.back(), right);
+        const double right = top[-1];
+        --top;
+        top[-1] = op.arg >= 0 ? PPArithmetic(static_cast<PPArithOp>(op.arg), top[-1], right)
+                                   : EvaluateBinary(op.node->type, top[-1], right);
         break;
       }
       case FlatOp::kBinaryNumber:
-        stack.back() = op.arg >= 0 ? PPArithmetic(static_cast<PPArithOp>(op.arg), stack.back(), op.value)
-                                   : EvaluateBinary(op.node->type, stack.back(), op.value);
+        top[-1] = op.arg >= 0 ? PPArithmetic(static_cast<PPArithOp>(op.arg), top[-1], op.value)
+                                   : EvaluateBinary(op.node->type, top[-1], op.value);
         break;
       case FlatOp::kVariableWord:
-        stack.push_back(OutputWord(*op.node, ReadVariable(*op.read)));
+        *top++ = OutputWord(*op.node, ReadVariable(*op.read));
         break;
       case FlatOp::kUnary:
-        stack.back() = UnaryValue(op.arg, stack.back());
+        top[-1] = UnaryValue(op.arg, top[-1]);
         break;
       case FlatOp::kWord:
-        stack.back() = OutputWord(*op.node, stack.back());
+        top[-1] = OutputWord(*op.node, top[-1]);
         break;
       case FlatOp::kTree:
-        stack.push_back(EvaluateStatement(op.node));
+        *top++ = EvaluateStatement(op.node);
         if (m_bExit) pc = count;
         break;
       case FlatOp::kPop:
-        stack.pop_back();
+        --top;
         break;
       case FlatOp::kJumpIfZero: {
-        const double test = stack.back();
-        stack.pop_back();
+        const double test = top[-1];
+        --top;
         if (!(test != 0.0)) pc = static_cast<size_t>(op.arg);
         break;
       }
@@ -927,21 +958,21 @@ bool CPPInterpreter::RunFlatStatement(const FlatOp* code, size_t count) {
         const bool variable = op.node->type == _SETVAR;
         if ((variable ? VariableOf(*op.node->symbol) : FlagOf(*op.node->symbol)) >= 0) break;
         Fail(variable ? PPMSG_UNDEFINED_VARIABLE : PPMSG_UNDEFINED_FLAG, op.node->symbol->m_strName, true);
-        stack.push_back(0.0);
+        *top++ = 0.0;
         pc = static_cast<size_t>(op.arg);
         break;
       }
       case FlatOp::kSetEnd: {
-        const double value = stack.back();
+        const double value = top[-1];
         if (op.node->type == _SETVAR)
           m_host.SetVariableFromOutput(VariableOf(*op.node->symbol), value);
         else
           m_host.SetFlag(FlagOf(*op.node->symbol), TruncToInt(value));
-        stack.back() = 0.0;
+        top[-1] = 0.0;
         break;
       }
       case FlatOp::kKeepLast:
-        m_dLastValue = stack.back();
+        m_dLastValue = top[-1];
         break;
       case FlatOp::kChoice: {
         bool found = false;
@@ -952,6 +983,5 @@ bool CPPInterpreter::RunFlatStatement(const FlatOp* code, size_t count) {
       }
     }
   }
-  stack.resize(base);
   return m_bStopRule || m_bExit;
 }

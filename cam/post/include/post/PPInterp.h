@@ -173,7 +173,8 @@ class CPPInterpreter : public CPPStatementRunner {
   void CompileFlatList(const CPPNode& node, std::vector<FlatOp>& code);
   void CompileFlatChain(const CPPNode& node, std::vector<FlatOp>& code);
   void CompileFlatChoice(const CPPNode& node, std::vector<FlatOp>& code);
-  bool RunFlatStatement(const FlatOp* code, size_t count);
+  static size_t FlatDepth(const std::vector<FlatOp>& code);
+  bool RunFlatStatement(const FlatOp* code, size_t count, size_t depth);
   double OutputWord(const CPPNode& node, double value);
   static double UnaryValue(int type, double value);
 
