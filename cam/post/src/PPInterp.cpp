@@ -55,20 +55,6 @@ class StackTop {
   size_t m_base;
 };
 
-// The definition's stamp for the rule being run (the definition cannot
-// change while one runs), put back as it was when the rule ends.
-class RuleStamp {
- public:
-  RuleStamp(uint64_t& current, uint64_t stamp) : m_current(current), m_outer(current) { current = stamp; }
-  ~RuleStamp() { m_current = m_outer; }
-  RuleStamp(const RuleStamp&) = delete;
-  RuleStamp& operator=(const RuleStamp&) = delete;
-
- private:
-  uint64_t& m_current;
-  uint64_t m_outer;
-};
-
 // The arithmetic of a two-operand operator token, -1 for none.
 int ArithmeticOf(int token) {
   static constexpr struct { int token; PPArithOp op; } kOps[] = {
@@ -247,7 +233,9 @@ CPPInterpreter::KeptRule& CPPInterpreter::KeepRule(const CString& name, const CS
 // rule, the abort flag is raised or a statement's failure was reported.
 CPPParseStatus CPPInterpreter::RunKeptRule(const KeptRule& rule, const CString& name) {
   m_strRuleName = name;
-  const RuleStamp ruleStamp(m_nRuleStamp, m_host.GetDefinitionStamp());
+  // The definition cannot change while a rule runs.
+  const uint64_t outerStamp = m_nRuleStamp;
+  m_nRuleStamp = m_host.GetDefinitionStamp();
   CPostScan scanner(rule.bufferSize, m_symbols, &m_host);
   scanner.SetRule(CString(), name);
   CPostScan* outer = m_pScanner;
@@ -263,6 +251,7 @@ CPPParseStatus CPPInterpreter::RunKeptRule(const KeptRule& rule, const CString& 
   }
   m_pScanner = outer;
   m_pStatementPlace = outerPlace;
+  m_nRuleStamp = outerStamp;
   if (!scanner.HasFailed()) return CPPParseStatus();
   m_errorPlace = scanner.GetErrorPlace();
   return m_errorPlace;
@@ -270,7 +259,9 @@ CPPParseStatus CPPInterpreter::RunKeptRule(const KeptRule& rule, const CString& 
 
 CPPParseStatus CPPInterpreter::RunRuleText(const CString& text, const CString& name) {
   m_strRuleName = name;
-  const RuleStamp ruleStamp(m_nRuleStamp, m_host.GetDefinitionStamp());
+  // The definition cannot change while a rule runs.
+  const uint64_t outerStamp = m_nRuleStamp;
+  m_nRuleStamp = m_host.GetDefinitionStamp();
   CPostScan scanner(m_host.GetScannerBufferSize(), m_symbols, &m_host);
   scanner.SetRule(text, name);
   CPostScan* outer = m_pScanner;
@@ -280,6 +271,7 @@ CPPParseStatus CPPInterpreter::RunRuleText(const CString& text, const CString& n
   const CPPParseStatus status = PPParse(scanner, *this);
   m_pScanner = outer;
   m_pStatementPlace = outerPlace;
+  m_nRuleStamp = outerStamp;
   if (status.Failed()) m_errorPlace = status;
   return status;
 }
