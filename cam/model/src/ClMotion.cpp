@@ -328,12 +328,16 @@ int CCL_Gocirc::PostSetVariables(IClPostContext& pp) {
     pp.SetPostVariable(PPV_ZCEN, pp.GetPostVariable(PPV_OLDZ));
     pp.SetPosition(m_Arc.end);
     pp.SetPostVariable(PPV_ARCRAD, m_Arc.radius);
-    const double sweep = m_Arc.GetIncAngle() * kRadToDeg;
-    pp.SetPostVariable(PPV_STRANG, m_Arc.GetStartAngle() * kRadToDeg);
-    pp.SetPostVariable(PPV_ENDANG, m_Arc.GetEndAngle() * kRadToDeg);
+    // The directions of start and end from the centre serve every angle
+    // (the end's tangent of a full circle comes from its point at t = 1).
+    const double toStart = m_Arc.centre.Absang(m_Arc.start);
+    const double toEnd = m_Arc.centre.Absang(m_Arc.end);
+    const double sweep = m_Arc.IncAngleFrom(toStart, toEnd) * kRadToDeg;
+    pp.SetPostVariable(PPV_STRANG, m_Arc.TangentFrom(toStart) * kRadToDeg);
+    pp.SetPostVariable(PPV_ENDANG, (m_Arc.IsFullCircle() ? m_Arc.GetEndAngle() : m_Arc.TangentFrom(toEnd)) * kRadToDeg);
     pp.SetPostVariable(PPV_INCANG, sweep);
-    pp.SetPostVariable(PPV_CANGLSTR, m_Arc.centre.Absang(m_Arc.start) * kRadToDeg);
-    pp.SetPostVariable(PPV_CANGLEND, m_Arc.centre.Absang(m_Arc.end) * kRadToDeg);
+    pp.SetPostVariable(PPV_CANGLSTR, toStart * kRadToDeg);
+    pp.SetPostVariable(PPV_CANGLEND, toEnd * kRadToDeg);
     const double dz = pp.GetPostVariable(PPV_Z) - pp.GetPostVariable(PPV_OLDZ);
     pp.SetPostVariable(PPV_PITCH, dz != 0.0 && sweep != 0.0 ? std::fabs(dz) * 360.0 / sweep : 0.0);
     UpdateLimits(pp);

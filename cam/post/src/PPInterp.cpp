@@ -55,7 +55,51 @@ class StackTop {
   size_t m_base;
 };
 
+// The arithmetic of a two-operand operator token, -1 for none.
+int ArithmeticOf(int token) {
+  static constexpr struct { int token; PPArithOp op; } kOps[] = {
+      {'+', PPArithOp::Add}, {'-', PPArithOp::Sub}, {'*', PPArithOp::Mul}, {'/', PPArithOp::Div},
+      {_AND, PPArithOp::And}, {_OR, PPArithOp::Or}, {_GT, PPArithOp::Gt},  {_GE, PPArithOp::Ge},
+      {_LT, PPArithOp::Lt},  {_LE, PPArithOp::Le}, {_EQ, PPArithOp::Eq},  {_NE, PPArithOp::Ne}};
+  for (const auto& row : kOps)
+    if (row.token == token) return static_cast<int>(row.op);
+  return -1;
+}
+
 }  // namespace
+
+// One step of a statement's flat form. Every node's code leaves one value
+// on the stack, as its evaluation returns one; nodes the flat form does not
+// take apart are evaluated as trees (kTree), and a tree that runs EXIT ends
+// the statement, as the walk then evaluates nothing more.
+struct CPPInterpreter::FlatOp {
+  enum Code : int {
+    kNumber,       // push value
+    kVariable,     // push the variable of node
+    kFlag,         // push the flag of node
+    kBinary,       // the two values on top: their result by arithmetic arg (-1:
+                   // node's operator is none, a failure)
+    kUnary,        // the value on top: its function arg
+    kWord,         // the value on top: output by the word of node, then 0
+    kTree,         // push the tree node's value
+    kPop,
+    kJumpIfZero,   // pop; to arg when 0
+    kJump,         // to arg
+    kSetBegin,     // node's variable (or flag) unknown: failed, push 0, to arg
+    kSetEnd,       // pop into node's variable (or flag), push 0
+    kKeepLast,     // the value on top is the last expression's value
+    kChoice,       // node's flag picks one of arg choices: a jump of the
+                   // table that follows, or past the table when none
+    // Pairs that most rules are made of, in one step each.
+    kBinaryNumber,    // the value on top and value: their result as kBinary's
+    kVariableWord,    // the variable of `read` output by the word of node, push 0
+  };
+  Code code;
+  int arg = 0;
+  const CPPNode* node = nullptr;
+  double value = 0.0;
+  const CPPNode* read = nullptr;
+};
 
 // A rule's statements as the parser completed them, with the scanner's
 // place at each (a statement that fails reports it), and the macros the
@@ -64,6 +108,9 @@ struct CPPInterpreter::KeptRule {
   struct Statement {
     const CPPNode* node;
     CPostScanPlace place;
+    size_t flatBegin = 0;  // its code in `flat`
+    size_t flatCount = 0;
+    size_t flatDepth = 0;  // the most values its code can hold on the stack
   };
   CString text;
   int bufferSize = 0;
@@ -72,6 +119,7 @@ struct CPPInterpreter::KeptRule {
   std::vector<std::pair<CString, CString>> macros;
   CPPTree tree;
   std::vector<Statement> statements;
+  std::vector<FlatOp> flat;
 };
 
 // Parses a rule without running it: every statement is kept with the place
@@ -167,6 +215,16 @@ CPPInterpreter::KeptRule& CPPInterpreter::KeepRule(const CString& name, const CS
     rule->statements.clear();
     rule->tree.FreeAll();
   }
+  // Each statement's jumps count from its own first step.
+  std::vector<FlatOp> code;
+  for (KeptRule::Statement& statement : rule->statements) {
+    code.clear();
+    CompileFlat(statement.node, code);
+    statement.flatBegin = rule->flat.size();
+    statement.flatCount = code.size();
+    statement.flatDepth = FlatDepth(code);
+    rule->flat.insert(rule->flat.end(), code.begin(), code.end());
+  }
   slot = std::move(rule);
   return *slot;
 }
@@ -175,6 +233,9 @@ CPPInterpreter::KeptRule& CPPInterpreter::KeepRule(const CString& name, const CS
 // rule, the abort flag is raised or a statement's failure was reported.
 CPPParseStatus CPPInterpreter::RunKeptRule(const KeptRule& rule, const CString& name) {
   m_strRuleName = name;
+  // The definition cannot change while a rule runs.
+  const uint64_t outerStamp = m_nRuleStamp;
+  m_nRuleStamp = m_host.GetDefinitionStamp();
   CPostScan scanner(rule.bufferSize, m_symbols, &m_host);
   scanner.SetRule(CString(), name);
   CPostScan* outer = m_pScanner;
@@ -184,10 +245,13 @@ CPPParseStatus CPPInterpreter::RunKeptRule(const KeptRule& rule, const CString& 
     if (g_AbortFlag || scanner.HasFailed()) break;
     // The scanner is put at the statement only when it reports something.
     m_pStatementPlace = &statement.place;
-    if (RunStatement(statement.node)) break;
+    if (m_bFlatRules ? RunFlatStatement(rule.flat.data() + statement.flatBegin, statement.flatCount, statement.flatDepth)
+                     : RunStatement(statement.node))
+      break;
   }
   m_pScanner = outer;
   m_pStatementPlace = outerPlace;
+  m_nRuleStamp = outerStamp;
   if (!scanner.HasFailed()) return CPPParseStatus();
   m_errorPlace = scanner.GetErrorPlace();
   return m_errorPlace;
@@ -195,6 +259,9 @@ CPPParseStatus CPPInterpreter::RunKeptRule(const KeptRule& rule, const CString& 
 
 CPPParseStatus CPPInterpreter::RunRuleText(const CString& text, const CString& name) {
   m_strRuleName = name;
+  // The definition cannot change while a rule runs.
+  const uint64_t outerStamp = m_nRuleStamp;
+  m_nRuleStamp = m_host.GetDefinitionStamp();
   CPostScan scanner(m_host.GetScannerBufferSize(), m_symbols, &m_host);
   scanner.SetRule(text, name);
   CPostScan* outer = m_pScanner;
@@ -204,6 +271,7 @@ CPPParseStatus CPPInterpreter::RunRuleText(const CString& text, const CString& n
   const CPPParseStatus status = PPParse(scanner, *this);
   m_pScanner = outer;
   m_pStatementPlace = outerPlace;
+  m_nRuleStamp = outerStamp;
   if (status.Failed()) m_errorPlace = status;
   return status;
 }
@@ -509,11 +577,15 @@ double CPPInterpreter::EvaluateChoice(const CPPNode& node) {
 double CPPInterpreter::EvaluateWordOutput(const CPPNode& node) {
   const double value = EvaluateStatement(node.child[0]);
   if (m_bExit) return 0.0;
+  return OutputWord(node, value);
+}
+
+double CPPInterpreter::OutputWord(const CPPNode& node, double value) {
   CPPSymbol& word = *node.symbol;
   bool found = false;
   bool same = false;
   // While the definition is fixed the word is found once by its name.
-  const uint64_t stamp = m_host.GetDefinitionStamp();
+  const uint64_t stamp = m_nRuleStamp;
   if (stamp != 0) {
     if (word.m_nWordStamp != stamp) {
       word.m_nWord = m_host.FindWordSlot(word.m_strName);
@@ -567,8 +639,12 @@ double CPPInterpreter::EvaluateOperator(const CPPNode& node) {
     default:
       break;
   }
-  const double v = EvaluateStatement(a);
-  switch (node.type) {
+  return UnaryValue(node.type, EvaluateStatement(a));
+}
+
+// The value of a one-operand operator (functions and the image positions).
+double CPPInterpreter::UnaryValue(int type, double v) {
+  switch (type) {
     case _ABS: return PPArithmetic(PPArithOp::Abs, v);
     case _SQR: return PPArithmetic(PPArithOp::Sqrt, v);
     case _SIGN: return PPArithmetic(PPArithOp::Sign, v);
@@ -645,12 +721,259 @@ double CPPInterpreter::EvaluatePPString(const CPPNode& node) {
 }
 
 double CPPInterpreter::EvaluateBinary(int op, double a, double b) {
-  static constexpr struct { int token; PPArithOp op; } kOps[] = {
-      {'+', PPArithOp::Add}, {'-', PPArithOp::Sub}, {'*', PPArithOp::Mul}, {'/', PPArithOp::Div},
-      {_AND, PPArithOp::And}, {_OR, PPArithOp::Or}, {_GT, PPArithOp::Gt},  {_GE, PPArithOp::Ge},
-      {_LT, PPArithOp::Lt},  {_LE, PPArithOp::Le}, {_EQ, PPArithOp::Eq},  {_NE, PPArithOp::Ne}};
-  for (const auto& row : kOps)
-    if (row.token == op) return PPArithmetic(row.op, a, b);
+  const int arithmetic = ArithmeticOf(op);
+  if (arithmetic >= 0) return PPArithmetic(static_cast<PPArithOp>(arithmetic), a, b);
   Fail(PPMSG_INVALID_OPERATOR, CString::Formatted("%d", op), false);
   return 0.0;
+}
+
+// The flat form takes apart what every record's rules are made of (lists,
+// IF, expressions, variables, flags, words and assignments) and leaves the
+// rest to the tree walk, node for node as it would evaluate them.
+void CPPInterpreter::CompileFlat(const CPPNode* node, std::vector<FlatOp>& code) {
+  if (!node) {
+    code.push_back({FlatOp::kNumber});
+    return;
+  }
+  const auto add = [&code](FlatOp::Code op, const CPPNode* of, int arg = 0) { code.push_back({op, arg, of}); };
+  if (node->kind == PPN_NUMBER && node->type != _CHR) {
+    code.push_back({FlatOp::kNumber, 0, nullptr, node->dValue});
+    return;
+  }
+  if (node->kind == PPN_SYMBOL) {
+    switch (node->type) {
+      case _VARIABLE:
+        return add(FlatOp::kVariable, node);
+      case _FLAGNAME:
+        return add(FlatOp::kFlag, node);
+      case _FORMATWORD:
+      case _MODALWORD: {
+        const CPPNode* value = node->child[0];
+        if (value && value->kind == PPN_SYMBOL && value->type == _VARIABLE) {
+          code.push_back({FlatOp::kVariableWord, 0, node, 0.0, value});
+          return;
+        }
+        CompileFlat(value, code);
+        return add(FlatOp::kWord, node);
+      }
+      case '[':
+        return CompileFlatChoice(*node, code);
+      case _SETVAR:
+      case _SETFLG: {
+        const size_t begin = code.size();
+        add(FlatOp::kSetBegin, node);
+        CompileFlat(node->child[0], code);
+        add(FlatOp::kSetEnd, node);
+        code[begin].arg = static_cast<int>(code.size());
+        return;
+      }
+      default:
+        return add(FlatOp::kTree, node);
+    }
+  }
+  if (node->kind != PPN_OPERATOR) return add(FlatOp::kTree, node);
+  if (IsBinaryOperator(node)) return CompileFlatChain(*node, code);
+  switch (node->type) {
+    case ';':
+      return CompileFlatList(*node, code);
+    case '?':
+      return CompileFlat(node->child[0], code);
+    case _EXPRESSION:
+      CompileFlat(node->child[0], code);
+      return add(FlatOp::kKeepLast, node);
+    case _IF: {
+      CompileFlat(node->child[0], code);
+      const size_t test = code.size();
+      add(FlatOp::kJumpIfZero, node);
+      CompileFlat(node->child[1], code);
+      const size_t skip = code.size();
+      add(FlatOp::kJump, node);
+      code[test].arg = static_cast<int>(code.size());
+      CompileFlat(node->child[2], code);
+      code[skip].arg = static_cast<int>(code.size());
+      return;
+    }
+    case _WHILE:
+    case _SWITCH:
+    case _PPSTRING:
+    case _CASE:
+      return add(FlatOp::kTree, node);
+    default:
+      CompileFlat(node->child[0], code);
+      return add(FlatOp::kUnary, node, node->type);
+  }
+}
+
+// The choices are held newest first; the flag's value n picks the n-th
+// written, which is link (count - n) from the first: the jump table is in
+// link order.
+void CPPInterpreter::CompileFlatChoice(const CPPNode& node, std::vector<FlatOp>& code) {
+  std::vector<const CPPNode*> choices;
+  for (const CPPNode* link = node.child[0]; link; link = link->child[1]) choices.push_back(link->child[0]);
+  code.push_back({FlatOp::kChoice, static_cast<int>(choices.size()), &node});
+  const size_t table = code.size();
+  code.resize(table + choices.size(), {FlatOp::kJump});
+  // None picked: 0.
+  code.push_back({FlatOp::kNumber});
+  std::vector<size_t> ends{code.size()};
+  code.push_back({FlatOp::kJump});
+  for (size_t i = 0; i < choices.size(); ++i) {
+    code[table + i].arg = static_cast<int>(code.size());
+    CompileFlat(choices[i], code);
+    ends.push_back(code.size());
+    code.push_back({FlatOp::kJump});
+  }
+  for (const size_t end : ends) code[end].arg = static_cast<int>(code.size());
+}
+
+// Lists and chains lean to the left and may be long: their spines are
+// walked in a loop, as the tree walk does.
+void CPPInterpreter::CompileFlatList(const CPPNode& node, std::vector<FlatOp>& code) {
+  std::vector<const CPPNode*> later;
+  const CPPNode* first = &node;
+  while (first && first->kind == PPN_OPERATOR && first->type == ';') {
+    later.push_back(first->child[1]);
+    first = first->child[0];
+  }
+  CompileFlat(first, code);
+  for (size_t i = later.size(); i-- > 0;) {
+    code.push_back({FlatOp::kPop});
+    CompileFlat(later[i], code);
+  }
+}
+
+void CPPInterpreter::CompileFlatChain(const CPPNode& node, std::vector<FlatOp>& code) {
+  std::vector<const CPPNode*> spine;
+  const CPPNode* leftmost = &node;
+  while (IsBinaryOperator(leftmost)) {
+    spine.push_back(leftmost);
+    leftmost = leftmost->child[0];
+  }
+  CompileFlat(leftmost, code);
+  for (size_t i = spine.size(); i-- > 0;) {
+    const CPPNode* right = spine[i]->child[1];
+    if (right && right->kind == PPN_NUMBER && right->type != _CHR) {
+      code.push_back({FlatOp::kBinaryNumber, ArithmeticOf(spine[i]->type), spine[i], right->dValue});
+      continue;
+    }
+    CompileFlat(right, code);
+    code.push_back({FlatOp::kBinary, ArithmeticOf(spine[i]->type), spine[i]});
+  }
+}
+
+// As RunStatement: true when the statement stopped the rule or ran EXIT.
+// The most values the code can hold, counted along it as if it ran
+// straight through: at least what any path through its jumps holds.
+size_t CPPInterpreter::FlatDepth(const std::vector<FlatOp>& code) {
+  size_t depth = 0;
+  size_t most = 0;
+  for (const FlatOp& op : code) {
+    switch (op.code) {
+      case FlatOp::kNumber:
+      case FlatOp::kVariable:
+      case FlatOp::kFlag:
+      case FlatOp::kTree:
+      case FlatOp::kVariableWord:
+      case FlatOp::kSetBegin:
+        ++depth;
+        break;
+      case FlatOp::kBinary:
+      case FlatOp::kPop:
+      case FlatOp::kJumpIfZero:
+        --depth;
+        break;
+      default:
+        break;
+    }
+    most = std::max(most, depth);
+  }
+  return most;
+}
+
+// The stack is sized before: a statement never runs another one's code.
+bool CPPInterpreter::RunFlatStatement(const FlatOp* code, size_t count, size_t depth) {
+  m_bStopRule = false;
+  m_bExit = false;
+  if (m_flatStack.size() < depth) m_flatStack.resize(depth);
+  double* top = m_flatStack.data();  // above the last value
+  for (size_t pc = 0; pc < count;) {
+    const FlatOp& op = code[pc++];
+    switch (op.code) {
+      case FlatOp::kNumber:
+        *top++ = op.value;
+        break;
+      case FlatOp::kVariable:
+        *top++ = ReadVariable(*op.node);
+        break;
+      case FlatOp::kFlag: {
+        bool found = false;
+        *top++ = ReadFlag(*op.node, found);
+        break;
+      }
+      case FlatOp::kBinary: {
+        const double right = top[-1];
+        --top;
+        top[-1] = op.arg >= 0 ? PPArithmetic(static_cast<PPArithOp>(op.arg), top[-1], right)
+                                   : EvaluateBinary(op.node->type, top[-1], right);
+        break;
+      }
+      case FlatOp::kBinaryNumber:
+        top[-1] = op.arg >= 0 ? PPArithmetic(static_cast<PPArithOp>(op.arg), top[-1], op.value)
+                                   : EvaluateBinary(op.node->type, top[-1], op.value);
+        break;
+      case FlatOp::kVariableWord:
+        *top++ = OutputWord(*op.node, ReadVariable(*op.read));
+        break;
+      case FlatOp::kUnary:
+        top[-1] = UnaryValue(op.arg, top[-1]);
+        break;
+      case FlatOp::kWord:
+        top[-1] = OutputWord(*op.node, top[-1]);
+        break;
+      case FlatOp::kTree:
+        *top++ = EvaluateStatement(op.node);
+        if (m_bExit) pc = count;
+        break;
+      case FlatOp::kPop:
+        --top;
+        break;
+      case FlatOp::kJumpIfZero: {
+        const double test = top[-1];
+        --top;
+        if (!(test != 0.0)) pc = static_cast<size_t>(op.arg);
+        break;
+      }
+      case FlatOp::kJump:
+        pc = static_cast<size_t>(op.arg);
+        break;
+      case FlatOp::kSetBegin: {
+        const bool variable = op.node->type == _SETVAR;
+        if ((variable ? VariableOf(*op.node->symbol) : FlagOf(*op.node->symbol)) >= 0) break;
+        Fail(variable ? PPMSG_UNDEFINED_VARIABLE : PPMSG_UNDEFINED_FLAG, op.node->symbol->m_strName, true);
+        *top++ = 0.0;
+        pc = static_cast<size_t>(op.arg);
+        break;
+      }
+      case FlatOp::kSetEnd: {
+        const double value = top[-1];
+        if (op.node->type == _SETVAR)
+          m_host.SetVariableFromOutput(VariableOf(*op.node->symbol), value);
+        else
+          m_host.SetFlag(FlagOf(*op.node->symbol), TruncToInt(value));
+        top[-1] = 0.0;
+        break;
+      }
+      case FlatOp::kKeepLast:
+        m_dLastValue = top[-1];
+        break;
+      case FlatOp::kChoice: {
+        bool found = false;
+        const int selected = TruncToInt(ReadFlag(*op.node, found));
+        const bool picked = found && selected > 0 && selected <= op.arg;
+        pc += static_cast<size_t>(picked ? op.arg - selected : op.arg);
+        break;
+      }
+    }
+  }
+  return m_bStopRule || m_bExit;
 }

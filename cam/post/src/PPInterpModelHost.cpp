@@ -91,6 +91,7 @@ bool CPPModelHost::FormatWordOutput(const CString& name, double value, CString& 
   word->FormatValue(text, value, m_nFormatSelector);
   lastOutput = word->m_strLastOutput;
   word->m_strLastOutput = text;
+  word->m_bLastIsMemo = false;
   return true;
 }
 
@@ -110,6 +111,10 @@ bool CPPModelHost::FormatWordOutputAt(int slot, double value, CString& text, boo
   if (stamp != 0 && word->m_nMemoStamp == stamp && word->m_nMemoValueBits == bits &&
       word->m_nMemoSelector == m_nFormatSelector) {
     text = word->m_strMemoText;
+    if (word->m_bLastIsMemo) {
+      same = true;
+      return true;
+    }
   } else {
     word->FormatValue(text, value, m_nFormatSelector);
     word->m_nMemoStamp = stamp;
@@ -119,6 +124,7 @@ bool CPPModelHost::FormatWordOutputAt(int slot, double value, CString& text, boo
   }
   same = text == word->m_strLastOutput;
   if (!same) word->m_strLastOutput = text;
+  word->m_bLastIsMemo = true;
   return true;
 }
 

@@ -134,6 +134,9 @@ struct CPPRdata::CNameIndex {
   List<CPPRmacro> macros;
   List<CPPRrule> rules;
   uint64_t stamp = 0;
+  // Group codes to the place of the group that takes them (-1: none),
+  // found as codes are selected.
+  std::unordered_map<std::string, int> groupOfCode;
 };
 
 void CPPRdata::IndexNames() {
@@ -142,6 +145,7 @@ void CPPRdata::IndexNames() {
   m_pNameIndex->groups.Make(m_Groups);
   m_pNameIndex->macros.Make(m_Macros);
   m_pNameIndex->rules.Make(m_Rules);
+  m_pNameIndex->groupOfCode.clear();
   static uint64_t s_nLastStamp = 0;
   m_pNameIndex->stamp = ++s_nLastStamp;
 }
@@ -351,23 +355,36 @@ void CPPRdata::UnlinkAllWords() {
 }
 
 void CPPRdata::ResetWord(const char* name) {
-  if (CPPRword* word = FindWord(name)) word->m_strLastOutput.Empty();
+  if (CPPRword* word = FindWord(name)) word->ForgetLastOutput();
 }
 
 void CPPRdata::ResetAllWords() {
-  for (auto& word : m_Words) word->m_strLastOutput.Empty();
+  for (auto& word : m_Words) word->ForgetLastOutput();
 }
 
 int CPPRdata::SelectGroupMember(const char* code) {
   if (code == nullptr) return -1;
-  for (size_t i = 0; i < m_Groups.size(); ++i) {
-    CPPRgroup& group = *m_Groups[i];
-    if (group.m_strMembers.Find(code) < 0) continue;
-    if (group.m_strCurrent == code) return 0;
-    group.m_strCurrent = code;
-    return static_cast<int>(i) + 1;
+  const auto groupOf = [this](const char* member) {
+    for (size_t i = 0; i < m_Groups.size(); ++i) {
+      if (m_Groups[i]->m_strMembers.Find(member) >= 0) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  // While the index stands the groups keep their members: a code's group
+  // is searched for once.
+  int place = -1;
+  if (GetNameIndexStamp() != 0) {
+    const auto [found, added] = m_pNameIndex->groupOfCode.try_emplace(code, -1);
+    if (added) found->second = groupOf(code);
+    place = found->second;
+  } else {
+    place = groupOf(code);
   }
-  return -1;
+  if (place < 0) return -1;
+  CPPRgroup& group = *m_Groups[static_cast<size_t>(place)];
+  if (group.m_strCurrent == code) return 0;
+  group.m_strCurrent = code;
+  return place + 1;
 }
 
 void CPPRdata::ResetGroup(const char* name) {

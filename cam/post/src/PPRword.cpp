@@ -47,7 +47,8 @@ double RoundToStep(double value, int decimals, int step) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const double scale = decimals >= 0 && decimals <= 22 ? kPowers[decimals] : std::pow(10.0, decimals);
-  const double x = scale * (a - whole) / step;
+  // Dividing by a step of 1 changes nothing.
+  const double x = step == 1 ? scale * (a - whole) : scale * (a - whole) / step;
   double n = std::floor(x);
   if (x - n >= 0.4445) n += 1.0;
   return sign * (n * step / scale + whole);
@@ -122,7 +123,7 @@ void CPPRword::Serialize(CArchive& ar) {
     LoadFormat(ar, m_Format2);
     LoadFormat(ar, m_Format1);
     m_pLink = nullptr;
-    m_strLastOutput.Empty();
+    ForgetLastOutput();
   }
 }
 

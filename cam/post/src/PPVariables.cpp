@@ -37,40 +37,28 @@ static_assert(PPV_XYGUIDE == 218 && PPV_UVGUIDE == 219);
 static_assert(PPF_NUMDEC == 56 && PPF_LSTDIG == 57 && PPF_MACHINETYPE == 74 && PPF_end == 75);
 static_assert(PPF_WIREGUIDE == 76);
 
-struct Tables {
-  double variables[PPV_COUNT];
-  int flags[PPF_COUNT];
-  constexpr Tables() : variables(), flags() { Reset(); }
-  constexpr void Reset() {
-    for (int i = 0; i < PPV_COUNT; ++i) variables[i] = kVariableRows[i].value;
-    for (int i = 0; i < PPF_COUNT; ++i) flags[i] = kFlagRows[i].value;
-  }
-};
-
-// Filled when the program is loaded, before any code runs: the rows are
-// read for every word of every record, with no first-use check.
-constinit Tables g_tables;
-
-Tables& GetTables() { return g_tables; }
+constexpr CPPVariableTables StartTables() {
+  CPPVariableTables tables{};
+  for (int i = 0; i < PPV_COUNT; ++i) tables.variables[i] = kVariableRows[i].value;
+  for (int i = 0; i < PPV_COUNT; ++i) tables.attributes[i] = kVariableRows[i].attributes;
+  for (int i = 0; i < PPF_COUNT; ++i) tables.flags[i] = kFlagRows[i].value;
+  return tables;
+}
 
 bool IsVariable(int index) { return index >= 0 && index < PPV_COUNT; }
 bool IsFlag(int index) { return index >= 0 && index < PPF_COUNT; }
 
 }  // namespace
 
-double GetPostVariable(int index) { return IsVariable(index) ? GetTables().variables[index] : 0.0; }
-
-void SetPostVariable(int index, double value) {
-  if (IsVariable(index)) GetTables().variables[index] = value;
-}
-
-int GetPostFlag(int index) { return IsFlag(index) ? GetTables().flags[index] : 0; }
+// Filled when the program is loaded, before any code runs: the rows are
+// read for every word of every record, with no first-use check.
+constinit CPPVariableTables g_PostVariableTables = StartTables();
 
 void SetPostFlag(int index, int value) {
   if (!IsFlag(index)) return;
   if (index == PPF_NUMDEC && (value < 1 || value > 6)) value = 6;
   if (index == PPF_LSTDIG && value != 1 && value != 2 && value != 5) value = 1;
-  GetTables().flags[index] = value;
+  g_PostVariableTables.flags[index] = value;
 }
 
 namespace {
@@ -106,9 +94,8 @@ int LookupPostFlag(const char* name) {
 }
 
 const char* GetPostVariableName(int index) { return IsVariable(index) ? kVariableRows[index].name : ""; }
-unsigned GetPostVariableAttributes(int index) { return IsVariable(index) ? kVariableRows[index].attributes : 0; }
 double GetPostVariableDefault(int index) { return IsVariable(index) ? kVariableRows[index].value : 0.0; }
 const char* GetPostFlagName(int index) { return IsFlag(index) ? kFlagRows[index].name : ""; }
 int GetPostFlagDefault(int index) { return IsFlag(index) ? kFlagRows[index].value : 0; }
 
-void ResetPostTables() { GetTables().Reset(); }
+void ResetPostTables() { g_PostVariableTables = StartTables(); }

@@ -166,10 +166,13 @@ std::string Joined(const std::vector<CString>& lines) {
 
 // `indexed`: the definition's names are indexed first, as a post run
 // does, so that the rule finds its words by their places in the definition
-// and a word given its last value again reuses its text.
-void RunCase(const Case& c, bool indexed) {
-  SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + ": " + c.title + (indexed ? " (indexed)" : ""));
+// and a word given its last value again reuses its text. `flat`: the kept
+// rule runs from its flat form, else its trees are walked.
+void RunCase(const Case& c, bool indexed, bool flat) {
+  SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + ": " + c.title + (indexed ? " (indexed)" : "") +
+               (flat ? " (flat)" : " (tree)"));
   CPPTestRun run;
+  run.interp.SetFlatRules(flat);
   run.AddRule("TEST", c.rule.c_str());
   for (const std::string& directive : c.setup) Setup(run, directive);
   if (indexed) run.definition.IndexNames();
@@ -191,8 +194,9 @@ TEST_P(PPCaseFile, EveryCaseGivesItsOutputAndMessages) {
   const std::vector<Case> cases = ReadCases(path);
   ASSERT_FALSE(cases.empty()) << path;
   for (const Case& c : cases) {
-    RunCase(c, false);
-    RunCase(c, true);
+    RunCase(c, false, false);
+    RunCase(c, false, true);
+    RunCase(c, true, true);
   }
 }
 

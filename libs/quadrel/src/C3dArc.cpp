@@ -47,13 +47,22 @@ C3dArc::C3dArc(const C3dPoint& s, const C3dPoint& e, double r, int direction)
 
 bool C3dArc::IsFullCircle() const { return start.Distance(end) <= kTolerance; }
 
-double C3dArc::GetIncAngle() const {
-  if (IsFullCircle()) return kTwoPi;
-  const double a1 = centre.Absang(start), a2 = centre.Absang(end);
-  double sweep = dir == kArcCW ? a1 - a2 : a2 - a1;
-  sweep = NormaliseAngle(sweep);
+namespace {
+
+// Sweep of a part circle from the directions of its ends, (0, 2π].
+double SweepBetween(int dir, double a1, double a2) {
+  const double sweep = NormaliseAngle(dir == kArcCW ? a1 - a2 : a2 - a1);
   return sweep == 0.0 ? kTwoPi : sweep;
 }
+
+}  // namespace
+
+double C3dArc::GetIncAngle() const {
+  if (IsFullCircle()) return kTwoPi;
+  return SweepBetween(dir, centre.Absang(start), centre.Absang(end));
+}
+
+double C3dArc::IncAngleFrom(double a1, double a2) const { return IsFullCircle() ? kTwoPi : SweepBetween(dir, a1, a2); }
 
 double C3dArc::ArcAngle() const { return dir == kArcCW ? -GetIncAngle() : GetIncAngle(); }
 
@@ -196,10 +205,10 @@ C3dPoint C3dArc::PointAt(double t) const {
 }
 
 double C3dArc::TangentAt(double t) const {
-  const C3dPoint p = PointAt(t);
-  const double a = centre.Absang(p);
-  return NormaliseAngle(dir == kArcCW ? a - kHalfPi : a + kHalfPi);
+  return TangentFrom(centre.Absang(PointAt(t)));
 }
+
+double C3dArc::TangentFrom(double a) const { return NormaliseAngle(dir == kArcCW ? a - kHalfPi : a + kHalfPi); }
 
 double C3dArc::SpanLength() const { return radius * GetIncAngle(); }
 

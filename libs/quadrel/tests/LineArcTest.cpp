@@ -108,6 +108,11 @@ TEST(Arc, IncludedAngleByDirection) {
     EXPECT_NEAR(arc.GetIncAngle(), k.inc, kTol);
     EXPECT_NEAR(arc.ArcAngle(), k.dir == kArcCW ? -k.inc : k.inc, kTol);
     EXPECT_NEAR(arc.SpanLength(), k.inc, kTol);
+    // From the directions of the ends taken once: the very same values.
+    const double toStart = arc.centre.Absang(arc.start), toEnd = arc.centre.Absang(arc.end);
+    EXPECT_EQ(arc.IncAngleFrom(toStart, toEnd), arc.GetIncAngle());
+    EXPECT_EQ(arc.TangentFrom(toStart), arc.GetStartAngle());
+    if (!arc.IsFullCircle()) EXPECT_EQ(arc.TangentFrom(toEnd), arc.GetEndAngle());
   }
 }
 

@@ -144,6 +144,11 @@ class CPPInterpreter : public CPPStatementRunner {
   // not hold the run for ever.
   static constexpr long kMaxWhileRounds = 1000000;
 
+  // Kept rules run from a flat form of their statement trees (on by
+  // default); off, they are walked node by node. The two give the same
+  // outputs and messages; tests hold them to that.
+  void SetFlatRules(bool on) { m_bFlatRules = on; }
+
   // State left by the last statement.
   bool IsStopRule() const { return m_bStopRule; }
   bool IsExit() const { return m_bExit; }
@@ -156,12 +161,22 @@ class CPPInterpreter : public CPPStatementRunner {
 
  private:
   struct KeptRule;
+  struct FlatOp;
   class RuleRecorder;
   // The kept trees of the rule when they still fit its text and macros,
   // else newly parsed ones (which may say the text cannot be kept).
   KeptRule& KeepRule(const CString& name, const CString& text);
   bool IsCurrent(const KeptRule& rule, const CString& text);
   CPPParseStatus RunKeptRule(const KeptRule& rule, const CString& name);
+  // The flat form: a stack machine's code, one value left per node.
+  void CompileFlat(const CPPNode* node, std::vector<FlatOp>& code);
+  void CompileFlatList(const CPPNode& node, std::vector<FlatOp>& code);
+  void CompileFlatChain(const CPPNode& node, std::vector<FlatOp>& code);
+  void CompileFlatChoice(const CPPNode& node, std::vector<FlatOp>& code);
+  static size_t FlatDepth(const std::vector<FlatOp>& code);
+  bool RunFlatStatement(const FlatOp* code, size_t count, size_t depth);
+  double OutputWord(const CPPNode& node, double value);
+  static double UnaryValue(int type, double value);
 
   CPostScan* PlacedScanner();
   void FailEndlessLoop();
@@ -198,11 +213,16 @@ class CPPInterpreter : public CPPStatementRunner {
   bool m_bBlockVariable = false;  // the variable read last was BLOCK
   bool m_bNewSection = false;
   double m_dLastValue = 0.0;
+  // The definition's stamp while a rule runs (GetDefinitionStamp).
+  uint64_t m_nRuleStamp = 0;
   // The word text being output, kept so that its memory serves every word.
   CString m_strWordText;
   CString m_strLastWordText;
   // The nodes that operator chains and statement lists are walking, one
   // stack for all of them (each uses the part above where it began).
   std::vector<const CPPNode*> m_nodeStack;
+  // The values of the flat form being run.
+  std::vector<double> m_flatStack;
+  bool m_bFlatRules = true;
   std::unordered_map<std::string, std::unique_ptr<KeptRule>> m_keptRules;
 };

@@ -92,6 +92,11 @@ class CPPRword : public CObject {
   // Run-time fields, never stored.
   CPPRword* m_pLink = nullptr;  // set by MAP: the word that stands in for this one
   CString m_strLastOutput;      // last text written (the MODALWORD test)
+  // Empties the last output (UNSET, a newly read word).
+  void ForgetLastOutput() {
+    m_strLastOutput.Empty();
+    m_bLastIsMemo = false;
+  }
   CString m_strFormatError;     // why the last ParseFormat failed
   // The last value formatted during a run, with its selector and the
   // definition stamp it was formatted under, and its text: the same value
@@ -100,4 +105,7 @@ class CPPRword : public CObject {
   uint64_t m_nMemoValueBits = 0;
   int m_nMemoSelector = 0;
   CString m_strMemoText;
+  // m_strLastOutput holds the memo's text: the memo's value again is the
+  // same output without comparing the texts.
+  bool m_bLastIsMemo = false;
 };

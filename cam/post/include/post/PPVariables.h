@@ -36,11 +36,26 @@ enum : unsigned {
   PPA_SPEED = 0x80,   // converted by SCONVERT
 };
 
+// The tables themselves, read for every word of every record: the raw
+// access below is inline. Use the functions, not the tables.
+struct CPPVariableTables {
+  double variables[PPV_COUNT];
+  int flags[PPF_COUNT];
+  unsigned attributes[PPV_COUNT];
+};
+extern CPPVariableTables g_PostVariableTables;
+
 // Raw access by index. SetPostFlag keeps NUMDEC in 1..6 (else 6) and LSTDIG
 // at 1, 2 or 5 (else 1).
-double GetPostVariable(int index);
-void SetPostVariable(int index, double value);
-int GetPostFlag(int index);
+inline double GetPostVariable(int index) {
+  return static_cast<unsigned>(index) < PPV_COUNT ? g_PostVariableTables.variables[index] : 0.0;
+}
+inline void SetPostVariable(int index, double value) {
+  if (static_cast<unsigned>(index) < PPV_COUNT) g_PostVariableTables.variables[index] = value;
+}
+inline int GetPostFlag(int index) {
+  return static_cast<unsigned>(index) < PPF_COUNT ? g_PostVariableTables.flags[index] : 0;
+}
 void SetPostFlag(int index, int value);
 
 // Index of the row of that name, -1 when there is none. A leading '$' of a
@@ -51,7 +66,9 @@ int LookupPostFlag(const char* name);
 // Row data: name ("" outside the table), attribute bits (0 outside) and the
 // start-up value.
 const char* GetPostVariableName(int index);
-unsigned GetPostVariableAttributes(int index);
+inline unsigned GetPostVariableAttributes(int index) {
+  return static_cast<unsigned>(index) < PPV_COUNT ? g_PostVariableTables.attributes[index] : 0;
+}
 double GetPostVariableDefault(int index);
 const char* GetPostFlagName(int index);
 int GetPostFlagDefault(int index);

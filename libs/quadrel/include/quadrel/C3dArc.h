@@ -37,6 +37,12 @@ class C3dArc : public C3dBase {
   // Sweep from start to end in the arc's direction, (0, 2π]; a full circle
   // gives 2π. Never negative.
   double GetIncAngle() const;
+  // The same sweep from the directions of start and end seen from the
+  // centre (centre.Absang of each), for callers that have them already.
+  double IncAngleFrom(double startDirection, double endDirection) const;
+  // The arc's travel direction at the point of the circle that lies in
+  // `direction` from the centre: TangentAt(0) is TangentFrom(the start's).
+  double TangentFrom(double direction) const;
   // Signed sweep: positive anticlockwise, negative clockwise.
   double ArcAngle() const;
   // Crossings of the two full circles: 0, 1 or 2.
