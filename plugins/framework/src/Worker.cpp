@@ -1,5 +1,6 @@
 #include "plugin/Worker.h"
 
+#include <cmath>
 #include <new>
 
 #include "core/Exceptions.h"
@@ -12,6 +13,11 @@ namespace {
 double DefaultOf(const ParamRow& row) { return GetDisplayUnits() == 1 ? row.inchDefault : row.mmDefault; }
 
 }  // namespace
+
+short ZFeedPercent(double feed, double zFeed) {
+  if (feed > 0 && feed >= zFeed) return static_cast<short>(std::trunc(zFeed / feed * 100.0));
+  return 100;
+}
 
 CWorkerClass::CWorkerClass(int callKind, int storedVersion) : m_nCallKind(callKind), m_nStoredVersion(storedVersion) {}
 

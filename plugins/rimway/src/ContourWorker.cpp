@@ -43,11 +43,6 @@ void GoroundOffsetAndDirection(int side, int direction, short& offset, short& go
   }
 }
 
-short ZFeedPercent(double feed, double zFeed) {
-  if (feed > 0 && feed >= zFeed) return static_cast<short>(std::trunc(zFeed / feed * 100.0));
-  return 100;
-}
-
 void DiagonalRectangleSize(double lx, double ly, double ux, double uy, double degrees, double& width,
                            double& height) {
   const C3dPoint lower(lx, ly, 0), upper(ux, uy, 0);

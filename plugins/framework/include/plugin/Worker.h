@@ -97,6 +97,10 @@ class CWorkerClass {
   BOOL m_bDialog = FALSE;
 };
 
+// The Z feed as a percentage of the feed for a tool selection: 100 unless
+// the feed is above 0 and not below the Z feed.
+short ZFeedPercent(double feed, double zFeed);
+
 // The body the three call exports share.
 template <class Worker, class... Extra>
 int RunWorker(IDispatch** objects, int callKind, long storedVersion, int (CWorkerClass::*call)(),
