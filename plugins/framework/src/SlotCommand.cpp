@@ -135,11 +135,14 @@ DlgTemplate SlotTemplate(const SlotPluginRow& row, std::span<const SlotLayoutFie
                        {1018, "Posuw oś Z"}, {1019, "Płaszczyzna zmiany posuwu"}};
   for (int i = 0; i < 5; ++i) {
     const int y = 222 + 25 * i;
-    items.push_back(DlgItem(DlgItemKind::Static, label++, left[i].text, 12, y + 2, 136, 20));
-    items.push_back(DlgItem(DlgItemKind::Edit, left[i].id, "", 150, y, left[i].id == 1026 ? 66 : 86, 22));
-    if (left[i].id == 1026) items.push_back(DlgItem(DlgItemKind::Spin, kSpinPasses, "", 216, y, 20, 22));
-    items.push_back(DlgItem(DlgItemKind::Static, label++, right[i].text, 246, y + 2, 160, 20));
-    items.push_back(DlgItem(DlgItemKind::Edit, right[i].id, "", 406, y, 84, 22));
+    items.push_back(DlgItem(DlgItemKind::Static, label++, left[i].text, 10, y + 2, 132, 20));
+    items.push_back(DlgItem(DlgItemKind::Edit, left[i].id, "", 142, y, left[i].id == 1026 ? 64 : 84, 22));
+    if (left[i].id == 1026) items.push_back(DlgItem(DlgItemKind::Spin, kSpinPasses, "", 206, y, 20, 22));
+    // The feed-change plane's label takes two lines.
+    const bool twoLines = right[i].id == 1019;
+    items.push_back(DlgItem(DlgItemKind::Static, label++, right[i].text, 232, twoLines ? y - 5 : y + 2, 164,
+                            twoLines ? 34 : 20));
+    items.push_back(DlgItem(DlgItemKind::Edit, right[i].id, "", 398, y, 94, 22));
   }
   const Row checks[] = {{1006, "Utwórz przejście wykańczające"}, {1007, "Odwróć kierunek"},
                         {1008, "Ignoruj głębokość skrawania"}, {1009, "Użyj istniejącego narzędzia"}};

@@ -107,7 +107,7 @@ def straight_slot(c, through):
     if through:
         c.line(sx + nx, sy + ny, sx - nx, sy - ny, "k", 2)
         c.line(ex + nx, ey + ny, ex - nx, ey - ny, "k", 2)
-        for x0, y0, x1, y1 in ((20, 60, 215, 60), (20, 212, 215, 212), (20, 60, 20, 212), (215, 60, 215, 212)):
+        for x0, y0, x1, y1 in ((62, 66, 180, 66), (62, 206, 180, 206), (62, 66, 62, 206), (180, 66, 180, 206)):
             c.line(x0, y0, x1, y1, "d", 1)
     else:
         back = math.degrees(math.atan2(-uy, ux))

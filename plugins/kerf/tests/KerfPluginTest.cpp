@@ -358,7 +358,15 @@ TEST_F(KerfTest, OutlinesOfEachFamily) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.module);
     CNC_Macro macro(c.module);
-    ASSERT_EQ(Run(macro, TRUE, {Type(c.fields, c.presses)}), 1) << ::testing::PrintToString(MessageIds());
+    const Action typed = Type(c.fields, c.presses);
+    const std::string picture = std::string("kerf-") + c.module + ".png";
+    ASSERT_EQ(Run(macro, TRUE,
+                  {[&](CModalDialogRun& d) {
+                    Grab(d, picture.c_str());
+                    typed(d);
+                  }}),
+              1)
+        << ::testing::PrintToString(MessageIds());
     CGeometry* contour = Contour();
     ASSERT_NE(contour, nullptr);
     EXPECT_EQ(Outline(*contour), c.outline);
