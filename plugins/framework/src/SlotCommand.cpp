@@ -653,9 +653,14 @@ int CSlotWorker::CreateCommands() {
   selection.SetZfeedPerCent(ZFeedPercent(m_dFeed, m_dZFeed));
   const auto tool = static_cast<short>(m_nToolNumber);
   Host().SelectTool(tool, tool, tool, m_pObjects[4]);
+  PutSlotProperties(Operation());
+  Host().RouteCommand(Operation());
+  return 1;
+}
 
+void CSlotWorker::PutSlotProperties(IDispatch* object) {
   using S = COmbrixOleSlotDriver;
-  S slot(Operation());
+  S slot(object);
   const bool arc = m_row.family == SlotFamily::Arc;
   slot.PutReal(S::kdblXstart, m_dStartX);
   slot.PutReal(S::kdblYstart, m_dStartY);
@@ -681,8 +686,6 @@ int CSlotWorker::CreateCommands() {
     slot.PutBool(S::kbFinishIgnoreCutdepth, m_bFinishIgnoreCutdepth ? TRUE : FALSE);
     slot.PutBool(S::kbFinishReverse, m_bFinishReverse ? TRUE : FALSE);
   }
-  Host().RouteCommand(Operation());
-  return 1;
 }
 
 }  // namespace tessaly_plugin

@@ -554,6 +554,48 @@ TEST(SlotDriver, IdsMatchTheProgramsObject) {
   }
 }
 
+TEST(SlotDriver, FinishFlagsOnlyWithAFinishPassAndAnAllowance) {
+  RegisterOmbrixAutomationClasses();
+  struct Case {
+    SlotPlugin plugin;
+    int finish;
+    double xy, z;
+    bool flagsSet;
+  };
+  const Case cases[] = {
+      {SlotPlugin::Line2, 1, 0.5, 0, true},   {SlotPlugin::Bend1, 1, 0, 0.2, true},
+      {SlotPlugin::Thru2, 1, 0, 0, false},    {SlotPlugin::Line1, 0, 0.5, 0.5, false},
+      {SlotPlugin::Bend2, 1, -1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.plugin));
+    CSlotWorker worker(c.plugin, {}, 0, 1);
+    worker.m_bFinish = c.finish;
+    worker.m_dXYAllowance = c.xy;
+    worker.m_dZAllowance = c.z;
+    worker.m_bFinishReverse = 1;
+    worker.m_bFinishIgnoreCutdepth = 0;
+    worker.m_dCentreX = 7;
+    worker.m_nArcDirection = 2;
+    COmbrixOleSlot slot;
+    slot.bFinish = FALSE;
+    slot.bFinishOnly = 5;
+    slot.bFinishReverse = 5;
+    slot.bFinishIgnoreCutdepth = 5;
+    slot.dblXcen = -1;
+    slot.nIDdir = -1;
+    worker.PutSlotProperties(slot.GetIDispatch(false));
+    EXPECT_EQ(slot.bFinish != FALSE, c.flagsSet);
+    EXPECT_EQ(slot.bFinishReverse, c.flagsSet ? TRUE : 5);
+    EXPECT_EQ(slot.bFinishIgnoreCutdepth, c.flagsSet ? FALSE : 5);
+    EXPECT_EQ(slot.bFinishOnly, 5);
+    const bool arc = SlotPluginOf(c.plugin).family == SlotFamily::Arc;
+    EXPECT_EQ(slot.dblXcen, arc ? 7 : -1);
+    EXPECT_EQ(slot.nIDdir, arc ? 2 : -1);
+    EXPECT_EQ(slot.nIDtype, SlotPluginOf(c.plugin).slotType);
+  }
+}
+
 // ---- Regenerated and posted ----
 
 std::string Keyword(CCLdata* record) {

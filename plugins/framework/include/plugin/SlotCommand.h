@@ -165,6 +165,10 @@ class CSlotWorker : public CWorkerClass {
   int CreateGeometry();
   int DefineTools();
   int CreateCommands();
+  // The slot command's properties in the program's order: the centre and
+  // direction for arc slots only, the finish flags only for a finish pass
+  // with an allowance left, the finish-only flag never.
+  void PutSlotProperties(IDispatch* slot);
 
   // The dialog's view of the stored values, and the stored values of the
   // dialog's (the three points always all set).
