@@ -1,6 +1,5 @@
 #include "plugin/SlotCommand.h"
 
-#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -78,35 +77,6 @@ const SlotField* FieldOf(const SlotPluginRow& row, int id) {
   return nullptr;
 }
 
-// The common number fields in exchange order: value kind, range (min >
-// max: none) and the re-format kind on focus loss (-1: none).
-enum class Value { Length, Integer, Spindle, FeedPerMin };
-struct CommonField {
-  int id;
-  Value value;
-  double SlotDialogValues::*real;
-  int SlotDialogValues::*whole;
-  double minVal, maxVal;
-  int reformat;
-};
-using V = SlotDialogValues;
-constexpr double kNoRange = -1.0;
-const CommonField kCommonFields[] = {
-    {1024, Value::Length, &V::workSurface, nullptr, 0, kNoRange, 0},
-    {1025, Value::Length, &V::depth, nullptr, 0, kNoRange, 0},
-    {1026, Value::Integer, nullptr, &V::passes, 0, kNoRange, -1},
-    {1027, Value::Length, &V::xyAllowance, nullptr, 0, kNoRange, 0},
-    {1011, Value::Length, &V::zAllowance, nullptr, 0, kNoRange, 0},
-    {1012, Value::Length, &V::toolCutDepth, nullptr, 0, kNoRange, 0},
-    {1013, Value::Length, &V::toolDiameter, nullptr, 0, kNoRange, 0},
-    {1014, Value::Length, &V::toolLength, nullptr, 0, kNoRange, 0},
-    {1015, Value::Integer, nullptr, &V::toolNumber, 0, kNoRange, -1},
-    {1016, Value::Spindle, &V::spindleSpeed, nullptr, 0, kNoRange, 6},
-    {1017, Value::FeedPerMin, &V::feed, nullptr, 0, 99999, 4},
-    {1018, Value::FeedPerMin, &V::zFeed, nullptr, 0, 9999, -1},
-    {1019, Value::Length, &V::rplane, nullptr, 0, 99, -1},
-};
-
 constexpr DWORD kGroupStart = WS_VISIBLE | WS_TABSTOP | WS_GROUP;
 
 // The dialog on its 500 x 462 picture: the title band, the slot sketch
@@ -125,25 +95,11 @@ DlgTemplate SlotTemplate(const SlotPluginRow& row, std::span<const SlotLayoutFie
       items.push_back(DlgItem(DlgItemKind::Static, label++, f.label, f.x - 36, f.y - 18, 130, 16));
     items.push_back(DlgItem(DlgItemKind::Edit, f.id, "", f.x, f.y, f.cx, f.cy));
   }
+  AddMillingFieldItems(items, label, {222, 25, 10, 132, 142, 84, 232, 164, 398, 94});
   struct Row {
     int id;
     const char* text;
   };
-  const Row left[] = {{1024, "Płaszczyzna robocza"}, {1025, "Głębokość całkowita"}, {1026, "Liczba przejść"},
-                      {1027, "Naddatek XY"}, {1011, "Naddatek Z"}};
-  const Row right[] = {{1015, "Numer narzędzia"}, {1016, "Obroty wrzeciona"}, {1017, "Posuw"},
-                       {1018, "Posuw oś Z"}, {1019, "Płaszczyzna zmiany posuwu"}};
-  for (int i = 0; i < 5; ++i) {
-    const int y = 222 + 25 * i;
-    items.push_back(DlgItem(DlgItemKind::Static, label++, left[i].text, 10, y + 2, 132, 20));
-    items.push_back(DlgItem(DlgItemKind::Edit, left[i].id, "", 142, y, left[i].id == 1026 ? 64 : 84, 22));
-    if (left[i].id == 1026) items.push_back(DlgItem(DlgItemKind::Spin, kSpinPasses, "", 206, y, 20, 22));
-    // The feed-change plane's label takes two lines.
-    const bool twoLines = right[i].id == 1019;
-    items.push_back(DlgItem(DlgItemKind::Static, label++, right[i].text, 232, twoLines ? y - 5 : y + 2, 164,
-                            twoLines ? 34 : 20));
-    items.push_back(DlgItem(DlgItemKind::Edit, right[i].id, "", 398, y, 94, 22));
-  }
   const Row checks[] = {{1006, "Utwórz przejście wykańczające"}, {1007, "Odwróć kierunek"},
                         {1008, "Ignoruj głębokość skrawania"}, {1009, "Użyj istniejącego narzędzia"}};
   for (int i = 0; i < 4; ++i)
@@ -233,28 +189,6 @@ BOOL CSlotDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CSlotDlg::ExchangeCommon(CDataExchange* pDX) {
-  SlotDialogValues& v = m_values;
-  for (const CommonField& f : kCommonFields) {
-    if (f.value == Value::Integer) {
-      DDX_Text(pDX, f.id, v.*f.whole);
-      // The program keeps a pass count in a short.
-      if (f.id == 1026) DDV_MinMaxInt(pDX, v.*f.whole, SHRT_MIN, SHRT_MAX);
-      continue;
-    }
-    double* value = &(v.*f.real);
-    switch (f.value) {
-      case Value::Spindle: DDX_SpindleSpeed(pDX, f.id, value); break;
-      case Value::FeedPerMin: DDX_FeedPerMin(pDX, f.id, value); break;
-      default: DDX_Length(pDX, f.id, value); break;
-    }
-    if (f.maxVal >= f.minVal) {
-      if (f.value == Value::FeedPerMin) DDV_MinMaxFeedPerMin(pDX, value, f.minVal, f.maxVal);
-      else DDV_MinMaxLength(pDX, value, f.minVal, f.maxVal);
-    }
-  }
-}
-
 void CSlotDlg::ExchangeGeometry(CDataExchange* pDX) {
   for (int id : m_row.order) {
     if (id == 0) break;
@@ -276,12 +210,9 @@ void CSlotDlg::ExchangeGeometry(CDataExchange* pDX) {
 
 void CSlotDlg::DoDataExchange(CDataExchange* pDX) {
   CSkinDialogPage::DoDataExchange(pDX);
-  DDX_Check(pDX, 1006, m_values.finishPass);
-  DDX_Check(pDX, 1007, m_values.reverseFinish);
-  DDX_Check(pDX, 1008, m_values.ignoreCutDepth);
-  DDX_Check(pDX, 1009, m_values.useExistingTool);
+  ExchangeMillingChecks(pDX, m_values);
   if (m_row.geometryFirst) ExchangeGeometry(pDX);
-  ExchangeCommon(pDX);
+  ExchangeMillingFields(pDX, m_values);
   if (!m_row.geometryFirst) ExchangeGeometry(pDX);
   if (!pDX->m_bSaveAndValidate) return;
   int focus = 0;
@@ -303,8 +234,7 @@ BOOL CSlotDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       default: break;
     }
   } else if (HIWORD(wParam) == EN_KILLFOCUS) {
-    for (const CommonField& f : kCommonFields)
-      if (f.id == id && f.reformat >= 0) ReformatEditField(*this, id, f.reformat);
+    if (const int kind = MillingFieldReformatKind(id); kind >= 0) ReformatEditField(*this, id, kind);
     if (const SlotField* field = FieldOf(m_row, id))
       ReformatEditField(*this, id, field->kind == SlotField::kLength ? 0 : 3);
   }
@@ -408,7 +338,7 @@ void CSlotWorker::ToDialog(SlotDialogValues& v) const {
   v.climb = m_bClimb;
   v.xyAllowance = m_dXYAllowance;
   v.zAllowance = m_dZAllowance;
-  v.toolCutDepth = m_dToolCutDepth;
+  v.toolCutLength = m_dToolCutDepth;
   v.toolDiameter = m_dToolDiameter;
   v.toolLength = m_dToolLength;
   v.toolNumber = m_nToolNumber;
@@ -473,7 +403,7 @@ void CSlotWorker::FromDialog(const SlotDialogValues& v) {
   m_bClimb = v.climb;
   m_dXYAllowance = v.xyAllowance;
   m_dZAllowance = v.zAllowance;
-  m_dToolCutDepth = v.toolCutDepth;
+  m_dToolCutDepth = v.toolCutLength;
   m_dToolDiameter = v.toolDiameter;
   m_dToolLength = v.toolLength;
   m_nToolNumber = v.toolNumber;

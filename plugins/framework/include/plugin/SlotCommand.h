@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/CString.h"
+#include "plugin/MillingFields.h"
 #include "plugin/Wizard.h"
 #include "plugin/Worker.h"
 
@@ -94,17 +95,11 @@ struct SlotLayoutField {
   const char* label;
 };
 
-// The values the dialog edits.
-struct SlotDialogValues {
-  int finishPass = 0, reverseFinish = 0, ignoreCutDepth = 0, useExistingTool = 0;
-  double workSurface = 0, depth = 0, rplane = 0;
-  int passes = 0;
+// The values the dialog edits: the shared fields, compensation, climb,
+// the arc direction and the geometry group.
+struct SlotDialogValues : MillingValues {
   int useCRC = 0;
   int climb = TRUE;
-  double toolCutDepth = 0, toolDiameter = 0, toolLength = 0;
-  int toolNumber = 0;
-  double spindleSpeed = 0, feed = 0, zFeed = 0;
-  double xyAllowance = 0, zAllowance = 0;
   int arcDirection = 0;  // 1 clockwise, 2 anticlockwise
   // The geometry group by control: 1010, 1020, 1021, 1022, 1023, 1039.
   double geometry[6] = {};
@@ -128,7 +123,6 @@ class CSlotDlg : public CSkinDialogPage {
   const char* HelpTopic() const override { return m_row.helpTopic; }
 
  private:
-  void ExchangeCommon(CDataExchange* pDX);
   void ExchangeGeometry(CDataExchange* pDX);
   const SlotPluginRow& m_row;
 };
