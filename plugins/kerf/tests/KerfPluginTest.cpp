@@ -6,12 +6,9 @@
 // regenerated and posted through the shipped milling definition.
 #include <gtest/gtest.h>
 
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -19,33 +16,20 @@
 #include <unistd.h>
 
 #include "camapp/NcMacro.h"
-#include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixOleCommands.h"
-#include "camapp/OmbrixShell.h"
 #include "core/DataExchange.h"
-#include "core/DialogItems.h"
-#include "core/MessageService.h"
-#include "core/ModalDialogScript.h"
 #include "core/Process.h"
 #include "core/Settings.h"
-#include "core/TempFile.h"
-#include "gui/Dialog.h"
-#include "model/CLdata.h"
-#include "model/ClMotion.h"
-#include "model/ClProgram.h"
 #include "model/RunFlags.h"
 #include "ncops/NcToolOps.h"
 #include "operations/Slot.h"
 #include "plugin/LightGeometry.h"
 #include "plugin/SlotCommand.h"
-#include "post/PPRdata.h"
-#include "postrun/PostDriver.h"
-#include "postrun/PostProcessor.h"
 #include "testing/OperationTestDocument.h"
-#include "toolpath/Geometry.h"
-#include "quadrel/C3dArc.h"
+#include "testing/PluginHostTesting.h"
 
 using namespace tessaly_plugin;
+using namespace plugin_testing;
 
 namespace {
 
@@ -201,112 +185,13 @@ TEST(SlotVariants, InputsBecomeTheThreePointsAndBack) {
 
 // ---- Through the program's host ----
 
-using Action = std::function<void(CModalDialogRun&)>;
-
-class DialogUser : public CModalDialogScript {
- public:
-  void Run(CModalDialogRun& dialog) override {
-    templates.push_back(dialog.TemplateId());
-    if (actions.empty()) {
-      dialog.PressButton(IDCANCEL);
-      return;
-    }
-    Action act = std::move(actions.front());
-    actions.pop_front();
-    act(dialog);
-  }
-  std::deque<Action> actions;
-  std::vector<UINT> templates;
-};
-
-using Fields = std::vector<std::pair<int, const char*>>;
-
-Action Type(Fields fields, std::vector<int> presses = {}) {
-  return [fields = std::move(fields), presses = std::move(presses)](CModalDialogRun& d) {
-    for (const auto& [id, text] : fields) d.Items().SetItemText(id, text);
-    for (int id : presses) d.PressButton(id);
-    d.PressButton(IDOK);
-  };
-}
-
-std::string Fixed(double v) {
-  if (std::fabs(v) < 5e-7) v = 0;
-  CString s = CString::Formatted("%.6f", v);
-  while (s.Right(1) == "0") s = s.Left(s.GetLength() - 1);
-  if (s.Right(1) == ".") s = s.Left(s.GetLength() - 1);
-  return s.str();
-}
-
-std::vector<std::string> Outline(const CGeometry& g) {
-  std::vector<std::string> out;
-  bool first = true;
-  for (POSITION pos = g.GetHeadPosition(); pos;) {
-    const C3dBase* span = g.GetNext(pos);
-    if (first) out.push_back("M " + Fixed(span->GetStartPoint().x) + " " + Fixed(span->GetStartPoint().y));
-    first = false;
-    const ::C3dPoint end = span->GetEndPoint();
-    if (const auto* arc = dynamic_cast<const ::C3dArc*>(span))
-      out.push_back("A " + Fixed(arc->centre.x) + " " + Fixed(arc->centre.y) + " " + Fixed(end.x) + " " +
-                    Fixed(end.y) + (arc->dir == quadrel::kArcCCW ? " A" : " C"));
-    else
-      out.push_back("L " + Fixed(end.x) + " " + Fixed(end.y));
-  }
-  return out;
-}
-
-void Grab(CModalDialogRun& d, const char* name) {
-  auto* dialog = dynamic_cast<CDialog*>(&d.Items());
-  if (!dialog || !dialog->GetSafeHwnd()) return;
-  QWidget* w = dialog->GetSafeHwnd();
-  w->show();
-  w->grab().save(QString("/tmp/") + name);
-}
-
 CNC_Slot* Slot(CNC_Macro& macro) {
   return macro.m_commandList.IsEmpty() ? nullptr : dynamic_cast<CNC_Slot*>(macro.m_commandList.GetTail());
 }
 
-class KerfTest : public ::testing::Test {
+class KerfTest : public PluginHostTest {
  protected:
-  KerfTest() : folder("kerf"), messageScope(messages), script(user), previousShell(SetOmbrixShell(&shell)) {
-    SetSettingsFolder(folder.GetPath());
-    app.SetRegistryKey("Corvane Tessaly");
-    app.SetProfileName("CAM");
-    CSettingsStore().SetString("Software\\Corvane Tessaly\\CAM\\Folders", "ExternalCmds",
-                               TESSALY_EXTERNAL_COMMANDS_DIR);
-    RegisterOmbrixAutomationClasses();
-    RegisterMacroMessages();
-    EnsureDataExchangeStrings();
-    doc.m_MachineTool.SetMachineType(1);
-    doc.m_MachineTool.dblClearPlane = 50;
-    EXPECT_TRUE(EnsureWidgetApplication());
-  }
-  ~KerfTest() override {
-    SetOmbrixShell(previousShell);
-    SetSettingsFolder(nullptr);
-  }
-
-  int Run(CNC_Macro& macro, BOOL isNew, std::vector<Action> actions) {
-    user.actions.assign(actions.begin(), actions.end());
-    int pick = 0, option = 0;
-    return macro.Edit(&doc, pick, option, isNew);
-  }
-  std::vector<UINT> MessageIds() const {
-    std::vector<UINT> ids;
-    for (const auto& m : messages.Calls()) ids.push_back(m.id);
-    return ids;
-  }
-  CGeometry* Contour(const char* name = "Kontur_0") { return doc.FindGeometry(name, CGeometry::kContour); }
-
-  CTempFolder folder;
-  CHeadlessMessageService messages;
-  CScopedMessageService messageScope;
-  DialogUser user;
-  CScopedModalDialogScript script;
-  COmbrixApp app;
-  CHeadlessOmbrixShell shell;
-  COmbrixShell* previousShell;
-  COmbrixDoc doc;
+  KerfTest() : PluginHostTest("kerf", TESSALY_EXTERNAL_COMMANDS_DIR) { doc.m_MachineTool.dblClearPlane = 50; }
 };
 
 TEST_F(KerfTest, OutlinesOfEachFamily) {
@@ -598,33 +483,6 @@ TEST(SlotDriver, FinishFlagsOnlyWithAFinishPassAndAnAllowance) {
 
 // ---- Regenerated and posted ----
 
-std::string Keyword(CCLdata* record) {
-  std::string k = record->GetKeyword();
-  if (const auto* arc = dynamic_cast<const CCL_Gocirc*>(record))
-    k += " " + Fixed(arc->m_Arc.centre.x) + " " + Fixed(arc->m_Arc.centre.y) + " r" +
-         Fixed(arc->m_Arc.start.Distance(arc->m_Arc.centre));
-  return k;
-}
-
-std::vector<std::string> Keywords(const CCLdataList& list) {
-  std::vector<std::string> out;
-  for (CCLdata* record : list) out.push_back(Keyword(record));
-  return out;
-}
-
-std::string PostToText(CCLdataList& list, const CString& file, const char* part) {
-  RegisterClRecordClasses();
-  PostRunSettings settings;
-  settings.outputFile = file;
-  settings.machineKind = 1;
-  settings.partNumber = part;
-  CPostProcessor pp;
-  auto definition = LoadPostDefinition(TESSALY_MILLING_DEFINITION);
-  if (!definition || !PostClList(pp, std::move(definition), list, settings)) return "(not posted)";
-  std::ifstream in(settings.outputFile.c_str());
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 TEST_F(KerfTest, StraightAndArcSlotsRegenerateAndPost) {
   struct Case {
     const char* module;
@@ -737,7 +595,7 @@ TEST_F(KerfTest, StraightAndArcSlotsRegenerateAndPost) {
     for (const std::string& arc : c.arcs)
       EXPECT_NE(std::find(keywords.begin(), keywords.end(), arc), keywords.end()) << arc << " in "
                                                                                  << ::testing::PrintToString(keywords);
-    const std::string nc = PostToText(cl, folder.Child("slot.nc"), "KERF");
+    const std::string nc = PostToText(cl, TESSALY_MILLING_DEFINITION, folder.Child("slot.nc"), "KERF");
     EXPECT_EQ(nc, c.nc);
     DeleteClList(cl);
   }
