@@ -12,7 +12,6 @@ namespace tessaly_plugin {
 namespace {
 
 enum : int {
-  kSpinPasses = 1038,
   kPictureIn = 1004,
   kPictureOut = 1005,
   kLabelFirst = 1100,  // the labels beside the fields
@@ -157,12 +156,7 @@ UINT GetLeadBitmapId(int kind, bool leadOut) {
 
 CContourDlg::CContourDlg(const ContourPageInfo& info, CWnd* pParent)
     : CSkinDialogPage(MainTemplate(info), pParent), m_info(info) {
-  MapMessage(WM_NOTIFY, [this](WPARAM, LPARAM lParam) -> LRESULT {
-    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (hdr && hdr->idFrom == kSpinPasses && hdr->code == UDN_DELTAPOS)
-      SpinEditValue(*this, 1026, reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta, 1, 50);
-    return 0;
-  });
+  MapMessage(WM_NOTIFY, [this](WPARAM, LPARAM lParam) { return OnPassesSpin(*this, lParam); });
 }
 
 BOOL CContourDlg::OnInitDialog() {

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "core/DataExchange.h"
+#include "gui/CommonControls.h"
 #include "plugin/NumberFields.h"
 #include "plugin/PluginDialog.h"
 
@@ -92,6 +93,13 @@ void ExchangeMillingFields(CDataExchange* pDX, MillingValues& v) {
       else DDV_MinMaxLength(pDX, value, f.minVal, f.maxVal);
     }
   }
+}
+
+LRESULT OnPassesSpin(CDialogItems& items, LPARAM lParam) {
+  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr && hdr->idFrom == kSpinPasses && hdr->code == UDN_DELTAPOS)
+    SpinEditValue(items, 1026, reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta, 1, 50);
+  return 0;
 }
 
 int MillingFieldReformatKind(int id) {

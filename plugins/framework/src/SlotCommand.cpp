@@ -15,7 +15,6 @@ namespace tessaly_plugin {
 namespace {
 
 constexpr int kGeometryIds[6] = {1010, 1020, 1021, 1022, 1023, 1039};
-constexpr int kSpinPasses = 1038;
 constexpr int kCheckCRC = 5000;
 constexpr int kRadioClockwise = 5001;
 constexpr int kRadioAnticlockwise = 5002;
@@ -173,12 +172,7 @@ UINT CheckSlotValues(const SlotPluginRow& row, const SlotDialogValues& v, int* f
 CSlotDlg::CSlotDlg(const SlotPluginRow& row, std::span<const SlotLayoutField> layout, CWnd* pParent)
     : CSkinDialogPage(SlotTemplate(row, layout), pParent), m_row(row) {
   m_bHelpShown = TRUE;
-  MapMessage(WM_NOTIFY, [this](WPARAM, LPARAM lParam) -> LRESULT {
-    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (hdr && hdr->idFrom == kSpinPasses && hdr->code == UDN_DELTAPOS)
-      SpinEditValue(*this, 1026, reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta, 1, 50);
-    return 0;
-  });
+  MapMessage(WM_NOTIFY, [this](WPARAM, LPARAM lParam) { return OnPassesSpin(*this, lParam); });
 }
 
 BOOL CSlotDlg::OnInitDialog() {
@@ -561,28 +555,12 @@ int CSlotWorker::CreateGeometry() {
 }
 
 int CSlotWorker::DefineTools() {
-  Host().DeleteTools();
-  if (m_bExistingTool) return 1;
-  COmbrixOleToolDriver& tool = *m_pTool;
-  tool.CreateMill("EndMill", m_dToolDiameter, m_dToolLength, 0, 0);
-  tool.SetCutdepth(m_dToolCutDepth);
-  tool.SetDescribe("End mill");
-  tool.SetColor(0xFF8080);
-  const short refused = Host().DefineTool(static_cast<short>(m_nToolNumber), m_pObjects[5]);
-  tool.Reset();
-  return refused != 0 ? 2 : 1;
+  return DefineEndMill(m_bExistingTool, m_nToolNumber, m_dToolDiameter, m_dToolLength, m_dToolCutDepth);
 }
 
 int CSlotWorker::CreateCommands() {
   Host().DeleteCommands();
-  COmbrixOleSelectToolDriver& selection = *m_pSelectTool;
-  selection.Reset();
-  selection.SetSpindleSpeed(m_dSpindleSpeed);
-  selection.SetSpindleDir("clw");
-  selection.SetFeedPerMin(m_dFeed);
-  selection.SetZfeedPerCent(ZFeedPercent(m_dFeed, m_dZFeed));
-  const auto tool = static_cast<short>(m_nToolNumber);
-  Host().SelectTool(tool, tool, tool, m_pObjects[4]);
+  SelectMillingTool(m_nToolNumber, m_dSpindleSpeed, m_dFeed, m_dZFeed);
   PutSlotProperties(Operation());
   Host().RouteCommand(Operation());
   return 1;

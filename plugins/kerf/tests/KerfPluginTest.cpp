@@ -408,9 +408,7 @@ TEST_F(KerfTest, RefusedToolChangesNothing) {
 }
 
 TEST_F(KerfTest, HelpOpensThePluginsTopic) {
-  const CString out = folder.Child("opened.txt");
-  CSettingsStore().SetString(process::kProgramTableKey, "Opener",
-                             CString("/bin/sh -c \"printf %s \\\"$0\\\" > ") + out + "\"");
+  RecordOpenedFiles();
   CNC_Macro macro("Kerfthru3.dll");
   EXPECT_EQ(Run(macro, TRUE,
                 {[](CModalDialogRun& d) {
@@ -419,13 +417,7 @@ TEST_F(KerfTest, HelpOpensThePluginsTopic) {
                   d.PressButton(IDCANCEL);
                 }}),
             2);
-  std::string opened;
-  for (int i = 0; i < 100 && opened.empty(); ++i) {
-    std::ifstream in(out.GetString());
-    opened.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (opened.empty()) usleep(50000);
-  }
-  EXPECT_EQ(opened, std::string(TESSALY_EXTERNAL_COMMANDS_DIR) + "/Quickaid/Kerfthru3.htm");
+  EXPECT_EQ(OpenedFile(), std::string(TESSALY_EXTERNAL_COMMANDS_DIR) + "/Quickaid/Kerfthru3.htm");
   EXPECT_TRUE(messages.Calls().empty());
 }
 

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "camapp/NcMacro.h"
 #include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixOleCommands.h"
@@ -24,6 +26,7 @@
 #include "core/DialogItems.h"
 #include "core/MessageService.h"
 #include "core/ModalDialogScript.h"
+#include "core/Process.h"
 #include "core/Settings.h"
 #include "core/TempFile.h"
 #include "gui/Dialog.h"
@@ -167,6 +170,24 @@ class PluginHostTest : public ::testing::Test {
     return ids;
   }
   CGeometry* Contour(const char* name = "Kontur_0") { return doc.FindGeometry(name, CGeometry::kContour); }
+  // The desktop's opener replaced by one that writes what it was asked to
+  // open into a file of the test's folder.
+  void RecordOpenedFiles() {
+    CSettingsStore().SetString(process::kProgramTableKey, "Opener",
+                               CString("/bin/sh -c \"printf %s \\\"$0\\\" > ") + Opened() + "\"");
+  }
+  // What the opener was asked to open; it runs on its own, so wait for it
+  // a while.
+  std::string OpenedFile() {
+    std::string opened;
+    for (int i = 0; i < 100 && opened.empty(); ++i) {
+      std::ifstream in(Opened().GetString());
+      opened.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      if (opened.empty()) usleep(50000);
+    }
+    return opened;
+  }
+  CString Opened() { return folder.Child("opened.txt"); }
 
   CTempFolder folder;
   CHeadlessMessageService messages;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/DialogItems.h"
+#include "core/Types.h"
+#include "gui/Wnd.h"
 
 class CDataExchange;
 
@@ -38,6 +40,8 @@ void ExchangeMillingChecks(CDataExchange* pDX, MillingValues& values);
 // The numbers in order 1024, 1025, 1026, 1027, 1011 to 1019, each range
 // checked right after it; the pass count must fit the program's short.
 void ExchangeMillingFields(CDataExchange* pDX, MillingValues& values);
+// A step of the pass count's up-down (WM_NOTIFY): 1 to 50.
+LRESULT OnPassesSpin(CDialogItems& items, LPARAM lParam);
 // The re-format kind of a shared field on focus loss; -1 for none.
 int MillingFieldReformatKind(int id);
 
