@@ -1,7 +1,5 @@
 #include "plugin/ContourPages.h"
 
-#include <climits>
-
 #include "core/DataExchange.h"
 #include "core/DialogItems.h"
 #include "core/MessageService.h"
@@ -14,47 +12,29 @@ namespace tessaly_plugin {
 namespace {
 
 enum : int {
-  kSpinPasses = 1038,
   kPictureIn = 1004,
   kPictureOut = 1005,
   kLabelFirst = 1100,  // the labels beside the fields
 };
 
-// The main page's number fields in exchange order, with their kind of
-// value, the range checked on save (min > max: none) and the re-format
-// kind on focus loss (-1: none).
-enum class Value { Length, Angle, Integer, Spindle, FeedPerMin };
-struct MainField {
+// The main page's own number fields: the shape before the shared fields,
+// the corner radius after them; the range checked on save (min > max:
+// none) and the re-format kind on focus loss.
+struct ShapeField {
   int id;
-  Value value;
-  double ContourMainValues::*real;
-  int ContourMainValues::*whole;
+  bool angle;
+  double ContourMainValues::*member;
   double minVal, maxVal;
   int reformat;
 };
 constexpr double kNoRange = -1.0;
 using V = ContourMainValues;
-const MainField kMainFields[] = {
-    {1010, Value::Length, &V::shapeA, nullptr, 0, kNoRange, 0},
-    {1020, Value::Length, &V::shapeB, nullptr, 0, kNoRange, 0},
-    {1021, Value::Length, &V::refX, nullptr, 0, kNoRange, 0},
-    {1022, Value::Length, &V::refY, nullptr, 0, kNoRange, 0},
-    {1023, Value::Angle, &V::angle, nullptr, 0, kNoRange, 3},
-    {1024, Value::Length, &V::workSurface, nullptr, 0, kNoRange, 0},
-    {1025, Value::Length, &V::depth, nullptr, 0, kNoRange, 0},
-    {1026, Value::Integer, nullptr, &V::passes, 0, kNoRange, -1},
-    {1027, Value::Length, &V::xyAllowance, nullptr, 0, kNoRange, 0},
-    {1011, Value::Length, &V::zAllowance, nullptr, 0, kNoRange, 0},
-    {1012, Value::Length, &V::toolCutLength, nullptr, 0, kNoRange, 0},
-    {1013, Value::Length, &V::toolDiameter, nullptr, 0, kNoRange, 0},
-    {1014, Value::Length, &V::toolLength, nullptr, 0, kNoRange, 0},
-    {1015, Value::Integer, nullptr, &V::toolNumber, 0, kNoRange, -1},
-    {1016, Value::Spindle, &V::spindleSpeed, nullptr, 0, kNoRange, 6},
-    {1017, Value::FeedPerMin, &V::feed, nullptr, 0, 99999, 4},
-    {1018, Value::FeedPerMin, &V::zFeed, nullptr, 0, 9999, -1},
-    {1019, Value::Length, &V::rplane, nullptr, 0, 99, -1},
-    {1039, Value::Length, &V::cornerRadius, nullptr, 0, 9999, 0},
+const ShapeField kShapeFields[] = {
+    {1010, false, &V::shapeA, 0, kNoRange, 0},  {1020, false, &V::shapeB, 0, kNoRange, 0},
+    {1021, false, &V::refX, 0, kNoRange, 0},    {1022, false, &V::refY, 0, kNoRange, 0},
+    {1023, true, &V::angle, 0, kNoRange, 3},
 };
+const ShapeField kRadiusField = {1039, false, &V::cornerRadius, 0, 9999, 0};
 
 // The options page's fields: lead-in distance, width, radius, then the
 // lead-out ones; and the radio buttons of the kinds 1 to 5.
@@ -78,22 +58,11 @@ DlgTemplate MainTemplate(const ContourPageInfo& info) {
       items.push_back(DlgItem(DlgItemKind::Static, label++, f.label, f.x, f.y - 38, f.cx, 36));
     items.push_back(DlgItem(DlgItemKind::Edit, f.id, "", f.x, f.y, f.cx, f.cy));
   }
+  AddMillingFieldItems(items, label, {322, 26, 20, 170, 195, 120, 345, 190, 540, 120});
   struct Row {
     int id;
     const char* text;
   };
-  const Row left[] = {{1024, "Płaszczyzna robocza"}, {1025, "Głębokość całkowita"}, {1026, "Liczba przejść"},
-                      {1027, "Naddatek XY"}, {1011, "Naddatek Z"}};
-  const Row right[] = {{1015, "Numer narzędzia"}, {1016, "Obroty wrzeciona"}, {1017, "Posuw"},
-                       {1018, "Posuw oś Z"}, {1019, "Płaszczyzna zmiany posuwu"}};
-  for (int i = 0; i < 5; ++i) {
-    const int y = 322 + 26 * i;
-    items.push_back(DlgItem(DlgItemKind::Static, label++, left[i].text, 20, y + 2, 170, 20));
-    items.push_back(DlgItem(DlgItemKind::Edit, left[i].id, "", 195, y, left[i].id == 1026 ? 98 : 120, 22));
-    if (left[i].id == 1026) items.push_back(DlgItem(DlgItemKind::Spin, kSpinPasses, "", 295, y, 20, 22));
-    items.push_back(DlgItem(DlgItemKind::Static, label++, right[i].text, 345, y + 2, 190, 20));
-    items.push_back(DlgItem(DlgItemKind::Edit, right[i].id, "", 540, y, 120, 22));
-  }
   items.push_back(DlgItem(DlgItemKind::Group, label++, "Offset ...", 20, 456, 150, 104));
   items.push_back(DlgItem(DlgItemKind::Radio, 1028, "Inside", 32, 476, 130, 24, kGroupStart));
   items.push_back(DlgItem(DlgItemKind::Radio, 1030, "Outside", 32, 500, 130, 24));
@@ -147,13 +116,12 @@ DlgTemplate OptionsTemplate(const ContourPageInfo& info) {
   return t;
 }
 
-void ExchangeReal(CDataExchange* pDX, Value value, int id, double* v) {
-  switch (value) {
-    case Value::Angle: DDX_Angle(pDX, id, v); break;
-    case Value::Spindle: DDX_SpindleSpeed(pDX, id, v); break;
-    case Value::FeedPerMin: DDX_FeedPerMin(pDX, id, v); break;
-    default: DDX_Length(pDX, id, v); break;
-  }
+void ExchangeShape(CDialogItems& items, CDataExchange* pDX, const ShapeField& f, ContourMainValues& values) {
+  if (!items.HasItem(f.id)) return;
+  double* v = &(values.*f.member);
+  if (f.angle) DDX_Angle(pDX, f.id, v);
+  else DDX_Length(pDX, f.id, v);
+  if (f.maxVal >= f.minVal) DDV_MinMaxLength(pDX, v, f.minVal, f.maxVal);
 }
 
 }  // namespace
@@ -188,12 +156,7 @@ UINT GetLeadBitmapId(int kind, bool leadOut) {
 
 CContourDlg::CContourDlg(const ContourPageInfo& info, CWnd* pParent)
     : CSkinDialogPage(MainTemplate(info), pParent), m_info(info) {
-  MapMessage(WM_NOTIFY, [this](WPARAM, LPARAM lParam) -> LRESULT {
-    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (hdr && hdr->idFrom == kSpinPasses && hdr->code == UDN_DELTAPOS)
-      SpinEditValue(*this, 1026, reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta, 1, 50);
-    return 0;
-  });
+  MapMessage(WM_NOTIFY, [this](WPARAM, LPARAM lParam) { return OnPassesSpin(*this, lParam); });
 }
 
 BOOL CContourDlg::OnInitDialog() {
@@ -210,25 +173,10 @@ void CContourDlg::CheckRadios() {
 
 void CContourDlg::DoDataExchange(CDataExchange* pDX) {
   CSkinDialogPage::DoDataExchange(pDX);
-  DDX_Check(pDX, 1006, m_values.finishPass);
-  DDX_Check(pDX, 1007, m_values.reverseFinish);
-  DDX_Check(pDX, 1008, m_values.ignoreCutDepth);
-  DDX_Check(pDX, 1009, m_values.useExistingTool);
-  for (const MainField& f : kMainFields) {
-    if (!HasItem(f.id)) continue;
-    if (f.value == Value::Integer) {
-      DDX_Text(pDX, f.id, m_values.*f.whole);
-      // The program keeps a pass count in a short.
-      if (f.id == 1026) DDV_MinMaxInt(pDX, m_values.*f.whole, SHRT_MIN, SHRT_MAX);
-      continue;
-    }
-    double* v = &(m_values.*f.real);
-    ExchangeReal(pDX, f.value, f.id, v);
-    if (f.maxVal >= f.minVal) {
-      if (f.value == Value::FeedPerMin) DDV_MinMaxFeedPerMin(pDX, v, f.minVal, f.maxVal);
-      else DDV_MinMaxLength(pDX, v, f.minVal, f.maxVal);
-    }
-  }
+  ExchangeMillingChecks(pDX, m_values);
+  for (const ShapeField& f : kShapeFields) ExchangeShape(*this, pDX, f, m_values);
+  ExchangeMillingFields(pDX, m_values);
+  ExchangeShape(*this, pDX, kRadiusField, m_values);
 }
 
 BOOL CContourDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -243,8 +191,10 @@ BOOL CContourDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       default: break;
     }
   } else if (HIWORD(wParam) == EN_KILLFOCUS) {
-    for (const MainField& f : kMainFields)
-      if (f.id == id && f.reformat >= 0) ReformatEditField(*this, id, f.reformat);
+    if (const int kind = MillingFieldReformatKind(id); kind >= 0) ReformatEditField(*this, id, kind);
+    for (const ShapeField& f : kShapeFields)
+      if (f.id == id) ReformatEditField(*this, id, f.reformat);
+    if (id == kRadiusField.id) ReformatEditField(*this, id, kRadiusField.reformat);
   }
   return CSkinDialogPage::OnCommand(wParam, lParam);
 }

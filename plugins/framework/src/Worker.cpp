@@ -1,5 +1,6 @@
 #include "plugin/Worker.h"
 
+#include <cmath>
 #include <new>
 
 #include "core/Exceptions.h"
@@ -12,6 +13,11 @@ namespace {
 double DefaultOf(const ParamRow& row) { return GetDisplayUnits() == 1 ? row.inchDefault : row.mmDefault; }
 
 }  // namespace
+
+short ZFeedPercent(double feed, double zFeed) {
+  if (feed > 0 && feed >= zFeed) return static_cast<short>(std::trunc(zFeed / feed * 100.0));
+  return 100;
+}
 
 CWorkerClass::CWorkerClass(int callKind, int storedVersion) : m_nCallKind(callKind), m_nStoredVersion(storedVersion) {}
 
@@ -77,6 +83,30 @@ int CWorkerClass::Edit() {
 int CWorkerClass::Execute() {
   ExchangeParameters(FALSE);
   return 1;
+}
+
+int CWorkerClass::DefineEndMill(BOOL existing, int toolNumber, double diameter, double length, double cutDepth) {
+  Host().DeleteTools();
+  if (existing) return 1;
+  COmbrixOleToolDriver& tool = *m_pTool;
+  tool.CreateMill("EndMill", diameter, length, 0, 0);
+  tool.SetCutdepth(cutDepth);
+  tool.SetDescribe("End mill");
+  tool.SetColor(0xFF8080);
+  const short refused = Host().DefineTool(static_cast<short>(toolNumber), m_pObjects[5]);
+  tool.Reset();
+  return refused != 0 ? 2 : 1;
+}
+
+void CWorkerClass::SelectMillingTool(int toolNumber, double spindleSpeed, double feed, double zFeed) {
+  COmbrixOleSelectToolDriver& selection = *m_pSelectTool;
+  selection.Reset();
+  selection.SetSpindleSpeed(spindleSpeed);
+  selection.SetSpindleDir("clw");
+  selection.SetFeedPerMin(feed);
+  selection.SetZfeedPerCent(ZFeedPercent(feed, zFeed));
+  const auto tool = static_cast<short>(toolNumber);
+  Host().SelectTool(tool, tool, tool, m_pObjects[4]);
 }
 
 int CWorkerClass::ExchangeParameters(BOOL store) {

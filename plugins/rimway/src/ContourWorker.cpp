@@ -43,11 +43,6 @@ void GoroundOffsetAndDirection(int side, int direction, short& offset, short& go
   }
 }
 
-short ZFeedPercent(double feed, double zFeed) {
-  if (feed > 0 && feed >= zFeed) return static_cast<short>(std::trunc(zFeed / feed * 100.0));
-  return 100;
-}
-
 void DiagonalRectangleSize(double lx, double ly, double ux, double uy, double degrees, double& width,
                            double& height) {
   const C3dPoint lower(lx, ly, 0), upper(ux, uy, 0);
@@ -211,29 +206,14 @@ int CContourWorker::CreateGeometry() {
 }
 
 int CContourWorker::DefineTools() {
-  Host().DeleteTools();
-  if (m_main.useExistingTool) return 1;
-  COmbrixOleToolDriver& tool = *m_pTool;
-  tool.CreateMill("EndMill", m_main.toolDiameter, m_main.toolLength, 0, 0);
-  tool.SetCutdepth(m_main.toolCutLength);
-  tool.SetDescribe("End mill");
-  tool.SetColor(0xFF8080);
-  const short refused = Host().DefineTool(static_cast<short>(m_main.toolNumber), m_pObjects[5]);
-  tool.Reset();
-  return refused != 0 ? 2 : 1;
+  return DefineEndMill(m_main.useExistingTool, m_main.toolNumber, m_main.toolDiameter, m_main.toolLength,
+                       m_main.toolCutLength);
 }
 
 int CContourWorker::CreateCommands() {
   const ContourMainValues& m = m_main;
   Host().DeleteCommands();
-  COmbrixOleSelectToolDriver& selection = *m_pSelectTool;
-  selection.Reset();
-  selection.SetSpindleSpeed(m.spindleSpeed);
-  selection.SetSpindleDir("clw");
-  selection.SetFeedPerMin(m.feed);
-  selection.SetZfeedPerCent(ZFeedPercent(m.feed, m.zFeed));
-  const auto tool = static_cast<short>(m.toolNumber);
-  Host().SelectTool(tool, tool, tool, m_pObjects[4]);
+  SelectMillingTool(m.toolNumber, m.spindleSpeed, m.feed, m.zFeed);
 
   short offset = 0, direction = 0;
   GoroundOffsetAndDirection(m.offsetSide, m.direction, offset, direction);

@@ -14,6 +14,7 @@
 #include <span>
 
 #include "core/CString.h"
+#include "plugin/MillingFields.h"
 #include "plugin/Wizard.h"
 
 namespace tessaly_plugin {
@@ -61,14 +62,8 @@ struct ContourPageInfo {
 };
 
 // The main page's values (parameters 0 to 24 of the rectangles).
-struct ContourMainValues {
-  int finishPass = 0, reverseFinish = 0, ignoreCutDepth = 1, useExistingTool = 0;
+struct ContourMainValues : MillingValues {
   double shapeA = 0, shapeB = 0, refX = 0, refY = 0, angle = 0, cornerRadius = 0;
-  double workSurface = 0, depth = 0, rplane = 0;
-  int passes = 1;
-  double xyAllowance = 0, zAllowance = 0, toolCutLength = 0, toolDiameter = 0, toolLength = 0;
-  int toolNumber = 0;
-  double spindleSpeed = 0, feed = 0, zFeed = 0;
   int offsetSide = 1;  // -1 inside, 0 none, 1 outside
   int direction = 1;   // 1 climb, -1 conventional
 };

@@ -77,6 +77,13 @@ class CWorkerClass {
   virtual int RunDialog() = 0;
 
   CExternalCmdDriver& Host() { return *m_pHost; }
+  // The milling plug-ins' end mill: the tools defined earlier go, then
+  // unless an existing tool is used a new one is defined; 1, or 2 when the
+  // host refuses it.
+  int DefineEndMill(BOOL existing, int toolNumber, double diameter, double length, double cutDepth);
+  // The tool selection of a milling command: the spindle clockwise, the
+  // feed per minute and the Z feed as a percentage of it.
+  void SelectMillingTool(int toolNumber, double spindleSpeed, double feed, double zFeed);
   // Block entry 6, the plug-in's operation object.
   IDispatch* Operation() const { return m_pObjects && DriverCount() > 6 ? m_pObjects[6] : nullptr; }
 
@@ -96,6 +103,10 @@ class CWorkerClass {
   BOOL m_bCreating = FALSE;
   BOOL m_bDialog = FALSE;
 };
+
+// The Z feed as a percentage of the feed for a tool selection: 100 unless
+// the feed is above 0 and not below the Z feed.
+short ZFeedPercent(double feed, double zFeed);
 
 // The body the three call exports share.
 template <class Worker, class... Extra>

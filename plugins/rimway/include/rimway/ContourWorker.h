@@ -37,9 +37,6 @@ const ContourPluginRow& ContourPlugin(ContourShape shape);
 // inside, 0 none, 1 outside) and a milling direction (1 climb, -1
 // conventional).
 void GoroundOffsetAndDirection(int side, int direction, short& offset, short& goDirection);
-// The Z feed as a percentage of the feed: 100 unless the feed is above 0
-// and not below the Z feed.
-short ZFeedPercent(double feed, double zFeed);
 // The width and height of the rectangle from its lower-left corner L, its
 // upper-right corner U and its rotation in degrees: W from L to the corner
 // K that follows L in the direction of the rotation, H from K to U.
