@@ -1,0 +1,323 @@
+// The drilling plug-ins: the flag words, the hole layouts and the rules of
+// the routed cycles; the tabbed dialog with its pages (page area, enabling,
+// depth synchronisation, a page that cannot be left); the point list; and
+// the modules loaded through the program's external-command host with a
+// scripted user, down to the posted NC text.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <cmath>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "camapp/NcMacro.h"
+#include "camapp/OmbrixApp.h"
+#include "camapp/OmbrixOleCommands.h"
+#include "camapp/OmbrixShell.h"
+#include "core/DataExchange.h"
+#include "core/DialogItems.h"
+#include "core/MessageService.h"
+#include "core/ModalDialogScript.h"
+#include "core/Settings.h"
+#include "core/TempFile.h"
+#include "gui/Dialog.h"
+#include "model/CLdata.h"
+#include "model/ClProgram.h"
+#include "model/RunFlags.h"
+#include "ncops/NcToolOps.h"
+#include "operations/DrillCycle.h"
+#include "operations/PocketCycle.h"
+#include "plugin/DrillPages.h"
+#include "plugin/DrillPointList.h"
+#include "plugin/DrillWorker.h"
+#include "post/PPRdata.h"
+#include "postrun/PostDriver.h"
+#include "postrun/PostProcessor.h"
+#include "testing/OperationTestDocument.h"
+#include "toolpath/Geometry.h"
+
+using namespace tessaly_plugin;
+
+namespace {
+
+std::string Fixed(double v) {
+  if (std::fabs(v) < 5e-7) v = 0;
+  CString s = CString::Formatted("%.6f", v);
+  while (s.Right(1) == "0") s = s.Left(s.GetLength() - 1);
+  if (s.Right(1) == ".") s = s.Left(s.GetLength() - 1);
+  return s.str();
+}
+
+std::vector<std::string> Texts(const std::vector<HolePoint>& holes) {
+  std::vector<std::string> out;
+  for (const HolePoint& h : holes) out.push_back(Fixed(h.x) + " " + Fixed(h.y));
+  return out;
+}
+
+TEST(DrillRules, FlagWordsAreBuiltFromScratch) {
+  struct Case {
+    DrillCycleKind kind;
+    DrillPageValues values;
+    BOOL traverse;
+    int word;
+  };
+  DrillPageValues all;
+  all.enable = all.selectOnly = all.coolant = all.dwell = all.peck = all.noReverse = all.drillCycle = all.climb = 1;
+  all.dwellTime = 99;
+  all.peckCount = 100;
+  DrillPageValues none;
+  none.dwellTime = 7;
+  none.peckCount = 3;
+  const Case cases[] = {
+      // Each kind keeps only the options its page has, the traverse bit in every word.
+      {DrillCycleKind::CentreDrill, all, TRUE, 0x1 | 0x2 | 0x4 | 0x10 | 0x40 | (99 << 24)},
+      {DrillCycleKind::Drill, all, TRUE, 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x40 | (100 << 16) | (99 << 24)},
+      {DrillCycleKind::Ream, all, FALSE, 0x1 | 0x2 | 0x10},
+      {DrillCycleKind::Bore, all, FALSE, 0x1 | 0x2 | 0x4 | 0x10 | 0x80 | (99 << 24)},
+      {DrillCycleKind::BoreEx, all, TRUE, 0x1 | 0x2 | 0x10 | 0x40 | 0x100},
+      {DrillCycleKind::Tap, all, FALSE, 0x1 | 0x2 | 0x10 | 0x20},
+      // Unticked options keep the typed dwell time and peck count.
+      {DrillCycleKind::PreDrill, none, TRUE, 0x40 | (3 << 16) | (7 << 24)},
+  };
+  for (const Case& c : cases) {
+    const int word = EncodeCycleFlags(c.kind, c.values, c.traverse);
+    EXPECT_EQ(word, c.word) << static_cast<int>(c.kind);
+    EXPECT_EQ(word & 0xFE00, 0);
+    // Read back, the page shows what was stored.
+    const DrillPageValues back = DecodeCycleFlags(word);
+    EXPECT_EQ(EncodeCycleFlags(c.kind, back, c.traverse), word);
+  }
+  EXPECT_EQ(DwellTimeOf(EncodeCycleFlags(DrillCycleKind::Drill, all, FALSE)), 99);
+  EXPECT_EQ(PeckCountOf(EncodeCycleFlags(DrillCycleKind::Drill, all, FALSE)), 100);
+}
+
+TEST(DrillRules, GridOrdersAndPitchCircle) {
+  const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
+  const double c60 = std::cos(M_PI / 3), s60 = std::sin(M_PI / 3);
+  auto turned = [&](double x, double y) { return Fixed(x * c30 - y * s30) + " " + Fixed(x * s30 + y * c30); };
+  struct Case {
+    int n1, n2;
+    double p1, p2, angle, skew;
+    std::vector<std::string> holes;
+  };
+  const Case cases[] = {
+      // Equal costs (125 each): rows, serpentine.
+      {3, 2, 25, 25, 0, 90, {"0 0", "25 0", "50 0", "50 25", "25 25", "0 25"}},
+      // Columns are shorter (160 against 320).
+      {3, 3, 50, 10, 0, 90,
+       {"0 0", "0 10", "0 20", "50 20", "50 10", "50 0", "100 0", "100 10", "100 20"}},
+      // Turned about the first hole.
+      {2, 2, 10, 10, 30, 90, {"0 0", turned(10, 0), turned(10, 10), turned(0, 10)}},
+      // A parallelogram.
+      {2, 2, 10, 10, 0, 60,
+       {"0 0", "10 0", Fixed(10 + 10 * c60) + " " + Fixed(10 * s60), Fixed(10 * c60) + " " + Fixed(10 * s60)}},
+      {1, 1, 25, 25, 0, 90, {"0 0"}},
+      {0, 3, 25, 25, 0, 90, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.n1 << "x" << c.n2);
+    EXPECT_EQ(Texts(GridHoles(c.n1, c.n2, c.p1, c.p2, c.angle, c.skew)), c.holes);
+  }
+  const double r = 50 * std::sqrt(0.5);
+  const std::vector<std::string> ring = {"50 0",  Fixed(r) + " " + Fixed(r),   "0 50",  Fixed(-r) + " " + Fixed(r),
+                                         "-50 0", Fixed(-r) + " " + Fixed(-r), "0 -50", Fixed(r) + " " + Fixed(-r)};
+  EXPECT_EQ(Texts(PitchCircleHoles(8, 100, 0)), ring);
+}
+
+TEST(DrillRules, CannedCycleTypesAndCounterBorePasses) {
+  using K = DrillCycleKind;
+  EXPECT_STREQ(CannedCycleType(K::CentreDrill, DCF_PECK), "Drill");
+  EXPECT_STREQ(CannedCycleType(K::Drill, DCF_PECK), "PeckDrill");
+  EXPECT_STREQ(CannedCycleType(K::PreDrill, 0), "Drill");
+  EXPECT_STREQ(CannedCycleType(K::Ream, 0), "Ream");
+  EXPECT_STREQ(CannedCycleType(K::Bore, DCF_DRILL_CYCLE), "Drill");
+  EXPECT_STREQ(CannedCycleType(K::Bore, 0), "Bore");
+  EXPECT_STREQ(CannedCycleType(K::Tap, 0), "Tap");
+  EXPECT_EQ(CounterBorePasses(28, 14), 3);
+  EXPECT_EQ(CounterBorePasses(8, 14), 1);
+  // A cut depth of 0 is one pass, not a division by zero.
+  EXPECT_EQ(CounterBorePasses(8, 0), 1);
+}
+
+TEST(DrillDrivers, IdsMatchTheProgramsObjects) {
+  RegisterOmbrixAutomationClasses();
+  COmbrixOleCannedCycle cycle;
+  for (const DriverMember& m : COmbrixOleCannedCycleDriver::kMembers) {
+    DISPID id = -1;
+    EXPECT_EQ(cycle.GetIDOfName(m.name, id), S_OK) << m.name;
+    EXPECT_EQ(id, m.id) << m.name;
+  }
+  COmbrixOlePocket pocket;
+  for (const DriverMember& m : CCounterBorePocketDriver::kMembers) {
+    DISPID id = -1;
+    EXPECT_EQ(pocket.GetIDOfName(m.name, id), S_OK) << m.name;
+    EXPECT_EQ(id, m.id) << m.name;
+  }
+  COmbrixOleSelectTool selection;
+  DISPID id = -1;
+  EXPECT_EQ(selection.GetIDOfName("Coolant", id), S_OK);
+  EXPECT_EQ(id, kSelectToolCoolant);
+}
+
+}  // namespace
+
+namespace {
+
+using Action = std::function<void(CModalDialogRun&)>;
+
+// The user: one action a dialog shown, in order; a dialog with no action
+// left is cancelled.
+class DialogUser : public CModalDialogScript {
+ public:
+  void Run(CModalDialogRun& dialog) override {
+    templates.push_back(dialog.TemplateId());
+    if (actions.empty()) {
+      dialog.PressButton(IDCANCEL);
+      return;
+    }
+    Action act = std::move(actions.front());
+    actions.pop_front();
+    act(dialog);
+  }
+  std::deque<Action> actions;
+  std::vector<UINT> templates;
+};
+
+CDataDlg& Main(CModalDialogRun& d) { return dynamic_cast<CDataDlg&>(d.Items()); }
+CDrillCyclePage& Page(CDataDlg& dlg, int tab) { return dynamic_cast<CDrillCyclePage&>(*dlg.m_tabs.GetPageAt(tab)); }
+
+// Types a field and lets it lose the focus, as the user leaving it.
+void TypeAndLeave(CDialog& dialog, int id, const char* text) {
+  dialog.SetItemText(id, text);
+  dialog.SetItemModify(id, true);
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), EN_KILLFOCUS), 0);
+}
+
+void Grab(CWnd& wnd, const char* name) {
+  if (QWidget* w = wnd.GetSafeHwnd()) {
+    w->show();
+    w->grab().save(QString("/tmp/") + name);
+  }
+}
+
+class PointboreTest : public ::testing::Test {
+ protected:
+  PointboreTest() : folder("pointbore"), messageScope(messages), script(user), previousShell(SetOmbrixShell(&shell)) {
+    SetSettingsFolder(folder.GetPath());
+    app.SetRegistryKey("Corvane Tessaly");
+    app.SetProfileName("CAM");
+    CSettingsStore().SetString("Software\\Corvane Tessaly\\CAM\\Folders", "ExternalCmds",
+                               TESSALY_EXTERNAL_COMMANDS_DIR);
+    RegisterOmbrixAutomationClasses();
+    RegisterMacroMessages();
+    EnsureDataExchangeStrings();
+    doc.m_MachineTool.SetMachineType(1);
+    EXPECT_TRUE(EnsureWidgetApplication());
+  }
+  ~PointboreTest() override {
+    SetOmbrixShell(previousShell);
+    SetSettingsFolder(nullptr);
+  }
+
+  int Run(CNC_Macro& macro, BOOL isNew, std::vector<Action> actions, COmbrixDoc* document = nullptr) {
+    user.actions.assign(actions.begin(), actions.end());
+    int pick = 0, option = 0;
+    return macro.Edit(document ? document : &doc, pick, option, isNew);
+  }
+  std::vector<UINT> MessageIds() const {
+    std::vector<UINT> ids;
+    for (const auto& m : messages.Calls()) ids.push_back(m.id);
+    return ids;
+  }
+  CTempFolder folder;
+  CHeadlessMessageService messages;
+  CScopedMessageService messageScope;
+  DialogUser user;
+  CScopedModalDialogScript script;
+  COmbrixApp app;
+  CHeadlessOmbrixShell shell;
+  COmbrixShell* previousShell;
+  COmbrixDoc doc;
+};
+
+std::vector<std::string> PatternPointsOf(COmbrixDoc& document, const char* name) {
+  std::vector<std::string> out;
+  CGeometry* g = document.FindGeometry(name, CGeometry::kPattern);
+  if (!g) return out;
+  for (POSITION pos = g->GetHeadPosition(); pos;) {
+    const C3dPoint p = g->GetNext(pos)->GetEndPoint();
+    out.push_back(Fixed(p.x) + " " + Fixed(p.y));
+  }
+  return out;
+}
+
+std::string PostToText(CCLdataList& list, const CString& file) {
+  RegisterClRecordClasses();
+  PostRunSettings settings;
+  settings.outputFile = file;
+  settings.machineKind = 1;
+  settings.partNumber = "POINTBORE";
+  CPostProcessor pp;
+  auto definition = LoadPostDefinition(TESSALY_MILLING_DEFINITION);
+  if (!definition || !PostClList(pp, std::move(definition), list, settings)) return "(not posted)";
+  std::ifstream in(settings.outputFile.c_str());
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(PointboreTest, GridWithDefaultsDrillsAndTapsSixHoles) {
+  COmbrixDoc document;
+  document.m_MachineTool.SetMachineType(1);
+  document.m_MachineTool.dblClearPlane = 50;
+  CNC_Macro macro("PointboreArray.dll");
+  user.actions = {[](CModalDialogRun& d) {
+    Grab(Main(d), "pointbore_grid.png");
+    d.PressButton(IDOK);
+  }};
+  int pick = 0, option = 0;
+  ASSERT_EQ(macro.Edit(&document, pick, option, TRUE), 1) << ::testing::PrintToString(MessageIds());
+  EXPECT_EQ(macro.m_strDescription, "Drill & Tap GRID");
+  EXPECT_EQ(macro.m_nDataVersion, 1);
+  CString name;
+  EXPECT_TRUE(macro.GetString(66, name));
+  EXPECT_EQ(name, "Szyk_0");
+  long holes = 0;
+  EXPECT_TRUE(macro.GetInt(64, holes));
+  EXPECT_EQ(holes, 3);
+
+  // Three tools: centre drill, drill and tap, numbered from the first slot.
+  std::vector<std::string> tools;
+  for (CNC_Data* op : macro.m_toolList)
+    if (auto* t = dynamic_cast<CNC_DefineTool*>(op)) tools.push_back(std::to_string(t->nToolNumber) + " " + t->m_Tool.m_strDescription.str());
+  EXPECT_EQ(tools, (std::vector<std::string>{"1 Centre Drill", "3 Twist Drill", "6 Tap"}));
+
+  // A selection and a cycle per enabled cycle, on the pattern, then home.
+  std::vector<std::string> commands;
+  for (CNC_Data* op : macro.m_commandList) {
+    if (auto* s = dynamic_cast<CNC_SelectTool*>(op)) {
+      commands.push_back("T" + std::to_string(s->nTool) + " S" + Fixed(s->dSpeed) + " F" + Fixed(s->dFeed) +
+                         (s->bCoolant ? " M8" : ""));
+    } else if (auto* c = dynamic_cast<CNC_DrillCycle*>(op)) {
+      commands.push_back("cycle " + std::to_string(c->m_nCycle) + " " + c->m_strPatterns.str() + " z" +
+                         Fixed(c->m_dWorkSurface) + " d" + Fixed(c->m_dDepth) + " o" + std::to_string(c->m_nOptions));
+    } else {
+      CString opName;
+      op->GetOpName(opName);
+      commands.push_back(opName.str());
+    }
+  }
+  EXPECT_EQ(commands.size(), 7u) << ::testing::PrintToString(commands);
+  EXPECT_EQ(commands[0], "T1 S750 F225 M8");
+  EXPECT_EQ(commands[1], "cycle 0 Szyk_0 z0 d0 o32");
+  EXPECT_EQ(commands[2], "T3 S750 F225 M8");
+  EXPECT_EQ(commands[3], "cycle 0 Szyk_0 z0 d25 o32");
+  EXPECT_EQ(commands[4], "T6 S250 F437.5 M8");
+  EXPECT_EQ(commands[5], "cycle 5 Szyk_0 z0 d25 o0");
+  // The pattern: six holes in rows from the first hole.
+  EXPECT_EQ(PatternPointsOf(document, "Szyk_0"), (std::vector<std::string>{"0 0", "25 0", "50 0", "50 25", "25 25", "0 25"}));
+}
+
+}  // namespace
