@@ -7,12 +7,15 @@
 #include <QLineEdit>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
 #include <QPalette>
 #include <QWidget>
 
 #include "core/DataExchange.h"
 #include "core/MessageService.h"
 #include "core/StringTable.h"
+#include "gui/Bitmap.h"
 #include "plugin/DrillPointList.h"
 #include "plugin/DrillWorker.h"
 #include "plugin/NumberFields.h"
@@ -92,6 +95,15 @@ DlgTemplate PageTemplate(const DrillCycleRow& row) {
     case DrillCycleKind::Ream: break;
   }
   return t;
+}
+
+// A bitmap resource on a label.
+void ShowPicture(CWnd* label, UINT bitmapId) {
+  auto* w = label ? qobject_cast<QLabel*>(label->GetSafeHwnd()) : nullptr;
+  if (!w) return;
+  HBITMAP bitmap = LoadBitmapResource(bitmapId);
+  if (const QImage* image = GetBitmapImage(bitmap)) w->setPixmap(QPixmap::fromImage(*image));
+  DeleteBitmap(bitmap);
 }
 
 void PaintLightGrey(CWnd& wnd) {
@@ -307,9 +319,11 @@ void CDrillCyclePage::GetCycle(DrillCycleData& d, BOOL traverse) const {
   d.dblFeedPerRev = m_dblFeedPerRev;
 }
 
+void CDrillCyclePage::ShowToolPicture() { ShowPicture(GetDlgItem(kToolPicture), DrillCycle(m_kind).bitmapId); }
+
 BOOL CDrillCyclePage::OnInitDialog() {
   CMyPropertyPage::OnInitDialog();
-  SetItemImage(kToolPicture, DrillCycle(m_kind).bitmapId);
+  ShowToolPicture();
   if (m_kind == DrillCycleKind::Bore) {
     SetItemCheck(1024, m_options.drillCycle ? 1 : 0);
     SetItemCheck(1025, m_options.drillCycle ? 0 : 1);
@@ -526,10 +540,10 @@ DlgTemplate MainTemplate(const DrillPluginRow& row) {
   }
   for (size_t i = 0; i < right.size(); ++i) {
     const int y = 56 + 30 * static_cast<int>(i) + (i >= 3 ? 34 : 0);
-    items.push_back(DlgItem(DlgItemKind::Static, label++, right[i].text, 460, y + 2, 180, 20, WS_VISIBLE));
-    items.push_back(DlgItem(DlgItemKind::Edit, right[i].id, "", 600, y, 90, 22));
+    items.push_back(DlgItem(DlgItemKind::Static, label++, right[i].text, 430, y + 2, 190, 20, WS_VISIBLE));
+    items.push_back(DlgItem(DlgItemKind::Edit, right[i].id, "", 620, y, 70, 22));
   }
-  items.push_back(DlgItem(DlgItemKind::Check, 1009, "Traverse at Clearplane", 460, 148, 230, 24, kGroupStart));
+  items.push_back(DlgItem(DlgItemKind::Check, 1009, "Traverse at Clearplane", 430, 148, 230, 24, kGroupStart));
   items.push_back(DlgItem(DlgItemKind::Static, label++, "Opcje ...", 20, 304, 200, 18, WS_VISIBLE));
   items.push_back(DlgItem(DlgItemKind::Button, IDC_PAGE_HELP, "Pomoc", 20, 626, 110, 30, kGroupStart));
   items.push_back(DlgItem(DlgItemKind::DefButton, IDOK, "OK", 460, 626, 110, 30));

@@ -62,13 +62,13 @@ def hole(c, x, y, r=7):
 def grid(c, fields):
     """Three by two holes from the first hole (X, Y), the pitches P1 and P2
     and the counts N1 and N2."""
-    x0, y0, p1, p2 = 200, 250, 100, 90
+    x0, y0, p1, p2 = 180, 250, 100, 90
     for j in range(2):
         for i in range(3):
             hole(c, x0 + p1 * i, y0 - p2 * j)
     rim.marker(c, x0, y0)
     rim.dimension(c, x0, 282, x0 + p1, 282)
-    rim.dimension(c, 428, y0, 428, y0 - p2)
+    rim.dimension(c, 408, y0, 408, y0 - p2)
     labels = ["X", "Y", "P1", "P2", "N1", "N2"]
     for n, word in enumerate(labels):
         rim.text(c, 16 if len(word) == 1 else 12, FIELD_TOP + FIELD_STEP * n + 7, word)
@@ -76,9 +76,9 @@ def grid(c, fields):
     rim.leader(c, field(0), x0 - 2, y0)
     rim.leader(c, field(1), x0 - 2, y0)
     rim.text(c, x0 + p1 // 2 - 7, 288, "P1")
-    rim.text(c, 436, y0 - p2 // 2 - 4, "P2")
+    rim.text(c, 414, y0 - p2 // 2 - 4, "P2")
     rim.text(c, x0 + p1 - 7, y0 - p2 - 24, "N1")
-    rim.text(c, x0 - 44, y0 - p2 // 2 - 4, "N2")
+    rim.text(c, x0 - 28, y0 - p2 // 2 - 4, "N2")
 
 
 def ring(c, fields):

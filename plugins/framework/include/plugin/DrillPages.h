@@ -160,6 +160,7 @@ class CDrillCyclePage : public CMyPropertyPage {
 
  private:
   LRESULT OnSetDepth(LPARAM lParam);
+  void ShowToolPicture();
   DrillCycleKind m_kind;
   double m_dblLead = 0;
 };
