@@ -8,13 +8,13 @@ namespace {
 
 using K = DrillCycleKind;
 const DrillCycleRow kCycles[] = {
-    {K::CentreDrill, 141, 131, "CentreDrill", "Centre Drill", DCF_DWELL, false, false},
-    {K::PreDrill, 143, 132, "Drill", "Twist Drill", DCF_DWELL | DCF_PECK, true, true},
-    {K::Drill, 143, 132, "Drill", "Twist Drill", DCF_DWELL | DCF_PECK, true, true},
-    {K::Ream, 144, 135, "Ream", "Reamer", 0, true, false},
-    {K::Bore, 140, 130, "Bore", "Counter Bore", DCF_DWELL | DCF_DRILL_CYCLE, false, false},
-    {K::BoreEx, 147, 133, "EndMill", "End Mill", DCF_CLIMB, false, false},
-    {K::Tap, 146, 136, "Tap", "Tap", DCF_NO_REVERSE, true, false},
+    {K::CentreDrill, 141, 131, "CentreDrill", "CentreDrill", "Centre Drill", DCF_DWELL, false, false},
+    {K::PreDrill, 143, 132, "Drill", "Wiercenie", "Twist Drill", DCF_DWELL | DCF_PECK, true, true},
+    {K::Drill, 143, 132, "Drill", "Wiercenie", "Twist Drill", DCF_DWELL | DCF_PECK, true, true},
+    {K::Ream, 144, 135, "Ream", "Rozwiercanie", "Reamer", 0, true, false},
+    {K::Bore, 140, 130, "Bore", "EndMill", "Counter Bore", DCF_DWELL | DCF_DRILL_CYCLE, false, false},
+    {K::BoreEx, 147, 133, "EndMill", "EndMill", "End Mill", DCF_CLIMB, false, false},
+    {K::Tap, 146, 136, "Tap", "Gwintownik", "Tap", DCF_NO_REVERSE, true, false},
 };
 
 const DrillCycleKind kSevenCycles[] = {K::CentreDrill, K::PreDrill, K::Drill, K::Ream, K::Bore, K::BoreEx, K::Tap};

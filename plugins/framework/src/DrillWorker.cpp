@@ -265,7 +265,8 @@ int CDrillWorker::DefineTools() {
       c.dblLead = 0.5 * fourth;
     }
     COmbrixOleToolDriver& tool = *m_pTool;
-    tool.CreateMill(row.toolType, c.dblDiameter, c.dblLength, c.dblLead, fourth);
+    if (tool.CreateMill(row.toolType, c.dblDiameter, c.dblLength, c.dblLead, fourth) != 0)
+      tool.CreateMill(row.programToolType, c.dblDiameter, c.dblLength, c.dblLead, fourth);
     tool.SetCutdepth(c.dblCutDepth);
     tool.SetDescribe(row.describe);
     tool.SetColor(0xFF8080);

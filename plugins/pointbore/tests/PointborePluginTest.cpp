@@ -26,6 +26,7 @@
 #include "core/TempFile.h"
 #include "gui/Dialog.h"
 #include "model/CLdata.h"
+#include "model/ClCycle.h"
 #include "model/ClProgram.h"
 #include "model/RunFlags.h"
 #include "ncops/NcToolOps.h"
@@ -318,6 +319,72 @@ TEST_F(PointboreTest, GridWithDefaultsDrillsAndTapsSixHoles) {
   EXPECT_EQ(commands[5], "cycle 5 Szyk_0 z0 d25 o0");
   // The pattern: six holes in rows from the first hole.
   EXPECT_EQ(PatternPointsOf(document, "Szyk_0"), (std::vector<std::string>{"0 0", "25 0", "50 0", "50 25", "25 25", "0 25"}));
+  EXPECT_EQ(commands[6], "");
+
+  // Regenerated and posted: G81 at the six holes for the centre drill and
+  // the drill, G84 for the tap.
+  g_ClOutputOn = 1;
+  g_Running = 1;
+  macro.Execute(&document);
+  g_Running = 0;
+  g_ClOutputOn = 0;
+  CCLdataList& cl = document.m_MachineTool.clList;
+  EXPECT_TRUE(messages.Calls().empty()) << ::testing::PrintToString(MessageIds());
+  EXPECT_TRUE(CheckClList(cl).empty()) << ::testing::PrintToString(CheckClList(cl));
+  int drilling = 0, tapping = 0, selections = 0;
+  for (CCLdata* record : cl) {
+    drilling += dynamic_cast<CCL_Drill*>(record) != nullptr;
+    tapping += dynamic_cast<CCL_Tap*>(record) != nullptr;
+    selections += std::string(record->GetKeyword()) == "SELCTL";
+  }
+  EXPECT_EQ(drilling, 2);
+  EXPECT_EQ(tapping, 1);
+  EXPECT_EQ(selections, 3);
+  const std::string nc = PostToText(cl, folder.Child("grid.nc"));
+  EXPECT_EQ(nc,
+                "(Drill & Tap GRID)\n"
+                "N2G17G21G40G49G80G90\n"
+                "N3T1M06\n"
+                "N4G00G43Z150.0H1\n"
+                "N5S750M03\n"
+                "N6M08\n"
+                "N7G81G99X0.0Y0.0Z-1.26R0.0F225\n"
+                "N8X25.0Z-1.26R0.0\n"
+                "N9X50.0Z-1.26R0.0\n"
+                "N10Y25.0Z-1.26R0.0\n"
+                "N11X25.0Z-1.26R0.0\n"
+                "N12X0.0Z-1.26R0.0\n"
+                "N13G80\n"
+                "N14G00X0.0Y25.0Z50.0\n"
+                "N15T3M06\n"
+                "N16G00G43Z150.0H3\n"
+                "N17S750M03\n"
+                "N18M08\n"
+                "N19G81G99X0.0Y0.0Z-28.4R0.0F225\n"
+                "N20X25.0Z-28.4R0.0\n"
+                "N21X50.0Z-28.4R0.0\n"
+                "N22Y25.0Z-28.4R0.0\n"
+                "N23X25.0Z-28.4R0.0\n"
+                "N24X0.0Z-28.4R0.0\n"
+                "N25G80\n"
+                "N26G00X0.0Y25.0Z50.0\n"
+                "N27T6M06\n"
+                "N28G00G43Z150.0H6\n"
+                "N29S250M03\n"
+                "N30M08\n"
+                "N31G84G99X0.0Y0.0Z-25.0R0.0F437.5\n"
+                "N32X25.0Z-25.0R0.0\n"
+                "N33X50.0Z-25.0R0.0\n"
+                "N34Y25.0Z-25.0R0.0\n"
+                "N35X25.0Z-25.0R0.0\n"
+                "N36X0.0Z-25.0R0.0\n"
+                "N37G80\n"
+                "N38G00X0.0Y25.0Z50.0\n"
+                "N39G40G49G80G91G28Z0\n"
+                "N40G90\n"
+                "(Drill & Tap GRID : Ends)\n"
+                "N42M30\n");
+  DeleteClList(cl);
 }
 
 }  // namespace

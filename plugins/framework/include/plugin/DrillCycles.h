@@ -48,6 +48,9 @@ struct DrillCycleRow {
   UINT templateId;
   UINT bitmapId;        // the tool's picture
   const char* toolType;  // for the tool definition
+  // The program's own name of the kind, for a program that does not know
+  // the plug-in's name.
+  const char* programToolType;
   const char* describe;
   // The options the page has (DCF_ bits besides enable, select only and
   // coolant); the dwell time and peck count go with DCF_DWELL and DCF_PECK.
