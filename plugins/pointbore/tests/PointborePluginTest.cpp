@@ -388,3 +388,151 @@ TEST_F(PointboreTest, GridWithDefaultsDrillsAndTapsSixHoles) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Captions(CTabCtrlEx& tabs) {
+  std::vector<std::string> out;
+  for (int i = 0; i < tabs.GetItemCount(); ++i) {
+    TCITEM item;
+    item.mask = TCIF_TEXT;
+    tabs.GetItem(i, item);
+    out.push_back(item.text.str());
+  }
+  return out;
+}
+
+TEST_F(PointboreTest, TabbedPagesAreaCaptionsEnablingAndDepths) {
+  CNC_Macro macro("PointboreArray.dll");
+  bool checked = false;
+  user.actions = {[&](CModalDialogRun& d) {
+    CDataDlg& dlg = Main(d);
+    CTabCtrlEx& tabs = dlg.m_tabs;
+    EXPECT_EQ(Captions(tabs), (std::vector<std::string>{"Nawiertak", "Pre - Drill", "Wiertło", "Rozwiertak",
+                                                         "Pogłębiacz", "Gwintownik"}));
+    // The page area: inset by 5, and by the tabs' extent on their side.
+    struct Side {
+      DWORD style;
+      int left, top, right, bottom;  // extra beyond 5: 'w' tabs width, 'h' tabs height
+    };
+    const Side sides[] = {{0, 0, 1, 0, 0}, {TCS_BOTTOM, 0, 0, 0, 1}, {TCS_VERTICAL, 1, 0, 0, 0},
+                          {TCS_VERTICAL | TCS_RIGHT, 0, 0, 1, 0}};
+    for (const Side& s : sides) {
+      CTabCtrlEx probe;
+      RECT area{0, 0, 400, 300};
+      ASSERT_TRUE(probe.Create(WS_VISIBLE | s.style, area, &dlg, 2000));
+      probe.InsertItem(0, "Nawiertak");
+      probe.InsertItem(1, "Pre - Drill");
+      RECT t, page, client;
+      probe.GetTabsRect(&t);
+      probe.GetPageRect(&page);
+      probe.GetClientRect(&client);
+      const int w = t.right - t.left, h = t.bottom - t.top;
+      EXPECT_GT(w, 0);
+      EXPECT_GT(h, 0);
+      const bool vertical = s.style & TCS_VERTICAL;
+      EXPECT_EQ(page.left, client.left + 5 + (s.left ? w : 0)) << s.style;
+      EXPECT_EQ(page.top, client.top + 5 + (s.top ? h : 0)) << s.style;
+      EXPECT_EQ(page.right, client.right - 5 - (s.right ? w : 0)) << s.style;
+      EXPECT_EQ(page.bottom, client.bottom - 5 - (s.bottom ? h : 0)) << s.style;
+      EXPECT_EQ(vertical, w < h) << s.style;
+      probe.DestroyWindow();
+    }
+    // The first page is on show over the display area, the others hidden.
+    RECT area;
+    tabs.GetPageRect(&area);
+    RECT shown;
+    tabs.GetPageAt(0)->GetClientRect(&shown);
+    EXPECT_EQ(shown.right - shown.left, area.right - area.left);
+    EXPECT_EQ(tabs.GetCurrentPage(), tabs.GetPageAt(0));
+    EXPECT_TRUE(tabs.GetPageAt(0)->IsWindowEnabled());
+    EXPECT_FALSE(tabs.GetPageAt(1)->IsWindowEnabled());
+
+    // Enabling: the values stay while greyed.
+    struct Rule {
+      int tab, id;
+      bool whenOn, whenOff;
+    };
+    const Rule rules[] = {
+        {0, 1014, true, false}, {0, 1021, false, false}, {0, 1011, true, false}, {2, 1022, false, false},
+        {2, 1012, true, false}, {4, 1011, false, false},  {4, 1024, true, false}, {5, 1011, true, false},
+        {5, 1020, true, false},
+    };
+    CDrillCyclePage& bore = Page(dlg, 4);
+    bore.SendMessage(WM_COMMAND, MAKEWPARAM(1008, BN_CLICKED), 0);  // the counter bore on
+    for (const Rule& r : rules) {
+      CDrillCyclePage& page = Page(dlg, r.tab);
+      ASSERT_TRUE(tabs.ChooseTab(r.tab));
+      if (!page.m_options.enable) page.SendMessage(WM_COMMAND, MAKEWPARAM(1008, BN_CLICKED), 0);
+      EXPECT_EQ(page.IsItemEnabled(r.id), r.whenOn) << r.tab << " " << r.id;
+      const CString before = page.GetItemText(1014);
+      page.SendMessage(WM_COMMAND, MAKEWPARAM(1008, BN_CLICKED), 0);
+      EXPECT_EQ(page.IsItemEnabled(r.id), r.whenOff) << r.tab << " " << r.id;
+      EXPECT_EQ(page.GetItemText(1014), before);
+      page.SendMessage(WM_COMMAND, MAKEWPARAM(1008, BN_CLICKED), 0);
+    }
+    // The counter bore's dwell comes with the drill cycle only; the bit stays.
+    ASSERT_TRUE(tabs.ChooseTab(4));
+    bore.SendMessage(WM_COMMAND, MAKEWPARAM(1024, BN_CLICKED), 0);
+    EXPECT_TRUE(bore.IsItemEnabled(1011));
+    bore.SendMessage(WM_COMMAND, MAKEWPARAM(1011, BN_CLICKED), 0);
+    EXPECT_TRUE(bore.IsItemEnabled(1021));
+    bore.SendMessage(WM_COMMAND, MAKEWPARAM(1025, BN_CLICKED), 0);
+    EXPECT_FALSE(bore.IsItemEnabled(1011));
+    EXPECT_FALSE(bore.IsItemEnabled(1021));
+    EXPECT_EQ(bore.m_options.dwell, 1);
+
+    // The total depth moves the pre-drill, drill, ream and tap; a drill
+    // page's depth moves the total and the others.
+    struct Depths {
+      int tab;  // -1 the main dialog
+      const char* typed;
+      double total;
+      std::vector<double> pages;
+    };
+    const Depths depths[] = {
+        {-1, "40", 40, {0, 40, 40, 40, 8, 40}},
+        {2, "30", 30, {0, 30, 30, 30, 8, 30}},
+        {1, "12", 12, {0, 12, 12, 12, 8, 12}},
+    };
+    for (const Depths& c : depths) {
+      if (c.tab < 0) TypeAndLeave(dlg, 1022, c.typed);
+      else TypeAndLeave(Page(dlg, c.tab), 1020, c.typed);
+      EXPECT_EQ(dlg.m_dblTotalDepth, c.total);
+      EXPECT_EQ(dlg.GetItemText(1022), CString::Formatted("%s. mm", c.typed));
+      for (int tab = 0; tab < 6; ++tab) {
+        EXPECT_EQ(Page(dlg, tab).m_dblDepth, c.pages[static_cast<size_t>(tab)]) << c.typed << " tab " << tab;
+        if (tab != c.tab && c.pages[static_cast<size_t>(tab)] == c.total)
+          EXPECT_EQ(Page(dlg, tab).GetItemText(1020), CString::Formatted("%s. mm", c.typed));
+      }
+    }
+
+    // A page whose checks fail cannot be left, by a tab nor by OK.
+    ASSERT_TRUE(tabs.ChooseTab(2));
+    EXPECT_EQ(tabs.GetCurrentPage(), tabs.GetPageAt(2));
+    Page(dlg, 2).SetItemText(1020, "9999.5");
+    messages.Clear();
+    EXPECT_FALSE(tabs.ChooseTab(3));
+    EXPECT_EQ(tabs.GetCurSel(), 2);
+    EXPECT_EQ(tabs.GetCurrentPage(), tabs.GetPageAt(2));
+    ASSERT_EQ(messages.Calls().size(), 1u);
+    EXPECT_NE(messages.Calls()[0].text.Find("9999"), -1) << messages.Calls()[0].text.str();
+    d.PressButton(IDOK);
+    EXPECT_FALSE(d.IsEnded());
+    Page(dlg, 2).SetItemText(1020, "25");
+    EXPECT_TRUE(tabs.ChooseTab(5));
+    Grab(dlg, "pointbore_tap.png");
+    // A hole count beyond the spin's range is refused on OK.
+    dlg.SetItemText(1018, "1000");
+    d.PressButton(IDOK);
+    EXPECT_FALSE(d.IsEnded());
+    checked = true;
+    d.PressButton(IDCANCEL);
+  }};
+  int pick = 0, option = 0;
+  EXPECT_EQ(macro.Edit(&doc, pick, option, TRUE), 2);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(macro.m_commandList.IsEmpty());
+}
+
+}  // namespace
