@@ -536,3 +536,187 @@ TEST_F(PointboreTest, TabbedPagesAreaCaptionsEnablingAndDepths) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Rows(CEditListCtrl& list) {
+  std::vector<std::string> out;
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    HolePoint p;
+    list.GetPoint(row, p);
+    out.push_back(list.GetItemText(row, 0).str() + "|" + list.GetItemText(row, 1).str() + "|" +
+                  list.GetItemText(row, 2).str() + "|" + Fixed(p.x) + " " + Fixed(p.y));
+  }
+  return out;
+}
+
+TEST(DrillPointList, InsertDeleteRenumberAndDrag) {
+  ASSERT_TRUE(EnsureWidgetApplication());
+  StoreDisplayParams(1.0, FALSE, 0, 3, "mm", 3, "Deg", 3, "mm/rev", 1, "mm/min", 0, "rpm", 1, "m/min");
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, "", WS_POPUP, 0, 0, 400, 300, nullptr));
+  CEditListCtrl list;
+  RECT r{0, 0, 400, 300};
+  ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, r, &parent, 1023));
+  for (int c = 0; c < 3; ++c) list.InsertColumn(c, "", LVCFMT_LEFT, 100);
+  EXPECT_NE(list.ClipboardFormat(), 0u);
+
+  list.SetPoints({{1, 1}, {2, 2}, {3, 3}});
+  EXPECT_FALSE(list.IsModified());
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{" 1|1. mm|1. mm|1 1", " 2|2. mm|2. mm|2 2", " 3|3. mm|3. mm|3 3"}));
+
+  // Insert after the focused row, numbers follow; with none focused at the end.
+  list.SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+  list.InsertPointAt({9, 8});
+  EXPECT_TRUE(list.IsModified());
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{" 1|1. mm|1. mm|1 1", " 2|9. mm|8. mm|9 8", " 3|2. mm|2. mm|2 2",
+                                                   " 4|3. mm|3. mm|3 3"}));
+  // Delete the selected row: its point goes, the rest renumber.
+  list.SetItemState(0, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetModified(FALSE);
+  list.DeleteSelected();
+  EXPECT_TRUE(list.IsModified());
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{" 1|1. mm|1. mm|1 1", " 2|9. mm|8. mm|9 8", " 3|3. mm|3. mm|3 3"}));
+  list.SetItemState(0, 0, LVIS_FOCUSED | LVIS_SELECTED);
+  list.SetItemState(1, 0, LVIS_FOCUSED | LVIS_SELECTED);
+  list.SetItemState(2, 0, LVIS_FOCUSED | LVIS_SELECTED);
+  list.InsertPointAt({4, 4});
+  EXPECT_EQ(Rows(list).back(), " 4|4. mm|4. mm|4 4");
+
+  // Drag row 3 above row 1: numbers 1..n again, points in the new order,
+  // the modified flag untouched.
+  list.SetModified(FALSE);
+  list.BeginDrag(2);
+  list.DragOver(1);
+  EXPECT_EQ(list.GetItemText(1, 0), "*3");
+  list.DragOver(0);
+  list.EndDrag();
+  EXPECT_FALSE(list.IsModified());
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{" 1|3. mm|3. mm|3 3", " 2|1. mm|1. mm|1 1", " 3|9. mm|8. mm|9 8",
+                                                   " 4|4. mm|4. mm|4 4"}));
+  HolePoint none;
+  EXPECT_FALSE(list.GetPoint(4, none));
+  list.DestroyWindow();
+  parent.DestroyWindow();
+}
+
+TEST_F(PointboreTest, FreePointsNeedAPatternThenDrillItsPoints) {
+  CNC_Macro macro("PointboreScatter.dll");
+  bool refused = false;
+  user.actions = {[&](CModalDialogRun& d) {
+    CDataDlg& dlg = Main(d);
+    EXPECT_EQ(Captions(dlg.m_tabs), (std::vector<std::string>{"Nawiertak", "Pre - Drill", "Wiertło", "Rozwiertak",
+                                                               "Counter Bore 1", "Counter Bore 2", "Gwintownik"}));
+    EXPECT_EQ(dlg.GetItemText(1057), "Szyk_0");
+    // No such pattern and no points: refused, the dialog stays.
+    d.PressButton(IDOK);
+    EXPECT_FALSE(d.IsEnded());
+    refused = MessageIds() == std::vector<UINT>{IDS_DRILL_NO_PATTERN};
+    dlg.PointList()->InsertPointAt({10, 20});
+    dlg.PointList()->InsertPointAt({30, 40});
+    // The second counter bore as a pocket at every point.
+    CDrillCyclePage& bore = Page(dlg, 5);
+    ASSERT_TRUE(dlg.m_tabs.ChooseTab(5));
+    bore.SetItemCheck(1008, 1);
+    bore.SendMessage(WM_COMMAND, MAKEWPARAM(1008, BN_CLICKED), 0);
+    bore.SetItemText(1020, "28");
+    Grab(dlg, "pointbore_points.png");
+    d.PressButton(IDOK);
+  }};
+  int pick = 0, option = 0;
+  ASSERT_EQ(macro.Edit(&doc, pick, option, TRUE), 1) << ::testing::PrintToString(MessageIds());
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(PatternPointsOf(doc, "Szyk_0"), (std::vector<std::string>{"10 20", "30 40"}));
+  EXPECT_EQ(macro.m_nDataVersion, 2);
+  double diameter = 0;
+  EXPECT_TRUE(macro.GetReal(72, diameter));
+  EXPECT_EQ(diameter, 25);
+  std::vector<std::string> ops;
+  for (CNC_Data* op : macro.m_commandList) {
+    if (auto* p = dynamic_cast<CNC_PocketCycle*>(op))
+      ops.push_back("pocket " + p->m_strContour.str() + " " + std::to_string(p->m_nPasses) + " " +
+                    Fixed(p->m_ptCentre.x) + " " + Fixed(p->m_ptCentre.y) + " d" + Fixed(p->m_dDiameter));
+    else if (auto* c = dynamic_cast<CNC_DrillCycle*>(op))
+      ops.push_back("cycle " + std::to_string(c->m_nCycle));
+    else if (auto* s = dynamic_cast<CNC_SelectTool*>(op))
+      ops.push_back("T" + std::to_string(s->nTool));
+    else
+      ops.push_back("home");
+  }
+  // 28 deep at 14 a cut: three passes.
+  EXPECT_EQ(ops, (std::vector<std::string>{"T1", "cycle 0", "T3", "cycle 0", "T6", "pocket Szyk_0 3 10 20 d25",
+                                           "pocket Szyk_0 3 30 40 d25", "home"}));
+}
+
+TEST_F(PointboreTest, VersionOneParametersLoadWithTheSecondCounterBoreDefaults) {
+  CNC_Macro macro("PointboreScatter.dll");
+  macro.m_nDataVersion = 1;
+  macro.SetString(0, "Stary");
+  macro.SetReal(1, 0);
+  macro.SetReal(2, 3);
+  macro.SetReal(3, 20);
+  for (int i = 0; i < 6; ++i) {
+    const long base = 4 + 9 * i;
+    macro.SetInt(base, 10 + i);
+    macro.SetInt(base + 1, i == 5 ? (DCF_ENABLE | DCF_NO_REVERSE | (1 << 16)) : (1 << 16));
+    for (int k = 2; k < 9; ++k) macro.SetReal(base + k, 100 * i + k);
+  }
+  for (int k = 0; k < 4; ++k) macro.SetReal(58 + k, 7 + k);
+  macro.SetInt(62, 5);
+  CGeometry* pattern = nullptr;
+  (void)pattern;
+  bool checked = false;
+  user.actions = {[&](CModalDialogRun& d) {
+    CDataDlg& dlg = Main(d);
+    EXPECT_EQ(dlg.m_strPattern, "Stary");
+    CDrillCyclePage& tap = Page(dlg, 6);
+    EXPECT_EQ(tap.m_nTool, 15);
+    EXPECT_EQ(tap.m_dblDepth, 502);
+    EXPECT_EQ(tap.m_options.noReverse, 1);
+    CDrillCyclePage& second = Page(dlg, 5);
+    EXPECT_EQ(second.m_dblDiameter, 12);
+    EXPECT_EQ(second.m_dblCounterBore, 25);
+    EXPECT_EQ(second.m_options.enable, 0);
+    checked = true;
+    d.PressButton(IDCANCEL);
+  }};
+  int pick = 0, option = 0;
+  EXPECT_EQ(macro.Edit(&doc, pick, option, FALSE), 2);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(MessageIds().empty()) << ::testing::PrintToString(MessageIds());
+}
+
+TEST_F(PointboreTest, RefusedToolRoutesNothingAndRemovesTheNewPattern) {
+  COmbrixDoc document;  // a machine of no kind defines no tool
+  CNC_Macro macro("PointboreRing.dll");
+  int pick = 0, option = 0;
+  user.actions = {[](CModalDialogRun& d) { d.PressButton(IDOK); }};
+  EXPECT_EQ(macro.Edit(&document, pick, option, TRUE), 2);
+  EXPECT_TRUE(macro.m_commandList.IsEmpty());
+  EXPECT_EQ(document.FindGeometry("Szyk_0", CGeometry::kPattern), nullptr);
+}
+
+TEST_F(PointboreTest, PitchCircleDefaultsAndItsDiameterLimit) {
+  CNC_Macro macro("PointboreRing.dll");
+  user.actions = {[&](CModalDialogRun& d) {
+    CDataDlg& dlg = Main(d);
+    dlg.SetItemText(1014, "10000");
+    d.PressButton(IDOK);
+    EXPECT_FALSE(d.IsEnded());
+    dlg.SetItemText(1014, "100");
+    Grab(dlg, "pointbore_ring.png");
+    d.PressButton(IDOK);
+  }};
+  int pick = 0, option = 0;
+  ASSERT_EQ(macro.Edit(&doc, pick, option, TRUE), 1);
+  ASSERT_EQ(messages.Calls().size(), 1u);
+  EXPECT_EQ(messages.Calls()[0].text, "Wpisz liczbę z przedziału od 0. mm do 9999. mm.");
+  const double r = 50 * std::sqrt(0.5);
+  EXPECT_EQ(PatternPointsOf(doc, "Szyk_0"),
+            (std::vector<std::string>{"50 0", Fixed(r) + " " + Fixed(r), "0 50", Fixed(-r) + " " + Fixed(r), "-50 0",
+                                      Fixed(-r) + " " + Fixed(-r), "0 -50", Fixed(r) + " " + Fixed(-r)}));
+  EXPECT_EQ(macro.m_strDescription, "Drill & Tap PCD");
+}
+
+}  // namespace
