@@ -524,7 +524,7 @@ DlgTemplate MainTemplate(const DrillPluginRow& row) {
     items.push_back(DlgItem(DlgItemKind::Static, label++, "Wybierz nazwę szyku z listy lub wprowadź nową nazwę", 20,
                             50, 430, 20, WS_VISIBLE));
     items.push_back(DlgItem(DlgItemKind::ComboEdit, kPatternCombo, "", 20, 72, 220, 24, kGroupStart));
-    items.push_back(DlgItem(DlgItemKind::Check, kEditPoints, "Edit pattern point data", 250, 72, 200, 24));
+    items.push_back(DlgItem(DlgItemKind::Check, kEditPoints, "Edit pattern point data", 250, 72, 170, 24));
   }
   const LevelIds levels = LevelsOf(row.layout);
   struct Row {
@@ -585,7 +585,7 @@ BOOL CDataDlg::OnInitDialog() {
   m_tabs.CreatePages();
   if (m_row.layout == DrillLayout::Points) {
     m_pList = std::make_unique<CEditListCtrl>();
-    RECT lr{20, 104, 450, 296};
+    RECT lr{20, 104, 420, 296};
     m_pList->Create(WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, lr, this,
                     kPointList);
     m_pList->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_TRACKSELECT | LVS_EX_FULLROWSELECT);
