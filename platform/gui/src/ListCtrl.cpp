@@ -39,6 +39,8 @@ UINT VirtualKey(int qtKey) {
     case Qt::Key_Home: return VK_HOME;
     case Qt::Key_Up: return VK_UP;
     case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
     case Qt::Key_F2: return VK_F2;
     default: return 0;
   }

@@ -76,6 +76,8 @@ enum : UINT {
   VK_HOME = 0x24,
   VK_UP = 0x26,
   VK_DOWN = 0x28,
+  VK_INSERT = 0x2D,
+  VK_DELETE = 0x2E,
   VK_F2 = 0x71,
 };
 
