@@ -466,7 +466,7 @@ CDocument* CMDIFrameWnd::GetActiveDocument() const {
 }
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI) {
-  if (CMDIChildWnd* child = MDIGetActive(); child && child->CWnd::OnCmdMsg(nID, nCode, pCmdUI)) return TRUE;
+  if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(nID, nCode, pCmdUI)) return TRUE;
   return CFrameWnd::OnCmdMsg(nID, nCode, pCmdUI);
 }
 
@@ -491,6 +491,10 @@ BOOL CMDIChildWnd::Create(LPCSTR lpszTitle, DWORD dwStyle, const RECT* lpRect, C
 
 void CMDIChildWnd::MDIActivate() {
   if (m_pMDIFrame && m_pSubWindow) m_pMDIFrame->GetMdiArea()->setActiveSubWindow(static_cast<QMdiSubWindow*>(m_pSubWindow));
+}
+
+void CMDIChildWnd::MDIMaximize() {
+  if (m_pSubWindow) m_pSubWindow->showMaximized();
 }
 
 BOOL CMDIChildWnd::DestroyWindow() {

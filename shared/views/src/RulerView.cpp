@@ -77,15 +77,14 @@ CString CRulerView::FormatRulerLabel(double value, bool metric, bool fractions, 
   return label;
 }
 
-std::vector<int> CRulerView::TickPositions(double origin, double distance, int length) {
-  std::vector<int> positions;
+std::vector<double> CRulerView::TickPositions(double origin, double distance, int length) {
+  std::vector<double> positions;
   if (!(distance > 0) || !std::isfinite(distance) || !std::isfinite(origin) || length <= 0) return positions;
   // The first position at or before the start, within one distance.
   double position = std::fmod(origin, distance);
   if (position > 0) position -= distance;
   for (; position <= length; position += distance) {
-    const int p = static_cast<int>(std::lround(position));
-    if (p >= 0) positions.push_back(p);
+    if (std::lround(position) >= 0) positions.push_back(position);
   }
   return positions;
 }
@@ -195,23 +194,28 @@ void CRulerView::Draw(QPainter& painter, int width, int height) const {
 
 void CRulerView::DrawTicks(QPainter& painter, int width, int height, double distance, int gap, bool labels) const {
   const int length = m_bHorizontal ? width : height;
-  const std::vector<int> positions = TickPositions(m_dOrigin, distance, length);
+  const std::vector<double> positions = TickPositions(m_dOrigin, distance, length);
   QFont font("Times New Roman");
   font.setPixelSize(m_bHorizontal ? 11 : 10);
   font.setWeight(QFont::Medium);
   painter.setFont(font);
   painter.setPen(ToQColor(m_clrText));
   const QFontMetrics metrics(font);
-  for (int p : positions) {
+  for (double position : positions) {
+    const int p = static_cast<int>(std::lround(position));
     // The tick: one pixel, from the gap to the edge next to the graphics.
     if (m_bHorizontal) painter.fillRect(p, gap, 1, height - gap, Qt::black);
     else painter.fillRect(gap, p, width - gap, 1, Qt::black);
     if (!labels) continue;
-    const double value = m_bHorizontal ? m_dRangeStart + m_dScale * p : m_dRangeEnd - m_dScale * p;
+    double value = m_bHorizontal ? m_dRangeStart + m_dScale * position : m_dRangeEnd - m_dScale * position;
+    // The tick at world 0 reads 0, not a rounding error of either sign.
+    if (std::fabs(value) < m_dScale * 1e-6) value = 0;
     const CString label = FormatRulerLabel(value, m_nMetric != 0, m_bFractions, m_style.labelLimit);
     if (label.IsEmpty()) continue;
     const QString text = QString::fromUtf8(label.GetString());
     const int textWidth = metrics.horizontalAdvance(text);
+    // A label cut at the start of the ruler would read wrong (a lost sign).
+    if (p - textWidth - 1 < 0) continue;
     if (m_bHorizontal) {
       // Right-aligned to the tick, its bottom 3 mm below the top edge.
       painter.drawText(p - textWidth - 1, 11 - metrics.descent(), text);

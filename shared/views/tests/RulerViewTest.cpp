@@ -67,9 +67,13 @@ TEST(RulerTicks, SpacingIsOneTwoOrFiveTimesAPowerOfTen) {
 }
 
 TEST(RulerTicks, PositionsStartFromTheOriginSteppedToTheStart) {
-  EXPECT_EQ(CRulerView::TickPositions(130, 50, 200), (std::vector<int>{30, 80, 130, 180}));
-  EXPECT_EQ(CRulerView::TickPositions(-70, 50, 100), (std::vector<int>{30, 80}));
-  EXPECT_EQ(CRulerView::TickPositions(0, 100, 200), (std::vector<int>{0, 100, 200}));
+  EXPECT_EQ(CRulerView::TickPositions(130, 50, 200), (std::vector<double>{30, 80, 130, 180}));
+  EXPECT_EQ(CRulerView::TickPositions(-70, 50, 100), (std::vector<double>{30, 80}));
+  EXPECT_EQ(CRulerView::TickPositions(0, 100, 200), (std::vector<double>{0, 100, 200}));
+  // A tick half a pixel before the start rounds onto it.
+  const std::vector<double> start = CRulerView::TickPositions(99.6, 50, 60);
+  ASSERT_EQ(start.size(), 2u);
+  EXPECT_NEAR(start[0], -0.4, 1e-9);
 }
 
 class RulerSplitterTest : public ::testing::Test {

@@ -101,9 +101,10 @@ class CRulerView : public CWnd {
   // limit.
   static CString FormatRulerLabel(double value, bool metric, bool fractions, double limit = 10000.0);
   // The positions along a ruler of length pixels where ticks of a distance
-  // go: from the origin stepped to the start, at whole distances. None
-  // for a distance that is not a positive finite number.
-  static std::vector<int> TickPositions(double origin, double distance, int length);
+  // go: from the origin stepped to the start, at whole distances, each
+  // rounding to a pixel not before the start. None for a distance that is
+  // not a positive finite number.
+  static std::vector<double> TickPositions(double origin, double distance, int length);
 
   // Draws the ruler into the painter at the client size.
   void Draw(QPainter& painter, int width, int height) const;
