@@ -14,6 +14,7 @@
 #include "core/CObject.h"
 #include "core/MessageService.h"
 #include "core/StringTable.h"
+#include "gui/DocTemplateWnd.h"
 #include "views/FrameCommands.h"
 #include "views/NotexDlg.h"
 #include "views/ProgView.h"
@@ -331,6 +332,11 @@ void CChildFrame::OnSize(UINT nType, int cx, int cy) {
 
 void CChildFrame::OnClose() {
   // Closing the window closes the document once it agrees.
+  if (auto* docTemplate = m_pDoc ? dynamic_cast<CMultiDocTemplate*>(m_pDoc->GetDocTemplate()) : nullptr;
+      docTemplate && docTemplate->GetFrameOf(m_pDoc) == this) {
+    docTemplate->CloseDocumentWindow(this);
+    return;
+  }
   if (m_pDoc && !m_pDoc->SaveModified()) return;
   CMDIChildWnd::OnClose();
 }
