@@ -320,7 +320,10 @@ void CChildFrame::SavePanePositions(const CPanePositions& record) {
 
 BOOL CChildFrame::DestroyWindow() {
   if (m_pNotes) m_pNotes->Close();
-  if (IsWindow() && m_bClientMade && !IsIconic()) SavePanePositions(GetPanePositions());
+  // A minimised document window keeps the sizes of the last one shown.
+  const QWidget* sub = IsWindow() ? GetSafeHwnd()->parentWidget() : nullptr;
+  const bool minimised = IsIconic() || (sub && sub->isMinimized());
+  if (IsWindow() && m_bClientMade && !minimised) SavePanePositions(GetPanePositions());
   m_bClientMade = false;
   return CMDIChildWnd::DestroyWindow();
 }
@@ -398,12 +401,12 @@ void CChildFrame::MapFrameCommands() {
     ui->Enable(!m_wndFourWay.IsSplit() && NoRunInProgress());
     ui->SetCheck(App() && App()->GetRulerVisible() ? 1 : 0);
   });
-  MapCommand(ID_RULER_FRACTIONS, [] {
+  MapCommand(ID_RULER_FRACTIONS, [this] {
     COmbrixApp* app = App();
     if (!app) return;
     const int on = app->GetRulerFractions() ? 0 : 1;
     app->SetRulerFractions(on);
-    if (CWnd* main = AfxGetMainWnd()) main->SendMessageToDescendants(WM_RULER_FRACTIONS, static_cast<WPARAM>(on), 0);
+    if (CWnd* main = GetMDIFrame()) main->SendMessageToDescendants(WM_RULER_FRACTIONS, static_cast<WPARAM>(on), 0);
   });
   MapUpdateCommandUI(ID_RULER_FRACTIONS, [](CCmdUI* ui) {
     ui->Enable(NoRunInProgress());

@@ -133,6 +133,13 @@ TEST_F(ChildFrameTest, StoredSizesAreAppliedAndTheClosedFrameWritesItsOwn) {
   EXPECT_EQ(saved[1], 250);
   EXPECT_EQ(saved[7], 0);  // the NC pane hidden
 
+  // A minimised window writes nothing.
+  app.WriteProfileString("Settings", "PanePos", "32,1,2,3,4,5,6,7");
+  Open();
+  frame->GetSafeHwnd()->parentWidget()->showMinimized();
+  frame->DestroyWindow();
+  EXPECT_EQ(app.GetProfileString("Settings", "PanePos", ""), "32,1,2,3,4,5,6,7");
+
   // Seven numbers stored: the default sizes.
   app.WriteProfileString("Settings", "PanePos", "32,250,700,70,150,250,500");
   Open();
@@ -253,6 +260,16 @@ TEST_F(ChildFrameTest, DocumentCommandsRunThroughTheirRowsAndRules) {
   for (const auto& r : rules) EXPECT_EQ(Enabled(r.id), r.enabled) << r.id;
   AddBox(0, 0, 10, 10);
   EXPECT_TRUE(Enabled(32865));
+
+  // The ruler switches: the setting, and the fractions told to every ruler.
+  app.SetRulerVisible(1);
+  CRulerSplitterWnd& rulers = frame->GetEditSplitter().GetRulers();
+  main.SendMessage(WM_COMMAND, CChildFrame::ID_SHOW_RULERS);
+  EXPECT_EQ(app.GetRulerVisible(), 0);
+  EXPECT_FALSE(rulers.AreRulersShown());
+  main.SendMessage(WM_COMMAND, CChildFrame::ID_RULER_FRACTIONS);
+  EXPECT_EQ(app.GetRulerFractions(), 1);
+  EXPECT_TRUE(rulers.GetVerticalRuler()->GetFractions());
   EXPECT_NE(FindFrameCommand(32992), nullptr);
   EXPECT_EQ(FindFrameCommand(32984), nullptr);  // the frame's own dialog
 }
