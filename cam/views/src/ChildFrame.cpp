@@ -212,21 +212,17 @@ BOOL CChildFrame::OnCreateClient(CCreateContext* pContext) {
   const UINT operationsId = static_cast<UINT>(m_wndList.IdFromRowCol(2, 0));
   const RECT none{0, 0, record[1], record[5]};
   const int options = App() ? App()->GetSetupFileOption() : 113;
-  if (options & kProgramTreeBit) {
-    auto tree = std::make_unique<CProgramTreeView>();
-    if (!tree->Create(none, &m_wndList, operationsId)) return fail();
-    tree->SetDocument(m_pDoc);
-    tree->SetFrame(this);
-    tree->OnInitialUpdate();
-    m_pListPanes[2] = std::move(tree);
-  } else {
-    auto list = std::make_unique<CProgView>();
-    if (!list->Create(none, &m_wndList, operationsId)) return fail();
-    list->SetDocument(m_pDoc);
-    list->SetFrame(this);
-    list->OnInitialUpdate();
-    m_pListPanes[2] = std::move(list);
-  }
+  const auto makeOperations = [&](auto view) {
+    if (!view->Create(none, &m_wndList, operationsId)) return false;
+    view->SetDocument(m_pDoc);
+    view->SetFrame(this);
+    view->OnInitialUpdate();
+    m_pListPanes[2] = std::move(view);
+    return true;
+  };
+  if (!((options & kProgramTreeBit) ? makeOperations(std::make_unique<CProgramTreeView>())
+                                    : makeOperations(std::make_unique<CProgView>())))
+    return fail();
   m_wndList.SetPane(2, 0, m_pListPanes[2].get());
   for (int row = 0; row < 3; ++row) m_wndList.SetRowInfo(row, record[3 + row], 0);
   // 4: the graphics area with its rulers over the NC pane.

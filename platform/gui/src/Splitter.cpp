@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "core/CObject.h"
 #include "gui/FormView.h"
 
 CSplitterWnd::CSplitterWnd() = default;
@@ -39,21 +38,10 @@ BOOL CSplitterWnd::CreateView(int row, int col, const CRuntimeClass* pViewClass,
                               CCreateContext* pContext) {
   if (!IsWindow() || row < 0 || col < 0 || row >= m_nRows || col >= m_nCols) return FALSE;
   const UINT id = static_cast<UINT>(IdFromRowCol(row, col));
-  const RECT rect{0, 0, sizeInit.cx, sizeInit.cy};
-  std::unique_ptr<CWnd> view;
-  if (CObject* object = pViewClass ? pViewClass->CreateObject() : nullptr) {
-    if (auto* wnd = dynamic_cast<CWnd*>(object)) view.reset(wnd);
-    else delete object;
-  }
   bool made = false;
-  if (auto* form = dynamic_cast<CFormView*>(view.get())) made = form->Create(this, rect, id) != FALSE;
-  else if (view) made = view->Create("", WS_CHILD | WS_VISIBLE, rect, this, id) != FALSE;
-  if (!made) {
-    view = std::make_unique<CWnd>();
-    if (!view->Create("", WS_CHILD | WS_VISIBLE, rect, this, id)) return FALSE;
-  } else if (pContext && pContext->m_initView) {
-    pContext->m_initView(*view);
-  }
+  std::unique_ptr<CWnd> view = CreateViewWindow(pViewClass, this, RECT{0, 0, sizeInit.cx, sizeInit.cy}, id, &made);
+  if (!view) return FALSE;
+  if (made && pContext && pContext->m_initView) pContext->m_initView(*view);
   SetPane(row, col, view.get());
   m_owned.push_back(std::move(view));
   return TRUE;
