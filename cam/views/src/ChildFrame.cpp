@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 #include <cstdio>
@@ -266,6 +268,16 @@ BOOL CChildFrame::OnCreateClient(CCreateContext* pContext) {
 
 // ---------------------------------------------------------------------------
 // Panes
+
+CChildFrame* CChildFrame::FindFrame(const CMDIFrameWnd& main, const CDocument* pDoc) {
+  QMdiArea* area = main.GetMdiArea();
+  if (!area || !pDoc) return nullptr;
+  for (QMdiSubWindow* sub : area->subWindowList()) {
+    auto* frame = dynamic_cast<CChildFrame*>(CWnd::FromWidget(sub->widget()));
+    if (frame && frame->m_pDoc == pDoc) return frame;
+  }
+  return nullptr;
+}
 
 COmbrixView* CChildFrame::GetGraphicsView() const {
   CWnd* pane = m_wndFourWay.GetActivePane();

@@ -371,6 +371,7 @@ TEST_F(ChildFrameTest, MillingDocumentOpenInTheMainWindow) {
   shot.save(QString(TESSALY_SCREENSHOTS) + "/cam_document_window.png");
 
   EXPECT_EQ(main.GetActiveDocument(), &doc);
+  EXPECT_EQ(CChildFrame::FindFrame(main, &doc), &f);
   EXPECT_EQ(list->GetItemCount(), 3);
   // The rulers show round the graphics view and follow its window.
   CRulerSplitterWnd& rulers = f.GetEditSplitter().GetRulers();

@@ -113,6 +113,9 @@ class CChildFrame : public CMDIChildWnd, public IOmbrixViewFrame {
   // FALSE (nothing left behind) when a pane could not be made.
   BOOL LoadFrame(COmbrixDoc* pDoc, CMDIFrameWnd* pMainFrame);
 
+  // The document window of a document in the main window; null when none.
+  static CChildFrame* FindFrame(const CMDIFrameWnd& main, const CDocument* pDoc);
+
   // The active pane of the graphics area, or its pane (1,1).
   COmbrixView* GetGraphicsView() const;
   COmbrixDoc* GetFrameDocument() const;
