@@ -1,5 +1,7 @@
 #include "views/NotexDlg.h"
 
+#include <QPlainTextEdit>
+
 #include "camapp/OmbrixDoc.h"
 #include "core/MessageService.h"
 #include "core/StringTable.h"
@@ -56,6 +58,12 @@ BOOL CNotexDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_edit.SubclassEdit(IDC_NOTES, this);
   m_edit.SetColors(kTextColour, kBackColour);
+  // Notes wrap at the window's width: only the vertical scroll bar shows.
+  if (auto* text = qobject_cast<QPlainTextEdit*>(m_edit.GetSafeHwnd())) {
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  }
   if (m_pDoc) {
     SetItemText(IDC_NOTES, m_pDoc->m_strNotes.GetString());
     SetItemModify(IDC_NOTES, false);

@@ -326,6 +326,8 @@ TEST_F(ChildFrameTest, NotesWindowMarksItsOpeningAndAsksOnlyAboutEdits) {
   EXPECT_TRUE(GetNotesShown(doc));
   f.SendMessage(CChildFrame::WM_TITLE_CHANGE, reinterpret_cast<WPARAM>(&doc), reinterpret_cast<LPARAM>("Pokrywa"));
   EXPECT_EQ(notes->GetWindowText(), "Notes : Pokrywa");
+  QDir().mkpath(TESSALY_SCREENSHOTS);
+  notes->GetSafeHwnd()->grab().save(QString(TESSALY_SCREENSHOTS) + "/cam_notes_window.png");
 
   // A save with unedited notes asks nothing; with edited ones No keeps
   // the old notes, Yes takes the new.
