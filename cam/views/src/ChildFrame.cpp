@@ -235,10 +235,10 @@ BOOL CChildFrame::OnCreateClient(CCreateContext* pContext) {
     style.background = app->GetRulerBgColor();
     style.text = app->GetRulerFgColor();
     style.fractions = app->GetRulerFractions() != 0;
+    style.tips = app->GetShowTips() == 1;
   }
   style.colourMessage = WM_RULER_COLOURS;
   style.fractionsMessage = WM_RULER_FRACTIONS;
-  style.tips = true;
   style.tipMessage = WM_SHOW_TIP;
   style.horizontalTip = IDS_HORIZONTAL_RULER_TIP;
   style.verticalTip = IDS_VERTICAL_RULER_TIP;
