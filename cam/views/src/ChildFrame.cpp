@@ -269,6 +269,14 @@ BOOL CChildFrame::OnCreateClient(CCreateContext* pContext) {
 // ---------------------------------------------------------------------------
 // Panes
 
+std::unique_ptr<CMDIChildWnd> CChildFrame::CreateFor(CDocument& doc, CMDIFrameWnd& main) {
+  auto* program = dynamic_cast<COmbrixDoc*>(&doc);
+  if (!program) return nullptr;
+  auto frame = std::make_unique<CChildFrame>();
+  if (!frame->LoadFrame(program, &main)) return nullptr;
+  return frame;
+}
+
 CChildFrame* CChildFrame::FindFrame(const CMDIFrameWnd& main, const CDocument* pDoc) {
   QMdiArea* area = main.GetMdiArea();
   if (!area || !pDoc) return nullptr;

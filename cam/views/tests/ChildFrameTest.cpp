@@ -10,6 +10,7 @@
 
 #include "CamViewsFixture.h"
 #include "core/Settings.h"
+#include "gui/DocTemplateWnd.h"
 #include "model/RunFlags.h"
 #include "ncops/NcMotion.h"
 #include "ncops/NcToolOps.h"
@@ -355,6 +356,37 @@ TEST_F(ChildFrameTest, NotesWindowMarksItsOpeningAndAsksOnlyAboutEdits) {
 
 // ---------------------------------------------------------------------------
 // A document in the main window
+
+TEST_F(ChildFrameTest, TemplateOpensEachDocumentInADocumentWindowWithTheProgramMenu) {
+  CMultiDocTemplate programs(CChildFrame::IDR_OMBRIXTYPE, "\nOmbrix\n",
+                             [] { return std::unique_ptr<CDocument>(std::make_unique<COmbrixDoc>()); },
+                             &CChildFrame::CreateFor);
+  programs.SetMainFrame(&main, CMainFrame::IDR_MAINFRAME);
+  const int mainItems = main.GetMenu()->GetMenuItemCount();
+  CDocument* opened = programs.OpenDocumentWindow(nullptr);
+  ASSERT_NE(opened, nullptr);
+  auto* window = dynamic_cast<CChildFrame*>(programs.GetFrameOf(opened));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetFrameDocument(), opened);
+  EXPECT_EQ(main.GetActiveDocument(), opened);
+  CMenu programMenu;
+  ASSERT_TRUE(programMenu.LoadMenu(CChildFrame::IDR_OMBRIXTYPE));
+  ASSERT_NE(programMenu.GetMenuItemCount(), mainItems);
+  EXPECT_EQ(main.GetMenu()->GetMenuItemCount(), programMenu.GetMenuItemCount());
+
+  // Closing the window asks a modified document first; Cancel keeps it.
+  opened->SetModifiedFlag(TRUE);
+  messageService.QueueAnswer(IDCANCEL);
+  window->SendMessage(WM_CLOSE);
+  EXPECT_EQ(messageService.Calls().size(), 1u);
+  EXPECT_EQ(programs.GetFrameCount(), 1u);
+  opened->SetModifiedFlag(FALSE);
+  window->SendMessage(WM_CLOSE);
+  EXPECT_EQ(programs.GetFrameCount(), 0u);
+  EXPECT_TRUE(programs.GetDocuments().empty());
+  EXPECT_EQ(main.GetMenu()->GetMenuItemCount(), mainItems);
+  Settle();
+}
 
 TEST_F(ChildFrameTest, MillingDocumentOpenInTheMainWindow) {
   doc.SetMachineType(1);

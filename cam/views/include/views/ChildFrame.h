@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "gui/FrameWnd.h"
 #include "gui/Splitter.h"
@@ -113,6 +114,10 @@ class CChildFrame : public CMDIChildWnd, public IOmbrixViewFrame {
   // FALSE (nothing left behind) when a pane could not be made.
   BOOL LoadFrame(COmbrixDoc* pDoc, CMDIFrameWnd* pMainFrame);
 
+  // The window of a CAM document made for a document template
+  // (CMultiDocTemplate's factory); null for another kind of document or
+  // when the window could not be made.
+  static std::unique_ptr<CMDIChildWnd> CreateFor(CDocument& doc, CMDIFrameWnd& main);
   // The document window of a document in the main window; null when none.
   static CChildFrame* FindFrame(const CMDIFrameWnd& main, const CDocument* pDoc);
 
