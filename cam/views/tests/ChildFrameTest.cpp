@@ -65,14 +65,14 @@ class ChildFrameTest : public CamViewsTest {
       QCoreApplication::processEvents();
     }
   }
-  void AddBox(double x0, double y0, double x1, double y1) {
+  void AddBox(double x0, double y0, double x1, double y1, COmbrixDoc* target = nullptr) {
     auto* g = new CGeometry;
     g->m_strName = "Kontur";
     g->m_nType = CGeometry::kProfile;
     g->m_nFlags |= 1;
     const C3dPoint p[5] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {x0, y0, 0}};
     for (int i = 0; i < 4; ++i) g->AddSpan(CSpan(p[i], p[i + 1]));
-    doc.AddGeometry(g);
+    (target ? *target : doc).AddGeometry(g);
   }
   int Row(CSplitterWnd& s, int row) {
     int cur = 0, min = 0;
@@ -389,13 +389,22 @@ TEST_F(ChildFrameTest, TemplateOpensEachDocumentInADocumentWindowWithTheProgramM
 }
 
 TEST_F(ChildFrameTest, MillingDocumentOpenInTheMainWindow) {
-  doc.SetMachineType(1);
-  AddBox(-40, -25, 60, 35);
-  doc.m_ProgramList.AddTail(new CNC_Feedrate(300, 100));
-  doc.m_ProgramList.AddTail(new CNC_Goto(C3dPoint(-40, -25, 5), 1));
-  doc.m_ProgramList.AddTail(new CNC_Goto(C3dPoint(60, 35, 5), 0));
+  // A new program through the program's template, filled as a user would.
+  CMultiDocTemplate programs(CChildFrame::IDR_OMBRIXTYPE, "\nOmbrix\n",
+                             [] { return std::unique_ptr<CDocument>(std::make_unique<COmbrixDoc>()); },
+                             &CChildFrame::CreateFor);
+  programs.SetMainFrame(&main, CMainFrame::IDR_MAINFRAME);
   app.SetRulerVisible(1);
-  CChildFrame& f = Open();
+  auto* milling = static_cast<COmbrixDoc*>(programs.OpenDocumentWindow(nullptr));
+  ASSERT_NE(milling, nullptr);
+  milling->SetMachineType(1);
+  AddBox(-40, -25, 60, 35, milling);
+  milling->m_ProgramList.AddTail(new CNC_Feedrate(300, 100));
+  milling->m_ProgramList.AddTail(new CNC_Goto(C3dPoint(-40, -25, 5), 1));
+  milling->m_ProgramList.AddTail(new CNC_Goto(C3dPoint(60, 35, 5), 0));
+  CChildFrame* found = CChildFrame::FindFrame(main, milling);
+  ASSERT_NE(found, nullptr);
+  CChildFrame& f = *found;
   auto* list = dynamic_cast<CProgView*>(f.GetListPane(2));
   ASSERT_NE(list, nullptr);
   list->OnInitialUpdate();
@@ -404,8 +413,7 @@ TEST_F(ChildFrameTest, MillingDocumentOpenInTheMainWindow) {
   QDir().mkpath(TESSALY_SCREENSHOTS);
   shot.save(QString(TESSALY_SCREENSHOTS) + "/cam_document_window.png");
 
-  EXPECT_EQ(main.GetActiveDocument(), &doc);
-  EXPECT_EQ(CChildFrame::FindFrame(main, &doc), &f);
+  EXPECT_EQ(main.GetActiveDocument(), milling);
   EXPECT_EQ(list->GetItemCount(), 3);
   // The rulers show round the graphics view and follow its window.
   CRulerSplitterWnd& rulers = f.GetEditSplitter().GetRulers();
