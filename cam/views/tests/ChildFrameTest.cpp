@@ -408,6 +408,7 @@ TEST_F(ChildFrameTest, MillingDocumentOpenInTheMainWindow) {
   auto* list = dynamic_cast<CProgView*>(f.GetListPane(2));
   ASSERT_NE(list, nullptr);
   list->OnInitialUpdate();
+  main.UpdateControlBarsCmdUI();
   Settle();
   const QImage shot = main.GetSafeHwnd()->grab().toImage();
   QDir().mkpath(TESSALY_SCREENSHOTS);

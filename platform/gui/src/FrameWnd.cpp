@@ -1,6 +1,7 @@
 #include "gui/FrameWnd.h"
 
 #include <QDockWidget>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMainWindow>
@@ -8,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
@@ -483,6 +485,10 @@ BOOL CMDIChildWnd::Create(LPCSTR lpszTitle, DWORD dwStyle, const RECT* lpRect, C
   m_pMDIFrame = pParentWnd;
   QMdiSubWindow* sub = pParentWnd->GetMdiArea()->addSubWindow(GetSafeHwnd());
   sub->setWindowTitle(QString::fromUtf8(lpszTitle ? lpszTitle : ""));
+  // No picture of the toolkit in the document window's caption.
+  QPixmap blank(16, 16);
+  blank.fill(Qt::transparent);
+  sub->setWindowIcon(QIcon(blank));
   sub->resize(rect.Width(), rect.Height());
   m_pSubWindow = sub;
   sub->show();
