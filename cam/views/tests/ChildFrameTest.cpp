@@ -432,6 +432,15 @@ TEST_F(ChildFrameTest, MillingDocumentOpenInTheMainWindow) {
   for (int y = 0; y < graphics.height(); ++y)
     for (int x = 0; x < graphics.width(); ++x) ++colours[graphics.pixel(x, y)];
   EXPECT_GE(colours.size(), 3u);
+
+  // In the isometric plane the view sends the rulers nothing and they hide.
+  COmbrixView* view = f.GetGraphicsView();
+  view->SetViewPlane(4);
+  EXPECT_FALSE(rulers.AreRulersShown());
+  EXPECT_FALSE(view->UpdateRulers(CRulerInfo::kDrawBoth, 0, 0));
+  view->SetViewPlane(1);
+  EXPECT_TRUE(rulers.AreRulersShown());
+  EXPECT_TRUE(view->UpdateRulers(CRulerInfo::kDrawBoth, 0, 0));
 }
 
 }  // namespace
