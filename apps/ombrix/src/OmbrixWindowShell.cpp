@@ -14,6 +14,7 @@
 #include "gui/Cursor.h"
 #include "gui/FileDialog.h"
 #include "views/AttributeFormView.h"
+#include "views/ChildFrame.h"
 #include "views/MainFrame.h"
 
 namespace {
@@ -189,6 +190,12 @@ void COmbrixWindowShell::RefillAttributePanel(CDocument& doc) {
 }
 
 void COmbrixWindowShell::PumpMessages() { GetEventPump().Pump(); }
+
+void COmbrixWindowShell::SendToViewFrame(CView* view, UINT message, WPARAM wParam, LPARAM lParam) {
+  CMainFrame* frame = GetMainFrame();
+  if (CChildFrame* child = frame && view ? CChildFrame::FindFrame(*frame, view->GetDocument()) : nullptr)
+    child->SendMessage(message, wParam, lParam);
+}
 
 void* COmbrixWindowShell::GetActiveFrame() {
   CMainFrame* frame = GetMainFrame();

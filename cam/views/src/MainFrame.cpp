@@ -13,6 +13,7 @@
 #include "model/RunFlags.h"
 #include "model/UnitFormat.h"
 #include "views/AttributeFormView.h"
+#include "views/FrameCommands.h"
 #include "MainFrameResources.h"
 
 namespace {
@@ -74,8 +75,6 @@ bool ShowCommandIsHidden() {
   const CWinApp* app = AfxGetApp();
   return app && app->m_nCmdShow == CWinApp::kShowHidden;
 }
-
-bool NoRunInProgress() { return g_Running == 0 && g_UserCancel == 0; }
 
 }  // namespace
 

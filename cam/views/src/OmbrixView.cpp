@@ -1,5 +1,7 @@
 #include "views/OmbrixView.h"
 
+#include "sharedviews/RulerView.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -198,7 +200,7 @@ void COmbrixView::OnSize(UINT nType, int cx, int cy) {
   Invalidate(TRUE);
   m_bPreviousValid = false;
   m_pView->ResetMapping();
-  if (m_pFrame) m_pFrame->UpdateRulers(4);
+  UpdateRulers(CRulerInfo::kDrawBoth, 0, 0);
   ShowViewTip();
 }
 
@@ -340,7 +342,7 @@ void COmbrixView::OnDraw(CDC* pDC) {
   m_pView->SetClipRect(client.left, client.top, client.right, client.bottom);
   m_pView->SetDC(before);
   if (m_pDoc) m_pDoc->UpdatePrompt();
-  if (m_pFrame) m_pFrame->UpdateRulers(4);
+  UpdateRulers(CRulerInfo::kDrawBoth, 0, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -861,5 +863,42 @@ BOOL COmbrixView::GetCommandState(UINT nID, BOOL& bEnabled, BOOL& bChecked) cons
   }
   bEnabled = enabled ? TRUE : FALSE;
   bChecked = checked ? TRUE : FALSE;
+  return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Rulers
+
+IMPLEMENT_DYNCREATE(COmbrixView, CCmdTarget)
+
+BOOL COmbrixView::UpdateRulers(int code, int x, int y) {
+  if (!m_pFrame || m_nViewPlane == 4 || !IsWindow()) return FALSE;
+  RECT client;
+  GetClientRect(&client);
+  CLayerContext context(*this);
+  C3dPoint low;
+  C3dPoint high;
+  m_pView->DeviceToWorld(POINT{client.left, client.bottom}, low);
+  m_pView->DeviceToWorld(POINT{client.right, client.top}, high);
+  CRulerInfo info;
+  info.code = code;
+  info.x = x;
+  info.y = y;
+  info.metric = 1;
+  if (m_pDoc && m_pDoc->IsInchUnits()) {
+    low = low / 25.4;
+    high = high / 25.4;
+    info.metric = 0;
+  }
+  // Plan: x and y; front elevation: x and z; end elevation: y and z.
+  const auto along = [this](const C3dPoint& p, bool horizontal) {
+    if (horizontal) return m_nViewPlane == 3 ? p.y : p.x;
+    return m_nViewPlane == 1 ? p.y : p.z;
+  };
+  info.hStart = std::min(along(low, true), along(high, true));
+  info.hEnd = std::max(along(low, true), along(high, true));
+  info.vStart = std::min(along(low, false), along(high, false));
+  info.vEnd = std::max(along(low, false), along(high, false));
+  m_pFrame->UpdateRulerInfo(*this, info);
   return TRUE;
 }

@@ -49,21 +49,8 @@ BOOL CSizingControlBar::Create(LPCSTR lpszWindowName, CWnd* pParentWnd, UINT nID
 void CSizingControlBar::OnClose() { ShowWindow(SW_HIDE); }
 
 std::unique_ptr<CWnd> CSizingControlBar::MakeView(const CRuntimeClass* pViewClass, UINT nID) {
-  std::unique_ptr<CWnd> view;
-  if (CObject* object = pViewClass ? pViewClass->CreateObject() : nullptr) {
-    if (auto* wnd = dynamic_cast<CWnd*>(object)) view.reset(wnd);
-    else delete object;
-  }
-  const RECT rect{0, 0, kPanelWidth, 300};
-  bool made = false;
-  if (auto* form = dynamic_cast<CFormView*>(view.get())) made = form->Create(this, rect, nID) != FALSE;
-  else if (view) made = view->Create("", WS_CHILD | WS_VISIBLE, rect, this, nID) != FALSE;
-  if (!made) {
-    // A panel not (yet) known here: an empty window keeps its place.
-    view = std::make_unique<CWnd>();
-    if (!view->Create("", WS_CHILD | WS_VISIBLE, rect, this, nID)) return nullptr;
-  }
-  return view;
+  // A panel not (yet) known here: an empty window keeps its place.
+  return CreateViewWindow(pViewClass, this, RECT{0, 0, kPanelWidth, 300}, nID);
 }
 
 void CSizingControlBar::GlobalSaveState(const CFrameWnd* pFrame, const char* lpszProfileName) {

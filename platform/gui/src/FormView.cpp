@@ -13,3 +13,20 @@ BOOL CFormView::Create(CWnd* pParentWnd, const RECT& rect, UINT nID) {
   OnInitialUpdate();
   return TRUE;
 }
+
+std::unique_ptr<CWnd> CreateViewWindow(const CRuntimeClass* pViewClass, CWnd* pParent, const RECT& rect, UINT nID,
+                                       bool* pMade) {
+  std::unique_ptr<CWnd> view;
+  if (CObject* object = pViewClass ? pViewClass->CreateObject() : nullptr) {
+    if (auto* wnd = dynamic_cast<CWnd*>(object)) view.reset(wnd);
+    else delete object;
+  }
+  bool made = false;
+  if (auto* form = dynamic_cast<CFormView*>(view.get())) made = form->Create(pParent, rect, nID) != FALSE;
+  else if (view) made = view->Create("", WS_CHILD | WS_VISIBLE, rect, pParent, nID) != FALSE;
+  if (pMade) *pMade = made;
+  if (made) return view;
+  view = std::make_unique<CWnd>();
+  if (!view->Create("", WS_CHILD | WS_VISIBLE, rect, pParent, nID)) return nullptr;
+  return view;
+}

@@ -1,6 +1,7 @@
 #include "gui/FrameWnd.h"
 
 #include <QDockWidget>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMainWindow>
@@ -8,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
@@ -466,7 +468,7 @@ CDocument* CMDIFrameWnd::GetActiveDocument() const {
 }
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI) {
-  if (CMDIChildWnd* child = MDIGetActive(); child && child->CWnd::OnCmdMsg(nID, nCode, pCmdUI)) return TRUE;
+  if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(nID, nCode, pCmdUI)) return TRUE;
   return CFrameWnd::OnCmdMsg(nID, nCode, pCmdUI);
 }
 
@@ -483,6 +485,10 @@ BOOL CMDIChildWnd::Create(LPCSTR lpszTitle, DWORD dwStyle, const RECT* lpRect, C
   m_pMDIFrame = pParentWnd;
   QMdiSubWindow* sub = pParentWnd->GetMdiArea()->addSubWindow(GetSafeHwnd());
   sub->setWindowTitle(QString::fromUtf8(lpszTitle ? lpszTitle : ""));
+  // No picture of the toolkit in the document window's caption.
+  QPixmap blank(16, 16);
+  blank.fill(Qt::transparent);
+  sub->setWindowIcon(QIcon(blank));
   sub->resize(rect.Width(), rect.Height());
   m_pSubWindow = sub;
   sub->show();
@@ -491,6 +497,10 @@ BOOL CMDIChildWnd::Create(LPCSTR lpszTitle, DWORD dwStyle, const RECT* lpRect, C
 
 void CMDIChildWnd::MDIActivate() {
   if (m_pMDIFrame && m_pSubWindow) m_pMDIFrame->GetMdiArea()->setActiveSubWindow(static_cast<QMdiSubWindow*>(m_pSubWindow));
+}
+
+void CMDIChildWnd::MDIMaximize() {
+  if (m_pSubWindow) m_pSubWindow->showMaximized();
 }
 
 BOOL CMDIChildWnd::DestroyWindow() {

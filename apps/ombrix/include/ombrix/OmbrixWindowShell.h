@@ -41,6 +41,8 @@ class COmbrixWindowShell : public CHeadlessOmbrixShell {
   void SendToDescendants(UINT message, WPARAM wParam, LPARAM lParam) override;
   void SendMainCommand(UINT id) override;
   void SendToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // To the document window that shows the view's document.
+  void SendToViewFrame(CView* view, UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) override;
   void SetStatusText(const char* text) override;
   void ClearAttributePanel() override;

@@ -21,6 +21,8 @@ class C3dView;
 class CDC;
 class CGeometry;
 class COmbrixDoc;
+class COmbrixView;
+struct CRulerInfo;
 
 // What the view asks of the frame round it. Every call does nothing until
 // a frame installs itself.
@@ -33,6 +35,8 @@ class IOmbrixViewFrame {
   virtual void ShowRulers(bool /*show*/) {}
   // The rulers follow the visible window (code 4: the window changed).
   virtual void UpdateRulers(int /*code*/) {}
+  // The ranges and mouse position a view sends the rulers.
+  virtual void UpdateRulerInfo(const COmbrixView& /*sender*/, const CRulerInfo& /*info*/) {}
   // Shows a tip at a point of the view (client pixels).
   virtual void ShowTip(const CString& /*text*/, POINT /*point*/, UINT /*flags*/) {}
   // The tool tips of the main frame see the mouse messages first.
@@ -54,6 +58,8 @@ class IOmbrixViewFrame {
 };
 
 class COmbrixView : public CWnd, public CPrintableView {
+  DECLARE_DYNCREATE(COmbrixView)
+
  public:
   // Mouse tools the zoom commands arm.
   enum : int { kToolZoomWindow = 0, kToolDynamicZoom = 1, kToolPan = 2 };
@@ -119,6 +125,12 @@ class COmbrixView : public CWnd, public CPrintableView {
   COmbrixDoc* GetDocument() const { return m_pDoc; }
   void SetFrame(IOmbrixViewFrame* pFrame) { m_pFrame = pFrame; }
   C3dView& GetDrawingLayer() { return *m_pView; }
+  // The view as its document knows it (the document's operations take it).
+  CView* GetDocumentView() { return &m_observer; }
+  // The world ranges of the client area along the rulers (inches in an
+  // inch document), with the code and the mouse position, to the frame's
+  // rulers; nothing in the isometric plane. FALSE when nothing was sent.
+  BOOL UpdateRulers(int code, int x, int y);
 
   // ---- Framework overridables ----
   virtual void OnInitialUpdate();

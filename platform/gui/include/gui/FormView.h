@@ -2,6 +2,8 @@
 // child of a frame, a pane or a panel. Enter and Escape do not end it.
 #pragma once
 
+#include <memory>
+
 #include "core/CObject.h"
 #include "gui/Dialog.h"
 
@@ -21,3 +23,10 @@ class CFormView : public CDialog {
   void OnOK() override {}
   void OnCancel() override {}
 };
+
+// A view window made from its run-time class as a child of the parent
+// (a form from its template); a class that is not registered, or whose
+// object makes no window, gets an empty window that keeps its place, and
+// made says which. Null when not even that could be made.
+std::unique_ptr<CWnd> CreateViewWindow(const CRuntimeClass* pViewClass, CWnd* pParent, const RECT& rect, UINT nID,
+                                       bool* pMade = nullptr);

@@ -151,6 +151,8 @@ class CMDIChildWnd : public CFrameWnd {
   BOOL Create(LPCSTR lpszTitle, DWORD dwStyle, const RECT* lpRect, CMDIFrameWnd* pParentWnd);
   CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
   void MDIActivate();
+  // Fills the document area with the window.
+  void MDIMaximize();
   BOOL DestroyWindow() override;
 
  private:
