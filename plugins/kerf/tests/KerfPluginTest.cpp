@@ -319,6 +319,22 @@ TEST_F(KerfTest, StoredLayoutsOfTheThreeFamilies) {
   }
 }
 
+TEST_F(KerfTest, InchUnitsTakeRoundInchDefaults) {
+  doc.m_nUnits = 1;
+  CNC_Macro macro("Kerfthru2.dll");
+  ASSERT_EQ(Run(macro, TRUE, {Type({{1023, "0.75"}})}), 1) << ::testing::PrintToString(MessageIds());
+  struct Stored {
+    short index;
+    double value;
+  };
+  for (const Stored& s : {Stored{11, 19.05}, Stored{13, 12.7}, Stored{14, 3.175}, Stored{18, 19.05},
+                          Stored{19, 12.7}, Stored{20, 50.8}, Stored{22, 500}, Stored{23, 127}, Stored{24, 31.75}}) {
+    double value = 0;
+    EXPECT_TRUE(macro.GetReal(s.index, value));
+    EXPECT_NEAR(value, s.value, 1e-9) << s.index;
+  }
+}
+
 TEST_F(KerfTest, DialogChecksRunAfterEveryFieldAndKeepItOpen) {
   CNC_Macro macro("Kerfbend3.dll");
   std::vector<int> focus;
