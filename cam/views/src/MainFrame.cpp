@@ -13,6 +13,7 @@
 #include "model/RunFlags.h"
 #include "model/UnitFormat.h"
 #include "views/AttributeFormView.h"
+#include "views/MyToolTip.h"
 #include "MainFrameResources.h"
 
 namespace {
@@ -108,10 +109,12 @@ CMainFrame::CMainFrame() {
   };
   MapMessage(WM_INSERT_EXTERNAL_COMMAND, relay(WM_INSERT_EXTERNAL_COMMAND));
   MapMessage(WM_OLD_VERSION_LOADED, relay(WM_OLD_VERSION_LOADED));
+  MapPanelMessages();
 }
 
 CMainFrame::~CMainFrame() {
-  for (CToolBarEx* bar : {&m_wndMainBar, &m_wndOperationsBar, &m_wndMiscBar, &m_wndBrowserBar})
+  for (CToolBarEx* bar : {&m_wndMainBar, &m_wndOperationsBar, &m_wndMiscBar, &m_wndBrowserBar,
+                          static_cast<CToolBarEx*>(&m_wndScriptBar)})
     std::erase(OmbrixToolBars(), bar);
   delete m_pLabel;
   delete m_pProgress;
