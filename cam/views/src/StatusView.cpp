@@ -1,6 +1,8 @@
 #include "views/StatusView.h"
 
 #include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -253,7 +255,15 @@ void CStatusView::OnTimer(UINT_PTR nIDEvent) {
 void CStatusView::SetField(int id, const CString& text) {
   if (!IsWindow()) return;
   SetItemText(id, text.GetString());
-  if (CWnd* control = GetDlgItem(id)) control->RedrawWindow();
+  ShowField(id);
+}
+
+void CStatusView::ShowField(int id) {
+  CWnd* control = GetDlgItem(id);
+  if (!control) return;
+  // A long text shows its beginning.
+  if (auto* edit = qobject_cast<QLineEdit*>(control->GetSafeHwnd())) edit->setCursorPosition(0);
+  control->RedrawWindow();
 }
 
 void CStatusView::SetMachineType(int kind) { m_nMachineKind = kind; }
@@ -284,7 +294,7 @@ void CStatusView::Clear() {
   for (UINT id : kEdits) SetField(static_cast<int>(id), CString());
 }
 
-void CStatusView::SetPosition(double a, double b, double /*c*/) {
+void CStatusView::SetPosition(double a, double b, double c) {
   if (!IsWindow()) return;
   switch (m_nMachineKind) {
     case 2:
@@ -299,10 +309,12 @@ void CStatusView::SetPosition(double a, double b, double /*c*/) {
     case 3:
       return;
     default:
+      SetLengthField(*this, IDC_VALUE_A, a);
+      SetLengthField(*this, IDC_VALUE_B, b);
+      SetLengthField(*this, IDC_VALUE_C, c);
       break;
   }
-  for (int id : {IDC_VALUE_A, IDC_VALUE_B, IDC_VALUE_C, IDC_VALUE_D})
-    if (CWnd* control = GetDlgItem(id)) control->RedrawWindow();
+  for (int id : {IDC_VALUE_A, IDC_VALUE_B, IDC_VALUE_C, IDC_VALUE_D}) ShowField(id);
 }
 
 void CStatusView::SetCycleTime(const char* text) { SetField(IDC_CYCLE_TIME, text ? text : ""); }
@@ -310,14 +322,14 @@ void CStatusView::SetCycleTime(const char* text) { SetField(IDC_CYCLE_TIME, text
 void CStatusView::SetSpindleSpeed(double rpm) {
   if (!IsWindow()) return;
   SetSpindleField(*this, IDC_SPINDLE, rpm);
-  if (CWnd* control = GetDlgItem(IDC_SPINDLE)) control->RedrawWindow();
+  ShowField(IDC_SPINDLE);
 }
 
 void CStatusView::SetFeed(double feed, BOOL perMinute) {
   if (!IsWindow()) return;
   if (perMinute) SetFeedPerMinField(*this, IDC_FEED, feed);
   else SetFeedPerRevField(*this, IDC_FEED, feed);
-  if (CWnd* control = GetDlgItem(IDC_FEED)) control->RedrawWindow();
+  ShowField(IDC_FEED);
 }
 
 void CStatusView::SetTool(const char* description, int number) {
@@ -348,6 +360,7 @@ void CStatusView::OnSize(UINT nType, int cx, int cy) {
     if (CWnd* control = GetDlgItem(static_cast<int>(place.id))) {
       const RECT r = MapDialogRect(landscape ? place.landscape : place.portrait);
       control->MoveWindow(r.left, r.top, r.Width(), r.Height());
+      FitLabel(control);
     }
   const SIZE units = landscape ? kLandscapeScroll : kPortraitScroll;
   const RECT scroll = MapDialogRect(RECT{0, 0, units.cx, units.cy});
@@ -364,6 +377,25 @@ void CStatusView::OnSize(UINT nType, int cx, int cy) {
     spin->MoveWindow(r.right - width, r.top, width, r.Height());
   }
   OfferTip();
+}
+
+void CStatusView::FitLabel(CWnd* control) {
+  // The labels were measured for a narrower font than most: one whose text
+  // does not fit its place gets the condensed face, then a smaller size,
+  // down to three quarters.
+  auto* label = qobject_cast<QLabel*>(control->GetSafeHwnd());
+  if (!label || label->text().isEmpty()) return;
+  QFont font = GetSafeHwnd()->font();
+  const qreal full = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
+  const auto fits = [&] {
+    const QRect need =
+        QFontMetrics(font).boundingRect(QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, label->text());
+    return need.width() <= label->width() && need.height() <= label->height();
+  };
+  if (!fits()) font.setStretch(QFont::Condensed);
+  for (qreal size = full; size >= full * 0.75 && !fits(); size -= 0.5) font.setPointSizeF(size);
+  label->setWordWrap(true);
+  label->setFont(font);
 }
 
 void CStatusView::OnMouseMove(UINT nFlags, POINT point) {

@@ -103,6 +103,8 @@ class CStatusView : public CFormView, public IStatusPanelLink, public CMachineSt
  private:
   void ShowPicture(int& current, int wanted, int id);
   void SetField(int id, const CString& text);
+  void ShowField(int id);
+  void FitLabel(CWnd* control);
   void OfferTip();
 
   int m_nCoolantPicture = -1;
