@@ -94,11 +94,8 @@ class CScriptControlDriver : public COleDispatchDriver {
 
 void CMainFrame::MapPanelMessages() {
   RegisterPanelStrings();
-  // The panels are found by their class names; these make sure the
-  // program carries them.
-  (void)RUNTIME_CLASS(CStatusView);
-  (void)RUNTIME_CLASS(CHtmlTabView);
-  (void)RUNTIME_CLASS(CHtmlToolBarView);
+  // The bars make their panels by class name.
+  CRuntimeClass::Register({RUNTIME_CLASS(CStatusView), RUNTIME_CLASS(CHtmlTabView), RUNTIME_CLASS(CHtmlToolBarView)});
   MapMessage(CHtmlPaneView::WM_SHOW_HTML_PAGE,
              [this](WPARAM wParam, LPARAM) { return OnShowHtmlPage(reinterpret_cast<const char*>(wParam)); });
   MapMessage(WM_SHOW_TIP, [this](WPARAM wParam, LPARAM lParam) {
