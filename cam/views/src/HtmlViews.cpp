@@ -15,12 +15,15 @@
 #include "core/Folders.h"
 #include "core/MessageService.h"
 #include "core/StringTable.h"
+#include "gui/CommonControls.h"
 #include "views/MyToolTip.h"
 
 IMPLEMENT_DYNCREATE(CHtmlTabView, CCmdTarget)
 IMPLEMENT_DYNCREATE(CHtmlToolBarView, CCmdTarget)
 
 namespace {
+
+enum : UINT { WM_MBUTTONDOWN = 0x0207, WM_MBUTTONUP = 0x0208 };
 
 // The named commands of the tab; the tool bar's table differs only in the
 // thirteenth row's name.
@@ -123,10 +126,6 @@ int CHtmlPaneView::OnCreate(CREATESTRUCT* lpCreateStruct) {
   });
   return 0;
 }
-
-void CHtmlPaneView::OnSize(UINT nType, int cx, int cy) { CWnd::OnSize(nType, cx, cy); }
-
-bool CHtmlPaneView::OnWidgetEvent(QEvent* event) { return CWnd::OnWidgetEvent(event); }
 
 bool CHtmlPaneView::OnBrowserMouse(QEvent* event) {
   if (event->type() != QEvent::MouseMove || !m_pBrowser) return false;
@@ -274,9 +273,15 @@ bool CHtmlTabView::OnBrowserMouse(QEvent* event) {
   if (CWnd* main = AfxGetMainWnd()) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint at = GetBrowser()->viewport()->mapTo(GetSafeHwnd(), mouse->position().toPoint());
-    const UINT message = event->type() == QEvent::MouseMove           ? WM_MOUSEMOVE
-                         : event->type() == QEvent::MouseButtonPress ? WM_LBUTTONDOWN
-                                                                     : WM_LBUTTONUP;
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    UINT message = WM_MOUSEMOVE;
+    if (event->type() != QEvent::MouseMove) {
+      switch (mouse->button()) {
+        case Qt::RightButton: message = press ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+        case Qt::MiddleButton: message = press ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+        default: message = press ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+      }
+    }
     CTipRelayEvent relay{this, message, 0, MAKELPARAM(at.x(), at.y())};
     main->SendMessage(WM_RELAY_TIP_EVENT, 0, reinterpret_cast<LPARAM>(&relay));
   }

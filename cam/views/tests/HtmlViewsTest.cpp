@@ -1,7 +1,9 @@
 // The visual-interface panes: the dispatcher of both views, ready and not,
 // the page message's modes, navigation rules, the main window's page and
 // tip messages and the shared tool tip.
+#include <QCoreApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -33,7 +35,17 @@ class CMainStandIn : public CWnd {
         got.push_back({message, 0, reinterpret_cast<const char*>(wParam)});
         return 1;
       });
+    MapMessage(WM_RELAY_TIP_EVENT, [this](WPARAM, LPARAM lParam) -> LRESULT {
+      relayed.push_back(reinterpret_cast<const CTipRelayEvent*>(lParam)->message);
+      return 1;
+    });
+    MapMessage(WM_SHOW_TIP, [this](WPARAM, LPARAM) -> LRESULT {
+      ++tips;
+      return 1;
+    });
   }
+  std::vector<UINT> relayed;
+  int tips = 0;
   struct Got {
     UINT message;
     UINT command;
@@ -192,6 +204,18 @@ TEST_F(HtmlViewsTest, LinksAndNavigationRules) {
   EXPECT_EQ(bar.SendMessage(CHtmlPaneView::WM_VISUAL_PAGE, reinterpret_cast<WPARAM>("/nowhere/page.htm"), 0), 1);
   EXPECT_EQ(messageService.Ids(), std::vector<UINT>{33735});
   EXPECT_EQ(bar.GetWindowText(), Page("MillingTools.htm"));
+  // The tab hands the page's mouse to the tip window first and offers its
+  // tip on a move; the tool bar only offers the tip.
+  app.SetShowTips(1);
+  for (QTextBrowser* browser : {tab.GetBrowser(), bar.GetBrowser()}) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), QPointF(20, 20), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), QPointF(20, 20), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(browser->viewport(), &move);
+    QCoreApplication::sendEvent(browser->viewport(), &press);
+  }
+  EXPECT_EQ(main.relayed, (std::vector<UINT>{WM_MOUSEMOVE, 0x0204}));
+  EXPECT_EQ(main.tips, 2);
 #ifdef TESSALY_SCREENSHOTS
   QDir().mkpath(TESSALY_SCREENSHOTS);
   tab.SendMessage(CHtmlPaneView::WM_VISUAL_PAGE, reinterpret_cast<WPARAM>(Page("IndexMilling.htm").GetString()), 0);

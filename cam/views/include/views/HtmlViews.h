@@ -58,8 +58,6 @@ class CHtmlPaneView : public CWnd {
 
  protected:
   int OnCreate(CREATESTRUCT* lpCreateStruct) override;
-  void OnSize(UINT nType, int cx, int cy) override;
-  bool OnWidgetEvent(QEvent* event) override;
   // A mouse event of the browser's page area (its coordinates in this
   // window); TRUE consumes it.
   virtual bool OnBrowserMouse(QEvent* event);
