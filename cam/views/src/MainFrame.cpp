@@ -318,7 +318,7 @@ void CMainFrame::BeginProgress(int nRange, UINT nStringID) {
 }
 
 void CMainFrame::BeginProgressText(int nRange, LPCSTR lpszText) {
-  if (IStatusPanelLink* panel = GetStatusPanelLink()) panel->BeginProgress(nRange);
+  if (IStatusPanelLink* panel = GetStatusPanelLink()) panel->BeginProgress(nRange, lpszText ? lpszText : "");
   if (lpszText && *lpszText) {
     SetStatusText(lpszText);
     if (!m_pProgress) CreateProgressPane();

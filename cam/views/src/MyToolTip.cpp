@@ -37,7 +37,8 @@ CMyToolTip::CMyToolTip(CWnd* pOwner) {
   if (!pOwner || !pOwner->IsWindow()) return;
   m_bWindow = true;
   m_watcher = std::make_unique<Watcher>(*this);
-  m_timer = new QTimer(pOwner->GetSafeHwnd());
+  // Not a child of the owner's widget: the tip may outlive the window.
+  m_timer = new QTimer;
   m_timer->setSingleShot(true);
   QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] { ShowPending(); });
 }

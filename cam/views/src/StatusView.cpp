@@ -269,9 +269,13 @@ void CStatusView::ShowField(int id) {
 void CStatusView::SetMachineType(int kind) { m_nMachineKind = kind; }
 
 void CStatusView::BeginProgress(int range, UINT nStringID) {
+  BeginProgress(range, nStringID ? LoadResString(nStringID).GetString() : "");
+}
+
+void CStatusView::BeginProgress(int range, const char* text) {
   m_nProgressRange = range;
   m_nProgressPos = 0;
-  SetField(IDC_PROGRESS_TEXT, nStringID ? LoadResString(nStringID) : CString());
+  SetField(IDC_PROGRESS_TEXT, text ? text : "");
   if (CWnd* control = IsWindow() ? GetDlgItem(IDC_PROGRESS) : nullptr)
     if (auto* bar = qobject_cast<QProgressBar*>(control->GetSafeHwnd())) {
       bar->setRange(0, std::max(0, range));

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -242,7 +243,16 @@ class FramePanelsTest : public CamViewsTest {
 
 TEST_F(FramePanelsTest, PanelsAreFoundAndPagesOpenInTheHtmlBar) {
   auto frame = MakeFrame();
-  EXPECT_NE(dynamic_cast<CStatusView*>(frame->GetStatusView()), nullptr);
+  auto* status = dynamic_cast<CStatusView*>(frame->GetStatusView());
+  ASSERT_NE(status, nullptr);
+  // The frame's progress runs show on the panel with their text.
+  frame->BeginProgress(5, CMainFrame::IDS_APPEND);
+  frame->StepProgress();
+  auto* progress = qobject_cast<QProgressBar*>(status->GetDlgItem(CStatusView::IDC_PROGRESS)->GetSafeHwnd());
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->maximum(), 5);
+  EXPECT_EQ(progress->value(), 1);
+  EXPECT_EQ(status->GetItemText(CStatusView::IDC_PROGRESS_TEXT), LoadResString(CMainFrame::IDS_APPEND));
   auto* visual = dynamic_cast<CHtmlTabView*>(frame->GetHtmlTabView());
   ASSERT_NE(visual, nullptr);
   // The machine kind sends the start page to the tab.

@@ -39,7 +39,8 @@ class CExtStatusBarProgressCtrl : public CProgressCtrl {
 // answers it once it exists).
 class IStatusPanelLink {
  public:
-  virtual void BeginProgress(int range) = 0;
+  // A run of the range with its text (empty: none).
+  virtual void BeginProgress(int range, const char* text) = 0;
   virtual void StepProgress() = 0;
   virtual void SetMachineType(int kind) = 0;
   virtual void SelectTurret(int turret) = 0;

@@ -59,7 +59,8 @@ class CStatusView : public CFormView, public IStatusPanelLink, public CMachineSt
 
   // The frame's side.
   void SetMachineType(int kind) override;
-  void BeginProgress(int range) override { BeginProgress(range, 0); }
+  void BeginProgress(int range, const char* text) override;
+  // The text from the string table (id 0: none).
   void BeginProgress(int range, UINT nStringID);
   void StepProgress() override;
   void SelectTurret(int turret) override { m_nTurret = turret; }
