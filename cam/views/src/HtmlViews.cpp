@@ -139,8 +139,7 @@ void CHtmlPaneView::OfferTip(POINT point) {
   COmbrixApp* app = App();
   CWnd* main = AfxGetMainWnd();
   if (!app || !main || app->GetShowTips() != 1 || point.x < 0) return;
-  const CString text = LoadResString(IDS_HTML_TIP);
-  CTipRequest request{&m_ptMouse, text.GetString(), 0};
+  const CTipRequest request{&m_ptMouse, LoadResString(IDS_HTML_TIP), 0};
   main->SendMessage(WM_SHOW_TIP, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&request));
 }
 

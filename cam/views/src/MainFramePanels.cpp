@@ -157,7 +157,7 @@ LRESULT CMainFrame::OnShowTip(CWnd* pWnd, const CTipRequest* request) {
   const POINT& p = *request->point;
   const RECT rect{std::min(p.x - kTipHalfSize, p.x + kTipHalfSize), std::min(p.y - kTipHalfSize, p.y + kTipHalfSize),
                   std::max(p.x - kTipHalfSize, p.x + kTipHalfSize), std::max(p.y - kTipHalfSize, p.y + kTipHalfSize)};
-  m_pToolTip->SetTool(pWnd, rect, request->text);
+  m_pToolTip->SetTool(pWnd, rect, request->text.GetString());
   m_pToolTip->SetMaxTipWidth(kTipWidth);
   m_pToolTip->SetDelayTimes(kTipInitialDelay, kTipAutoPop, kTipReshow);
   return 1;

@@ -412,7 +412,6 @@ void CStatusView::OfferTip() {
   COmbrixApp* app = App();
   CWnd* main = AfxGetMainWnd();
   if (!app || !main || app->GetShowTips() != 1) return;
-  const CString text = LoadResString(IDS_STATUS_TIP);
-  CTipRequest request{&m_ptMouse, text.GetString(), 0};
+  const CTipRequest request{&m_ptMouse, LoadResString(IDS_STATUS_TIP), 0};
   main->SendMessage(WM_SHOW_TIP, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&request));
 }

@@ -23,12 +23,13 @@ enum : UINT {
   WM_RELAY_TIP_EVENT = 0x7820,   // lParam a CTipRelayEvent*
 };
 
-// The tip a window asks for: the mouse point in its client coordinates,
-// the text and the flags.
+// The tip a window asks for (valid during the call): the mouse point in
+// its client coordinates, the text and the flags. The rulers' tip record
+// has the same members in the same order.
 struct CTipRequest {
   enum : UINT { kOnlyWithoutDocument = 4 };
   const POINT* point = nullptr;
-  const char* text = nullptr;
+  CString text;
   UINT flags = 0;
 };
 
