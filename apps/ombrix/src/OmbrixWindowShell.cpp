@@ -103,8 +103,34 @@ class COmbrixWindowShell::CFrameSeams : public CProgressSink, public CStatusSink
   void ShowFramePosition(double x, double y, double z) override {
     if (CMainFrame* frame = m_shell.GetMainFrame()) frame->ShowPosition(x, y, z);
   }
+  // The status half goes to the status panel.
+  void UpdateState() override {
+    if (CMachineStatus* panel = Panel()) panel->UpdateState();
+  }
+  void SetPosition(double x, double y, double z) override {
+    if (CMachineStatus* panel = Panel()) panel->SetPosition(x, y, z);
+  }
+  void SetCycleTime(const char* text) override {
+    if (CMachineStatus* panel = Panel()) panel->SetCycleTime(text);
+  }
+  void SetSpindleSpeed(double rpm) override {
+    if (CMachineStatus* panel = Panel()) panel->SetSpindleSpeed(rpm);
+  }
+  void SetFeed(double feed, BOOL perMinute) override {
+    if (CMachineStatus* panel = Panel()) panel->SetFeed(feed, perMinute);
+  }
+  void SetTool(const char* description, int number) override {
+    if (CMachineStatus* panel = Panel()) panel->SetTool(description, number);
+  }
+  void SetTurret(int turret) override {
+    if (CMachineStatus* panel = Panel()) panel->SetTurret(turret);
+  }
 
  private:
+  CMachineStatus* Panel() const {
+    CMainFrame* frame = m_shell.GetMainFrame();
+    return frame ? dynamic_cast<CMachineStatus*>(frame->GetStatusView()) : nullptr;
+  }
   COmbrixWindowShell& m_shell;
   CProgressSink* m_progress;
   CStatusSink* m_status;

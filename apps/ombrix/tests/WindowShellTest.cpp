@@ -16,6 +16,7 @@
 #include "ombrix/OmbrixWindowShell.h"
 #include "views/AttributeFormView.h"
 #include "views/MainFrame.h"
+#include "views/StatusView.h"
 
 namespace {
 
@@ -59,6 +60,16 @@ TEST_F(WindowShellTest, TheProgramsCallsReachTheFrameWhileItExists) {
   EXPECT_EQ(frame->GetStatusBar().GetPaneText(2), "engine");
   GetMachineStatus().ShowFramePosition(1, 2, 3);
   EXPECT_EQ(frame->GetStatusBar().GetPaneText(5), FormatLength(1));
+  // The machine tool's status half reaches the status panel.
+  auto* panel = dynamic_cast<CStatusView*>(frame->GetStatusView());
+  ASSERT_NE(panel, nullptr);
+  panel->SetMachineType(1);
+  GetMachineStatus().SetPosition(4, 5, 6);
+  GetMachineStatus().SetTool("Frez", 12);
+  GetMachineStatus().SetCycleTime("00:01:00");
+  EXPECT_EQ(panel->GetItemText(CStatusView::IDC_VALUE_C), FormatLength(6));
+  EXPECT_EQ(panel->GetItemText(CStatusView::IDC_TOOL_NUMBER), " 12");
+  EXPECT_EQ(panel->GetItemText(CStatusView::IDC_CYCLE_TIME), "00:01:00");
 
   COmbrixDoc doc;
   doc.SetVariable("a", 1.0);

@@ -14,6 +14,7 @@
 #include "model/UnitFormat.h"
 #include "views/AttributeFormView.h"
 #include "views/FrameCommands.h"
+#include "views/MyToolTip.h"
 #include "MainFrameResources.h"
 
 namespace {
@@ -107,10 +108,12 @@ CMainFrame::CMainFrame() {
   };
   MapMessage(WM_INSERT_EXTERNAL_COMMAND, relay(WM_INSERT_EXTERNAL_COMMAND));
   MapMessage(WM_OLD_VERSION_LOADED, relay(WM_OLD_VERSION_LOADED));
+  MapPanelMessages();
 }
 
 CMainFrame::~CMainFrame() {
-  for (CToolBarEx* bar : {&m_wndMainBar, &m_wndOperationsBar, &m_wndMiscBar, &m_wndBrowserBar})
+  for (CToolBarEx* bar : {&m_wndMainBar, &m_wndOperationsBar, &m_wndMiscBar, &m_wndBrowserBar,
+                          static_cast<CToolBarEx*>(&m_wndScriptBar)})
     std::erase(OmbrixToolBars(), bar);
   delete m_pLabel;
   delete m_pProgress;
@@ -314,7 +317,7 @@ void CMainFrame::BeginProgress(int nRange, UINT nStringID) {
 }
 
 void CMainFrame::BeginProgressText(int nRange, LPCSTR lpszText) {
-  if (IStatusPanelLink* panel = GetStatusPanelLink()) panel->BeginProgress(nRange);
+  if (IStatusPanelLink* panel = GetStatusPanelLink()) panel->BeginProgress(nRange, lpszText ? lpszText : "");
   if (lpszText && *lpszText) {
     SetStatusText(lpszText);
     if (!m_pProgress) CreateProgressPane();

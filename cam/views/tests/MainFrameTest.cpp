@@ -52,7 +52,7 @@ TEST_F(MainFrameTest, CreationMakesTheBarsDockedAndTheLabelFirst) {
   // the right, the HTML panel floating and hidden.
   const auto top = frame->GetDockRows(AFX_IDW_DOCKBAR_TOP);
   ASSERT_EQ(top.size(), 2u);
-  EXPECT_EQ(top[0], std::vector<CControlBar*>{&frame->GetMainToolBar()});
+  EXPECT_EQ(top[0], (std::vector<CControlBar*>{&frame->GetMainToolBar(), &frame->GetScriptToolBar()}));
   EXPECT_EQ(top[1], std::vector<CControlBar*>{&frame->GetBrowserToolBar()});
   const auto left = frame->GetDockRows(AFX_IDW_DOCKBAR_LEFT);
   ASSERT_EQ(left.size(), 2u);
@@ -68,11 +68,14 @@ TEST_F(MainFrameTest, CreationMakesTheBarsDockedAndTheLabelFirst) {
   EXPECT_EQ(frame->GetMainToolBar().GetResourceID(), 352u);
   ASSERT_NE(frame->GetMainToolBar().GetButtonAction(frame->GetMainToolBar().CommandToIndex(32888)), nullptr);
   EXPECT_NE(frame->GetMainToolBar().GetButtonAction(frame->GetMainToolBar().CommandToIndex(32888))->menu(), nullptr);
-  EXPECT_EQ(frame->GetToolBarCount(), 4);
-  // The status panel's tab is there before its class is; no lookup finds it.
+  EXPECT_EQ(frame->GetToolBarCount(), 5);
+  // The status panel on the first tab, the script host at the bottom,
+  // hidden.
   EXPECT_EQ(frame->GetTabIndex(CMainFrame::kStatusTab), 0);
   EXPECT_EQ(frame->GetTabIndex(CMainFrame::kVariablesTab), -1);
-  EXPECT_EQ(frame->GetStatusView(), nullptr);
+  EXPECT_NE(frame->GetStatusView(), nullptr);
+  EXPECT_EQ(frame->GetScriptHostBar().GetDockBarID(), UINT(AFX_IDW_DOCKBAR_BOTTOM));
+  EXPECT_FALSE(frame->GetScriptHostBar().IsVisible());
   EXPECT_EQ(frame->GetVariablesView(), nullptr);
   frame->DestroyWindow();
 }
@@ -240,7 +243,8 @@ TEST_F(MainFrameTest, SavedLayoutLoadsOnlyWhenEveryBarItNamesExists) {
     EXPECT_TRUE(frame->IsBarStateValid(CMainFrame::kBarStateProfile));
     const auto top = frame->GetDockRows(AFX_IDW_DOCKBAR_TOP);
     ASSERT_FALSE(top.empty());
-    EXPECT_EQ(top[0], (std::vector<CControlBar*>{&frame->GetMainToolBar(), &frame->GetOperationsToolBar()}));
+    EXPECT_EQ(top[0], (std::vector<CControlBar*>{&frame->GetMainToolBar(), &frame->GetOperationsToolBar(),
+                                                 &frame->GetScriptToolBar()}));
     frame->DestroyWindow();
   }
   // Ids above 16 bits name the bar of their low word; a bar that is not
@@ -262,7 +266,7 @@ TEST_F(MainFrameTest, SavedLayoutLoadsOnlyWhenEveryBarItNamesExists) {
     EXPECT_FALSE(frame->IsBarStateValid(CMainFrame::kBarStateProfile));
     // The default layout stays.
     EXPECT_EQ(frame->GetDockRows(AFX_IDW_DOCKBAR_TOP).front(),
-              std::vector<CControlBar*>{&frame->GetMainToolBar()});
+              (std::vector<CControlBar*>{&frame->GetMainToolBar(), &frame->GetScriptToolBar()}));
     frame->DestroyWindow();
   }
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "forms/JobForms.h"
@@ -19,8 +20,10 @@
 #include "norvatui/ExtStatusBar.h"
 #include "norvatui/SizingBars.h"
 #include "norvatui/ToolBarEx.h"
+#include "views/ScriptToolBar.h"
 
 class CAttributeFormView;
+class CMyToolTip;
 struct CPopupItem;
 
 // The label of the status bar's first pane.
@@ -36,7 +39,8 @@ class CExtStatusBarProgressCtrl : public CProgressCtrl {
 // answers it once it exists).
 class IStatusPanelLink {
  public:
-  virtual void BeginProgress(int range) = 0;
+  // A run of the range with its text (empty: none).
+  virtual void BeginProgress(int range, const char* text) = 0;
   virtual void StepProgress() = 0;
   virtual void SetMachineType(int kind) = 0;
   virtual void SelectTurret(int turret) = 0;
@@ -151,16 +155,33 @@ class CMainFrame : public CMDIFrameWnd, public CToolBarSet {
   int OnCreate(CREATESTRUCT* lpCreateStruct) override;
   void OnClose() override;
 
-  // Steps of the creation that the script host, the tool tips and the
-  // autosave fill in; they do nothing here and succeed.
-  virtual void CreateToolTip() {}
-  virtual BOOL CreateScriptBars() { return TRUE; }
-  virtual void DockScriptBars(int /*toolbarLayout*/) {}
+  // Steps of the creation that the autosave fills in; it does nothing here.
   virtual void ArmAutosaveTimer() {}
-  virtual void ResetScriptEngine() {}
-  virtual void FillScriptList() {}
-  virtual void DestroyToolTip() {}
-  virtual void EmptyScriptList() {}
+
+ public:
+  // The shared tool tip (MainFramePanels.cpp): made at creation when tips
+  // are on, remade or destroyed by the tips dialog.
+  void CreateToolTip();
+  void DestroyToolTip();
+  CMyToolTip* GetToolTip() const { return m_pToolTip.get(); }
+
+  // Scripts (MainFramePanels.cpp).
+  BOOL CreateScriptBars();
+  void DockScriptBars(int toolbarLayout);
+  void ResetScriptEngine();
+  void FillScriptList();
+  void EmptyScriptList();
+  // Runs the file for the document (added to the engine when it is a CAM
+  // document); FALSE when the file could not be read or the script failed.
+  BOOL RunScriptFile(CDocument* pDoc, const char* lpszPath);
+  void RunCurrentScript();
+  void ReportScriptError();
+  const CString& GetCurrentScript() const { return m_strCurrentScript; }
+  void SelectScript(const char* lpszName);
+  CScriptToolBar& GetScriptToolBar() { return m_wndScriptBar; }
+  CScriptHostBar& GetScriptHostBar() { return m_wndScriptHost; }
+  // Scripts larger than this many bytes run only when the user agrees.
+  static constexpr long long kScriptSizeLimit = 131072;
 
  private:
   bool CreateToolBars();
@@ -170,6 +191,12 @@ class CMainFrame : public CMDIFrameWnd, public CToolBarSet {
   void ShowCommandMenu(const std::vector<CPopupItem>& table, int x, int y);
   IStatusPanelLink* GetStatusPanelLink() const;
   CWnd* GetTabView(const char* className) const;
+  // The messages and commands of the panels, tips and scripts.
+  void MapPanelMessages();
+  LRESULT OnShowTip(CWnd* pWnd, const struct CTipRequest* request);
+  LRESULT OnShowHtmlPage(const char* name);
+  void OnBrowseScriptFolder();
+  void OnEditScript();
 
   CExtStatusControlBar m_wndStatusBar;
   CExtStatusBarLabel* m_pLabel = nullptr;
@@ -180,6 +207,11 @@ class CMainFrame : public CMDIFrameWnd, public CToolBarSet {
   CToolBarEx m_wndBrowserBar;
   CSizingTabCtrlBar m_wndTabBar;
   CSizingViewBar m_wndHtmlBar;
+  CScriptToolBar m_wndScriptBar;
+  CScriptHostBar m_wndScriptHost;
+  CString m_strCurrentScript;
+  CString m_strScriptFolderText;
+  std::unique_ptr<CMyToolTip> m_pToolTip;
   int m_nTabKinds[3] = {-1, -1, -1};
   int m_nToolBarMachineKind = -1;
 };

@@ -34,6 +34,8 @@
 #include "core/Collections.h"
 #include "core/CString.h"
 
+class CComboWnd;
+
 class CFolder {
  public:
   enum FolderError : int {
@@ -60,6 +62,10 @@ class CFolder {
   // Returns the number of matching files.
   static int GetAll(CStringArray& names, const char* pattern, const char* folder, int flags = 1);
   static int CountGetAll(const char* pattern, const char* folder);
+  // The same names into a combo box (flags 1 empties it first); the window
+  // form is Norvat's window library's (libs/norvatui), so only programs
+  // that link it call it.
+  static int GetAll(CComboWnd& combo, const char* pattern, const char* folder, int flags = 1);
 
   // --- names
   static CString GetName(const char* path);
