@@ -22,6 +22,7 @@
 #include "gui/FolderDialog.h"
 #include "model/RunFlags.h"
 #include "norvat/Folder.h"
+#include "views/FrameCommands.h"
 #include "views/HtmlViews.h"
 #include "views/MainFrame.h"
 #include "views/MyToolTip.h"
@@ -78,8 +79,6 @@ void RegisterPanelStrings() {
 
 COmbrixApp* App() { return dynamic_cast<COmbrixApp*>(AfxGetApp()); }
 
-bool NoRun() { return g_Running == 0 && g_UserCancel == 0; }
-
 // The script control through its dispatch ids; calls that fail throw.
 class CScriptControlDriver : public COleDispatchDriver {
  public:
@@ -124,8 +123,8 @@ void CMainFrame::MapPanelMessages() {
   MapCommand(ID_RUN_SCRIPT, [this] { RunCurrentScript(); });
   MapCommand(ID_EXPORT_SCRIPT, [] {});
   for (UINT id : {ID_BROWSE_SCRIPTS, ID_SCRIPT_LIST})
-    MapUpdateCommandUI(id, [](CCmdUI* ui) { ui->Enable(NoRun()); });
-  MapUpdateCommandUI(ID_EDIT_SCRIPT, [this](CCmdUI* ui) { ui->Enable(NoRun() && !m_strCurrentScript.IsEmpty()); });
+    MapUpdateCommandUI(id, [](CCmdUI* ui) { ui->Enable(NoRunInProgress()); });
+  MapUpdateCommandUI(ID_EDIT_SCRIPT, [this](CCmdUI* ui) { ui->Enable(NoRunInProgress() && !m_strCurrentScript.IsEmpty()); });
   MapUpdateCommandUI(ID_RUN_SCRIPT, [this](CCmdUI* ui) { ui->Enable(!m_strCurrentScript.IsEmpty()); });
   MapUpdateCommandUI(ID_EXPORT_SCRIPT, [](CCmdUI* ui) { ui->Enable(FALSE); });
 }

@@ -263,7 +263,7 @@ void CRulerView::OnMouseMove(UINT nFlags, POINT point) {
   if (!m_style.tips || !m_style.tipMessage || m_mouse.x < 0) return;
   CWnd* main = AfxGetMainWnd();
   if (!main) return;
-  CRulerTip tip;
+  CTipRequest tip;
   tip.point = &m_mouse;
   tip.text = LoadResString(m_bHorizontal ? m_style.horizontalTip : m_style.verticalTip);
   main->SendMessage(m_style.tipMessage, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&tip));

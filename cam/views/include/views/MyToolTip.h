@@ -13,6 +13,7 @@
 #include "core/CObject.h"
 #include "core/CString.h"
 #include "gui/Wnd.h"
+#include "sharedviews/TipRequest.h"
 
 class QTimer;
 
@@ -21,16 +22,6 @@ enum : UINT {
   WM_SHOW_TIP = 0x781C,          // wParam the window, lParam a CTipRequest*
   WM_REMOVE_TIPS = 0x781D,
   WM_RELAY_TIP_EVENT = 0x7820,   // lParam a CTipRelayEvent*
-};
-
-// The tip a window asks for (valid during the call): the mouse point in
-// its client coordinates, the text and the flags. The rulers' tip record
-// has the same members in the same order.
-struct CTipRequest {
-  enum : UINT { kOnlyWithoutDocument = 4 };
-  const POINT* point = nullptr;
-  CString text;
-  UINT flags = 0;
 };
 
 // A mouse message of a window, handed on to the tip window.

@@ -15,6 +15,7 @@
 
 #include "core/CString.h"
 #include "gui/Splitter.h"
+#include "sharedviews/TipRequest.h"
 
 class QPainter;
 
@@ -27,14 +28,6 @@ struct CRulerInfo {
   int y = 0;
   double hStart = 0, hEnd = 0;
   double vStart = 0, vEnd = 0;
-};
-
-// The tip a ruler asks the main window to show (wParam the ruler, lParam
-// this record, valid during the call).
-struct CRulerTip {
-  const POINT* point = nullptr;
-  CString text;
-  UINT flags = 0;
 };
 
 class CRulerSplitterWnd;
