@@ -117,7 +117,9 @@ COmbrixView::PickState& COmbrixView::SharedPickState() {
 
 const COmbrixView::PickState& COmbrixView::GetPickState() { return SharedPickState(); }
 
-int COmbrixView::GetPickMode() const { return m_pDoc ? m_pDoc->m_nPickMode : kPickNone; }
+// The pick code of an edit names the receiving field in its high word;
+// the low word is the mode.
+int COmbrixView::GetPickMode() const { return m_pDoc ? (m_pDoc->m_nPickMode & 0xFFFF) : kPickNone; }
 
 C3dPoint COmbrixView::GetWindowCentre() const {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
