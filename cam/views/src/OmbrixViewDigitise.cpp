@@ -14,6 +14,7 @@
 #include "model/NcEditor.h"
 #include "model/RunFlags.h"
 #include "operations/Digitise.h"
+#include "operations/OperationSupport.h"
 #include "paths/MachineToolLink.h"
 #include "views/OmbrixView.h"
 
@@ -58,18 +59,6 @@ void RegisterDigitiseTexts() {
   }();
   (void)done;
 }
-
-// Raises the run flag for a scope and puts back what it was.
-class CRunFlagRaised {
- public:
-  CRunFlagRaised() : m_saved(g_Running) { g_Running = 1; }
-  ~CRunFlagRaised() { g_Running = m_saved; }
-  CRunFlagRaised(const CRunFlagRaised&) = delete;
-  CRunFlagRaised& operator=(const CRunFlagRaised&) = delete;
-
- private:
-  int m_saved;
-};
 
 CNC_Digitise* CurrentDigitise(COmbrixDoc* doc) {
   return doc ? dynamic_cast<CNC_Digitise*>(doc->m_pDigitisePick) : nullptr;
@@ -171,7 +160,9 @@ void COmbrixView::DigitiseMove(const C3dPoint& point, int axis) {
   operation->AddPoint(next, mode, pecks);
   CLayerContext context(*this);
   machine.SetView(m_pView.get());
-  CRunFlagRaised running;
+  // The run flag is up while the point is machined, then as it was.
+  CRestoreOnExit<int> running(g_Running);
+  g_Running = 1;
   CMachineToolLink link(machine);
   CPathEngine engine(&link);
   C3dPoint at = next;
@@ -182,30 +173,25 @@ void COmbrixView::RedrawDigitise() {
   if (!m_pDoc || !IsDigitising()) return;
   const UINT options = m_pDoc->m_nDisplayOptions;
   m_pDoc->SetDisplayOptions((options & ~(kToolEnvelope | kToolAnimation)) | kToolCentreLine);
-  if (CNC_Digitise* operation = CurrentDigitise(m_pDoc)) {
-    if (IsWindow()) {
-      Invalidate(TRUE);
-      UpdateWindow();
-    }
-    CLayerContext context(*this);
-    m_pDoc->m_MachineTool.SetView(m_pView.get());
-    operation->SetMachineTool(&m_pDoc->m_MachineTool);
-    operation->ExecuteWithFlagCleared(m_pDoc);
-  }
+  if (CNC_Digitise* operation = CurrentDigitise(m_pDoc)) RepaintDigitisePath(*operation, false);
   m_pDoc->SetDisplayOptions(options);
 }
 
 void COmbrixView::EraseLastDigitisePoint() {
   CNC_Digitise* operation = CurrentDigitise(m_pDoc);
-  if (!operation || !operation->RemoveLastPoint()) return;
+  if (operation && operation->RemoveLastPoint()) RepaintDigitisePath(*operation, true);
+}
+
+void COmbrixView::RepaintDigitisePath(CNC_Digitise& operation, bool retract) {
   if (IsWindow()) {
     Invalidate(TRUE);
     UpdateWindow();
   }
   CLayerContext context(*this);
   m_pDoc->m_MachineTool.SetView(m_pView.get());
-  operation->SetMachineTool(&m_pDoc->m_MachineTool);
-  operation->Execute(m_pDoc);
+  operation.SetMachineTool(&m_pDoc->m_MachineTool);
+  if (retract) operation.Execute(m_pDoc);
+  else operation.ExecuteWithFlagCleared(m_pDoc);
 }
 
 void COmbrixView::ReplayDigitise() {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "CamViewsFixture.h"
 #include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixDoc.h"
 #include "camapp/OmbrixShell.h"
@@ -59,14 +60,9 @@ struct DialogScript : CNcEditHost {
   }
 };
 
-class OmbrixViewPickTest : public ::testing::Test {
+class OmbrixViewPickTest : public CamViewsTest {
  protected:
-  OmbrixViewPickTest()
-      : folder("cam-view-pick"), messages(messageService), status(statusLog), host(dialogs),
-        previousShell(SetOmbrixShell(&shell)) {
-    SetSettingsFolder(folder.GetPath());
-    app.SetRegistryKey("Corvane Tessaly");
-    app.SetProfileName("CAM");
+  OmbrixViewPickTest() : CamViewsTest("cam-view-pick"), status(statusLog), host(dialogs) {
     doc.SetMachineType(1);
     view.SetDocument(&doc);
     view.SetFrame(&frame);
@@ -78,8 +74,6 @@ class OmbrixViewPickTest : public ::testing::Test {
     g_AnimationSpeed = 0;
     view.SetDocument(nullptr);
     if (view.IsWindow()) view.DestroyWindow();
-    SetOmbrixShell(previousShell);
-    SetSettingsFolder(nullptr);
   }
 
   // A 400 × 300 view fitted to the drawing.
@@ -138,17 +132,10 @@ class OmbrixViewPickTest : public ::testing::Test {
   void Window(double w[4]) { view.GetDrawingLayer().GetWorldWindow(w[0], w[1], w[2], w[3]); }
   QImage Picture() { return view.GetBackingImage().copy(); }
 
-  CTempFolder folder;
-  CHeadlessMessageService messageService;
-  CScopedMessageService messages;
   StatusLog statusLog;
   CScopedMachineStatus status;
   DialogScript dialogs;
   CScopedNcEditHost host;
-  COmbrixApp app;
-  CHeadlessOmbrixShell shell;
-  COmbrixShell* previousShell;
-  COmbrixDoc doc;
   FrameLog frame;
   COmbrixView view;
 };

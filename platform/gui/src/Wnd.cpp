@@ -54,7 +54,7 @@ std::unordered_map<const QWidget*, CWnd*>& PermanentMap() {
 
 QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
-UINT MouseFlags(const QMouseEvent* e) {
+UINT MouseFlags(const QSinglePointEvent* e) {
   UINT flags = 0;
   if (e->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
   if (e->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
@@ -967,12 +967,7 @@ bool CWnd::HandleWidgetEvent(QEvent* event) {
       auto* wheel = static_cast<QWheelEvent*>(event);
       const int delta = wheel->angleDelta().y();
       if (delta == 0) return false;
-      UINT flags = 0;
-      if (wheel->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
-      if (wheel->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
-      if (wheel->buttons() & Qt::MiddleButton) flags |= MK_MBUTTON;
-      if (wheel->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
-      if (wheel->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+      const UINT flags = MouseFlags(wheel);
       const QPoint screen = wheel->globalPosition().toPoint();
       m_p->passToWidget = false;
       const std::shared_ptr<bool> alive = m_alive;

@@ -20,6 +20,7 @@
 class C3dView;
 class CDC;
 class CGeometry;
+class CNC_Digitise;
 class COmbrixDoc;
 
 // What the view asks of the frame round it. Every call does nothing until
@@ -397,6 +398,9 @@ class COmbrixView : public CWnd, public CPrintableView {
   // The world point under the last mouse position at the tool's height.
   C3dPoint MouseAtToolHeight();
   void RunDigitiseHotKey(DWORD action);
+  // The view repainted at once and the operation's path drawn again (its
+  // final retract left out unless asked for).
+  void RepaintDigitisePath(CNC_Digitise& operation, bool retract);
 
   COmbrixDoc* m_pDoc = nullptr;
   IOmbrixViewFrame* m_pFrame = nullptr;
