@@ -469,6 +469,17 @@ bool CGeometry::IsNear(const C3dPoint& p, double& distance) const {
   return near;
 }
 
+int CGeometry::FindSpanNear(const C3dPoint& p, double distance) const {
+  // Each span that is near shrinks the distance, so the last one found is
+  // the nearest.
+  int number = 0, found = 0;
+  for (C3dBase* span : m_Spans) {
+    ++number;
+    if (span->SpanNear(p, distance)) found = number;
+  }
+  return found;
+}
+
 bool CGeometry::IsNearEx(const C3dPoint& p, double& distance) const {
   bool near = false;
   for (C3dBase* span : m_Spans) near = span->SpanNearEx(p, distance) || near;

@@ -1,5 +1,6 @@
 #include "views/OmbrixView.h"
 
+#include "OmbrixViewContext.h"
 #include "sharedviews/RulerView.h"
 
 #include <algorithm>
@@ -27,12 +28,6 @@
 int qInitResources_cursors();
 
 namespace {
-
-// Screen colours of the view by index, with the defaults of a fresh setup.
-COLORREF ScreenColor(int index, COLORREF fallback) {
-  if (auto* app = dynamic_cast<COmbrixApp*>(AfxGetApp())) return app->GetScreenColor(fallback, index);
-  return fallback;
-}
 
 constexpr COLORREF kDefaultBackground = 0xFFFFFF;
 constexpr COLORREF kDefaultAxes = 0xC0C000;
@@ -73,30 +68,6 @@ void RegisterViewCursors() {
 
 }  // namespace
 
-// Gives the drawing layer a context on the client area for one operation
-// when it has none; the layer gets its context back at the end.
-class COmbrixView::CLayerContext {
- public:
-  explicit CLayerContext(COmbrixView& view) : m_view(view) {
-    if (view.m_pView->m_pDC || !view.IsWindow()) return;
-    m_dc = std::make_unique<CClientDC>(&view);
-    m_dc->SetMapMode(view.m_nMapMode);
-    m_old = view.m_pView->SetDC(m_dc.get());
-    m_bSet = true;
-  }
-  ~CLayerContext() {
-    if (m_bSet) m_view.m_pView->SetDC(m_old);
-  }
-  CLayerContext(const CLayerContext&) = delete;
-  CLayerContext& operator=(const CLayerContext&) = delete;
-
- private:
-  COmbrixView& m_view;
-  std::unique_ptr<CClientDC> m_dc;
-  CDC* m_old = nullptr;
-  bool m_bSet = false;
-};
-
 COmbrixView::COmbrixView() : m_pView(std::make_unique<C3dView>(this)) {
   SetOwnPainting(true);
   RegisterViewCursors();
@@ -133,9 +104,13 @@ COmbrixView::COmbrixView() : m_pView(std::make_unique<C3dView>(this)) {
   MapMessage(WM_ZOOM_TO_GEOMETRY, [this](WPARAM wParam, LPARAM) {
     return ZoomToGeometry(reinterpret_cast<const char*>(wParam));
   });
+  MapPickCommands();
 }
 
-COmbrixView::~COmbrixView() { SetDocument(nullptr); }
+COmbrixView::~COmbrixView() {
+  ClearHover();
+  SetDocument(nullptr);
+}
 
 void COmbrixView::SetDocument(COmbrixDoc* pDoc) {
   if (m_pDoc) m_pDoc->RemoveView(&m_observer);
@@ -247,19 +222,6 @@ UINT COmbrixView::GetToolCursorId() const {
 }
 
 HCURSOR COmbrixView::GetCursor(UINT nID) { return LoadCursorResource(nID); }
-
-void COmbrixView::OnLButtonDown(UINT /*nFlags*/, POINT point) {
-  if (IsRunning()) return;
-  SetCapture();
-  m_lastMouse = point;
-  CWnd::SetCursor(GetCursor(GetToolCursorId()));
-}
-
-void COmbrixView::OnLButtonUp(UINT /*nFlags*/, POINT point) {
-  if (IsRunning() || GetCapture() != this) return;
-  m_lastMouse = point;
-  ReleaseCapture();
-}
 
 void COmbrixView::OnPaint() {
   CPaintDC dc(this);

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -18,12 +19,14 @@
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <map>
 #include <unordered_map>
 
+#include "gui/CommonControls.h"
 #include "gui/ScreenDC.h"
 
 namespace {
@@ -51,13 +54,61 @@ std::unordered_map<const QWidget*, CWnd*>& PermanentMap() {
 
 QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
-UINT MouseFlags(const QMouseEvent* e) {
+UINT MouseFlags(const QSinglePointEvent* e) {
   UINT flags = 0;
   if (e->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
   if (e->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+  if (e->buttons() & Qt::MiddleButton) flags |= MK_MBUTTON;
   if (e->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
   if (e->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
   return flags;
+}
+
+// The mouse message of a button press or release; WM_NULL for the ones the
+// widget keeps (the right button's release, the other buttons).
+UINT ButtonMessage(const QMouseEvent* e) {
+  const bool press = e->type() == QEvent::MouseButtonPress;
+  switch (e->button()) {
+    case Qt::LeftButton: return press ? UINT{WM_LBUTTONDOWN} : UINT{WM_LBUTTONUP};
+    case Qt::RightButton: return press ? UINT{WM_RBUTTONDOWN} : UINT{WM_NULL};
+    case Qt::MiddleButton: return press ? UINT{WM_MBUTTONDOWN} : UINT{WM_MBUTTONUP};
+    default: return WM_NULL;
+  }
+}
+
+// The virtual key of a Qt key; 0 for a key without one.
+UINT VirtualKeyOf(int key) {
+  if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) return static_cast<UINT>(key);
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_F2: return VK_F2;
+    default: return 0;
+  }
+}
+
+// The character a key press types (Escape included); 0 for none. With Alt
+// held some platforms give no text: a letter or digit key then types its
+// character.
+UINT TypedCharacter(const QKeyEvent* e) {
+  const QString text = e->text();
+  if (!text.isEmpty()) return text.at(0).unicode();
+  const int key = e->key();
+  if (key >= Qt::Key_A && key <= Qt::Key_Z)
+    return static_cast<UINT>((e->modifiers() & Qt::ShiftModifier) ? key : key - Qt::Key_A + 'a');
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<UINT>(key);
+  return 0;
 }
 
 LPARAM PointParam(const QMouseEvent* e) {
@@ -758,6 +809,28 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: OnLButtonDown(static_cast<UINT>(wParam), point); return 0;
     case WM_LBUTTONUP: OnLButtonUp(static_cast<UINT>(wParam), point); return 0;
     case WM_MOUSEMOVE: OnMouseMove(static_cast<UINT>(wParam), point); return 0;
+    case WM_RBUTTONDOWN: OnRButtonDown(static_cast<UINT>(wParam), point); return 0;
+    case WM_MBUTTONDOWN: OnMButtonDown(static_cast<UINT>(wParam), point); return 0;
+    case WM_MBUTTONUP: OnMButtonUp(static_cast<UINT>(wParam), point); return 0;
+    case WM_MOUSEWHEEL:
+      return OnMouseWheel(LOWORD(static_cast<DWORD>(wParam)), static_cast<short>(HIWORD(static_cast<DWORD>(wParam))),
+                          point);
+    case WM_SETCURSOR:
+      return OnSetCursor(reinterpret_cast<CWnd*>(wParam), LOWORD(static_cast<DWORD>(lParam)),
+                         HIWORD(static_cast<DWORD>(lParam)));
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSCHAR: {
+      const UINT nChar = static_cast<UINT>(wParam);
+      const UINT nRepCnt = LOWORD(static_cast<DWORD>(lParam));
+      const UINT nFlags = HIWORD(static_cast<DWORD>(lParam));
+      if (message == WM_KEYDOWN) OnKeyDown(nChar, nRepCnt, nFlags);
+      else if (message == WM_KEYUP) OnKeyUp(nChar, nRepCnt, nFlags);
+      else if (message == WM_CHAR) OnChar(nChar, nRepCnt, nFlags);
+      else OnSysChar(nChar, nRepCnt, nFlags);
+      return 0;
+    }
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_CLOSE: OnClose(); return 0;
     case WM_COMMAND:
@@ -784,8 +857,18 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_MOUSEMOVE:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSCHAR:
       m_p->passToWidget = true;
       return 0;
+    case WM_SETCURSOR:
+      return FALSE;
     case WM_NCLBUTTONDOWN:
       if (w && wParam == HTCAPTION) {
         QWidget* window = w->window();
@@ -819,6 +902,15 @@ void CWnd::OnPaint() { Default(); }
 void CWnd::OnLButtonDown(UINT /*nFlags*/, POINT /*point*/) { Default(); }
 void CWnd::OnLButtonUp(UINT /*nFlags*/, POINT /*point*/) { Default(); }
 void CWnd::OnMouseMove(UINT /*nFlags*/, POINT /*point*/) { Default(); }
+void CWnd::OnRButtonDown(UINT /*nFlags*/, POINT /*point*/) { Default(); }
+void CWnd::OnMButtonDown(UINT /*nFlags*/, POINT /*point*/) { Default(); }
+void CWnd::OnMButtonUp(UINT /*nFlags*/, POINT /*point*/) { Default(); }
+BOOL CWnd::OnMouseWheel(UINT /*nFlags*/, short /*zDelta*/, POINT /*pt*/) { return static_cast<BOOL>(Default()); }
+BOOL CWnd::OnSetCursor(CWnd* /*pWnd*/, UINT /*nHitTest*/, UINT /*message*/) { return static_cast<BOOL>(Default()); }
+void CWnd::OnKeyDown(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) { Default(); }
+void CWnd::OnKeyUp(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) { Default(); }
+void CWnd::OnChar(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) { Default(); }
+void CWnd::OnSysChar(UINT /*nChar*/, UINT /*nRepCnt*/, UINT /*nFlags*/) { Default(); }
 void CWnd::OnTimer(UINT_PTR /*nIDEvent*/) { Default(); }
 void CWnd::OnClose() { Default(); }
 
@@ -860,14 +952,57 @@ bool CWnd::HandleWidgetEvent(QEvent* event) {
         else m_p->dragging = false;
         return true;
       }
-      UINT message = WM_MOUSEMOVE;
-      if (event->type() == QEvent::MouseButtonPress) message = WM_LBUTTONDOWN;
-      if (event->type() == QEvent::MouseButtonRelease) message = WM_LBUTTONUP;
-      if (message != WM_MOUSEMOVE && mouse->button() != Qt::LeftButton) return false;
-      m_p->passToWidget = false;
+      const UINT message = event->type() == QEvent::MouseMove ? WM_MOUSEMOVE : ButtonMessage(mouse);
+      if (message == WM_NULL) return false;
       const std::shared_ptr<bool> alive = m_alive;
+      if (message == WM_MOUSEMOVE) {
+        SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(this), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        if (!*alive || !IsWindow()) return true;
+      }
+      m_p->passToWidget = false;
       SendMessage(message, MouseFlags(mouse), PointParam(mouse));
       return !*alive || !IsWindow() || !m_p->passToWidget;
+    }
+    case QEvent::Wheel: {
+      auto* wheel = static_cast<QWheelEvent*>(event);
+      const int delta = wheel->angleDelta().y();
+      if (delta == 0) return false;
+      const UINT flags = MouseFlags(wheel);
+      const QPoint screen = wheel->globalPosition().toPoint();
+      m_p->passToWidget = false;
+      const std::shared_ptr<bool> alive = m_alive;
+      SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(flags), static_cast<WORD>(static_cast<short>(delta))),
+                  MAKELPARAM(screen.x(), screen.y()));
+      return !*alive || !IsWindow() || !m_p->passToWidget;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const UINT vk = VirtualKeyOf(key->key());
+      const bool alt = (key->modifiers() & Qt::AltModifier) != 0;
+      const WORD keyFlags = static_cast<WORD>((alt ? UINT{KF_ALTDOWN} : 0u) | (key->isAutoRepeat() ? UINT{KF_REPEAT} : 0u));
+      const LPARAM lParam = MAKELPARAM(std::max(key->count(), 1), keyFlags);
+      const std::shared_ptr<bool> alive = m_alive;
+      // The widget has the event too when nothing was sent or when the
+      // default processing of any message sent asked for it.
+      bool pass = true;
+      bool sent = false;
+      const auto send = [&](UINT message, WPARAM wParam) {
+        m_p->passToWidget = false;
+        SendMessage(message, wParam, lParam);
+        if (!*alive || !IsWindow()) return false;
+        pass = (sent && pass) || m_p->passToWidget;
+        sent = true;
+        return true;
+      };
+      if (event->type() == QEvent::KeyRelease) {
+        if (vk && !send(WM_KEYUP, vk)) return true;
+        return !pass;
+      }
+      if (vk && !send(WM_KEYDOWN, vk)) return true;
+      // The character follows its key, as a system character with Alt.
+      if (const UINT ch = TypedCharacter(key); ch && !send(alt ? WM_SYSCHAR : WM_CHAR, ch)) return true;
+      return !pass;
     }
     case QEvent::Close:
       // Closing is the window's own business (WM_CLOSE).

@@ -134,6 +134,9 @@ class CGeometry : public CObject {
   static POSITION FindNearestSpan(const CSpanObList& list, const C3dPoint& p, int& which);
   int FindNearestPatternPoint(const C3dPoint& p) const;
   bool IsNear(const C3dPoint& p, double& distance) const;
+  // The 1-based number of the span nearest to p within the distance; 0
+  // when none is that near.
+  int FindSpanNear(const C3dPoint& p, double distance) const;
   bool IsNearEx(const C3dPoint& p, double& distance) const;
   CGeometry* GetIfNearEx(const C3dPoint& p, double& distance);
   // The line meets the geometry at a point that is neither of its ends.

@@ -20,6 +20,7 @@
 class C3dView;
 class CDC;
 class CGeometry;
+class CNC_Digitise;
 class COmbrixDoc;
 class COmbrixView;
 struct CRulerInfo;
@@ -190,6 +191,89 @@ class COmbrixView : public CWnd, public CPrintableView {
   // null for an id the view has no picture for.
   static HCURSOR GetCursor(UINT nID);
 
+  // ---- Picking on screen (OmbrixViewPick.cpp) ----
+  // Pick modes of the document and their commands and messages.
+  enum : int {
+    kPickNone = 0,
+    kPickDigitise = 1,
+    kPickOrigin = 2,
+    kPickPoint = 16,
+    kPickContours = 32,
+    kPickPatterns = 64,
+    kPickProfiles = 128,
+    kPickSpan = 256,
+    kPickEdit = 4096,
+  };
+  enum : UINT {
+    IDR_PICK_MENU = 358,
+    ID_PICK_CURRENT = 33008,
+    ID_PICK_CLOSE = 33009,
+    WM_CONTINUE_EDIT = 0x7805,
+    WM_CONTINUE_SETUP = 0x7807,
+    WM_SET_EDIT_OPTION = 0x7825,
+  };
+  // What every graphics view shares while one of them has the mouse: the
+  // rubber band's corners (client pixels), the two pick points, the
+  // geometry under the mouse and whether Shift is down.
+  struct PickState {
+    POINT anchor{0, 0};
+    POINT corner{0, 0};
+    C3dPoint first;
+    C3dPoint second;
+    COmbrixView* pHoverView = nullptr;
+    CGeometry* pHover = nullptr;
+    bool bHoverXorDrawn = false;
+    int nHoverColour = 0;
+    bool bShift = false;
+  };
+  static const PickState& GetPickState();
+  int GetRubberBandState() const { return m_nRubberBand; }
+  // The rubber band drawn with the layer's drag rectangle (inverted, so
+  // the same rectangle drawn twice is gone).
+  void BeginRubberBand(POINT point);
+  void DragRubberBand(POINT point);
+  void EndRubberBand(POINT point);
+  // The live feedback of the pick mode at a point: snap tracking or the
+  // geometry under the mouse.
+  void TrackMouse(POINT point);
+  void TrackSnap(POINT point, bool show);
+  void HoverGeometry(POINT point, bool show);
+  void ClearHover();
+  CString GetPickPrompt(int mode) const;
+  // The pick menu (358) with the prompt, the snap mode and the plane.
+  void ShowPickMenu(POINT point, int mode);
+  // The cursor of a pick mode; 0 when the armed tool chooses.
+  static UINT GetPickCursorId(int mode, int plane, bool shift);
+  // The snap commands (33088 to 33099) and 33009.
+  void OnSnapCommand(UINT nID);
+  void OnClosePick();
+
+  // ---- Digitising (OmbrixViewDigitise.cpp) ----
+  enum : UINT {
+    ID_DIGITISE_AREA_CLEAR = 32848,
+    ID_DIGITISE_DRILL = 32849,
+    ID_DIGITISE_ERASE = 32850,
+    ID_DIGITISE_MILL = 32851,
+    ID_DIGITISE_XY = 32852,
+    ID_DIGITISE_QUIT = 32853,
+    ID_DIGITISE_REPLAY = 32854,
+    ID_DIGITISE_X = 32855,
+    ID_DIGITISE_Y = 32856,
+    ID_DIGITISE_Z = 32857,
+  };
+  // Axis codes of a digitise move.
+  enum : int { kDigitiseXY = 1, kDigitiseX = 2, kDigitiseY = 4, kDigitiseZ = 8 };
+  // The next point from the tool position and a world point, appended to
+  // the current digitise operation and machined at once.
+  void DigitiseMove(const C3dPoint& point, int axis);
+  void DigitiseAtMouse(int axis);
+  void RedrawDigitise();
+  void SetDigitiseMode(int mode);
+  void EraseLastDigitisePoint();
+  void ReplayDigitise();
+  void QuitDigitise();
+  bool IsDigitising() const;
+
   // ---- Commands ----
   // The cycle-time table of the last run (saves the backup copy first).
   void ShowCycleTimes();
@@ -249,8 +333,21 @@ class COmbrixView : public CWnd, public CPrintableView {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The main frame's tool tips see the mouse messages before the view.
   virtual BOOL PreTranslateMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  int OnCreate(CREATESTRUCT* lpCreateStruct) override;
+  // Mouse and keys (OmbrixViewInput.cpp): nothing while a program runs,
+  // but Escape, which stops it.
   void OnLButtonDown(UINT nFlags, POINT point) override;
   void OnLButtonUp(UINT nFlags, POINT point) override;
+  void OnMButtonDown(UINT nFlags, POINT point) override;
+  void OnMButtonUp(UINT nFlags, POINT point) override;
+  void OnRButtonDown(UINT nFlags, POINT point) override;
+  void OnMouseMove(UINT nFlags, POINT point) override;
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, POINT pt) override;
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnSysChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void OnSize(UINT nType, int cx, int cy) override;
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* pDC) override;
@@ -294,6 +391,25 @@ class COmbrixView : public CWnd, public CPrintableView {
   void FitToBox(double x1, double y1, double z1, double x2, double y2, double z2);
   // A client context is given to the layer for one operation.
   class CLayerContext;
+  // The pick and digitise commands and messages (once, by the constructor).
+  void MapPickCommands();
+  void MapDigitiseCommands();
+  static PickState& SharedPickState();
+  static RECT NormalisedRect(POINT a, POINT b);
+  // The band in client pixels; erase is the band drawn before, or null.
+  void DrawRubberBand(const RECT& rect, const RECT* erase);
+  // The selection, point or digitise move a click or a window makes.
+  void FinishPick(UINT nFlags, POINT point, int mode);
+  // The display option that draws direction arrows.
+  static constexpr UINT kDirectionArrowOption = 0x4;
+  int GetPickMode() const;
+  C3dPoint GetWindowCentre() const;
+  // The world point under the last mouse position at the tool's height.
+  C3dPoint MouseAtToolHeight();
+  void RunDigitiseHotKey(DWORD action);
+  // The view repainted at once and the operation's path drawn again (its
+  // final retract left out unless asked for).
+  void RepaintDigitisePath(CNC_Digitise& operation, bool retract);
 
   COmbrixDoc* m_pDoc = nullptr;
   IOmbrixViewFrame* m_pFrame = nullptr;
@@ -312,6 +428,10 @@ class COmbrixView : public CWnd, public CPrintableView {
   int m_nZoomChoice = 2;
   POINT m_lastMouse{0, 0};
   bool m_bSnapMarkerShown = false;
+  int m_nRubberBand = 0;
+  // "The 3dView world is invalid" was shown and the scale has not been
+  // valid since.
+  bool m_bWorldInvalidShown = false;
   std::unique_ptr<C3dView> m_pView;
   CString m_strPrintFile;
 };

@@ -76,7 +76,28 @@ enum : UINT {
 };
 
 // Mouse-key flags of the mouse messages.
-enum : UINT { MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008 };
+enum : UINT { MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008, MK_MBUTTON = 0x0010 };
+
+// The other input messages (WM_KEYDOWN, WM_RBUTTONDOWN and WM_MOUSEWHEEL
+// are in gui/CommonControls.h). WM_SETCURSOR: wParam the window under the
+// mouse, lParam the hit test and the mouse message. Key messages: wParam
+// the virtual key or the character, lParam the repeat count in the low
+// word and KF_ALTDOWN / KF_REPEAT in the high word. WM_SYSCHAR is a
+// character typed with Alt. WM_MOUSEWHEEL: the mouse-key flags and the
+// signed wheel delta (120 a notch, above 0 away from the user) in wParam,
+// the screen point in lParam.
+enum : UINT {
+  WM_SETCURSOR = 0x0020,
+  WM_KEYUP = 0x0101,
+  WM_CHAR = 0x0102,
+  WM_SYSCHAR = 0x0106,
+  WM_MBUTTONDOWN = 0x0207,
+  WM_MBUTTONUP = 0x0208,
+};
+enum : UINT { KF_ALTDOWN = 0x2000, KF_REPEAT = 0x4000 };
+// Virtual keys besides those of gui/CommonControls.h; letters and digits
+// are their upper-case characters.
+enum : UINT { VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_LEFT = 0x25, VK_RIGHT = 0x27 };
 
 constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return static_cast<WPARAM>(MAKELONG(lo, hi)); }
 constexpr LPARAM MAKELPARAM(int lo, int hi) {
@@ -247,6 +268,20 @@ class CWnd : public CCmdTarget {
   virtual void OnLButtonDown(UINT nFlags, POINT point);
   virtual void OnLButtonUp(UINT nFlags, POINT point);
   virtual void OnMouseMove(UINT nFlags, POINT point);
+  // The other buttons, the wheel, the cursor and the keys; each base
+  // handler lets the widget have the event. The right button's release and
+  // the double clicks stay the widget's.
+  virtual void OnRButtonDown(UINT nFlags, POINT point);
+  virtual void OnMButtonDown(UINT nFlags, POINT point);
+  virtual void OnMButtonUp(UINT nFlags, POINT point);
+  virtual BOOL OnMouseWheel(UINT nFlags, short zDelta, POINT pt);
+  // Sent before every mouse move over the window; TRUE when the handler
+  // set the cursor.
+  virtual BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  virtual void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+  virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  virtual void OnSysChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   virtual void OnTimer(UINT_PTR nIDEvent);
   virtual void OnClose();
 
