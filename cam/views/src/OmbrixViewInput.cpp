@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "OmbrixViewContext.h"
+#include "sharedviews/RulerView.h"
 #include "camapp/DisplaySettings.h"
 #include "camapp/OmbrixDoc.h"
 #include "gui/CommonControls.h"
