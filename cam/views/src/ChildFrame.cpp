@@ -18,6 +18,7 @@
 #include "core/StringTable.h"
 #include "gui/DocTemplateWnd.h"
 #include "views/FrameCommands.h"
+#include "views/MyToolTip.h"
 #include "views/NotexDlg.h"
 #include "views/ProgView.h"
 #include "views/ProgramTreeView.h"
@@ -567,4 +568,28 @@ void CChildFrame::MapFrameMessages() {
   MapMessage(WM_HAS_NO_GEOMETRY, [this](WPARAM, LPARAM) -> LRESULT {
     return m_pDoc && m_pDoc->m_GeometryList.IsEmpty() ? 1 : 0;
   });
+}
+
+// ---------------------------------------------------------------------------
+// Tips of the graphics view
+
+void CChildFrame::ShowTip(const CString& text, POINT point, UINT flags) {
+  CWnd* main = AfxGetMainWnd();
+  COmbrixView* view = GetGraphicsView();
+  if (!main || !view) return;
+  const CTipRequest request{&point, text, flags};
+  main->SendMessage(WM_SHOW_TIP, reinterpret_cast<WPARAM>(static_cast<CWnd*>(view)),
+                    reinterpret_cast<LPARAM>(&request));
+}
+
+void CChildFrame::RemoveTips() {
+  if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_REMOVE_TIPS, 0, 0);
+}
+
+void CChildFrame::RelayToolTipEvent(UINT message, POINT point) {
+  CWnd* main = AfxGetMainWnd();
+  COmbrixView* view = GetGraphicsView();
+  if (!main || !view) return;
+  const CTipRelayEvent event{view, message, 0, MAKELPARAM(point.x, point.y)};
+  main->SendMessage(WM_RELAY_TIP_EVENT, 0, reinterpret_cast<LPARAM>(&event));
 }

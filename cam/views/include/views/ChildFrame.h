@@ -153,6 +153,10 @@ class CChildFrame : public CMDIChildWnd, public IOmbrixViewFrame {
   void SetSplit(bool split) override { m_wndFourWay.SetSplit(split); }
   void SetActivePane(int row, int column) override { m_wndFourWay.SetActivePane(row, column); }
   void SendCommand(UINT nID) override { SendMessage(WM_COMMAND, nID, 0); }
+  // Tips of the graphics view go to the main frame's tip window.
+  void ShowTip(const CString& text, POINT point, UINT flags) override;
+  void RemoveTips() override;
+  void RelayToolTipEvent(UINT message, POINT point) override;
 
  protected:
   // The three splitters and their panes.
