@@ -1,5 +1,7 @@
 #include "ombrix/OmbrixWindowShell.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
@@ -12,6 +14,7 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/SplashWnd.h"
 #include "gui/Cursor.h"
+#include "gui/DocTemplateWnd.h"
 #include "gui/FileDialog.h"
 #include "views/AttributeFormView.h"
 #include "views/ChildFrame.h"
@@ -140,6 +143,7 @@ class COmbrixWindowShell::CFrameSeams : public CProgressSink, public CStatusSink
 COmbrixWindowShell::COmbrixWindowShell() = default;
 
 COmbrixWindowShell::~COmbrixWindowShell() {
+  CloseDocumentWindows();
   m_pSeams.reset();
   if (m_pFrame && AfxGetMainWnd() == m_pFrame.get()) AfxSetMainWnd(nullptr);
   if (m_pFrame && m_pFrame->IsWindow()) m_pFrame->DestroyWindow();
@@ -158,11 +162,37 @@ BOOL COmbrixWindowShell::CreateMainFrame(BOOL /*visible*/) {
   if (!frame->LoadFrame()) return FALSE;
   m_pFrame = std::move(frame);
   AfxSetMainWnd(m_pFrame.get());
+  if (m_pTemplate) m_pTemplate->SetMainFrame(m_pFrame.get(), CMainFrame::IDR_MAINFRAME);
   if (!m_pSeams) m_pSeams = std::make_unique<CFrameSeams>(*this);
   return TRUE;
 }
 
+CDocTemplate* COmbrixWindowShell::MakeProgramTemplate(UINT nIDResource, const char* docString,
+                                                     CDocTemplate::Factory factory) {
+  auto* docTemplate = new CMultiDocTemplate(nIDResource, docString, std::move(factory), &CChildFrame::CreateFor);
+  if (CMainFrame* frame = GetMainFrame()) docTemplate->SetMainFrame(frame, CMainFrame::IDR_MAINFRAME);
+  m_pTemplate = docTemplate;
+  return docTemplate;
+}
+
+// The documents' windows live in the main frame: they and their documents
+// close before it goes (the program has asked about saving by then).
+void COmbrixWindowShell::CloseDocumentWindows() {
+  if (!m_pTemplate) return;
+  // The program owns the template: once it has gone there is nothing left.
+  const CWinApp* app = AfxGetApp();
+  const bool alive = app && std::any_of(app->GetDocTemplates().begin(), app->GetDocTemplates().end(),
+                                        [this](const auto& t) { return t.get() == m_pTemplate; });
+  if (!alive) {
+    m_pTemplate = nullptr;
+    return;
+  }
+  if (m_pTemplate->GetFrameCount() > 0) m_pTemplate->CloseAllDocuments();
+  m_pTemplate->SetMainFrame(nullptr, 0);
+}
+
 void COmbrixWindowShell::DestroyMainWindow() {
+  CloseDocumentWindows();
   m_pSeams.reset();
   if (!m_pFrame) return;
   if (AfxGetMainWnd() == m_pFrame.get()) AfxSetMainWnd(nullptr);

@@ -14,7 +14,9 @@
 #include "model/MachineToolStatus.h"
 #include "model/UnitFormat.h"
 #include "ombrix/OmbrixWindowShell.h"
+#include "gui/DocTemplateWnd.h"
 #include "views/AttributeFormView.h"
+#include "views/ChildFrame.h"
 #include "views/MainFrame.h"
 #include "views/StatusView.h"
 
@@ -86,6 +88,39 @@ TEST_F(WindowShellTest, TheProgramsCallsReachTheFrameWhileItExists) {
   EXPECT_EQ(AfxGetMainWnd(), nullptr);
   EXPECT_EQ(&GetProgressSink(), sinkBefore);
   app.SetStatusText("nobody");  // no window, nothing happens
+}
+
+// The program's template gives every new or opened program a document
+// window in the main frame; the windows and their documents close before
+// the frame goes.
+TEST_F(WindowShellTest, EachProgramOpensInADocumentWindowOfTheMainFrame) {
+  CDocTemplate* made = shell.MakeProgramTemplate(CChildFrame::IDR_OMBRIXTYPE, "\nOmbrix\n", [] {
+    return std::unique_ptr<CDocument>(std::make_unique<COmbrixDoc>());
+  });
+  app.AddDocTemplate(made);
+  auto* programs = dynamic_cast<CMultiDocTemplate*>(made);
+  ASSERT_NE(programs, nullptr);
+  ASSERT_TRUE(shell.CreateMainFrame(FALSE));
+  CMainFrame* frame = shell.GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+
+  CDocument* first = made->OpenDocumentFile(nullptr);
+  CDocument* second = made->OpenDocumentFile(nullptr);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(programs->GetFrameCount(), 2u);
+  auto* window = dynamic_cast<CChildFrame*>(programs->GetFrameOf(second));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetFrameDocument(), second);
+  EXPECT_EQ(frame->GetActiveDocument(), second);
+
+  shell.DestroyMainWindow();
+  EXPECT_EQ(programs->GetFrameCount(), 0u);
+  EXPECT_TRUE(made->GetDocuments().empty());
+  // Without a main frame the template makes plain documents again.
+  CDocument* plain = made->OpenDocumentFile(nullptr);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(programs->GetFrameOf(plain), nullptr);
 }
 
 }  // namespace

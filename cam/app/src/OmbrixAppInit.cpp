@@ -77,8 +77,9 @@ BOOL COmbrixApp::InitInstance(const std::vector<std::string>& args) {
   GetTuningParameters();
 
   // 8-9: the program template; the creatable classes and the server.
-  AddDocTemplate(new CDocTemplate(kProgramTemplate, kProgramDocString,
-                                  [] { return std::unique_ptr<CDocument>(std::make_unique<COmbrixDoc>()); }));
+  AddDocTemplate(shell.MakeProgramTemplate(kProgramTemplate, kProgramDocString, [] {
+    return std::unique_ptr<CDocument>(std::make_unique<COmbrixDoc>());
+  }));
   RegisterOmbrixAutomationClasses();
 
   // 10-11: the command line; the splash.

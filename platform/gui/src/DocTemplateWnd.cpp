@@ -20,7 +20,7 @@ void CMultiDocTemplate::CloseDocument(CDocument* pDoc) {
 
 CDocument* CMultiDocTemplate::OpenDocumentWindow(const char* path) {
   if (!m_pMain || !m_frameFactory) return nullptr;
-  CDocument* doc = OpenDocumentFile(path);
+  CDocument* doc = CDocTemplate::OpenDocumentFile(path);
   if (!doc) return nullptr;
   std::unique_ptr<CMDIChildWnd> frame = m_frameFactory(*doc, *m_pMain);
   if (!frame || !frame->IsWindow()) {
@@ -32,6 +32,24 @@ CDocument* CMultiDocTemplate::OpenDocumentWindow(const char* path) {
   frame->MDIActivate();
   m_frames.push_back(Window{doc, std::move(frame)});
   return doc;
+}
+
+CDocument* CMultiDocTemplate::OpenDocumentFile(const char* path) {
+  if (m_pMain && m_pMain->IsWindow() && m_frameFactory) return OpenDocumentWindow(path);
+  return CDocTemplate::OpenDocumentFile(path);
+}
+
+void CMultiDocTemplate::CloseAllDocuments() {
+  std::vector<Window> closing = std::move(m_frames);
+  m_frames.clear();
+  for (Window& w : closing)
+    if (w.frame && w.frame->IsWindow()) w.frame->DestroyWindow();
+  closing.clear();
+  CDocTemplate::CloseAllDocuments();
+  if (m_pMain && m_pMain->IsWindow()) {
+    CMenu menu;
+    m_pMain->SetMenu(menu.LoadMenu(m_nMainMenu) ? &menu : nullptr);
+  }
 }
 
 BOOL CMultiDocTemplate::CloseDocumentWindow(CMDIChildWnd* pFrame) {

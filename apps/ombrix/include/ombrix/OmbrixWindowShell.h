@@ -13,6 +13,7 @@
 #include "model/MachineToolStatus.h"
 
 class CMainFrame;
+class CMultiDocTemplate;
 
 class COmbrixWindowShell : public CHeadlessOmbrixShell {
  public:
@@ -32,6 +33,8 @@ class COmbrixWindowShell : public CHeadlessOmbrixShell {
   // ---- The main frame
   bool HasMainWindow() override;
   BOOL CreateMainFrame(BOOL visible) override;
+  // Each program opens in a document window of the main frame.
+  CDocTemplate* MakeProgramTemplate(UINT nIDResource, const char* docString, CDocTemplate::Factory factory) override;
   void DestroyMainWindow() override;
   void ShowMainWindow(int showCommand) override;
   // The frame posts the start dialog's command itself when it is made.
@@ -61,4 +64,8 @@ class COmbrixWindowShell : public CHeadlessOmbrixShell {
   class CFrameSeams;
   std::unique_ptr<CMainFrame> m_pFrame;
   std::unique_ptr<CFrameSeams> m_pSeams;
+  // The program template the program owns; its windows close before the
+  // main frame goes.
+  CMultiDocTemplate* m_pTemplate = nullptr;
+  void CloseDocumentWindows();
 };

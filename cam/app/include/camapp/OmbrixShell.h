@@ -106,6 +106,11 @@ class COmbrixShell {
   // Creates the main frame (shown later, or kept hidden); FALSE when it
   // could not be made. Without a window layer there is none.
   virtual BOOL CreateMainFrame(BOOL /*visible*/) { return FALSE; }
+  // The program's document template: a windowed program gives each
+  // document a window of its own in the main frame.
+  virtual CDocTemplate* MakeProgramTemplate(UINT nIDResource, const char* docString, CDocTemplate::Factory factory) {
+    return new CDocTemplate(nIDResource, docString, std::move(factory));
+  }
   virtual void DestroyMainWindow() {}
   // The main window takes dropped files and the desktop's open requests;
   // the program's file type is made known to the desktop.

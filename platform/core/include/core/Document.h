@@ -138,7 +138,7 @@ class CDocTemplate {
 
   // A new document (path null: OnNewDocument) or the file opened in one;
   // null when the document refused, which is then destroyed.
-  CDocument* OpenDocumentFile(const char* path);
+  virtual CDocument* OpenDocumentFile(const char* path);
   // Takes over a document made elsewhere, or gives it up (not destroyed).
   void AddDocument(CDocument* pDoc);
   void RemoveDocument(CDocument* pDoc);
@@ -146,7 +146,7 @@ class CDocTemplate {
   // Each document asked SaveModified; FALSE as soon as one refuses.
   BOOL SaveAllModified();
   // Closes and destroys every document.
-  void CloseAllDocuments();
+  virtual void CloseAllDocuments();
 
  private:
   UINT m_nIDResource;

@@ -32,6 +32,11 @@ class CMultiDocTemplate : public CDocTemplate {
   // own; null when the document refused or its window could not be made
   // (the document is then closed).
   CDocument* OpenDocumentWindow(const char* path);
+  // While a main window is set every document made or opened gets its
+  // window; without one the template works as the plain one.
+  CDocument* OpenDocumentFile(const char* path) override;
+  // The windows go first (nothing asked), then their documents.
+  void CloseAllDocuments() override;
   // Asks the document (SaveModified); FALSE when it refuses. Otherwise the
   // window goes, and the document with it.
   BOOL CloseDocumentWindow(CMDIChildWnd* pFrame);
