@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -224,11 +223,15 @@ void COffsetEngine::BuildOffsetPasses(double distance, CLinkList* source) {
     }
   }
 
-  for (CLinkNode* n = m_lstOffset.GetHead(); n; n = n->pNext) {
+  // The spans themselves move on to the trimmed list: a copy of the whole
+  // contour would double the run's peak memory.
+  for (CLinkNode* n = m_lstOffset.GetHead(); n;) {
+    CLinkNode* following = n->pNext;
     const CSpan& s = *n->pSpan;
-    if (s.m_nType == CSpan::kPoint || (s.m_nType == CSpan::kArc && s.m_dRadius == 0.0)) continue;
-    if (!m_lstTrimmed.AddTail(s)) break;
+    if (s.m_nType == CSpan::kPoint || (s.m_nType == CSpan::kArc && s.m_dRadius == 0.0)) CLinkList::DeleteNode(n);
+    n = following;
   }
+  if (!m_lstOffset.IsEmpty()) m_lstTrimmed.Append(m_lstOffset);
   m_lstOffset.Clear();
 }
 
@@ -319,11 +322,10 @@ void COffsetEngine::TrimAdjacent(CSpan* a, CSpan* b) {
 // ------------------------------------------------------- crossings and tests
 
 struct COffsetEngine::CrossingIndex {
-  std::unordered_map<const CLinkNode*, int> sourceOf;
   std::vector<std::vector<CLinkNode*>> nodesOf;
 };
 
-void COffsetEngine::SplitAt(CLinkNode* node, const C3dPoint* points, int count) {
+void COffsetEngine::SplitAt(CLinkNode* node, int source, const C3dPoint* points, int count) {
   const CSpan whole = *node->pSpan;
   std::vector<CSpan> pieces;
   C3dPoint from = whole.m_ptStart;
@@ -350,16 +352,12 @@ void COffsetEngine::SplitAt(CLinkNode* node, const C3dPoint* points, int count) 
   for (size_t i = 1; i < pieces.size(); ++i) {
     CLinkNode* made = CLinkList::InsertAfter(at, pieces[i]);
     if (!made) break;
-    if (m_pCrossings) {
-      const int source = m_pCrossings->sourceOf[node];
-      m_pCrossings->sourceOf[made] = source;
-      m_pCrossings->nodesOf[static_cast<size_t>(source)].push_back(made);
-    }
+    if (m_pCrossings && source >= 0) m_pCrossings->nodesOf[static_cast<size_t>(source)].push_back(made);
     at = made;
   }
 }
 
-void COffsetEngine::CrossPair(CLinkNode*& a, CLinkNode* b) {
+void COffsetEngine::CrossPair(CLinkNode* a, int sourceA, CLinkNode* b, int sourceB) {
   const CSpan* sa = a->pSpan;
   const CSpan* sb = b->pSpan;
   C3dPoint p1, p2;
@@ -374,9 +372,9 @@ void COffsetEngine::CrossPair(CLinkNode*& a, CLinkNode* b) {
   if (n == 2 && isCrossing(p2)) found[count++] = p2;
   if (count == 0) return;
   if (count == 2 && Along(*sa, found[1]) < Along(*sa, found[0])) std::swap(found[0], found[1]);
-  SplitAt(a, found, count);
+  SplitAt(a, sourceA, found, count);
   if (count == 2 && Along(*sb, found[1]) < Along(*sb, found[0])) std::swap(found[0], found[1]);
-  SplitAt(b, found, count);
+  SplitAt(b, sourceB, found, count);
 }
 
 void COffsetEngine::SplitCrossings() {
@@ -401,7 +399,7 @@ void COffsetEngine::SplitCrossings() {
       for (CLinkNode* b = m_lstTrimmed.GetHead(); b && !m_bGaveUp; b = b->pNext) {
         if (b == a || b->pSpan->m_nType == CSpan::kPoint) continue;
         if (!spend()) break;
-        CrossPair(a, b);
+        CrossPair(a, -1, b, -1);
         if (a->pSpan->m_nType == CSpan::kPoint) break;
       }
       if (m_bGaveUp) break;
@@ -412,7 +410,6 @@ void COffsetEngine::SplitCrossings() {
     const std::vector<CLinkNode*> nodes = Nodes(m_lstTrimmed);
     crossings.nodesOf.resize(nodes.size());
     for (size_t i = 0; i < nodes.size(); ++i) {
-      crossings.sourceOf[nodes[i]] = static_cast<int>(i);
       crossings.nodesOf[i].push_back(nodes[i]);
       boxes.push_back(BoxOfSpan(*nodes[i]->pSpan));
     }
@@ -420,23 +417,27 @@ void COffsetEngine::SplitCrossings() {
     index.Build(boxes);
     m_pCrossings = &crossings;
     std::vector<int> near;
-    for (CLinkNode* a = m_lstTrimmed.GetHead(); a; a = a->pNext) {
+    // Every piece of every trimmed span in turn, pieces cut off on the way
+    // included (they join their span's list).
+    for (size_t i = 0; i < nodes.size() && !m_bGaveUp; ++i) {
       CProgress::Step();
-      if (!searched(*a->pSpan)) continue;
-      near.clear();
-      index.Query(boxes[static_cast<size_t>(crossings.sourceOf[a])], kCrossReach, near);
-      std::sort(near.begin(), near.end());
-      for (const int j : near) {
-        std::vector<CLinkNode*>& others = crossings.nodesOf[static_cast<size_t>(j)];
-        for (size_t k = 0; k < others.size() && a->pSpan->m_nType != CSpan::kPoint; ++k) {
-          CLinkNode* b = others[k];
-          if (b == a || b->pSpan->m_nType == CSpan::kPoint) continue;
-          if (!spend()) break;
-          CrossPair(a, b);
+      for (size_t piece = 0; piece < crossings.nodesOf[i].size() && !m_bGaveUp; ++piece) {
+        CLinkNode* a = crossings.nodesOf[i][piece];
+        if (!searched(*a->pSpan)) continue;
+        near.clear();
+        index.Query(boxes[i], kCrossReach, near);
+        std::sort(near.begin(), near.end());
+        for (const int j : near) {
+          std::vector<CLinkNode*>& others = crossings.nodesOf[static_cast<size_t>(j)];
+          for (size_t k = 0; k < others.size() && a->pSpan->m_nType != CSpan::kPoint; ++k) {
+            CLinkNode* b = others[k];
+            if (b == a || b->pSpan->m_nType == CSpan::kPoint) continue;
+            if (!spend()) break;
+            CrossPair(a, static_cast<int>(i), b, j);
+          }
+          if (a->pSpan->m_nType == CSpan::kPoint || m_bGaveUp) break;
         }
-        if (a->pSpan->m_nType == CSpan::kPoint || m_bGaveUp) break;
       }
-      if (m_bGaveUp) break;
     }
     m_pCrossings = nullptr;
   }
@@ -507,12 +508,18 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
     }
   }
 
+  // The kept pieces move on to the third list, the rest go.
   int kept = 0;
-  for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
-    if (n->pSpan->m_nState != 1) continue;
-    if (!m_lstPieces.AddTail(*n->pSpan)) break;
-    ++kept;
+  for (CLinkNode* n = m_lstTrimmed.GetHead(); n;) {
+    CLinkNode* following = n->pNext;
+    if (n->pSpan->m_nState != 1) {
+      CLinkList::DeleteNode(n);
+    } else {
+      ++kept;
+    }
+    n = following;
   }
+  if (kept > 0) m_lstPieces.Append(m_lstTrimmed);
   return kept;
 }
 
@@ -576,15 +583,14 @@ class COffsetEngine::CStartGrid {
     m_rows = std::max(1, std::min(per, static_cast<int>((y1 - y0) / m_cell) + 1));
     m_cells.resize(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows));
     for (size_t i = 0; i < n; ++i) {
-      m_rank[m_nodes[i]] = i;
       const C3dPoint& p = m_nodes[i]->pSpan->m_ptStart;
       m_cells[Cell(Column(p.x), Row(p.y))].push_back(static_cast<int>(i));
     }
   }
 
+  // Takes node out when it is the head or the last one found.
   void Remove(const CLinkNode* node) {
-    const auto it = m_rank.find(node);
-    if (it != m_rank.end()) m_alive[it->second] = 0;
+    if (m_last < m_nodes.size() && m_nodes[m_last] == node) m_alive[m_last] = 0;
   }
 
   CLinkNode* FindNearest(const C3dPoint& point) {
@@ -595,7 +601,7 @@ class COffsetEngine::CStartGrid {
         best = item;
       }
     });
-    if (best >= 0) return m_nodes[static_cast<size_t>(best)];
+    if (best >= 0) return Found(best);
     // Rings of cells round the point's cell until nothing outside can be nearer.
     const int c = Column(point.x), r = Row(point.y);
     double bestDistance = 0.0;
@@ -626,7 +632,7 @@ class COffsetEngine::CStartGrid {
         if (bestDistance < bound) break;
       }
     }
-    return best >= 0 ? m_nodes[static_cast<size_t>(best)] : nullptr;
+    return best >= 0 ? Found(best) : nullptr;
   }
 
  private:
@@ -662,8 +668,13 @@ class COffsetEngine::CStartGrid {
     }
   }
 
+  CLinkNode* Found(int item) {
+    m_last = static_cast<size_t>(item);
+    return m_nodes[m_last];
+  }
+
   std::vector<CLinkNode*> m_nodes;
-  std::unordered_map<const CLinkNode*, size_t> m_rank;
+  size_t m_last = 0;  // the head, then the last start found
   std::vector<char> m_alive;
   std::vector<std::vector<int>> m_cells;
   double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0;

@@ -90,19 +90,20 @@ class COffsetEngine : public CObject {
 
   // Cuts the trimmed contour at every point where it crosses itself.
   void SplitCrossings();
-  // Tests the pair (a, b) and cuts both at their crossings. a may be
-  // replaced by the piece that now holds its start (null when none).
-  void CrossPair(CLinkNode*& a, CLinkNode* b);
+  // Tests the pair (a, b) and cuts both at their crossings; sourceA and
+  // sourceB are the numbers of the trimmed spans they came from (-1 when
+  // the search walks every pair).
+  void CrossPair(CLinkNode* a, int sourceA, CLinkNode* b, int sourceB);
   // Cuts node's span at the points (ordered along it); the pieces that are
   // not points stay in its place, in order, the first in node. When every
   // piece is a point node keeps a span of kind 0, removed after the search.
-  void SplitAt(CLinkNode* node, const C3dPoint* points, int count);
+  void SplitAt(CLinkNode* node, int source, const C3dPoint* points, int count);
 
   bool m_bPlainSearch = false;
   // The crossing search gave up (too many pairs to test).
   bool m_bGaveUp = false;
-  // While the crossings are searched through the index: each node's source
-  // span number, and the nodes of each.
+  // While the crossings are searched through the index: the nodes of each
+  // trimmed span.
   struct CrossingIndex;
   CrossingIndex* m_pCrossings = nullptr;
   // While the pieces are chained through the grid.
