@@ -93,6 +93,17 @@ bool IsClearOf(const CSpan& piece, const CSpan& other, double distance) {
   return COffsetEngine::CheckClearance(&piece, &other, std::fabs(distance), COffsetEngine::kSampleFraction) != 0;
 }
 
+// The direction of travel along span at p (a point on it), not unit.
+C3dPoint TangentAt(const CSpan& span, const C3dPoint& p) {
+  if (!IsArcKind(span)) return C3dPoint(span.m_ptEnd.x - span.m_ptStart.x, span.m_ptEnd.y - span.m_ptStart.y, 0.0);
+  const double rx = p.x - span.m_ptCentre.x, ry = p.y - span.m_ptCentre.y;
+  return span.m_nDir == quadrel::kArcCCW ? C3dPoint(-ry, rx, 0.0) : C3dPoint(ry, -rx, 0.0);
+}
+
+bool BoxesMeet(const SpanBox& a, const SpanBox& b) {
+  return a.x0 <= b.x1 + kTol && b.x0 <= a.x1 + kTol && a.y0 <= b.y1 + kTol && b.y0 <= a.y1 + kTol;
+}
+
 std::vector<CLinkNode*> Nodes(const CLinkList& list) {
   std::vector<CLinkNode*> out;
   for (CLinkNode* n = list.GetHead(); n; n = n->pNext) out.push_back(n);
@@ -233,6 +244,107 @@ void COffsetEngine::BuildOffsetPasses(double distance, CLinkList* source) {
   }
   if (!m_lstOffset.IsEmpty()) m_lstTrimmed.Append(m_lstOffset);
   m_lstOffset.Clear();
+  DropFolds(distance);
+}
+
+// Where neighbours could not be trimmed to each other, the offset runs on
+// past the point where it comes back to itself: a small loop at a bend
+// tighter than the distance, or the swallowtail of a trough whose radius is
+// below it. Such a loop turns against the side of the offset and lies
+// wholly nearer the contour than the distance, but its points may keep
+// 0.975 of it, so the clearance test would keep it and break the chain.
+// It is cut off here: the nearest pair of spans before and after the open
+// join that cross, turning towards the offset side, is trimmed to the
+// crossing and the spans between them go.
+void COffsetEngine::DropFolds(double distance) {
+  if (distance == 0.0) return;
+  std::vector<CLinkNode*> nodes = Nodes(m_lstTrimmed);
+  const int count = static_cast<int>(nodes.size());
+  if (count < 3) return;
+  std::vector<SpanBox> boxes;
+  boxes.reserve(nodes.size());
+  for (const CLinkNode* n : nodes) boxes.push_back(BoxOfSpan(*n->pSpan));
+  // The living spans as a ring (a chain when open).
+  std::vector<int> before(nodes.size()), after(nodes.size());
+  for (int i = 0; i < count; ++i) {
+    before[static_cast<size_t>(i)] = i > 0 ? i - 1 : (m_bClosed ? count - 1 : -1);
+    after[static_cast<size_t>(i)] = i + 1 < count ? i + 1 : (m_bClosed ? 0 : -1);
+  }
+  int living = count;
+  const auto drop = [&](int i) {
+    const int p = before[static_cast<size_t>(i)], q = after[static_cast<size_t>(i)];
+    if (p >= 0) after[static_cast<size_t>(p)] = q;
+    if (q >= 0) before[static_cast<size_t>(q)] = p;
+    CLinkList::DeleteNode(nodes[static_cast<size_t>(i)]);
+    nodes[static_cast<size_t>(i)] = nullptr;
+    --living;
+  };
+  const auto span = [&](int i) -> CSpan& { return *nodes[static_cast<size_t>(i)]->pSpan; };
+  const auto movable = [&](int i) { return !IsKeptLine(span(i)); };
+  std::vector<int> back, on;
+
+  for (int i = 0; i < count && living >= 3; ++i) {
+    if (!nodes[static_cast<size_t>(i)]) continue;
+    const int j = after[static_cast<size_t>(i)];
+    if (j < 0 || j == i) continue;
+    const CSpan& a0 = span(i);
+    const CSpan& b0 = span(j);
+    if (a0.m_nID != b0.m_nID || IsSamePoint(a0.m_ptEnd, b0.m_ptStart)) continue;
+    // A gap that opens forwards (a convex bend without its corner arc)
+    // leaves no loop.
+    const C3dPoint jump(b0.m_ptStart.x - a0.m_ptEnd.x, b0.m_ptStart.y - a0.m_ptEnd.y, 0.0);
+    const C3dPoint ua = TangentAt(a0, a0.m_ptEnd), ub = TangentAt(b0, b0.m_ptStart);
+    if (jump.x * ua.x + jump.y * ua.y >= 0.0 && jump.x * ub.x + jump.y * ub.y >= 0.0) continue;
+    // The spans back from i and on from j that may go with a loop.
+    back.clear();
+    on.clear();
+    for (int a = i; a >= 0 && static_cast<int>(back.size()) <= kFoldReach; a = before[static_cast<size_t>(a)]) {
+      back.push_back(a);
+      if (!movable(a)) break;
+    }
+    for (int b = j; b >= 0 && static_cast<int>(on.size()) <= kFoldReach; b = after[static_cast<size_t>(b)]) {
+      on.push_back(b);
+      if (!movable(b)) break;
+    }
+    // Pairs (a, b), a k spans back from i and b m spans on from j, nearest
+    // first.
+    bool cut = false;
+    const int backs = static_cast<int>(back.size()), ons = static_cast<int>(on.size());
+    for (int reach = 0; reach <= backs + ons - 2 && !cut; ++reach) {
+      for (int k = std::max(0, reach - ons + 1); k <= reach && k < backs && !cut; ++k) {
+        const int m = reach - k;
+        const int a = back[static_cast<size_t>(k)], b = on[static_cast<size_t>(m)];
+        if (k + m + 2 >= living || !BoxesMeet(boxes[static_cast<size_t>(a)], boxes[static_cast<size_t>(b)])) continue;
+        CSpan& sa = span(a);
+        CSpan& sb = span(b);
+        if (sa.m_nID != sb.m_nID) continue;
+        C3dPoint p[2];
+        const int n = CSpan::IntersectCarriers(&sa, &sb, p[0], p[1]);
+        int best = -1;
+        for (int t = 0; t < n; ++t) {
+          if (!sa.IsPointOnSpan(p[t]) || !sb.IsPointOnSpan(p[t])) continue;
+          if (IsSamePoint(p[t], sa.m_ptStart) || IsSamePoint(p[t], sb.m_ptEnd)) continue;
+          const C3dPoint u = TangentAt(sa, p[t]), v = TangentAt(sb, p[t]);
+          if ((u.x * v.y - u.y * v.x) * distance >= 0.0) continue;
+          if (best < 0 || Along(sa, p[t]) > Along(sa, p[best])) best = t;
+        }
+        if (best < 0) continue;
+        const C3dPoint x = p[best];
+        for (int d = after[static_cast<size_t>(a)]; d != b;) {
+          const int following = after[static_cast<size_t>(d)];
+          drop(d);
+          d = following;
+        }
+        SetEnd(sa, x);
+        SetStart(sb, x);
+        boxes[static_cast<size_t>(a)] = BoxOfSpan(sa);
+        boxes[static_cast<size_t>(b)] = BoxOfSpan(sb);
+        cut = true;
+        // The join just made may have a loop behind it still.
+        i = std::min(a, i) - 1;
+      }
+    }
+  }
 }
 
 BOOL COffsetEngine::PrepareEnds(CLinkNode* tail, CLinkNode* head) {

@@ -41,6 +41,9 @@ class COffsetEngine : public CObject {
   // Pairs of spans the crossing search tests at most, per span of the
   // trimmed contour (beyond a fixed allowance).
   static constexpr double kPairsPerSpan = 64.0;
+  // Spans looked back and on from a join that could not be trimmed, for
+  // the loop it leaves.
+  static constexpr int kFoldReach = 64;
 
   COffsetEngine() = default;
   ~COffsetEngine() override = default;
@@ -88,6 +91,8 @@ class COffsetEngine : public CObject {
  private:
   class CStartGrid;
 
+  // Cuts off the loops that open joins of the trimmed contour leave.
+  void DropFolds(double distance);
   // Cuts the trimmed contour at every point where it crosses itself.
   void SplitCrossings();
   // Tests the pair (a, b) and cuts both at their crossings; sourceA and
