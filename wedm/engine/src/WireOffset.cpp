@@ -618,6 +618,17 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
         CloseGap(n->pSpan, m_lstTrimmed.GetHead()->pSpan);
       }
     }
+    // A speck shorter than the chord limit between two kept pieces is
+    // dropped; the gap it leaves would break the chain there.
+    CLinkNode* first = nullptr;
+    CLinkNode* last = nullptr;
+    for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
+      if (n->pSpan->m_nState != 1) continue;
+      if (last) BridgeSpeck(last->pSpan, n->pSpan);
+      if (!first) first = n;
+      last = n;
+    }
+    if (m_bClosed && first && last != first) BridgeSpeck(last->pSpan, first->pSpan);
   }
 
   // The kept pieces move on to the third list, the rest go.
@@ -658,6 +669,11 @@ int COffsetEngine::CheckClearance(const CSpan* piece, const CSpan* other, double
     if (other->m_ptStart.Distance(c) < r || other->m_ptEnd.Distance(c) < r) return 0;
   }
   return 1;
+}
+
+void COffsetEngine::BridgeSpeck(CSpan* a, CSpan* b) {
+  if (a->m_nStop == kKeepStop || b->m_nStop == kKeepStop) return;
+  if (a->m_ptEnd.Distance(b->m_ptStart) < kChordLimit) CloseGap(a, b);
 }
 
 void COffsetEngine::CloseGap(CSpan* a, CSpan* b) {

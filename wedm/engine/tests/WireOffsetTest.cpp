@@ -248,6 +248,38 @@ TEST(WireOffset, NarrowNeckIsCutAndItsPiecesDropped) {
   }
 }
 
+// A circle of radius 3.4 as short chords and arcs (the wavy contour's way:
+// the chord of each step's first third, then the arc through the rest),
+// with a corner arc at every kink. 3 mm inward the arcs shrink to a tenth
+// while the chords keep their length, so at each concave kink the chords'
+// offsets overrun their short neighbours and cannot be trimmed to them:
+// the loops they leave keep 0.975 of the distance and used to break the
+// chain.
+TEST(WireOffset, LoopsAtTightBendsAreCutOff) {
+  constexpr double kRadius = 3.4;
+  constexpr int kSteps = 400;
+  std::vector<CSpan> spans;
+  const auto at = [&](double a) { return Pt(kRadius * std::cos(a), kRadius * std::sin(a)); };
+  for (int i = 0; i < kSteps; ++i) {
+    const double a = 2.0 * kPi * i / kSteps, step = 2.0 * kPi / kSteps;
+    spans.emplace_back(at(a), at(a + step / 3.0));
+    spans.emplace_back(quadrel::kArcCCW, at(a + step / 3.0), Pt(0, 0), at(i + 1 == kSteps ? 0.0 : a + step));
+  }
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "plain search" : "indexed search");
+    OffsetRun run;
+    for (size_t i = 0; i < spans.size(); ++i) {
+      run.source.AddTail(spans[i]);
+      CSpan corner;
+      if (CSpan::MakeCornerArc(spans[i], spans[(i + 1) % spans.size()], corner)) run.source.AddTail(corner);
+    }
+    run.Offset(-3.0, false, plain);
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(OpenJoins(run.result), 0);
+    EXPECT_NEAR(Area(run.result), kPi * 0.4 * 0.4, 1e-3);
+  }
+}
+
 TEST(WireOffset, ALineWithStopCodeTenIsKeptWhole) {
   OffsetRun run;
   AddPolyline(run.source, kDumbbell, true, false);
@@ -318,14 +350,16 @@ TEST(WireOffset, DegenerateInputGivesNothing) {
 }
 
 // The wavy contour of the offset scale tests (lines and arcs through the
-// curve r = 100 + 5·sin(25θ)) at 20000 spans, offset 3 mm outward, folds
-// over itself at every trough, whose radius is about 3.2 mm: the cuts breed
-// pieces that cut each other again without end. The run gives up in
-// bounded time and yields nothing; 0.15 mm outward is cut apart as usual.
-TEST(WireOffset, AnOffsetThatFoldsWithoutEndGivesNothing) {
+// curve r = 100 + 5·sin(25θ)) at 20000 spans, without corner arcs, offset
+// 3 mm outward, folds over itself at every trough, whose radius is about
+// 2.98 mm: the swallowtails are cut off before the crossing search, which
+// used to breed pieces without end and give up. 3 mm inward the offset
+// arcs at the crests shrink to specks under the chord limit, whose gaps
+// used to break the chain. Every case gives closed chains.
+TEST(WireOffset, WavyContourFoldsAreCutOff) {
   ::CLinkList wavy;
   offsetscale::AddWavyContour(wavy, 20000);
-  for (const double distance : {3.0, 0.15}) {
+  for (const double distance : {3.0, -3.0, 0.15}) {
     SCOPED_TRACE(distance);
     OffsetRun run;
     for (const ::CLinkNode* n = wavy.GetHeadNode(); n; n = n->pNext) {
@@ -333,11 +367,12 @@ TEST(WireOffset, AnOffsetThatFoldsWithoutEndGivesNothing) {
       run.source.AddTail(s.IsArc() ? CSpan(s.m_nDir, s.m_ptStart, s.m_ptCentre, s.m_ptEnd) : CSpan(s.m_ptStart, s.m_ptEnd));
     }
     COffsetEngine engine;
-    const bool folds = distance > 1.0;
-    EXPECT_EQ(engine.OffsetContour(distance, FALSE, &run.source, &run.result) != 0, !folds);
-    EXPECT_EQ(engine.GaveUp(), folds);
-    EXPECT_EQ(run.result.GetCount() == 0, folds);
+    EXPECT_TRUE(engine.OffsetContour(distance, FALSE, &run.source, &run.result));
+    EXPECT_FALSE(engine.GaveUp());
     EXPECT_EQ(OpenJoins(run.result), 0);
+    // Nearly the swept area: the contour's own area plus or minus its
+    // length times the distance (less where troughs and crests fold).
+    EXPECT_GT(Area(run.result), distance > 0.0 ? 31400.0 : 28000.0);
   }
 }
 

@@ -91,6 +91,9 @@ class COffsetEngine : public CObject {
  private:
   class CStartGrid;
 
+  // Closes the gap between two kept pieces when it is shorter than the
+  // chord limit (a dropped speck between them).
+  static void BridgeSpeck(CSpan* a, CSpan* b);
   // Cuts off the loops that open joins of the trimmed contour leave.
   void DropFolds(double distance);
   // Cuts the trimmed contour at every point where it crosses itself.
