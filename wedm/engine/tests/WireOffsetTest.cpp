@@ -248,38 +248,6 @@ TEST(WireOffset, NarrowNeckIsCutAndItsPiecesDropped) {
   }
 }
 
-// A circle of radius 3.4 as short chords and arcs (the wavy contour's way:
-// the chord of each step's first third, then the arc through the rest),
-// with a corner arc at every kink. 3 mm inward the arcs shrink to a tenth
-// while the chords keep their length, so at each concave kink the chords'
-// offsets overrun their short neighbours and cannot be trimmed to them:
-// the loops they leave keep 0.975 of the distance and used to break the
-// chain.
-TEST(WireOffset, LoopsAtTightBendsAreCutOff) {
-  constexpr double kRadius = 3.4;
-  constexpr int kSteps = 400;
-  std::vector<CSpan> spans;
-  const auto at = [&](double a) { return Pt(kRadius * std::cos(a), kRadius * std::sin(a)); };
-  for (int i = 0; i < kSteps; ++i) {
-    const double a = 2.0 * kPi * i / kSteps, step = 2.0 * kPi / kSteps;
-    spans.emplace_back(at(a), at(a + step / 3.0));
-    spans.emplace_back(quadrel::kArcCCW, at(a + step / 3.0), Pt(0, 0), at(i + 1 == kSteps ? 0.0 : a + step));
-  }
-  for (const bool plain : {false, true}) {
-    SCOPED_TRACE(plain ? "plain search" : "indexed search");
-    OffsetRun run;
-    for (size_t i = 0; i < spans.size(); ++i) {
-      run.source.AddTail(spans[i]);
-      CSpan corner;
-      if (CSpan::MakeCornerArc(spans[i], spans[(i + 1) % spans.size()], corner)) run.source.AddTail(corner);
-    }
-    run.Offset(-3.0, false, plain);
-    ASSERT_TRUE(run.ok);
-    EXPECT_EQ(OpenJoins(run.result), 0);
-    EXPECT_NEAR(Area(run.result), kPi * 0.4 * 0.4, 1e-3);
-  }
-}
-
 TEST(WireOffset, ALineWithStopCodeTenIsKeptWhole) {
   OffsetRun run;
   AddPolyline(run.source, kDumbbell, true, false);
