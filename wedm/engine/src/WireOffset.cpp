@@ -100,6 +100,17 @@ C3dPoint TangentAt(const CSpan& span, const C3dPoint& p) {
   return span.m_nDir == quadrel::kArcCCW ? C3dPoint(-ry, rx, 0.0) : C3dPoint(ry, -rx, 0.0);
 }
 
+// The area a span adds to its loop's (shoelace chord plus arc segment).
+double SignedArea(const CSpan& s) {
+  double area = 0.5 * (s.m_ptStart.x * s.m_ptEnd.y - s.m_ptEnd.x * s.m_ptStart.y);
+  if (IsArcKind(s) && s.m_dRadius > 0.0) {
+    const double sweep = s.GetLength() / s.m_dRadius;
+    const double segment = 0.5 * s.m_dRadius * s.m_dRadius * (sweep - std::sin(sweep));
+    area += s.m_nDir == quadrel::kArcCCW ? segment : -segment;
+  }
+  return area;
+}
+
 bool BoxesMeet(const SpanBox& a, const SpanBox& b) {
   return a.x0 <= b.x1 + kTol && b.x0 <= a.x1 + kTol && a.y0 <= b.y1 + kTol && b.y0 <= a.y1 + kTol;
 }
@@ -247,15 +258,19 @@ void COffsetEngine::BuildOffsetPasses(double distance, CLinkList* source) {
   DropFolds(distance);
 }
 
-// Where neighbours could not be trimmed to each other, the offset runs on
-// past the point where it comes back to itself: a small loop at a bend
-// tighter than the distance, or the swallowtail of a trough whose radius is
-// below it. Such a loop turns against the side of the offset and lies
-// wholly nearer the contour than the distance, but its points may keep
-// 0.975 of it, so the clearance test would keep it and break the chain.
-// It is cut off here: the nearest pair of spans before and after the open
-// join that cross, turning towards the offset side, is trimmed to the
-// crossing and the spans between them go.
+// Where neighbours could not be trimmed to each other, or where a bend is
+// tighter than the distance, the offset runs on past the point where it
+// comes back to itself: a small loop at a concave kink between short spans,
+// the swallowtail of a trough whose radius is below the distance, the fan
+// of rolled corners round small arcs. Such a loop runs round against the
+// side of the offset and lies wholly nearer the contour than the distance,
+// but its points may keep 0.975 of it, so the clearance test would keep it
+// and break the chain; and its spans cross each other many times over,
+// which the crossing search pays for. It is cut off here: a span that
+// crosses one of the next spans, turning towards the offset side, with the
+// loop between them running round the wrong way, is trimmed to the
+// crossing (the earliest along it), the later span starts there and the
+// spans between them go.
 void COffsetEngine::DropFolds(double distance) {
   if (distance == 0.0) return;
   std::vector<CLinkNode*> nodes = Nodes(m_lstTrimmed);
@@ -271,6 +286,7 @@ void COffsetEngine::DropFolds(double distance) {
     after[static_cast<size_t>(i)] = i + 1 < count ? i + 1 : (m_bClosed ? 0 : -1);
   }
   int living = count;
+  const auto span = [&](int i) -> CSpan& { return *nodes[static_cast<size_t>(i)]->pSpan; };
   const auto drop = [&](int i) {
     const int p = before[static_cast<size_t>(i)], q = after[static_cast<size_t>(i)];
     if (p >= 0) after[static_cast<size_t>(p)] = q;
@@ -279,71 +295,76 @@ void COffsetEngine::DropFolds(double distance) {
     nodes[static_cast<size_t>(i)] = nullptr;
     --living;
   };
-  const auto span = [&](int i) -> CSpan& { return *nodes[static_cast<size_t>(i)]->pSpan; };
-  const auto movable = [&](int i) { return !IsKeptLine(span(i)); };
-  std::vector<int> back, on;
+  // The signed area of the loop from x along a, through the spans between,
+  // and along b back to x (gaps closed straight).
+  const auto loopArea = [&](int a, int b, const C3dPoint& x) {
+    CSpan head = span(a), tail = span(b);
+    SetStart(head, x);
+    SetEnd(tail, x);
+    double area = SignedArea(head);
+    C3dPoint at = head.m_ptEnd;
+    for (int k = after[static_cast<size_t>(a)]; k != b; k = after[static_cast<size_t>(k)]) {
+      const CSpan& s = span(k);
+      area += 0.5 * (at.x * s.m_ptStart.y - s.m_ptStart.x * at.y) + SignedArea(s);
+      at = s.m_ptEnd;
+    }
+    return area + 0.5 * (at.x * tail.m_ptStart.y - tail.m_ptStart.x * at.y) + SignedArea(tail);
+  };
 
+  std::vector<int> on;
+  int again = 0;
   for (int i = 0; i < count && living >= 3; ++i) {
     if (!nodes[static_cast<size_t>(i)]) continue;
-    const int j = after[static_cast<size_t>(i)];
-    if (j < 0 || j == i) continue;
-    const CSpan& a0 = span(i);
-    const CSpan& b0 = span(j);
-    if (a0.m_nID != b0.m_nID || IsSamePoint(a0.m_ptEnd, b0.m_ptStart)) continue;
-    // A gap that opens forwards (a convex bend without its corner arc)
-    // leaves no loop.
-    const C3dPoint jump(b0.m_ptStart.x - a0.m_ptEnd.x, b0.m_ptStart.y - a0.m_ptEnd.y, 0.0);
-    const C3dPoint ua = TangentAt(a0, a0.m_ptEnd), ub = TangentAt(b0, b0.m_ptStart);
-    if (jump.x * ua.x + jump.y * ua.y >= 0.0 && jump.x * ub.x + jump.y * ub.y >= 0.0) continue;
-    // The spans back from i and on from j that may go with a loop.
-    back.clear();
+    CSpan& sa = span(i);
+    const SpanBox& boxA = boxes[static_cast<size_t>(i)];
+    // The next spans; those before the last one looked at go with a loop.
     on.clear();
-    for (int a = i; a >= 0 && static_cast<int>(back.size()) <= kFoldReach; a = before[static_cast<size_t>(a)]) {
-      back.push_back(a);
-      if (!movable(a)) break;
-    }
-    for (int b = j; b >= 0 && static_cast<int>(on.size()) <= kFoldReach; b = after[static_cast<size_t>(b)]) {
+    for (int b = after[static_cast<size_t>(i)]; b >= 0 && b != i && static_cast<int>(on.size()) < kFoldReach;
+         b = after[static_cast<size_t>(b)]) {
       on.push_back(b);
-      if (!movable(b)) break;
+      if (IsKeptLine(span(b)) || static_cast<int>(on.size()) + 2 >= living) break;
     }
-    // Pairs (a, b), a k spans back from i and b m spans on from j, nearest
-    // first.
-    bool cut = false;
-    const int backs = static_cast<int>(back.size()), ons = static_cast<int>(on.size());
-    for (int reach = 0; reach <= backs + ons - 2 && !cut; ++reach) {
-      for (int k = std::max(0, reach - ons + 1); k <= reach && k < backs && !cut; ++k) {
-        const int m = reach - k;
-        const int a = back[static_cast<size_t>(k)], b = on[static_cast<size_t>(m)];
-        if (k + m + 2 >= living || !BoxesMeet(boxes[static_cast<size_t>(a)], boxes[static_cast<size_t>(b)])) continue;
-        CSpan& sa = span(a);
-        CSpan& sb = span(b);
-        if (sa.m_nID != sb.m_nID) continue;
-        C3dPoint p[2];
-        const int n = CSpan::IntersectCarriers(&sa, &sb, p[0], p[1]);
-        int best = -1;
-        for (int t = 0; t < n; ++t) {
-          if (!sa.IsPointOnSpan(p[t]) || !sb.IsPointOnSpan(p[t])) continue;
-          if (IsSamePoint(p[t], sa.m_ptStart) || IsSamePoint(p[t], sb.m_ptEnd)) continue;
-          const C3dPoint u = TangentAt(sa, p[t]), v = TangentAt(sb, p[t]);
-          if ((u.x * v.y - u.y * v.x) * distance >= 0.0) continue;
-          if (best < 0 || Along(sa, p[t]) > Along(sa, p[best])) best = t;
-        }
-        if (best < 0) continue;
-        const C3dPoint x = p[best];
-        for (int d = after[static_cast<size_t>(a)]; d != b;) {
-          const int following = after[static_cast<size_t>(d)];
-          drop(d);
-          d = following;
-        }
-        SetEnd(sa, x);
-        SetStart(sb, x);
-        boxes[static_cast<size_t>(a)] = BoxOfSpan(sa);
-        boxes[static_cast<size_t>(b)] = BoxOfSpan(sb);
-        cut = true;
-        // The join just made may have a loop behind it still.
-        i = std::min(a, i) - 1;
+    int bestB = -1;
+    C3dPoint bestX;
+    double bestAlong = 0.0;
+    for (size_t m = 0; m < on.size(); ++m) {
+      const int b = on[m];
+      if (!BoxesMeet(boxA, boxes[static_cast<size_t>(b)])) continue;
+      const CSpan& sb = span(b);
+      if (sa.m_nID != sb.m_nID) break;
+      C3dPoint p[2];
+      const int n = CSpan::IntersectCarriers(&sa, &sb, p[0], p[1]);
+      for (int t = 0; t < n; ++t) {
+        const C3dPoint& x = p[t];
+        if (!sa.IsPointOnSpan(x) || !sb.IsPointOnSpan(x)) continue;
+        if (IsSamePoint(x, sa.m_ptStart) || IsSamePoint(x, sb.m_ptEnd)) continue;
+        if (m == 0 && IsSamePoint(x, sa.m_ptEnd) && IsSamePoint(x, sb.m_ptStart)) continue;
+        const double along = Along(sa, x);
+        if (bestB >= 0 && along >= bestAlong) continue;
+        const C3dPoint u = TangentAt(sa, x), v = TangentAt(sb, x);
+        if ((u.x * v.y - u.y * v.x) * distance >= 0.0) continue;
+        if (loopArea(i, b, x) * distance <= 0.0) continue;
+        bestB = b;
+        bestX = x;
+        bestAlong = along;
       }
     }
+    if (bestB < 0) {
+      again = 0;
+      continue;
+    }
+    for (int d = after[static_cast<size_t>(i)]; d != bestB;) {
+      const int following = after[static_cast<size_t>(d)];
+      drop(d);
+      d = following;
+    }
+    CSpan& sb = span(bestB);
+    SetEnd(sa, bestX);
+    SetStart(sb, bestX);
+    boxes[static_cast<size_t>(i)] = BoxOfSpan(sa);
+    boxes[static_cast<size_t>(bestB)] = BoxOfSpan(sb);
+    // The span may cross a later one still, now that its neighbours went.
+    if (++again < 8) --i;
   }
 }
 

@@ -41,8 +41,8 @@ class COffsetEngine : public CObject {
   // Pairs of spans the crossing search tests at most, per span of the
   // trimmed contour (beyond a fixed allowance).
   static constexpr double kPairsPerSpan = 64.0;
-  // Spans looked back and on from a join that could not be trimmed, for
-  // the loop it leaves.
+  // Spans looked on from each span of the trimmed contour for a loop that
+  // folds back against the side of the offset.
   static constexpr int kFoldReach = 64;
 
   COffsetEngine() = default;
@@ -94,7 +94,7 @@ class COffsetEngine : public CObject {
   // Closes the gap between two kept pieces when it is shorter than the
   // chord limit (a dropped speck between them).
   static void BridgeSpeck(CSpan* a, CSpan* b);
-  // Cuts off the loops that open joins of the trimmed contour leave.
+  // Cuts off the loops where the trimmed contour folds back on itself.
   void DropFolds(double distance);
   // Cuts the trimmed contour at every point where it crosses itself.
   void SplitCrossings();
