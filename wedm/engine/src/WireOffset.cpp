@@ -84,12 +84,27 @@ int PieceVerdict(const CSpan& span, double distance) {
 
 // A piece is clear of a source span when it does not cross it and keeps
 // its distance from it.
-bool IsClearOf(const CSpan& piece, const CSpan& other, double distance) {
-  if (other.m_nType == CSpan::kPoint || other.m_nState != 1) return true;
+bool Crosses(const CSpan& piece, const CSpan& other) {
   C3dPoint p1, p2;
   const int count = CSpan::IntersectCarriers(&piece, &other, p1, p2);
-  if (count >= 1 && piece.IsPointOnSpan(p1) && other.IsPointOnSpan(p1)) return false;
-  if (count == 2 && piece.IsPointOnSpan(p2) && other.IsPointOnSpan(p2)) return false;
+  if (count >= 1 && piece.IsPointOnSpan(p1) && other.IsPointOnSpan(p1)) return true;
+  return count == 2 && piece.IsPointOnSpan(p2) && other.IsPointOnSpan(p2);
+}
+
+// other keeps out of the circle of radius r round c (it may touch it).
+bool IsClearAt(const C3dPoint& c, double r, const CSpan& other) {
+  const CSpan circle(quadrel::kArcCCW, r, c);
+  C3dPoint p1, p2;
+  const int n = CSpan::IntersectCarriers(&circle, &other, p1, p2);
+  const int on = (n >= 1 && other.IsPointOnSpan(p1) ? 1 : 0) + (n == 2 && other.IsPointOnSpan(p2) ? 1 : 0);
+  if (on == 2) return false;
+  if (on == 1 && !CSpan::IsTangentTo(other, circle)) return false;
+  return !(other.m_ptStart.Distance(c) < r || other.m_ptEnd.Distance(c) < r);
+}
+
+bool IsClearOf(const CSpan& piece, const CSpan& other, double distance) {
+  if (other.m_nType == CSpan::kPoint || other.m_nState != 1) return true;
+  if (Crosses(piece, other)) return false;
   return COffsetEngine::CheckClearance(&piece, &other, std::fabs(distance), COffsetEngine::kSampleFraction) != 0;
 }
 
@@ -599,8 +614,10 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
         n->pSpan->m_nState = static_cast<uint16_t>(IsValidOffsetSpan(n->pSpan, source, distance));
       }
     } else {
-      // The source spans near each piece: only they can cross it or come
-      // within the clearance radius.
+      // Only the source spans whose boxes meet a piece's can cross it, and
+      // only those whose boxes come within the clearance radius of a sample
+      // point can come nearer: the box tree finds both, and the first that
+      // fails ends the piece's test.
       std::vector<const CSpan*> spans;
       std::vector<SpanBox> boxes;
       for (const CLinkNode* s = source->GetHead(); s; s = s->pNext) {
@@ -610,22 +627,23 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
       }
       CSpanIndex index;
       index.Build(boxes);
-      const double reach = std::fabs(distance) + 1e-3;
-      std::vector<int> near;
+      const double r = kClearanceFactor * std::fabs(distance);
       for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
         CProgress::Step();
         CSpan& piece = *n->pSpan;
         int keep = PieceVerdict(piece, distance);
         if (keep < 0) {
-          near.clear();
-          index.Query(BoxOfSpan(piece), reach, near);
-          std::sort(near.begin(), near.end());
-          keep = 1;
-          for (const int j : near) {
-            if (!IsClearOf(piece, *spans[static_cast<size_t>(j)], distance)) {
-              keep = 0;
-              break;
-            }
+          const SpanBox box = BoxOfSpan(piece);
+          const bool crosses = !index.VisitIf([&](const SpanBox& b) { return BoxesWithin(box, b, kCrossReach); },
+                                              [&](int j) { return !Crosses(piece, *spans[static_cast<size_t>(j)]); });
+          keep = crosses ? 0 : 1;
+          for (const double f : {1.0 - kSampleFraction, kSampleFraction}) {
+            if (!keep) break;
+            const C3dPoint c = piece.PointAt(f);
+            const SpanBox at = SpanBox::At(c.x, c.y);
+            const bool clear = index.VisitIf([&](const SpanBox& b) { return BoxesWithin(at, b, r); },
+                                             [&](int j) { return IsClearAt(c, r, *spans[static_cast<size_t>(j)]); });
+            keep = clear ? 1 : 0;
           }
         }
         piece.m_nState = static_cast<uint16_t>(keep);
@@ -680,14 +698,7 @@ int COffsetEngine::CheckClearance(const CSpan* piece, const CSpan* other, double
   if (distance == 0.0) return 1;
   const double r = kClearanceFactor * std::fabs(distance);
   for (const double f : {1.0 - t, t}) {
-    const C3dPoint c = piece->PointAt(f);
-    const CSpan circle(quadrel::kArcCCW, r, c);
-    C3dPoint p1, p2;
-    const int n = CSpan::IntersectCarriers(&circle, other, p1, p2);
-    const int on = (n >= 1 && other->IsPointOnSpan(p1) ? 1 : 0) + (n == 2 && other->IsPointOnSpan(p2) ? 1 : 0);
-    if (on == 2) return 0;
-    if (on == 1 && !CSpan::IsTangentTo(*other, circle)) return 0;
-    if (other->m_ptStart.Distance(c) < r || other->m_ptEnd.Distance(c) < r) return 0;
+    if (!IsClearAt(piece->PointAt(f), r, *other)) return 0;
   }
   return 1;
 }
