@@ -351,13 +351,14 @@ void COffsetEngine::DropFolds(double distance) {
       const int n = CSpan::IntersectCarriers(&sa, &sb, p[0], p[1]);
       for (int t = 0; t < n; ++t) {
         const C3dPoint& x = p[t];
-        if (!sa.IsPointOnSpan(x) || !sb.IsPointOnSpan(x)) continue;
-        if (IsSamePoint(x, sa.m_ptStart) || IsSamePoint(x, sb.m_ptEnd)) continue;
-        if (m == 0 && IsSamePoint(x, sa.m_ptEnd) && IsSamePoint(x, sb.m_ptStart)) continue;
-        const double along = Along(sa, x);
-        if (bestB >= 0 && along >= bestAlong) continue;
+        // The cheap tests first: the turn, the ends.
         const C3dPoint u = TangentAt(sa, x), v = TangentAt(sb, x);
         if ((u.x * v.y - u.y * v.x) * distance >= 0.0) continue;
+        if (IsSamePoint(x, sa.m_ptStart) || IsSamePoint(x, sb.m_ptEnd)) continue;
+        if (m == 0 && IsSamePoint(x, sa.m_ptEnd) && IsSamePoint(x, sb.m_ptStart)) continue;
+        if (!sa.IsPointOnSpan(x) || !sb.IsPointOnSpan(x)) continue;
+        const double along = Along(sa, x);
+        if (bestB >= 0 && along >= bestAlong) continue;
         if (loopArea(i, b, x) * distance <= 0.0) continue;
         bestB = b;
         bestX = x;
