@@ -651,6 +651,7 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
       }
     }
 
+    DropDoubledPieces();
     for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
       if (n->pNext) {
         CloseGap(n->pSpan, n->pNext->pSpan);
@@ -702,6 +703,31 @@ int COffsetEngine::CheckClearance(const CSpan* piece, const CSpan* other, double
     if (!IsClearAt(piece->PointAt(f), r, *other)) return 0;
   }
   return 1;
+}
+
+// Where extended corners close a neck, its two sides leave kept pieces
+// lying on each other, the same way round; the chain takes one of them, so
+// the later one goes rather than being left as a chain of its own.
+void COffsetEngine::DropDoubledPieces() {
+  std::vector<CSpan*> kept;
+  for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
+    if (n->pSpan->m_nState == 1) kept.push_back(n->pSpan);
+  }
+  std::vector<size_t> order(kept.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return kept[a]->m_ptStart.x < kept[b]->m_ptStart.x; });
+  const auto same = [](const CSpan& a, const CSpan& b) {
+    return a.m_nType == b.m_nType && IsSamePoint(a.m_ptStart, b.m_ptStart) && IsSamePoint(a.m_ptEnd, b.m_ptEnd) &&
+           (!IsArcKind(a) || (a.m_nDir == b.m_nDir && IsSamePoint(a.m_ptCentre, b.m_ptCentre)));
+  };
+  for (size_t i = 0; i < order.size(); ++i) {
+    CSpan& a = *kept[order[i]];
+    for (size_t j = i + 1; j < order.size() && kept[order[j]]->m_ptStart.x - a.m_ptStart.x < kTol; ++j) {
+      CSpan& b = *kept[order[j]];
+      if (a.m_nState != 1 || b.m_nState != 1 || !same(a, b)) continue;
+      (order[i] < order[j] ? b : a).m_nState = 0;
+    }
+  }
 }
 
 void COffsetEngine::BridgeSpeck(CSpan* a, CSpan* b) {

@@ -248,6 +248,23 @@ TEST(WireOffset, NarrowNeckIsCutAndItsPiecesDropped) {
   }
 }
 
+// With sharp corners 1.5 mm inward the neck's mouths are extended to
+// corners on the lines x = 8.5 and x = 15.5, and both sides of the neck
+// leave the same piece between y = 4.5 and 5.5 there: one of each pair
+// closes its square, the other used to be left as a chain of its own.
+TEST(WireOffset, NarrowNeckWithSharpCornersGivesTwoWholeSquares) {
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "plain search" : "indexed search");
+    OffsetRun run;
+    AddPolyline(run.source, kDumbbell, true, true);
+    run.Offset(-1.5, false, plain);
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(OpenJoins(run.result), 0);
+    EXPECT_NEAR(Area(run.result), 98.0, 1e-9);
+    EXPECT_EQ(run.result.GetCount(), 12);
+  }
+}
+
 TEST(WireOffset, ALineWithStopCodeTenIsKeptWhole) {
   OffsetRun run;
   AddPolyline(run.source, kDumbbell, true, false);

@@ -91,6 +91,9 @@ class COffsetEngine : public CObject {
  private:
   class CStartGrid;
 
+  // Of two kept pieces that lie on each other the same way round, the
+  // later is dropped.
+  void DropDoubledPieces();
   // Closes the gap between two kept pieces when it is shorter than the
   // chord limit (a dropped speck between them).
   static void BridgeSpeck(CSpan* a, CSpan* b);
