@@ -470,8 +470,20 @@ void COffsetEngine::TrimAdjacent(CSpan* a, CSpan* b) {
 
 // ------------------------------------------------------- crossings and tests
 
+// The pieces of each trimmed span, as chains through one array: span i's
+// first piece is pieces[i], each piece's follower is next[k] (-1 at the
+// end of the chain) and last[i] is the chain's end.
 struct COffsetEngine::CrossingIndex {
-  std::vector<std::vector<CLinkNode*>> nodesOf;
+  std::vector<CLinkNode*> pieces;
+  std::vector<int> next;
+  std::vector<int> last;
+  void Add(int span, CLinkNode* node) {
+    const int k = static_cast<int>(pieces.size());
+    pieces.push_back(node);
+    next.push_back(-1);
+    next[static_cast<size_t>(last[static_cast<size_t>(span)])] = k;
+    last[static_cast<size_t>(span)] = k;
+  }
 };
 
 void COffsetEngine::SplitAt(CLinkNode* node, int source, const C3dPoint* points, int count) {
@@ -501,7 +513,7 @@ void COffsetEngine::SplitAt(CLinkNode* node, int source, const C3dPoint* points,
   for (size_t i = 1; i < pieces.size(); ++i) {
     CLinkNode* made = CLinkList::InsertAfter(at, pieces[i]);
     if (!made) break;
-    if (m_pCrossings && source >= 0) m_pCrossings->nodesOf[static_cast<size_t>(source)].push_back(made);
+    if (m_pCrossings && source >= 0) m_pCrossings->Add(source, made);
     at = made;
   }
 }
@@ -555,34 +567,38 @@ void COffsetEngine::SplitCrossings() {
     }
   } else {
     CrossingIndex crossings;
+    const int spans = m_lstTrimmed.GetCount();
+    crossings.pieces.reserve(static_cast<size_t>(spans));
     std::vector<SpanBox> boxes;
-    const std::vector<CLinkNode*> nodes = Nodes(m_lstTrimmed);
-    crossings.nodesOf.resize(nodes.size());
-    for (size_t i = 0; i < nodes.size(); ++i) {
-      crossings.nodesOf[i].push_back(nodes[i]);
-      boxes.push_back(BoxOfSpan(*nodes[i]->pSpan));
+    boxes.reserve(static_cast<size_t>(spans));
+    for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
+      crossings.last.push_back(static_cast<int>(crossings.pieces.size()));
+      crossings.pieces.push_back(n);
+      crossings.next.push_back(-1);
+      boxes.push_back(BoxOfSpan(*n->pSpan));
     }
+    // A piece lies within its span's box, so the spans whose boxes meet a
+    // piece's own are all that can cross it.
     CSpanIndex index;
-    index.Build(boxes);
+    index.Build(std::move(boxes));
     m_pCrossings = &crossings;
     std::vector<int> near;
     // Every piece of every trimmed span in turn, pieces cut off on the way
-    // included (they join their span's list).
-    for (size_t i = 0; i < nodes.size() && !m_bGaveUp; ++i) {
+    // included (they join their span's chain).
+    for (int i = 0; i < spans && !m_bGaveUp; ++i) {
       CProgress::Step();
-      for (size_t piece = 0; piece < crossings.nodesOf[i].size() && !m_bGaveUp; ++piece) {
-        CLinkNode* a = crossings.nodesOf[i][piece];
+      for (int piece = i; piece >= 0 && !m_bGaveUp; piece = crossings.next[static_cast<size_t>(piece)]) {
+        CLinkNode* a = crossings.pieces[static_cast<size_t>(piece)];
         if (!searched(*a->pSpan)) continue;
         near.clear();
-        index.Query(boxes[i], kCrossReach, near);
+        index.Query(BoxOfSpan(*a->pSpan), kCrossReach, near);
         std::sort(near.begin(), near.end());
         for (const int j : near) {
-          std::vector<CLinkNode*>& others = crossings.nodesOf[static_cast<size_t>(j)];
-          for (size_t k = 0; k < others.size() && a->pSpan->m_nType != CSpan::kPoint; ++k) {
-            CLinkNode* b = others[k];
+          for (int k = j; k >= 0 && a->pSpan->m_nType != CSpan::kPoint; k = crossings.next[static_cast<size_t>(k)]) {
+            CLinkNode* b = crossings.pieces[static_cast<size_t>(k)];
             if (b == a || b->pSpan->m_nType == CSpan::kPoint) continue;
             if (!spend()) break;
-            CrossPair(a, static_cast<int>(i), b, j);
+            CrossPair(a, i, b, j);
           }
           if (a->pSpan->m_nType == CSpan::kPoint || m_bGaveUp) break;
         }
