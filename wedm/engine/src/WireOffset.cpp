@@ -643,7 +643,7 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
         boxes.push_back(BoxOfSpan(*s->pSpan));
       }
       CSpanIndex index;
-      index.Build(boxes);
+      index.Build(std::move(boxes));
       const double r = kClearanceFactor * std::fabs(distance);
       for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
         CProgress::Step();
