@@ -5,7 +5,8 @@
 //
 // One run (OffsetContour) offsets every span by itself, drops the offset
 // corner arcs between neighbours that meet, trims or extends neighbours to
-// each other, cuts the result wherever it crosses itself, keeps the pieces
+// each other, cuts off the loops where it folds back against the side of
+// the offset, cuts the result wherever it crosses itself, keeps the pieces
 // that neither cross the source nor come nearer to it than 0.975 of the
 // distance, and chains them nearest start first into the result list.
 // Progress goes to the core's progress sink.
