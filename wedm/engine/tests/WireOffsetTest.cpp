@@ -228,40 +228,36 @@ TEST(WireOffset, OpenEndsWhoseExtensionsMeetInFrontCloseTheContour) {
 const std::vector<C3dPoint> kDumbbell = {Pt(0, 0),   Pt(10, 0),  Pt(10, 4), Pt(14, 4), Pt(14, 0),  Pt(24, 0), Pt(24, 10),
                                          Pt(14, 10), Pt(14, 6),  Pt(10, 6), Pt(10, 10), Pt(0, 10), Pt(0, 0)};
 
+// With sharp corners the neck's mouths are extended to corners on the
+// lines x = 8.5 and x = 15.5 instead, and both sides of the neck leave the
+// same piece between y = 4.5 and 5.5 there: one of each pair closes its
+// square, the other used to be left as a chain of its own.
 TEST(WireOffset, NarrowNeckIsCutAndItsPiecesDropped) {
   // Between x = 8.5 and the two arcs of radius 1.5 round (10, 4) and (10, 6).
   const double a = 1.5;
   const double underArc = 0.5 * std::sqrt(a * a - 1.0) + a * a / 2.0 * std::asin(1.0 / a);
   const double bulge = 2.0 * (a - underArc);
-  for (const bool plain : {false, true}) {
-    SCOPED_TRACE(plain ? "plain search" : "indexed search");
+  struct Case {
+    bool sharp, plain;
+    double area;
+  };
+  const Case cases[] = {{false, false, 98.0 + 2.0 * bulge},
+                        {false, true, 98.0 + 2.0 * bulge},
+                        {true, false, 98.0},
+                        {true, true, 98.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sharp ? "sharp" : "rolled") + (c.plain ? ", plain search" : ", indexed search"));
     OffsetRun run;
-    AddPolyline(run.source, kDumbbell, true, false);
-    run.Offset(-1.5, false, plain);
+    AddPolyline(run.source, kDumbbell, true, c.sharp);
+    run.Offset(-1.5, false, c.plain);
     ASSERT_TRUE(run.ok);
-    EXPECT_NEAR(Area(run.result), 98.0 + 2.0 * bulge, 1e-5);
+    EXPECT_NEAR(Area(run.result), c.area, 1e-5);
     EXPECT_EQ(OpenJoins(run.result), 0);
+    if (c.sharp) EXPECT_EQ(run.result.GetCount(), 12);
     for (const CLinkNode* n = run.result.GetHead(); n; n = n->pNext) {
       const C3dPoint& p = n->pSpan->m_ptStart;
       EXPECT_TRUE(p.x < 10.0 - 1.1 || p.x > 14.0 + 1.1) << p.x << "," << p.y;
     }
-  }
-}
-
-// With sharp corners 1.5 mm inward the neck's mouths are extended to
-// corners on the lines x = 8.5 and x = 15.5, and both sides of the neck
-// leave the same piece between y = 4.5 and 5.5 there: one of each pair
-// closes its square, the other used to be left as a chain of its own.
-TEST(WireOffset, NarrowNeckWithSharpCornersGivesTwoWholeSquares) {
-  for (const bool plain : {false, true}) {
-    SCOPED_TRACE(plain ? "plain search" : "indexed search");
-    OffsetRun run;
-    AddPolyline(run.source, kDumbbell, true, true);
-    run.Offset(-1.5, false, plain);
-    ASSERT_TRUE(run.ok);
-    EXPECT_EQ(OpenJoins(run.result), 0);
-    EXPECT_NEAR(Area(run.result), 98.0, 1e-9);
-    EXPECT_EQ(run.result.GetCount(), 12);
   }
 }
 
