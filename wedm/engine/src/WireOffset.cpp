@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -85,13 +84,50 @@ int PieceVerdict(const CSpan& span, double distance) {
 
 // A piece is clear of a source span when it does not cross it and keeps
 // its distance from it.
-bool IsClearOf(const CSpan& piece, const CSpan& other, double distance) {
-  if (other.m_nType == CSpan::kPoint || other.m_nState != 1) return true;
+bool Crosses(const CSpan& piece, const CSpan& other) {
   C3dPoint p1, p2;
   const int count = CSpan::IntersectCarriers(&piece, &other, p1, p2);
-  if (count >= 1 && piece.IsPointOnSpan(p1) && other.IsPointOnSpan(p1)) return false;
-  if (count == 2 && piece.IsPointOnSpan(p2) && other.IsPointOnSpan(p2)) return false;
+  if (count >= 1 && piece.IsPointOnSpan(p1) && other.IsPointOnSpan(p1)) return true;
+  return count == 2 && piece.IsPointOnSpan(p2) && other.IsPointOnSpan(p2);
+}
+
+// other keeps out of the circle of radius r round c (it may touch it).
+bool IsClearAt(const C3dPoint& c, double r, const CSpan& other) {
+  const CSpan circle(quadrel::kArcCCW, r, c);
+  C3dPoint p1, p2;
+  const int n = CSpan::IntersectCarriers(&circle, &other, p1, p2);
+  const int on = (n >= 1 && other.IsPointOnSpan(p1) ? 1 : 0) + (n == 2 && other.IsPointOnSpan(p2) ? 1 : 0);
+  if (on == 2) return false;
+  if (on == 1 && !CSpan::IsTangentTo(other, circle)) return false;
+  return !(other.m_ptStart.Distance(c) < r || other.m_ptEnd.Distance(c) < r);
+}
+
+bool IsClearOf(const CSpan& piece, const CSpan& other, double distance) {
+  if (other.m_nType == CSpan::kPoint || other.m_nState != 1) return true;
+  if (Crosses(piece, other)) return false;
   return COffsetEngine::CheckClearance(&piece, &other, std::fabs(distance), COffsetEngine::kSampleFraction) != 0;
+}
+
+// The direction of travel along span at p (a point on it), not unit.
+C3dPoint TangentAt(const CSpan& span, const C3dPoint& p) {
+  if (!IsArcKind(span)) return C3dPoint(span.m_ptEnd.x - span.m_ptStart.x, span.m_ptEnd.y - span.m_ptStart.y, 0.0);
+  const double rx = p.x - span.m_ptCentre.x, ry = p.y - span.m_ptCentre.y;
+  return span.m_nDir == quadrel::kArcCCW ? C3dPoint(-ry, rx, 0.0) : C3dPoint(ry, -rx, 0.0);
+}
+
+// The area a span adds to its loop's (shoelace chord plus arc segment).
+double SignedArea(const CSpan& s) {
+  double area = 0.5 * (s.m_ptStart.x * s.m_ptEnd.y - s.m_ptEnd.x * s.m_ptStart.y);
+  if (IsArcKind(s) && s.m_dRadius > 0.0) {
+    const double sweep = s.GetLength() / s.m_dRadius;
+    const double segment = 0.5 * s.m_dRadius * s.m_dRadius * (sweep - std::sin(sweep));
+    area += s.m_nDir == quadrel::kArcCCW ? segment : -segment;
+  }
+  return area;
+}
+
+bool BoxesMeet(const SpanBox& a, const SpanBox& b) {
+  return a.x0 <= b.x1 + kTol && b.x0 <= a.x1 + kTol && a.y0 <= b.y1 + kTol && b.y0 <= a.y1 + kTol;
 }
 
 std::vector<CLinkNode*> Nodes(const CLinkList& list) {
@@ -224,12 +260,128 @@ void COffsetEngine::BuildOffsetPasses(double distance, CLinkList* source) {
     }
   }
 
-  for (CLinkNode* n = m_lstOffset.GetHead(); n; n = n->pNext) {
+  // The spans themselves move on to the trimmed list: a copy of the whole
+  // contour would double the run's peak memory.
+  for (CLinkNode* n = m_lstOffset.GetHead(); n;) {
+    CLinkNode* following = n->pNext;
     const CSpan& s = *n->pSpan;
-    if (s.m_nType == CSpan::kPoint || (s.m_nType == CSpan::kArc && s.m_dRadius == 0.0)) continue;
-    if (!m_lstTrimmed.AddTail(s)) break;
+    if (s.m_nType == CSpan::kPoint || (s.m_nType == CSpan::kArc && s.m_dRadius == 0.0)) CLinkList::DeleteNode(n);
+    n = following;
   }
+  if (!m_lstOffset.IsEmpty()) m_lstTrimmed.Append(m_lstOffset);
   m_lstOffset.Clear();
+  DropFolds(distance);
+}
+
+// Where neighbours could not be trimmed to each other, or where a bend is
+// tighter than the distance, the offset runs on past the point where it
+// comes back to itself: a small loop at a concave kink between short spans,
+// the swallowtail of a trough whose radius is below the distance, the fan
+// of rolled corners round small arcs. Such a loop runs round against the
+// side of the offset and lies wholly nearer the contour than the distance,
+// but its points may keep 0.975 of it, so the clearance test would keep it
+// and break the chain; and its spans cross each other many times over,
+// which the crossing search pays for. It is cut off here: a span that
+// crosses one of the next spans, turning towards the offset side, with the
+// loop between them running round the wrong way, is trimmed to the
+// crossing (the earliest along it), the later span starts there and the
+// spans between them go.
+void COffsetEngine::DropFolds(double distance) {
+  if (distance == 0.0) return;
+  std::vector<CLinkNode*> nodes = Nodes(m_lstTrimmed);
+  const int count = static_cast<int>(nodes.size());
+  if (count < 3) return;
+  std::vector<SpanBox> boxes;
+  boxes.reserve(nodes.size());
+  for (const CLinkNode* n : nodes) boxes.push_back(BoxOfSpan(*n->pSpan));
+  // The living spans as a ring (a chain when open).
+  std::vector<int> before(nodes.size()), after(nodes.size());
+  for (int i = 0; i < count; ++i) {
+    before[static_cast<size_t>(i)] = i > 0 ? i - 1 : (m_bClosed ? count - 1 : -1);
+    after[static_cast<size_t>(i)] = i + 1 < count ? i + 1 : (m_bClosed ? 0 : -1);
+  }
+  int living = count;
+  const auto span = [&](int i) -> CSpan& { return *nodes[static_cast<size_t>(i)]->pSpan; };
+  const auto drop = [&](int i) {
+    const int p = before[static_cast<size_t>(i)], q = after[static_cast<size_t>(i)];
+    if (p >= 0) after[static_cast<size_t>(p)] = q;
+    if (q >= 0) before[static_cast<size_t>(q)] = p;
+    CLinkList::DeleteNode(nodes[static_cast<size_t>(i)]);
+    nodes[static_cast<size_t>(i)] = nullptr;
+    --living;
+  };
+  // The signed area of the loop from x along a, through the spans between,
+  // and along b back to x (gaps closed straight).
+  const auto loopArea = [&](int a, int b, const C3dPoint& x) {
+    CSpan head = span(a), tail = span(b);
+    SetStart(head, x);
+    SetEnd(tail, x);
+    double area = SignedArea(head);
+    C3dPoint at = head.m_ptEnd;
+    for (int k = after[static_cast<size_t>(a)]; k != b; k = after[static_cast<size_t>(k)]) {
+      const CSpan& s = span(k);
+      area += 0.5 * (at.x * s.m_ptStart.y - s.m_ptStart.x * at.y) + SignedArea(s);
+      at = s.m_ptEnd;
+    }
+    return area + 0.5 * (at.x * tail.m_ptStart.y - tail.m_ptStart.x * at.y) + SignedArea(tail);
+  };
+
+  std::vector<int> on;
+  int again = 0;
+  for (int i = 0; i < count && living >= 3; ++i) {
+    if (!nodes[static_cast<size_t>(i)]) continue;
+    CSpan& sa = span(i);
+    const SpanBox& boxA = boxes[static_cast<size_t>(i)];
+    // The next spans; those before the last one looked at go with a loop.
+    on.clear();
+    for (int b = after[static_cast<size_t>(i)]; b >= 0 && b != i && static_cast<int>(on.size()) < kFoldReach;
+         b = after[static_cast<size_t>(b)]) {
+      on.push_back(b);
+      if (IsKeptLine(span(b)) || static_cast<int>(on.size()) + 2 >= living) break;
+    }
+    int bestB = -1;
+    C3dPoint bestX;
+    double bestAlong = 0.0;
+    for (size_t m = 0; m < on.size(); ++m) {
+      const int b = on[m];
+      if (!BoxesMeet(boxA, boxes[static_cast<size_t>(b)])) continue;
+      const CSpan& sb = span(b);
+      if (sa.m_nID != sb.m_nID) break;
+      C3dPoint p[2];
+      const int n = CSpan::IntersectCarriers(&sa, &sb, p[0], p[1]);
+      for (int t = 0; t < n; ++t) {
+        const C3dPoint& x = p[t];
+        // The cheap tests first: the turn, the ends.
+        const C3dPoint u = TangentAt(sa, x), v = TangentAt(sb, x);
+        if ((u.x * v.y - u.y * v.x) * distance >= 0.0) continue;
+        if (IsSamePoint(x, sa.m_ptStart) || IsSamePoint(x, sb.m_ptEnd)) continue;
+        if (m == 0 && IsSamePoint(x, sa.m_ptEnd) && IsSamePoint(x, sb.m_ptStart)) continue;
+        if (!sa.IsPointOnSpan(x) || !sb.IsPointOnSpan(x)) continue;
+        const double along = Along(sa, x);
+        if (bestB >= 0 && along >= bestAlong) continue;
+        if (loopArea(i, b, x) * distance <= 0.0) continue;
+        bestB = b;
+        bestX = x;
+        bestAlong = along;
+      }
+    }
+    if (bestB < 0) {
+      again = 0;
+      continue;
+    }
+    for (int d = after[static_cast<size_t>(i)]; d != bestB;) {
+      const int following = after[static_cast<size_t>(d)];
+      drop(d);
+      d = following;
+    }
+    CSpan& sb = span(bestB);
+    SetEnd(sa, bestX);
+    SetStart(sb, bestX);
+    boxes[static_cast<size_t>(i)] = BoxOfSpan(sa);
+    boxes[static_cast<size_t>(bestB)] = BoxOfSpan(sb);
+    // The span may cross a later one still, now that its neighbours went.
+    if (++again < 8) --i;
+  }
 }
 
 BOOL COffsetEngine::PrepareEnds(CLinkNode* tail, CLinkNode* head) {
@@ -318,12 +470,23 @@ void COffsetEngine::TrimAdjacent(CSpan* a, CSpan* b) {
 
 // ------------------------------------------------------- crossings and tests
 
+// The pieces of each trimmed span, as chains through one array: span i's
+// first piece is pieces[i], each piece's follower is next[k] (-1 at the
+// end of the chain) and last[i] is the chain's end.
 struct COffsetEngine::CrossingIndex {
-  std::unordered_map<const CLinkNode*, int> sourceOf;
-  std::vector<std::vector<CLinkNode*>> nodesOf;
+  std::vector<CLinkNode*> pieces;
+  std::vector<int> next;
+  std::vector<int> last;
+  void Add(int span, CLinkNode* node) {
+    const int k = static_cast<int>(pieces.size());
+    pieces.push_back(node);
+    next.push_back(-1);
+    next[static_cast<size_t>(last[static_cast<size_t>(span)])] = k;
+    last[static_cast<size_t>(span)] = k;
+  }
 };
 
-void COffsetEngine::SplitAt(CLinkNode* node, const C3dPoint* points, int count) {
+void COffsetEngine::SplitAt(CLinkNode* node, int source, const C3dPoint* points, int count) {
   const CSpan whole = *node->pSpan;
   std::vector<CSpan> pieces;
   C3dPoint from = whole.m_ptStart;
@@ -350,16 +513,12 @@ void COffsetEngine::SplitAt(CLinkNode* node, const C3dPoint* points, int count) 
   for (size_t i = 1; i < pieces.size(); ++i) {
     CLinkNode* made = CLinkList::InsertAfter(at, pieces[i]);
     if (!made) break;
-    if (m_pCrossings) {
-      const int source = m_pCrossings->sourceOf[node];
-      m_pCrossings->sourceOf[made] = source;
-      m_pCrossings->nodesOf[static_cast<size_t>(source)].push_back(made);
-    }
+    if (m_pCrossings && source >= 0) m_pCrossings->Add(source, made);
     at = made;
   }
 }
 
-void COffsetEngine::CrossPair(CLinkNode*& a, CLinkNode* b) {
+void COffsetEngine::CrossPair(CLinkNode* a, int sourceA, CLinkNode* b, int sourceB) {
   const CSpan* sa = a->pSpan;
   const CSpan* sb = b->pSpan;
   C3dPoint p1, p2;
@@ -374,9 +533,9 @@ void COffsetEngine::CrossPair(CLinkNode*& a, CLinkNode* b) {
   if (n == 2 && isCrossing(p2)) found[count++] = p2;
   if (count == 0) return;
   if (count == 2 && Along(*sa, found[1]) < Along(*sa, found[0])) std::swap(found[0], found[1]);
-  SplitAt(a, found, count);
+  SplitAt(a, sourceA, found, count);
   if (count == 2 && Along(*sb, found[1]) < Along(*sb, found[0])) std::swap(found[0], found[1]);
-  SplitAt(b, found, count);
+  SplitAt(b, sourceB, found, count);
 }
 
 void COffsetEngine::SplitCrossings() {
@@ -401,42 +560,49 @@ void COffsetEngine::SplitCrossings() {
       for (CLinkNode* b = m_lstTrimmed.GetHead(); b && !m_bGaveUp; b = b->pNext) {
         if (b == a || b->pSpan->m_nType == CSpan::kPoint) continue;
         if (!spend()) break;
-        CrossPair(a, b);
+        CrossPair(a, -1, b, -1);
         if (a->pSpan->m_nType == CSpan::kPoint) break;
       }
       if (m_bGaveUp) break;
     }
   } else {
     CrossingIndex crossings;
+    const int spans = m_lstTrimmed.GetCount();
+    crossings.pieces.reserve(static_cast<size_t>(spans));
     std::vector<SpanBox> boxes;
-    const std::vector<CLinkNode*> nodes = Nodes(m_lstTrimmed);
-    crossings.nodesOf.resize(nodes.size());
-    for (size_t i = 0; i < nodes.size(); ++i) {
-      crossings.sourceOf[nodes[i]] = static_cast<int>(i);
-      crossings.nodesOf[i].push_back(nodes[i]);
-      boxes.push_back(BoxOfSpan(*nodes[i]->pSpan));
+    boxes.reserve(static_cast<size_t>(spans));
+    for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
+      crossings.last.push_back(static_cast<int>(crossings.pieces.size()));
+      crossings.pieces.push_back(n);
+      crossings.next.push_back(-1);
+      boxes.push_back(BoxOfSpan(*n->pSpan));
     }
+    // A piece lies within its span's box, so the spans whose boxes meet a
+    // piece's own are all that can cross it.
     CSpanIndex index;
-    index.Build(boxes);
+    index.Build(std::move(boxes));
     m_pCrossings = &crossings;
     std::vector<int> near;
-    for (CLinkNode* a = m_lstTrimmed.GetHead(); a; a = a->pNext) {
+    // Every piece of every trimmed span in turn, pieces cut off on the way
+    // included (they join their span's chain).
+    for (int i = 0; i < spans && !m_bGaveUp; ++i) {
       CProgress::Step();
-      if (!searched(*a->pSpan)) continue;
-      near.clear();
-      index.Query(boxes[static_cast<size_t>(crossings.sourceOf[a])], kCrossReach, near);
-      std::sort(near.begin(), near.end());
-      for (const int j : near) {
-        std::vector<CLinkNode*>& others = crossings.nodesOf[static_cast<size_t>(j)];
-        for (size_t k = 0; k < others.size() && a->pSpan->m_nType != CSpan::kPoint; ++k) {
-          CLinkNode* b = others[k];
-          if (b == a || b->pSpan->m_nType == CSpan::kPoint) continue;
-          if (!spend()) break;
-          CrossPair(a, b);
+      for (int piece = i; piece >= 0 && !m_bGaveUp; piece = crossings.next[static_cast<size_t>(piece)]) {
+        CLinkNode* a = crossings.pieces[static_cast<size_t>(piece)];
+        if (!searched(*a->pSpan)) continue;
+        near.clear();
+        index.Query(BoxOfSpan(*a->pSpan), kCrossReach, near);
+        std::sort(near.begin(), near.end());
+        for (const int j : near) {
+          for (int k = j; k >= 0 && a->pSpan->m_nType != CSpan::kPoint; k = crossings.next[static_cast<size_t>(k)]) {
+            CLinkNode* b = crossings.pieces[static_cast<size_t>(k)];
+            if (b == a || b->pSpan->m_nType == CSpan::kPoint) continue;
+            if (!spend()) break;
+            CrossPair(a, i, b, j);
+          }
+          if (a->pSpan->m_nType == CSpan::kPoint || m_bGaveUp) break;
         }
-        if (a->pSpan->m_nType == CSpan::kPoint || m_bGaveUp) break;
       }
-      if (m_bGaveUp) break;
     }
     m_pCrossings = nullptr;
   }
@@ -465,8 +631,10 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
         n->pSpan->m_nState = static_cast<uint16_t>(IsValidOffsetSpan(n->pSpan, source, distance));
       }
     } else {
-      // The source spans near each piece: only they can cross it or come
-      // within the clearance radius.
+      // Only the source spans whose boxes meet a piece's can cross it, and
+      // only those whose boxes come within the clearance radius of a sample
+      // point can come nearer: the box tree finds both, and the first that
+      // fails ends the piece's test.
       std::vector<const CSpan*> spans;
       std::vector<SpanBox> boxes;
       for (const CLinkNode* s = source->GetHead(); s; s = s->pNext) {
@@ -475,29 +643,31 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
         boxes.push_back(BoxOfSpan(*s->pSpan));
       }
       CSpanIndex index;
-      index.Build(boxes);
-      const double reach = std::fabs(distance) + 1e-3;
-      std::vector<int> near;
+      index.Build(std::move(boxes));
+      const double r = kClearanceFactor * std::fabs(distance);
       for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
         CProgress::Step();
         CSpan& piece = *n->pSpan;
         int keep = PieceVerdict(piece, distance);
         if (keep < 0) {
-          near.clear();
-          index.Query(BoxOfSpan(piece), reach, near);
-          std::sort(near.begin(), near.end());
-          keep = 1;
-          for (const int j : near) {
-            if (!IsClearOf(piece, *spans[static_cast<size_t>(j)], distance)) {
-              keep = 0;
-              break;
-            }
+          const SpanBox box = BoxOfSpan(piece);
+          const bool crosses = !index.VisitIf([&](const SpanBox& b) { return BoxesWithin(box, b, kCrossReach); },
+                                              [&](int j) { return !Crosses(piece, *spans[static_cast<size_t>(j)]); });
+          keep = crosses ? 0 : 1;
+          for (const double f : {1.0 - kSampleFraction, kSampleFraction}) {
+            if (!keep) break;
+            const C3dPoint c = piece.PointAt(f);
+            const SpanBox at = SpanBox::At(c.x, c.y);
+            const bool clear = index.VisitIf([&](const SpanBox& b) { return BoxesWithin(at, b, r); },
+                                             [&](int j) { return IsClearAt(c, r, *spans[static_cast<size_t>(j)]); });
+            keep = clear ? 1 : 0;
           }
         }
         piece.m_nState = static_cast<uint16_t>(keep);
       }
     }
 
+    DropDoubledPieces();
     for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
       if (n->pNext) {
         CloseGap(n->pSpan, n->pNext->pSpan);
@@ -505,14 +675,31 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
         CloseGap(n->pSpan, m_lstTrimmed.GetHead()->pSpan);
       }
     }
+    // A speck shorter than the chord limit between two kept pieces is
+    // dropped; the gap it leaves would break the chain there.
+    CLinkNode* first = nullptr;
+    CLinkNode* last = nullptr;
+    for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
+      if (n->pSpan->m_nState != 1) continue;
+      if (last) BridgeSpeck(last->pSpan, n->pSpan);
+      if (!first) first = n;
+      last = n;
+    }
+    if (m_bClosed && first && last != first) BridgeSpeck(last->pSpan, first->pSpan);
   }
 
+  // The kept pieces move on to the third list, the rest go.
   int kept = 0;
-  for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
-    if (n->pSpan->m_nState != 1) continue;
-    if (!m_lstPieces.AddTail(*n->pSpan)) break;
-    ++kept;
+  for (CLinkNode* n = m_lstTrimmed.GetHead(); n;) {
+    CLinkNode* following = n->pNext;
+    if (n->pSpan->m_nState != 1) {
+      CLinkList::DeleteNode(n);
+    } else {
+      ++kept;
+    }
+    n = following;
   }
+  if (kept > 0) m_lstPieces.Append(m_lstTrimmed);
   return kept;
 }
 
@@ -529,16 +716,39 @@ int COffsetEngine::CheckClearance(const CSpan* piece, const CSpan* other, double
   if (distance == 0.0) return 1;
   const double r = kClearanceFactor * std::fabs(distance);
   for (const double f : {1.0 - t, t}) {
-    const C3dPoint c = piece->PointAt(f);
-    const CSpan circle(quadrel::kArcCCW, r, c);
-    C3dPoint p1, p2;
-    const int n = CSpan::IntersectCarriers(&circle, other, p1, p2);
-    const int on = (n >= 1 && other->IsPointOnSpan(p1) ? 1 : 0) + (n == 2 && other->IsPointOnSpan(p2) ? 1 : 0);
-    if (on == 2) return 0;
-    if (on == 1 && !CSpan::IsTangentTo(*other, circle)) return 0;
-    if (other->m_ptStart.Distance(c) < r || other->m_ptEnd.Distance(c) < r) return 0;
+    if (!IsClearAt(piece->PointAt(f), r, *other)) return 0;
   }
   return 1;
+}
+
+// Where extended corners close a neck, its two sides leave kept pieces
+// lying on each other, the same way round; the chain takes one of them, so
+// the later one goes rather than being left as a chain of its own.
+void COffsetEngine::DropDoubledPieces() {
+  std::vector<CSpan*> kept;
+  for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
+    if (n->pSpan->m_nState == 1) kept.push_back(n->pSpan);
+  }
+  std::vector<size_t> order(kept.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return kept[a]->m_ptStart.x < kept[b]->m_ptStart.x; });
+  const auto same = [](const CSpan& a, const CSpan& b) {
+    return a.m_nType == b.m_nType && IsSamePoint(a.m_ptStart, b.m_ptStart) && IsSamePoint(a.m_ptEnd, b.m_ptEnd) &&
+           (!IsArcKind(a) || (a.m_nDir == b.m_nDir && IsSamePoint(a.m_ptCentre, b.m_ptCentre)));
+  };
+  for (size_t i = 0; i < order.size(); ++i) {
+    CSpan& a = *kept[order[i]];
+    for (size_t j = i + 1; j < order.size() && kept[order[j]]->m_ptStart.x - a.m_ptStart.x < kTol; ++j) {
+      CSpan& b = *kept[order[j]];
+      if (a.m_nState != 1 || b.m_nState != 1 || !same(a, b)) continue;
+      (order[i] < order[j] ? b : a).m_nState = 0;
+    }
+  }
+}
+
+void COffsetEngine::BridgeSpeck(CSpan* a, CSpan* b) {
+  if (a->m_nStop == kKeepStop || b->m_nStop == kKeepStop) return;
+  if (a->m_ptEnd.Distance(b->m_ptStart) < kChordLimit) CloseGap(a, b);
 }
 
 void COffsetEngine::CloseGap(CSpan* a, CSpan* b) {
@@ -576,15 +786,14 @@ class COffsetEngine::CStartGrid {
     m_rows = std::max(1, std::min(per, static_cast<int>((y1 - y0) / m_cell) + 1));
     m_cells.resize(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows));
     for (size_t i = 0; i < n; ++i) {
-      m_rank[m_nodes[i]] = i;
       const C3dPoint& p = m_nodes[i]->pSpan->m_ptStart;
       m_cells[Cell(Column(p.x), Row(p.y))].push_back(static_cast<int>(i));
     }
   }
 
+  // Takes node out when it is the head or the last one found.
   void Remove(const CLinkNode* node) {
-    const auto it = m_rank.find(node);
-    if (it != m_rank.end()) m_alive[it->second] = 0;
+    if (m_last < m_nodes.size() && m_nodes[m_last] == node) m_alive[m_last] = 0;
   }
 
   CLinkNode* FindNearest(const C3dPoint& point) {
@@ -595,7 +804,7 @@ class COffsetEngine::CStartGrid {
         best = item;
       }
     });
-    if (best >= 0) return m_nodes[static_cast<size_t>(best)];
+    if (best >= 0) return Found(best);
     // Rings of cells round the point's cell until nothing outside can be nearer.
     const int c = Column(point.x), r = Row(point.y);
     double bestDistance = 0.0;
@@ -626,7 +835,7 @@ class COffsetEngine::CStartGrid {
         if (bestDistance < bound) break;
       }
     }
-    return best >= 0 ? m_nodes[static_cast<size_t>(best)] : nullptr;
+    return best >= 0 ? Found(best) : nullptr;
   }
 
  private:
@@ -662,8 +871,13 @@ class COffsetEngine::CStartGrid {
     }
   }
 
+  CLinkNode* Found(int item) {
+    m_last = static_cast<size_t>(item);
+    return m_nodes[m_last];
+  }
+
   std::vector<CLinkNode*> m_nodes;
-  std::unordered_map<const CLinkNode*, size_t> m_rank;
+  size_t m_last = 0;  // the head, then the last start found
   std::vector<char> m_alive;
   std::vector<std::vector<int>> m_cells;
   double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0;

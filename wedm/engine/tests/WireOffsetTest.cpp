@@ -228,19 +228,32 @@ TEST(WireOffset, OpenEndsWhoseExtensionsMeetInFrontCloseTheContour) {
 const std::vector<C3dPoint> kDumbbell = {Pt(0, 0),   Pt(10, 0),  Pt(10, 4), Pt(14, 4), Pt(14, 0),  Pt(24, 0), Pt(24, 10),
                                          Pt(14, 10), Pt(14, 6),  Pt(10, 6), Pt(10, 10), Pt(0, 10), Pt(0, 0)};
 
+// With sharp corners the neck's mouths are extended to corners on the
+// lines x = 8.5 and x = 15.5 instead, and both sides of the neck leave the
+// same piece between y = 4.5 and 5.5 there: one of each pair closes its
+// square, the other used to be left as a chain of its own.
 TEST(WireOffset, NarrowNeckIsCutAndItsPiecesDropped) {
   // Between x = 8.5 and the two arcs of radius 1.5 round (10, 4) and (10, 6).
   const double a = 1.5;
   const double underArc = 0.5 * std::sqrt(a * a - 1.0) + a * a / 2.0 * std::asin(1.0 / a);
   const double bulge = 2.0 * (a - underArc);
-  for (const bool plain : {false, true}) {
-    SCOPED_TRACE(plain ? "plain search" : "indexed search");
+  struct Case {
+    bool sharp, plain;
+    double area;
+  };
+  const Case cases[] = {{false, false, 98.0 + 2.0 * bulge},
+                        {false, true, 98.0 + 2.0 * bulge},
+                        {true, false, 98.0},
+                        {true, true, 98.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sharp ? "sharp" : "rolled") + (c.plain ? ", plain search" : ", indexed search"));
     OffsetRun run;
-    AddPolyline(run.source, kDumbbell, true, false);
-    run.Offset(-1.5, false, plain);
+    AddPolyline(run.source, kDumbbell, true, c.sharp);
+    run.Offset(-1.5, false, c.plain);
     ASSERT_TRUE(run.ok);
-    EXPECT_NEAR(Area(run.result), 98.0 + 2.0 * bulge, 1e-5);
+    EXPECT_NEAR(Area(run.result), c.area, 1e-5);
     EXPECT_EQ(OpenJoins(run.result), 0);
+    if (c.sharp) EXPECT_EQ(run.result.GetCount(), 12);
     for (const CLinkNode* n = run.result.GetHead(); n; n = n->pNext) {
       const C3dPoint& p = n->pSpan->m_ptStart;
       EXPECT_TRUE(p.x < 10.0 - 1.1 || p.x > 14.0 + 1.1) << p.x << "," << p.y;
@@ -318,14 +331,16 @@ TEST(WireOffset, DegenerateInputGivesNothing) {
 }
 
 // The wavy contour of the offset scale tests (lines and arcs through the
-// curve r = 100 + 5·sin(25θ)) at 20000 spans, offset 3 mm outward, folds
-// over itself at every trough, whose radius is about 3.2 mm: the cuts breed
-// pieces that cut each other again without end. The run gives up in
-// bounded time and yields nothing; 0.15 mm outward is cut apart as usual.
-TEST(WireOffset, AnOffsetThatFoldsWithoutEndGivesNothing) {
+// curve r = 100 + 5·sin(25θ)) at 20000 spans, without corner arcs, offset
+// 3 mm outward, folds over itself at every trough, whose radius is about
+// 2.98 mm: the swallowtails are cut off before the crossing search, which
+// used to breed pieces without end and give up. 3 mm inward the offset
+// arcs at the crests shrink to specks under the chord limit, whose gaps
+// used to break the chain. Every case gives closed chains.
+TEST(WireOffset, WavyContourFoldsAreCutOff) {
   ::CLinkList wavy;
   offsetscale::AddWavyContour(wavy, 20000);
-  for (const double distance : {3.0, 0.15}) {
+  for (const double distance : {3.0, -3.0, 0.15}) {
     SCOPED_TRACE(distance);
     OffsetRun run;
     for (const ::CLinkNode* n = wavy.GetHeadNode(); n; n = n->pNext) {
@@ -333,11 +348,12 @@ TEST(WireOffset, AnOffsetThatFoldsWithoutEndGivesNothing) {
       run.source.AddTail(s.IsArc() ? CSpan(s.m_nDir, s.m_ptStart, s.m_ptCentre, s.m_ptEnd) : CSpan(s.m_ptStart, s.m_ptEnd));
     }
     COffsetEngine engine;
-    const bool folds = distance > 1.0;
-    EXPECT_EQ(engine.OffsetContour(distance, FALSE, &run.source, &run.result) != 0, !folds);
-    EXPECT_EQ(engine.GaveUp(), folds);
-    EXPECT_EQ(run.result.GetCount() == 0, folds);
+    EXPECT_TRUE(engine.OffsetContour(distance, FALSE, &run.source, &run.result));
+    EXPECT_FALSE(engine.GaveUp());
     EXPECT_EQ(OpenJoins(run.result), 0);
+    // Nearly the swept area: the contour's own area plus or minus its
+    // length times the distance (less where troughs and crests fold).
+    EXPECT_GT(Area(run.result), distance > 0.0 ? 31400.0 : 28000.0);
   }
 }
 

@@ -5,7 +5,8 @@
 //
 // One run (OffsetContour) offsets every span by itself, drops the offset
 // corner arcs between neighbours that meet, trims or extends neighbours to
-// each other, cuts the result wherever it crosses itself, keeps the pieces
+// each other, cuts off the loops where it folds back against the side of
+// the offset, cuts the result wherever it crosses itself, keeps the pieces
 // that neither cross the source nor come nearer to it than 0.975 of the
 // distance, and chains them nearest start first into the result list.
 // Progress goes to the core's progress sink.
@@ -41,6 +42,9 @@ class COffsetEngine : public CObject {
   // Pairs of spans the crossing search tests at most, per span of the
   // trimmed contour (beyond a fixed allowance).
   static constexpr double kPairsPerSpan = 64.0;
+  // Spans looked on from each span of the trimmed contour for a loop that
+  // folds back against the side of the offset.
+  static constexpr int kFoldReach = 64;
 
   COffsetEngine() = default;
   ~COffsetEngine() override = default;
@@ -88,21 +92,30 @@ class COffsetEngine : public CObject {
  private:
   class CStartGrid;
 
+  // Of two kept pieces that lie on each other the same way round, the
+  // later is dropped.
+  void DropDoubledPieces();
+  // Closes the gap between two kept pieces when it is shorter than the
+  // chord limit (a dropped speck between them).
+  static void BridgeSpeck(CSpan* a, CSpan* b);
+  // Cuts off the loops where the trimmed contour folds back on itself.
+  void DropFolds(double distance);
   // Cuts the trimmed contour at every point where it crosses itself.
   void SplitCrossings();
-  // Tests the pair (a, b) and cuts both at their crossings. a may be
-  // replaced by the piece that now holds its start (null when none).
-  void CrossPair(CLinkNode*& a, CLinkNode* b);
+  // Tests the pair (a, b) and cuts both at their crossings; sourceA and
+  // sourceB are the numbers of the trimmed spans they came from (-1 when
+  // the search walks every pair).
+  void CrossPair(CLinkNode* a, int sourceA, CLinkNode* b, int sourceB);
   // Cuts node's span at the points (ordered along it); the pieces that are
   // not points stay in its place, in order, the first in node. When every
   // piece is a point node keeps a span of kind 0, removed after the search.
-  void SplitAt(CLinkNode* node, const C3dPoint* points, int count);
+  void SplitAt(CLinkNode* node, int source, const C3dPoint* points, int count);
 
   bool m_bPlainSearch = false;
   // The crossing search gave up (too many pairs to test).
   bool m_bGaveUp = false;
-  // While the crossings are searched through the index: each node's source
-  // span number, and the nodes of each.
+  // While the crossings are searched through the index: the nodes of each
+  // trimmed span.
   struct CrossingIndex;
   CrossingIndex* m_pCrossings = nullptr;
   // While the pieces are chained through the grid.
