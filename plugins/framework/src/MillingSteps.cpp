@@ -220,4 +220,28 @@ void SelectMillingTool(CExternalCmdDriver& host, COmbrixOleSelectToolDriver& sel
   host.SelectTool(tool, tool, tool, selectionObject);
 }
 
+// ---- The worker ----
+
+int CShapeWorker::RouteCommands() {
+  int result = CreateGeometry();
+  if (result != 1) return result;
+  result = DefineTools();
+  if (result == 1) result = CreateCommands();
+  if (result != 1 && IsCreating()) Host().DeleteGeometry();
+  return result;
+}
+
+int CShapeWorker::DefineTools() {
+  return DefineEndMill(Host(), *m_pTool, m_pObjects[5], m_main.useExistingTool, m_main.toolNumber,
+                       m_main.toolDiameter, m_main.toolLength, m_main.toolCutLength);
+}
+
+ShapeHost CShapeWorker::Shapes() { return {Host(), *m_pPoint, *m_pSpans, m_pObjects[2], m_pObjects[3]}; }
+
+void CShapeWorker::StartCommands() {
+  Host().DeleteCommands();
+  SelectMillingTool(Host(), *m_pSelectTool, m_pObjects[4], m_main.toolNumber, m_main.spindleSpeed, m_main.feed,
+                    m_main.zFeed);
+}
+
 }  // namespace tessaly_plugin

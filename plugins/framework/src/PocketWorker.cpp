@@ -50,17 +50,17 @@ void COmbrixOlePocketDriver::PutText(DISPID id, const char* text) { SetProperty(
 
 CPocketWorker::CPocketWorker(PocketShape shape, std::span<const ContourShapeField> layouts, int callKind,
                              int storedVersion)
-    : CWorkerClass(callKind, storedVersion), m_row(PocketPlugin(shape)) {
+    : CShapeWorker(callKind, storedVersion), m_row(PocketPlugin(shape)) {
   m_strDescription = m_row.description;
   for (const ContourShapeField& f : layouts)
     if (std::strcmp(f.plugin, m_row.name) == 0) m_fields.push_back(f);
 }
 
 std::vector<ParamRow> CPocketWorker::Parameters() {
-  std::vector<ShapeParamRow> rows = MainValueRows(m_values);
+  std::vector<ShapeParamRow> rows = MainValueRows(m_main);
   const ShapeParamRow rest[] = {
       {23, ParamRow::kReal, &m_dSwathe, 0.75, 0.75, ShapeUse::All},
-      {24, ParamRow::kInt, &m_values.direction, 1, 1, ShapeUse::All},
+      {24, ParamRow::kInt, &m_main.direction, 1, 1, ShapeUse::All},
       {25, ParamRow::kText, &m_strContour, 0, 0, ShapeUse::All},
   };
   rows.insert(rows.end(), std::begin(rest), std::end(rest));
@@ -70,36 +70,26 @@ std::vector<ParamRow> CPocketWorker::Parameters() {
 void CPocketWorker::SetDefaults() {
   CWorkerClass::SetDefaults();
   m_strContour = Host().GetUniqueName(2);
-  m_values.toolNumber = Host().GetEmptyToolSlot();
+  m_main.toolNumber = Host().GetEmptyToolSlot();
 }
 
 int CPocketWorker::RunDialog() {
   const PocketDlgInfo info{m_row.title, m_row.helpTopic, m_row.swatheId, m_row.swatheLabel, m_row.placeTitle,
                            m_fields};
   CPocketDlg dialog(info);
-  dialog.m_values = m_values;
+  dialog.m_values = m_main;
   dialog.m_dSwathe = m_dSwathe;
   const int result = static_cast<int>(dialog.DoModal());
   if (result == IDOK) {
-    m_values = dialog.m_values;
+    m_main = dialog.m_values;
     m_dSwathe = dialog.m_dSwathe;
   }
   return result;
 }
 
-int CPocketWorker::RouteCommands() {
-  int result = CreateGeometry();
-  if (result != 1) return result;
-  result = DefineTools();
-  if (result == 1) result = CreateCommands();
-  // A first run that could not finish leaves no contour behind.
-  if (result != 1 && IsCreating()) Host().DeleteGeometry();
-  return result;
-}
-
 int CPocketWorker::CreateGeometry() {
-  const ContourMainValues& m = m_values;
-  ShapeHost h{Host(), *m_pPoint, *m_pSpans, m_pObjects[2], m_pObjects[3]};
+  const ContourMainValues& m = m_main;
+  ShapeHost h = Shapes();
   switch (m_row.shape) {
     case PocketShape::Ellipse:
       return CreateEllipseContour(h, {m.shapeA, m.shapeB, m.refX, m.refY, m.angle}, m_strContour, m.workSurface,
@@ -129,15 +119,9 @@ int CPocketWorker::CreateGeometry() {
   return 1;
 }
 
-int CPocketWorker::DefineTools() {
-  return DefineEndMill(Host(), *m_pTool, m_pObjects[5], m_values.useExistingTool, m_values.toolNumber,
-                       m_values.toolDiameter, m_values.toolLength, m_values.toolCutLength);
-}
-
 int CPocketWorker::CreateCommands() {
-  const ContourMainValues& m = m_values;
-  Host().DeleteCommands();
-  SelectMillingTool(Host(), *m_pSelectTool, m_pObjects[4], m.toolNumber, m.spindleSpeed, m.feed, m.zFeed);
+  const ContourMainValues& m = m_main;
+  StartCommands();
   using P = COmbrixOlePocketDriver;
   P pocket(Operation());
   const auto put = [&](double xyFinish, double zFinish, int passes, BOOL climb, BOOL crc) {

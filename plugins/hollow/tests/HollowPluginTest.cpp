@@ -238,12 +238,7 @@ TEST_F(HollowTest, OutlinesOfEachShape) {
   const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
   auto turned = [&](double x, double y) { return Fixed(x * c30 - y * s30) + " " + Fixed(x * s30 + y * c30); };
   const std::vector<std::string> plain = {"M 50 25", "L 0 25", "L 0 0", "L 50 0", "L 50 25"};
-  struct Case {
-    const char* module;
-    std::vector<std::pair<int, const char*>> fields;
-    std::vector<std::string> outline;
-  };
-  const Case cases[] = {
+  ExpectOutlines({
       {"HollowBoxa.dll", {}, plain},
       {"HollowBoxc.dll", {}, plain},
       {"HollowBoxb.dll", {}, {"M 25 12.5", "L -25 12.5", "L -25 -12.5", "L 25 -12.5", "L 25 12.5"}},
@@ -263,18 +258,7 @@ TEST_F(HollowTest, OutlinesOfEachShape) {
        {"M " + turned(50, 25), "L " + turned(0, 25), "L 0 0", "L " + turned(50, 0), "L " + turned(50, 25)}},
       {"HollowOrb.dll", {}, {"M 0 25", "A 0 0 0 -25 A", "A 0 0 0 25 A"}},
       {"HollowOrb.dll", {{1010, "20"}, {1021, "100"}, {1022, "50"}}, {"M 100 60", "A 100 50 100 40 A", "A 100 50 100 60 A"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.module);
-    CNC_Macro macro(c.module);
-    ASSERT_EQ(Run(macro, TRUE, {Type(c.fields)}), 1) << ::testing::PrintToString(MessageIds());
-    CGeometry* contour = Contour();
-    ASSERT_NE(contour, nullptr);
-    EXPECT_EQ(Outline(*contour), c.outline);
-    EXPECT_EQ(contour->m_dDepth, 12.5);
-    macro.DeleteGeometryFrom(doc);
-  }
-  EXPECT_TRUE(messages.Calls().empty());
+  });
 }
 
 TEST_F(HollowTest, ParametersInEachPluginsOrder) {
@@ -603,12 +587,7 @@ TEST_F(HollowTest, FinishedPocketRegeneratesAndPosts) {
                 }}),
             1);
   ASSERT_EQ(Pockets(macro).size(), 2u);
-  g_ClOutputOn = 1;
-  g_Running = 1;
-  macro.Execute(&doc);
-  g_Running = 0;
-  g_ClOutputOn = 0;
-  CCLdataList& cl = doc.m_MachineTool.clList;
+  CCLdataList& cl = Regenerate(macro, doc);
   EXPECT_TRUE(messages.Calls().empty()) << ::testing::PrintToString(MessageIds());
   EXPECT_TRUE(CheckClList(cl).empty()) << ::testing::PrintToString(CheckClList(cl));
   const std::vector<std::string> keywords = Keywords(cl);
@@ -626,12 +605,7 @@ TEST_F(HollowTest, EllipseContourRegenerates) {
   doc.m_MachineTool.dblClearPlane = 50;
   CNC_Macro macro("RimwayOval.dll");
   ASSERT_EQ(Run(macro, TRUE, {Type({})}), 1);
-  g_ClOutputOn = 1;
-  g_Running = 1;
-  macro.Execute(&doc);
-  g_Running = 0;
-  g_ClOutputOn = 0;
-  CCLdataList& cl = doc.m_MachineTool.clList;
+  CCLdataList& cl = Regenerate(macro, doc);
   EXPECT_TRUE(messages.Calls().empty()) << ::testing::PrintToString(MessageIds());
   EXPECT_TRUE(CheckClList(cl).empty()) << ::testing::PrintToString(CheckClList(cl));
   const std::vector<std::string> keywords = Keywords(cl);

@@ -65,7 +65,7 @@ void GoroundOffsetAndDirection(int side, int direction, short& offset, short& go
 }
 
 CContourWorker::CContourWorker(ContourShape shape, int callKind, int storedVersion)
-    : CWorkerClass(callKind, storedVersion), m_row(ContourPlugin(shape)) {
+    : CShapeWorker(callKind, storedVersion), m_row(ContourPlugin(shape)) {
   m_strDescription = m_row.description;
   for (const ContourShapeField& f : kLayouts)
     if (std::strcmp(f.plugin, m_row.name) == 0) m_fields.push_back(f);
@@ -119,23 +119,13 @@ int CContourWorker::RunDialog() {
   return result;
 }
 
-int CContourWorker::RouteCommands() {
-  int result = CreateGeometry();
-  if (result != 1) return result;
-  result = DefineTools();
-  if (result == 1) result = CreateCommands();
-  // A first run that could not finish leaves no contour behind.
-  if (result != 1 && IsCreating()) Host().DeleteGeometry();
-  return result;
-}
-
 UINT CContourWorker::OtherVersionMessage() const {
   return m_row.shape == ContourShape::Ellipse ? UINT{IDS_OVAL_OTHER_VERSION} : UINT{IDS_PLUGIN_OTHER_VERSION};
 }
 
 int CContourWorker::CreateGeometry() {
   const ContourMainValues& m = m_main;
-  ShapeHost h{Host(), *m_pPoint, *m_pSpans, m_pObjects[2], m_pObjects[3]};
+  ShapeHost h = Shapes();
   if (m_row.shape == ContourShape::Ellipse)
     return CreateEllipseContour(h, {m.shapeA, m.shapeB, m.refX, m.refY, m.angle}, m_strContour, m.workSurface,
                                 m.depth);
@@ -159,15 +149,9 @@ int CContourWorker::CreateGeometry() {
   return 1;
 }
 
-int CContourWorker::DefineTools() {
-  return DefineEndMill(Host(), *m_pTool, m_pObjects[5], m_main.useExistingTool, m_main.toolNumber,
-                       m_main.toolDiameter, m_main.toolLength, m_main.toolCutLength);
-}
-
 int CContourWorker::CreateCommands() {
   const ContourMainValues& m = m_main;
-  Host().DeleteCommands();
-  SelectMillingTool(Host(), *m_pSelectTool, m_pObjects[4], m.toolNumber, m.spindleSpeed, m.feed, m.zFeed);
+  StartCommands();
 
   short offset = 0, direction = 0;
   GoroundOffsetAndDirection(m.offsetSide, m.direction, offset, direction);

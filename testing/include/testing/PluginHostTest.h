@@ -34,6 +34,7 @@
 #include "gui/Dialog.h"
 #include "model/CLdata.h"
 #include "model/ClMotion.h"
+#include "model/RunFlags.h"
 #include "post/PPRdata.h"
 #include "postrun/PostDriver.h"
 #include "postrun/PostProcessor.h"
@@ -135,6 +136,25 @@ inline void Grab(CModalDialogRun& d, const char* name) {
   w->grab().save(QString("/tmp/") + name);
 }
 
+// The macro's operations run as a regeneration runs them, into the
+// document's CL list.
+inline CCLdataList& Regenerate(CNC_Macro& macro, COmbrixDoc& document) {
+  g_ClOutputOn = 1;
+  g_Running = 1;
+  macro.Execute(&document);
+  g_Running = 0;
+  g_ClOutputOn = 0;
+  return document.m_MachineTool.clList;
+}
+
+// A first run of the module with the fields typed and OK, and the
+// contour's outline it made.
+struct OutlineCase {
+  const char* module;
+  std::vector<std::pair<int, const char*>> fields;
+  std::vector<std::string> outline;
+};
+
 class PluginHostTest : public ::testing::Test {
  protected:
   explicit PluginHostTest(const char* folderName)
@@ -168,6 +188,22 @@ class PluginHostTest : public ::testing::Test {
     return ids;
   }
   CGeometry* Contour(const char* name = "Kontur_0") { return doc.FindGeometry(name, CGeometry::kContour); }
+  // Each case's outline, 12.5 deep, removed again with its command's
+  // geometry; no message shown.
+  void ExpectOutlines(const std::vector<OutlineCase>& cases) {
+    for (const OutlineCase& c : cases) {
+      SCOPED_TRACE(c.module);
+      CNC_Macro macro(c.module);
+      ASSERT_EQ(Run(macro, TRUE, {Type(c.fields)}), 1) << ::testing::PrintToString(MessageIds());
+      CGeometry* contour = Contour();
+      ASSERT_NE(contour, nullptr);
+      EXPECT_EQ(Outline(*contour), c.outline);
+      EXPECT_EQ(contour->m_dDepth, 12.5);
+      macro.DeleteGeometryFrom(doc);
+      EXPECT_EQ(Contour(), nullptr);
+    }
+    EXPECT_TRUE(messages.Calls().empty());
+  }
 
   CTempFolder folder;
   CHeadlessMessageService messages;

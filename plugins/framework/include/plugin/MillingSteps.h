@@ -94,4 +94,28 @@ int DefineEndMill(CExternalCmdDriver& host, COmbrixOleToolDriver& tool, IDispatc
 void SelectMillingTool(CExternalCmdDriver& host, COmbrixOleSelectToolDriver& selection, IDispatch* selectionObject,
                        int number, double spindleSpeed, double feed, double zFeed);
 
+// The worker of a shape plug-in: the outline, the tool and the commands of
+// the dialog's values, each step only when the one before returned 1.
+class CShapeWorker : public CWorkerClass {
+ public:
+  using CWorkerClass::CWorkerClass;
+
+  // 1, or 2 when a step refused; a first run that could not finish leaves
+  // no contour behind.
+  int RouteCommands() override;
+  virtual int CreateGeometry() = 0;
+  // The end mill of the values (none for an existing tool).
+  virtual int DefineTools();
+  virtual int CreateCommands() = 0;
+
+  ContourMainValues m_main;
+  CString m_strContour;
+
+ protected:
+  ShapeHost Shapes();
+  // Deletes the macro's commands and routes the selection of the values'
+  // tool.
+  void StartCommands();
+};
+
 }  // namespace tessaly_plugin

@@ -16,6 +16,7 @@
 
 #include "core/CString.h"
 #include "plugin/HostDrivers.h"
+#include "plugin/MillingSteps.h"
 #include "plugin/PocketDlg.h"
 #include "plugin/Worker.h"
 
@@ -58,22 +59,16 @@ class COmbrixOlePocketDriver : public CHostDriver {
   void PutText(DISPID id, const char* text);
 };
 
-class CPocketWorker : public CWorkerClass {
+class CPocketWorker : public CShapeWorker {
  public:
   // layouts: the dialog's unlabelled fields, the rows of this plug-in
   // (by its name) taken.
   CPocketWorker(PocketShape shape, std::span<const ContourShapeField> layouts, int callKind, int storedVersion);
 
-  // The outline, the tools and the commands of the dialog's values: 1, or
-  // 2 when a step refused.
-  int RouteCommands() override;
-  int CreateGeometry();
-  int DefineTools();
-  int CreateCommands();
+  int CreateGeometry() override;
+  int CreateCommands() override;
 
-  ContourMainValues m_values;  // the offset side is not used
-  double m_dSwathe = 0.75;
-  CString m_strContour;
+  double m_dSwathe = 0.75;  // the offset side of the main values is not used
 
  protected:
   std::vector<ParamRow> Parameters() override;

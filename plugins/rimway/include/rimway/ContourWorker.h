@@ -43,20 +43,14 @@ const ContourPluginRow& ContourPlugin(ContourShape shape);
 // conventional).
 void GoroundOffsetAndDirection(int side, int direction, short& offset, short& goDirection);
 
-class CContourWorker : public CWorkerClass {
+class CContourWorker : public CShapeWorker {
  public:
   CContourWorker(ContourShape shape, int callKind, int storedVersion);
 
-  // The outline, the tools and the commands of the wizard's values: 1, or
-  // 2 when a step refused.
-  int RouteCommands() override;
-  int CreateGeometry();
-  int DefineTools();
-  int CreateCommands();
+  int CreateGeometry() override;
+  int CreateCommands() override;
 
-  ContourMainValues m_main;
   ContourLeadValues m_leads;
-  CString m_strContour;
 
  protected:
   std::vector<ParamRow> Parameters() override;
