@@ -589,12 +589,7 @@ TEST_F(KerfTest, StraightAndArcSlotsRegenerateAndPost) {
       EXPECT_EQ(slot->m_nArcDir, c.direction);
     }
 
-    g_ClOutputOn = 1;
-    g_Running = 1;
-    macro.Execute(&document);
-    g_Running = 0;
-    g_ClOutputOn = 0;
-    CCLdataList& cl = document.m_MachineTool.clList;
+    CCLdataList& cl = Regenerate(macro, document);
     EXPECT_TRUE(messages.Calls().empty());
     EXPECT_TRUE(CheckClList(cl).empty()) << ::testing::PrintToString(CheckClList(cl));
     const std::vector<std::string> keywords = Keywords(cl);
