@@ -617,13 +617,7 @@ TEST_F(HollowTest, EllipseContourRegenerates) {
 }
 
 TEST(PocketDriver, IdsMatchTheProgramsObject) {
-  RegisterOmbrixAutomationClasses();
-  COmbrixOlePocket pocket;
-  for (const DriverMember& m : COmbrixOlePocketDriver::kMembers) {
-    DISPID id = -1;
-    EXPECT_EQ(pocket.GetIDOfName(m.name, id), S_OK) << m.name;
-    EXPECT_EQ(id, m.id) << m.name;
-  }
+  ExpectDriverIds<COmbrixOlePocket>(COmbrixOlePocketDriver::kMembers);
 }
 
 }  // namespace

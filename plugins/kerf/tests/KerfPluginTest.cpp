@@ -436,13 +436,7 @@ TEST_F(KerfTest, HelpOpensThePluginsTopic) {
 }
 
 TEST(SlotDriver, IdsMatchTheProgramsObject) {
-  RegisterOmbrixAutomationClasses();
-  COmbrixOleSlot slot;
-  for (const DriverMember& m : COmbrixOleSlotDriver::kMembers) {
-    DISPID id = -1;
-    EXPECT_EQ(slot.GetIDOfName(m.name, id), S_OK) << m.name;
-    EXPECT_EQ(id, m.id) << m.name;
-  }
+  ExpectDriverIds<COmbrixOleSlot>(COmbrixOleSlotDriver::kMembers);
 }
 
 TEST(SlotDriver, FinishFlagsOnlyWithAFinishPassAndAnAllowance) {

@@ -139,19 +139,8 @@ TEST(DrillRules, CannedCycleTypesAndCounterBorePasses) {
 }
 
 TEST(DrillDrivers, IdsMatchTheProgramsObjects) {
-  RegisterOmbrixAutomationClasses();
-  COmbrixOleCannedCycle cycle;
-  for (const DriverMember& m : COmbrixOleCannedCycleDriver::kMembers) {
-    DISPID id = -1;
-    EXPECT_EQ(cycle.GetIDOfName(m.name, id), S_OK) << m.name;
-    EXPECT_EQ(id, m.id) << m.name;
-  }
-  COmbrixOlePocket pocket;
-  for (const DriverMember& m : CCounterBorePocketDriver::kMembers) {
-    DISPID id = -1;
-    EXPECT_EQ(pocket.GetIDOfName(m.name, id), S_OK) << m.name;
-    EXPECT_EQ(id, m.id) << m.name;
-  }
+  ExpectDriverIds<COmbrixOleCannedCycle>(COmbrixOleCannedCycleDriver::kMembers);
+  ExpectDriverIds<COmbrixOlePocket>(CCounterBorePocketDriver::kMembers);
   COmbrixOleSelectTool selection;
   DISPID id = -1;
   EXPECT_EQ(selection.GetIDOfName("Coolant", id), S_OK);

@@ -486,13 +486,7 @@ TEST_F(RimwayTest, InchUnitsTakeRoundInchDefaults) {
 }
 
 TEST(GoroundDriver, IdsMatchTheProgramsObject) {
-  RegisterOmbrixAutomationClasses();
-  COmbrixOleGoround go;
-  for (const DriverMember& m : COmbrixOleGoroundDriver::kMembers) {
-    DISPID id = -1;
-    EXPECT_EQ(go.GetIDOfName(m.name, id), S_OK) << m.name;
-    EXPECT_EQ(id, m.id) << m.name;
-  }
+  ExpectDriverIds<COmbrixOleGoround>(COmbrixOleGoroundDriver::kMembers);
 }
 
 }  // namespace

@@ -141,6 +141,19 @@ inline std::string PostToText(CCLdataList& list, const char* definitionFile, con
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Each member a driver calls by position has that id on the program's
+// automation object.
+template <class Object, class Members>
+inline void ExpectDriverIds(const Members& members) {
+  RegisterOmbrixAutomationClasses();
+  Object object;
+  for (const auto& m : members) {
+    DISPID id = -1;
+    EXPECT_EQ(object.GetIDOfName(m.name, id), S_OK) << m.name;
+    EXPECT_EQ(id, m.id) << m.name;
+  }
+}
+
 // The macro's operations run as a regeneration runs them, into the
 // document's CL list.
 inline CCLdataList& Regenerate(CNC_Macro& macro, COmbrixDoc& document) {
