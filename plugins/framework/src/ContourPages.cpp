@@ -1,5 +1,7 @@
 #include "plugin/ContourPages.h"
 
+#include <vector>
+
 #include "core/DataExchange.h"
 #include "core/DialogItems.h"
 #include "core/MessageService.h"
@@ -45,42 +47,68 @@ const int kLeadOutRadios[5] = {1034, 1035, 1036, 1037, 1029};
 
 constexpr DWORD kGroupStart = WS_VISIBLE | WS_TABSTOP | WS_GROUP;
 
-DlgTemplate MainTemplate(const ContourPageInfo& info) {
+int OwnId(const ContourPageInfo& info, bool options, int id) {
+  if (!info.ids) return id;
+  return MapControlId(options ? info.ids->optionsControls : info.ids->mainControls, id);
+}
+
+// Adds a control under the plug-in's own id; none when it has no such one.
+struct ItemAdder {
+  const ContourPageInfo& info;
+  bool options;
+  std::vector<DlgItemTemplate>& items;
+  void operator()(DlgItemKind kind, int id, const char* text, int x, int y, int cx, int cy,
+                  DWORD style = WS_VISIBLE | WS_TABSTOP) const {
+    if (const int own = OwnId(info, options, id)) items.push_back(DlgItem(kind, own, text, x, y, cx, cy, style));
+  }
+};
+
+}  // namespace
+
+DlgTemplate ContourMainTemplate(const ContourPageInfo& info, const SwatheField* swathe) {
   DlgTemplate t;
-  t.id = IDD_CONTOUR_MAIN;
+  t.id = swathe ? swathe->templateId : IDD_CONTOUR_MAIN;
   t.caption = info.caption;
   t.cx = 680;
   t.cy = 620;
-  auto& items = t.items;
+  const ItemAdder add{info, false, t.items};
   int label = kLabelFirst;
   for (const ContourShapeField& f : info.fields) {
     if (f.label && *f.label)
-      items.push_back(DlgItem(DlgItemKind::Static, label++, f.label, f.x, f.y - 38, f.cx, 36));
-    items.push_back(DlgItem(DlgItemKind::Edit, f.id, "", f.x, f.y, f.cx, f.cy));
+      add(DlgItemKind::Static, label++, f.label, f.x, f.y - 38, f.cx, 36);
+    add(DlgItemKind::Edit, f.id, "", f.x, f.y, f.cx, f.cy);
   }
-  AddMillingFieldItems(items, label, {322, 26, 20, 170, 195, 120, 345, 190, 540, 120});
+  AddMillingFieldItems(t.items, label, {322, 26, 20, 170, 195, 120, 345, 190, 540, 120},
+                       info.ids ? info.ids->mainControls : std::span<const ControlIdPair>());
   struct Row {
     int id;
     const char* text;
   };
-  items.push_back(DlgItem(DlgItemKind::Group, label++, "Offset ...", 20, 456, 150, 104));
-  items.push_back(DlgItem(DlgItemKind::Radio, 1028, "Inside", 32, 476, 130, 24, kGroupStart));
-  items.push_back(DlgItem(DlgItemKind::Radio, 1030, "Outside", 32, 500, 130, 24));
-  items.push_back(DlgItem(DlgItemKind::Radio, 1031, "Brak", 32, 524, 130, 24));
-  items.push_back(DlgItem(DlgItemKind::Group, label++, "Kierunek", 182, 456, 158, 104));
-  items.push_back(DlgItem(DlgItemKind::Radio, 1032, "Współbieżnie", 194, 476, 140, 24, kGroupStart));
-  items.push_back(DlgItem(DlgItemKind::Radio, 1033, "Przeciwbieżnie", 194, 500, 140, 24));
+  if (swathe) {
+    add(DlgItemKind::Static, label++, swathe->label, 20, 478, 150, 20);
+    add(DlgItemKind::Edit, swathe->id, "", 20, 502, 120, 22);
+  } else {
+    add(DlgItemKind::Group, label++, "Offset ...", 20, 456, 150, 104);
+    add(DlgItemKind::Radio, 1028, "Inside", 32, 476, 130, 24, kGroupStart);
+    add(DlgItemKind::Radio, 1030, "Outside", 32, 500, 130, 24);
+    add(DlgItemKind::Radio, 1031, "Brak", 32, 524, 130, 24);
+  }
+  add(DlgItemKind::Group, label++, "Kierunek", 182, 456, 158, 104);
+  add(DlgItemKind::Radio, 1032, "Współbieżnie", 194, 476, 140, 24, kGroupStart);
+  add(DlgItemKind::Radio, 1033, "Przeciwbieżnie", 194, 500, 140, 24);
   const Row checks[] = {{1006, "Utwórz przejście wykańczające"}, {1007, "Odwróć kierunek"},
                         {1008, "Ignoruj głębokość skrawania"}, {1009, "Użyj istniejącego narzędzia"}};
   for (int i = 0; i < 4; ++i)
-    items.push_back(DlgItem(DlgItemKind::Check, checks[i].id, checks[i].text, 356, 462 + 24 * i, 310, 24,
-                         i == 0 ? kGroupStart : WS_VISIBLE | WS_TABSTOP));
-  items.push_back(DlgItem(DlgItemKind::Button, IDC_PAGE_HELP, "Pomoc", 20, 574, 110, 32, kGroupStart));
-  items.push_back(DlgItem(DlgItemKind::Button, IDC_PAGE_OPTIONS, "Opcje", 140, 574, 110, 32));
-  items.push_back(DlgItem(DlgItemKind::DefButton, IDOK, "OK", 430, 574, 110, 32));
-  items.push_back(DlgItem(DlgItemKind::Button, IDCANCEL, "Anuluj", 550, 574, 110, 32));
+    add(DlgItemKind::Check, checks[i].id, checks[i].text, 356, 462 + 24 * i, 310, 24,
+                         i == 0 ? kGroupStart : WS_VISIBLE | WS_TABSTOP);
+  add(DlgItemKind::Button, IDC_PAGE_HELP, "Pomoc", 20, 574, 110, 32, kGroupStart);
+  add(DlgItemKind::Button, IDC_PAGE_OPTIONS, "Opcje", 140, 574, 110, 32);
+  add(DlgItemKind::DefButton, IDOK, "OK", 430, 574, 110, 32);
+  add(DlgItemKind::Button, IDCANCEL, "Anuluj", 550, 574, 110, 32);
   return t;
 }
+
+namespace {
 
 DlgTemplate OptionsTemplate(const ContourPageInfo& info) {
   DlgTemplate t;
@@ -88,39 +116,40 @@ DlgTemplate OptionsTemplate(const ContourPageInfo& info) {
   t.caption = "Lead-in, Lead-out options";
   t.cx = 600;
   t.cy = 520;
-  (void)info;
-  auto& items = t.items;
+  const ItemAdder add{info, true, t.items};
   int label = kLabelFirst;
   const char* inKinds[5] = {"Brak", "Liniowe", "Łuk", "Równoległe", "Prostopadłe"};
   const char* outKinds[5] = {"Brak", "Liniowe", "Łuk", "Rónoległe", "Prostopadłe"};
   const char* fieldNames[3] = {"Odległość", "Szerokość", "Promień"};
   for (int side = 0; side < 2; ++side) {
     const int x = side == 0 ? 12 : 306;
-    items.push_back(DlgItem(DlgItemKind::Group, label++, side == 0 ? "Opcje wejścia w materiał" : "Opcje wyjścia z materiału",
-                         x, 50, 282, 404));
+    add(DlgItemKind::Group, label++, side == 0 ? "Opcje wejścia w materiał" : "Opcje wyjścia z materiału",
+                         x, 50, 282, 404);
     for (int k = 0; k < 5; ++k)
-      items.push_back(DlgItem(DlgItemKind::Radio, side == 0 ? kLeadInRadios[k] : kLeadOutRadios[k],
+      add(DlgItemKind::Radio, side == 0 ? kLeadInRadios[k] : kLeadOutRadios[k],
                            side == 0 ? inKinds[k] : outKinds[k], x + 16, 72 + 24 * k, 250, 24,
-                           k == 0 ? kGroupStart : WS_VISIBLE | WS_TABSTOP));
-    items.push_back(DlgItem(DlgItemKind::Button, side == 0 ? kPictureIn : kPictureOut, "", x + 40, 198, 200, 150,
-                         WS_VISIBLE | BS_OWNERDRAW));
+                           k == 0 ? kGroupStart : WS_VISIBLE | WS_TABSTOP);
+    add(DlgItemKind::Button, side == 0 ? kPictureIn : kPictureOut, "", x + 40, 198, 200, 150,
+                         WS_VISIBLE | BS_OWNERDRAW);
     for (int f = 0; f < 3; ++f) {
       const int y = 360 + 28 * f;
-      items.push_back(DlgItem(DlgItemKind::Static, label++, fieldNames[f], x + 16, y + 2, 110, 20));
-      items.push_back(DlgItem(DlgItemKind::Edit, kLeadFields[3 * side + f], "", x + 140, y, 126, 22));
+      add(DlgItemKind::Static, label++, fieldNames[f], x + 16, y + 2, 110, 20);
+      add(DlgItemKind::Edit, kLeadFields[3 * side + f], "", x + 140, y, 126, 22);
     }
   }
-  items.push_back(DlgItem(DlgItemKind::Button, IDC_PAGE_HELP, "Pomoc", 20, 470, 110, 32, kGroupStart));
-  items.push_back(DlgItem(DlgItemKind::DefButton, IDOK, "OK", 360, 470, 110, 32));
-  items.push_back(DlgItem(DlgItemKind::Button, IDCANCEL, "Anuluj", 480, 470, 110, 32));
+  add(DlgItemKind::Button, IDC_PAGE_HELP, "Pomoc", 20, 470, 110, 32, kGroupStart);
+  add(DlgItemKind::DefButton, IDOK, "OK", 360, 470, 110, 32);
+  add(DlgItemKind::Button, IDCANCEL, "Anuluj", 480, 470, 110, 32);
   return t;
 }
 
-void ExchangeShape(CDialogItems& items, CDataExchange* pDX, const ShapeField& f, ContourMainValues& values) {
-  if (!items.HasItem(f.id)) return;
+void ExchangeShape(CDialogItems& items, CDataExchange* pDX, const ShapeField& f, ContourMainValues& values,
+                   std::span<const ControlIdPair> ids) {
+  const int id = MapControlId(ids, f.id);
+  if (!id || !items.HasItem(id)) return;
   double* v = &(values.*f.member);
-  if (f.angle) DDX_Angle(pDX, f.id, v);
-  else DDX_Length(pDX, f.id, v);
+  if (f.angle) DDX_Angle(pDX, id, v);
+  else DDX_Length(pDX, id, v);
   if (f.maxVal >= f.minVal) DDV_MinMaxLength(pDX, v, f.minVal, f.maxVal);
 }
 
@@ -147,40 +176,58 @@ UINT CheckLeads(const ContourLeadValues& l, int* focusId) {
   return 0;
 }
 
-UINT GetLeadBitmapId(int kind, bool leadOut) {
+UINT GetLeadBitmapId(int kind, bool leadOut, const ContourPageIds* ids) {
   if (kind < 1 || kind > 5) return 0;
+  if (ids) return leadOut ? ids->leadOut[kind - 1] : ids->leadIn[kind - 1];
   return (leadOut ? IDB_LEADOUT_FIRST : IDB_LEADIN_FIRST) + static_cast<UINT>(kind - 1);
 }
 
 // ---- The main page ----
 
 CContourDlg::CContourDlg(const ContourPageInfo& info, CWnd* pParent)
-    : CSkinDialogPage(MainTemplate(info), pParent), m_info(info) {
-  MapMessage(WM_NOTIFY, [this](WPARAM, LPARAM lParam) { return OnPassesSpin(*this, lParam); });
+    : CSkinDialogPage(ContourMainTemplate(info), pParent), m_info(info) {
+  m_nOptionsId = Own(IDC_PAGE_OPTIONS);
+  MapMessage(WM_NOTIFY, [this](WPARAM, LPARAM lParam) {
+    return OnPassesSpin(*this, lParam, m_info.ids ? m_info.ids->mainControls : std::span<const ControlIdPair>());
+  });
 }
+
+int CContourDlg::Own(int id) const { return OwnId(m_info, false, id); }
 
 BOOL CContourDlg::OnInitDialog() {
   CSkinDialogPage::OnInitDialog();
-  SetUpPage(IDB_CONTOUR_MAIN, m_info.caption);
+  SetUpPage(m_info.ids ? m_info.ids->mainBitmap : IDB_CONTOUR_MAIN, m_info.caption);
   CheckRadios();
   return TRUE;
 }
 
 void CContourDlg::CheckRadios() {
-  SetRadioIndex(1028, m_values.offsetSide == -1 ? 0 : m_values.offsetSide == 1 ? 1 : m_values.offsetSide == 0 ? 2 : -1);
-  SetRadioIndex(1032, m_values.direction == 1 ? 0 : m_values.direction == -1 ? 1 : -1);
+  SetRadioIndex(Own(1028), m_values.offsetSide == -1 ? 0 : m_values.offsetSide == 1 ? 1 : m_values.offsetSide == 0 ? 2 : -1);
+  SetRadioIndex(Own(1032), m_values.direction == 1 ? 0 : m_values.direction == -1 ? 1 : -1);
 }
 
 void CContourDlg::DoDataExchange(CDataExchange* pDX) {
   CSkinDialogPage::DoDataExchange(pDX);
-  ExchangeMillingChecks(pDX, m_values);
-  for (const ShapeField& f : kShapeFields) ExchangeShape(*this, pDX, f, m_values);
-  ExchangeMillingFields(pDX, m_values);
-  ExchangeShape(*this, pDX, kRadiusField, m_values);
+  ExchangeMainFields(pDX, *this, m_values, m_info.ids ? m_info.ids->mainControls : std::span<const ControlIdPair>());
+}
+
+void ExchangeMainFields(CDataExchange* pDX, CDialogItems& items, ContourMainValues& values,
+                        std::span<const ControlIdPair> ids) {
+  ExchangeMillingChecks(pDX, values, ids);
+  for (const ShapeField& f : kShapeFields) ExchangeShape(items, pDX, f, values, ids);
+  ExchangeMillingFields(pDX, values, ids);
+  ExchangeShape(items, pDX, kRadiusField, values, ids);
+}
+
+int MainFieldReformat(int usualId) {
+  for (const ShapeField& f : kShapeFields)
+    if (f.id == usualId) return f.reformat;
+  if (usualId == kRadiusField.id) return kRadiusField.reformat;
+  return MillingFieldReformatKind(usualId);
 }
 
 BOOL CContourDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const int id = LOWORD(wParam);
+  const int id = m_info.ids ? MapControlId(m_info.ids->mainControls, LOWORD(wParam), true) : LOWORD(wParam);
   if (HIWORD(wParam) == BN_CLICKED) {
     switch (id) {
       case 1028: m_values.offsetSide = -1; break;
@@ -191,10 +238,7 @@ BOOL CContourDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       default: break;
     }
   } else if (HIWORD(wParam) == EN_KILLFOCUS) {
-    if (const int kind = MillingFieldReformatKind(id); kind >= 0) ReformatEditField(*this, id, kind);
-    for (const ShapeField& f : kShapeFields)
-      if (f.id == id) ReformatEditField(*this, id, f.reformat);
-    if (id == kRadiusField.id) ReformatEditField(*this, id, kRadiusField.reformat);
+    if (const int kind = MainFieldReformat(id); kind >= 0) ReformatEditField(*this, LOWORD(wParam), kind);
   }
   return CSkinDialogPage::OnCommand(wParam, lParam);
 }
@@ -203,12 +247,15 @@ BOOL CContourDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 CContourOptionsDlg::CContourOptionsDlg(const ContourPageInfo& info, CWnd* pParent)
     : CSkinDialogPage(OptionsTemplate(info), pParent), m_info(info) {
+  m_nOptionsId = Own(IDC_PAGE_OPTIONS);
   MapMessage(WM_DRAWITEM, [this](WPARAM wParam, LPARAM lParam) { return OnDrawItem(wParam, lParam); });
 }
 
+int CContourOptionsDlg::Own(int id) const { return OwnId(m_info, true, id); }
+
 BOOL CContourOptionsDlg::OnInitDialog() {
   CSkinDialogPage::OnInitDialog();
-  SetUpPage(IDB_CONTOUR_OPTIONS, "Lead-in, Lead-out options");
+  SetUpPage(m_info.ids ? m_info.ids->optionsBitmap : IDB_CONTOUR_OPTIONS, "Lead-in, Lead-out options");
   UpdateControls();
   return TRUE;
 }
@@ -217,17 +264,17 @@ void CContourOptionsDlg::DoDataExchange(CDataExchange* pDX) {
   CSkinDialogPage::DoDataExchange(pDX);
   double* values[6] = {&m_values.inDistance, &m_values.inWidth, &m_values.inRadius,
                        &m_values.outDistance, &m_values.outWidth, &m_values.outRadius};
-  for (int i = 0; i < 6; ++i) DDX_Length(pDX, kLeadFields[i], values[i]);
+  for (int i = 0; i < 6; ++i) DDX_Length(pDX, Own(kLeadFields[i]), values[i]);
 }
 
 void CContourOptionsDlg::UpdateControls() {
-  SetRadioIndex(kLeadInRadios[0], m_values.inKind >= 1 && m_values.inKind <= 5 ? m_values.inKind - 1 : -1);
-  SetRadioIndex(kLeadOutRadios[0], m_values.outKind >= 1 && m_values.outKind <= 5 ? m_values.outKind - 1 : -1);
+  SetRadioIndex(Own(kLeadInRadios[0]), m_values.inKind >= 1 && m_values.inKind <= 5 ? m_values.inKind - 1 : -1);
+  SetRadioIndex(Own(kLeadOutRadios[0]), m_values.outKind >= 1 && m_values.outKind <= 5 ? m_values.outKind - 1 : -1);
   const int kinds[2] = {m_values.inKind, m_values.outKind};
   for (int side = 0; side < 2; ++side) {
-    EnableDlgItem(*this, kLeadFields[3 * side], kinds[side] >= 2 && kinds[side] <= 5);
-    EnableDlgItem(*this, kLeadFields[3 * side + 1], kinds[side] == 5);
-    EnableDlgItem(*this, kLeadFields[3 * side + 2], kinds[side] == 5);
+    EnableDlgItem(*this, Own(kLeadFields[3 * side]), kinds[side] >= 2 && kinds[side] <= 5);
+    EnableDlgItem(*this, Own(kLeadFields[3 * side + 1]), kinds[side] == 5);
+    EnableDlgItem(*this, Own(kLeadFields[3 * side + 2]), kinds[side] == 5);
   }
 }
 
@@ -235,11 +282,11 @@ void CContourOptionsDlg::SetKind(int& member, int kind, int pictureId) {
   if (member == kind) return;
   member = kind;
   UpdateControls();
-  if (CWnd* picture = GetDlgItem(pictureId)) picture->Invalidate();
+  if (CWnd* picture = GetDlgItem(Own(pictureId))) picture->Invalidate();
 }
 
 BOOL CContourOptionsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const int id = LOWORD(wParam);
+  const int id = m_info.ids ? MapControlId(m_info.ids->optionsControls, LOWORD(wParam), true) : LOWORD(wParam);
   if (HIWORD(wParam) == BN_CLICKED) {
     for (int k = 0; k < 5; ++k) {
       if (id == kLeadInRadios[k]) SetKind(m_values.inKind, k + 1, kPictureIn);
@@ -247,7 +294,7 @@ BOOL CContourOptionsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
   } else if (HIWORD(wParam) == EN_KILLFOCUS) {
     for (int field : kLeadFields)
-      if (field == id) ReformatEditField(*this, id, 0);
+      if (field == id) ReformatEditField(*this, LOWORD(wParam), 0);
   }
   return CSkinDialogPage::OnCommand(wParam, lParam);
 }
@@ -257,7 +304,7 @@ void CContourOptionsDlg::OnOK() {
   int focus = 0;
   if (const UINT message = CheckLeads(m_values, &focus)) {
     AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION, 0);
-    FocusItem(focus, true);
+    FocusItem(Own(focus), true);
     return;
   }
   EndDialog(IDOK);
@@ -265,9 +312,10 @@ void CContourOptionsDlg::OnOK() {
 
 LRESULT CContourOptionsDlg::OnDrawItem(WPARAM wParam, LPARAM lParam) {
   const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-  if (!dis || (wParam != kPictureIn && wParam != kPictureOut)) return FALSE;
-  const bool out = wParam == kPictureOut;
-  const UINT id = GetLeadBitmapId(out ? m_values.outKind : m_values.inKind, out);
+  const int control = static_cast<int>(wParam);
+  if (!dis || (control != Own(kPictureIn) && control != Own(kPictureOut))) return FALSE;
+  const bool out = control == Own(kPictureOut);
+  const UINT id = GetLeadBitmapId(out ? m_values.outKind : m_values.inKind, out, m_info.ids);
   if (id == 0) return TRUE;
   CBitmap picture;
   if (!picture.LoadBitmap(id)) return TRUE;

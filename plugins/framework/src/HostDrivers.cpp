@@ -44,6 +44,8 @@ constexpr DriverMember kGoround[] = {
     {"dlbLeadinWidth", GR::kdlbLeadinWidth}, {"dblLeadinRad", GR::kdblLeadinRad},
     {"dblLeadoutDist", GR::kdblLeadoutDist}, {"dblLeadoutWidth", GR::kdblLeadoutWidth},
     {"dblLeadoutRad", GR::kdblLeadoutRad}, {"nApproach", GR::knApproach}, {"nRunoff", GR::knRunoff},
+    {"nStartSpan", GR::knStartSpan}, {"nEndSpan", GR::knEndSpan}, {"dblStartPos", GR::kdblStartPos},
+    {"dblEndPos", GR::kdblEndPos}, {"dblStartDist", GR::kdblStartDist}, {"dblEndDist", GR::kdblEndDist},
     {"bFinishCut", GR::kbFinishCut}, {"bFinishReverse", GR::kbFinishReverse},
     {"bFinishIgnoreCutdepth", GR::kbFinishIgnoreCutdepth}, {"dblCutDepth", GR::kdblCutDepth},
     {"dblLeadinWidth", GR::kdblLeadinWidth}, {"dblRplane", GR::kdblRplane},

@@ -45,7 +45,17 @@ const Field kFields[] = {
 
 }  // namespace
 
-void AddMillingFieldItems(std::vector<DlgItemTemplate>& items, int& label, const MillingFieldsLayout& l) {
+int MapControlId(std::span<const ControlIdPair> pairs, int id, bool reverse) {
+  for (const ControlIdPair& p : pairs)
+    if ((reverse ? p.own : p.usual) == id) return reverse ? p.usual : p.own;
+  return id;
+}
+
+void AddMillingFieldItems(std::vector<DlgItemTemplate>& items, int& label, const MillingFieldsLayout& l,
+                          std::span<const ControlIdPair> ids) {
+  const auto add = [&items, ids](DlgItemKind kind, int id, const char* text, int x, int y, int cx, int cy) {
+    if (const int own = MapControlId(ids, id)) items.push_back(DlgItem(kind, own, text, x, y, cx, cy));
+  };
   struct Row {
     int id;
     const char* text;
@@ -57,36 +67,38 @@ void AddMillingFieldItems(std::vector<DlgItemTemplate>& items, int& label, const
   for (int i = 0; i < 5; ++i) {
     const int y = l.top + l.rowHeight * i;
     const bool spin = left[i].id == 1026;
-    items.push_back(DlgItem(DlgItemKind::Static, label++, left[i].text, l.labelX, y + 2, l.labelWidth, 20));
-    items.push_back(DlgItem(DlgItemKind::Edit, left[i].id, "", l.editX, y, l.editWidth - (spin ? 20 : 0), 22));
-    if (spin) items.push_back(DlgItem(DlgItemKind::Spin, kSpinPasses, "", l.editX + l.editWidth - 20, y, 20, 22));
+    add(DlgItemKind::Static, label++, left[i].text, l.labelX, y + 2, l.labelWidth, 20);
+    add(DlgItemKind::Edit, left[i].id, "", l.editX, y, l.editWidth - (spin ? 20 : 0), 22);
+    if (spin) add(DlgItemKind::Spin, kSpinPasses, "", l.editX + l.editWidth - 20, y, 20, 22);
     const bool twoLines = right[i].id == 1019 && l.label2Width < 180;
-    items.push_back(DlgItem(DlgItemKind::Static, label++, right[i].text, l.label2X, twoLines ? y - 5 : y + 2,
-                            l.label2Width, twoLines ? 34 : 20));
-    items.push_back(DlgItem(DlgItemKind::Edit, right[i].id, "", l.edit2X, y, l.edit2Width, 22));
+    add(DlgItemKind::Static, label++, right[i].text, l.label2X, twoLines ? y - 5 : y + 2, l.label2Width,
+        twoLines ? 34 : 20);
+    add(DlgItemKind::Edit, right[i].id, "", l.edit2X, y, l.edit2Width, 22);
   }
 }
 
-void ExchangeMillingChecks(CDataExchange* pDX, MillingValues& v) {
-  DDX_Check(pDX, 1006, v.finishPass);
-  DDX_Check(pDX, 1007, v.reverseFinish);
-  DDX_Check(pDX, 1008, v.ignoreCutDepth);
-  DDX_Check(pDX, 1009, v.useExistingTool);
+void ExchangeMillingChecks(CDataExchange* pDX, MillingValues& v, std::span<const ControlIdPair> ids) {
+  DDX_Check(pDX, MapControlId(ids, 1006), v.finishPass);
+  DDX_Check(pDX, MapControlId(ids, 1007), v.reverseFinish);
+  DDX_Check(pDX, MapControlId(ids, 1008), v.ignoreCutDepth);
+  DDX_Check(pDX, MapControlId(ids, 1009), v.useExistingTool);
 }
 
-void ExchangeMillingFields(CDataExchange* pDX, MillingValues& v) {
+void ExchangeMillingFields(CDataExchange* pDX, MillingValues& v, std::span<const ControlIdPair> ids) {
   for (const Field& f : kFields) {
+    const int id = MapControlId(ids, f.id);
+    if (!id) continue;
     if (f.value == Value::Integer) {
-      DDX_Text(pDX, f.id, v.*f.whole);
+      DDX_Text(pDX, id, v.*f.whole);
       // The program keeps a pass count in a short.
       if (f.id == 1026) DDV_MinMaxInt(pDX, v.*f.whole, SHRT_MIN, SHRT_MAX);
       continue;
     }
     double* value = &(v.*f.real);
     switch (f.value) {
-      case Value::Spindle: DDX_SpindleSpeed(pDX, f.id, value); break;
-      case Value::FeedPerMin: DDX_FeedPerMin(pDX, f.id, value); break;
-      default: DDX_Length(pDX, f.id, value); break;
+      case Value::Spindle: DDX_SpindleSpeed(pDX, id, value); break;
+      case Value::FeedPerMin: DDX_FeedPerMin(pDX, id, value); break;
+      default: DDX_Length(pDX, id, value); break;
     }
     if (f.maxVal >= f.minVal) {
       if (f.value == Value::FeedPerMin) DDV_MinMaxFeedPerMin(pDX, value, f.minVal, f.maxVal);
@@ -95,10 +107,10 @@ void ExchangeMillingFields(CDataExchange* pDX, MillingValues& v) {
   }
 }
 
-LRESULT OnPassesSpin(CDialogItems& items, LPARAM lParam) {
+LRESULT OnPassesSpin(CDialogItems& items, LPARAM lParam, std::span<const ControlIdPair> ids) {
   const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr && hdr->idFrom == kSpinPasses && hdr->code == UDN_DELTAPOS)
-    SpinEditValue(items, 1026, reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta, 1, 50);
+  if (hdr && static_cast<int>(hdr->idFrom) == MapControlId(ids, kSpinPasses) && hdr->code == UDN_DELTAPOS)
+    SpinEditValue(items, MapControlId(ids, 1026), reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta, 1, 50);
   return 0;
 }
 

@@ -57,11 +57,11 @@ void CSkinDialogPage::DoDataExchange(CDataExchange* pDX) {
     CPelmisButton& button;
   };
   for (const Bound& b : {Bound{IDCANCEL, m_btnCancel}, Bound{IDC_PAGE_HELP, m_btnHelp},
-                         Bound{IDC_PAGE_OPTIONS, m_btnOptions}, Bound{IDOK, m_btnOK}})
+                         Bound{m_nOptionsId, m_btnOptions}, Bound{IDOK, m_btnOK}})
     if (HasItem(b.id)) DDX_Control(pDX, b.id, b.button);
 }
 
-void CSkinDialogPage::SetUpPage(UINT bitmapId, const char* caption) {
+void CSkinDialogPage::SetUpPage(UINT bitmapId, const char* caption, bool placeTitle) {
   struct ButtonText {
     int id;
     CPelmisButton& button;
@@ -69,32 +69,30 @@ void CSkinDialogPage::SetUpPage(UINT bitmapId, const char* caption) {
   };
   for (const ButtonText& b : {ButtonText{IDCANCEL, m_btnCancel, m_strCancel},
                               ButtonText{IDC_PAGE_HELP, m_btnHelp, m_strHelp},
-                              ButtonText{IDC_PAGE_OPTIONS, m_btnOptions, m_strOptions},
+                              ButtonText{m_nOptionsId, m_btnOptions, m_strOptions},
                               ButtonText{IDOK, m_btnOK, m_strOK}}) {
     if (HasItem(b.id) && b.button.IsWindow()) StyleDialogButton(b.button, b.text);
   }
   if (HasItem(IDC_PAGE_HELP)) ShowItem(IDC_PAGE_HELP, m_bHelpShown != FALSE);
-  if (HasItem(IDC_PAGE_OPTIONS)) ShowItem(IDC_PAGE_OPTIONS, m_bOptionsShown != FALSE);
+  if (HasItem(m_nOptionsId)) ShowItem(m_nOptionsId, m_bOptionsShown != FALSE);
   EnableEasyMove(TRUE);
   SetTransparentColor(RGB(0, 255, 0), TRUE);
   SetBitmap(static_cast<int>(bitmapId));
   SetStyle(lsResizeToBitmap);
-  SetDialogTitleXY(0, 7);
+  if (placeTitle) SetDialogTitleXY(0, 7);
   SetDialogTitleString(caption);
   SetDialogCaption(caption);
 }
 
 BOOL CSkinDialogPage::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) == BN_CLICKED) {
-    switch (LOWORD(wParam)) {
-      case IDC_PAGE_OPTIONS:
-        OnOptions();
-        return TRUE;
-      case IDC_PAGE_HELP:
-        OnHelp();
-        return TRUE;
-      default:
-        break;
+    if (LOWORD(wParam) == m_nOptionsId) {
+      OnOptions();
+      return TRUE;
+    }
+    if (LOWORD(wParam) == IDC_PAGE_HELP) {
+      OnHelp();
+      return TRUE;
     }
   }
   return CPluginDialog::OnCommand(wParam, lParam);
@@ -219,7 +217,7 @@ void EndPopupsAndGrabs() {
 
 }  // namespace
 
-BOOL ShowHelpTopic(const char* topic) {
+BOOL ShowHelpTopic(const char* topic, UINT missingMessage) {
   const bool gui = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
   if (gui) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
   EndPopupsAndGrabs();
@@ -232,7 +230,7 @@ BOOL ShowHelpTopic(const char* topic) {
   if (gui) QApplication::restoreOverrideCursor();
   if (!present) {
     CString text;
-    AfxFormatString1(text, IDS_PLUGIN_HELP_MISSING, folder);
+    AfxFormatString1(text, missingMessage, folder);
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
   }
   return opened ? TRUE : FALSE;

@@ -125,7 +125,7 @@ int CWorkerClass::ExchangeParameters(BOOL store) {
     return 1;
   }
   if (m_nStoredVersion != m_nParamVersion) {
-    if (AfxMessageBox(IDS_PLUGIN_OTHER_VERSION, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK) return 2;
+    if (AfxMessageBox(OtherVersionMessage(), MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK) return 2;
     Create();
     m_nStoredVersion = m_nParamVersion;
   }

@@ -452,13 +452,7 @@ TEST_F(KerfTest, HelpOpensThePluginsTopic) {
 }
 
 TEST(SlotDriver, IdsMatchTheProgramsObject) {
-  RegisterOmbrixAutomationClasses();
-  COmbrixOleSlot slot;
-  for (const DriverMember& m : COmbrixOleSlotDriver::kMembers) {
-    DISPID id = -1;
-    EXPECT_EQ(slot.GetIDOfName(m.name, id), S_OK) << m.name;
-    EXPECT_EQ(id, m.id) << m.name;
-  }
+  ExpectDriverIds<COmbrixOleSlot>(COmbrixOleSlotDriver::kMembers);
 }
 
 TEST(SlotDriver, FinishFlagsOnlyWithAFinishPassAndAnAllowance) {
@@ -605,12 +599,7 @@ TEST_F(KerfTest, StraightAndArcSlotsRegenerateAndPost) {
       EXPECT_EQ(slot->m_nArcDir, c.direction);
     }
 
-    g_ClOutputOn = 1;
-    g_Running = 1;
-    macro.Execute(&document);
-    g_Running = 0;
-    g_ClOutputOn = 0;
-    CCLdataList& cl = document.m_MachineTool.clList;
+    CCLdataList& cl = Regenerate(macro, document);
     EXPECT_TRUE(messages.Calls().empty());
     EXPECT_TRUE(CheckClList(cl).empty()) << ::testing::PrintToString(CheckClList(cl));
     const std::vector<std::string> keywords = Keywords(cl);

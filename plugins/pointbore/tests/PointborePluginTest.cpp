@@ -39,19 +39,13 @@
 #include "postrun/PostDriver.h"
 #include "postrun/PostProcessor.h"
 #include "testing/OperationTestDocument.h"
+#include "testing/PluginHostTesting.h"
 #include "toolpath/Geometry.h"
 
 using namespace tessaly_plugin;
+using namespace plugin_testing;
 
 namespace {
-
-std::string Fixed(double v) {
-  if (std::fabs(v) < 5e-7) v = 0;
-  CString s = CString::Formatted("%.6f", v);
-  while (s.Right(1) == "0") s = s.Left(s.GetLength() - 1);
-  if (s.Right(1) == ".") s = s.Left(s.GetLength() - 1);
-  return s.str();
-}
 
 std::vector<std::string> Texts(const std::vector<HolePoint>& holes) {
   std::vector<std::string> out;
@@ -145,19 +139,8 @@ TEST(DrillRules, CannedCycleTypesAndCounterBorePasses) {
 }
 
 TEST(DrillDrivers, IdsMatchTheProgramsObjects) {
-  RegisterOmbrixAutomationClasses();
-  COmbrixOleCannedCycle cycle;
-  for (const DriverMember& m : COmbrixOleCannedCycleDriver::kMembers) {
-    DISPID id = -1;
-    EXPECT_EQ(cycle.GetIDOfName(m.name, id), S_OK) << m.name;
-    EXPECT_EQ(id, m.id) << m.name;
-  }
-  COmbrixOlePocket pocket;
-  for (const DriverMember& m : CCounterBorePocketDriver::kMembers) {
-    DISPID id = -1;
-    EXPECT_EQ(pocket.GetIDOfName(m.name, id), S_OK) << m.name;
-    EXPECT_EQ(id, m.id) << m.name;
-  }
+  ExpectDriverIds<COmbrixOleCannedCycle>(COmbrixOleCannedCycleDriver::kMembers);
+  ExpectDriverIds<COmbrixOlePocket>(CCounterBorePocketDriver::kMembers);
   COmbrixOleSelectTool selection;
   DISPID id = -1;
   EXPECT_EQ(selection.GetIDOfName("Coolant", id), S_OK);
@@ -167,26 +150,6 @@ TEST(DrillDrivers, IdsMatchTheProgramsObjects) {
 }  // namespace
 
 namespace {
-
-using Action = std::function<void(CModalDialogRun&)>;
-
-// The user: one action a dialog shown, in order; a dialog with no action
-// left is cancelled.
-class DialogUser : public CModalDialogScript {
- public:
-  void Run(CModalDialogRun& dialog) override {
-    templates.push_back(dialog.TemplateId());
-    if (actions.empty()) {
-      dialog.PressButton(IDCANCEL);
-      return;
-    }
-    Action act = std::move(actions.front());
-    actions.pop_front();
-    act(dialog);
-  }
-  std::deque<Action> actions;
-  std::vector<UINT> templates;
-};
 
 CDataDlg& Main(CModalDialogRun& d) { return dynamic_cast<CDataDlg&>(d.Items()); }
 CDrillCyclePage& Page(CDataDlg& dlg, int tab) { return dynamic_cast<CDrillCyclePage&>(*dlg.m_tabs.GetPageAt(tab)); }
@@ -198,51 +161,9 @@ void TypeAndLeave(CDialog& dialog, int id, const char* text) {
   dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), EN_KILLFOCUS), 0);
 }
 
-void Grab(CWnd& wnd, const char* name) {
-  if (QWidget* w = wnd.GetSafeHwnd()) {
-    w->show();
-    w->grab().save(QString("/tmp/") + name);
-  }
-}
-
-class PointboreTest : public ::testing::Test {
+class PointboreTest : public PluginHostTest {
  protected:
-  PointboreTest() : folder("pointbore"), messageScope(messages), script(user), previousShell(SetOmbrixShell(&shell)) {
-    SetSettingsFolder(folder.GetPath());
-    app.SetRegistryKey("Corvane Tessaly");
-    app.SetProfileName("CAM");
-    CSettingsStore().SetString("Software\\Corvane Tessaly\\CAM\\Folders", "ExternalCmds",
-                               TESSALY_EXTERNAL_COMMANDS_DIR);
-    RegisterOmbrixAutomationClasses();
-    RegisterMacroMessages();
-    EnsureDataExchangeStrings();
-    doc.m_MachineTool.SetMachineType(1);
-    EXPECT_TRUE(EnsureWidgetApplication());
-  }
-  ~PointboreTest() override {
-    SetOmbrixShell(previousShell);
-    SetSettingsFolder(nullptr);
-  }
-
-  int Run(CNC_Macro& macro, BOOL isNew, std::vector<Action> actions, COmbrixDoc* document = nullptr) {
-    user.actions.assign(actions.begin(), actions.end());
-    int pick = 0, option = 0;
-    return macro.Edit(document ? document : &doc, pick, option, isNew);
-  }
-  std::vector<UINT> MessageIds() const {
-    std::vector<UINT> ids;
-    for (const auto& m : messages.Calls()) ids.push_back(m.id);
-    return ids;
-  }
-  CTempFolder folder;
-  CHeadlessMessageService messages;
-  CScopedMessageService messageScope;
-  DialogUser user;
-  CScopedModalDialogScript script;
-  COmbrixApp app;
-  CHeadlessOmbrixShell shell;
-  COmbrixShell* previousShell;
-  COmbrixDoc doc;
+  PointboreTest() : PluginHostTest("pointbore", TESSALY_EXTERNAL_COMMANDS_DIR) {}
 };
 
 std::vector<std::string> PatternPointsOf(COmbrixDoc& document, const char* name) {
@@ -254,19 +175,6 @@ std::vector<std::string> PatternPointsOf(COmbrixDoc& document, const char* name)
     out.push_back(Fixed(p.x) + " " + Fixed(p.y));
   }
   return out;
-}
-
-std::string PostToText(CCLdataList& list, const CString& file) {
-  RegisterClRecordClasses();
-  PostRunSettings settings;
-  settings.outputFile = file;
-  settings.machineKind = 1;
-  settings.partNumber = "POINTBORE";
-  CPostProcessor pp;
-  auto definition = LoadPostDefinition(TESSALY_MILLING_DEFINITION);
-  if (!definition || !PostClList(pp, std::move(definition), list, settings)) return "(not posted)";
-  std::ifstream in(settings.outputFile.c_str());
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TEST_F(PointboreTest, GridWithDefaultsDrillsAndTapsSixHoles) {
@@ -323,12 +231,7 @@ TEST_F(PointboreTest, GridWithDefaultsDrillsAndTapsSixHoles) {
 
   // Regenerated and posted: G81 at the six holes for the centre drill and
   // the drill, G84 for the tap.
-  g_ClOutputOn = 1;
-  g_Running = 1;
-  macro.Execute(&document);
-  g_Running = 0;
-  g_ClOutputOn = 0;
-  CCLdataList& cl = document.m_MachineTool.clList;
+  CCLdataList& cl = Regenerate(macro, document);
   EXPECT_TRUE(messages.Calls().empty()) << ::testing::PrintToString(MessageIds());
   EXPECT_TRUE(CheckClList(cl).empty()) << ::testing::PrintToString(CheckClList(cl));
   int drilling = 0, tapping = 0, selections = 0;
@@ -340,7 +243,7 @@ TEST_F(PointboreTest, GridWithDefaultsDrillsAndTapsSixHoles) {
   EXPECT_EQ(drilling, 2);
   EXPECT_EQ(tapping, 1);
   EXPECT_EQ(selections, 3);
-  const std::string nc = PostToText(cl, folder.Child("grid.nc"));
+  const std::string nc = PostToText(cl, TESSALY_MILLING_DEFINITION, folder.Child("grid.nc"), "POINTBORE");
   EXPECT_EQ(nc,
                 "(Drill & Tap GRID)\n"
                 "N2G17G21G40G49G80G90\n"

@@ -18,6 +18,7 @@ and commit what it writes:
 
     python3 make_pictures.py
 """
+import math
 import os
 import sys
 
@@ -51,6 +52,7 @@ GLYPHS = {
     "L": ["m....", "m....", "m....", "m....", "m....", "m....", "mmmmm"],
     "A": ["..m..", ".m.m.", "m...m", "m...m", "mmmmm", "m...m", "m...m"],
     "S": [".mmmm", "m....", "m....", ".mmm.", "....m", "....m", "mmmm."],
+    "B": ["mmmm.", "m...m", "m...m", "mmmm.", "m...m", "m...m", "mmmm."],
 }
 
 
@@ -170,11 +172,33 @@ def reference(c, x, y):
     text(c, 14, 235, "Y")
 
 
+def ellipse(c, cx, cy, a, b):
+    """An ellipse of half axes a (along X) and b, as short chords."""
+    points = [(cx + a * math.cos(math.pi * k / 48), cy - b * math.sin(math.pi * k / 48)) for k in range(97)]
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        c.line(int(round(x0)), int(round(y0)), int(round(x1)), int(round(y1)), "k", 2)
+
+
 def page_143(shape):
     c = panel(MAIN_W, MAIN_H)
     tool(c)
     fields = []
-    if shape == "circle":
+    if shape == "ellipse":
+        cx, cy, a, b = (LEFT + RIGHT) // 2, (TOP + BOTTOM) // 2, 95, 52
+        ellipse(c, cx, cy, a, b)
+        dimension(c, cx - a, 236, cx + a, 236)
+        c.line(cx - a, cy, cx - a, 240, "m")
+        c.line(cx + a, cy, cx + a, 240, "m")
+        text(c, WIDTH[0] - 12, 251, "A")
+        dimension(c, 316, cy - b, 316, cy + b)
+        c.line(cx, cy - b, 320, cy - b, "m")
+        c.line(cx, cy + b, 320, cy + b, "m")
+        text(c, 309, 128, "B")
+        start_point(c, cx, cy - b)
+        reference(c, cx, cy)
+        angle_mark(c, cx, cy)
+        fields += [(1010, WIDTH), (1020, HEIGHT), (1023, ANGLE)]
+    elif shape == "circle":
         cx, cy, r = (LEFT + RIGHT) // 2, (TOP + BOTTOM) // 2, 58
         c.arc(cx, cy, r, 0, 360, "k", 2)
         dimension(c, cx - r, 236, cx + r, 236)
@@ -215,8 +239,8 @@ def page_144():
 
 
 PLUGINS = [("RimwayBoxa", "diagonal"), ("RimwayBoxb", "centre"), ("RimwayBoxc", "lowerleft"),
-           ("RimwayOrb", "circle")]
-LABELS = {("RimwayBoxb", 1023): "Angle of major axis"}
+           ("RimwayOrb", "circle"), ("RimwayOval", "ellipse")]
+LABELS = {("RimwayBoxb", 1023): "Angle of major axis", ("RimwayOval", 1023): "Angle of major axis"}
 
 
 def write_png(name, canvas_or_rows):

@@ -1,24 +1,45 @@
 #include "rimway/ContourWorker.h"
 
-#include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "core/MessageService.h"
-#include "plugin/LightGeometry.h"
 
 namespace tessaly_plugin {
 
 namespace {
 
+// The ellipse's pages number their controls and pictures their own way.
+const ControlIdPair kOvalMain[] = {
+    {1006, 1016}, {1007, 1017}, {1008, 1018}, {1009, 1029}, {1010, 1003}, {1020, 1004}, {1021, 1005},
+    {1022, 1006}, {1023, 1007}, {1039, 0},    {1024, 1008}, {1025, 1011}, {1026, 1012}, {1038, 1031},
+    {1027, 1014}, {1011, 1015}, {1012, 1019}, {1013, 1020}, {1014, 1021}, {1015, 1023}, {1016, 1024},
+    {1017, 1025}, {1018, 1027}, {1019, 1022}, {1028, 1009}, {1030, 1010}, {1031, 1013}, {1032, 1026},
+    {1033, 1028}, {1003, 1002},
+};
+const ControlIdPair kOvalOptions[] = {
+    {1010, 1003}, {1020, 1004}, {1021, 1005}, {1022, 1006}, {1023, 1007}, {1024, 1008}, {1028, 1009},
+    {1030, 1010}, {1031, 1013}, {1032, 1026}, {1033, 1028}, {1034, 1011}, {1035, 1012}, {1036, 1029},
+    {1037, 1014}, {1029, 1027}, {1004, 1030}, {1005, 1031}, {1003, 0},
+};
+const ContourPageIds kOvalIds = {kOvalMain,
+                                 kOvalOptions,
+                                 17013,
+                                 17014,
+                                 {17024, 17016, 17017, 17018, 17019},
+                                 {17020, 17021, 17022, 17023, 17015}};
+
 const ContourPluginRow kPlugins[] = {
     {ContourShape::Diagonal, "RimwayBoxa", "Mill a rectangular shape", "Contour : Rectangle - diagonal",
-     "Contour_rectangle2.htm", "Contour_ellipse_options.htm"},
+     "Contour_rectangle2.htm", "Contour_ellipse_options.htm", nullptr},
     {ContourShape::Centre, "RimwayBoxb", "Mill a rectangular shape", "Contour : Rectangle - Center point",
-     "Contour_rectangle3.htm", "Contour_ellipse_options.htm"},
+     "Contour_rectangle3.htm", "Contour_ellipse_options.htm", nullptr},
     {ContourShape::LowerLeft, "RimwayBoxc", "Mill a rectangular shape", "Contour : Rectangle - Lowerleft",
-     "Contour_rectangle1.htm", "Contour_ellipse_options.htm"},
+     "Contour_rectangle1.htm", "Contour_ellipse_options.htm", nullptr},
     {ContourShape::Circle, "RimwayOrb", "Mill around a circle", "Contour : Circle", "Contour_circle.htm",
-     "Contour_circle_options.htm"},
+     "Contour_circle_options.htm", nullptr},
+    {ContourShape::Ellipse, "RimwayOval", "Mill around a ellipse", "Contour : Ellipse", "Contour_ellipse.htm",
+     "Contour_circle_options.htm", &kOvalIds},
 };
 
 // The unlabelled fields of every plug-in's main page, as the picture
@@ -43,18 +64,8 @@ void GoroundOffsetAndDirection(int side, int direction, short& offset, short& go
   }
 }
 
-void DiagonalRectangleSize(double lx, double ly, double ux, double uy, double degrees, double& width,
-                           double& height) {
-  const C3dPoint lower(lx, ly, 0), upper(ux, uy, 0);
-  const C3dLine along(lower, degrees), across(upper, degrees + 90.0);
-  C3dPoint corner = lower;
-  along.LntoLn(&across, &corner);
-  width = lower.Distance(corner);
-  height = upper.Distance(corner);
-}
-
 CContourWorker::CContourWorker(ContourShape shape, int callKind, int storedVersion)
-    : CWorkerClass(callKind, storedVersion), m_row(ContourPlugin(shape)) {
+    : CShapeWorker(callKind, storedVersion), m_row(ContourPlugin(shape)) {
   m_strDescription = m_row.description;
   for (const ContourShapeField& f : kLayouts)
     if (std::strcmp(f.plugin, m_row.name) == 0) m_fields.push_back(f);
@@ -62,60 +73,25 @@ CContourWorker::CContourWorker(ContourShape shape, int callKind, int storedVersi
 
 std::vector<ParamRow> CContourWorker::Parameters() {
   const bool circle = m_row.shape == ContourShape::Circle;
+  const bool ellipse = m_row.shape == ContourShape::Ellipse;
   ContourMainValues& m = m_main;
   ContourLeadValues& l = m_leads;
-  // Rows by the rectangles' indices; the circle has no second shape value,
-  // angle or corner radius and numbers the rest one lower from 10 on.
-  struct Row {
-    short index;
-    ParamRow::Kind kind;
-    void* member;
-    double mm, inch;
-    bool rectangleOnly;
+  std::vector<ShapeParamRow> rows = MainValueRows(m);
+  const ShapeParamRow rest[] = {
+      {23, ParamRow::kInt, &m.offsetSide, 1, 1, ShapeUse::All},
+      {24, ParamRow::kInt, &m.direction, 1, 1, ShapeUse::All},
+      {25, ParamRow::kReal, &l.inDistance, 0, 0, ShapeUse::All},
+      {26, ParamRow::kReal, &l.inWidth, 0, 0, ShapeUse::All},
+      {27, ParamRow::kReal, &l.inRadius, 0, 0, ShapeUse::All},
+      {28, ParamRow::kReal, &l.outDistance, 0, 0, ShapeUse::All},
+      {29, ParamRow::kReal, &l.outWidth, 0, 0, ShapeUse::All},
+      {30, ParamRow::kReal, &l.outRadius, 0, 0, ShapeUse::All},
+      {31, ParamRow::kInt, &l.inKind, 1, 1, ShapeUse::All},
+      {32, ParamRow::kInt, &l.outKind, 1, 1, ShapeUse::All},
+      {33, ParamRow::kText, &m_strContour, 0, 0, ShapeUse::All},
   };
-  const Row rows[] = {
-      {0, ParamRow::kInt, &m.finishPass, 0, 0, false},
-      {1, ParamRow::kInt, &m.reverseFinish, 0, 0, false},
-      {2, ParamRow::kInt, &m.ignoreCutDepth, 1, 1, false},
-      {3, ParamRow::kInt, &m.useExistingTool, 0, 0, false},
-      {4, ParamRow::kReal, &m.shapeA, 50, 50.8, false},
-      {5, ParamRow::kReal, &m.shapeB, 25, 25.4, true},
-      {6, ParamRow::kReal, &m.refX, 0, 0, false},
-      {7, ParamRow::kReal, &m.refY, 0, 0, false},
-      {8, ParamRow::kReal, &m.angle, 0, 0, true},
-      {9, ParamRow::kReal, &m.cornerRadius, 0, 0, true},
-      {10, ParamRow::kReal, &m.workSurface, 0, 0, false},
-      {11, ParamRow::kReal, &m.depth, 12.5, 12.7, false},
-      {12, ParamRow::kReal, &m.rplane, 3.0, 3.175, false},
-      {13, ParamRow::kInt, &m.passes, 1, 1, false},
-      {14, ParamRow::kReal, &m.xyAllowance, 0, 0, false},
-      {15, ParamRow::kReal, &m.zAllowance, 0, 0, false},
-      {16, ParamRow::kReal, &m.toolCutLength, 20, 19.05, false},
-      {17, ParamRow::kReal, &m.toolDiameter, 12, 12.7, false},
-      {18, ParamRow::kReal, &m.toolLength, 50, 50.8, false},
-      {19, ParamRow::kInt, &m.toolNumber, 0, 0, false},
-      {20, ParamRow::kReal, &m.spindleSpeed, 500, 500, false},
-      {21, ParamRow::kReal, &m.feed, 125, 127, false},
-      {22, ParamRow::kReal, &m.zFeed, 31.25, 31.75, false},
-      {23, ParamRow::kInt, &m.offsetSide, 1, 1, false},
-      {24, ParamRow::kInt, &m.direction, 1, 1, false},
-      {25, ParamRow::kReal, &l.inDistance, 0, 0, false},
-      {26, ParamRow::kReal, &l.inWidth, 0, 0, false},
-      {27, ParamRow::kReal, &l.inRadius, 0, 0, false},
-      {28, ParamRow::kReal, &l.outDistance, 0, 0, false},
-      {29, ParamRow::kReal, &l.outWidth, 0, 0, false},
-      {30, ParamRow::kReal, &l.outRadius, 0, 0, false},
-      {31, ParamRow::kInt, &l.inKind, 1, 1, false},
-      {32, ParamRow::kInt, &l.outKind, 1, 1, false},
-      {33, ParamRow::kText, &m_strContour, 0, 0, false},
-  };
-  std::vector<ParamRow> out;
-  for (const Row& r : rows) {
-    if (circle && r.rectangleOnly) continue;
-    const short index = circle && r.index >= 10 ? static_cast<short>(r.index - 1) : r.index;
-    out.push_back({index, r.kind, r.member, r.mm, r.inch, ""});
-  }
-  return out;
+  rows.insert(rows.end(), std::begin(rest), std::end(rest));
+  return ShapeParameters(rows, circle, ellipse);
 }
 
 void CContourWorker::SetDefaults() {
@@ -127,7 +103,7 @@ void CContourWorker::SetDefaults() {
 }
 
 int CContourWorker::RunDialog() {
-  const ContourPageInfo info{m_row.caption, m_row.helpTopic, m_row.optionsHelpTopic, m_fields};
+  const ContourPageInfo info{m_row.caption, m_row.helpTopic, m_row.optionsHelpTopic, m_fields, m_row.ids};
   CWizardManager wizard;
   CContourDlg main(info);
   CContourOptionsDlg options(info);
@@ -143,77 +119,39 @@ int CContourWorker::RunDialog() {
   return result;
 }
 
-int CContourWorker::RouteCommands() {
-  int result = CreateGeometry();
-  if (result != 1) return result;
-  result = DefineTools();
-  if (result == 1) result = CreateCommands();
-  // A first run that could not finish leaves no contour behind.
-  if (result != 1 && IsCreating()) Host().DeleteGeometry();
-  return result;
+UINT CContourWorker::OtherVersionMessage() const {
+  return m_row.shape == ContourShape::Ellipse ? UINT{IDS_OVAL_OTHER_VERSION} : UINT{IDS_PLUGIN_OTHER_VERSION};
 }
 
 int CContourWorker::CreateGeometry() {
   const ContourMainValues& m = m_main;
-  COmbrixOleSpanDataDriver& spans = *m_pSpans;
+  ShapeHost h = Shapes();
+  if (m_row.shape == ContourShape::Ellipse)
+    return CreateEllipseContour(h, {m.shapeA, m.shapeB, m.refX, m.refY, m.angle}, m_strContour, m.workSurface,
+                                m.depth);
   if (m_row.shape == ContourShape::Circle) {
     Host().DeleteGeometry();
     if (m_strContour.IsEmpty()) m_strContour = Host().GetUniqueName(2);
-    const double r = m.shapeA / 2;
-    spans.MoveToEx(0, r);
-    spans.ArcToEx(0, 0, 0, -r, "A");
-    spans.ArcToEx(0, 0, 0, r, "A");
+    DrawCircle(h, m.shapeA);
   } else {
-    double w = m.shapeA, h = m.shapeB;
-    if (m_row.shape == ContourShape::Diagonal) DiagonalRectangleSize(m.refX, m.refY, m.shapeA, m.shapeB, m.angle, w, h);
-    const double r = m.cornerRadius;
-    if (r != 0 && (2 * r >= w || 2 * r >= h)) {
+    double w = m.shapeA, ht = m.shapeB;
+    if (m_row.shape == ContourShape::Diagonal) DiagonalRectangleSize(m.refX, m.refY, m.shapeA, m.shapeB, m.angle, w, ht);
+    if (CornerRadiusTooBig(w, ht, m.cornerRadius)) {
       AfxMessageBox(IDS_CORNER_RADIUS_TOO_BIG, MB_OK | MB_ICONEXCLAMATION, 0);
       return 2;
     }
     Host().DeleteGeometry();
     if (m_row.shape != ContourShape::Centre && m_strContour.IsEmpty()) m_strContour = Host().GetUniqueName(2);
-    const double x0 = m_row.shape == ContourShape::Centre ? -w / 2 : 0.0;
-    const double y0 = m_row.shape == ContourShape::Centre ? -h / 2 : 0.0;
-    const double x1 = x0 + w, y1 = y0 + h, xm = x0 + w / 2;
-    spans.MoveToEx(xm, y1);
-    if (r == 0) {
-      spans.LineToEx(x0, y1);
-      spans.LineToEx(x0, y0);
-      spans.LineToEx(x1, y0);
-      spans.LineToEx(x1, y1);
-    } else {
-      spans.LineToEx(x0 + r, y1);
-      spans.ArcToEx(x0 + r, y1 - r, x0, y1 - r, "A");
-      spans.LineToEx(x0, y0 + r);
-      spans.ArcToEx(x0 + r, y0 + r, x0 + r, y0, "A");
-      spans.LineToEx(x1 - r, y0);
-      spans.ArcToEx(x1 - r, y0 + r, x1, y0 + r, "A");
-      spans.LineToEx(x1, y1 - r);
-      spans.ArcToEx(x1 - r, y1 - r, x1 - r, y1, "A");
-    }
-    spans.LineToEx(xm, y1);
-    if (m.angle != 0) {
-      m_pPoint->SetX(0);
-      m_pPoint->SetY(0);
-      spans.Rotate(m_pObjects[2], m.angle);
-    }
+    const bool centred = m_row.shape == ContourShape::Centre;
+    DrawRectangle(h, centred ? -w / 2 : 0.0, centred ? -ht / 2 : 0.0, w, ht, m.cornerRadius, m.angle, false);
   }
-  m_pPoint->SetX(m.refX);
-  m_pPoint->SetY(m.refY);
-  Host().CreateContour(m_pObjects[2], m_pObjects[3], m_strContour, m.workSurface, m.depth);
+  PlaceContour(h, m.refX, m.refY, m_strContour, m.workSurface, m.depth);
   return 1;
-}
-
-int CContourWorker::DefineTools() {
-  return DefineEndMill(m_main.useExistingTool, m_main.toolNumber, m_main.toolDiameter, m_main.toolLength,
-                       m_main.toolCutLength);
 }
 
 int CContourWorker::CreateCommands() {
   const ContourMainValues& m = m_main;
-  Host().DeleteCommands();
-  SelectMillingTool(m.toolNumber, m.spindleSpeed, m.feed, m.zFeed);
+  StartCommands();
 
   short offset = 0, direction = 0;
   GoroundOffsetAndDirection(m.offsetSide, m.direction, offset, direction);
@@ -236,6 +174,15 @@ int CContourWorker::CreateCommands() {
   go.PutReal(G::kdblLeadoutRad, m_leads.outRadius);
   go.PutShort(G::knApproach, static_cast<short>(m_leads.inKind - 1));
   go.PutShort(G::knRunoff, static_cast<short>(m_leads.outKind - 1));
+  if (m_row.shape == ContourShape::Ellipse) {
+    // The go-round starts and ends halfway along the fitted outline's ninth span.
+    go.PutShort(G::knStartSpan, 9);
+    go.PutShort(G::knEndSpan, 9);
+    go.PutReal(G::kdblStartPos, 0.5);
+    go.PutReal(G::kdblEndPos, 0.5);
+    go.PutReal(G::kdblStartDist, 0);
+    go.PutReal(G::kdblEndDist, 0);
+  }
   go.PutBool(G::kbFinishCut, m.finishPass && (m.xyAllowance > 0 || m.zAllowance > 0) ? TRUE : FALSE);
   go.PutBool(G::kbFinishReverse, m.reverseFinish ? TRUE : FALSE);
   go.PutBool(G::kbFinishIgnoreCutdepth, m.ignoreCutDepth ? TRUE : FALSE);

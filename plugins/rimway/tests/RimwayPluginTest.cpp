@@ -101,12 +101,7 @@ TEST_F(RimwayTest, OutlinesOfEachShape) {
   const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
   auto turned = [&](double x, double y) { return Fixed(x * c30 - y * s30) + " " + Fixed(x * s30 + y * c30); };
   const std::vector<std::string> plain = {"M 25 25", "L 0 25", "L 0 0", "L 50 0", "L 50 25", "L 25 25"};
-  struct Case {
-    const char* module;
-    std::vector<std::pair<int, const char*>> fields;
-    std::vector<std::string> outline;
-  };
-  const Case cases[] = {
+  ExpectOutlines({
       {"RimwayBoxa.dll", {}, plain},
       {"RimwayBoxc.dll", {}, plain},
       {"RimwayBoxa.dll",
@@ -128,19 +123,7 @@ TEST_F(RimwayTest, OutlinesOfEachShape) {
         "L " + turned(25, 25)}},
       {"RimwayOrb.dll", {}, {"M 0 25", "A 0 0 0 -25 A", "A 0 0 0 25 A"}},
       {"RimwayOrb.dll", {{1010, "20"}, {1021, "100"}, {1022, "50"}}, {"M 100 60", "A 100 50 100 40 A", "A 100 50 100 60 A"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.module);
-    CNC_Macro macro(c.module);
-    ASSERT_EQ(Run(macro, TRUE, {Type(c.fields)}), 1) << ::testing::PrintToString(MessageIds());
-    CGeometry* contour = Contour();
-    ASSERT_NE(contour, nullptr);
-    EXPECT_EQ(Outline(*contour), c.outline);
-    EXPECT_EQ(contour->m_dDepth, 12.5);
-    macro.DeleteGeometryFrom(doc);
-    EXPECT_EQ(Contour(), nullptr);
-  }
-  EXPECT_TRUE(messages.Calls().empty());
+  });
 }
 
 }  // namespace
@@ -199,12 +182,7 @@ TEST_F(RimwayTest, RectangleBecomesAToolSelectionAndAClosedGoroundOutside) {
     // Regenerated: one level around the rectangle at the tool's radius, its
     // corners as arcs about the rectangle's corners (or its corner arcs'
     // centres), ending where it began.
-    g_ClOutputOn = 1;
-    g_Running = 1;
-    macro.Execute(&document);
-    g_Running = 0;
-    g_ClOutputOn = 0;
-    CCLdataList& cl = document.m_MachineTool.clList;
+    CCLdataList& cl = Regenerate(macro, document);
     EXPECT_TRUE(messages.Calls().empty());
     EXPECT_TRUE(CheckClList(cl).empty()) << ::testing::PrintToString(CheckClList(cl));
     std::vector<std::string> arcs;
@@ -508,13 +486,7 @@ TEST_F(RimwayTest, InchUnitsTakeRoundInchDefaults) {
 }
 
 TEST(GoroundDriver, IdsMatchTheProgramsObject) {
-  RegisterOmbrixAutomationClasses();
-  COmbrixOleGoround go;
-  for (const DriverMember& m : COmbrixOleGoroundDriver::kMembers) {
-    DISPID id = -1;
-    EXPECT_EQ(go.GetIDOfName(m.name, id), S_OK) << m.name;
-    EXPECT_EQ(id, m.id) << m.name;
-  }
+  ExpectDriverIds<COmbrixOleGoround>(COmbrixOleGoroundDriver::kMembers);
 }
 
 }  // namespace

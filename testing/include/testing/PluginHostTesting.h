@@ -33,6 +33,7 @@
 #include "model/CLdata.h"
 #include "model/ClMotion.h"
 #include "model/ClProgram.h"
+#include "model/RunFlags.h"
 #include "post/PPRdata.h"
 #include "postrun/PostDriver.h"
 #include "postrun/PostProcessor.h"
@@ -99,13 +100,16 @@ inline std::vector<std::string> Outline(const CGeometry& g) {
   return out;
 }
 
-// The dialog's window to PNG under /tmp, to look at.
+// A window to PNG under /tmp, to look at.
+inline void Grab(CWnd& wnd, const char* name) {
+  if (QWidget* w = wnd.GetSafeHwnd()) {
+    w->show();
+    w->grab().save(QString("/tmp/") + name);
+  }
+}
+// The dialog shown to PNG under /tmp.
 inline void Grab(CModalDialogRun& d, const char* name) {
-  auto* dialog = dynamic_cast<CDialog*>(&d.Items());
-  if (!dialog || !dialog->GetSafeHwnd()) return;
-  QWidget* w = dialog->GetSafeHwnd();
-  w->show();
-  w->grab().save(QString("/tmp/") + name);
+  if (auto* dialog = dynamic_cast<CDialog*>(&d.Items())) Grab(*dialog, name);
 }
 
 // A CL record's keyword, a GOCIRC's with its centre and radius.
@@ -136,6 +140,38 @@ inline std::string PostToText(CCLdataList& list, const char* definitionFile, con
   std::ifstream in(settings.outputFile.c_str());
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+// Each member a driver calls by position has that id on the program's
+// automation object.
+template <class Object, class Members>
+inline void ExpectDriverIds(const Members& members) {
+  RegisterOmbrixAutomationClasses();
+  Object object;
+  for (const auto& m : members) {
+    DISPID id = -1;
+    EXPECT_EQ(object.GetIDOfName(m.name, id), S_OK) << m.name;
+    EXPECT_EQ(id, m.id) << m.name;
+  }
+}
+
+// The macro's operations run as a regeneration runs them, into the
+// document's CL list.
+inline CCLdataList& Regenerate(CNC_Macro& macro, COmbrixDoc& document) {
+  g_ClOutputOn = 1;
+  g_Running = 1;
+  macro.Execute(&document);
+  g_Running = 0;
+  g_ClOutputOn = 0;
+  return document.m_MachineTool.clList;
+}
+
+// A first run of the module with the fields typed and OK, and the
+// contour's outline it made.
+struct OutlineCase {
+  const char* module;
+  Fields fields;
+  std::vector<std::string> outline;
+};
 
 // The program as it starts, with the plug-ins' folder: its settings, its
 // automation classes (which bring the tool kinds' names and the machine's
@@ -170,6 +206,22 @@ class PluginHostTest : public ::testing::Test {
     return ids;
   }
   CGeometry* Contour(const char* name = "Kontur_0") { return doc.FindGeometry(name, CGeometry::kContour); }
+  // Each case's outline, 12.5 deep, removed again with its command's
+  // geometry; no message shown.
+  void ExpectOutlines(const std::vector<OutlineCase>& cases) {
+    for (const OutlineCase& c : cases) {
+      SCOPED_TRACE(c.module);
+      CNC_Macro macro(c.module);
+      ASSERT_EQ(Run(macro, TRUE, {Type(c.fields)}), 1) << ::testing::PrintToString(MessageIds());
+      CGeometry* contour = Contour();
+      ASSERT_NE(contour, nullptr);
+      EXPECT_EQ(Outline(*contour), c.outline);
+      EXPECT_EQ(contour->m_dDepth, 12.5);
+      macro.DeleteGeometryFrom(doc);
+      EXPECT_EQ(Contour(), nullptr);
+    }
+    EXPECT_TRUE(messages.Calls().empty());
+  }
   // The desktop's opener replaced by one that writes what it was asked to
   // open into a file of the test's folder.
   void RecordOpenedFiles() {

@@ -54,11 +54,21 @@ struct ContourShapeField {
   const char* label;
 };
 
+// A plug-in whose pages number their controls and pictures otherwise: its
+// own id for each of the pages' usual control ids (0: the page has no such
+// control) and its picture ids.
+struct ContourPageIds {
+  std::span<const ControlIdPair> mainControls;
+  std::span<const ControlIdPair> optionsControls;
+  UINT mainBitmap, optionsBitmap;
+  UINT leadIn[5], leadOut[5];  // by kind 1 to 5
+};
 struct ContourPageInfo {
   const char* caption;
   const char* helpTopic;
   const char* optionsHelpTopic;
   std::span<const ContourShapeField> fields;  // this plug-in's rows only
+  const ContourPageIds* ids = nullptr;        // null: the usual ids
 };
 
 // The main page's values (parameters 0 to 24 of the rectangles).
@@ -75,11 +85,28 @@ struct ContourLeadValues {
   int inKind = -1, outKind = -1;  // 1 to 5
 };
 
+// The pocket dialog's form of the main page: its template id, and the
+// swathe field with its label in place of the offset side.
+struct SwatheField {
+  UINT templateId;
+  int id;
+  const char* label;
+};
+// The main page's template (the pocket dialog's with a swathe field).
+DlgTemplate ContourMainTemplate(const ContourPageInfo& info, const SwatheField* swathe = nullptr);
+// The main page's check boxes and number fields (those the page has)
+// exchanged with their kinds and range checks; a pass count beyond what
+// the program's short holds is refused.
+void ExchangeMainFields(CDataExchange* pDX, CDialogItems& items, ContourMainValues& values,
+                        std::span<const ControlIdPair> ids = {});
+// The re-format kind of a main-page field on focus loss, -1 for none.
+int MainFieldReformat(int usualId);
+
 // The first failing lead check: its message (17024 to 17029) and the field
 // that takes the focus; 0 when the leads pass.
 UINT CheckLeads(const ContourLeadValues& leads, int* focusId);
 // The picture of a lead kind (1 to 5), 0 for another kind.
-UINT GetLeadBitmapId(int kind, bool leadOut);
+UINT GetLeadBitmapId(int kind, bool leadOut, const ContourPageIds* ids = nullptr);
 
 class CContourDlg : public CSkinDialogPage {
  public:
@@ -94,6 +121,7 @@ class CContourDlg : public CSkinDialogPage {
 
  private:
   void CheckRadios();
+  int Own(int id) const;
   ContourPageInfo m_info;
 };
 
@@ -116,6 +144,7 @@ class CContourOptionsDlg : public CSkinDialogPage {
  private:
   LRESULT OnDrawItem(WPARAM wParam, LPARAM lParam);
   void SetKind(int& member, int kind, int pictureId);
+  int Own(int id) const;
   ContourPageInfo m_info;
 };
 

@@ -154,6 +154,7 @@ class COmbrixOleGoroundDriver : public CHostDriver {
     kstrContourName = 1, kdblWorkSurface = 3, kdblDepth = 4, knPeck = 5, kdblXYfinish = 7, kdblZfinish = 8,
     knOffset = 9, knDirection = 10, kdblLeadinDist = 11, kdlbLeadinWidth = 12, kdblLeadinRad = 13,
     kdblLeadoutDist = 14, kdblLeadoutWidth = 15, kdblLeadoutRad = 16, knApproach = 17, knRunoff = 18,
+    knStartSpan = 19, knEndSpan = 20, kdblStartPos = 21, kdblEndPos = 22, kdblStartDist = 23, kdblEndDist = 24,
     kbFinishCut = 25, kbFinishReverse = 26, kbFinishIgnoreCutdepth = 27, kdblCutDepth = 28, kdblLeadinWidth = 29,
     kdblRplane = 30
   };

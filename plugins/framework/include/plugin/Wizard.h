@@ -46,12 +46,15 @@ class CSkinDialogPage : public CPluginDialog {
   BOOL m_bNextShown = FALSE;
   BOOL m_bBackShown = FALSE;
   BOOL m_bOptionsShown = FALSE;
+  // The control id of the page's Options button.
+  int m_nOptionsId = IDC_PAGE_OPTIONS;
 
  protected:
   // The standard buttons (Cancel, Help, Options when the page has it, OK)
   // with their captions, tooltips, shade and font, Help and Options shown
-  // by their flags; then the skin: the page's picture and caption.
-  void SetUpPage(UINT bitmapId, const char* caption);
+  // by their flags; then the skin: the page's picture and caption, the
+  // caption at (0, 7) unless placeTitle is false.
+  void SetUpPage(UINT bitmapId, const char* caption, bool placeTitle = true);
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // Options (or Back): saves the fields (a failed check is shown and the
@@ -102,8 +105,9 @@ void ReformatEditField(CDialogItems& items, int id, int kind);
 CString HelpFolder();
 // Ends pop-ups and mouse and keyboard grabs, then opens the topic of the
 // help folder with the desktop's opener when its file is there and not
-// empty; otherwise message 17040 names the folder. TRUE when opened.
-BOOL ShowHelpTopic(const char* topic);
+// empty; otherwise the message (17040 unless given) names the folder.
+// TRUE when opened.
+BOOL ShowHelpTopic(const char* topic, UINT missingMessage = IDS_PLUGIN_HELP_MISSING);
 
 }  // namespace tessaly_plugin
 

@@ -67,6 +67,8 @@ class CWorkerClass {
   // The block entries the plug-in wraps (0 to count - 1); 7 by default.
   virtual int DriverCount() const { return 7; }
   virtual short MinimumHostVersion() const { return 256; }
+  // The message that the stored parameters are of another version.
+  virtual UINT OtherVersionMessage() const { return IDS_PLUGIN_OTHER_VERSION; }
   // The parameters in store order.
   virtual std::vector<ParamRow> Parameters() = 0;
   // Sets the members to the rows' defaults for the host's display units;
@@ -120,6 +122,12 @@ int RunWorker(IDispatch** objects, int callKind, long storedVersion, int (CWorke
 
 }  // namespace tessaly_plugin
 
+// The text of the stored parameters of another version.
+#define TESSALY_PLUGIN_OTHER_VERSION_TEXT                                                                   \
+  "\"Dane przechowywane w programie nie są zgodne z danymi wymaganymi przez to makro.\\nJeśli "          \
+  "wybierzesz OK, dane zostaną ponownie zainicjowane.\\nWybierz ANULUJ, jeśli nie chcesz zmieniać "        \
+  "istniejących danych.\""
+
 // The texts 17000 to 17032 every plug-in's string table starts with.
 #define TESSALY_PLUGIN_SHARED_TEXTS                                                                         \
   "17000 \"< Wstecz\\nPowrót do poprzedniej strony\"\n"                                                     \
@@ -132,9 +140,7 @@ int RunWorker(IDispatch** objects, int callKind, long storedVersion, int (CWorke
   "dostawcą, aby uzyskać informacje na temat aktualizacji.\"\n"                                             \
   "17016 \"Wpisz liczbę z przedziału od %1 do %2.\"\n"                                                      \
   "17017 \"Nieprawidłowa wartość długości/odległości/szerokości\"\n"                                        \
-  "17032 \"Dane przechowywane w programie nie są zgodne z danymi wymaganymi przez to makro.\\nJeśli "       \
-  "wybierzesz OK, dane zostaną ponownie zainicjowane.\\nWybierz ANULUJ, jeśli nie chcesz zmieniać "         \
-  "istniejących danych.\"\n"
+  "17032 " TESSALY_PLUGIN_OTHER_VERSION_TEXT "\n"
 
 // The four entry points of a plug-in whose worker is made as
 // Worker(extra..., callKind, storedVersion). Each enters the module's own

@@ -1,7 +1,7 @@
 // The contour plug-ins: a go-round command around a rectangle (given by its
 // diagonal, by its centre or by its lower-left corner, each with a size, a
-// rotation and a corner radius) or around a circle. One worker serves the
-// four modules; a row per plug-in gives what differs: description, page
+// rotation and a corner radius), around a circle or around an ellipse
+// (fitted by the CAD program). One worker serves the five modules; a row per plug-in gives what differs: description, page
 // caption and help topics, the shape fields and the outline it builds.
 //
 // One run: the two-page wizard, then the outline as a named contour of the
@@ -13,15 +13,19 @@
 
 #include "core/CString.h"
 #include "plugin/ContourPages.h"
+#include "plugin/MillingSteps.h"
 #include "plugin/Worker.h"
 
 namespace tessaly_plugin {
 
-enum class ContourShape { Diagonal, Centre, LowerLeft, Circle };
+enum class ContourShape { Diagonal, Centre, LowerLeft, Circle, Ellipse };
 
-enum : UINT { IDS_CORNER_RADIUS_TOO_BIG = 17030 };
+// 17030 is the corner radius message of the rectangles and the stored
+// version message of the ellipse.
+enum : UINT { IDS_CORNER_RADIUS_TOO_BIG = 17030, IDS_OVAL_OTHER_VERSION = 17030 };
 
 #define TESSALY_RIMWAY_TEXTS "17030 \"The corner radius is too big.\"\n"
+#define TESSALY_RIMWAY_OVAL_TEXTS "17030 " TESSALY_PLUGIN_OTHER_VERSION_TEXT "\n"
 
 struct ContourPluginRow {
   ContourShape shape;
@@ -30,6 +34,7 @@ struct ContourPluginRow {
   const char* caption;
   const char* helpTopic;
   const char* optionsHelpTopic;
+  const ContourPageIds* ids;  // null: the pages' usual ids
 };
 const ContourPluginRow& ContourPlugin(ContourShape shape);
 
@@ -37,31 +42,21 @@ const ContourPluginRow& ContourPlugin(ContourShape shape);
 // inside, 0 none, 1 outside) and a milling direction (1 climb, -1
 // conventional).
 void GoroundOffsetAndDirection(int side, int direction, short& offset, short& goDirection);
-// The width and height of the rectangle from its lower-left corner L, its
-// upper-right corner U and its rotation in degrees: W from L to the corner
-// K that follows L in the direction of the rotation, H from K to U.
-void DiagonalRectangleSize(double lx, double ly, double ux, double uy, double degrees, double& width,
-                           double& height);
 
-class CContourWorker : public CWorkerClass {
+class CContourWorker : public CShapeWorker {
  public:
   CContourWorker(ContourShape shape, int callKind, int storedVersion);
 
-  // The outline, the tools and the commands of the wizard's values: 1, or
-  // 2 when a step refused.
-  int RouteCommands() override;
-  int CreateGeometry();
-  int DefineTools();
-  int CreateCommands();
+  int CreateGeometry() override;
+  int CreateCommands() override;
 
-  ContourMainValues m_main;
   ContourLeadValues m_leads;
-  CString m_strContour;
 
  protected:
   std::vector<ParamRow> Parameters() override;
   void SetDefaults() override;
   int RunDialog() override;
+  UINT OtherVersionMessage() const override;
 
  private:
   const ContourPluginRow& m_row;
