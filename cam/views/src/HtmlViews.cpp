@@ -23,8 +23,6 @@ IMPLEMENT_DYNCREATE(CHtmlToolBarView, CCmdTarget)
 
 namespace {
 
-enum : UINT { WM_MBUTTONDOWN = 0x0207, WM_MBUTTONUP = 0x0208 };
-
 // The named commands of the tab; the tool bar's table differs only in the
 // thirteenth row's name.
 constexpr std::array<CVisualCommand, 34> kTabCommands{{
