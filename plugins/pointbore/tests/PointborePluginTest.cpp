@@ -623,3 +623,34 @@ TEST_F(PointboreTest, PitchCircleDefaultsAndItsDiameterLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PointboreTest, InchModeTakesTheInchDefaults) {
+  doc.m_nUnits = 1;
+  CNC_Macro macro("PointboreArray.dll");
+  CString shownPitch;
+  ASSERT_EQ(Run(macro, TRUE,
+                {[&](CModalDialogRun& d) {
+                  shownPitch = d.Items().GetItemText(1016);
+                  d.PressButton(IDOK);
+                }}),
+            1);
+  EXPECT_EQ(shownPitch.Left(3), "1. ");
+  struct Stored {
+    short index;
+    double value;
+  };
+  // Levels, the centre drill's diameter and lead, the tap's (cycle 5) feed, the pitches.
+  for (const Stored& s : {Stored{2, 3.175}, Stored{3, 25.4}, Stored{7, 6.35}, Stored{8, 0.5 * 0.4 * 6.35},
+                          Stored{4 + 9 * 5 + 8, 25.4 / 13}, Stored{60, 25.4}, Stored{61, 25.4}}) {
+    double value = 0;
+    EXPECT_TRUE(macro.GetReal(s.index, value));
+    EXPECT_NEAR(value, s.value, 1e-9) << s.index;
+  }
+  long tapFlags = 0;
+  EXPECT_TRUE(macro.GetInt(4 + 9 * 5 + 1, tapFlags));
+  EXPECT_EQ(tapFlags, DCF_ENABLE | DCF_COOLANT);
+}
+
+}  // namespace
