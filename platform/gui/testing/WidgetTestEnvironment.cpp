@@ -1,4 +1,5 @@
-// The widget application of the gear dialogs' tests, made before the first test.
+// The widget application of a window library's tests, made before the first
+// test (tessaly_tests(... WIDGETS) links it in).
 #include <gtest/gtest.h>
 
 #include "gui/Wnd.h"
