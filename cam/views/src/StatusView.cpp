@@ -183,6 +183,8 @@ BOOL CStatusView::OnInitDialog() {
   RECT client;
   GetClientRect(&client);
   OnSize(0, client.Width(), client.Height());
+  // The buttons show the run state's pictures from the start.
+  UpdateState();
   return FALSE;
 }
 
