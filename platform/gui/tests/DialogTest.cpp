@@ -17,6 +17,7 @@
 
 #include "GuiTestSupport.h"
 #include "core/Exceptions.h"
+#include "core/TempFile.h"
 #include "core/MessageService.h"
 #include "gui/Bitmap.h"
 #include "gui/CommonControls.h"
@@ -356,7 +357,8 @@ class CControlsDlg : public CDialog {
 TEST_F(DialogTest, ReadOnlyFieldsListsOfSeveralSpinsPicturesAndRadios) {
   QImage picture(8, 8, QImage::Format_RGB32);
   picture.fill(Qt::red);
-  const QString path = QString::fromUtf8(std::getenv("TEST_TMPDIR") ? std::getenv("TEST_TMPDIR") : ".") + "/pick.png";
+  CTempFolder folder("dialogpicture", std::getenv("TEST_TMPDIR"));
+  const QString path = QString::fromUtf8(folder.Child("pick.png").c_str());
   ASSERT_TRUE(picture.save(path));
   RegisterBitmapResource(IDB_SAMPLE, path.toUtf8().constData());
 
