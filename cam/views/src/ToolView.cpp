@@ -165,13 +165,10 @@ void CToolView::OnUpdate(CView* /*pSender*/, LPARAM lHint, CObject* pHint) {
   if (IsBusy() || !m_pDoc) return;
   auto* hint = dynamic_cast<CHint*>(pHint);
   switch (lHint) {
-    case kHintClear:
-      DeleteAllItems();
-      for (int column = 0; column < GetColumnCount(); ++column) SetColumnWidth(column, kColumnWidth);
-      break;
     case kHintSelect:
       if (hint) SelectRowOf(hint->First<CPositionTag>(), false);
       break;
+    case kHintClear:
     case kHintRemoveRows: DeleteAllItems(); break;
     case kHintRebuild:
       FillRows();

@@ -20,6 +20,8 @@
 #include "ncops/NcToolOps.h"
 #include "norvat/Folder.h"
 #include "tooling/ToolXml.h"
+#include "views/ChildFrame.h"
+#include "views/MainFrame.h"
 #include "views/ToolView.h"
 
 namespace {
@@ -214,6 +216,23 @@ TEST_F(ToolViewTest, ToolEditedThroughItsXmlFile) {
   view.EditToolDrawing();
   EXPECT_TRUE(view.started.empty());
   EXPECT_EQ(messageService.Calls().back().text, CString("There is no name or description for this tool"));
+}
+
+TEST_F(ToolViewTest, TheDocumentWindowMakesTheToolList) {
+  AddTool(7, "Frez Z");
+  app.m_nCmdShow = CWinApp::kShowHidden;
+  CMainFrame main;
+  main.LoadFrame();
+  auto frame = std::make_unique<CChildFrame>();
+  ASSERT_TRUE(frame->LoadFrame(&doc, &main));
+  auto* list = dynamic_cast<CToolView*>(frame->GetListPane(1));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetDocument(), &doc);
+  ASSERT_EQ(list->GetItemCount(), 1);
+  EXPECT_EQ(list->GetItemText(0, 0).Right(6), CString("Frez Z"));
+  frame->DestroyWindow();
+  frame.reset();
+  main.DestroyWindow();
 }
 
 }  // namespace
