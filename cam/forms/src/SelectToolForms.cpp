@@ -34,50 +34,70 @@ double SpeedField(const CDialogItems& d, int id) {
   return std::fabs(value);
 }
 
-// The tool combo box 1035 and the two offset registers it sets; shared by
-// both dialogs.
+// The tool combo box 1035, the two offset registers it sets with their
+// spins, and the spindle direction; shared by both dialogs.
+struct SelectToolControls {
+  int firstRegister, firstSpin, secondRegister, secondSpin;
+  RadioValues directions;
+};
+
 class CSelectToolFormBase : public CNcForm {
  public:
-  CSelectToolFormBase(CDialogItems& items, CNcDialogFields& f, CNcDocument* pDoc, int& tool, int firstRegister,
-                      int secondRegister)
-      : CNcForm(items, f, pDoc), m_nTool(tool), m_firstRegister(firstRegister), m_secondRegister(secondRegister) {}
+  CSelectToolFormBase(CDialogItems& items, CNcDialogFields& f, CNcDocument* pDoc, int& tool, int& direction,
+                      const SelectToolControls& controls)
+      : CNcForm(items, f, pDoc), m_nTool(tool), m_nDirection(direction), m_controls(controls) {}
 
- protected:
-  // The machine tool's list in its own order, the current tool's entry
-  // selected.
-  void FillTools() {
+  // The machine tool's list in its own order with the current tool's
+  // entry selected; a stored direction 2 shows as clockwise.
+  BOOL OnInitDialog() override {
+    if (m_nDirection == 2) m_nDirection = 0;
+    CNcForm::OnInitDialog();
     CDialogItems& d = Items();
     d.ResetItemStrings(1035);
     CStringArray lines;
     if (CMachineTool* machine = MachineOf(GetDocument())) machine->FillToolCombo(lines);
     for (int i = 0; i < lines.GetSize(); ++i) d.AddItemString(1035, lines[i].GetString());
     d.SelectItemStringPrefix(1035, CString::Formatted("Tool %d :", m_nTool).GetString());
-  }
-
-  // Spins of the registers; below 0 only a beep.
-  BOOL SpinRegister(UINT id, int code, int value, int spinId, int fieldId) {
-    if (static_cast<int>(id) != spinId || code != UDN_DELTAPOS) return FALSE;
-    IncrementEditIntFromZero(Items(), fieldId, SpinStep(value));
+    CheckRadioValue(d, m_controls.directions, m_nDirection);
+    ApplyMode();
     return TRUE;
   }
 
   BOOL OnCommand(UINT id, UINT code) override {
+    if (code == BN_CLICKED && ClickRadioValue(Items(), m_controls.directions, static_cast<int>(id), m_nDirection))
+      return TRUE;
     if (code == CBN_SELCHANGE && id == 1035) {
       const CString entry = Items().GetItemText(1035);
       // The number follows "Tool ".
       if (entry.GetLength() > 5) m_nTool = std::atoi(entry.GetString() + 5);
       const CString number = CString::Formatted("%d", m_nTool);
-      Items().SetItemText(m_firstRegister, number.GetString());
-      Items().SetItemText(m_secondRegister, number.GetString());
+      Items().SetItemText(m_controls.firstRegister, number.GetString());
+      Items().SetItemText(m_controls.secondRegister, number.GetString());
       return TRUE;
     }
     return CNcForm::OnCommand(id, code);
   }
 
+  // Spins of the registers; below 0 only a beep.
+  BOOL OnNotify(UINT id, int code, int value) override {
+    if (code != UDN_DELTAPOS) return FALSE;
+    const int n = static_cast<int>(id);
+    const int field = n == m_controls.firstSpin    ? m_controls.firstRegister
+                      : n == m_controls.secondSpin ? m_controls.secondRegister
+                                                   : 0;
+    if (field == 0) return FALSE;
+    IncrementEditIntFromZero(Items(), field, SpinStep(value));
+    return TRUE;
+  }
+
+ protected:
+  // The radio buttons and enabled fields of the modes.
+  virtual void ApplyMode() = 0;
+
  private:
   int& m_nTool;
-  int m_firstRegister;
-  int m_secondRegister;
+  int& m_nDirection;
+  SelectToolControls m_controls;
 };
 
 // ---- milling (303) ---------------------------------------------------------------
@@ -88,21 +108,12 @@ constexpr RadioValues kMillFeedModes = {{1084, 1}, {1085, 0}};
 class CSelectMillingToolForm : public CSelectToolFormBase {
  public:
   CSelectMillingToolForm(CDialogItems& items, CSelectMillingToolFields& f, CNcDocument* pDoc)
-      : CSelectToolFormBase(items, f, pDoc, f.nTool, 1053, 1054), m_f(f) {}
-
-  BOOL OnInitDialog() override {
-    if (m_f.nDirection == 2) m_f.nDirection = 0;
-    CNcForm::OnInitDialog();
-    FillTools();
-    CheckRadioValue(Items(), kMillDirections, m_f.nDirection);
-    ApplyMode();
-    return TRUE;
-  }
+      : CSelectToolFormBase(items, f, pDoc, f.nTool, f.nDirection, {1053, 1094, 1054, 1095, kMillDirections}),
+        m_f(f) {}
 
   BOOL OnCommand(UINT id, UINT code) override {
     CDialogItems& d = Items();
     const int n = static_cast<int>(id);
-    if (code == BN_CLICKED && ClickRadioValue(d, kMillDirections, n, m_f.nDirection)) return TRUE;
     if (code == BN_CLICKED && ClickRadioValue(d, kMillFeedModes, n, m_f.nFeedMode)) {
       ApplyMode();
       return TRUE;
@@ -122,10 +133,6 @@ class CSelectMillingToolForm : public CSelectToolFormBase {
       return TRUE;
     }
     return CSelectToolFormBase::OnCommand(id, code);
-  }
-
-  BOOL OnNotify(UINT id, int code, int value) override {
-    return SpinRegister(id, code, value, 1094, 1053) || SpinRegister(id, code, value, 1095, 1054);
   }
 
   void DoDataExchange(CDataExchange* pDX) override {
@@ -161,7 +168,7 @@ class CSelectMillingToolForm : public CSelectToolFormBase {
   }
 
  private:
-  void ApplyMode() {
+  void ApplyMode() override {
     CDialogItems& d = Items();
     CheckRadioValue(d, kMillFeedModes, m_f.nFeedMode);
     const BOOL perMin = m_f.nFeedMode == 1;
@@ -183,21 +190,12 @@ constexpr RadioValues kTurnFeedModes = {{1086, 1}, {1087, 0}};
 class CSelectTurningToolForm : public CSelectToolFormBase {
  public:
   CSelectTurningToolForm(CDialogItems& items, CSelectTurningToolFields& f, CNcDocument* pDoc)
-      : CSelectToolFormBase(items, f, pDoc, f.nTool, 1042, 1053), m_f(f) {}
-
-  BOOL OnInitDialog() override {
-    if (m_f.nDirection == 2) m_f.nDirection = 0;
-    CNcForm::OnInitDialog();
-    FillTools();
-    CheckRadioValue(Items(), kTurnDirections, m_f.nDirection);
-    ApplyMode();
-    return TRUE;
-  }
+      : CSelectToolFormBase(items, f, pDoc, f.nTool, f.nDirection, {1042, 1093, 1053, 1094, kTurnDirections}),
+        m_f(f) {}
 
   BOOL OnCommand(UINT id, UINT code) override {
     CDialogItems& d = Items();
     const int n = static_cast<int>(id);
-    if (code == BN_CLICKED && ClickRadioValue(d, kTurnDirections, n, m_f.nDirection)) return TRUE;
     if (code == BN_CLICKED && ClickRadioValue(d, kSpindleModes, n, m_f.nSpindleMode)) {
       // Constant surface speed puts the feeds out per minute.
       if (m_f.nSpindleMode == 1) m_f.nFeedMode = 1;
@@ -229,10 +227,6 @@ class CSelectTurningToolForm : public CSelectToolFormBase {
       return TRUE;
     }
     return CSelectToolFormBase::OnCommand(id, code);
-  }
-
-  BOOL OnNotify(UINT id, int code, int value) override {
-    return SpinRegister(id, code, value, 1093, 1042) || SpinRegister(id, code, value, 1094, 1053);
   }
 
   void DoDataExchange(CDataExchange* pDX) override {
@@ -269,7 +263,7 @@ class CSelectTurningToolForm : public CSelectToolFormBase {
   }
 
  private:
-  void ApplyMode() {
+  void ApplyMode() override {
     CDialogItems& d = Items();
     CheckRadioValue(d, kSpindleModes, m_f.nSpindleMode);
     CheckRadioValue(d, kTurnFeedModes, m_f.nFeedMode);

@@ -176,10 +176,34 @@ void CDefineToolFormBase::SwitchUnits() {
   UpdateData(FALSE);
 }
 
-BOOL CDefineToolFormBase::SpinNumber(UINT id, int code, int value, int numberId) {
+BOOL CDefineToolFormBase::OnNotify(UINT id, int code, int value) {
   if (id != 1093 || code != UDN_DELTAPOS) return FALSE;
-  SpinIntegerField(Items(), numberId, SpinStep(value), 1, 1024);
+  SpinIntegerField(Items(), m_numberId, SpinStep(value), 1, 1024);
   return TRUE;
+}
+
+BOOL CDefineToolFormBase::OnCommand(UINT id, UINT code) {
+  if (code == BN_CLICKED && id == IDC_TOOL_COLOUR) {
+    ChooseColour();
+    return TRUE;
+  }
+  if (code == BN_CLICKED && id == IDC_SWITCH_UNITS) {
+    SwitchUnits();
+    return TRUE;
+  }
+  if (code == CBN_SELCHANGE && id == 1035) {
+    ChooseDrawing();
+    return TRUE;
+  }
+  return CNcForm::OnCommand(id, code);
+}
+
+void CDefineToolFormBase::ExchangeNumberAndTurret(CDataExchange* pDX, bool needTurret, UINT message, int turretId) {
+  DDX_Text(pDX, m_numberId, m_f.nToolNumber);
+  DDV_MinMaxInt(pDX, m_f.nToolNumber, 0, 1024);
+  if (!pDX->m_bSaveAndValidate || !needTurret || m_f.nTurret == 1 || m_f.nTurret == 2) return;
+  pDX->PrepareCtrl(turretId);
+  FailExchange(pDX, message, CString::Formatted("%d", m_f.nToolNumber));
 }
 
 // ---------------------------------------------------------------------------
@@ -198,7 +222,7 @@ constexpr int kSlotLabel = 1101;
 }  // namespace
 
 CDefineMillingToolForm::CDefineMillingToolForm(CDialogItems& items, CDefineToolFields& f, CNcDocument* pDoc)
-    : CDefineToolFormBase(items, f, pDoc) {}
+    : CDefineToolFormBase(items, f, pDoc, 1057) {}
 
 BOOL CDefineMillingToolForm::OnInitDialog() {
   const CTool& tool = m_f.tool;
@@ -412,14 +436,6 @@ BOOL CDefineMillingToolForm::OnCommand(UINT id, UINT code) {
       return TRUE;
     }
     if (ClickRadioValue(d, kMillingTurrets, n, m_f.nTurret)) return TRUE;
-    if (id == IDC_TOOL_COLOUR) {
-      ChooseColour();
-      return TRUE;
-    }
-    if (id == IDC_SWITCH_UNITS) {
-      SwitchUnits();
-      return TRUE;
-    }
   }
   // A drill's lead follows the diameter as it is typed.
   if (code == EN_CHANGE && id == 1042 && m_nKind == 3) {
@@ -432,23 +448,12 @@ BOOL CDefineMillingToolForm::OnCommand(UINT id, UINT code) {
     FieldLeft(n);
     return TRUE;
   }
-  if (code == CBN_SELCHANGE && id == 1035) {
-    ChooseDrawing();
-    return TRUE;
-  }
   return CDefineToolFormBase::OnCommand(id, code);
 }
 
-BOOL CDefineMillingToolForm::OnNotify(UINT id, int code, int value) { return SpinNumber(id, code, value, 1057); }
-
 void CDefineMillingToolForm::DoDataExchange(CDataExchange* pDX) {
   const bool save = pDX->m_bSaveAndValidate;
-  DDX_Text(pDX, 1057, m_f.nToolNumber);
-  DDV_MinMaxInt(pDX, m_f.nToolNumber, 0, 1024);
-  if (save && !m_f.bNotLathe && m_f.nTurret != 1 && m_f.nTurret != 2) {
-    pDX->PrepareCtrl(1077);
-    FailExchange(pDX, IDS_TOOL_NO_TURRET);
-  }
+  ExchangeNumberAndTurret(pDX, !m_f.bNotLathe, IDS_TOOL_NO_TURRET, 1077);
   DDX_Length(pDX, 1042, m_dDiameter);
   DDX_Length(pDX, 1053, m_dLead);
   DDX_Length(pDX, 1054, m_dLength);
@@ -518,7 +523,7 @@ constexpr TurnField kTurnFields[] = {
 }  // namespace
 
 CDefineTurnToolForm::CDefineTurnToolForm(CDialogItems& items, CDefineToolFields& f, CNcDocument* pDoc)
-    : CDefineToolFormBase(items, f, pDoc) {}
+    : CDefineToolFormBase(items, f, pDoc, 1045) {}
 
 BOOL CDefineTurnToolForm::OnInitDialog() {
   if (m_f.nTurret != 1 && m_f.nTurret != 2) m_f.nTurret = 1;
@@ -710,14 +715,6 @@ BOOL CDefineTurnToolForm::OnCommand(UINT id, UINT code) {
       return TRUE;
     }
     if (ClickRadioValue(d, kTurrets, n, m_f.nTurret)) return TRUE;
-    if (id == IDC_TOOL_COLOUR) {
-      ChooseColour();
-      return TRUE;
-    }
-    if (id == IDC_SWITCH_UNITS) {
-      SwitchUnits();
-      return TRUE;
-    }
   }
   if (code == EN_KILLFOCUS && d.GetItemModify(n)) {
     if (id == 1055) {
@@ -733,24 +730,13 @@ BOOL CDefineTurnToolForm::OnCommand(UINT id, UINT code) {
       return TRUE;
     }
   }
-  if (code == CBN_SELCHANGE && id == 1035) {
-    ChooseDrawing();
-    return TRUE;
-  }
   return CDefineToolFormBase::OnCommand(id, code);
 }
-
-BOOL CDefineTurnToolForm::OnNotify(UINT id, int code, int value) { return SpinNumber(id, code, value, 1045); }
 
 void CDefineTurnToolForm::DoDataExchange(CDataExchange* pDX) {
   const bool save = pDX->m_bSaveAndValidate;
   CTool& tool = m_f.tool;
-  DDX_Text(pDX, 1045, m_f.nToolNumber);
-  DDV_MinMaxInt(pDX, m_f.nToolNumber, 0, 1024);
-  if (save && m_f.nTurret != 1 && m_f.nTurret != 2) {
-    pDX->PrepareCtrl(1076);
-    FailExchange(pDX, IDS_TOOL_UNKNOWN_TURRET, CString::Formatted("%d", m_f.nToolNumber));
-  }
+  ExchangeNumberAndTurret(pDX, true, IDS_TOOL_UNKNOWN_TURRET, 1076);
   if (save && tool.m_nHand == 0) {
     pDX->PrepareCtrl(1086);
     FailExchange(pDX, IDS_TOOL_NO_HAND);

@@ -86,8 +86,12 @@ std::vector<CString> ListToolDrawings();
 // the tool number's spin.
 class CDefineToolFormBase : public CNcForm {
  public:
-  CDefineToolFormBase(CDialogItems& items, CDefineToolFields& f, CNcDocument* pDoc)
-      : CNcForm(items, f, pDoc), m_f(f) {}
+  // numberId: the tool number's field, stepped by the spin 1093.
+  CDefineToolFormBase(CDialogItems& items, CDefineToolFields& f, CNcDocument* pDoc, int numberId)
+      : CNcForm(items, f, pDoc), m_f(f), m_numberId(numberId) {}
+  // The colour button, the units switch and the drawing combo box.
+  BOOL OnCommand(UINT id, UINT code) override;
+  BOOL OnNotify(UINT id, int code, int value) override;
   void SetWindow(CToolFormWindow* window) { m_pWindow = window; }
   CToolFormWindow& Window() const;
   CDefineToolFields& ToolFields() { return m_f; }
@@ -103,14 +107,19 @@ class CDefineToolFormBase : public CNcForm {
   // Remembers the units the first time, reads the fields, toggles the
   // document's units and shows the fields again.
   void SwitchUnits();
-  // The tool number spin 1093 over the number field: 1..1024.
-  BOOL SpinNumber(UINT id, int code, int value, int numberId);
+  // Another drawing chosen in the combo box.
+  virtual void ChooseDrawing() = 0;
+  // The tool number (0..1024), then the turret when one is needed: else
+  // the message (with the tool number as its insert) and the focus on the
+  // turret's first button.
+  void ExchangeNumberAndTurret(CDataExchange* pDX, bool needTurret, UINT message, int turretId);
 
   CDefineToolFields& m_f;
   int m_nView = 2;
 
  private:
   CToolFormWindow* m_pWindow = nullptr;
+  int m_numberId;
 };
 
 class CDefineMillingToolForm : public CDefineToolFormBase {
@@ -118,7 +127,6 @@ class CDefineMillingToolForm : public CDefineToolFormBase {
   CDefineMillingToolForm(CDialogItems& items, CDefineToolFields& f, CNcDocument* pDoc);
   BOOL OnInitDialog() override;
   BOOL OnCommand(UINT id, UINT code) override;
-  BOOL OnNotify(UINT id, int code, int value) override;
   void DoDataExchange(CDataExchange* pDX) override;
 
   int GetKind() const { return m_nKind; }
@@ -132,7 +140,7 @@ class CDefineMillingToolForm : public CDefineToolFormBase {
   void ApplyKindRules(bool fromDiameter);
   void WriteDescription();
   void FieldLeft(int id);
-  void ChooseDrawing();
+  void ChooseDrawing() override;
   // The working values into the tool, its outline rebuilt, the picture
   // drawn again.
   void UpdateTool();
@@ -154,7 +162,6 @@ class CDefineTurnToolForm : public CDefineToolFormBase {
   CDefineTurnToolForm(CDialogItems& items, CDefineToolFields& f, CNcDocument* pDoc);
   BOOL OnInitDialog() override;
   BOOL OnCommand(UINT id, UINT code) override;
-  BOOL OnNotify(UINT id, int code, int value) override;
   void DoDataExchange(CDataExchange* pDX) override;
 
   int GetKind() const { return m_nKind; }
@@ -165,7 +172,7 @@ class CDefineTurnToolForm : public CDefineToolFormBase {
   void ChangeSide(int side);
   void ChangeHand(int hand);
   void TipRadiusLeft();
-  void ChooseDrawing();
+  void ChooseDrawing() override;
   void ShowValues();
   void EnableFields();
   void ReadFields();
