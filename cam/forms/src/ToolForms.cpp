@@ -224,7 +224,7 @@ constexpr int kSlotLabel = 1101;
 CDefineMillingToolForm::CDefineMillingToolForm(CDialogItems& items, CDefineToolFields& f, CNcDocument* pDoc)
     : CDefineToolFormBase(items, f, pDoc, 1057) {}
 
-BOOL CDefineMillingToolForm::OnInitDialog() {
+void CDefineMillingToolForm::TakeToolValues() {
   const CTool& tool = m_f.tool;
   m_nKind = tool.m_nKind;
   m_dDiameter = tool.m_dDiameter;
@@ -233,6 +233,11 @@ BOOL CDefineMillingToolForm::OnInitDialog() {
   m_dCutDepth = tool.m_dCutDepth;
   m_dSecond = tool.m_dRadius;
   m_strDescription = tool.m_strDescription;
+}
+
+BOOL CDefineMillingToolForm::OnInitDialog() {
+  const CTool& tool = m_f.tool;
+  TakeToolValues();
   if (m_nKind == 12) m_dThread = m_dSecond;
   if (m_nKind == 13) m_dAngle = ChamferAngle(m_dDiameter, m_dLead, m_dSecond);
   LoadFields();
@@ -397,13 +402,7 @@ void CDefineMillingToolForm::ChooseDrawing() {
   tool.m_strDescription = LoadResString(33368);
   tool.m_strDrawingName = name;
   tool.RebuildDrawing(0);
-  m_nKind = tool.m_nKind;
-  m_dDiameter = tool.m_dDiameter;
-  m_dLead = tool.m_dLead;
-  m_dLength = tool.m_dLength;
-  m_dCutDepth = tool.m_dCutDepth;
-  m_dSecond = tool.m_dRadius;
-  m_strDescription = tool.m_strDescription;
+  TakeToolValues();
   LoadFields();
   ShowKind();
   Window().RedrawPicture();

@@ -144,6 +144,8 @@ class CDefineMillingToolForm : public CDefineToolFormBase {
   // The working values into the tool, its outline rebuilt, the picture
   // drawn again.
   void UpdateTool();
+  // The working values from the tool, and into the fields.
+  void TakeToolValues();
   void LoadFields();
 
   int m_nKind = 3;

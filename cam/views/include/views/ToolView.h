@@ -98,16 +98,6 @@ class CToolView : public CListViewEx {
   virtual void RunAndWait(const CString& program, const std::vector<CString>& arguments);
 
  private:
-  class CObserver : public CView {
-   public:
-    explicit CObserver(CToolView& owner) : m_owner(owner) {}
-    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override { m_owner.OnUpdate(pSender, lHint, pHint); }
-    void RefreshTip() override { m_owner.ShowTip(); }
-
-   private:
-    CToolView& m_owner;
-  };
-
   bool IsBusy() const;
   void FillRows();
   void RefreshRows();
@@ -127,7 +117,7 @@ class CToolView : public CListViewEx {
 
   COmbrixDoc* m_pDoc = nullptr;
   IOmbrixViewFrame* m_pFrame = nullptr;
-  CObserver m_observer{*this};
+  CListViewObserver<CToolView> m_observer{*this};
   POINT m_ptMouse{-1, -1};
   CString m_strPrintFile;
 };
