@@ -489,20 +489,20 @@ constexpr RadioValues kHands = {{1086, 2}, {1087, 1}, {1088, 0}};
 constexpr RadioValues kSides = {{1089, 1}, {1090, 2}};
 constexpr RadioValues kTurrets = {{1076, 2}, {1077, 1}};
 
-struct Insert {
+struct TurningInsert {
   int kind;
   double primary, included, tip, z, x, width, depth;
   int side;
   UINT name;  // the description
 };
-constexpr Insert kInserts[] = {
+constexpr TurningInsert kInserts[] = {
     {6, 275, 80, 0.8, 0.8, -0.8, 0, 4.0, 1, 33386},   {7, 85, -80, 0.8, 0.8, 0.8, 0, 4.0, 2, 33361},
     {8, 240, 60, 0.2, 0, -0.2, 0, 1.0, 1, 33380},     {9, 270, 0, 0.2, 0.2, -0.2, 5.0, 15.0, 1, 33370},
     {10, 0, 0, 0.2, 0.2, -0.2, 5.0, 15.0, 1, 33384}, {11, 270, 0, 6.0, 6.0, -6.0, 12.0, 2.0, 1, 33363},
 };
 
-const Insert* FindInsert(int kind) {
-  for (const Insert& insert : kInserts)
+const TurningInsert* FindInsert(int kind) {
+  for (const TurningInsert& insert : kInserts)
     if (insert.kind == kind) return &insert;
   return nullptr;
 }
@@ -529,7 +529,7 @@ BOOL CDefineTurnToolForm::OnInitDialog() {
   m_nKind = m_f.tool.m_nKind;
   m_nSide = SideFromApproach(m_f.nApproach, m_nSide);
   if (m_f.tool.m_strDescription.IsEmpty()) {
-    if (const Insert* insert = FindInsert(m_nKind)) m_f.tool.m_strDescription = LoadResString(insert->name);
+    if (const TurningInsert* insert = FindInsert(m_nKind)) m_f.tool.m_strDescription = LoadResString(insert->name);
   }
   CNcForm::OnInitDialog();
   FillDrawings();
@@ -582,7 +582,7 @@ void CDefineTurnToolForm::UpdateTool() {
 }
 
 void CDefineTurnToolForm::ChooseKind(int kind) {
-  const Insert* insert = FindInsert(kind);
+  const TurningInsert* insert = FindInsert(kind);
   if (!insert) return;
   m_nKind = kind;
   CTool& tool = m_f.tool;
