@@ -9,6 +9,7 @@
 #include "dialogs/EngraveDialog.h"
 #include "dialogs/WorkGroupDlg.h"
 #include "dialogs/ProfileInfoDlg.h"
+#include "dialogs/ToolDialogs.h"
 #include "forms/SetupPages.h"
 #include "dialogs/ProgressDlg.h"
 #include "dialogs/PropertiesDlg.h"
@@ -77,6 +78,7 @@ void RegisterCamDialogs() {
     RegisterDigitiseDialogs();
     RegisterEngraveDialog();
     RegisterWorkGroupDialogs();
+    RegisterToolDialogs();
     RegisterBitmapResource(IDB_PICK, ":/cam/pick143.png");
     // The lead-in and lead-out pictures of the profile sheet, by kind.
     for (UINT id : {138u, 139u, 140u, 141u, 142u})

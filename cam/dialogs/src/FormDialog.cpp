@@ -24,7 +24,7 @@ std::function<LRESULT(WPARAM, LPARAM)> FormNotify(CNcForm* form, std::function<v
 }  // namespace
 
 CFormDialog::CFormDialog(CNcDialogFields& fields, CNcDocument* pDoc, CWnd* pParent)
-    : CDialog(fields.nDialogId, pParent), m_pForm(CreateNcForm(*this, fields, pDoc)) {
+    : CDialog(NcFormTemplateId(fields), pParent), m_pForm(CreateNcForm(*this, fields, pDoc)) {
   MapMessage(WM_NOTIFY, FormNotify(m_pForm.get(), [this] { FollowForm(); }));
 }
 

@@ -1,6 +1,8 @@
 // The machine command dialogs: feed (milling and turning), spindle (milling
 // and turning), coolant, dwell, block skip, program stop, rotary indexing,
 // mirror and the remark passed to the NC program.
+#include <cmath>
+
 #include "core/DataExchange.h"
 #include "core/DialogItems.h"
 #include "forms/CamForms.h"
@@ -30,6 +32,34 @@ BOOL ClickRadioValue(CDialogItems& items, RadioValues radios, int id, int& membe
 }
 
 namespace camforms {
+
+double FollowFeed(CDialogItems& d, int fromId, int toId, bool fromPerMinute, double speed) {
+  ReformatEditField(d, fromId, fromPerMinute ? kKindFeedPerMin : kKindFeedPerRev);
+  double value = 0.0;
+  GetLengthField(d, fromId, value);
+  const double s = std::fabs(speed);
+  const double other = fromPerMinute ? (s > 0.0 ? value / s : 0.0) : value * s;
+  if (fromPerMinute) SetFeedPerRevField(d, toId, other);
+  else SetFeedPerMinField(d, toId, other);
+  return other;
+}
+
+void CoupleMillingFeeds(CDialogItems& d, int id, double speed) {
+  const bool perMin = id == 1056 || id == 1058;
+  const double other = FollowFeed(d, id, perMin ? id + 1 : id - 1, perMin, speed);
+  if (id != 1056 && id != 1057) return;
+  double perMinute = 0.0, perRev = 0.0;
+  GetLengthField(d, 1056, perMinute);
+  GetLengthField(d, 1057, perRev);
+  (perMin ? perRev : perMinute) = other;
+  // An XY feed fills the Z fields still at 0.
+  double z = 0.0;
+  GetLengthField(d, 1058, z);
+  if (z <= 0.0) SetFeedPerMinField(d, 1058, perMinute);
+  z = 0.0;
+  GetLengthField(d, 1059, z);
+  if (z <= 0.0) SetFeedPerRevField(d, 1059, perRev);
+}
 
 namespace {
 
@@ -86,32 +116,9 @@ class CFeedForm : public CNcForm {
     EnableDlgItem(Items(), 1059, !perMin);
   }
 
-  // The field left was changed: its partner of the other kind follows, and
-  // an XY feed fills the Z fields still at 0.
   void Convert(int id) {
-    CDialogItems& d = Items();
-    const double speed = m_f.dSpindleSpeed;
-    const bool perMin = id == 1056 || id == 1058;
-    ReformatEditField(d, id, perMin ? kKindFeedPerMin : kKindFeedPerRev);
-    double value = 0.0;
-    GetLengthField(d, id, value);
-    double perMinute = value, perRev = value;
-    if (perMin) {
-      perRev = speed > 0.0 ? value / speed : 0.0;
-      SetFeedPerRevField(d, id + 1, perRev);
-    } else {
-      perMinute = speed * value;
-      SetFeedPerMinField(d, id - 1, perMinute);
-    }
-    if (id == 1056 || id == 1057) {
-      double z = 0.0;
-      GetLengthField(d, 1058, z);
-      if (z <= 0.0) SetFeedPerMinField(d, 1058, perMinute);
-      z = 0.0;
-      GetLengthField(d, 1059, z);
-      if (z <= 0.0) SetFeedPerRevField(d, 1059, perRev);
-    }
-    d.SetItemModify(id, false);
+    CoupleMillingFeeds(Items(), id, m_f.dSpindleSpeed);
+    Items().SetItemModify(id, false);
   }
 
   CFeedFields& m_f;
@@ -142,16 +149,8 @@ class CFeedTurnForm : public CNcForm {
     }
     if (code == EN_KILLFOCUS && (id == 1042 || id == 1053) && Items().GetItemModify(static_cast<int>(id))) {
       CDialogItems& d = Items();
-      double value = 0.0;
-      if (id == 1042) {
-        ReformatEditField(d, 1042, kKindFeedPerMin);
-        GetLengthField(d, 1042, value);
-        SetFeedPerRevField(d, 1053, m_f.dSpindleSpeed > 0.0 ? value / m_f.dSpindleSpeed : 0.0);
-      } else {
-        ReformatEditField(d, 1053, kKindFeedPerRev);
-        GetLengthField(d, 1053, value);
-        SetFeedPerMinField(d, 1042, m_f.dSpindleSpeed * value);
-      }
+      if (id == 1042) FollowFeed(d, 1042, 1053, true, m_f.dSpindleSpeed);
+      else FollowFeed(d, 1053, 1042, false, m_f.dSpindleSpeed);
       d.SetItemModify(static_cast<int>(id), false);
       return TRUE;
     }

@@ -159,4 +159,96 @@ std::vector<DlgTemplate> Templates() {
   };
 }
 
+namespace {
+
+DlgItemTemplate Named(DlgItemKind kind, UINT id, const char* text, int l, int t, int r, int b) {
+  return Item(kind, id, text, l, t, r, b, kLabel);
+}
+DlgItemTemplate Spin(UINT id, int l, int t, int r, int b) { return Named(DlgItemKind::Spin, id, "", l, t, r, b); }
+
+}  // namespace
+
+std::vector<DlgTemplate> ToolTemplates() {
+  return {
+      Dialog(329, "Zdefiniuj narzędzie", 640, 460,
+             {Group("Rodzaj narzędzia", 10, 8, 250, 292), Radio(1075, "Frez trzpieniowy", 22, 28, 244, 50, true),
+              Radio(1083, "Frez trzpieniowy kulowy", 22, 54, 244, 76), Radio(1088, "Frez do rowków", 22, 80, 244, 102),
+              Radio(1084, "Wiertło", 22, 106, 244, 128), Radio(1085, "Rozwiertak", 22, 132, 244, 154),
+              Radio(1086, "Gwintownik", 22, 158, 244, 180), Radio(1079, "Frez do gwintu", 22, 184, 244, 206),
+              Radio(1080, "Fazownik", 22, 210, 244, 232), Radio(1087, "Nawiertak", 22, 236, 244, 258),
+              Radio(1081, "Jedno punkt. frez do gwintu", 22, 256, 244, 284),
+              Label("Średnica", 256, 16, 368, 38), Edit(1042, 372, 14, 452, 38),
+              Label("Lead", 256, 46, 368, 68), Edit(1053, 372, 44, 452, 68),
+              Label("Długość", 256, 76, 368, 98), Edit(1054, 372, 74, 452, 98),
+              Label("Długość ostrza", 256, 106, 368, 128), Edit(1055, 372, 104, 452, 128),
+              Named(DlgItemKind::Static, 1101, "Tip Rad.", 256, 136, 368, 158), Edit(1058, 372, 134, 452, 158),
+              Edit(1044, 372, 134, 452, 158), Edit(1051, 372, 134, 452, 158), Edit(1050, 372, 134, 452, 158),
+              Label("Numer narzędzia", 256, 166, 368, 188), Edit(1057, 372, 164, 434, 188), Spin(1093, 436, 164, 452, 188),
+              Named(DlgItemKind::Static, 1072, "", 462, 8, 630, 190),
+              Radio(1089, "Z góry", 462, 196, 630, 218, true), Radio(1090, "Z boku", 462, 220, 630, 242),
+              Radio(1076, "Iso", 462, 244, 630, 266),
+              Label("Opis", 10, 300, 86, 322), Edit(1056, 90, 298, 630, 322),
+              Label("Nazwa rysunku", 10, 334, 120, 356), Item(DlgItemKind::ComboList, 1035, "", 124, 332, 330, 356),
+              Item(DlgItemKind::Button, 1008, "Kolor narzędzia", 342, 330, 480, 358),
+              Item(DlgItemKind::Button, 1016, "Switch Units", 490, 330, 630, 358),
+              Named(DlgItemKind::Group, 1126, "Głowica (widoczna tylko podczas toczenia)", 10, 366, 450, 450),
+              Radio(1077, "Przednia", 22, 388, 120, 410, true), Radio(1078, "Tylna", 22, 418, 120, 440),
+              Named(DlgItemKind::Static, 1127, "Z axis offset", 130, 388, 230, 410), Edit(1059, 234, 386, 440, 410),
+              Named(DlgItemKind::Static, 1128, "X axis offset", 130, 418, 230, 440), Edit(1060, 234, 416, 440, 440)}),
+      Dialog(332, "Definiowanie narzędzia tokarskiego", 660, 480,
+             {Group("Rodzaj narzędzia", 10, 8, 200, 180), Radio(1075, "Toczenie", 22, 26, 194, 48, true),
+              Radio(1083, "Wytaczanie", 22, 51, 194, 73), Radio(1085, "Gwintowanie", 22, 76, 194, 98),
+              Radio(1084, "Toczenie rowków", 22, 101, 194, 123), Radio(1078, "Czołowe", 22, 126, 194, 148),
+              Radio(1079, "Button", 22, 151, 194, 173),
+              Group("Ręka", 10, 186, 200, 278), Radio(1086, "Prawy", 22, 204, 194, 226, true),
+              Radio(1087, "Lewy", 22, 228, 194, 250), Radio(1088, "Żaden", 22, 252, 194, 274),
+              Group("Strona", 10, 286, 200, 356), Radio(1089, "the Front", 22, 304, 194, 326, true),
+              Radio(1090, "the Rear", 22, 328, 194, 350),
+              Label("Primary Angle", 212, 16, 352, 38), Edit(1053, 356, 14, 452, 38),
+              Label("Included Angle", 212, 46, 352, 68), Edit(1054, 356, 44, 452, 68),
+              Label("Promień wierzchołka", 212, 76, 352, 98), Edit(1055, 356, 74, 452, 98),
+              Label("Z offset", 212, 106, 352, 128), Edit(1056, 356, 104, 452, 128),
+              Label("X offset", 212, 136, 352, 158), Edit(1057, 356, 134, 452, 158),
+              Label("Szerokość", 212, 166, 352, 188), Edit(1058, 356, 164, 452, 188),
+              Label("Głębokość skrawania", 212, 196, 352, 218), Edit(1059, 356, 194, 452, 218),
+              Label("Numer narzędzia", 212, 226, 352, 248), Edit(1045, 356, 224, 432, 248), Spin(1093, 434, 224, 452, 248),
+              Named(DlgItemKind::Static, 1072, "", 462, 8, 650, 248),
+              Group("Głowica", 212, 256, 650, 356), Radio(1076, "Głowica przednia", 224, 276, 400, 298, true),
+              Radio(1077, "Głowica tylnia", 224, 318, 400, 340), Label("Z axis offset", 410, 276, 510, 298),
+              Edit(1060, 514, 274, 640, 298), Label("X axis offset", 410, 318, 510, 340), Edit(1043, 514, 316, 640, 340),
+              Label("Opis", 10, 368, 86, 390), Edit(1044, 90, 366, 650, 390),
+              Label("Nazwa rysunku", 10, 402, 120, 424), Item(DlgItemKind::ComboList, 1035, "", 124, 400, 330, 424),
+              Item(DlgItemKind::Button, 1008, "Kolor narzędzia", 342, 398, 480, 426),
+              Item(DlgItemKind::Button, 1016, "Switch units", 490, 398, 650, 426)}),
+      Dialog(303, "Wybierz narzędzie", 520, 340,
+             {Label("Nowe narzędzie", 10, 14, 130, 36), Item(DlgItemKind::ComboList, 1035, "", 134, 12, 510, 36),
+              Label("Korekcja promienia", 10, 46, 150, 68), Edit(1053, 154, 44, 230, 68), Spin(1094, 232, 44, 250, 68),
+              Label("Korekcja długości", 270, 46, 400, 68), Edit(1054, 404, 44, 490, 68), Spin(1095, 492, 44, 510, 68),
+              Label("Obroty wrzeciona", 10, 78, 150, 100), Edit(1055, 154, 76, 300, 100),
+              Radio(1075, "Clw", 320, 78, 400, 100, true), Radio(1083, "Aclw", 410, 78, 500, 100),
+              Group("Dane wyjściowe w programie NC jako ..", 10, 108, 510, 156),
+              Radio(1084, "Posuw na min.", 22, 128, 250, 150, true), Radio(1085, "Posuw na obr.", 260, 128, 500, 150),
+              Label("Posuw", 10, 168, 150, 190), Edit(1056, 154, 166, 320, 190), Edit(1057, 330, 166, 510, 190),
+              Label("Posuw oś Z", 10, 200, 150, 222), Edit(1058, 154, 198, 320, 222), Edit(1059, 330, 198, 510, 222),
+              Check(1024, "Włącz chłodziwo po zmianie narzędzia", 10, 234, 510, 256),
+              Check(1027, "Wymuś zmianę narzędzia, aby ponownie wybrać to samo narzędzie", 10, 262, 510, 284)}),
+      Dialog(304, "Wybierz narzędzie", 540, 350,
+             {Label("Nowe narzędzie", 10, 14, 130, 36), Item(DlgItemKind::ComboList, 1035, "", 134, 12, 530, 36),
+              Label("Z offset register", 10, 46, 140, 68), Edit(1042, 144, 44, 210, 68), Spin(1093, 212, 44, 230, 68),
+              Label("X offset register", 260, 46, 390, 68), Edit(1053, 394, 44, 460, 68), Spin(1094, 462, 44, 480, 68),
+              Radio(1075, "Stała prędkość wrzeciona", 10, 80, 250, 102, true), Edit(1054, 260, 78, 420, 102),
+              Radio(1083, "Stała prędkość skrawania", 10, 110, 250, 132), Edit(1056, 260, 108, 420, 132),
+              Label("Maksymalna prędkość wrzeciona", 30, 140, 250, 162), Edit(1058, 260, 138, 420, 162),
+              Radio(1084, "CLW", 10, 176, 100, 198, true), Radio(1085, "CCLW", 110, 176, 200, 198),
+              Radio(1086, "Dane wyjściowe jako Posuw na min.", 10, 210, 250, 232, true), Edit(1055, 260, 208, 420, 232),
+              Radio(1087, "Dane wyjściowe jako Posuw na obr.", 10, 240, 250, 262), Edit(1057, 260, 238, 420, 262),
+              Check(1024, "Włącz chłodziwo po zmianie narzędzia", 10, 274, 530, 296)}),
+      Page(330, "ToolTips", 300, 190,
+           {Item(DlgItemKind::Button, 1008, "Show ALL tool tips.", 20, 16, 280, 44),
+            Item(DlgItemKind::Button, 1016, "Show ONLY Geometry names", 20, 54, 280, 82),
+            Item(DlgItemKind::Button, 1017, "Do NOT show Tooltips", 20, 92, 280, 120),
+            Item(DlgItemKind::Button, IDCANCEL, "Anuluj", 190, 150, 280, 176)}),
+  };
+}
+
 }  // namespace camforms

@@ -70,8 +70,22 @@ void RegisterNcForm(UINT nDialogId, NcFormFactory factory) { Forms()[nDialogId] 
 
 void UnregisterNcForm(UINT nDialogId) { Forms().erase(nDialogId); }
 
+namespace {
+std::map<UINT, NcTemplateChooser>& Choosers() {
+  static std::map<UINT, NcTemplateChooser> choosers;
+  return choosers;
+}
+}  // namespace
+
+void RegisterNcFormTemplate(UINT nDialogId, NcTemplateChooser chooser) { Choosers()[nDialogId] = std::move(chooser); }
+
+UINT NcFormTemplateId(const CNcDialogFields& fields) {
+  const auto it = Choosers().find(fields.nDialogId);
+  return it == Choosers().end() || !it->second ? fields.nDialogId : it->second(fields);
+}
+
 std::unique_ptr<CNcForm> CreateNcForm(CDialogItems& items, CNcDialogFields& fields, CNcDocument* pDoc) {
-  return CreateNcForm(fields.nDialogId, items, fields, pDoc);
+  return CreateNcForm(NcFormTemplateId(fields), items, fields, pDoc);
 }
 
 void RegisterNcSheet(UINT nDialogId, CNcSheetInfo info) { Sheets()[nDialogId] = std::move(info); }

@@ -14,6 +14,7 @@
 #include "forms/JobForms.h"
 #include "forms/JobFormsInternal.h"
 #include "forms/NcForm.h"
+#include "forms/ToolForms.h"
 #include "model/UnitFormat.h"
 #include "norvat/Folder.h"
 
@@ -94,6 +95,7 @@ const std::vector<ButtonDialog>& ButtonDialogs() {
       {IDD_STATE, {{IDOK, IDOK, 1}, {1008, 0, 0}, {IDCANCEL, IDCANCEL, -1}}},
       {IDD_YES_NO_ALL, {{1008, IDYES, 0}, {1016, ID_YES_TO_ALL, 0}, {1017, IDNO, 0}, {IDCANCEL, IDCANCEL, 0}}},
       {IDD_EDIT_TOOLDATA, {{1016, 4, 0}, {1008, 6, 0}, {IDCANCEL, IDCANCEL, 0}}},
+      {IDD_TOOL_TIPS, {{1008, 1008, 0}, {1016, 1016, 0}, {1017, 1017, 0}, {IDCANCEL, IDCANCEL, 0}}},
   };
   return table;
 }
@@ -291,6 +293,9 @@ void RegisterPromptForms() {
                                          [](CDialogItems& items, CEditTooldataDlgFields& f, CNcDocument* pDoc) {
                                            return std::make_unique<CButtonsForm>(items, f, pDoc, &f.strText, nullptr);
                                          });
+  RegisterFormOf<CToolTipsDlgFields>(IDD_TOOL_TIPS, [](CDialogItems& items, CToolTipsDlgFields& f, CNcDocument* pDoc) {
+    return std::make_unique<CButtonsForm>(items, f, pDoc, nullptr, nullptr);
+  });
   RegisterNcFormClass<CShowHideForm, CShowHideGeometryFields>(IDD_SHOW_HIDE);
   RegisterNcFormClass<CBackupNameForm, CBackupNameDlgFields>(IDD_BACKUP_NAME);
   RegisterNcFormClass<CNcIndexForm, CNcIndexDlgFields>(IDD_NC_INDEX);

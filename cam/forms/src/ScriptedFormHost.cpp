@@ -261,7 +261,7 @@ int CScriptedFormHost::RunDialog(INcEditDocument* pEditDoc, CNcDialogFields& fie
   }
   if (const CNcSheetInfo* info = FindNcSheet(fields.nDialogId)) return RunSheet(pDoc, fields, *info, script);
   DlgTemplate dlgTemplate;
-  if (!FindDialogTemplate(fields.nDialogId, dlgTemplate)) return NC_DIALOG_CANCEL;
+  if (!FindDialogTemplate(NcFormTemplateId(fields), dlgTemplate)) return NC_DIALOG_CANCEL;
   CFormState state(dlgTemplate);
   std::unique_ptr<CNcForm> form = CreateNcForm(state, fields, pDoc);
   if (!form) return NC_DIALOG_CANCEL;

@@ -8,6 +8,7 @@
 #include "core/MessageHelpers.h"
 #include "core/StringTable.h"
 #include "forms/CamForms.h"
+#include "forms/ToolForms.h"
 #include "forms/SetupPages.h"
 #include "forms/CamFormsInternal.h"
 #include "forms/CycleForms.h"
@@ -306,6 +307,7 @@ void RegisterCamForms() {
     RegisterCycleDialogForms();
     RegisterLatheCycleForms();
     RegisterPartSurfaceWarningForm();
+    RegisterToolForms();
     RegisterNcTransformOpsMessages();
     RegisterNcOpsMessages();
     EnsureNumberFieldStrings();

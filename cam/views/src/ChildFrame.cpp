@@ -23,6 +23,7 @@
 #include "views/ProgView.h"
 #include "views/ProgramTreeView.h"
 #include "views/TextView.h"
+#include "views/ToolView.h"
 
 namespace {
 
@@ -177,6 +178,11 @@ BOOL CChildFrame::LoadFrame(COmbrixDoc* pDoc, CMDIFrameWnd* pMainFrame) {
       graphics->SetDocument(m_pDoc);
       graphics->SetFrame(this);
     }
+    if (auto* tools = dynamic_cast<CToolView*>(&view)) {
+      tools->SetDocument(m_pDoc);
+      tools->SetFrame(this);
+      tools->OnInitialUpdate();
+    }
   };
   if (!OnCreateClient(&context)) {
     DestroyWindow();
@@ -206,6 +212,7 @@ BOOL CChildFrame::OnCreateClient(CCreateContext* pContext) {
   if (!m_wndList.CreateStatic(&m_wndMain, 3, 1, WS_CHILD | WS_VISIBLE,
                               static_cast<UINT>(m_wndMain.IdFromRowCol(0, 0))))
     return fail();
+  CRuntimeClass::Register(RUNTIME_CLASS(CToolView));
   const char* listClasses[2] = {"CGeomView", "CToolView"};
   for (int row = 0; row < 2; ++row) {
     if (!m_wndList.CreateView(row, 0, CRuntimeClass::FromName(listClasses[row]), SIZE{record[1], record[3 + row]},

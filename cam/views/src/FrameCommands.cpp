@@ -2,6 +2,7 @@
 
 #include "camapp/OmbrixDoc.h"
 #include "camapp/OmbrixInsert.h"
+#include "core/MessageService.h"
 #include "display/C3dView.h"
 #include "model/RunFlags.h"
 #include "views/OmbrixView.h"
@@ -45,6 +46,17 @@ constexpr CFrameCommandRow kRows[] = {
     {32985, 33006, true, Insert, InsertRule},
     {33136, 33142, true, Insert, InsertRule},
     {33144, 33162, true, Insert, InsertRule},
+    // The tool list's commands that need no row of it: a new tool of the
+    // machine's kind, and the clean-up of unused tools.
+    {33123, 33123, true,
+     [](COmbrixDoc& d, COmbrixView* v, UINT) { d.InsertCommand(d.GetMachineKind() == 2 ? 33141 : 32980, Layer(v)); },
+     NoRun},
+    {33126, 33126, false,
+     [](COmbrixDoc&, COmbrixView*, UINT) {
+       AfxMessageBox("Remove all tools that are not actually used in the program\n(Not implemented yet)",
+                     MB_OK | MB_ICONINFORMATION);
+     },
+     NoRun},
 };
 
 }  // namespace

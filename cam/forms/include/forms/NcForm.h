@@ -101,7 +101,14 @@ using NcFormFactory = std::function<std::unique_ptr<CNcForm>(CDialogItems&, CNcD
 // A later registration under the same id replaces the earlier one.
 void RegisterNcForm(UINT nDialogId, NcFormFactory factory);
 void UnregisterNcForm(UINT nDialogId);
-// Null when no form is registered under the fields' dialog id.
+// A dialog id whose fields choose among several templates: the chooser
+// answers the template id (and the id of its form) for the fields.
+using NcTemplateChooser = std::function<UINT(const CNcDialogFields&)>;
+void RegisterNcFormTemplate(UINT nDialogId, NcTemplateChooser chooser);
+// The template the fields are shown with: the chooser's answer, else the
+// dialog id.
+UINT NcFormTemplateId(const CNcDialogFields& fields);
+// Null when no form is registered under the fields' template id.
 std::unique_ptr<CNcForm> CreateNcForm(CDialogItems& items, CNcDialogFields& fields, CNcDocument* pDoc);
 // The form of one page of a sheet, by the page's template id.
 std::unique_ptr<CNcForm> CreateNcForm(UINT nDialogId, CDialogItems& items, CNcDialogFields& fields,

@@ -4,6 +4,7 @@
 // magenta remarks); the base of the operation list.
 #pragma once
 
+#include "core/Document.h"
 #include "gui/ListView.h"
 #include "norvatui/ListRowLook.h"
 
@@ -27,4 +28,17 @@ class CListViewEx : public CListView, public CListRowLook {
     TrackListMessage(*this, message, wParam, lParam);
     return CListView::WindowProc(message, wParam, lParam);
   }
+};
+
+// The member of a list that joins its document's views: updates and tip
+// refreshes go to the owning list.
+template <class Owner>
+class CListViewObserver : public CView {
+ public:
+  explicit CListViewObserver(Owner& owner) : m_owner(owner) {}
+  void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override { m_owner.OnUpdate(pSender, lHint, pHint); }
+  void RefreshTip() override { m_owner.ShowTip(); }
+
+ private:
+  Owner& m_owner;
 };

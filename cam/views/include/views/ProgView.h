@@ -103,23 +103,13 @@ class CProgView : public CListViewEx {
   virtual int AskState();
 
  private:
-  class CObserver : public CView {
-   public:
-    explicit CObserver(CProgView& owner) : m_owner(owner) {}
-    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override { m_owner.OnUpdate(pSender, lHint, pHint); }
-    void RefreshTip() override { m_owner.ShowTip(); }
-
-   private:
-    CProgView& m_owner;
-  };
-
   bool IsRunning() const;
   void RunCommand(UINT nID);
   void PrintList(int nMode, const RECT* pMargins);
 
   COmbrixDoc* m_pDoc = nullptr;
   IOmbrixViewFrame* m_pFrame = nullptr;
-  CObserver m_observer{*this};
+  CListViewObserver<CProgView> m_observer{*this};
   std::unique_ptr<CProgRows> m_pRows;
   CImageList m_ilSmall;
   CImageList m_ilState;
