@@ -20,6 +20,7 @@
 #include "forms/MillingPages.h"
 #include "forms/NcForm.h"
 #include "forms/PartSurfaceWarning.h"
+#include "forms/PostForms.h"
 #include "forms/NumberFields.h"
 #include "forms/RecordedPages.h"
 #include "forms/TurningPages.h"
@@ -306,6 +307,7 @@ void RegisterCamForms() {
     RegisterCycleDialogForms();
     RegisterLatheCycleForms();
     RegisterPartSurfaceWarningForm();
+    RegisterPostForms();
     RegisterNcTransformOpsMessages();
     RegisterNcOpsMessages();
     EnsureNumberFieldStrings();
