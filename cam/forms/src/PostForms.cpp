@@ -403,7 +403,7 @@ void RegisterPostForms() {
         IDD_POST_FILES, "Dostępny Postprocesor", 620, 460,
         {Option(1075, "Plik PPR w danych programu", 12, 12, 596, true),
          Option(1083, "Plik PPR przechowywany w bieżącym pliku CNC", 12, 40, 596),
-         Field(1042, 12, 72, 596, 24, ES_READONLY), Control(DlgItemKind::ListBox, 1066, "", 12, 106, 596, 300)}));
+         Field(1042, 12, 72, 596, 24, ES_READONLY)}));  // the list 1066 below: kPostFilesListRect
     DlgTemplate functions = DialogTemplate(CPpfunFields::kDialogId, "Funkcje postprocesora", 400, 300,
                                            {Text("Funkcja", 20, 12, 120), Text("Wartość", 190, 12, 180)});
     for (int i = 0; i < CNC_Ppfun::kPairs; ++i) {

@@ -109,6 +109,9 @@ struct CPostProcessorFilesDlgFields : CNcDialogFields {
   std::function<void(const CString& path)> edit;
 };
 
+// Where the dialog's report list (1066) stands; its window makes it there.
+constexpr RECT kPostFilesListRect{12, 106, 608, 406};
+
 // "m_*.ppr" for milling and any other type, "t_*.ppr" for turning (2),
 // "w_*.ppr" for wire (3).
 const char* PostSourcePattern(int machineType);
