@@ -147,6 +147,9 @@ int HarnelMain(int argc, char** argv) {
   CString error;
   if (!ParseHarnelArguments(args, options, error)) {
     std::fprintf(stderr, "Harnel: %s\n%s\n", error.c_str(), kUsage);
+    // A refused post run ran no rule: the CAM program must not find the
+    // error of an older run.
+    if (args.empty() || strcasecmp(args[0].c_str(), "/Compile") != 0) RecordErrorPlace();
     return kHarnelUsage;
   }
   return RunHarnel(options);

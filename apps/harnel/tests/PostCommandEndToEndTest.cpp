@@ -20,28 +20,13 @@
 #include "core/TempFile.h"
 #include "forms/PostForms.h"
 #include "model/CLdata.h"
+#include "testing/ScopedEnvironment.h"
 #include "forms/ScriptedFormHost.h"
 #include "post/PPRdata.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old, m_had = true;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (m_had) ::setenv(m_name.c_str(), m_old.c_str(), 1);
-    else ::unsetenv(m_name.c_str());
-  }
-
- private:
-  std::string m_name, m_old;
-  bool m_had = false;
-};
 
 class PostCommandEndToEndTest : public ::testing::Test {
  protected:
@@ -81,7 +66,7 @@ class PostCommandEndToEndTest : public ::testing::Test {
 
   CTempFolder folder;
   fs::path root;
-  ScopedVariable settings, install, data;
+  CScopedEnvironmentVariable settings, install, data;
   PostPatternSource previousPatterns;
   CHeadlessMessageService messages;
   CScopedMessageService scopedMessages{messages};

@@ -596,6 +596,12 @@ TEST_F(PostEndToEndTest, EachRunRecordsTheErrorPlace) {
   EXPECT_EQ(place.flag, 1);
   EXPECT_EQ(place.line, 2);  // counted in the rule's text
   EXPECT_EQ(place.place, ":GOTO");
+  // A refused run ran no rule.
+  EXPECT_EQ(RunProgramLimited(HARNEL_PROGRAM, {"/CLD=" + cldata, "/Sim"}, {"TESSALY_SETTINGS_DIR=" + settings}, 60,
+                              1 << 16)
+                .exitCode,
+            kHarnelUsage);
+  EXPECT_EQ(ReadPPErrorPlace(profile).flag, 0);
   SetSettingsFolder(nullptr);
 }
 

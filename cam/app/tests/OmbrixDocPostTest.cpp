@@ -26,26 +26,11 @@
 #include "ncops/NcMotion.h"
 #include "ncops/NcToolOps.h"
 #include "postrun/PPErrorPlace.h"
+#include "testing/ScopedEnvironment.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : m_name(name) {
-    if (const char* old = std::getenv(name)) m_old = old, m_had = true;
-    ::setenv(name, value, 1);
-  }
-  ~ScopedVariable() {
-    if (m_had) ::setenv(m_name.c_str(), m_old.c_str(), 1);
-    else ::unsetenv(m_name.c_str());
-  }
-
- private:
-  std::string m_name, m_old;
-  bool m_had = false;
-};
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path);
@@ -113,8 +98,8 @@ class OmbrixDocPostTest : public apptest::AppFixture {
   }
 
   fs::path root;
-  ScopedVariable installVar;
-  ScopedVariable dataVar;
+  CScopedEnvironmentVariable installVar;
+  CScopedEnvironmentVariable dataVar;
   apptest::FileDialogShell shell;
   COmbrixShell* previousShell;
   PostPatternSource previousPatterns;
