@@ -24,13 +24,6 @@ namespace {
 using namespace formwindow;
 namespace fs = std::filesystem;
 
-void Arrow(QWidget* root, int spinId, Qt::ArrowType arrowType) {
-  QWidget* spin = Control(root, spinId);
-  ASSERT_NE(spin, nullptr) << spinId;
-  for (QToolButton* arrow : spin->findChildren<QToolButton*>())
-    if (arrow->arrowType() == arrowType) arrow->click();
-}
-
 class PostDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
