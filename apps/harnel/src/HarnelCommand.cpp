@@ -7,11 +7,13 @@
 
 #include "core/Exceptions.h"
 #include "core/MessageHelpers.h"
+#include "core/Settings.h"
 #include "model/CLdata.h"
 #include "norvat/Folder.h"
 #include "post/PPRdata.h"
 #include "post/PPRsource.h"
 #include "postrun/ClDataFile.h"
+#include "postrun/PPErrorPlace.h"
 #include "postrun/PostDriver.h"
 #include "postrun/PostProcessor.h"
 
@@ -41,6 +43,45 @@ struct ClList {
   CCLdataList list;
   ~ClList() { DeleteClList(list); }
 };
+
+// Posts the file; the rule language's error place is left in the
+// interpreter.
+HarnelResult Post(const HarnelOptions& options) {
+  const CString definitionPath = PostDefinitionPathFor(options.postProcessor);
+  if (CFolder::Exists(definitionPath) != CFolder::IsFile) {
+    ReportFileException(CFileException::fileNotFound, definitionPath, TRUE);
+    return kHarnelFailed;
+  }
+  std::unique_ptr<CPPRdata> definition = LoadPostDefinition(definitionPath);
+  if (!definition) return kHarnelFailed;
+  ClList cl;
+  if (!ReadClDataFile(options.clDataFile, cl.list)) return kHarnelFailed;
+
+  PostRunSettings settings;
+  settings.outputFile = options.ncFile;
+  settings.postName = CFolder::GetName(options.postProcessor);
+  // The CL data file lies beside the program it comes from.
+  settings.sourcePath = options.clDataFile;
+  CFolder::SetExtension(settings.sourcePath, "cnc");
+  settings.machineKind = options.machineKind;
+  settings.listing = options.debug;
+  return PostClList(GetPostProcessor(), std::move(definition), cl.list, settings) ? kHarnelDone : kHarnelFailed;
+}
+
+// The error place of this run (none when the rules ran clean) for the CAM
+// program, in the post-processor's settings.
+void RecordErrorPlace() {
+  const CPPParseStatus& status = GetPostProcessor().GetInterpreter().GetErrorPlace();
+  PPErrorPlace place;
+  if (status.Failed()) {
+    place.flag = 1;
+    place.line = status.GetLine();
+    place.place = status.GetName();
+  }
+  CAppProfile profile("PPR");
+  profile.SetRegistryKey("Corvane Tessaly");
+  WritePPErrorPlace(profile, place);
+}
 
 }  // namespace
 
@@ -93,25 +134,10 @@ HarnelResult RunHarnel(const HarnelOptions& options) {
     return kHarnelFailed;
   }
   RegisterClRecordClasses();
-  const CString definitionPath = PostDefinitionPathFor(options.postProcessor);
-  if (CFolder::Exists(definitionPath) != CFolder::IsFile) {
-    ReportFileException(CFileException::fileNotFound, definitionPath, TRUE);
-    return kHarnelFailed;
-  }
-  std::unique_ptr<CPPRdata> definition = LoadPostDefinition(definitionPath);
-  if (!definition) return kHarnelFailed;
-  ClList cl;
-  if (!ReadClDataFile(options.clDataFile, cl.list)) return kHarnelFailed;
-
-  PostRunSettings settings;
-  settings.outputFile = options.ncFile;
-  settings.postName = CFolder::GetName(options.postProcessor);
-  // The CL data file lies beside the program it comes from.
-  settings.sourcePath = options.clDataFile;
-  CFolder::SetExtension(settings.sourcePath, "cnc");
-  settings.machineKind = options.machineKind;
-  settings.listing = options.debug;
-  return PostClList(GetPostProcessor(), std::move(definition), cl.list, settings) ? kHarnelDone : kHarnelFailed;
+  GetPostProcessor().GetInterpreter().ClearErrorPlace();
+  const HarnelResult result = Post(options);
+  RecordErrorPlace();
+  return result;
 }
 
 int HarnelMain(int argc, char** argv) {
@@ -121,6 +147,9 @@ int HarnelMain(int argc, char** argv) {
   CString error;
   if (!ParseHarnelArguments(args, options, error)) {
     std::fprintf(stderr, "Harnel: %s\n%s\n", error.c_str(), kUsage);
+    // A refused post run ran no rule: the CAM program must not find the
+    // error of an older run.
+    if (args.empty() || strcasecmp(args[0].c_str(), "/Compile") != 0) RecordErrorPlace();
     return kHarnelUsage;
   }
   return RunHarnel(options);

@@ -19,6 +19,7 @@
 
 #include "EndToEndSupport.h"
 #include "core/AbortFlag.h"
+#include "core/Settings.h"
 #include "core/TempFile.h"
 #include "harnel/HarnelCommand.h"
 #include "model/ClModal.h"
@@ -32,6 +33,7 @@
 #include "paths/PathEngine.h"
 #include "post/PPRdata.h"
 #include "postrun/ClDataFile.h"
+#include "postrun/PPErrorPlace.h"
 #include "quadrel/C3dPoint.h"
 #include "testing/MachineTestSupport.h"
 #include "testing/NcTestDocument.h"
@@ -548,6 +550,8 @@ TEST_F(PostEndToEndTest, WrongCommandLinesAndMissingFiles) {
       {{cld, pun}, kHarnelUsage},
       {{cld, pun, "/PPR=" + Path("m_standard"), "/machine=wire"}, kHarnelUsage},
       {{cld, pun, "/PPR=" + Path("m_standard"), "/Sim"}, kHarnelUsage},
+      {{"/L:-1,void", Path("m_standard.ppr")}, kHarnelUsage},
+      {{Path("m_standard.ppr")}, kHarnelUsage},
       {{"/Compile"}, kHarnelUsage},
       {{"/Compile", Path("m.ppr"), cld}, kHarnelUsage},
       {{"/Compile", Path("nosuch.ppr")}, kHarnelFailed},
@@ -559,6 +563,46 @@ TEST_F(PostEndToEndTest, WrongCommandLinesAndMissingFiles) {
     EXPECT_EQ(RunProgram(HARNEL_PROGRAM, c.args), c.result);
     EXPECT_FALSE(std::filesystem::exists(Path("part.pun")));
   }
+}
+
+// Each run leaves the place of the rule language's error in the
+// post-processor's settings for the CAM program: none after a clean run, the
+// line and the rule after one that failed.
+TEST_F(PostEndToEndTest, EachRunRecordsTheErrorPlace) {
+  StartMill();
+  mt.Goto(C3dPoint(1, 2, 3), 0);
+  const std::string cldata = Path("part.cldata");
+  ASSERT_TRUE(WriteClDataFile(cldata.c_str(), mt.clList));
+  std::ofstream(Path("loop.ppr"), std::ios::binary) << "rule GOTO\n\"G01\" EOB\nWHILE ( 1 ) SET $USR0 = $USR0 + 1 ENDWHILE\n.\n";
+  ASSERT_EQ(RunProgram(HARNEL_PROGRAM, {"/Compile", Path("loop.ppr")}), kHarnelDone);
+  const std::string settings = Path("settings");
+  std::filesystem::create_directory(settings);
+  SetSettingsFolder(settings.c_str());
+  CAppProfile profile("PPR");
+  profile.SetRegistryKey("Corvane Tessaly");
+  WritePPErrorPlace(profile, PPErrorPlace{1, 99, ":OLD"});
+  const auto post = [&](const char* definition) {
+    return RunProgramLimited(HARNEL_PROGRAM,
+                             {"/CLD=" + cldata, "/PUN=" + Path("part.pun"), "/PPR=" + Path(definition)},
+                             {"TESSALY_SETTINGS_DIR=" + settings}, 60, 1 << 16)
+        .exitCode;
+  };
+  EXPECT_EQ(post("m_standard"), kHarnelDone);
+  PPErrorPlace place = ReadPPErrorPlace(profile);
+  EXPECT_EQ(place.flag, 0);
+  EXPECT_EQ(place.place, "");
+  EXPECT_EQ(post("loop"), kHarnelFailed);
+  place = ReadPPErrorPlace(profile);
+  EXPECT_EQ(place.flag, 1);
+  EXPECT_EQ(place.line, 2);  // counted in the rule's text
+  EXPECT_EQ(place.place, ":GOTO");
+  // A refused run ran no rule.
+  EXPECT_EQ(RunProgramLimited(HARNEL_PROGRAM, {"/CLD=" + cldata, "/Sim"}, {"TESSALY_SETTINGS_DIR=" + settings}, 60,
+                              1 << 16)
+                .exitCode,
+            kHarnelUsage);
+  EXPECT_EQ(ReadPPErrorPlace(profile).flag, 0);
+  SetSettingsFolder(nullptr);
 }
 
 TEST_F(PostEndToEndTest, InchProgram) {

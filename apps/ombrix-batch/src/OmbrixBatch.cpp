@@ -44,17 +44,6 @@ CString PostProcessorPath(const CString& name, const CString& programPath) {
   return CFolder::ChangePathTo(CFolder::GetAppDataFolder("PostProcessors").GetString(), name.GetString());
 }
 
-// The NC file as the post-process command names it.
-CString NcFilePath(COmbrixDoc& doc, COmbrixApp& app, const CString& postName) {
-  CString name = doc.m_strNcFile.IsEmpty() ? doc.GetTitle() : CFolder::GetName(doc.m_strNcFile.GetString());
-  CFolder::SetExtension(name, app.GetPostProcessorString(postName.GetString()).GetString());
-  const CString output = app.GetOutputFolder();
-  const CString folder = !output.IsEmpty() && CFolder::Exists(output.GetString()) == CFolder::IsFolder
-                             ? output
-                             : CFolder::GetParentFolder(doc.GetPathName().GetString());
-  return CFolder::ChangePathTo(folder.GetString(), name.GetString());
-}
-
 OmbrixBatchResult Run(const OmbrixBatchOptions& options, CString* ncFile) {
   RegisterProgramFileClasses();
   RegisterClRecordClasses();
@@ -104,7 +93,7 @@ OmbrixBatchResult Run(const OmbrixBatchOptions& options, CString* ncFile) {
   CFolder::SetExtension(clData, "cldata");
   if (!WriteClDataFile(clData.GetString(), doc.m_MachineTool.clList)) return kOmbrixBatchFailed;
 
-  const CString nc = NcFilePath(doc, app, CFolder::GetName(postPath.GetString()));
+  const CString nc = doc.GetNcOutputPath(doc.GetNcProgramName(CFolder::GetName(postPath.GetString())).GetString());
   PostRunSettings settings;
   settings.outputFile = nc;
   settings.postName = CFolder::GetName(postPath.GetString());

@@ -218,6 +218,11 @@ void COmbrixWindowShell::SendToDescendants(UINT message, WPARAM wParam, LPARAM l
   if (CMainFrame* frame = GetMainFrame()) frame->SendMessageToDescendants(message, wParam, lParam);
 }
 
+int COmbrixWindowShell::GetTabIndex(int kind) {
+  CMainFrame* frame = GetMainFrame();
+  return frame ? frame->GetTabIndex(kind) : -1;
+}
+
 void COmbrixWindowShell::SendMainCommand(UINT id) {
   if (CMainFrame* frame = GetMainFrame()) frame->SendMessage(WM_COMMAND, id, 0);
 }

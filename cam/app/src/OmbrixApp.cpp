@@ -361,6 +361,11 @@ BOOL COmbrixApp::SetSimulatorPostProcessorPlugin(const char* name, const char* p
   return InProfile(Profile(), "Tovex", [&] { return WriteProfileString("PostProcessor\\Plugin", name, entry); });
 }
 
+PPErrorPlace COmbrixApp::GetPPErrorPlace() const {
+  auto& self = const_cast<COmbrixApp&>(*this);
+  return InProfile(self.Profile(), "PPR", [&] { return ReadPPErrorPlace(self.Profile()); });
+}
+
 BOOL COmbrixApp::SetSimulatorPostProcessorString(const char* name, const char* text) {
   return InProfile(Profile(), "Tovex", [&] { return WriteProfileString("PostProcessor", name, text); });
 }

@@ -1,6 +1,7 @@
 // The CAM program's small dialogs: their templates, their texts and the
 // edit-host functions of those that operations and forms ask for.
 #include "core/StringTable.h"
+#include "dialogs/PostDialogs.h"
 #include "dialogs/ExportBmpDlg.h"
 #include "dialogs/CharsetDlg.h"
 #include "dialogs/DialogHost.h"
@@ -79,6 +80,7 @@ void RegisterCamDialogs() {
     RegisterEngraveDialog();
     RegisterWorkGroupDialogs();
     RegisterToolDialogs();
+    RegisterPostDialogs();
     RegisterBitmapResource(IDB_PICK, ":/cam/pick143.png");
     // The lead-in and lead-out pictures of the profile sheet, by kind.
     for (UINT id : {138u, 139u, 140u, 141u, 142u})

@@ -21,14 +21,6 @@ namespace {
 
 using namespace formwindow;
 
-// The spin's arrow of that direction.
-void Arrow(QWidget* root, int spinId, Qt::ArrowType arrowType) {
-  QWidget* spin = Control(root, spinId);
-  ASSERT_NE(spin, nullptr) << spinId;
-  for (QToolButton* arrow : spin->findChildren<QToolButton*>())
-    if (arrow->arrowType() == arrowType) arrow->click();
-}
-
 class DigitiseDocument : public OpsTestDocument {
  public:
   std::vector<CNC_Data*> program;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QWidget>
 
 #include "core/CString.h"
@@ -34,6 +35,14 @@ inline void Click(QWidget* root, int id) {
   auto* button = qobject_cast<QAbstractButton*>(Control(root, id));
   ASSERT_NE(button, nullptr) << id;
   button->click();
+}
+
+// The spin's arrow of that direction clicked.
+inline void Arrow(QWidget* root, int spinId, Qt::ArrowType arrowType) {
+  QWidget* spin = Control(root, spinId);
+  ASSERT_NE(spin, nullptr) << spinId;
+  for (QToolButton* arrow : spin->findChildren<QToolButton*>())
+    if (arrow->arrowType() == arrowType) arrow->click();
 }
 
 inline CString Text(QWidget* root, int id) {

@@ -38,7 +38,8 @@ SimulatorPatternSource SetSimulatorPatternSource(SimulatorPatternSource source) 
   return previous;
 }
 
-std::vector<CString> ListSimulators(const char* patterns, int machineType, const char* folder) {
+std::vector<CString> ListSimulators(const char* patterns, int machineType, const char* folder,
+                                    const char* extension) {
   std::vector<CString> names;
   // Milling reads the first field, turning the second; others none.
   CString field;
@@ -48,6 +49,7 @@ std::vector<CString> ListSimulators(const char* patterns, int machineType, const
     CString pattern = CStringUtils::GetLine(field.GetString(), i, ',');
     pattern.Trim();
     if (pattern.IsEmpty()) continue;
+    if (extension) CFolder::SetExtension(pattern, extension);
     CStringArray found;
     CFolder::GetAll(found, pattern.GetString(), folder, 1);
     for (int n = 0; n < found.GetSize(); ++n) names.push_back(found[n]);

@@ -21,6 +21,7 @@
 #include "forms/MillingPages.h"
 #include "forms/NcForm.h"
 #include "forms/PartSurfaceWarning.h"
+#include "forms/PostForms.h"
 #include "forms/NumberFields.h"
 #include "forms/RecordedPages.h"
 #include "forms/TurningPages.h"
@@ -308,6 +309,7 @@ void RegisterCamForms() {
     RegisterLatheCycleForms();
     RegisterPartSurfaceWarningForm();
     RegisterToolForms();
+    RegisterPostForms();
     RegisterNcTransformOpsMessages();
     RegisterNcOpsMessages();
     EnsureNumberFieldStrings();

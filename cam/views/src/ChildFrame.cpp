@@ -521,8 +521,10 @@ BOOL CChildFrame::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI) {
   if (CWnd::OnCmdMsg(nID, nCode, pCmdUI)) return TRUE;
   if (const CFrameCommandRow* row = FindFrameCommand(nID); row && m_pDoc) {
     const bool enabled = row->enabled(*m_pDoc, nID);
-    if (nCode == CN_UPDATE_COMMAND_UI && pCmdUI) pCmdUI->Enable(enabled);
-    else if (nCode == CN_COMMAND && enabled) row->run(*m_pDoc, row->passesView ? GetGraphicsView() : nullptr, nID);
+    if (nCode == CN_UPDATE_COMMAND_UI && pCmdUI) {
+      pCmdUI->Enable(enabled);
+      if (row->checked) pCmdUI->SetCheck(row->checked(*m_pDoc, nID) ? 1 : 0);
+    } else if (nCode == CN_COMMAND && enabled) row->run(*m_pDoc, row->passesView ? GetGraphicsView() : nullptr, nID);
     return TRUE;
   }
   if (COmbrixView* view = GetGraphicsView()) {

@@ -5,6 +5,7 @@
 #include "core/MessageService.h"
 #include "display/C3dView.h"
 #include "model/RunFlags.h"
+#include "norvat/Folder.h"
 #include "views/OmbrixView.h"
 
 namespace {
@@ -20,6 +21,21 @@ bool HasToolDefinitions(const COmbrixDoc& doc, UINT) { return !doc.m_SetupList.I
 bool InsertRule(const COmbrixDoc& doc, UINT id) { return doc.IsInsertCommandEnabled(id) != FALSE; }
 
 void Insert(COmbrixDoc& doc, COmbrixView* view, UINT id) { doc.InsertCommand(id, Layer(view)); }
+
+// Output and replay: no run going, and operations to run.
+bool CanOutput(const COmbrixDoc& doc, UINT) {
+  return NoRunInProgress() && (!doc.m_ProgramList.IsEmpty() || !doc.m_SetupList.IsEmpty());
+}
+bool CanStep(const COmbrixDoc& doc, UINT) { return NoRunInProgress() && !doc.m_ProgramList.IsEmpty(); }
+bool HasNcProgram(const COmbrixDoc& doc, UINT) { return NoRunInProgress() && !doc.m_strNcFile.IsEmpty(); }
+bool HasPostSources(const COmbrixDoc&, UINT) {
+  const CString folder = CFolder::GetAppDataFolder("PostProcessors");
+  return CFolder::CountGetAll("m_*.PPR", folder.GetString()) + CFolder::CountGetAll("t_*.PPR", folder.GetString()) > 0;
+}
+bool Running(const COmbrixDoc&, UINT) { return g_Running != 0; }
+bool NotRunning(const COmbrixDoc&, UINT) { return g_Running == 0; }
+bool SingleStep(const COmbrixDoc&, UINT) { return g_StepOperations != 0; }
+bool PauseOption(const COmbrixDoc&, UINT) { return g_StepMoves != 0; }
 
 constexpr CFrameCommandRow kRows[] = {
     // Job set-up and geometry.
@@ -57,6 +73,19 @@ constexpr CFrameCommandRow kRows[] = {
                      MB_OK | MB_ICONINFORMATION);
      },
      NoRun},
+    // Post-processing, the NC program and the replay of the run.
+    {32824, 32824, true, [](COmbrixDoc& d, COmbrixView* v, UINT) { d.ExportClData(Layer(v)); }, CanOutput},
+    {32870, 32870, false, [](COmbrixDoc& d, COmbrixView*, UINT) { d.EditNcProgram(); }, HasNcProgram},
+    {32873, 32873, false, [](COmbrixDoc& d, COmbrixView*, UINT) { d.EditPostProcessor(); }, Always},
+    {32874, 32874, false, [](COmbrixDoc& d, COmbrixView*, UINT) { d.EditCommsSettings(); }, HasNcProgram},
+    {32880, 32880, true, [](COmbrixDoc& d, COmbrixView* v, UINT) { d.OnReplayContinue(Layer(v)); }, NotRunning, Running},
+    {32884, 32884, false, [](COmbrixDoc& d, COmbrixView*, UINT) { d.OnReplayPause(); }, Always, PauseOption},
+    {32885, 32885, true, [](COmbrixDoc& d, COmbrixView* v, UINT) { d.PostProcess(Layer(v)); }, CanOutput},
+    {32888, 32888, true, [](COmbrixDoc& d, COmbrixView* v, UINT) { d.OnReplayRun(Layer(v)); }, CanOutput, Running},
+    {32889, 32889, true, [](COmbrixDoc& d, COmbrixView* v, UINT) { d.Simulate(Layer(v)); }, CanOutput},
+    {32890, 32890, false, [](COmbrixDoc& d, COmbrixView*, UINT) { d.OnReplaySingleStep(); }, CanStep, SingleStep},
+    {32892, 32892, false, [](COmbrixDoc& d, COmbrixView*, UINT) { d.OnReplayStop(); }, Running, NotRunning},
+    {32895, 32895, false, [](COmbrixDoc& d, COmbrixView*, UINT) { d.OnPostProcessorFiles(); }, HasPostSources},
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <utility>
+
 #include "CamViewsFixture.h"
 #include "core/Settings.h"
 #include "gui/DocTemplateWnd.h"
@@ -273,6 +275,36 @@ TEST_F(ChildFrameTest, DocumentCommandsRunThroughTheirRowsAndRules) {
   EXPECT_TRUE(rulers.GetVerticalRuler()->GetFractions());
   EXPECT_NE(FindFrameCommand(32992), nullptr);
   EXPECT_EQ(FindFrameCommand(32984), nullptr);  // the frame's own dialog
+}
+
+// The output and replay rows: enabled and checked by the run flags, the
+// lists and the NC file.
+TEST_F(ChildFrameTest, OutputAndReplayRowsFollowTheRunFlags) {
+  const auto state = [&](UINT id) {
+    const CFrameCommandRow* row = FindFrameCommand(id);
+    EXPECT_NE(row, nullptr) << id;
+    if (!row) return std::pair<bool, bool>{};
+    return std::pair<bool, bool>{row->enabled(doc, id), row->checked && row->checked(doc, id)};
+  };
+  using S = std::pair<bool, bool>;
+  EXPECT_EQ(state(32885), S(false, false));  // nothing to post
+  EXPECT_EQ(state(32870), S(false, false));  // no NC file
+  EXPECT_EQ(state(32873), S(true, false));
+  doc.m_ProgramList.AddTail(new CNC_Goto(C3dPoint(1, 2, 3), 0));
+  doc.m_strNcFile = "part.pun";
+  for (UINT id : {32824u, 32885u, 32889u, 32888u, 32890u, 32870u, 32874u}) EXPECT_EQ(state(id), S(true, false)) << id;
+  EXPECT_EQ(state(32880), S(true, false));
+  EXPECT_EQ(state(32892), S(false, true));
+  g_Running = 1;
+  for (UINT id : {32885u, 32890u, 32870u}) EXPECT_FALSE(state(id).first) << id;
+  EXPECT_EQ(state(32888), S(false, true));
+  EXPECT_EQ(state(32880), S(false, true));
+  EXPECT_EQ(state(32892), S(true, false));
+  g_Running = 0;
+  g_StepOperations = g_StepMoves = 1;
+  EXPECT_TRUE(state(32890).second);
+  EXPECT_EQ(state(32884), S(true, true));
+  g_StepOperations = g_StepMoves = 0;
 }
 
 TEST_F(ChildFrameTest, ExternalCommandDialogHandsOnTheStoredName) {

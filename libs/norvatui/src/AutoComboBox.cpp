@@ -1,5 +1,9 @@
 #include "norvatui/AutoComboBox.h"
 
+#include <vector>
+
+#include "norvat/History.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -142,4 +146,37 @@ void CSizingComboBox::OnEntriesChanged() {
 int CSizingComboBox::GetDroppedWidth() const {
   QComboBox* combo = Combo();
   return combo ? std::max(combo->width(), combo->view()->minimumWidth()) : 0;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+std::vector<CString> Entries(const CComboWnd& combo) {
+  std::vector<CString> entries;
+  for (int i = 0; i < combo.GetCount(); ++i) entries.push_back(combo.GetLBText(i));
+  return entries;
+}
+}  // namespace
+
+int CHistoryCombo::LoadHistory(const char* lpszSection, const char* lpszName) {
+  m_strSection = lpszSection ? lpszSection : "";
+  m_strName = lpszName ? lpszName : "";
+  ResetContent();
+  for (const CString& entry : history::Load(m_strSection.GetString(), m_strName.GetString()))
+    AddString(entry.GetString());
+  return GetCount();
+}
+
+void CHistoryCombo::SaveHistory() {
+  if (!m_strSection.IsEmpty()) history::Save(m_strSection.GetString(), m_strName.GetString(), Entries(*this));
+}
+
+int CHistoryCombo::AddToHistory(LPCSTR lpszText) {
+  const CString text = lpszText ? lpszText : "";
+  if (text.IsEmpty()) return CB_ERR;
+  std::vector<CString> entries = Entries(*this);
+  history::Add(entries, text);
+  ResetContent();
+  for (const CString& entry : entries) AddString(entry.GetString());
+  return SetCurSel(0);
 }

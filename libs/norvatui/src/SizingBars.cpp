@@ -73,7 +73,12 @@ void CSizingControlBar::GlobalSaveState(const CFrameWnd* pFrame, const char* lps
 // ---------------------------------------------------------------------------
 // CSizingTabCtrlBar
 
-CSizingTabCtrlBar::CSizingTabCtrlBar() = default;
+CSizingTabCtrlBar::CSizingTabCtrlBar() {
+  MapMessage(WM_SELECT_TAB, [this](WPARAM wParam, LPARAM) -> LRESULT {
+    SetActiveView(static_cast<int>(wParam));
+    return 0;
+  });
+}
 CSizingTabCtrlBar::~CSizingTabCtrlBar() = default;
 
 BOOL CSizingTabCtrlBar::AddView(LPCSTR lpszLabel, const CRuntimeClass* pViewClass) {

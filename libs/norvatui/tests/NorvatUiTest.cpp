@@ -16,7 +16,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/Settings.h"
 #include "core/TempFile.h"
+#include "core/WinApp.h"
 #include "gui/ImageList.h"
 #include "gui/QtImageDC.h"
 #include "norvatui/AutoComboBox.h"
@@ -459,3 +461,30 @@ TEST(SizingComboBoxTest, DropDownIsAsWideAsTheWidestEntry) {
 }
 
 }  // namespace
+
+TEST(HistoryComboTest, KeepsTheLatestFirstInTheSettings) {
+  CTempFolder folder("history-combo");
+  SetSettingsFolder(folder.GetPath());
+  {
+    CWinApp app;
+    app.SetRegistryKey("Corvane Tessaly");
+    app.SetProfileName("CAM");
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, "combo", WS_POPUP, 0, 0, 200, 60, nullptr));
+    CHistoryCombo combo;
+    ASSERT_TRUE(combo.Create(WS_VISIBLE, RECT{0, 0, 150, 24}, &parent, 1036));
+    EXPECT_EQ(combo.LoadHistory("FolderHistory", "PostPPR"), 0);
+    combo.AddToHistory("/a");
+    combo.AddToHistory("/b");
+    EXPECT_EQ(combo.AddToHistory("/A"), 0);  // moves up, in its new spelling
+    EXPECT_EQ(combo.AddToHistory(""), CB_ERR);
+    combo.SaveHistory();
+    CHistoryCombo again;
+    ASSERT_TRUE(again.Create(WS_VISIBLE, RECT{0, 0, 150, 24}, &parent, 1037));
+    ASSERT_EQ(again.LoadHistory("FolderHistory", "PostPPR"), 2);
+    EXPECT_EQ(again.GetLBText(0), "/A");
+    EXPECT_EQ(again.GetLBText(1), "/b");
+    EXPECT_EQ(app.GetProfileString("FolderHistory", "PostPPR1", ""), "/b");
+  }
+  SetSettingsFolder(nullptr);
+}

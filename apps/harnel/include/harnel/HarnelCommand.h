@@ -7,6 +7,9 @@
 // as comments. /Compile makes the compiled definition from the source
 // (".ppr") and writes it beside it; a fault is written to stderr as
 // "<file>(<line>): <message>".
+// After every post run (a refused one too) the place of an error the rule
+// language recorded (PPErrorPlace) is written into the post-processor's
+// settings (profile "PPR"), flag 0 when there was none.
 // Option names are matched without regard to case. File names are used as
 // given and never passed through a shell.
 #pragma once

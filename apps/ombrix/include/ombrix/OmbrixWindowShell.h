@@ -42,6 +42,7 @@ class COmbrixWindowShell : public CHeadlessOmbrixShell {
   void SetFrameMachineType(int type) override;
   void SetFrameInsertMode(int atSelection) override;
   void SendToDescendants(UINT message, WPARAM wParam, LPARAM lParam) override;
+  int GetTabIndex(int kind) override;
   void SendMainCommand(UINT id) override;
   void SendToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) override;
   // To the document window that shows the view's document.

@@ -16,6 +16,7 @@
 #include "core/Document.h"
 #include "core/Types.h"
 #include "core/WinApp.h"
+#include "postrun/PPErrorPlace.h"
 #include "quadrel/C3dPoint.h"
 
 class CCommandLineInfoEx;
@@ -94,6 +95,9 @@ class COmbrixApp : public CWinApp {
   bool GetSimulatorPostProcessorPlugin(const char* name, CString& program, CString& extension, bool& flag) const;
   BOOL SetSimulatorPostProcessorPlugin(const char* name, const char* program, const char* extension, bool flag);
   BOOL SetSimulatorPostProcessorString(const char* name, const char* text);
+  // The place of the rule error the post-processor program recorded in its
+  // last run ("PPR"); flag 0 when there was none.
+  PPErrorPlace GetPPErrorPlace() const;
 
   // ---- "Defaults" with more to them
   int GetEnablePlugContourTest();

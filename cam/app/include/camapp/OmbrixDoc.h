@@ -570,6 +570,35 @@ class COmbrixDoc : public CDocument,
   void WriteProgramSummaryFile(CString& path);
   void WriteGeometrySummaryFile(CString& path);
 
+  // ---- Post-processing, simulation, CL export, NC program and replay (OmbrixDocPost.cpp) ----
+  // The commands 32885, 32889 and 32824: the CL data regenerated and handed
+  // to the post-processor program (the NC file) or, with "/Sim", to the
+  // simulator; or written as XML beside the program.
+  void PostProcess(C3dView* view);
+  void Simulate(C3dView* view);
+  void ExportClData(C3dView* view);
+  // 32873: the post-processor definition in the post-processor program's
+  // editor, at the place of its last error.
+  void EditPostProcessor();
+  // 32874: the NC program to the machine through the communications program.
+  void EditCommsSettings();
+  // 32870: the NC program in the text editor.
+  void EditNcProgram();
+  // 32895: the post-processor sources of the machine type, one opened in
+  // the editor by a click.
+  void OnPostProcessorFiles();
+  // The replay commands of the on-screen run.
+  void OnReplayRun(C3dView* view);
+  void OnReplayContinue(C3dView* view);
+  void OnReplayStop();
+  void OnReplaySingleStep();
+  void OnReplayPause();
+  // The name of the NC file a post-processor writes (the NC file's name,
+  // else the title, with the post-processor's NC extension) and where it
+  // goes: the "Output Files" folder when it exists, else beside the program.
+  CString GetNcProgramName(const char* postProcessor);
+  CString GetNcOutputPath(const char* ncProgramName);
+
   // ---- Imports of drawings and older programs (OmbrixImport.cpp) ----
   // Command 32903: an XML geometry file chosen and imported.
   void OnImportXml();

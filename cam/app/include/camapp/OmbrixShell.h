@@ -86,6 +86,9 @@ class COmbrixShell {
   virtual std::unique_ptr<IImageDevice> CreateImageDevice(int /*width*/, int /*height*/) { return nullptr; }
   // The main frame's status panel shows the run flags again (when it has one).
   virtual void UpdateStatusPanel() {}
+  // The index of the main frame's tab that shows a panel of that kind (1 the
+  // status panel); -1 when there is none.
+  virtual int GetTabIndex(int /*kind*/) { return -1; }
   // A view is invalidated and repainted at once.
   virtual void RedrawViewNow(C3dView* /*view*/) {}
   // An open- or save-file dialog over request; TRUE on OK with the chosen
@@ -175,6 +178,11 @@ class CHeadlessOmbrixShell : public COmbrixShell {
   int ShowDirectionDialog(const char* name, const char* text, int& choice) override;
   int ShowExportBitmapDialog(const char* fileName) override;
   void UpdateStatusPanel() override { m_calls.emplace_back("UpdateStatusPanel"); }
+  int GetTabIndex(int kind) override {
+    m_calls.push_back(CString::Formatted("GetTabIndex %d", kind));
+    return m_tabIndex;
+  }
+  int m_tabIndex = -1;
   void RedrawViewNow(C3dView* /*view*/) override { m_calls.emplace_back("RedrawViewNow"); }
   void PumpMessages() override {
     m_calls.emplace_back("PumpMessages");

@@ -113,8 +113,10 @@ using SimulatorPatternSource = std::function<CString()>;
 // Returns the replaced source.
 SimulatorPatternSource SetSimulatorPatternSource(SimulatorPatternSource source);
 // The simulator files of the folder for the machine type (1 the first
-// field, 2 the second, else none), pattern by pattern in order.
-std::vector<CString> ListSimulators(const char* patterns, int machineType, const char* folder);
+// field, 2 the second, else none), pattern by pattern in order; with an
+// extension, each pattern takes it (the post-processors' compiled files).
+std::vector<CString> ListSimulators(const char* patterns, int machineType, const char* folder,
+                                    const char* extension = nullptr);
 
 struct CDxfOptionDlgFields : CNcDialogFields {
   static constexpr UINT kDialogId = IDD_DXF_OPTIONS;

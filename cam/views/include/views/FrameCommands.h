@@ -18,6 +18,8 @@ struct CFrameCommandRow {
   bool passesView;
   void (*run)(COmbrixDoc& doc, COmbrixView* view, UINT id);
   bool (*enabled)(const COmbrixDoc& doc, UINT id);
+  // Whether the command shows checked; null: never.
+  bool (*checked)(const COmbrixDoc& doc, UINT id) = nullptr;
 };
 
 std::span<const CFrameCommandRow> GetFrameCommandRows();

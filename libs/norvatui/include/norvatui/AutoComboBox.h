@@ -6,6 +6,9 @@
 // with it (case ignored), the completed part selected so that typing on
 // replaces it. Completion is on after construction; SetAutoComplete
 // switches it.
+// CHistoryCombo: a list of the entries used before, latest first, loaded
+// from and saved to the program's settings under a section and a name
+// (norvat/History.h holds the stored form).
 // CSizingComboBox: its drop-down list is as wide as its widest entry with
 // a scroll bar and the width of "0" (never narrower than the box).
 // CAutoComboBox sizes its list the same way.
@@ -69,4 +72,18 @@ class CAutoComboBox : public CSizingComboBox {
   void Complete(const QString& typed);
   BOOL m_bAutoComplete = TRUE;
   int m_nTypedLength = 0;
+};
+
+class CHistoryCombo : public CSizingComboBox {
+ public:
+  // Fills the box from the settings; the number of entries.
+  int LoadHistory(const char* lpszSection, const char* lpszName);
+  void SaveHistory();
+  // Puts the text at the top (an equal entry moves there) and selects it;
+  // its index (0), or CB_ERR for an empty text.
+  int AddToHistory(LPCSTR lpszText);
+
+ private:
+  CString m_strSection;
+  CString m_strName;
 };

@@ -42,6 +42,10 @@ class CSizingControlBar : public CControlBar {
 
 class CSizingTabCtrlBar : public CSizingControlBar {
  public:
+  // Sent to the bar (or to every window below its frame): the tab of the
+  // index in wParam comes to the front.
+  static constexpr UINT WM_SELECT_TAB = 31944;
+
   CSizingTabCtrlBar();
   ~CSizingTabCtrlBar() override;
 
