@@ -64,6 +64,8 @@ class COmbrixShell {
   virtual void SendToDescendants(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
   // A message to the frame of a view.
   virtual void SendToViewFrame(CView* /*view*/, UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
+  // The frame of a view shown and activated, and the main window shown.
+  virtual void ShowViewFrame(CView* /*view*/) {}
   // A command to the main window.
   virtual void SendMainCommand(UINT /*id*/) {}
   // A message sent, or posted, to the main window.
@@ -159,6 +161,7 @@ class CHeadlessOmbrixShell : public COmbrixShell {
   void SetFrameInsertMode(int atSelection) override;
   void SendToDescendants(UINT message, WPARAM wParam, LPARAM lParam) override;
   void SendToViewFrame(CView* view, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void ShowViewFrame(CView*) override { m_calls.emplace_back("ShowViewFrame"); }
   void SendMainCommand(UINT id) override;
   void SendToMainWindow(UINT message, WPARAM, LPARAM) override {
     m_calls.push_back(CString::Formatted("SendToMainWindow 0x%X", message));
