@@ -80,6 +80,7 @@ BOOL COmbrixApp::InitInstance(const std::vector<std::string>& args) {
   AddDocTemplate(shell.MakeProgramTemplate(kProgramTemplate, kProgramDocString, [] {
     return std::unique_ptr<CDocument>(std::make_unique<COmbrixDoc>());
   }));
+  if (CDocTemplate* scripts = shell.MakeScriptTemplate()) AddDocTemplate(scripts);
   RegisterOmbrixAutomationClasses();
 
   // 10-11: the command line; the splash.

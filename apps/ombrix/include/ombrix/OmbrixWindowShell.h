@@ -35,6 +35,9 @@ class COmbrixWindowShell : public CHeadlessOmbrixShell {
   BOOL CreateMainFrame(BOOL visible) override;
   // Each program opens in a document window of the main frame.
   CDocTemplate* MakeProgramTemplate(UINT nIDResource, const char* docString, CDocTemplate::Factory factory) override;
+  // Scripts open in editor windows of the main frame.
+  CDocTemplate* MakeScriptTemplate() override;
+  void ShowViewFrame(CView* view) override;
   void DestroyMainWindow() override;
   void ShowMainWindow(int showCommand) override;
   // The frame posts the start dialog's command itself when it is made.
@@ -67,5 +70,6 @@ class COmbrixWindowShell : public CHeadlessOmbrixShell {
   // The program template the program owns; its windows close before the
   // main frame goes.
   CMultiDocTemplate* m_pTemplate = nullptr;
+  CMultiDocTemplate* m_pScriptTemplate = nullptr;
   void CloseDocumentWindows();
 };

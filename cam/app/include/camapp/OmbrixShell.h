@@ -113,6 +113,8 @@ class COmbrixShell {
   virtual CDocTemplate* MakeProgramTemplate(UINT nIDResource, const char* docString, CDocTemplate::Factory factory) {
     return new CDocTemplate(nIDResource, docString, std::move(factory));
   }
+  // The script editor's template (135); none without a window layer.
+  virtual CDocTemplate* MakeScriptTemplate() { return nullptr; }
   virtual void DestroyMainWindow() {}
   // The main window takes dropped files and the desktop's open requests;
   // the program's file type is made known to the desktop.
