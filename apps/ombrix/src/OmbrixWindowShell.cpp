@@ -177,6 +177,17 @@ CDocTemplate* COmbrixWindowShell::MakeProgramTemplate(UINT nIDResource, const ch
   return docTemplate;
 }
 
+void COmbrixWindowShell::ConnectAutomationServer(const char* /*classId*/, bool startedForAutomation) {
+  // An interactive start that finds another instance serving leaves it be.
+  m_server.RegisterRunning(nullptr, startedForAutomation);
+}
+
+BOOL COmbrixWindowShell::RunAutomationServer() {
+  if (!m_server.IsRunning()) return FALSE;
+  m_server.Run();
+  return TRUE;
+}
+
 CDocTemplate* COmbrixWindowShell::MakeScriptTemplate() {
   std::unique_ptr<CMultiDocTemplate> docTemplate = CScriptDoc::MakeTemplate();
   if (CMainFrame* frame = GetMainFrame()) docTemplate->SetMainFrame(frame, CMainFrame::IDR_MAINFRAME);

@@ -10,6 +10,7 @@
 #include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixDoc.h"
 #include "camapp/OmbrixOleCommands.h"
+#include "camapp/OmbrixServer.h"
 #include "camapp/OmbrixShell.h"
 #include "camapp/OmbrixStartup.h"
 #include "core/ClassRegistry.h"
@@ -81,7 +82,7 @@ BOOL COmbrixApp::InitInstance(const std::vector<std::string>& args) {
     return std::unique_ptr<CDocument>(std::make_unique<COmbrixDoc>());
   }));
   if (CDocTemplate* scripts = shell.MakeScriptTemplate()) AddDocTemplate(scripts);
-  RegisterOmbrixAutomationClasses();
+  RegisterOmbrixServerClasses();
 
   // 10-11: the command line; the splash.
   CCommandLineInfoEx info;
