@@ -226,6 +226,21 @@ TEST_F(DocAutomationTest, MathUnitsAndTextsByPosition) {
   Call(doc, kRedraw);
   EXPECT_EQ(shell.m_calls.back(), CString("SendToDescendants 0x111 33229"));
   EXPECT_EQ(Describe(Call(doc, kGetSetupData, {COleVariant(static_cast<LONG>(0))})), "I2 168");
+
+  // The preview text is the summary; a window is shown only for a view.
+  CString summary;
+  CString preview;
+  doc.GetSummaryText(summary);
+  EXPECT_EQ(Describe(Call(doc, kGetPreviewString, {COleVariant::ByRef(&preview)})), "BOOL 1");
+  EXPECT_EQ(preview, summary);
+  const size_t calls = shell.m_calls.size();
+  Call(doc, kShowWindow);
+  EXPECT_EQ(shell.m_calls.size(), calls);
+  CView view;
+  doc.AddView(&view);
+  Call(doc, kShowWindow);
+  EXPECT_EQ(shell.m_calls.back(), CString("ShowViewFrame"));
+  doc.RemoveView(&view);
 }
 
 TEST_F(DocAutomationTest, InchScriptPlacesContourAndPatternDatumsAlike) {

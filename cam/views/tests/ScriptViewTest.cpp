@@ -86,6 +86,12 @@ TEST_F(ScriptViewTest, NewScriptIsSavedWithItsTextAndTheRunAsksToSave) {
   EXPECT_FALSE(Open()->IsModified());
   EXPECT_TRUE(app.GetRecentFiles().empty());
 
+  // The manual sits beside the program; without it the user is told where.
+  app.m_strProgramPath = Path("Ombrix").c_str();
+  View()->OnCmdMsg(CScriptView::ID_SCRIPT_MANUAL, CN_COMMAND, nullptr);
+  ASSERT_EQ(Texts().size(), 2u);
+  EXPECT_EQ(Texts()[1], CString(("Cannot find file\n\"" + Path("VBScript.chm") + "\"").c_str()));
+
   // The new-window command is never offered.
   CCmdUI ui(CScriptView::ID_WINDOW_NEW);
   EXPECT_TRUE(View()->OnCmdMsg(CScriptView::ID_WINDOW_NEW, CN_UPDATE_COMMAND_UI, &ui));
