@@ -176,42 +176,52 @@ BOOL COmbrixDoc::GetNextSpan(SHORT* type, SHORT* direction, double* x1, double* 
 // ---------------------------------------------------------------------------
 // Geometry from span data
 
+namespace {
+
+// The creation members: the datum from a point object or from x and y,
+// levels converted as lengths.
+BOOL BuildAtPoint(COmbrixDoc& doc, IDispatch* point, IDispatch* spanData, const char* name, double workSurface,
+                  double depth, int kind) {
+  C3dPoint datum;
+  if (!doc.GetAutomationPoint(point, datum)) return FALSE;
+  return doc.BuildGeometry(datum, spanData, name, doc.AutomationLength(workSurface), doc.AutomationLength(depth),
+                           kind);
+}
+
+BOOL BuildAtXy(COmbrixDoc& doc, double x, double y, IDispatch* spanData, const char* name, double workSurface,
+               double depth, int kind) {
+  return doc.BuildGeometry(doc.AutomationPoint(C3dPoint(x, y, 0)), spanData, name, doc.AutomationLength(workSurface),
+                           doc.AutomationLength(depth), kind);
+}
+
+}  // namespace
+
 BOOL COmbrixDoc::CreateContour(IDispatch* point, IDispatch* spanData, const char* name, double workSurface,
                                double depth) {
-  C3dPoint datum;
-  if (!GetAutomationPoint(point, datum)) return FALSE;
-  return BuildGeometry(datum, spanData, name, AutomationLength(workSurface), AutomationLength(depth),
-                       CGeometry::kContour);
+  return BuildAtPoint(*this, point, spanData, name, workSurface, depth, CGeometry::kContour);
 }
 
 BOOL COmbrixDoc::CreateContourEx(double x, double y, IDispatch* spanData, const char* name, double workSurface,
                                  double depth) {
-  return BuildGeometry(AutomationPoint(C3dPoint(x, y, 0)), spanData, name, AutomationLength(workSurface),
-                       AutomationLength(depth), CGeometry::kContour);
+  return BuildAtXy(*this, x, y, spanData, name, workSurface, depth, CGeometry::kContour);
 }
 
 BOOL COmbrixDoc::CreateProfile(IDispatch* point, IDispatch* spanData, const char* name) {
-  C3dPoint datum;
-  if (!GetAutomationPoint(point, datum)) return FALSE;
-  return BuildGeometry(datum, spanData, name, 0.0, 0.0, CGeometry::kProfile);
+  return BuildAtPoint(*this, point, spanData, name, 0.0, 0.0, CGeometry::kProfile);
 }
 
 BOOL COmbrixDoc::CreateProfileEx(double x, double y, IDispatch* spanData, const char* name) {
-  return BuildGeometry(AutomationPoint(C3dPoint(x, y, 0)), spanData, name, 0.0, 0.0, CGeometry::kProfile);
+  return BuildAtXy(*this, x, y, spanData, name, 0.0, 0.0, CGeometry::kProfile);
 }
 
 BOOL COmbrixDoc::CreatePattern(IDispatch* point, IDispatch* spanData, const char* name, double workSurface,
                                double depth) {
-  C3dPoint datum;
-  if (!GetAutomationPoint(point, datum)) return FALSE;
-  return BuildGeometry(datum, spanData, name, AutomationLength(workSurface), AutomationLength(depth),
-                       CGeometry::kPattern);
+  return BuildAtPoint(*this, point, spanData, name, workSurface, depth, CGeometry::kPattern);
 }
 
 BOOL COmbrixDoc::CreatePatternEx(double x, double y, IDispatch* spanData, const char* name, double workSurface,
                                  double depth) {
-  return BuildGeometry(AutomationPoint(C3dPoint(x, y, 0)), spanData, name, AutomationLength(workSurface),
-                       AutomationLength(depth), CGeometry::kPattern);
+  return BuildAtXy(*this, x, y, spanData, name, workSurface, depth, CGeometry::kPattern);
 }
 
 // ---------------------------------------------------------------------------
