@@ -8,7 +8,10 @@
 // start-up runs: "/register" writes the registrations and ends, a program
 // named on the command line is opened (or a new one made) in the main
 // frame. An interactive start then runs until the main window is closed;
-// the program saves its settings as at every end.
+// the program saves its settings as at every end. Started with
+// "/Automation" or "/Embedding" the program stays hidden and serves
+// "Ombrix.Program" and its creatable objects to other programs until the
+// last object they hold is released.
 #include <QApplication>
 #include <QWidget>
 
@@ -41,7 +44,11 @@ int main(int argc, char** argv) {
   SetLanguageNotifier(&Cv32_SetLanguageID);
   // A start that ends early (registration, a program that cannot be
   // opened) has said why; the end runs in every case.
-  if (app.InitInstance(args) && shell.HasMainWindow() && !app.m_bRunAutomated) {
+  const BOOL started = app.InitInstance(args);
+  if (started && app.m_bRunAutomated) {
+    // Hidden, serving other programs until their last object is released.
+    shell.RunAutomationServer();
+  } else if (started && shell.HasMainWindow()) {
     QWidget* window = AfxGetMainWnd() ? AfxGetMainWnd()->GetSafeHwnd() : nullptr;
     if (window && window->isVisible()) {
       QObject::connect(window, &QObject::destroyed, &application, &QApplication::quit);

@@ -15,6 +15,7 @@
 #include "dialogs/SplashWnd.h"
 #include "gui/Cursor.h"
 #include "gui/DocTemplateWnd.h"
+#include "views/ScriptView.h"
 #include "gui/FileDialog.h"
 #include "views/AttributeFormView.h"
 #include "views/ChildFrame.h"
@@ -163,6 +164,7 @@ BOOL COmbrixWindowShell::CreateMainFrame(BOOL /*visible*/) {
   m_pFrame = std::move(frame);
   AfxSetMainWnd(m_pFrame.get());
   if (m_pTemplate) m_pTemplate->SetMainFrame(m_pFrame.get(), CMainFrame::IDR_MAINFRAME);
+  if (m_pScriptTemplate) m_pScriptTemplate->SetMainFrame(m_pFrame.get(), CMainFrame::IDR_MAINFRAME);
   if (!m_pSeams) m_pSeams = std::make_unique<CFrameSeams>(*this);
   return TRUE;
 }
@@ -175,20 +177,41 @@ CDocTemplate* COmbrixWindowShell::MakeProgramTemplate(UINT nIDResource, const ch
   return docTemplate;
 }
 
+void COmbrixWindowShell::ConnectAutomationServer(const char* /*classId*/, bool startedForAutomation) {
+  // An interactive start that finds another instance serving leaves it be.
+  m_server.RegisterRunning(nullptr, startedForAutomation);
+}
+
+BOOL COmbrixWindowShell::RunAutomationServer() {
+  if (!m_server.IsRunning()) return FALSE;
+  m_server.Run();
+  return TRUE;
+}
+
+CDocTemplate* COmbrixWindowShell::MakeScriptTemplate() {
+  std::unique_ptr<CMultiDocTemplate> docTemplate = CScriptDoc::MakeTemplate();
+  if (CMainFrame* frame = GetMainFrame()) docTemplate->SetMainFrame(frame, CMainFrame::IDR_MAINFRAME);
+  m_pScriptTemplate = docTemplate.release();
+  return m_pScriptTemplate;
+}
+
 // The documents' windows live in the main frame: they and their documents
 // close before it goes (the program has asked about saving by then).
 void COmbrixWindowShell::CloseDocumentWindows() {
-  if (!m_pTemplate) return;
-  // The program owns the template: once it has gone there is nothing left.
-  const CWinApp* app = AfxGetApp();
-  const bool alive = app && std::any_of(app->GetDocTemplates().begin(), app->GetDocTemplates().end(),
-                                        [this](const auto& t) { return t.get() == m_pTemplate; });
-  if (!alive) {
-    m_pTemplate = nullptr;
-    return;
+  for (CMultiDocTemplate** owned : {&m_pTemplate, &m_pScriptTemplate}) {
+    CMultiDocTemplate*& docTemplate = *owned;
+    if (!docTemplate) continue;
+    // The program owns the template: once it has gone there is nothing left.
+    const CWinApp* app = AfxGetApp();
+    const bool alive = app && std::any_of(app->GetDocTemplates().begin(), app->GetDocTemplates().end(),
+                                          [&](const auto& t) { return t.get() == docTemplate; });
+    if (!alive) {
+      docTemplate = nullptr;
+      continue;
+    }
+    if (docTemplate->GetFrameCount() > 0) docTemplate->CloseAllDocuments();
+    docTemplate->SetMainFrame(nullptr, 0);
   }
-  if (m_pTemplate->GetFrameCount() > 0) m_pTemplate->CloseAllDocuments();
-  m_pTemplate->SetMainFrame(nullptr, 0);
 }
 
 void COmbrixWindowShell::DestroyMainWindow() {
@@ -256,6 +279,15 @@ void COmbrixWindowShell::SendToViewFrame(CView* view, UINT message, WPARAM wPara
   CMainFrame* frame = GetMainFrame();
   if (CChildFrame* child = frame && view ? CChildFrame::FindFrame(*frame, view->GetDocument()) : nullptr)
     child->SendMessage(message, wParam, lParam);
+}
+
+void COmbrixWindowShell::ShowViewFrame(CView* view) {
+  CMainFrame* frame = GetMainFrame();
+  CChildFrame* child = frame && view ? CChildFrame::FindFrame(*frame, view->GetDocument()) : nullptr;
+  if (!child) return;
+  child->ShowWindow(SW_SHOW);
+  child->MDIActivate();
+  frame->ShowWindow(SW_SHOW);
 }
 
 void* COmbrixWindowShell::GetActiveFrame() {

@@ -630,19 +630,10 @@ short CNC_Macro::DefineTool(short toolNumber, IDispatch* object) {
   auto* t = dynamic_cast<COmbrixOleTool*>(CCmdTarget::FromIDispatch(object));
   const int machineType = m_pDoc ? m_pDoc->m_MachineTool.GetMachineType() : 0;
   if (!t || machineType == 0) return 1;
-  const CTool& tool = t->m_Tool;
-  const bool turning = tool.IsTurning();
-  if (turning && machineType == 1) return 1;
+  if (t->m_Tool.IsTurning() && machineType == 1) return 1;
   CNC_DefineTool* def = nullptr;
   try {
-    if (turning) {
-      def = new CNC_DefineTool(tool.m_nKind, toolNumber, tool.m_dTipRadius, tool.m_dZOffset, tool.m_dXOffset,
-                               tool.m_dPrimaryAngle, tool.m_dIncludedAngle, tool.m_dCutDepth, t->Describe, "", "",
-                               t->m_nTurret == 3 ? 2 : 1);
-    } else {
-      def = new CNC_DefineTool(tool.m_nKind, toolNumber, tool.m_dDiameter, tool.m_dLead, tool.m_dLength,
-                               t->Cutdepth, tool.m_dRadius, t->Describe, machineType == 1 ? 1 : 0, 0);
-    }
+    def = t->MakeDefinition(toolNumber, machineType, false);
   } catch (const std::bad_alloc&) {
     return 1;
   }
@@ -650,9 +641,6 @@ short CNC_Macro::DefineTool(short toolNumber, IDispatch* object) {
     delete def;
     return 1;
   }
-  def->m_Tool.m_nHand = tool.m_nHand;
-  def->nApproach = t->m_nApproach;
-  def->m_Tool.m_crColour = static_cast<COLORREF>(t->Color);
   def->SetMachineTool(&m_pDoc->m_MachineTool);
   def->m_Tool.RebuildDrawing(def->nApproach);
   return 0;

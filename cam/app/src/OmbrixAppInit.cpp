@@ -10,6 +10,7 @@
 #include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixDoc.h"
 #include "camapp/OmbrixOleCommands.h"
+#include "camapp/OmbrixServer.h"
 #include "camapp/OmbrixShell.h"
 #include "camapp/OmbrixStartup.h"
 #include "core/ClassRegistry.h"
@@ -80,7 +81,8 @@ BOOL COmbrixApp::InitInstance(const std::vector<std::string>& args) {
   AddDocTemplate(shell.MakeProgramTemplate(kProgramTemplate, kProgramDocString, [] {
     return std::unique_ptr<CDocument>(std::make_unique<COmbrixDoc>());
   }));
-  RegisterOmbrixAutomationClasses();
+  if (CDocTemplate* scripts = shell.MakeScriptTemplate()) AddDocTemplate(scripts);
+  RegisterOmbrixServerClasses();
 
   // 10-11: the command line; the splash.
   CCommandLineInfoEx info;

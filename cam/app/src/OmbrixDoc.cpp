@@ -108,6 +108,7 @@ COmbrixDoc::COmbrixDoc() {
 }
 
 COmbrixDoc::~COmbrixDoc() {
+  ForgetAutomationWalk(this);
   delete m_pPendingOp;
   DeleteImportHeader();
   DeleteOperations();
@@ -246,6 +247,7 @@ void COmbrixDoc::SetTitle(const char* title) {
 }
 
 void COmbrixDoc::DeleteContents() {
+  ForgetAutomationWalk(this);
   CHint hint(nullptr, nullptr);
   UpdateAllViews(nullptr, HINT_DOC_DELETE_CONTENTS, &hint);
   COmbrixShell& shell = GetOmbrixShell();

@@ -9,6 +9,7 @@
 #include "core/HandleTable.h"
 #include "core/MessageService.h"
 #include "machine/MachineTools.h"
+#include "ncops/NcToolOps.h"
 #include "tooling/Tool.h"
 #include "toolpath/Geometry.h"
 
@@ -229,6 +230,25 @@ void COmbrixOleSelectTool::OnSpindleDirChanged() {
 COmbrixOleTool::COmbrixOleTool() { Reset(); }
 
 COmbrixOleTool::~COmbrixOleTool() = default;
+
+CNC_DefineTool* COmbrixOleTool::MakeDefinition(int number, int machineType, bool turretForMilling) const {
+  // The front turret (code 3) is turret 2 of the lathe; the rear one 1.
+  const int turret = m_nTurret == 3 ? 2 : 1;
+  CNC_DefineTool* def = nullptr;
+  if (m_Tool.IsTurning()) {
+    def = new CNC_DefineTool(m_Tool.m_nKind, number, m_Tool.m_dTipRadius, m_Tool.m_dZOffset, m_Tool.m_dXOffset,
+                             m_Tool.m_dPrimaryAngle, m_Tool.m_dIncludedAngle, m_Tool.m_dCutDepth, Describe, "", "",
+                             turret);
+  } else {
+    const bool mill = machineType == 1;
+    def = new CNC_DefineTool(m_Tool.m_nKind, number, m_Tool.m_dDiameter, m_Tool.m_dLead, m_Tool.m_dLength, Cutdepth,
+                             m_Tool.m_dRadius, Describe, mill ? 1 : 0, !mill && turretForMilling ? turret : 0);
+  }
+  def->m_Tool.m_nHand = m_Tool.m_nHand;
+  def->nApproach = m_nApproach;
+  def->m_Tool.m_crColour = static_cast<COLORREF>(Color);
+  return def;
+}
 
 LONG COmbrixOleTool::DefaultToolColour() {
   constexpr int kFeedMoveColour = 4;

@@ -10,6 +10,7 @@
 
 #include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixDoc.h"
+#include "camapp/ScriptControl.h"
 #include "camapp/ScriptDocumentHook.h"
 #include "core/Automation.h"
 #include "core/CFile.h"
@@ -42,24 +43,6 @@ enum : UINT {
   IDS_NO_SCRIPT_CHOSEN = 34470,
 };
 
-// Dispatch ids of the script control.
-enum : DISPID {
-  DISPID_LANGUAGE = 1500,
-  DISPID_ALLOW_UI = 1504,
-  DISPID_ERROR = 1507,
-  DISPID_ADD_CODE = 2000,
-  DISPID_ADD_OBJECT = 2500,
-  DISPID_RESET = 2501,
-  // The error object's.
-  DISPID_ERROR_NUMBER = 201,
-  DISPID_ERROR_SOURCE = 202,
-  DISPID_ERROR_DESCRIPTION = 203,
-  DISPID_ERROR_TEXT = -517,
-  DISPID_ERROR_LINE = 206,
-  DISPID_ERROR_COLUMN = -529,
-  DISPID_ERROR_CLEAR = 208,
-};
-
 constexpr int kTipHalfSize = 5;
 constexpr int kTipWidth = 256;
 constexpr int kTipInitialDelay = 25;
@@ -78,13 +61,6 @@ void RegisterPanelStrings() {
 }
 
 COmbrixApp* App() { return dynamic_cast<COmbrixApp*>(AfxGetApp()); }
-
-// The script control through its dispatch ids; calls that fail throw.
-class CScriptControlDriver : public COleDispatchDriver {
- public:
-  explicit CScriptControlDriver(IDispatch* control) : COleDispatchDriver(control, false) {}
-  void Reset() { InvokeHelper(DISPID_RESET, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
-};
 
 }  // namespace
 
@@ -231,54 +207,15 @@ void CMainFrame::ResetScriptEngine() {
   IDispatch* control = m_wndScriptHost.IsWindow() ? m_wndScriptHost.GetScriptControl() : nullptr;
   if (!control) return;
   try {
-    CScriptControlDriver(control).Reset();
+    CScriptControl(control).Reset();
   } catch (const CException&) {
   }
 }
 
 BOOL CMainFrame::RunScriptFile(CDocument* pDoc, const char* lpszPath) {
   IDispatch* control = m_wndScriptHost.IsWindow() ? m_wndScriptHost.GetScriptControl() : nullptr;
-  if (!control || !lpszPath) return FALSE;
-  CScriptControlDriver engine(control);
-  BOOL ran = FALSE;
-  try {
-    engine.Reset();
-    engine.SetProperty(DISPID_LANGUAGE, VT_BSTR, "VBScript");
-    engine.SetProperty(DISPID_ALLOW_UI, VT_BOOL, TRUE);
-    if (auto* doc = dynamic_cast<COmbrixDoc*>(pDoc))
-      engine.InvokeHelper(DISPID_ADD_OBJECT, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BSTR VTS_DISPATCH VTS_BOOL,
-                          doc->GetTitle(), doc->GetIDispatch(false), TRUE);
-    // The whole file, read by one call; scripts are Windows-1250 text.
-    CFile file;
-    CFileException error;
-    if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite, &error)) {
-      ReportFileException(error.m_cause, lpszPath, TRUE);
-    } else {
-      std::string bytes(static_cast<size_t>(file.GetLength()), '\0');
-      const UINT read = bytes.empty() ? 0 : file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-      bytes.resize(read);
-      file.Close();
-      try {
-        engine.InvokeHelper(DISPID_ADD_CODE, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BSTR,
-                            CString(codepage::FromAnsi(bytes).c_str()));
-        ran = TRUE;
-      } catch (const COleDispatchException&) {
-        ReportScriptError();
-      } catch (const COleException&) {
-        ReportScriptError();
-      }
-    }
-  } catch (const CFileException& e) {
-    ReportFileException(e.m_cause, lpszPath, TRUE);
-  } catch (const std::bad_alloc&) {
-    // Out of memory: the run is dropped.
-  } catch (const CException&) {
-  }
-  try {
-    engine.Reset();
-  } catch (const CException&) {
-  }
-  return ran;
+  if (!control) return FALSE;
+  return CScriptControl(control).RunFile(pDoc, lpszPath) == CScriptControl::kRan;
 }
 
 void CMainFrame::RunCurrentScript() {
@@ -299,32 +236,5 @@ void CMainFrame::RunCurrentScript() {
 
 void CMainFrame::ReportScriptError() {
   IDispatch* control = m_wndScriptHost.IsWindow() ? m_wndScriptHost.GetScriptControl() : nullptr;
-  if (!control) return;
-  try {
-    IDispatch* errorObject = nullptr;
-    CScriptControlDriver(control).InvokeHelper(DISPID_ERROR, DISPATCH_METHOD, VT_DISPATCH, &errorObject, VTS_NONE);
-    if (!errorObject) return;
-    COleDispatchDriver error(errorObject);
-    LONG number = 0;
-    error.GetProperty(DISPID_ERROR_NUMBER, VT_I4, &number);
-    if (number != 0) {
-      CString source;
-      CString description;
-      CString text;
-      LONG line = 0;
-      LONG column = 0;
-      error.GetProperty(DISPID_ERROR_SOURCE, VT_BSTR, &source);
-      error.GetProperty(DISPID_ERROR_DESCRIPTION, VT_BSTR, &description);
-      error.GetProperty(DISPID_ERROR_TEXT, VT_BSTR, &text);
-      error.GetProperty(DISPID_ERROR_LINE, VT_I4, &line);
-      error.GetProperty(DISPID_ERROR_COLUMN, VT_I4, &column);
-      AfxMessageBox(CString::Formatted("Error : %d\nSource : %s\nDescription : %s\nText : %s\nLine : %d\nCol :%d\n",
-                                       static_cast<int>(number), source.GetString(), description.GetString(),
-                                       text.GetString(), static_cast<int>(line), static_cast<int>(column))
-                        .GetString(),
-                    MB_OK);
-    }
-    error.InvokeHelper(DISPID_ERROR_CLEAR, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
-  } catch (const CException&) {
-  }
+  if (control) CScriptControl(control).ReportError();
 }

@@ -27,13 +27,26 @@ constexpr BYTE kFamilyModern = 0x30;
 COmbrixApp* OmbrixApp() { return dynamic_cast<COmbrixApp*>(AfxGetApp()); }
 }  // namespace
 
-CTextView::CTextView() {
+LOGFONT EditViewFont() {
+  LOGFONT font{};
+  font.lfHeight = 16;
+  font.lfWeight = 700;
+  font.lfOutPrecision = kOutTrueTypePrecision;
+  font.lfPitchAndFamily = kFamilyModern;
+  if (COmbrixApp* app = OmbrixApp()) app->GetEditViewFont(font);
+  return font;
+}
+
+BOOL ChooseEditViewFont(CWnd* parent, LOGFONT& font) {
+  CFontDialog dialog(&font, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT, parent);
+  if (dialog.DoModal() != IDOK) return FALSE;
+  dialog.GetCurrentFont(&font);
+  if (COmbrixApp* app = OmbrixApp()) app->SetEditViewFont(font);
+  return TRUE;
+}
+
+CTextView::CTextView() : m_logFont(EditViewFont()) {
   RegisterTextViewStrings();
-  m_logFont.lfHeight = 16;
-  m_logFont.lfWeight = 700;
-  m_logFont.lfOutPrecision = kOutTrueTypePrecision;
-  m_logFont.lfPitchAndFamily = kFamilyModern;
-  if (COmbrixApp* app = OmbrixApp()) app->GetEditViewFont(m_logFont);
   MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
   MapCommand(ID_FILE_SAVE, [this] { SaveFile(); });
   MapCommand(ID_FILE_SAVE_AS, [this] { SaveFileAs(); });
@@ -160,11 +173,7 @@ void CTextView::OnFileOpen() {
 }
 
 void CTextView::OnChooseFont() {
-  CFontDialog dialog(&m_logFont, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT, this);
-  if (dialog.DoModal() != IDOK) return;
-  dialog.GetCurrentFont(&m_logFont);
-  if (COmbrixApp* app = OmbrixApp()) app->SetEditViewFont(m_logFont);
-  SetFont(m_logFont, TRUE);
+  if (ChooseEditViewFont(this, m_logFont)) SetFont(m_logFont, TRUE);
 }
 
 CString CTextView::GetPrintTitle() const { return m_pDoc ? m_pDoc->GetTitle() : CString(); }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "camapp/OmbrixShell.h"
+#include "core/AutomationServer.h"
 #include "core/UiSeams.h"
 #include "model/MachineToolStatus.h"
 
@@ -35,6 +36,16 @@ class COmbrixWindowShell : public CHeadlessOmbrixShell {
   BOOL CreateMainFrame(BOOL visible) override;
   // Each program opens in a document window of the main frame.
   CDocTemplate* MakeProgramTemplate(UINT nIDResource, const char* docString, CDocTemplate::Factory factory) override;
+  // Serves the program's classes to other programs on the program's own
+  // socket (one instance); a server started for automation ends after the
+  // release of its last client object.
+  void ConnectAutomationServer(const char* classId, bool startedForAutomation) override;
+  // The hidden program's life as a server: serves until its end; FALSE
+  // at once when another instance serves.
+  BOOL RunAutomationServer();
+  // Scripts open in editor windows of the main frame.
+  CDocTemplate* MakeScriptTemplate() override;
+  void ShowViewFrame(CView* view) override;
   void DestroyMainWindow() override;
   void ShowMainWindow(int showCommand) override;
   // The frame posts the start dialog's command itself when it is made.
@@ -68,5 +79,7 @@ class COmbrixWindowShell : public CHeadlessOmbrixShell {
   // The program template the program owns; its windows close before the
   // main frame goes.
   CMultiDocTemplate* m_pTemplate = nullptr;
+  CMultiDocTemplate* m_pScriptTemplate = nullptr;
+  COleLocalServer m_server;
   void CloseDocumentWindows();
 };

@@ -638,6 +638,42 @@ class COmbrixDoc : public CDocument,
   BOOL BuildGeometry(const C3dPoint& origin, IDispatch* spanData, const char* name, double workSurface, double depth,
                      int kind);
 
+  // ---- The document's automation members (OmbrixDocAutomation.cpp) ----
+  // Clients call them by position in GetDispatchMap (1 OpenFile ... 45
+  // Units). The contour and span walk is one for the whole program.
+  DispatchMap GetDispatchMap() const override;
+  BOOL OpenFile(const char* path);
+  void CloseFile();
+  SHORT EnumContours();
+  BOOL GetNextContour();
+  BOOL GetFirstContour();
+  BOOL GetFirstSpan();
+  BOOL GetNextSpan(SHORT* type, SHORT* direction, double* x1, double* y1, double* x2, double* y2, double* x3,
+                   double* y3);
+  BOOL IsProfile();
+  BOOL GetNCprogramName(CString* name);
+  BOOL CreateContour(IDispatch* point, IDispatch* spanData, const char* name, double workSurface, double depth);
+  BOOL CreateContourEx(double x, double y, IDispatch* spanData, const char* name, double workSurface, double depth);
+  BOOL CreateProfile(IDispatch* point, IDispatch* spanData, const char* name);
+  BOOL CreateProfileEx(double x, double y, IDispatch* spanData, const char* name);
+  BOOL CreatePattern(IDispatch* point, IDispatch* spanData, const char* name, double workSurface, double depth);
+  BOOL CreatePatternEx(double x, double y, IDispatch* spanData, const char* name, double workSurface, double depth);
+  void SelectMill() { SetMachineType(1); }
+  void SelectTurn() { SetMachineType(2); }
+  // 0 when the tool was defined, 1 on failure (error 1001 or 999).
+  BOOL DefineTool(SHORT toolNumber, IDispatch* tool);
+  SHORT EnumSpans(const char* name, SHORT kindMask);
+  void EditGeometryDefinition(const char* name, SHORT kindMask) { EditNamedGeometry(name, kindMask); }
+  void Redraw();
+  BOOL GetPreviewString(CString* text);
+  BOOL GetPreviewBitmap(SHORT width, SHORT height);
+  void ShowWindow();
+  BOOL SaveFile();
+  BOOL SaveFileAs(const char* path);
+  void Units(const char* units);
+  // The walk forgets a document that empties or goes.
+  static void ForgetAutomationWalk(const COmbrixDoc* doc);
+
   // ---- Insert-operation commands (OmbrixDocInsert.cpp, rows in camapp/OmbrixInsert.h) ----
   // The command's operation becomes the pending one (an older one is
   // dropped) and its edit runs: 1 inserted, 2 discarded, 4 a pick started;

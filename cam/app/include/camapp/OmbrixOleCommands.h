@@ -26,6 +26,8 @@
 #include "core/Types.h"
 #include "tooling/Tool.h"
 
+class CNC_DefineTool;
+
 // Reset leaves the value as it is.
 struct COleKeep {};
 inline constexpr COleKeep kOleKeep{};
@@ -537,6 +539,11 @@ class COmbrixOleTool : public COmbrixOleObject {
   BOOL Geometry(BOOL first, IDispatch* spanData);
   // The path colour a reset tool takes: screen colour 4 (feed moves).
   static LONG DefaultToolColour();
+  // A new definition of tool number from these values, with the hand,
+  // approach and colour, for a milling (1) or lathe (2) machine. On a lathe
+  // turret code 3 (front) gives turret 2, any other 1; a milling tool of a
+  // lathe takes that turret when turretForMilling, else none.
+  CNC_DefineTool* MakeDefinition(int number, int machineType, bool turretForMilling) const;
 
  protected:
   void OnApproachChanged();

@@ -64,6 +64,8 @@ class COmbrixShell {
   virtual void SendToDescendants(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
   // A message to the frame of a view.
   virtual void SendToViewFrame(CView* /*view*/, UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
+  // The frame of a view shown and activated, and the main window shown.
+  virtual void ShowViewFrame(CView* /*view*/) {}
   // A command to the main window.
   virtual void SendMainCommand(UINT /*id*/) {}
   // A message sent, or posted, to the main window.
@@ -114,6 +116,8 @@ class COmbrixShell {
   virtual CDocTemplate* MakeProgramTemplate(UINT nIDResource, const char* docString, CDocTemplate::Factory factory) {
     return new CDocTemplate(nIDResource, docString, std::move(factory));
   }
+  // The script editor's template (135); none without a window layer.
+  virtual CDocTemplate* MakeScriptTemplate() { return nullptr; }
   virtual void DestroyMainWindow() {}
   // The main window takes dropped files and the desktop's open requests;
   // the program's file type is made known to the desktop.
@@ -162,6 +166,7 @@ class CHeadlessOmbrixShell : public COmbrixShell {
   void SetFrameInsertMode(int atSelection) override;
   void SendToDescendants(UINT message, WPARAM wParam, LPARAM lParam) override;
   void SendToViewFrame(CView* view, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void ShowViewFrame(CView*) override { m_calls.emplace_back("ShowViewFrame"); }
   void SendMainCommand(UINT id) override;
   void SendToMainWindow(UINT message, WPARAM, LPARAM) override {
     m_calls.push_back(CString::Formatted("SendToMainWindow 0x%X", message));

@@ -12,6 +12,13 @@
 class COmbrixDoc;
 class IOmbrixViewFrame;
 
+// The font of the program's text editors: bold, 16 pixels, a fixed-pitch
+// face, as the user last chose it ("Common"/"EditView").
+LOGFONT EditViewFont();
+// The font dialog (screen fonts) over font; on OK the choice replaces font
+// and is stored for every editor. TRUE on OK.
+BOOL ChooseEditViewFont(CWnd* parent, LOGFONT& font);
+
 class CTextView : public CEditView {
  public:
   enum : UINT {
