@@ -126,9 +126,30 @@ double SignedArea(const CSpan& s) {
   return area;
 }
 
-bool BoxesMeet(const SpanBox& a, const SpanBox& b) {
-  return a.x0 <= b.x1 + kTol && b.x0 <= a.x1 + kTol && a.y0 <= b.y1 + kTol && b.y0 <= a.y1 + kTol;
+// How far beyond its box a point may lie and still pass span's on-span
+// test (the point tolerance across, the angle slack along an arc, an end's
+// distance off the circle); negative for a whole circle, whose box says
+// nothing.
+double OnSpanReach(const CSpan& span) {
+  if (!IsArcKind(span)) return kTol * (1.0 + 1e-9);
+  if (span.m_ptStart.CompareDistance(span.m_ptEnd, kTol) <= 0) return -1.0;
+  const double offCircle = std::fabs(span.m_ptCentre.Distance(span.m_ptStart) - span.m_dRadius);
+  return (kTol + span.m_dRadius * CSpan::kArcSlack + offCircle) * (1.0 + 1e-9) + 1e-12;
 }
+
+// span's on-span test, answered by its box where p lies too far off it.
+bool IsOnSpanIn(const CSpan& span, const SpanBox& box, double reach, const C3dPoint& p) {
+  if (reach >= 0.0 && (p.x < box.x0 - reach || p.x > box.x1 + reach || p.y < box.y0 - reach || p.y > box.y1 + reach)) {
+    return false;
+  }
+  return span.IsPointOnSpan(p) != 0;
+}
+
+// The boxes overlap once each side is moved out by by.
+bool BoxesMeetBy(const SpanBox& a, const SpanBox& b, double by) {
+  return a.x0 <= b.x1 + by && b.x0 <= a.x1 + by && a.y0 <= b.y1 + by && b.y0 <= a.y1 + by;
+}
+bool BoxesMeet(const SpanBox& a, const SpanBox& b) { return BoxesMeetBy(a, b, kTol); }
 
 std::vector<CLinkNode*> Nodes(const CLinkList& list) {
   std::vector<CLinkNode*> out;
@@ -292,8 +313,17 @@ void COffsetEngine::DropFolds(double distance) {
   const int count = static_cast<int>(nodes.size());
   if (count < 3) return;
   std::vector<SpanBox> boxes;
+  std::vector<double> reach;
   boxes.reserve(nodes.size());
-  for (const CLinkNode* n : nodes) boxes.push_back(BoxOfSpan(*n->pSpan));
+  reach.reserve(nodes.size());
+  for (const CLinkNode* n : nodes) {
+    boxes.push_back(BoxOfSpan(*n->pSpan));
+    reach.push_back(OnSpanReach(*n->pSpan));
+  }
+  const auto reboxed = [&](int i) {
+    boxes[static_cast<size_t>(i)] = BoxOfSpan(*nodes[static_cast<size_t>(i)]->pSpan);
+    reach[static_cast<size_t>(i)] = OnSpanReach(*nodes[static_cast<size_t>(i)]->pSpan);
+  };
   // The living spans as a ring (a chain when open).
   std::vector<int> before(nodes.size()), after(nodes.size());
   for (int i = 0; i < count; ++i) {
@@ -342,11 +372,20 @@ void COffsetEngine::DropFolds(double distance) {
     int bestB = -1;
     C3dPoint bestX;
     double bestAlong = 0.0;
+    // Once a crossing is found only an earlier one along sa counts: it lies
+    // on the part of sa before it, whose box (grown by what the on-span
+    // tests allow) the later span's box must meet.
+    SpanBox headBox;
+    double headReach = -1.0;
     for (size_t m = 0; m < on.size(); ++m) {
       const int b = on[m];
       if (!BoxesMeet(boxA, boxes[static_cast<size_t>(b)])) continue;
       const CSpan& sb = span(b);
       if (sa.m_nID != sb.m_nID) break;
+      if (headReach >= 0.0 && reach[static_cast<size_t>(b)] >= 0.0 &&
+          !BoxesMeetBy(headBox, boxes[static_cast<size_t>(b)], headReach + reach[static_cast<size_t>(b)])) {
+        continue;
+      }
       C3dPoint p[2];
       const int n = CSpan::IntersectCarriers(&sa, &sb, p[0], p[1]);
       for (int t = 0; t < n; ++t) {
@@ -356,13 +395,21 @@ void COffsetEngine::DropFolds(double distance) {
         if ((u.x * v.y - u.y * v.x) * distance >= 0.0) continue;
         if (IsSamePoint(x, sa.m_ptStart) || IsSamePoint(x, sb.m_ptEnd)) continue;
         if (m == 0 && IsSamePoint(x, sa.m_ptEnd) && IsSamePoint(x, sb.m_ptStart)) continue;
-        if (!sa.IsPointOnSpan(x) || !sb.IsPointOnSpan(x)) continue;
+        if (!IsOnSpanIn(sa, boxA, reach[static_cast<size_t>(i)], x) ||
+            !IsOnSpanIn(sb, boxes[static_cast<size_t>(b)], reach[static_cast<size_t>(b)], x)) {
+          continue;
+        }
         const double along = Along(sa, x);
         if (bestB >= 0 && along >= bestAlong) continue;
         if (loopArea(i, b, x) * distance <= 0.0) continue;
         bestB = b;
         bestX = x;
         bestAlong = along;
+        CSpan head = sa;
+        SetEnd(head, x);
+        headBox = BoxOfSpan(head);
+        headReach = OnSpanReach(head);
+        if (headReach >= 0.0) headReach += kTol;
       }
     }
     if (bestB < 0) {
@@ -377,8 +424,8 @@ void COffsetEngine::DropFolds(double distance) {
     CSpan& sb = span(bestB);
     SetEnd(sa, bestX);
     SetStart(sb, bestX);
-    boxes[static_cast<size_t>(i)] = BoxOfSpan(sa);
-    boxes[static_cast<size_t>(bestB)] = BoxOfSpan(sb);
+    reboxed(i);
+    reboxed(bestB);
     // The span may cross a later one still, now that its neighbours went.
     if (++again < 8) --i;
   }
@@ -915,7 +962,11 @@ CLinkNode* COffsetEngine::FindNearestStart(const C3dPoint& point) const {
   return best;
 }
 
-BOOL COffsetEngine::IsSamePoint(const C3dPoint& p, const C3dPoint& q) { return p.Distance(q) < kTol ? TRUE : FALSE; }
+BOOL COffsetEngine::IsSamePoint(const C3dPoint& p, const C3dPoint& q) {
+  const int near = p.CompareDistance(q, kTol);
+  if (near != 0) return near < 0 ? TRUE : FALSE;
+  return p.Distance(q) < kTol ? TRUE : FALSE;
+}
 
 BOOL COffsetEngine::IsAtSpanEnd(const C3dPoint& point, const CSpan* span) {
   return IsSamePoint(point, span->m_ptStart) || IsSamePoint(point, span->m_ptEnd) ? TRUE : FALSE;
