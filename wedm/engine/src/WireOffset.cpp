@@ -137,11 +137,13 @@ double OnSpanReach(const CSpan& span) {
   return (kTol + span.m_dRadius * CSpan::kArcSlack + offCircle) * (1.0 + 1e-9) + 1e-12;
 }
 
+bool IsInBox(const SpanBox& box, double reach, const C3dPoint& p) {
+  return p.x >= box.x0 - reach && p.x <= box.x1 + reach && p.y >= box.y0 - reach && p.y <= box.y1 + reach;
+}
+
 // span's on-span test, answered by its box where p lies too far off it.
 bool IsOnSpanIn(const CSpan& span, const SpanBox& box, double reach, const C3dPoint& p) {
-  if (reach >= 0.0 && (p.x < box.x0 - reach || p.x > box.x1 + reach || p.y < box.y0 - reach || p.y > box.y1 + reach)) {
-    return false;
-  }
+  if (reach >= 0.0 && !IsInBox(box, reach, p)) return false;
   return span.IsPointOnSpan(p) != 0;
 }
 
@@ -395,6 +397,7 @@ void COffsetEngine::DropFolds(double distance) {
         if ((u.x * v.y - u.y * v.x) * distance >= 0.0) continue;
         if (IsSamePoint(x, sa.m_ptStart) || IsSamePoint(x, sb.m_ptEnd)) continue;
         if (m == 0 && IsSamePoint(x, sa.m_ptEnd) && IsSamePoint(x, sb.m_ptStart)) continue;
+        if (headReach >= 0.0 && !IsInBox(headBox, headReach, x)) continue;
         if (!IsOnSpanIn(sa, boxA, reach[static_cast<size_t>(i)], x) ||
             !IsOnSpanIn(sb, boxes[static_cast<size_t>(b)], reach[static_cast<size_t>(b)], x)) {
           continue;
@@ -836,6 +839,17 @@ class COffsetEngine::CStartGrid {
       const C3dPoint& p = m_nodes[i]->pSpan->m_ptStart;
       m_cells[Cell(Column(p.x), Row(p.y))].push_back(static_cast<int>(i));
     }
+    // The starts again in cells a few point tolerances wide, sorted by
+    // cell and in list order within one: the start within the tolerance,
+    // the common case, is looked up there, not among the many starts a
+    // coarse cell holds along a long contour.
+    m_fine = std::max(4.0 * kTol, side / 1e9);
+    m_near.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+      const C3dPoint& p = m_nodes[i]->pSpan->m_ptStart;
+      m_near.push_back({FineKey(FineCell(p.x - m_x0), FineCell(p.y - m_y0)), static_cast<int>(i)});
+    }
+    std::sort(m_near.begin(), m_near.end());
   }
 
   // Takes node out when it is the head or the last one found.
@@ -846,11 +860,22 @@ class COffsetEngine::CStartGrid {
   CLinkNode* FindNearest(const C3dPoint& point) {
     // A start within the point tolerance: the earliest one.
     int best = -1;
-    Visit(Column(point.x - kTol), Column(point.x + kTol), Row(point.y - kTol), Row(point.y + kTol), [&](int item) {
-      if (m_nodes[static_cast<size_t>(item)]->pSpan->m_ptStart.Distance(point) < kTol && (best < 0 || item < best)) {
-        best = item;
+    const long long c0 = FineCell(point.x - kTol - m_x0), c1 = FineCell(point.x + kTol - m_x0);
+    const long long r0 = FineCell(point.y - kTol - m_y0), r1 = FineCell(point.y + kTol - m_y0);
+    for (long long c = c0; c <= c1; ++c) {
+      for (long long r = r0; r <= r1; ++r) {
+        const unsigned long long key = FineKey(c, r);
+        for (auto at = std::lower_bound(m_near.begin(), m_near.end(), std::make_pair(key, -1));
+             at != m_near.end() && at->first == key; ++at) {
+          const int item = at->second;
+          if (best >= 0 && item >= best) break;
+          if (m_alive[static_cast<size_t>(item)] &&
+              IsSamePoint(m_nodes[static_cast<size_t>(item)]->pSpan->m_ptStart, point)) {
+            best = item;
+          }
+        }
       }
-    });
+    }
     if (best >= 0) return Found(best);
     // Rings of cells round the point's cell until nothing outside can be nearer.
     const int c = Column(point.x), r = Row(point.y);
@@ -918,6 +943,17 @@ class COffsetEngine::CStartGrid {
     }
   }
 
+  // Fine cells: numbered from the grid's corner, clamped (a point far off
+  // the starts only meets the border cells, which hold nothing within the
+  // tolerance of it).
+  long long FineCell(double offset) const {
+    const double k = std::floor(offset / m_fine);
+    return k == k ? static_cast<long long>(std::clamp(k, -1.0, 4e9)) : -1;
+  }
+  static unsigned long long FineKey(long long column, long long row) {
+    return (static_cast<unsigned long long>(column + 1) << 32) | static_cast<unsigned long long>(row + 1);
+  }
+
   CLinkNode* Found(int item) {
     m_last = static_cast<size_t>(item);
     return m_nodes[m_last];
@@ -927,6 +963,8 @@ class COffsetEngine::CStartGrid {
   size_t m_last = 0;  // the head, then the last start found
   std::vector<char> m_alive;
   std::vector<std::vector<int>> m_cells;
+  std::vector<std::pair<unsigned long long, int>> m_near;  // fine cell key, item
+  double m_fine = 1.0;
   double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0;
   int m_columns = 1, m_rows = 1;
 };
