@@ -153,6 +153,50 @@ bool BoxesMeetBy(const SpanBox& a, const SpanBox& b, double by) {
 }
 bool BoxesMeet(const SpanBox& a, const SpanBox& b) { return BoxesMeetBy(a, b, kTol); }
 
+// A box tree over runs of consecutive spans: spans that follow each other
+// along a contour lie near each other, so the tree holds one box per run
+// (a tree over every span costs more to build than the run's searches
+// save) and each run's own boxes are tested one by one.
+class CSpanRuns {
+ public:
+  explicit CSpanRuns(std::vector<SpanBox> boxes) : m_boxes(std::move(boxes)) {
+    std::vector<SpanBox> runs;
+    runs.reserve(m_boxes.size() / kRun + 1);
+    for (size_t i = 0; i < m_boxes.size(); i += kRun) {
+      SpanBox run = m_boxes[i];
+      for (size_t k = i + 1; k < std::min(m_boxes.size(), i + kRun); ++k) run.Add(m_boxes[k]);
+      runs.push_back(run);
+    }
+    m_runs.Build(std::move(runs));
+  }
+
+  // Calls visit(item) for every item whose box passes test (see
+  // CSpanIndex::VisitIf) until visit returns false; false when it did.
+  template <class Test, class Visit>
+  bool VisitIf(const Test& test, const Visit& visit) const {
+    return m_runs.VisitIf(test, [&](int run) {
+      const size_t end = std::min(m_boxes.size(), static_cast<size_t>(run + 1) * kRun);
+      for (size_t i = static_cast<size_t>(run) * kRun; i < end; ++i) {
+        if (test(m_boxes[i]) && !visit(static_cast<int>(i))) return false;
+      }
+      return true;
+    });
+  }
+  // Appends to out every item whose box lies within reach of box.
+  void Query(const SpanBox& box, double reach, std::vector<int>& out) const {
+    VisitIf([&](const SpanBox& b) { return BoxesWithin(b, box, reach); },
+            [&](int item) {
+              out.push_back(item);
+              return true;
+            });
+  }
+
+ private:
+  static constexpr size_t kRun = 8;
+  std::vector<SpanBox> m_boxes;
+  CSpanIndex m_runs;
+};
+
 std::vector<CLinkNode*> Nodes(const CLinkList& list) {
   std::vector<CLinkNode*> out;
   for (CLinkNode* n = list.GetHead(); n; n = n->pNext) out.push_back(n);
@@ -629,8 +673,7 @@ void COffsetEngine::SplitCrossings() {
     }
     // A piece lies within its span's box, so the spans whose boxes meet a
     // piece's own are all that can cross it.
-    CSpanIndex index;
-    index.Build(std::move(boxes));
+    const CSpanRuns index(std::move(boxes));
     m_pCrossings = &crossings;
     std::vector<int> near;
     // Every piece of every trimmed span in turn, pieces cut off on the way
@@ -692,8 +735,7 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
         spans.push_back(s->pSpan);
         boxes.push_back(BoxOfSpan(*s->pSpan));
       }
-      CSpanIndex index;
-      index.Build(std::move(boxes));
+      const CSpanRuns index(std::move(boxes));
       const double r = kClearanceFactor * std::fabs(distance);
       for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
         CProgress::Step();
