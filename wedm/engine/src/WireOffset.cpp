@@ -199,6 +199,7 @@ class CSpanRuns {
 
 std::vector<CLinkNode*> Nodes(const CLinkList& list) {
   std::vector<CLinkNode*> out;
+  out.reserve(static_cast<size_t>(list.GetCount()));
   for (CLinkNode* n = list.GetHead(); n; n = n->pNext) out.push_back(n);
   return out;
 }
@@ -360,11 +361,14 @@ void COffsetEngine::DropFolds(double distance) {
   if (count < 3) return;
   std::vector<SpanBox> boxes;
   std::vector<double> reach;
+  std::vector<char> keptLine;  // cuts leave kinds and stop codes as they are
   boxes.reserve(nodes.size());
   reach.reserve(nodes.size());
+  keptLine.reserve(nodes.size());
   for (const CLinkNode* n : nodes) {
     boxes.push_back(BoxOfSpan(*n->pSpan));
     reach.push_back(OnSpanReach(*n->pSpan));
+    keptLine.push_back(IsKeptLine(*n->pSpan) ? 1 : 0);
   }
   const auto reboxed = [&](int i) {
     boxes[static_cast<size_t>(i)] = BoxOfSpan(*nodes[static_cast<size_t>(i)]->pSpan);
@@ -413,7 +417,7 @@ void COffsetEngine::DropFolds(double distance) {
     for (int b = after[static_cast<size_t>(i)]; b >= 0 && b != i && static_cast<int>(on.size()) < kFoldReach;
          b = after[static_cast<size_t>(b)]) {
       on.push_back(b);
-      if (IsKeptLine(span(b)) || static_cast<int>(on.size()) + 2 >= living) break;
+      if (keptLine[static_cast<size_t>(b)] || static_cast<int>(on.size()) + 2 >= living) break;
     }
     int bestB = -1;
     C3dPoint bestX;
