@@ -367,12 +367,12 @@ void COffsetEngine::DropFolds(double distance) {
   keptLine.reserve(nodes.size());
   for (const CLinkNode* n : nodes) {
     boxes.push_back(BoxOfSpan(*n->pSpan));
-    reach.push_back(OnSpanReach(*n->pSpan));
+    reach.push_back(m_bPlainSearch ? -1.0 : OnSpanReach(*n->pSpan));
     keptLine.push_back(IsKeptLine(*n->pSpan) ? 1 : 0);
   }
   const auto reboxed = [&](int i) {
     boxes[static_cast<size_t>(i)] = BoxOfSpan(*nodes[static_cast<size_t>(i)]->pSpan);
-    reach[static_cast<size_t>(i)] = OnSpanReach(*nodes[static_cast<size_t>(i)]->pSpan);
+    reach[static_cast<size_t>(i)] = m_bPlainSearch ? -1.0 : OnSpanReach(*nodes[static_cast<size_t>(i)]->pSpan);
   };
   // The living spans as a ring (a chain when open).
   std::vector<int> before(nodes.size()), after(nodes.size());
@@ -424,7 +424,8 @@ void COffsetEngine::DropFolds(double distance) {
     double bestAlong = 0.0;
     // Once a crossing is found only an earlier one along sa counts: it lies
     // on the part of sa before it, whose box (grown by what the on-span
-    // tests allow) the later span's box must meet.
+    // tests allow) the later span's box must meet. The plain search tests
+    // every candidate instead.
     SpanBox headBox;
     double headReach = -1.0;
     for (size_t m = 0; m < on.size(); ++m) {
@@ -456,11 +457,13 @@ void COffsetEngine::DropFolds(double distance) {
         bestB = b;
         bestX = x;
         bestAlong = along;
-        CSpan head = sa;
-        SetEnd(head, x);
-        headBox = BoxOfSpan(head);
-        headReach = OnSpanReach(head);
-        if (headReach >= 0.0) headReach += kTol;
+        if (!m_bPlainSearch) {
+          CSpan head = sa;
+          SetEnd(head, x);
+          headBox = BoxOfSpan(head);
+          headReach = OnSpanReach(head);
+          if (headReach >= 0.0) headReach += kTol;
+        }
       }
     }
     if (bestB < 0) {
