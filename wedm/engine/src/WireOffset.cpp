@@ -91,9 +91,9 @@ bool Crosses(const CSpan& piece, const CSpan& other) {
   return count == 2 && piece.IsPointOnSpan(p2) && other.IsPointOnSpan(p2);
 }
 
-// other keeps out of the circle of radius r round c (it may touch it).
-bool IsClearAt(const C3dPoint& c, double r, const CSpan& other) {
-  const CSpan circle(quadrel::kArcCCW, r, c);
+// other keeps out of the circle of radius r round c (it may touch it);
+// circle is that circle as a span, made once for every span tested.
+bool IsClearAt(const C3dPoint& c, double r, const CSpan& circle, const CSpan& other) {
   C3dPoint p1, p2;
   const int n = CSpan::IntersectCarriers(&circle, &other, p1, p2);
   const int on = (n >= 1 && other.IsPointOnSpan(p1) ? 1 : 0) + (n == 2 && other.IsPointOnSpan(p2) ? 1 : 0);
@@ -757,8 +757,10 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
             if (!keep) break;
             const C3dPoint c = piece.PointAt(f);
             const SpanBox at = SpanBox::At(c.x, c.y);
-            const bool clear = index.VisitIf([&](const SpanBox& b) { return BoxesWithin(at, b, r); },
-                                             [&](int j) { return IsClearAt(c, r, *spans[static_cast<size_t>(j)]); });
+            const CSpan circle(quadrel::kArcCCW, r, c);
+            const bool clear =
+                index.VisitIf([&](const SpanBox& b) { return BoxesWithin(at, b, r); },
+                              [&](int j) { return IsClearAt(c, r, circle, *spans[static_cast<size_t>(j)]); });
             keep = clear ? 1 : 0;
           }
         }
@@ -815,7 +817,8 @@ int COffsetEngine::CheckClearance(const CSpan* piece, const CSpan* other, double
   if (distance == 0.0) return 1;
   const double r = kClearanceFactor * std::fabs(distance);
   for (const double f : {1.0 - t, t}) {
-    if (!IsClearAt(piece->PointAt(f), r, *other)) return 0;
+    const C3dPoint c = piece->PointAt(f);
+    if (!IsClearAt(c, r, CSpan(quadrel::kArcCCW, r, c), *other)) return 0;
   }
   return 1;
 }
