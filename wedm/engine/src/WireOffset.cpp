@@ -757,10 +757,15 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
             if (!keep) break;
             const C3dPoint c = piece.PointAt(f);
             const SpanBox at = SpanBox::At(c.x, c.y);
-            const CSpan circle(quadrel::kArcCCW, r, c);
-            const bool clear =
-                index.VisitIf([&](const SpanBox& b) { return BoxesWithin(at, b, r); },
-                              [&](int j) { return IsClearAt(c, r, circle, *spans[static_cast<size_t>(j)]); });
+            // The circle as a span, made when the first span comes near.
+            CSpan circle;
+            bool made = false;
+            const bool clear = index.VisitIf([&](const SpanBox& b) { return BoxesWithin(at, b, r); },
+                                             [&](int j) {
+                                               if (!made) circle = CSpan(quadrel::kArcCCW, r, c);
+                                               made = true;
+                                               return IsClearAt(c, r, circle, *spans[static_cast<size_t>(j)]);
+                                             });
             keep = clear ? 1 : 0;
           }
         }
