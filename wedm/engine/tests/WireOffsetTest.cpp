@@ -400,10 +400,6 @@ TEST(WireOffset, RandomSmallContours) {
   }
 }
 
-}  // namespace wedm
-
-namespace wedm {
-
 // The benchmark's two contour families, with the rolled corner arcs the
 // wire linker leaves at each kink: the box trees over runs of spans, the
 // fine cells of the chaining and the fold search's shortcuts give the
