@@ -12,7 +12,9 @@
 // Checked outside the timing: `open` counts the joins of our result that are
 // not closed within 1e-5 (a piece must end where the next starts, or where
 // its chain began), and `area_diff` is the relative difference between the
-// area of our result flattened the same way and GEOS's. `peak_mb` is the
+// area of our result flattened the same way and GEOS's; Clipper's cases give
+// the same `area_diff` for Clipper's result, so that each peer is seen to
+// answer the same offset. `peak_mb` is the
 // case's own peak resident memory above what the process held when it
 // began (run a case alone in its process to read it for that case alone).
 #include <benchmark/benchmark.h>
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "BenchMemory.h"
@@ -102,6 +105,33 @@ void Measure(const wedm::CLinkList& result, long& open, double& area) {
   }
 }
 
+#ifdef TESSALY_BENCH_GEOS
+// GEOS's area of the case's offset, worked out once per case and process.
+double GeosArea(int family, int spans, int d) {
+  static std::map<std::tuple<int, int, int>, double> known;
+  const auto found = known.find({family, spans, d});
+  if (found != known.end()) return found->second;
+  const Geos geos(Contour(family, spans).points);
+  GEOSGeometry* g = geos.Buffer(geos.polygon, kDistances[d]);
+  const double area = g ? geos.Measure(g).area : 0.0;
+  if (g) GEOSGeom_destroy_r(geos.h, g);
+  known[{family, spans, d}] = area;
+  return area;
+}
+#endif
+
+// The relative difference of area from GEOS's for the case (when GEOS is there).
+void CheckArea(benchmark::State& state, double area) {
+#ifdef TESSALY_BENCH_GEOS
+  const double peer = GeosArea(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                               static_cast<int>(state.range(2)));
+  state.counters["area_diff"] = std::fabs(area - peer) / std::max(std::fabs(peer), 1e-12);
+#else
+  (void)state;
+  (void)area;
+#endif
+}
+
 void Report(benchmark::State& state, long input, long output, double area, double peak) {
   state.counters["input"] = static_cast<double>(input);
   state.counters["output"] = static_cast<double>(output);
@@ -128,13 +158,7 @@ void Ours(benchmark::State& state, bool plain) {
   Measure(result, open, area);
   Report(state, c.source.GetCount(), result.GetCount(), area, peak);
   state.counters["open"] = static_cast<double>(open);
-#ifdef TESSALY_BENCH_GEOS
-  const Geos geos(c.points);
-  GEOSGeometry* g = geos.Buffer(geos.polygon, distance);
-  const double peer = g ? geos.Measure(g).area : 0.0;
-  if (g) GEOSGeom_destroy_r(geos.h, g);
-  state.counters["area_diff"] = std::fabs(area - peer) / std::max(std::fabs(peer), 1e-12);
-#endif
+  CheckArea(state, area);
 }
 
 void BM_WireOffsetOurs(benchmark::State& state) { Ours(state, false); }
@@ -188,6 +212,7 @@ void BM_WireOffsetClipper(benchmark::State& state) {
     state.ResumeTiming();
   }
   Report(state, static_cast<long>(c.points.size()), pass.items, pass.area, PeakMegabytes() - base);
+  CheckArea(state, pass.area);
 }
 BENCHMARK(BM_WireOffsetClipper)->Apply(AllSizes);
 #endif

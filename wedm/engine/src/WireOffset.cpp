@@ -91,9 +91,9 @@ bool Crosses(const CSpan& piece, const CSpan& other) {
   return count == 2 && piece.IsPointOnSpan(p2) && other.IsPointOnSpan(p2);
 }
 
-// other keeps out of the circle of radius r round c (it may touch it).
-bool IsClearAt(const C3dPoint& c, double r, const CSpan& other) {
-  const CSpan circle(quadrel::kArcCCW, r, c);
+// other keeps out of the circle of radius r round c (it may touch it);
+// circle is that circle as a span, made once for every span tested.
+bool IsClearAt(const C3dPoint& c, double r, const CSpan& circle, const CSpan& other) {
   C3dPoint p1, p2;
   const int n = CSpan::IntersectCarriers(&circle, &other, p1, p2);
   const int on = (n >= 1 && other.IsPointOnSpan(p1) ? 1 : 0) + (n == 2 && other.IsPointOnSpan(p2) ? 1 : 0);
@@ -126,12 +126,80 @@ double SignedArea(const CSpan& s) {
   return area;
 }
 
-bool BoxesMeet(const SpanBox& a, const SpanBox& b) {
-  return a.x0 <= b.x1 + kTol && b.x0 <= a.x1 + kTol && a.y0 <= b.y1 + kTol && b.y0 <= a.y1 + kTol;
+// How far beyond its box a point may lie and still pass span's on-span
+// test (the point tolerance across, the angle slack along an arc, an end's
+// distance off the circle); negative for a whole circle, whose box says
+// nothing.
+double OnSpanReach(const CSpan& span) {
+  if (!IsArcKind(span)) return kTol * (1.0 + 1e-9);
+  if (span.m_ptStart.CompareDistance(span.m_ptEnd, kTol) <= 0) return -1.0;
+  const double offCircle = std::fabs(span.m_ptCentre.Distance(span.m_ptStart) - span.m_dRadius);
+  return (kTol + span.m_dRadius * CSpan::kArcSlack + offCircle) * (1.0 + 1e-9) + 1e-12;
 }
+
+bool IsInBox(const SpanBox& box, double reach, const C3dPoint& p) {
+  return p.x >= box.x0 - reach && p.x <= box.x1 + reach && p.y >= box.y0 - reach && p.y <= box.y1 + reach;
+}
+
+// span's on-span test, answered by its box where p lies too far off it.
+bool IsOnSpanIn(const CSpan& span, const SpanBox& box, double reach, const C3dPoint& p) {
+  if (reach >= 0.0 && !IsInBox(box, reach, p)) return false;
+  return span.IsPointOnSpan(p) != 0;
+}
+
+// The boxes overlap once each side is moved out by by.
+bool BoxesMeetBy(const SpanBox& a, const SpanBox& b, double by) {
+  return a.x0 <= b.x1 + by && b.x0 <= a.x1 + by && a.y0 <= b.y1 + by && b.y0 <= a.y1 + by;
+}
+bool BoxesMeet(const SpanBox& a, const SpanBox& b) { return BoxesMeetBy(a, b, kTol); }
+
+// A box tree over runs of consecutive spans: spans that follow each other
+// along a contour lie near each other, so the tree holds one box per run
+// (a tree over every span costs more to build than the run's searches
+// save) and each run's own boxes are tested one by one.
+class CSpanRuns {
+ public:
+  explicit CSpanRuns(std::vector<SpanBox> boxes) : m_boxes(std::move(boxes)) {
+    std::vector<SpanBox> runs;
+    runs.reserve(m_boxes.size() / kRun + 1);
+    for (size_t i = 0; i < m_boxes.size(); i += kRun) {
+      SpanBox run = m_boxes[i];
+      for (size_t k = i + 1; k < std::min(m_boxes.size(), i + kRun); ++k) run.Add(m_boxes[k]);
+      runs.push_back(run);
+    }
+    m_runs.Build(std::move(runs));
+  }
+
+  // Calls visit(item) for every item whose box passes test (see
+  // CSpanIndex::VisitIf) until visit returns false; false when it did.
+  template <class Test, class Visit>
+  bool VisitIf(const Test& test, const Visit& visit) const {
+    return m_runs.VisitIf(test, [&](int run) {
+      const size_t end = std::min(m_boxes.size(), static_cast<size_t>(run + 1) * kRun);
+      for (size_t i = static_cast<size_t>(run) * kRun; i < end; ++i) {
+        if (test(m_boxes[i]) && !visit(static_cast<int>(i))) return false;
+      }
+      return true;
+    });
+  }
+  // Appends to out every item whose box lies within reach of box.
+  void Query(const SpanBox& box, double reach, std::vector<int>& out) const {
+    VisitIf([&](const SpanBox& b) { return BoxesWithin(b, box, reach); },
+            [&](int item) {
+              out.push_back(item);
+              return true;
+            });
+  }
+
+ private:
+  static constexpr size_t kRun = 8;
+  std::vector<SpanBox> m_boxes;
+  CSpanIndex m_runs;
+};
 
 std::vector<CLinkNode*> Nodes(const CLinkList& list) {
   std::vector<CLinkNode*> out;
+  out.reserve(static_cast<size_t>(list.GetCount()));
   for (CLinkNode* n = list.GetHead(); n; n = n->pNext) out.push_back(n);
   return out;
 }
@@ -292,8 +360,20 @@ void COffsetEngine::DropFolds(double distance) {
   const int count = static_cast<int>(nodes.size());
   if (count < 3) return;
   std::vector<SpanBox> boxes;
+  std::vector<double> reach;
+  std::vector<char> keptLine;  // cuts leave kinds and stop codes as they are
   boxes.reserve(nodes.size());
-  for (const CLinkNode* n : nodes) boxes.push_back(BoxOfSpan(*n->pSpan));
+  reach.reserve(nodes.size());
+  keptLine.reserve(nodes.size());
+  for (const CLinkNode* n : nodes) {
+    boxes.push_back(BoxOfSpan(*n->pSpan));
+    reach.push_back(m_bPlainSearch ? -1.0 : OnSpanReach(*n->pSpan));
+    keptLine.push_back(IsKeptLine(*n->pSpan) ? 1 : 0);
+  }
+  const auto reboxed = [&](int i) {
+    boxes[static_cast<size_t>(i)] = BoxOfSpan(*nodes[static_cast<size_t>(i)]->pSpan);
+    reach[static_cast<size_t>(i)] = m_bPlainSearch ? -1.0 : OnSpanReach(*nodes[static_cast<size_t>(i)]->pSpan);
+  };
   // The living spans as a ring (a chain when open).
   std::vector<int> before(nodes.size()), after(nodes.size());
   for (int i = 0; i < count; ++i) {
@@ -337,16 +417,26 @@ void COffsetEngine::DropFolds(double distance) {
     for (int b = after[static_cast<size_t>(i)]; b >= 0 && b != i && static_cast<int>(on.size()) < kFoldReach;
          b = after[static_cast<size_t>(b)]) {
       on.push_back(b);
-      if (IsKeptLine(span(b)) || static_cast<int>(on.size()) + 2 >= living) break;
+      if (keptLine[static_cast<size_t>(b)] || static_cast<int>(on.size()) + 2 >= living) break;
     }
     int bestB = -1;
     C3dPoint bestX;
     double bestAlong = 0.0;
+    // Once a crossing is found only an earlier one along sa counts: it lies
+    // on the part of sa before it, whose box (grown by what the on-span
+    // tests allow) the later span's box must meet. The plain search tests
+    // every candidate instead.
+    SpanBox headBox;
+    double headReach = -1.0;
     for (size_t m = 0; m < on.size(); ++m) {
       const int b = on[m];
       if (!BoxesMeet(boxA, boxes[static_cast<size_t>(b)])) continue;
       const CSpan& sb = span(b);
       if (sa.m_nID != sb.m_nID) break;
+      if (headReach >= 0.0 && reach[static_cast<size_t>(b)] >= 0.0 &&
+          !BoxesMeetBy(headBox, boxes[static_cast<size_t>(b)], headReach + reach[static_cast<size_t>(b)])) {
+        continue;
+      }
       C3dPoint p[2];
       const int n = CSpan::IntersectCarriers(&sa, &sb, p[0], p[1]);
       for (int t = 0; t < n; ++t) {
@@ -356,13 +446,24 @@ void COffsetEngine::DropFolds(double distance) {
         if ((u.x * v.y - u.y * v.x) * distance >= 0.0) continue;
         if (IsSamePoint(x, sa.m_ptStart) || IsSamePoint(x, sb.m_ptEnd)) continue;
         if (m == 0 && IsSamePoint(x, sa.m_ptEnd) && IsSamePoint(x, sb.m_ptStart)) continue;
-        if (!sa.IsPointOnSpan(x) || !sb.IsPointOnSpan(x)) continue;
+        if (headReach >= 0.0 && !IsInBox(headBox, headReach, x)) continue;
+        if (!IsOnSpanIn(sa, boxA, reach[static_cast<size_t>(i)], x) ||
+            !IsOnSpanIn(sb, boxes[static_cast<size_t>(b)], reach[static_cast<size_t>(b)], x)) {
+          continue;
+        }
         const double along = Along(sa, x);
         if (bestB >= 0 && along >= bestAlong) continue;
         if (loopArea(i, b, x) * distance <= 0.0) continue;
         bestB = b;
         bestX = x;
         bestAlong = along;
+        if (!m_bPlainSearch) {
+          CSpan head = sa;
+          SetEnd(head, x);
+          headBox = BoxOfSpan(head);
+          headReach = OnSpanReach(head);
+          if (headReach >= 0.0) headReach += kTol;
+        }
       }
     }
     if (bestB < 0) {
@@ -377,8 +478,8 @@ void COffsetEngine::DropFolds(double distance) {
     CSpan& sb = span(bestB);
     SetEnd(sa, bestX);
     SetStart(sb, bestX);
-    boxes[static_cast<size_t>(i)] = BoxOfSpan(sa);
-    boxes[static_cast<size_t>(bestB)] = BoxOfSpan(sb);
+    reboxed(i);
+    reboxed(bestB);
     // The span may cross a later one still, now that its neighbours went.
     if (++again < 8) --i;
   }
@@ -579,8 +680,7 @@ void COffsetEngine::SplitCrossings() {
     }
     // A piece lies within its span's box, so the spans whose boxes meet a
     // piece's own are all that can cross it.
-    CSpanIndex index;
-    index.Build(std::move(boxes));
+    const CSpanRuns index(std::move(boxes));
     m_pCrossings = &crossings;
     std::vector<int> near;
     // Every piece of every trimmed span in turn, pieces cut off on the way
@@ -642,8 +742,7 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
         spans.push_back(s->pSpan);
         boxes.push_back(BoxOfSpan(*s->pSpan));
       }
-      CSpanIndex index;
-      index.Build(std::move(boxes));
+      const CSpanRuns index(std::move(boxes));
       const double r = kClearanceFactor * std::fabs(distance);
       for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
         CProgress::Step();
@@ -658,8 +757,15 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
             if (!keep) break;
             const C3dPoint c = piece.PointAt(f);
             const SpanBox at = SpanBox::At(c.x, c.y);
+            // The circle as a span, made when the first span comes near.
+            CSpan circle;
+            bool made = false;
             const bool clear = index.VisitIf([&](const SpanBox& b) { return BoxesWithin(at, b, r); },
-                                             [&](int j) { return IsClearAt(c, r, *spans[static_cast<size_t>(j)]); });
+                                             [&](int j) {
+                                               if (!made) circle = CSpan(quadrel::kArcCCW, r, c);
+                                               made = true;
+                                               return IsClearAt(c, r, circle, *spans[static_cast<size_t>(j)]);
+                                             });
             keep = clear ? 1 : 0;
           }
         }
@@ -716,7 +822,8 @@ int COffsetEngine::CheckClearance(const CSpan* piece, const CSpan* other, double
   if (distance == 0.0) return 1;
   const double r = kClearanceFactor * std::fabs(distance);
   for (const double f : {1.0 - t, t}) {
-    if (!IsClearAt(piece->PointAt(f), r, *other)) return 0;
+    const C3dPoint c = piece->PointAt(f);
+    if (!IsClearAt(c, r, CSpan(quadrel::kArcCCW, r, c), *other)) return 0;
   }
   return 1;
 }
@@ -789,6 +896,17 @@ class COffsetEngine::CStartGrid {
       const C3dPoint& p = m_nodes[i]->pSpan->m_ptStart;
       m_cells[Cell(Column(p.x), Row(p.y))].push_back(static_cast<int>(i));
     }
+    // The starts again in cells a few point tolerances wide, sorted by
+    // cell and in list order within one: the start within the tolerance,
+    // the common case, is looked up there, not among the many starts a
+    // coarse cell holds along a long contour.
+    m_fine = std::max(4.0 * kTol, side / 1e9);
+    m_near.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+      const C3dPoint& p = m_nodes[i]->pSpan->m_ptStart;
+      m_near.push_back({FineKey(FineCell(p.x - m_x0), FineCell(p.y - m_y0)), static_cast<int>(i)});
+    }
+    std::sort(m_near.begin(), m_near.end());
   }
 
   // Takes node out when it is the head or the last one found.
@@ -799,11 +917,22 @@ class COffsetEngine::CStartGrid {
   CLinkNode* FindNearest(const C3dPoint& point) {
     // A start within the point tolerance: the earliest one.
     int best = -1;
-    Visit(Column(point.x - kTol), Column(point.x + kTol), Row(point.y - kTol), Row(point.y + kTol), [&](int item) {
-      if (m_nodes[static_cast<size_t>(item)]->pSpan->m_ptStart.Distance(point) < kTol && (best < 0 || item < best)) {
-        best = item;
+    const long long c0 = FineCell(point.x - kTol - m_x0), c1 = FineCell(point.x + kTol - m_x0);
+    const long long r0 = FineCell(point.y - kTol - m_y0), r1 = FineCell(point.y + kTol - m_y0);
+    for (long long c = c0; c <= c1; ++c) {
+      for (long long r = r0; r <= r1; ++r) {
+        const unsigned long long key = FineKey(c, r);
+        for (auto at = std::lower_bound(m_near.begin(), m_near.end(), std::make_pair(key, -1));
+             at != m_near.end() && at->first == key; ++at) {
+          const int item = at->second;
+          if (best >= 0 && item >= best) break;
+          if (m_alive[static_cast<size_t>(item)] &&
+              IsSamePoint(m_nodes[static_cast<size_t>(item)]->pSpan->m_ptStart, point)) {
+            best = item;
+          }
+        }
       }
-    });
+    }
     if (best >= 0) return Found(best);
     // Rings of cells round the point's cell until nothing outside can be nearer.
     const int c = Column(point.x), r = Row(point.y);
@@ -871,6 +1000,17 @@ class COffsetEngine::CStartGrid {
     }
   }
 
+  // Fine cells: numbered from the grid's corner, clamped (a point far off
+  // the starts only meets the border cells, which hold nothing within the
+  // tolerance of it).
+  long long FineCell(double offset) const {
+    const double k = std::floor(offset / m_fine);
+    return k == k ? static_cast<long long>(std::clamp(k, -1.0, 4e9)) : -1;
+  }
+  static unsigned long long FineKey(long long column, long long row) {
+    return (static_cast<unsigned long long>(column + 1) << 32) | static_cast<unsigned long long>(row + 1);
+  }
+
   CLinkNode* Found(int item) {
     m_last = static_cast<size_t>(item);
     return m_nodes[m_last];
@@ -880,6 +1020,8 @@ class COffsetEngine::CStartGrid {
   size_t m_last = 0;  // the head, then the last start found
   std::vector<char> m_alive;
   std::vector<std::vector<int>> m_cells;
+  std::vector<std::pair<unsigned long long, int>> m_near;  // fine cell key, item
+  double m_fine = 1.0;
   double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0;
   int m_columns = 1, m_rows = 1;
 };
@@ -915,7 +1057,11 @@ CLinkNode* COffsetEngine::FindNearestStart(const C3dPoint& point) const {
   return best;
 }
 
-BOOL COffsetEngine::IsSamePoint(const C3dPoint& p, const C3dPoint& q) { return p.Distance(q) < kTol ? TRUE : FALSE; }
+BOOL COffsetEngine::IsSamePoint(const C3dPoint& p, const C3dPoint& q) {
+  const int near = p.CompareDistance(q, kTol);
+  if (near != 0) return near < 0 ? TRUE : FALSE;
+  return p.Distance(q) < kTol ? TRUE : FALSE;
+}
 
 BOOL COffsetEngine::IsAtSpanEnd(const C3dPoint& point, const CSpan* span) {
   return IsSamePoint(point, span->m_ptStart) || IsSamePoint(point, span->m_ptEnd) ? TRUE : FALSE;

@@ -400,4 +400,46 @@ TEST(WireOffset, RandomSmallContours) {
   }
 }
 
+// The benchmark's two contour families, with the rolled corner arcs the
+// wire linker leaves at each kink: the box trees over runs of spans, the
+// fine cells of the chaining and the fold search's shortcuts give the
+// pieces that testing every pair and every crossing gives, and the chains
+// close.
+TEST(WireOffset, ContourFamiliesIndexedAsPlain) {
+  struct Case {
+    bool fillets;
+    int spans;
+  };
+  for (const Case c : {Case{false, 300}, Case{true, 300}}) {
+    ::CLinkList cam;
+    if (c.fillets) {
+      offsetscale::AddFilletsContour(cam, c.spans);
+    } else {
+      offsetscale::AddWavyContour(cam, c.spans);
+    }
+    std::vector<CSpan> spans;
+    for (const ::CLinkNode* n = cam.GetHeadNode(); n; n = n->pNext) {
+      const ::CSpan& s = *n->pSpan;
+      spans.push_back(s.IsArc() ? CSpan(s.m_nDir, s.m_ptStart, s.m_ptCentre, s.m_ptEnd) : CSpan(s.m_ptStart, s.m_ptEnd));
+      spans.back().m_nID = 1;
+    }
+    for (const double distance : {0.15, -0.15, 3.0, -3.0}) {
+      SCOPED_TRACE(testing::Message() << (c.fillets ? "fillets " : "wavy ") << c.spans << " at " << distance);
+      OffsetRun indexed, plain;
+      for (size_t i = 0; i < spans.size(); ++i) {
+        CSpan corner;
+        for (OffsetRun* run : {&indexed, &plain}) {
+          run->source.AddTail(spans[i]);
+          if (CSpan::MakeCornerArc(spans[i], spans[(i + 1) % spans.size()], corner)) run->source.AddTail(corner);
+        }
+      }
+      indexed.Offset(distance);
+      plain.Offset(distance, false, true);
+      EXPECT_TRUE(indexed.ok);
+      EXPECT_EQ(OpenJoins(indexed.result), 0);
+      ExpectSamePieces(indexed.result, plain.result);
+    }
+  }
+}
+
 }  // namespace wedm

@@ -60,8 +60,9 @@ class COffsetEngine : public CObject {
   void ClearWorkLists();
 
   // The crossing search, the clearance test and the chaining look at every
-  // pair when set, instead of only at the spans whose boxes are near: the
-  // same pieces, found slowly. For comparing the two.
+  // pair when set, instead of only at the spans whose boxes are near, and
+  // the fold search tests every crossing it meets: the same pieces, found
+  // slowly. For comparing the two.
   void SetPlainSearch(bool plain) { m_bPlainSearch = plain; }
 
   BOOL IsClosed() const { return m_bClosed != 0; }
