@@ -494,6 +494,11 @@ void CGearsView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
 CString CGearsView::GetPrintTitle() const { return m_pDoc ? m_pDoc->GetTitle() : CString(); }
 
+BOOL CGearsView::OnPreparePrinting(CPrintInfo* pInfo) {
+  pInfo->SetMaxPage(1);
+  return DoPreparePrinting(pInfo);
+}
+
 void CGearsView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
   if (!pDC || !pInfo) return;
   // A device of its own over the page's drawing rectangle, in device

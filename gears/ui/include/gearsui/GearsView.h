@@ -119,6 +119,8 @@ class CGearsView : public CWnd, public CPrintableView {
   BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
+  // One page: the drawing fitted inside a frame.
+  BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
   void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
   CString GetPrintTitle() const override;
   CWnd* GetPrintParent() const override { return const_cast<CGearsView*>(this); }
