@@ -41,6 +41,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The window shell with the export's two questions answered by the test
+// when it sets an answer.
+struct ScriptedShell : CGearsWindowShell {
+  int formatAnswer = -1;  // -1: cancel
+  CString fileAnswer;     // empty: cancel
+  GearFileRequest lastRequest;
+  int formatAsked = -1;
+  bool AskExportFormat(int& choice) override {
+    formatAsked = choice;
+    if (formatAnswer < 0) return false;
+    choice = formatAnswer;
+    return true;
+  }
+  bool ShowFileDialog(GearFileRequest& request) override {
+    lastRequest = request;
+    if (fileAnswer.IsEmpty()) return false;
+    request.file = fileAnswer;
+    return true;
+  }
+};
+
 // The program started on a saved gear in a private settings folder and
 // home, the window shell in place.
 class GearsProgramTest : public ::testing::Test {
@@ -107,7 +128,7 @@ class GearsProgramTest : public ::testing::Test {
   fs::path dir;
   std::string savedHome;
   CGearsApp app;
-  CGearsWindowShell shell;
+  ScriptedShell shell;
   gearui::MessageRecorder messages;
 };
 
@@ -501,6 +522,37 @@ TEST_F(GearsProgramTest, MetafileAndExport) {
     app.WriteProfileString("Folders", "Scripts", "/skrypty");
   }
   EXPECT_EQ(doc->ExportStartFile(1), "/skrypty/spur.VBS");
+}
+
+TEST_F(GearsProgramTest, ExportCommand) {
+  ASSERT_TRUE(Start(SaveGear(18)));
+  CGearsDoc* doc = Doc();
+  // Cancel at the format: nothing asked further.
+  doc->OnCmdMsg(ID_GEAR_EXPORT, CN_COMMAND, nullptr);
+  EXPECT_EQ(shell.formatAsked, 0);
+  EXPECT_TRUE(shell.lastRequest.file.IsEmpty());
+  // DXF chosen, then preset next time; the filter leads with DXF.
+  shell.formatAnswer = 3;
+  shell.fileAnswer = (dir / "out.dxf").string().c_str();
+  doc->OnCmdMsg(ID_GEAR_EXPORT, CN_COMMAND, nullptr);
+  EXPECT_EQ(doc->m_ExportChoice, 3);
+  EXPECT_EQ(shell.lastRequest.filter.Left(8), "Drawing ");
+  EXPECT_EQ(shell.lastRequest.file, CString((dir / "spur.DXF").string().c_str()));
+  EXPECT_TRUE(fs::exists(dir / "out.dxf"));
+  EXPECT_EQ(doc->GetTitle(), "spur.gear");  // a titled document keeps its title
+  // A typed extension wins over the chosen format.
+  shell.fileAnswer = (dir / "out.txt").string().c_str();
+  doc->OnCmdMsg(ID_GEAR_EXPORT, CN_COMMAND, nullptr);
+  EXPECT_EQ(shell.formatAsked, 3);
+  EXPECT_TRUE(fs::exists(dir / "out.txt"));
+  EXPECT_FALSE(fs::exists(dir / "out.dxf.dxf"));
+  // An untitled document takes the exported file's name.
+  doc->SetTitle("Untitled");
+  shell.formatAnswer = 0;
+  shell.fileAnswer = (dir / "kolo.xml").string().c_str();
+  doc->OnCmdMsg(ID_GEAR_EXPORT, CN_COMMAND, nullptr);
+  EXPECT_EQ(doc->GetTitle(), "kolo.xml");
+  EXPECT_TRUE(fs::exists(dir / "kolo.xml"));
 }
 
 TEST_F(GearsProgramTest, ADamagedGearOpensNothing) {
