@@ -27,11 +27,16 @@ int main(int argc, char** argv) {
   CScopedEventPump pumpScope(pump);
   zovor::CGearsWindowShell shell;
   zovor::SetGearsShell(&shell);
-  if (app.InitInstance(args) && !app.m_bRunAutomated) {
-    QWidget* window = AfxGetMainWnd() ? AfxGetMainWnd()->GetSafeHwnd() : nullptr;
-    if (window && window->isVisible()) {
+  if (app.InitInstance(args)) {
+    application.setQuitOnLastWindowClosed(false);
+    if (app.m_bRunAutomated) {
+      // Hidden: the program serves its clients until the last object goes.
+      if (app.IsServing()) {
+        app.SetServerExitHandler([] { QApplication::quit(); });
+        QApplication::exec();
+      }
+    } else if (QWidget* window = AfxGetMainWnd() ? AfxGetMainWnd()->GetSafeHwnd() : nullptr; window && window->isVisible()) {
       QObject::connect(window, &QObject::destroyed, &application, &QApplication::quit);
-      application.setQuitOnLastWindowClosed(false);
       QApplication::exec();
     }
   }

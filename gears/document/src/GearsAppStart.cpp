@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/AutomationServer.h"
+#include "core/ClassRegistry.h"
 #include "core/CommandLineInfo.h"
 #include "core/Folders.h"
 #include "core/MessageService.h"
@@ -35,7 +37,28 @@ void RegisterStartTexts() {
   (void)registered;
 }
 
+const COleClassInfo kGearClass = {kGearProgId, kGearClassId, RUNTIME_CLASS(CGearsDoc)};
+
 }  // namespace
+
+// The local server of an automation start.
+class COleLocalServerHolder {
+ public:
+  COleLocalServer server;
+};
+
+CGearsApp::CGearsApp() : CWinApp("Zovor") {
+  SetRegistryKey("Corvane Tessaly");
+  SetProfileName("Involute");
+}
+
+CGearsApp::~CGearsApp() = default;
+
+bool CGearsApp::IsServing() const { return m_pServer && m_pServer->server.IsRunning(); }
+
+void CGearsApp::SetServerExitHandler(std::function<void()> onLastRelease) {
+  if (m_pServer) m_pServer->server.SetExitHandler(std::move(onLastRelease));
+}
 
 DWORD CGearsApp::GetProductVersionNumber() { return VersionNumberFrom(kProductVersion); }
 
@@ -108,6 +131,7 @@ BOOL CGearsApp::InitInstance(const std::vector<std::string>& args) {
   RegisterGearEngineClasses();
   RegisterGearMessages();
   RegisterGearFieldMessages();
+  COleObjectFactory::Register(kGearClass);
   m_pGearTemplate = shell.MakeDocTemplate(kGearTemplateId, kGearDocStrings, [] {
     return std::unique_ptr<CDocument>(std::make_unique<CGearsDoc>());
   });
@@ -116,15 +140,25 @@ BOOL CGearsApp::InitInstance(const std::vector<std::string>& args) {
   CCommandLineInfo info;
   ParseCommandLine(info, args);
   shell.SetUpSplash(info.m_bShowSplash != FALSE, GetSplashText().GetString());
-  // 8: the main frame.
+  // 8: the main frame; the .gear files known to the desktop.
   if (!shell.CreateMainFrame()) return FALSE;
-  // 9: an automation client's start stays hidden.
+  shell.RegisterShellFileTypes(m_strProgramPath.GetString());
+  // 9: an automation client's start stays hidden and serves the document.
   if (info.m_bRunEmbedded || info.m_bRunAutomated) {
     m_nCmdShow = kShowHidden;
     m_bRunAutomated = true;
+    m_pServer = std::make_unique<COleLocalServerHolder>();
+    CString error;
+    if (!m_pServer->server.RegisterRunning("Zovor", true, &error)) {
+      if (!error.IsEmpty()) AfxMessageBox(error.GetString(), MB_OK | MB_ICONEXCLAMATION);
+      return FALSE;
+    }
     return TRUE;
   }
-  // 10: the shell command.
+  // 10: the server's entries in the settings store, the shell command.
+  const COleClassInfo* classes[] = {&kGearClass};
+  CSettingsStore store;
+  COleObjectFactory::UpdateRegistry(classes, m_strProgramPath, false, store);
   bool opened = true;
   if (info.m_nShellCommand == CCommandLineInfo::FileOpen)
     opened = m_pGearTemplate->OpenDocumentFile(info.m_strFileName.GetString()) != nullptr;

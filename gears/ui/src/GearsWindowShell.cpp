@@ -8,6 +8,7 @@
 
 #include "core/CFile.h"
 #include "core/Exceptions.h"
+#include "core/Folders.h"
 #include "core/SafeSave.h"
 #include "core/WinApp.h"
 #include "dialogs/AboutDialog.h"
@@ -83,6 +84,42 @@ void CGearsWindowShell::ShowMainWindow() {
   frame->ShowWindow(SW_SHOW);
   frame->UpdateWindow();
   CSplashWnd::ShowSplashScreen(frame);
+}
+
+void CGearsWindowShell::RegisterShellFileTypes(const char* programPath) {
+  const CString data = folders::DataHome();
+  if (data.IsEmpty() || !programPath || !*programPath) return;
+  const CString applications = folders::JoinPath(data.GetString(), "applications");
+  const CString packages = folders::JoinPath(folders::JoinPath(data.GetString(), "mime").GetString(), "packages");
+  const CString entry = CString::Formatted(
+      "[Desktop Entry]\n"
+      "Type=Application\n"
+      "Name=Zovor\n"
+      "Comment=Involute gear designer\n"
+      "Exec=\"%s\" %%f\n"
+      "Icon=zovor\n"
+      "MimeType=application/x-zovor-gear;\n"
+      "Categories=Graphics;Engineering;\n",
+      programPath);
+  const char* mime =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+      "  <mime-type type=\"application/x-zovor-gear\">\n"
+      "    <comment>Zovor Document</comment>\n"
+      "    <glob pattern=\"*.gear\"/>\n"
+      "  </mime-type>\n"
+      "</mime-info>\n";
+  // The desktop's files are a convenience: a folder that cannot be
+  // written leaves the program as it is.
+  try {
+    if (folders::CreateFolderPath(applications.GetString()) && folders::CreateFolderPath(packages.GetString())) {
+      SafeSaveText(folders::JoinPath(applications.GetString(), "zovor.desktop").GetString(),
+                   [&entry](CStdioFile& file) { file.WriteString(entry); });
+      SafeSaveText(folders::JoinPath(packages.GetString(), "zovor-gear.xml").GetString(),
+                   [mime](CStdioFile& file) { file.WriteString(mime); });
+    }
+  } catch (const CException&) {
+  }
 }
 
 void CGearsWindowShell::SetUpSplash(bool show, const char* text) {

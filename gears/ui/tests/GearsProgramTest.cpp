@@ -21,6 +21,7 @@
 
 #include "GearUiTestSupport.h"
 #include "core/CFile.h"
+#include "core/ClassRegistry.h"
 #include "core/EnhMetaFileDC.h"
 #include "core/Settings.h"
 #include "gui/CommonControls.h"
@@ -33,6 +34,7 @@
 #include "gearsui/GearsFrames.h"
 #include "gearsui/GearsWindowShell.h"
 #include "gui/PrinterDC.h"
+#include "gui/QtEventPump.h"
 #include "gui/ViewPrint.h"
 #include "sharedviews/RulerView.h"
 
@@ -76,6 +78,7 @@ class GearsProgramTest : public ::testing::Test {
     const char* home = std::getenv("HOME");
     savedHome = home ? home : "";
     setenv("HOME", (dir / "home").string().c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
     SetGearsShell(&shell);
   }
   void TearDown() override {
@@ -553,6 +556,36 @@ TEST_F(GearsProgramTest, ExportCommand) {
   doc->OnCmdMsg(ID_GEAR_EXPORT, CN_COMMAND, nullptr);
   EXPECT_EQ(doc->GetTitle(), "kolo.xml");
   EXPECT_TRUE(fs::exists(dir / "kolo.xml"));
+}
+
+TEST_F(GearsProgramTest, AutomationStartServesHidden) {
+  CQtEventPump pump;
+  CScopedEventPump pumpScope(pump);
+  ASSERT_TRUE(app.InitInstance({"/opt/zovor/Zovor", "/Automation"})) << messages.LastText().GetString();
+  EXPECT_TRUE(app.m_bRunAutomated);
+  EXPECT_EQ(app.m_nCmdShow, CWinApp::kShowHidden);
+  EXPECT_TRUE(app.IsServing());
+  ASSERT_NE(shell.GetMainFrame(), nullptr);
+  EXPECT_FALSE(shell.GetMainFrame()->IsWindowVisible());
+  // The class this program serves, made here by its ProgID.
+  IDispatch* document = nullptr;
+  ASSERT_EQ(COleObjectFactory::CreateInstance("Zovor.Document", &document), S_OK);
+  ASSERT_NE(document, nullptr);
+  document->Release();
+}
+
+TEST_F(GearsProgramTest, InteractiveStartRegistersTheServerAndTheDesktopFiles) {
+  ASSERT_TRUE(Start(SaveGear(18)));
+  CSettingsStore store;
+  CString server;
+  EXPECT_TRUE(store.GetString("Software\\Classes\\CLSID\\{FEE5F906-A0AC-4787-BB53-F6E12CA066E6}\\LocalServer32", "",
+                              server));
+  EXPECT_EQ(server, "/opt/zovor/Zovor");
+  std::ifstream entry(dir / "home" / ".local" / "share" / "applications" / "zovor.desktop");
+  std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Exec=\"/opt/zovor/Zovor\" %f"), std::string::npos);
+  EXPECT_NE(text.find("MimeType=application/x-zovor-gear;"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "home" / ".local" / "share" / "mime" / "packages" / "zovor-gear.xml"));
 }
 
 TEST_F(GearsProgramTest, ADamagedGearOpensNothing) {

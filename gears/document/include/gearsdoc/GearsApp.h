@@ -4,6 +4,8 @@
 // version text. The windowed program derives its own start-up from it.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +13,12 @@
 
 namespace zovor {
 
+class COleLocalServerHolder;
+
 class CGearsApp : public CWinApp {
  public:
   CGearsApp();
+  ~CGearsApp() override;
 
   // "Folders" "Drawings": the saves and the export start there.
   CString GetDrawingsFolder() const;
@@ -82,6 +87,10 @@ class CGearsApp : public CWinApp {
   BOOL SetRulerFgColor(COLORREF colour);
   // The gear document template once InitInstance registered it.
   CDocTemplate* GetGearTemplate() const { return m_pGearTemplate; }
+  // A start for automation serves "Zovor.Document" to other programs;
+  // onLastRelease runs when its last client object has gone.
+  bool IsServing() const;
+  void SetServerExitHandler(std::function<void()> onLastRelease);
 
   CString m_strProgramPath;
 
@@ -89,6 +98,7 @@ class CGearsApp : public CWinApp {
   static constexpr UINT kFirstCursor = 133;
   const void* m_cursors[7] = {};
   CDocTemplate* m_pGearTemplate = nullptr;
+  std::unique_ptr<COleLocalServerHolder> m_pServer;
 };
 
 // The gear document template's resource id and automation class.

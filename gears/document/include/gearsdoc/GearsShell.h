@@ -66,6 +66,8 @@ class CGearsShell {
     return new CDocTemplate(nIDResource, docString, std::move(factory));
   }
   virtual void ShowMainWindow() {}
+  // The .gear type and the program made known to the desktop.
+  virtual void RegisterShellFileTypes(const char* programPath) {}
   virtual void DestroyMainWindow() {}
   virtual void SetUpSplash(bool show, const char* text) {}
   virtual void ShowAboutBox(const char* appName, DWORD versionNumber, const char* versionText) {}

@@ -24,6 +24,9 @@ class CGearsWindowShell : public CGearsUiShell {
   bool CreateMainFrame() override;
   CDocTemplate* MakeDocTemplate(UINT nIDResource, const char* docString, CDocTemplate::Factory factory) override;
   void ShowMainWindow() override;
+  // A desktop entry (applications/zovor.desktop) and the MIME type
+  // "application/x-zovor-gear" for *.gear in the user's XDG data folder.
+  void RegisterShellFileTypes(const char* programPath) override;
   void DestroyMainWindow() override;
   void SetUpSplash(bool show, const char* text) override;
   void ShowAboutBox(const char* appName, DWORD versionNumber, const char* versionText) override;
