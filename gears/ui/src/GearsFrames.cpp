@@ -1,6 +1,7 @@
 #include "gearsui/GearsFrames.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -189,6 +190,8 @@ int CMainFrame::OnCreate(CREATESTRUCT* lpCreateStruct) {
   if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kStatusBarId) ||
       !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
     return -1;
+  // The program's icon (129).
+  if (QWidget* window = GetSafeHwnd()) window->setWindowIcon(QIcon(":/gearsui/icon129.png"));
   // 5: docking.
   m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
   EnableDocking(CBRS_ALIGN_ANY);

@@ -33,6 +33,7 @@
 #include "gearsui/DataView.h"
 #include "gearsui/GearsFrames.h"
 #include "gearsui/GearsWindowShell.h"
+#include "gui/FileDialog.h"
 #include "gui/PrinterDC.h"
 #include "gui/QtEventPump.h"
 #include "gui/ViewPrint.h"
@@ -586,6 +587,26 @@ TEST_F(GearsProgramTest, InteractiveStartRegistersTheServerAndTheDesktopFiles) {
   EXPECT_NE(text.find("Exec=\"/opt/zovor/Zovor\" %f"), std::string::npos);
   EXPECT_NE(text.find("MimeType=application/x-zovor-gear;"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir / "home" / ".local" / "share" / "mime" / "packages" / "zovor-gear.xml"));
+}
+
+TEST_F(GearsProgramTest, OpenDialogStartsInTheDrawingsFolder) {
+  ASSERT_TRUE(Start(SaveGear(18)));
+  // Without the drawings folder: the personal folder; open offers the
+  // gear files only, a save adds all files.
+  app.OnFileOpen();
+  EXPECT_TRUE(shell.lastRequest.open);
+  EXPECT_EQ(fs::path(shell.lastRequest.file.GetString()).filename(), "*.gear");
+  EXPECT_EQ(shell.lastRequest.filter, "Zovor Files (*.gear)|*.gear||");
+  EXPECT_EQ(shell.lastRequest.defaultExtension, "gear");
+  fs::create_directories(dir / "home" / "Corvane DRAFTMILL" / "Drawings");
+  app.OnFileOpen();
+  EXPECT_EQ(fs::path(shell.lastRequest.file.GetString()).parent_path(),
+            dir / "home" / "Corvane DRAFTMILL" / "Drawings");
+  CString name = "x.gear";
+  EXPECT_FALSE(app.DoPromptFileName(FALSE, name, 61442, 0, nullptr));
+  EXPECT_EQ(name, "x.gear");  // cancelled: the name stays
+  EXPECT_EQ(shell.lastRequest.filter, "Zovor Files (*.gear)|*.gear|Wszystkie pliki (*.*)|*.*||");
+  EXPECT_TRUE(shell.lastRequest.flags & CFileDialog::OFN_OVERWRITEPROMPT);
 }
 
 TEST_F(GearsProgramTest, ADamagedGearOpensNothing) {
