@@ -17,6 +17,7 @@
 #include "gui/ControlBar.h"
 #include "gui/Cursor.h"
 #include "gui/Menu.h"
+#include "norvatui/MenuItems.h"
 
 static void InitGearsUiResources() { Q_INIT_RESOURCE(gearcursors); }
 
@@ -24,29 +25,15 @@ namespace zovor {
 
 namespace {
 
-struct Item {
-  UINT id;  // 0 a separator
-  const char* text;
-};
-
-void Append(CMenu& menu, std::initializer_list<Item> items) {
-  for (const Item& item : items) {
-    if (item.id == 0) menu.AppendMenu(MF_SEPARATOR);
-    else menu.AppendMenu(MF_STRING, item.id, item.text);
-  }
-}
-
-void AppendPopup(CMenu& bar, const char* text, std::initializer_list<Item> items) {
-  CMenu popup;
-  popup.CreatePopupMenu();
-  Append(popup, items);
-  bar.AppendMenu(MF_POPUP, &popup, text);
+// The document's own rows of menu items.
+void AppendGearItems(CMenu& menu, const std::vector<GearMenuItem>& items) {
+  for (const GearMenuItem& item : items) AppendMenuItems(menu, {{item.id, item.text}});
 }
 
 void AppendToolBarOptions(CMenu& view) {
   CMenu bars;
   bars.CreatePopupMenu();
-  Append(bars, {{CMainFrame::ID_LARGE_BARS, "Duże paski narzędzi"},
+  AppendMenuItems(bars, {{CMainFrame::ID_LARGE_BARS, "Duże paski narzędzi"},
                 {0, ""},
                 {CMainFrame::ID_TEXT_LABELS, "Tekst pod ikonami"},
                 {CMainFrame::ID_TEXT_RIGHT, "Tekst z prawej strony"},
@@ -58,7 +45,7 @@ void AppendToolBarOptions(CMenu& view) {
 }
 
 void BuildFrameMenu(CMenu& bar) {
-  AppendPopup(bar, "&Plik",
+  AppendMenuPopup(bar, "&Plik",
               {{CMainFrame::ID_FILE_NEW, "&Nowy\tCtrl+N"},
                {CMainFrame::ID_FILE_OPEN, "&Otwórz...\tCtrl+O"},
                {0, ""},
@@ -67,11 +54,11 @@ void BuildFrameMenu(CMenu& bar) {
   view.CreatePopupMenu();
   AppendToolBarOptions(view);
   bar.AppendMenu(MF_POPUP, &view, "&Widok");
-  AppendPopup(bar, "Pomo&c", {{CMainFrame::ID_APP_ABOUT, "&O programie Zovor..."}});
+  AppendMenuPopup(bar, "Pomo&c", {{CMainFrame::ID_APP_ABOUT, "&O programie Zovor..."}});
 }
 
 void BuildDocumentMenu(CMenu& bar) {
-  AppendPopup(bar, "&Plik",
+  AppendMenuPopup(bar, "&Plik",
               {{CMainFrame::ID_FILE_NEW, "&Nowy\tCtrl+N"},
                {CMainFrame::ID_FILE_OPEN, "&Otwórz...\tCtrl+O"},
                {ID_GEAR_FILE_SAVE, "&Zapisz\tCtrl+S"},
@@ -84,7 +71,7 @@ void BuildDocumentMenu(CMenu& bar) {
                {CGearsView::ID_FILE_PRINT_PREVIEW, "Podgląd wydr&uku"},
                {0, ""},
                {CMainFrame::ID_APP_EXIT, "&Zakończ"}});
-  AppendPopup(bar, "&Edycja",
+  AppendMenuPopup(bar, "&Edycja",
               {{CGearsView::ID_EDIT_UNDO, "&Cofnij\tCtrl+Z"},
                {0, ""},
                {CGearsView::ID_EDIT_CUT, "Wy&tnij\tCtrl+X"},
@@ -92,7 +79,7 @@ void BuildDocumentMenu(CMenu& bar) {
                {CGearsView::ID_EDIT_PASTE, "&Wklej\tCtrl+V"}});
   CMenu view;
   view.CreatePopupMenu();
-  Append(view, {{CGearsView::ID_REDRAW, "&Refresh"},
+  AppendMenuItems(view, {{CGearsView::ID_REDRAW, "&Refresh"},
                 {0, ""},
                 {CGearsView::ID_ZOOM_CURSOR, "Kursor"},
                 {CGearsView::ID_ZOOM_DYNAMIC, "Powiększenie dynamiczne"},
@@ -108,21 +95,15 @@ void BuildDocumentMenu(CMenu& bar) {
                 {ID_VIEW_BASE_CIRCLE, "Okrąg zasadniczy"},
                 {ID_VIEW_ROOT_CIRCLE, "Okrąg stóp"},
                 {0, ""}});
-  for (const GearMenuItem& item : GearSettingsMenuItems()) {
-    if (item.id == 0) view.AppendMenu(MF_SEPARATOR);
-    else view.AppendMenu(MF_STRING, item.id, item.text);
-  }
+  AppendGearItems(view, GearSettingsMenuItems());
   view.AppendMenu(MF_SEPARATOR);
   AppendToolBarOptions(view);
   bar.AppendMenu(MF_POPUP, &view, "&Widok");
   CMenu design;
   design.CreatePopupMenu();
-  for (const GearMenuItem& item : GearDesignMenu()) {
-    if (item.id == 0) design.AppendMenu(MF_SEPARATOR);
-    else design.AppendMenu(MF_STRING, item.id, item.text);
-  }
+  AppendGearItems(design, GearDesignMenu());
   bar.AppendMenu(MF_POPUP, &design, "Konstrukcja");
-  AppendPopup(bar, "Pomo&c", {{CMainFrame::ID_APP_ABOUT, "&O programie Zovor..."}});
+  AppendMenuPopup(bar, "Pomo&c", {{CMainFrame::ID_APP_ABOUT, "&O programie Zovor..."}});
 }
 
 // ---------------------------------------------------------------------------
