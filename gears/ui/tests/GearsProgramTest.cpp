@@ -413,6 +413,15 @@ TEST_F(GearsProgramTest, DataListEdits) {
   Settle();
   EXPECT_NEAR(g.m_Module, 3.0, 1e-9);
   EXPECT_TRUE(messages.Ids().empty());
+  // A text with no number in it ends as not changed.
+  ASSERT_TRUE(list->BeginEdit(2, 1, kGearAngle));
+  edit = qobject_cast<QLineEdit*>(list->GetEditor()->GetSafeHwnd());
+  edit->setText("abc");
+  edit->setModified(true);
+  QApplication::sendEvent(edit, &enter);
+  Settle();
+  EXPECT_EQ(g.m_PressureAngle, 20.0);
+  EXPECT_TRUE(messages.Ids().empty());
 
   // Which rows open an editor: 9 and 10 only on a gear.
   const int editable[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10};
