@@ -4,7 +4,7 @@
 #include "core/MessageService.h"
 #include "core/StringTable.h"
 
-bool CopyDrawingToClipboard(std::string_view metafile, std::string_view png) {
+bool CopyDrawingToClipboard(std::string_view metafile, std::string_view png, UINT clipboardMessage) {
   if (metafile.empty()) return false;
   CClipboard clipboard;
   if (!clipboard.Open()) {
@@ -14,7 +14,7 @@ bool CopyDrawingToClipboard(std::string_view metafile, std::string_view png) {
       return true;
     }();
     (void)added;
-    AfxMessageBox(IDS_CLIPBOARD_OPEN, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(clipboardMessage, MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   clipboard.Empty();

@@ -7,6 +7,7 @@
 #include "core/StringTable.h"
 #include "gui/ControlBar.h"
 #include "gui/Menu.h"
+#include "norvatui/MenuItems.h"
 #include "views/OperationIcons.h"
 
 namespace {
@@ -58,24 +59,7 @@ constexpr const char kStrings[] =
 // ---------------------------------------------------------------------------
 // Menus
 
-struct Item {
-  UINT id;  // 0 a separator
-  const char* text;
-};
-
-void Append(CMenu& menu, std::initializer_list<Item> items) {
-  for (const Item& item : items) {
-    if (item.id == 0) menu.AppendMenu(MF_SEPARATOR);
-    else menu.AppendMenu(MF_STRING, item.id, item.text);
-  }
-}
-
-void AppendPopup(CMenu& bar, const char* text, std::initializer_list<Item> items) {
-  CMenu popup;
-  popup.CreatePopupMenu();
-  Append(popup, items);
-  bar.AppendMenu(MF_POPUP, &popup, text);
-}
+using Item = CMenuItemText;
 
 const std::initializer_list<Item> kRunItems = {
     {32881, "Szybciej"}, {32891, "Wolniej"}, {0, ""}, {32890, "Po&jedynczy krok"}, {32884, "P&auza"},
@@ -86,7 +70,7 @@ const std::initializer_list<Item> kZoomItems = {
     {0, ""}, {33225, "Powiększ kursorem"}, {33224, "Powiększ +"}, {33223, "Pomniejsz -"}};
 
 void BuildFrameMenu(CMenu& bar) {
-  AppendPopup(bar, "&Plik",
+  AppendMenuPopup(bar, "&Plik",
               {{57600, "&Nowy\tCtrl+N"},
                {57601, "&Otwórz...\tCtrl+O"},
                {32908, "Otwórz przykłady ..."},
@@ -101,19 +85,19 @@ void BuildFrameMenu(CMenu& bar) {
                {57665, "&Zakończ"}});
   CMenu view;
   view.CreatePopupMenu();
-  Append(view, {{33196, "&Opcje ..."}, {33200, "Preferencje..."}});
+  AppendMenuItems(view, {{33196, "&Opcje ..."}, {33200, "Preferencje..."}});
   CMenu display;
   display.CreatePopupMenu();
-  Append(display, {{33174, "Posuwy &i Obroty"}, {33175, "Zmienne użytkownika"}, {33176, "Menu wizualne"}});
+  AppendMenuItems(display, {{33174, "Posuwy &i Obroty"}, {33175, "Zmienne użytkownika"}, {33176, "Menu wizualne"}});
   view.AppendMenu(MF_POPUP, &display, "Opcje wyświetlania");
   view.AppendMenu(MF_STRING, 33205, "Wyświetlanie Wizualne");
   bar.AppendMenu(MF_POPUP, &view, "&Widok");
-  AppendPopup(bar, "&Pomoc",
+  AppendMenuPopup(bar, "&Pomoc",
               {{32929, "&Tematy pomocy"}, {57664, "&O programie..."}, {0, ""}, {32930, "Strona internetowa Corvane"}});
 }
 
 void BuildDocumentMenu(CMenu& bar) {
-  AppendPopup(bar, "&Plik",
+  AppendMenuPopup(bar, "&Plik",
               {{57600, "&Nowy\tCtrl+N"},
                {57601, "&Otwórz...\tCtrl+O"},
                {57602, "Za&mknij"},
@@ -130,7 +114,7 @@ void BuildDocumentMenu(CMenu& bar) {
                {57616, "Ostatnio używany plik"},
                {0, ""},
                {57665, "&Zakończ"}});
-  AppendPopup(bar, "&Edycja",
+  AppendMenuPopup(bar, "&Edycja",
               {{57643, "&Cofnij\tCtrl+Z"},
                {0, ""},
                {57635, "Wy&tnij\tCtrl+X"},
@@ -138,7 +122,7 @@ void BuildDocumentMenu(CMenu& bar) {
                {57637, "&Wklej\tCtrl+V"},
                {0, ""},
                {57642, "Zaznacz &wszystko\tCtrl+A"}});
-  AppendPopup(bar, "&Widok",
+  AppendMenuPopup(bar, "&Widok",
               {{33227, "Ścieżka &frezu"},
                {33229, "Rysunek"},
                {33232, "&Poprzedni"},
@@ -154,17 +138,17 @@ void BuildDocumentMenu(CMenu& bar) {
                {33196, "&Opcje ..."},
                {33200, "Preferencje..."},
                {33205, "Wyświetlanie Wizualne"}});
-  AppendPopup(bar, "U&stawienia",
+  AppendMenuPopup(bar, "U&stawienia",
               {{32875, "Typ &maszyny ..."},
                {33073, "&Półfabrykat ..."},
                {0, ""},
                {33076, "Wczytaj ustawienia..."},
                {33082, "Zapisz ustawienia..."}});
   // The tools and machining menus are filled for the machine kind.
-  AppendPopup(bar, "&Narzędzia", {});
-  AppendPopup(bar, "&Obróbka", {});
-  AppendPopup(bar, "M&akra", {});
-  AppendPopup(bar, "W&ykonaj",
+  AppendMenuPopup(bar, "&Narzędzia", {});
+  AppendMenuPopup(bar, "&Obróbka", {});
+  AppendMenuPopup(bar, "M&akra", {});
+  AppendMenuPopup(bar, "W&ykonaj",
               {{32888, "&Uruchom program\tF5"},
                {32890, "Po&jedynczy krok\tCtrl+F5"},
                {32884, "P&auza\tCtrl+Shift+F5"},
@@ -176,14 +160,14 @@ void BuildDocumentMenu(CMenu& bar) {
                {0, ""},
                {32885, "&Post Process ...\tF7"},
                {32889, "Symulacja obrabiarki 3D\tCtrl+F7"}});
-  AppendPopup(bar, "&Okno", {{57650, "&Nowe okno"}, {57651, "&Kaskadowo"}, {57652, "&Sąsiadująco"}});
-  AppendPopup(bar, "&Pomoc",
+  AppendMenuPopup(bar, "&Okno", {{57650, "&Nowe okno"}, {57651, "&Kaskadowo"}, {57652, "&Sąsiadująco"}});
+  AppendMenuPopup(bar, "&Pomoc",
               {{32929, "&Tematy pomocy"}, {32934, "Menu wizualne"}, {57664, "&O programie..."}, {0, ""},
                {32930, "Strona internetowa Corvane"}});
 }
 
 void BuildDropDown(CMenu& bar, const char* text, const std::initializer_list<Item>& items) {
-  AppendPopup(bar, text, items);
+  AppendMenuPopup(bar, text, items);
 }
 
 // ---------------------------------------------------------------------------

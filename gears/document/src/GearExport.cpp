@@ -93,7 +93,80 @@ bool CGearsDoc::ExportFile(const char* path, const char* extension) {
     }
     return true;
   }
-  return false;  // EMF needs the window; anything else is not a format
+  if (ext == "EMF") {
+    GearsShell().ExportMetafile(*this, path);
+    return false;
+  }
+  return false;
+}
+
+namespace {
+
+// The file kinds of the export dialog's filter.
+constexpr const char* kDxfFilter = "Drawing eXchange Format files (*.DXF)|*.dxf|";
+constexpr const char* kVbsFilter = "Tessaly CAD VBscript macro (*.vbs)|*.vbs|";
+constexpr const char* kXmlFilter = "Extensible Markup Language (*.XML)|*.XML|";
+constexpr const char* kRestFilter = "Windows Enhanced Meta File (*.emf)|*.emf|Text Files (*.txt)|*.txt";
+
+// 0 XML, 1-2 VBS, 3-4 DXF.
+int KindOf(int choice) { return choice <= 0 ? 0 : choice <= 2 ? 1 : 2; }
+
+}  // namespace
+
+CString CGearsDoc::ExportFilter(int choice) {
+  const char* kinds[3] = {kXmlFilter, kVbsFilter, kDxfFilter};
+  const int first = KindOf(choice);
+  CString filter = kinds[first];
+  for (int k : {2, 1, 0})
+    if (k != first) filter += kinds[k];
+  return filter + kRestFilter;
+}
+
+CString CGearsDoc::ExportStartFile(int choice) const {
+  static const char* const kExtensions[3] = {"XML", "VBS", "DXF"};
+  const int kind = KindOf(choice);
+  CString folder;
+  if (kind == 1) {
+    folder = GearsShell().ScriptsFolder();
+  } else {
+    folder = GetPathName();
+    if (folder.IsEmpty()) {
+      folder = GearsShell().DrawingFolder();
+    } else {
+      const int slash = folder.ReverseFind('/');
+      folder = slash > 0 ? folder.Left(slash) : CString("/");
+    }
+  }
+  CString title = GetTitle();
+  const int dot = title.ReverseFind('.');
+  if (dot > 0) title = title.Left(dot);
+  CString file = title + "." + kExtensions[kind];
+  return folder.IsEmpty() ? file : folder + (folder.Right(1) == "/" ? "" : "/") + file;
+}
+
+void CGearsDoc::OnExport() {
+  int choice = m_ExportChoice;
+  if (!GearsShell().AskExportFormat(choice)) return;
+  m_ExportChoice = choice;
+  GearFileRequest request;
+  request.open = false;
+  request.filter = ExportFilter(choice);
+  request.file = ExportStartFile(choice);
+  request.defaultExtension = request.file.Mid(request.file.ReverseFind('.') + 1);
+  request.flags = 0x2 | 0x4 | 0x800 | 0x8;  // overwrite prompt, no read-only box, path must exist, folder kept
+  if (!GearsShell().ShowFileDialog(request)) return;
+  // An untitled document takes the exported file's name.
+  CString defaultName;
+  if (GetDocTemplate()) GetDocTemplate()->GetDocString(defaultName, CDocTemplate::docName);
+  if (defaultName.IsEmpty()) defaultName = "Untitled";
+  if (GetTitle().Left(defaultName.GetLength()) == defaultName) {
+    CString name = request.file.Mid(request.file.ReverseFind('/') + 1);
+    SetTitle(name.GetString());
+  }
+  const int dot = request.file.ReverseFind('.');
+  const int slash = request.file.ReverseFind('/');
+  const CString extension = dot > slash ? request.file.Mid(dot + 1) : CString();
+  ExportFile(request.file.GetString(), extension.GetString());
 }
 
 }  // namespace zovor

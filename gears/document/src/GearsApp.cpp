@@ -9,10 +9,6 @@ namespace {
 constexpr const char* kDraftmill = "Corvane DRAFTMILL";
 }  // namespace
 
-CGearsApp::CGearsApp() : CWinApp("Zovor") {
-  SetRegistryKey("Corvane Tessaly");
-  SetProfileName("Involute");
-}
 
 CGearsApp* GearsApp() { return dynamic_cast<CGearsApp*>(AfxGetApp()); }
 

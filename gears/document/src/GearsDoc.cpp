@@ -100,6 +100,7 @@ CGearsDoc::CGearsDoc() {
                      [this](CCmdUI* ui) { ui->Enable(m_HasDesign != 0 && m_Designer.m_GearType == kGearWheel); });
   MapUpdateCommandUI(ID_GEAR_UNITS, [](CCmdUI* ui) { ui->Enable(TRUE); });
   MapCommand(ID_GEAR_PROPERTIES, [this] { OnProperties(); });
+  MapCommand(ID_GEAR_EXPORT, [this] { OnExport(); });
   MapCommand(ID_GEAR_FILE_SAVE, [this] { OnFileSave(); });
   MapCommand(ID_GEAR_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
   MapDesignCommands();

@@ -178,15 +178,18 @@ bool CGearDesigner::DerivedValuesFinite() const {
          AllFinite(m_ChordThickness, 4) && AllFinite(m_AngularThickness, 4);
 }
 
+bool CGearDesigner::InputsUsable(double module, int teeth, double pressureAngle) {
+  return std::isfinite(module) && module > 0.0 && teeth >= 1 && teeth <= 9999 && pressureAngle > 0.0 &&
+         pressureAngle < 90.0;
+}
+
 CEngineStatus CGearDesigner::Modify(int mode, double value1, double value2) {
   if (mode < kModifyNominal || mode > kModifyThickness) return CEngineStatus::Failure(IDS_GEAR_UNKNOWN_CHANGE);
   // A zero or runaway module, tooth count or pressure angle (or a
   // measurement no tooth can have) used to give a design of infinities and
   // NaNs that every later step drew and saved; it is refused instead.
   const UINT refusal = mode >= kModifySpan ? IDS_GEAR_FEATURE_TOO_SMALL : IDS_GEAR_OUT_OF_RANGE;
-  const bool inputsUsable = std::isfinite(m_Module) && m_Module > 0.0 && m_Teeth >= 1 && m_Teeth <= 9999 &&
-                            m_PressureAngle > 0.0 && m_PressureAngle < 90.0;
-  if (!inputsUsable) return CEngineStatus::Failure(refusal);
+  if (!InputsUsable(m_Module, m_Teeth, m_PressureAngle)) return CEngineStatus::Failure(refusal);
   if (mode == kModifyThickness && m_GearType == kGearWheel) {
     const double rb = std::cos(m_PressureAngle * kDegToRad) * m_Teeth * m_Module / 2.0;
     if (!(value2 >= rb && value1 <= 2.0 * value2)) return CEngineStatus::Failure(refusal);

@@ -17,6 +17,7 @@
 #include "core/Types.h"
 #include "core/WinApp.h"
 #include "postrun/PPErrorPlace.h"
+#include "norvat/VersionText.h"
 #include "quadrel/C3dPoint.h"
 
 class CCommandLineInfoEx;
@@ -361,12 +362,6 @@ class COmbrixApp : public CWinApp {
   BOOL WriteUnitText(const char* const (&names)[3], int units, const char* text);
 };
 
-// The two-line form of a legal notice: the text up to and including its
-// last digit, a line feed, the rest without leading blanks; empty when the
-// text holds no digit.
-CString SplitLegalNotice(const char* notice);
-// "major,minor,..." as major << 16 | (minor & 0xFFFF); 0 for no text.
-DWORD VersionNumberFrom(const char* productVersion);
 
 // Tells the suite's services which language is in use and where the
 // program's language modules are; installed by the window layer.

@@ -12,8 +12,9 @@ enum : UINT {
 
 // No metafile: nothing happens. Otherwise the clipboard is opened, emptied
 // and given the drawing (core/Clipboard.h SetPicture); when it cannot be
-// opened, message 107 ends the command. True when the drawing was copied.
-bool CopyDrawingToClipboard(std::string_view metafile, std::string_view png);
+// opened, the message (107 unless the caller gives its own, registered by
+// it) ends the command. True when the drawing was copied.
+bool CopyDrawingToClipboard(std::string_view metafile, std::string_view png, UINT clipboardMessage = IDS_CLIPBOARD_OPEN);
 
 // Copy and Cut are enabled only when the document holds at least one
 // geometry or one program operation.

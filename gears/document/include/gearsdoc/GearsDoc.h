@@ -234,6 +234,15 @@ class CGearsDoc : public CDocument {
   // for a written DXF or text file; the other kinds report their own
   // errors and give false.
   bool ExportFile(const char* path, const char* extension);
+  // Command 32800: the format asked (the last one preset), the file asked
+  // in the folder the format belongs to (the CAD program's scripts folder
+  // for the macros), an untitled document named after the file, then the
+  // file written by its extension.
+  void OnExport();
+  // The file dialog's filter with the chosen format's kind first, and the
+  // proposed file of the export.
+  static CString ExportFilter(int choice);
+  CString ExportStartFile(int choice) const;
 
  private:
   void ToggleDisplayFlag(int bit);

@@ -5,7 +5,10 @@
 // and answer as a program without windows would.
 #pragma once
 
+#include <utility>
+
 #include "core/CString.h"
+#include "core/Document.h"
 #include "core/Types.h"
 
 namespace zovor {
@@ -55,6 +58,47 @@ class CGearsShell {
   // them through the program's CGearsApp when there is one.
   virtual void SetUseRadius(bool radius);
   virtual void SetUseVelderLineTypes(bool use);
+
+  // ---- The program's windows. Without them there is no main window, the
+  // template is the plain one and every dialog is cancelled.
+  virtual bool CreateMainFrame() { return false; }
+  virtual CDocTemplate* MakeDocTemplate(UINT nIDResource, const char* docString, CDocTemplate::Factory factory) {
+    return new CDocTemplate(nIDResource, docString, std::move(factory));
+  }
+  virtual void ShowMainWindow() {}
+  // The .gear type and the program made known to the desktop.
+  virtual void RegisterShellFileTypes(const char* programPath) {}
+  virtual void DestroyMainWindow() {}
+  virtual void SetUpSplash(bool show, const char* text) {}
+  virtual void ShowAboutBox(const char* appName, DWORD versionNumber, const char* versionText) {}
+  // A file dialog; true on OK with the chosen path in the request.
+  virtual bool ShowFileDialog(struct GearFileRequest& request) { return false; }
+  // The export's format question (0 ... 4 in and out); true on OK.
+  virtual bool AskExportFormat(int& choice) { return false; }
+  // The drawing of the document's gear view written as an enhanced
+  // metafile; false when there is no view or the file cannot be written.
+  virtual bool ExportMetafile(class CGearsDoc& document, const char* path) { return false; }
+  // The cursor picture registered under the id; null without windows.
+  virtual const void* LoadCursor(UINT id) { return nullptr; }
+  // The suite's services told the language in use and the folder of the
+  // program's language modules.
+  virtual void NotifyLanguage(WORD languageId, const char* folder) {}
+  // A system colour (kButtonFace, kButtonText) for the rulers' defaults.
+  enum : int { kButtonFace = 15, kButtonText = 18 };
+  virtual COLORREF GetSysColor(int index) const { return index == kButtonFace ? 0xF0F0F0 : 0x000000; }
+};
+
+// What a file dialog shows: open or save, the title, the filter
+// ("Name|*.ext|...|"), the default extension without its dot, and the
+// start file (its folder is where the dialog starts); the chosen path
+// comes back in file.
+struct GearFileRequest {
+  bool open = true;
+  CString title;
+  CString filter;
+  CString defaultExtension;
+  CString file;
+  DWORD flags = 0;
 };
 
 // One value with its prompt; a limit pair of equal values sets no limit

@@ -115,6 +115,10 @@ class CGearDesigner : public CObject {
   // results cleared. The modifications and the segment count stay.
   void Reset();
   void ApplyPitchRelations(int code);
+  // Whether a module, tooth count and pressure angle can give a gear at
+  // all: a finite module above 0, 1 to 9999 teeth, an angle between 0 and
+  // 90 degrees (both left out). Modify refuses anything else with 32889.
+  static bool InputsUsable(double module, int teeth, double pressureAngle);
 
   // Applies a change and solves the tooth. A refusal leaves the design as
   // it was (a pins measurement that misses the involute keeps the diameters
