@@ -298,7 +298,8 @@ void CVelderDoc::WriteDxfViewport(CDXFio* dxf) {
 }
 
 void CVelderDoc::WriteDxfLineTypes(CDXFio* dxf) {
-  const bool listed = FindLineTypeIndex(kDefaultLineType) >= 0;
+  bool listed = false;
+  for (const CLineType* t : m_LineTypes) listed |= t->GetName().CompareNoCase(kDefaultLineType) == 0;
   dxf->WriteGroupInt(70, static_cast<int>(m_LineTypes.GetCount()) + (listed ? 0 : 1));
   for (CLineType* lineType : m_LineTypes) dxf->WriteLineType(lineType);
   // Entities of a line type the table does not map refer to the default.

@@ -67,6 +67,17 @@ velder::XmlLocalOriginPrompt g_localOriginPrompt = nullptr;
 
 bool Is(const CString& a, const char* b) { return a.CompareNoCase(b) == 0; }
 
+// The position of the drawing's line type of that name (case ignored), -1
+// when it has none.
+int LineTypeNamed(const CVelderDoc& doc, const char* name) {
+  int index = 0;
+  for (const CLineType* t : doc.m_LineTypes) {
+    if (Is(t->GetName(), name)) return index;
+    ++index;
+  }
+  return -1;
+}
+
 const CXMLVariableEx* FindVariable(const std::vector<CXMLVariableEx>& vars, const char* name) {
   for (const CXMLVariableEx& v : vars)
     if (Is(v.GetName(), name)) return &v;
@@ -316,7 +327,7 @@ int CVelderDoc::ReadXmlLineTypes(XML* xml, XMLElement* element) {
     const CString name = StringOf(vars, "NAME", "<Unknown>");
     const CString describe = StringOf(vars, "DESCRIBE", "<Unknown>");
     const std::vector<double> dashes = DashesOfImage(StringOf(vars, "IMAGE", "<Unknown>"));
-    int index = FindLineTypeIndex(name);
+    int index = LineTypeNamed(*this, name);
     if (index >= 0) {
       CLineType* lineType = GetLineType(index);
       lineType->SetPatternName(describe);
@@ -331,7 +342,7 @@ int CVelderDoc::ReadXmlLineTypes(XML* xml, XMLElement* element) {
     }
     SetSetting(kSettingLineType, static_cast<unsigned>(index));
   }
-  const int solid = FindLineTypeIndex("SOLID");
+  const int solid = LineTypeNamed(*this, "SOLID");
   SetSetting(kSettingLineType, static_cast<unsigned>(solid >= 0 ? solid : 0));
   GetCurrentLineType();
   return 1;
