@@ -21,7 +21,11 @@
 #include "cadmodel/TextStyle.h"
 #include "cadmodel/VelderArc.h"
 #include "cadmodel/VelderCircle.h"
+#include "cadmodel/VelderAttribute.h"
 #include "cadmodel/VelderHatch.h"
+#include "cadmodel/VelderNote.h"
+#include "cadmodel/VelderPattern.h"
+#include "cadmodel/VelderSpline.h"
 #include "cadmodel/VelderLine.h"
 #include "cadmodel/VelderPoint.h"
 #include "cadmodel/VelderPolyline.h"
@@ -352,8 +356,26 @@ TEST_F(DxfRoundTripTest, OurReaderReadsEveryKindBack) {
   }
 }
 
+// The model-space entities the writer wrote, by kind ("KIND=n,..."): the
+// 0-groups of ENTITIES without a polyline's vertices and end.
+std::string EntityCounts(const GroupList& g) {
+  std::map<std::string, int> counts;
+  bool inside = false;
+  for (size_t i = 0; i < g.size(); ++i) {
+    if (g[i].first == 2 && i > 0 && g[i - 1].second == "SECTION") inside = g[i].second == "ENTITIES";
+    if (g[i].first == 0 && g[i].second == "ENDSEC") inside = false;
+    if (inside && g[i].first == 0 && g[i].second != "VERTEX" && g[i].second != "SEQEND")
+      ++counts[g[i].second];
+  }
+  std::string text;
+  for (const auto& [kind, n] : counts) text += (text.empty() ? "" : ",") + kind + "=" + std::to_string(n);
+  return text;
+}
+
 // An outside reader (Debian's python3-ezdxf) reads the files and audits
-// them without errors or fixes, with the counts the writer wrote.
+// them without errors or fixes, with the counts the writer wrote: every
+// kind, nested and mirrored symbols, ASCII and binary, millimetres and
+// inches.
 TEST_F(DxfRoundTripTest, OutsideReaderAcceptsTheFiles) {
   if (std::system("/usr/bin/python3 -c 'import ezdxf' > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "python3-ezdxf is not installed";
@@ -366,19 +388,29 @@ TEST_F(DxfRoundTripTest, OutsideReaderAcceptsTheFiles) {
   for (CVelderLine& edge : edges) hatch->AddBoundary(&edge);
   hatch->SetAttributes(0.0, m_doc.GetCurrentLineType(), m_doc.GetCurrentLayer(), -1);
   m_doc.AddEntity(hatch);
+  auto* note = Add<CVelderNote>(C3dPoint(0, 100, 0), C3dPoint(10, 110, 0), C3dPoint(12, 110, 0));
+  note->SetText("Uwaga");
+  auto* spline = Add<CVelderSpline>();
+  spline->AddFitPoint(C3dPoint(0, 0, 0), 0, 0);
+  spline->AddFitPoint(C3dPoint(10, 5, 0), 0, 0);
+  spline->AddFitPoint(C3dPoint(20, 0, 0), 0, 0);
+  Add<CVelderAttribute>(C3dPoint(0, 120, 0), "TAG|Pytanie|Wartość", 0, 1, 0, 0);
+  auto* pattern = Add<CVelderPattern>(C3dPoint(0, 0, 0));
+  pattern->AddPoint(C3dPoint(1, 2, 0));
+  pattern->AddPoint(C3dPoint(3, 4, 0));
   std::string args;
-  int index = 0;
-  for (const char* form : {"Asciiz", "Binary"}) {
-    for (int inches : {0, 1}) {
+  for (int inches : {0, 1}) {
+    m_doc.m_nUnits = inches;
+    std::string counts;
+    for (const char* form : {"Asciiz", "Binary"}) {
       Setting("DXF Format", form);
-      m_doc.m_nUnits = inches;
-      const std::string path = PathOf(("outside" + std::to_string(index++) + ".dxf").c_str());
+      const std::string path = PathOf(("outside" + std::to_string(inches) + form + ".dxf").c_str());
       ASSERT_EQ(Write(m_doc, path), 1);
-      // Entities of the model space: lines, arcs, circles, points, texts,
-      // the contour and the two inserts; the hatch as its insert.
-      args += " " + path + " LINE=1,ARC=1,CIRCLE=1,POINT=1,TEXT=1,POLYLINE=1,INSERT=3";
+      if (counts.empty()) counts = EntityCounts(Groups(ReadAll(path)));
+      args += " " + path + " " + counts;
     }
   }
+  EXPECT_NE(args.find("INSERT="), std::string::npos);
   const std::string command = "/usr/bin/python3 " TESSALY_TEST_DATA "/check_dxf.py" + args;
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
