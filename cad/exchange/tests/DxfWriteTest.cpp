@@ -11,12 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "cadentities/CadEntityClasses.h"
 #include "cadentities/VelderSymCall.h"
 #include "cadentities/VelderSymbol.h"
 #include "cadexchange/DxfImport.h"
 #include "caddocument/VelderDoc.h"
-#include "cadmodel/CadModelClasses.h"
 #include "cadmodel/DXFio.h"
 #include "cadmodel/TextStyle.h"
 #include "cadmodel/VelderArc.h"
@@ -31,10 +29,9 @@
 #include "cadmodel/VelderPolyline.h"
 #include "cadmodel/VelderSettings.h"
 #include "cadmodel/VelderText.h"
-#include "core/MessageService.h"
-#include "core/Settings.h"
 #include "core/CmdTarget.h"
 #include "display/CLineType.h"
+#include "ExchangeTestSupport.h"
 
 namespace {
 
@@ -87,26 +84,11 @@ int Count(const GroupList& groups, int code, const char* value) {
   return n;
 }
 
-class DxfWriteTest : public testing::Test {
+class DxfWriteTest : public exchangetest::DrawingTest {
  protected:
-  void SetUp() override {
-    RegisterCadModelClasses();
-    RegisterCadEntityClasses();
-    m_folder = testing::TempDir() + "cad_dxfwrite_" + testing::UnitTest::GetInstance()->current_test_info()->name();
-    SetSettingsFolder(m_folder.c_str());
-    CSettingsStore().DeleteKey("Software");
-    m_doc.OnNewDocument();
-    m_doc.ClearPendingMessage();
-  }
-  void TearDown() override {
-    CSettingsStore().DeleteKey("Software");
-    SetSettingsFolder(nullptr);
-  }
-
   void Setting(const char* entry, const char* value) {
     VelderSettings().Profile().WriteProfileString("Settings", entry, value);
   }
-  std::string PathOf(const char* name) const { return testing::TempDir() + name; }
   int Write(CVelderDoc& doc, const std::string& path) {
     CDXFio dxf;
     dxf.SetTarget(CDXFio::modeExport, &doc, path.c_str());
@@ -117,18 +99,6 @@ class DxfWriteTest : public testing::Test {
     EXPECT_EQ(Write(doc, path), 1);
     return Groups(ReadAll(path));
   }
-  template <class T, class... Args>
-  T* Add(Args&&... args) {
-    auto* e = new T(std::forward<Args>(args)...);
-    e->SetAttributes(0.0, m_doc.GetCurrentLineType(), m_doc.GetCurrentLayer(), -1);
-    m_doc.AddEntity(e);
-    return e;
-  }
-
-  CHeadlessMessageService m_boxes;
-  CScopedMessageService m_scope{m_boxes};
-  std::string m_folder;
-  CVelderDoc m_doc;
 };
 
 // ---- The file's structure --------------------------------------------------------------
@@ -304,12 +274,6 @@ class DxfRoundTripTest : public DxfWriteTest {
     mirrored->SetMirror(1);
   }
 
-  std::map<int, int> Kinds(const CVelderDoc& doc) {
-    std::map<int, int> kinds;
-    for (const CVelderData* e : doc.m_Entities)
-      if (e->IsLive()) ++kinds[e->Identify()];
-    return kinds;
-  }
 };
 
 TEST_F(DxfRoundTripTest, OurReaderReadsEveryKindBack) {

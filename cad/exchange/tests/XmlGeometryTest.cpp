@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "cadentities/CadEntityClasses.h"
 #include "cadentities/VelderSymbol.h"
 #include "cadexchange/XmlGeometry.h"
 #include "caddocument/VelderDoc.h"
-#include "cadmodel/CadModelClasses.h"
 #include "cadmodel/TextStyle.h"
 #include "cadmodel/VelderArc.h"
 #include "cadmodel/VelderAttribute.h"
@@ -22,10 +20,9 @@
 #include "cadmodel/VelderPoint.h"
 #include "cadmodel/VelderPolyline.h"
 #include "cadmodel/VelderText.h"
-#include "core/MessageService.h"
-#include "core/Settings.h"
 #include "display/CLineType.h"
 #include "sornex/XMLio.h"
+#include "ExchangeTestSupport.h"
 
 namespace {
 
@@ -40,45 +37,21 @@ class Recorder : public IVelderDocObserver {
   std::vector<std::pair<int, std::string>> toolData;
 };
 
-class XmlGeometryTest : public testing::Test {
+class XmlGeometryTest : public exchangetest::DrawingTest {
  protected:
   void SetUp() override {
-    RegisterCadModelClasses();
-    RegisterCadEntityClasses();
-    m_folder = testing::TempDir() + "cad_xml_" + testing::UnitTest::GetInstance()->current_test_info()->name();
-    SetSettingsFolder(m_folder.c_str());
-    CSettingsStore().DeleteKey("Software");
+    DrawingTest::SetUp();
     ResetXmlFirstFileMarks();
-    m_doc.OnNewDocument();
   }
-  void TearDown() override {
-    CSettingsStore().DeleteKey("Software");
-    SetSettingsFolder(nullptr);
-  }
-
-  std::string PathOf(const char* name) const { return testing::TempDir() + name; }
   std::string WriteText(const std::string& text, const char* name = "in.xml") {
     const std::string path = PathOf(name);
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
-  template <class T, class... Args>
-  T* Add(Args&&... args) {
-    auto* e = new T(std::forward<Args>(args)...);
-    e->SetAttributes(0.0, m_doc.GetCurrentLineType(), m_doc.GetCurrentLayer(), -1);
-    m_doc.AddEntity(e);
-    return e;
-  }
   static std::vector<CVelderData*> List(const CVelderDoc& doc) {
     std::vector<CVelderData*> out;
     for (CVelderData* e : doc.m_Entities) out.push_back(e);
     return out;
-  }
-  static std::map<int, int> Kinds(const CVelderDoc& doc) {
-    std::map<int, int> kinds;
-    for (const CVelderData* e : doc.m_Entities)
-      if (e->IsLive()) ++kinds[e->Identify()];
-    return kinds;
   }
   std::vector<std::string> Texts() const {
     std::vector<std::string> out;
@@ -90,11 +63,6 @@ class XmlGeometryTest : public testing::Test {
       if (t.find(piece) != std::string::npos) return true;
     return false;
   }
-
-  CHeadlessMessageService m_boxes;
-  CScopedMessageService m_scope{m_boxes};
-  std::string m_folder;
-  CVelderDoc m_doc;
 };
 
 // The element names directly under an element, and a variable's text.
