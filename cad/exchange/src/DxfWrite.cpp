@@ -5,6 +5,7 @@
 // finds each reference resolved.
 #include <cmath>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <vector>
 
@@ -99,6 +100,11 @@ int CDXFio::WriteDxf() {
   m_dScale = (units == 1 ? 1.0 / 25.4 : 1.0) * m_pDoc->GetScale();
 
   CConvertName names(kNameWidth);
+  // What is left unwritten after a failure goes nowhere.
+  auto Detach = [this] {
+    m_out.clear();
+    AttachFile(nullptr, FALSE);
+  };
   try {
     // The old file stays until the new one is complete.
     SafeSave(m_strFileName.GetString(), [&](CFile& file) {
@@ -154,16 +160,17 @@ int CDXFio::WriteDxf() {
       Flush();
     });
   } catch (const CFileException& e) {
-    m_out.clear();
-    AttachFile(nullptr, FALSE);
+    Detach();
     ReportError(velder::FileExceptionMessage(e.m_cause, m_strFileName, FALSE), m_strFileName, 0, binary);
     return 0;
   } catch (const CMemoryException&) {
-    m_out.clear();
-    AttachFile(nullptr, FALSE);
+    Detach();
+    return 0;
+  } catch (const std::bad_alloc&) {
+    Detach();
     return 0;
   }
-  AttachFile(nullptr, FALSE);
+  Detach();
   return 1;
 }
 

@@ -466,10 +466,9 @@ int CVelderDoc::ReadXmlGeometry(const char* path, BOOL whole) {
   velder::RegisterXmlGeometryStrings();
   g_errorsInFile = false;
   if (!path || !XMLio::IsXMLfile(path)) return 0;
-  if (!PrepareXmlDefaults()) {
-    ErrorMessageText("Unable to prepare the XML file defaults");
-    return 0;
-  }
+  // The drawing is changed only once the file is known to bring geometry:
+  // a file that is damaged, empty or without "Geometry" leaves it as it
+  // was, and no question is asked about it.
   XMLStatus status;
   XML* xml = XMLio::MakeNewXML(path, &status);
   if (!xml) {
@@ -485,6 +484,11 @@ int CVelderDoc::ReadXmlGeometry(const char* path, BOOL whole) {
     ErrorMessageText("The XML file is empty, there is nothing to add to (or replace) the drawing");
     return 0;
   }
+  XMLElement* geometry = XMLio::GetTessalyElement(xml, nullptr, "Geometry");
+  if (!geometry) {
+    ErrorMessageText("There is no <Geometry /> element in the XML file");
+    return 0;
+  }
   CString application = "XML";
   XMLio::GetTessalyApp(xml, application);
 
@@ -495,12 +499,15 @@ int CVelderDoc::ReadXmlGeometry(const char* path, BOOL whole) {
       return 0;
     }
   } else {
-    if (!m_Entities.IsEmpty() && velder::QuestionMessage1(35307, path, MB_YESNO) == IDNO) {
-      ResetDrawing();
-      // The emptied drawing is a new one: the import's layer and style
-      // again.
-      PrepareXmlDefaults();
-    }
+    if (!m_Entities.IsEmpty() && velder::QuestionMessage1(35307, path, MB_YESNO) == IDNO) ResetDrawing();
+  }
+  // After the drawing may have been emptied, so that the import's layer
+  // and style are those of the drawing the entities join.
+  if (!PrepareXmlDefaults()) {
+    ErrorMessageText("Unable to prepare the XML file defaults");
+    return 0;
+  }
+  if (whole) {
     CString machine;
     XMLio::GetTessalyMachine(xml, machine);
     double scale = 1.0;
@@ -531,11 +538,6 @@ int CVelderDoc::ReadXmlGeometry(const char* path, BOOL whole) {
     }
   }
 
-  XMLElement* geometry = XMLio::GetTessalyElement(xml, nullptr, "Geometry");
-  if (!geometry) {
-    ErrorMessageText("There is no <Geometry /> element in the XML file");
-    return 0;
-  }
   std::vector<XMLElement*> children;
   const int count = XMLio::GetGeometryCountChildren(xml, geometry, nullptr, children);
   if (count == 0) {

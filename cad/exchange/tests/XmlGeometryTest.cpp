@@ -221,28 +221,42 @@ TEST_F(XmlGeometryTest, AddingOrReplacingTheDrawing) {
 }
 
 // Files that give nothing: each says why (not XML: nothing), and the
-// drawing keeps what it held.
+// drawing keeps what it held; one the reader cannot use leaves the drawing
+// untouched, without a question.
 TEST_F(XmlGeometryTest, FilesThatGiveNothing) {
   struct Case {
     const char* text;
     const char* told;  // nullptr: no message
+    bool untouched;
   };
   const Case cases[] = {
-      {"DXF, not XML", nullptr},
-      {"<Tessaly><Geometry><Line></Geometry>", "An end tag of the XML file does not match its element"},
-      {"<Tessaly><Application APP=\"Ombrix\"/></Tessaly>", "There is no <Geometry /> element in the XML file"},
-      {"<Tessaly><Geometry/></Tessaly>", "contains no Contours, Profiles or Patterns in the XML file"},
+      {"DXF, not XML", nullptr, true},
+      {"<Tessaly><Geometry><Line></Geometry>", "An end tag of the XML file does not match its element", true},
+      {"<Tessaly><Application APP=\"Ombrix\"/><Scales SCALE=\"2\"/><Velder><CreateLineTypes>"
+       "<LineType NAME=\"X\"/></CreateLineTypes></Velder></Tessaly>",
+       "There is no <Geometry /> element in the XML file", true},
+      {"<Tessaly><Geometry/></Tessaly>", "contains no Contours, Profiles or Patterns in the XML file", false},
       {"<Tessaly><Geometry><Dimension/><Hatch/><Bspline/><Curve/><Note/><Image/><BlockCall/><ToolPath/>"
        "<Unknown/></Geometry></Tessaly>",
-       nullptr},
+       nullptr, false},
   };
   Add<CVelderLine>(C3dPoint(0, 0, 0), C3dPoint(10, 0, 0));
   m_boxes.SetDefaultAnswer(IDYES);
   for (const Case& c : cases) {
     m_boxes.Clear();
+    const auto layers = m_doc.m_Layers.GetCount();
+    const auto lineTypes = m_doc.m_LineTypes.GetCount();
+    const CString notes = m_doc.m_strNotes;
     const std::string path = WriteText(c.text, "bad.xml");
     m_doc.ReadXmlGeometry(path.c_str(), TRUE);
     EXPECT_EQ((Kinds(m_doc)), (std::map<int, int>{{kTypeLine, 1}})) << c.text;
+    if (c.untouched) {
+      EXPECT_EQ(m_doc.m_Layers.GetCount(), layers) << c.text;
+      EXPECT_EQ(m_doc.m_LineTypes.GetCount(), lineTypes) << c.text;
+      EXPECT_EQ(m_doc.m_strNotes, notes) << c.text;
+      EXPECT_EQ(m_doc.m_dScale, 1.0) << c.text;
+      for (const MessageBoxRequest& r : m_boxes.Calls()) EXPECT_NE(r.id, 35307u) << c.text;
+    }
     if (c.told)
       EXPECT_TRUE(Told(c.told)) << c.text;
     else
