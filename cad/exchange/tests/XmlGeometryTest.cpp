@@ -194,6 +194,8 @@ TEST_F(XmlGeometryTest, WrittenFileReadsBackWithTheSameEntities) {
   EXPECT_EQ(static_cast<CVelderPolyline*>(b[5])->GetName(), "K1");
   EXPECT_EQ(static_cast<CVelderPattern*>(b[6])->GetPointCount(), 2);
   EXPECT_EQ(back.m_strPaperName, "Custom");
+  // The paper holds the drawing.
+  EXPECT_TRUE(back.m_rcLimits.Contains(back.GetEntitiesExtent()));
   EXPECT_NE(back.m_strNotes.str().find("Imported from \"" + path + "\""), std::string::npos);
   EXPECT_TRUE(back.FindTextStyle("Tekst"));
 
@@ -231,6 +233,7 @@ TEST_F(XmlGeometryTest, FilesThatGiveNothing) {
   };
   const Case cases[] = {
       {"DXF, not XML", nullptr, true},
+      {"<?xml version=\"1.0\"?>", "The XML file is empty, there is nothing to add to (or replace) the drawing", true},
       {"<Tessaly><Geometry><Line></Geometry>", "An end tag of the XML file does not match its element", true},
       {"<Tessaly><Application APP=\"Ombrix\"/><Scales SCALE=\"2\"/><Velder><CreateLineTypes>"
        "<LineType NAME=\"X\"/></CreateLineTypes></Velder></Tessaly>",
