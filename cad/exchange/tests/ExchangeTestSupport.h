@@ -1,6 +1,6 @@
-// The fixture the writers' tests share: a settings store and message boxes
-// of the test's own, a new drawing, entities added on its current layer and
-// line type, and the live entities counted by kind.
+// The fixtures of the exchange tests: a settings store and message boxes of
+// the test's own; for the writers also a new drawing, entities added on its
+// current layer and line type, and the live entities counted by kind.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +18,8 @@
 
 namespace exchangetest {
 
-class DrawingTest : public testing::Test {
+// A settings store and message boxes of the test's own.
+class SettingsTest : public testing::Test {
  protected:
   void SetUp() override {
     RegisterCadModelClasses();
@@ -26,12 +27,24 @@ class DrawingTest : public testing::Test {
     m_folder = testing::TempDir() + "cad_exchange_" + testing::UnitTest::GetInstance()->current_test_info()->name();
     SetSettingsFolder(m_folder.c_str());
     CSettingsStore().DeleteKey("Software");
-    m_doc.OnNewDocument();
-    m_doc.ClearPendingMessage();
   }
   void TearDown() override {
     CSettingsStore().DeleteKey("Software");
     SetSettingsFolder(nullptr);
+  }
+
+  CHeadlessMessageService m_boxes;
+  CScopedMessageService m_scope{m_boxes};
+  std::string m_folder;
+};
+
+// And a new drawing.
+class DrawingTest : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    m_doc.OnNewDocument();
+    m_doc.ClearPendingMessage();
   }
 
   std::string PathOf(const char* name) const { return testing::TempDir() + name; }
@@ -50,9 +63,6 @@ class DrawingTest : public testing::Test {
     return kinds;
   }
 
-  CHeadlessMessageService m_boxes;
-  CScopedMessageService m_scope{m_boxes};
-  std::string m_folder;
   CVelderDoc m_doc;
 };
 
