@@ -18,7 +18,9 @@
 #include "cadmodel/DXFio.h"
 #include "cadmodel/TextStyle.h"
 #include "cadmodel/VelderArc.h"
+#include "cadmodel/DimensionFlags.h"
 #include "cadmodel/VelderCircle.h"
+#include "cadmodel/VelderDimension.h"
 #include "cadmodel/VelderAttribute.h"
 #include "cadmodel/VelderHatch.h"
 #include "cadmodel/VelderNote.h"
@@ -362,6 +364,12 @@ TEST_F(DxfRoundTripTest, OutsideReaderAcceptsTheFiles) {
   auto* pattern = Add<CVelderPattern>(C3dPoint(0, 0, 0));
   pattern->AddPoint(C3dPoint(1, 2, 0));
   pattern->AddPoint(C3dPoint(3, 4, 0));
+  auto* dimension = new CVelderDimension();
+  C3dPoint from(0, -80, 0), to(100, -80, 0), value(50, -60, 0);
+  ASSERT_TRUE(dimension->LayoutLinear(kDimHorizontal, &from, &to, &value, 0, 1, 2.5, 1, 0.5, 1,
+                                      static_cast<int>(DIM_ARROW_FILLED | DIM_EXT_LINES), 0, nullptr, &m_doc));
+  dimension->SetAttributes(0.0, m_doc.GetCurrentLineType(), m_doc.GetCurrentLayer(), -1);
+  m_doc.AddEntity(dimension);
   std::string args;
   for (int inches : {0, 1}) {
     m_doc.m_nUnits = inches;
