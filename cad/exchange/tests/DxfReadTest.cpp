@@ -32,6 +32,7 @@
 #include "display/CLineType.h"
 #include "quadrel/C3dRect.h"
 #include "toolpath/Affine.h"
+#include "ExchangeTestSupport.h"
 
 namespace {
 
@@ -86,19 +87,11 @@ void ExpectNear(const C3dPoint& p, double x, double y) {
   EXPECT_NEAR(p.y, y, 1e-9);
 }
 
-class DxfReadTest : public testing::Test {
+class DxfReadTest : public exchangetest::SettingsTest {
  protected:
   void SetUp() override {
-    RegisterCadModelClasses();
-    RegisterCadEntityClasses();
-    m_folder = testing::TempDir() + "cad_exchange_" + testing::UnitTest::GetInstance()->current_test_info()->name();
-    SetSettingsFolder(m_folder.c_str());
-    CSettingsStore().DeleteKey("Software");
+    SettingsTest::SetUp();
     m_options.units = 0;
-  }
-  void TearDown() override {
-    CSettingsStore().DeleteKey("Software");
-    SetSettingsFolder(nullptr);
   }
 
   std::string Write(const std::string& bytes, const char* name = "in.dxf") {
@@ -113,9 +106,7 @@ class DxfReadTest : public testing::Test {
     return doc;
   }
 
-  CHeadlessMessageService m_boxes;
-  CScopedMessageService m_scope{m_boxes};
-  std::string m_folder, m_path;
+  std::string m_path;
   CDxfImportOptions m_options;
   CDxfReadResult m_result;
 };

@@ -30,7 +30,13 @@
 #include "toolpath/GeoHeader.h"
 
 class C3dView;
+class CAffine;
+class CCmdUI;
+class CDXFio;
 class CVelderDoc;
+class CXMLVariableEx;
+class XML;
+struct XMLElement;
 class CVelderSymbol;
 class CDib;
 class CArchive;
@@ -51,7 +57,13 @@ enum DocumentHint : int {
 enum DocumentMessage : UINT {
   kMsgPendingMessage = 30737,  // posted to the main window; wParam the document
   kMsgAttributeAdded = 30753,  // to the main window's descendants; position, attribute
+  kMsgToolData = 30749,        // to the main window's descendants: 1, "Tool Data"
+  kMsgExportDrawingXml = 30751,  // to the main window: write the drawing as XML
 };
+
+// The query/change tool and its "all entity types" command.
+inline constexpr int kToolQueryChange = 21;
+inline constexpr UINT kCmdQueryAllTypes = 33112;
 
 // String ids of the document.
 enum DocumentString : UINT {
@@ -280,6 +292,53 @@ class CVelderDoc : public CObject, public IVelderDocument {
   BOOL GetUserCoordinateLabel(int axis, double value, CString& label) const;
   int GetUserCoordinateCount() const { return static_cast<int>(m_UserCoordinates.size()); }
 
+  // ---- Commands of the drawing ------------------------------------------------------------------
+  void StoreToolMode(int tool, int mode);
+  // Export commands: enabled only with at least one entity, or one symbol.
+  void OnUpdateNeedsEntities(CCmdUI* ui) const;
+  void OnUpdateNeedsSymbols(CCmdUI* ui) const;
+  // The query/change tool takes every entity type.
+  void OnQueryAllTypes();
+  // Empties the drawing (entities, symbols, bitmaps, variables) and gives it
+  // the contents of a new one; the settings and values stay.
+  void ResetDrawing();
+  // The first layer becomes current; a drawing without layers gets one.
+  void ResetCurrentLayer();
+  // Appends the text to the drawing's notes.
+  void AddNotes(const char* text);
+  // An attribute from "tag|prompt|value" at the point with the flags and
+  // value kind, on the current layer in the current style, added to the
+  // drawing; null when memory runs out.
+  CVelderAttribute* CreateAttributeFromText(const C3dPoint& point, const char* text, int flags, int valueKind);
+  // Moves the live entities so that their extent is centred in the limits.
+  void OnCentreDrawing();
+
+  // ---- DXF writing (cad/exchange) ----------------------------------------------------------------
+  void WriteDxfHeader(CDXFio* dxf);
+  void WriteDxfViewport(CDXFio* dxf);
+  void WriteDxfLineTypes(CDXFio* dxf);
+  void WriteDxfLayers(CDXFio* dxf);
+  void WriteDxfStyles(CDXFio* dxf);
+  void WriteDxfNestedBlocks(CDXFio* dxf);
+  void WriteDxfBlocks(CDXFio* dxf);
+  void WriteDxfEntities(CDXFio* dxf);
+
+  // ---- XML geometry files (cad/exchange) ---------------------------------------------------------
+  // 1 when the file was saved. Options: 1 interactive, 8 layers and blocks,
+  // 0x10 text styles, 0x20 line types, 0x40 extents, 0x200 expanded; exactly
+  // 0x1000 writes only the NC kinds. With an entity only that one is written.
+  int WriteXmlGeometry(const char* path, int options, const char* io, const CVelderData* entity);
+  // The drawing as XML on the main window's request (option 0x1000).
+  int ExportDrawingXml(const char* path);
+  // The number of "Geometry" children read, 0 when nothing was read. whole
+  // 0 takes back the geometry another program returned.
+  int ReadXmlGeometry(const char* path, BOOL whole);
+  CVelderData* ReadXmlElement(XML* xml, XMLElement* element, BOOL add, CAffine& placement);
+  BOOL PrepareXmlDefaults();
+  int AskXmlLocalOrigin(const std::vector<CXMLVariableEx>& vars, C3dPoint& point);
+  void ReadXmlToolData(const std::vector<CXMLVariableEx>& vars, BOOL add);
+  int ReadXmlLineTypes(XML* xml, XMLElement* element);
+
   // ---- Pending message --------------------------------------------------------------------------
   void PostPendingMessage(UINT id, const char* text) override;
   void ClearPendingMessage();
@@ -292,6 +351,7 @@ class CVelderDoc : public CObject, public IVelderDocument {
   int m_nPendingMessage = 0;
   int m_nProgramNumber = 0;
   CString m_strPendingMessage;
+  CString m_strTitle;  // the drawing's title as its window shows it
   CTime m_timeCreated;
   CTime m_timeModified;
   CTime m_timeThird;

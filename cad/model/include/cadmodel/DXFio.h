@@ -214,6 +214,17 @@ class CDXFio {
   int ReadBlock();
   int ReadEntities();
 
+  // ---- Writing the drawing as a whole file ----------------------------------------
+  // The settings "DXF Format", "DXF Output places" and the drawing's units
+  // (stored as "DXF OutputFile Units") choose the form; the file is written
+  // beside its target and replaces it only when complete. 1 on success, 0
+  // with the cause handed to the document.
+  int WriteDxf();
+  // One table record each; the name is made unique and mapped.
+  void WriteLineType(CLineType* lineType);
+  void WriteLayer(CVelderLayer* layer);
+  void WriteStyle(CTextStyle* style);
+
   // Anonymous-block counters: hatch, note, dimension and one more.
   void ResetCounters();
   int m_nHatchCounter = 0;
