@@ -7,6 +7,7 @@
 #include "dialogs/PreferenceDialogs.h"
 #include "dialogs/DigitiseDlg.h"
 #include "dialogs/EngraveDialog.h"
+#include "dialogs/GeometryDlg.h"
 #include "dialogs/WorkGroupDlg.h"
 #include "dialogs/ProfileInfoDlg.h"
 #include "forms/SetupPages.h"
@@ -77,6 +78,7 @@ void RegisterCamDialogs() {
     RegisterDigitiseDialogs();
     RegisterEngraveDialog();
     RegisterWorkGroupDialogs();
+    RegisterGeometryDialogs();
     RegisterBitmapResource(IDB_PICK, ":/cam/pick143.png");
     // The lead-in and lead-out pictures of the profile sheet, by kind.
     for (UINT id : {138u, 139u, 140u, 141u, 142u})

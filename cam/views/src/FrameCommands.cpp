@@ -4,6 +4,7 @@
 #include "camapp/OmbrixInsert.h"
 #include "display/C3dView.h"
 #include "model/RunFlags.h"
+#include "views/GeomView.h"
 #include "views/OmbrixView.h"
 
 namespace {
@@ -45,6 +46,8 @@ constexpr CFrameCommandRow kRows[] = {
     {32985, 33006, true, Insert, InsertRule},
     {33136, 33142, true, Insert, InsertRule},
     {33144, 33162, true, Insert, InsertRule},
+    // The geometry manager.
+    {33192, 33192, false, [](COmbrixDoc& d, COmbrixView*, UINT) { ShowGeometryManager(d); }, NoRun},
 };
 
 }  // namespace
