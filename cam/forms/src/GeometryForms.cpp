@@ -695,8 +695,9 @@ std::vector<DlgTemplate> GeometryTemplates() {
                    {Frame("Wybór", 10, 10, 450, 206), Option(1075, "Wyróżnione elementy", 24, 34, 420, true),
                     Option(1083, "Wszystkie kontury", 24, 62, 420), Option(1084, "Wszystkie profile", 24, 90, 420),
                     Option(1085, "Wszystkie szyki", 24, 118, 420),
-                    Option(1086, "Wszystkie obiekty w grupie nr", 24, 146, 250), Field(1042, 280, 145, 130),
-                    Spin(1093, 412, 145), Option(1087, "Wszystkie zdefiniowane geometrie", 24, 176, 420),
+                    Option(1086, "Wszystkie obiekty w grupie nr", 24, 146, 250),
+                    Option(1087, "Wszystkie zdefiniowane geometrie", 24, 176, 420), Field(1042, 280, 145, 130),
+                    Spin(1093, 412, 145),
                     Ctl(DlgItemKind::Check, 1024, "Widoczny", 24, 224, 200, 22),
                     Press(IDOK, "OK", 260, 258, 96, true), Press(IDCANCEL, "Anuluj", 364, 258, 96)}));
   t.push_back(Make(IDD_GEOM_OPEN, "Otwórz geometrię", 420, 170,
