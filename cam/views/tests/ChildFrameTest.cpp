@@ -15,6 +15,7 @@
 #include "ncops/NcMotion.h"
 #include "ncops/NcToolOps.h"
 #include "views/ChildFrame.h"
+#include "views/GeomView.h"
 #include "views/FrameCommands.h"
 #include "views/MainFrame.h"
 #include "views/NotexDlg.h"
@@ -155,9 +156,12 @@ TEST_F(ChildFrameTest, ThirdListPaneIsTheProgramTreeForBit256) {
   app.SetSetupFileOption(113 | 256);
   Open();
   EXPECT_NE(dynamic_cast<CProgramTreeView*>(frame->GetListPane(2)), nullptr);
-  // The geometry and tool lists keep their places until their classes exist.
-  ASSERT_NE(frame->GetListPane(0), nullptr);
-  EXPECT_TRUE(frame->GetListPane(0)->IsWindow());
+  // The geometry list on top, made by its class name for the document.
+  auto* geometries = dynamic_cast<CGeomView*>(frame->GetListPane(0));
+  ASSERT_NE(geometries, nullptr);
+  EXPECT_TRUE(geometries->IsWindow());
+  EXPECT_EQ(geometries->GetDocument(), &doc);
+  EXPECT_EQ(geometries->GetColumnCount(), 1);
 }
 
 // ---------------------------------------------------------------------------
