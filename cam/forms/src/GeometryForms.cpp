@@ -31,6 +31,7 @@ constexpr int kStateVisible = 2;
 constexpr int kMaxListGroup = 255;
 constexpr int kMaxGroup = 9999;
 constexpr int kRightAligned = 1;
+constexpr int kTimeColumnWidth = 120;
 
 // The kind radio buttons of the parameter dialog, first to last.
 constexpr int kKindRadios[] = {1075, 1083, 1084};
@@ -580,8 +581,10 @@ BOOL CCycleTimeForm::OnInitDialog() {
   rows.InsertColumn(0, "Operation", 200);
   rows.InsertColumn(1, "Rapid", 80);
   rows.InsertColumn(2, "Feed", 80);
-  rows.InsertColumn(3, "Time", 80);
-  rows.InsertColumn(4, "Total Time", std::max(0, rows.GetListWidth() - 460));
+  // The time column is wide enough for its longest text ("0 minut 45
+  // sekund"), the total takes what is left.
+  rows.InsertColumn(3, "Time", kTimeColumnWidth);
+  rows.InsertColumn(4, "Total Time", std::max(0, rows.GetListWidth() - 380 - kTimeColumnWidth));
   FillList();
   return CNcForm::OnInitDialog();
 }

@@ -319,7 +319,7 @@ TEST_F(GeomViewTest, CycleTimeWindowKeepsItsButtonsRightAndPrints) {
     auto* dlg = dynamic_cast<CCycleTimeDlg*>(CWnd::FromWidget(window));
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->List().GetItemCount(), 3);
-    EXPECT_EQ(dlg->List().GetColumnWidth(4), 633 - 460);
+    EXPECT_EQ(dlg->List().GetColumnWidth(4), 633 - 500);
     dlg->MoveWindow(0, 0, 900, 480);
     QApplication::processEvents();
     RECT client, ok, list;
