@@ -53,10 +53,22 @@ BOOL CGeometryDlg::OnInitDialog() {
   return CFormDialog::OnInitDialog();
 }
 
+CGeomOpenDlg::CGeomOpenDlg(CGeomOpenDlgFields& fields, CNcDocument* pDoc, CWnd* pParent)
+    : CFormDialog(fields, pDoc, pParent) {}
+
+BOOL CGeomOpenDlg::OnInitDialog() {
+  m_names.SubclassCombo(1035, this);
+  return CFormDialog::OnInitDialog();
+}
+
 void RegisterGeometryDialogs() {
   static const bool done = [] {
     RegisterNcDialogFields<CGeometryDlgFields>(IDD_GEOMETRY, [](CNcDocument* pDoc, CGeometryDlgFields& f) {
       CGeometryDlg dlg(f, pDoc);
+      return dlg.DoModal();
+    });
+    RegisterNcDialogFields<CGeomOpenDlgFields>(IDD_GEOM_OPEN, [](CNcDocument* pDoc, CGeomOpenDlgFields& f) {
+      CGeomOpenDlg dlg(f, pDoc);
       return dlg.DoModal();
     });
     return true;

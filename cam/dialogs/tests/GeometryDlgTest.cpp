@@ -107,6 +107,7 @@ TEST_F(GeometryDlgTest, PicturesOfTheParameterVisibilityAndOpenDialogs) {
   WhenShown([] {
     QWidget* window = QApplication::activeModalWidget();
     ASSERT_NE(window, nullptr);
+    EXPECT_NE(dynamic_cast<CGeomOpenDlg*>(CWnd::FromWidget(window)), nullptr);
     Grab(window, "geometry-open.png");
     Click(window, IDOK);
   });

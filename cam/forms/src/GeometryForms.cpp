@@ -526,9 +526,9 @@ class CGeometryStatusDlg : public CNcForm {
 // ---------------------------------------------------------------------------
 // The contour or profile to open (232)
 
-class CGeomOpenDlg : public CNcForm {
+class CGeomOpenForm : public CNcForm {
  public:
-  CGeomOpenDlg(CDialogItems& items, CGeomOpenDlgFields& f, CNcDocument* pDoc) : CNcForm(items, f, pDoc), m_f(f) {}
+  CGeomOpenForm(CDialogItems& items, CGeomOpenDlgFields& f, CNcDocument* pDoc) : CNcForm(items, f, pDoc), m_f(f) {}
 
   BOOL OnInitDialog() override {
     Items().ResetItemStrings(1035);
@@ -721,7 +721,7 @@ void RegisterGeometryForms() {
     RegisterNcFormClass<CGeometryForm, CGeometryDlgFields>(IDD_GEOMETRY);
     RegisterNcFormClass<CGeometryEditDlg, CGeometryEditDlgFields>(IDD_GEOMETRY_EDIT);
     RegisterNcFormClass<CGeometryStatusDlg, CGeometryStatusDlgFields>(IDD_GEOMETRY_STATUS);
-    RegisterNcFormClass<CGeomOpenDlg, CGeomOpenDlgFields>(IDD_GEOM_OPEN);
+    RegisterNcFormClass<CGeomOpenForm, CGeomOpenDlgFields>(IDD_GEOM_OPEN);
     RegisterNcFormClass<CCycleTimeForm, CCycleTimeDlgFields>(IDD_CYCLE_TIME);
     EnsureNumberFieldStrings();
     [[maybe_unused]] const StringTableResult added = AppStringTable().AddResource(kGeometryStrings);

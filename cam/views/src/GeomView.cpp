@@ -304,7 +304,9 @@ void CGeomView::WriteOrderToDocument() {
 // Commands
 
 bool CGeomView::IsCommandEnabled(UINT nID) const {
-  if (IsRunning() || !m_pDoc) return false;
+  if (!m_pDoc) return false;
+  if (nID == ID_GEOM_SHOW_ONLY || nID == ID_GEOM_SHOW_ALL) return true;
+  if (IsRunning()) return false;
   if (std::find(std::begin(kSelectionCommands), std::end(kSelectionCommands), nID) != std::end(kSelectionCommands))
     return GetSelectedCount() > 0;
   if (nID == ID_EDIT_UNDO) {
@@ -315,7 +317,9 @@ bool CGeomView::IsCommandEnabled(UINT nID) const {
 }
 
 void CGeomView::RunCommand(UINT nID) {
-  if (IsRunning() || !m_pDoc) return;
+  if (!m_pDoc) return;
+  // Showing and hiding goes on during a run; the rest waits for its end.
+  if (IsRunning() && nID != ID_GEOM_SHOW_ONLY && nID != ID_GEOM_SHOW_ALL) return;
   switch (nID) {
     case ID_EDIT_UNDO: OnEditUndo(); break;
     case ID_EDIT_CUT: OnEditCut(); break;

@@ -241,7 +241,7 @@ TEST_F(GeomViewTest, NothingRunsWhileTheProgramRuns) {
   Fill({"A", "B"});
   Select({0});
   g_Running = 1;
-  for (UINT id : {CGeomView::ID_EDIT_CUT, CGeomView::ID_EDIT_DELETE, CGeomView::ID_GEOM_SHOW_ONLY})
+  for (UINT id : {CGeomView::ID_EDIT_CUT, CGeomView::ID_EDIT_DELETE, CGeomView::ID_EDIT_PASTE})
     view.RunCommand(id);
   EXPECT_FALSE(view.IsCommandEnabled(CGeomView::ID_GEOM_RENAME));
   view.ClickRow(1, RowPoint(1, true));

@@ -12,6 +12,7 @@
 #include "dialogs/WorkGroupDlg.h"
 #include "forms/GeometryForms.h"
 #include "gui/ImageList.h"
+#include "norvatui/AutoComboBox.h"
 
 class CGeometryDlg : public CFormDialog {
  public:
@@ -33,5 +34,18 @@ class CGeometryDlg : public CFormDialog {
   std::unique_ptr<CFormListCtrlRows> m_pRows;
 };
 
-// Registers the window in the edit host (once).
+// The choice of a contour or profile to open (232): the names in a
+// completing combo box.
+class CGeomOpenDlg : public CFormDialog {
+ public:
+  CGeomOpenDlg(CGeomOpenDlgFields& fields, CNcDocument* pDoc, CWnd* pParent = nullptr);
+
+ protected:
+  BOOL OnInitDialog() override;
+
+ private:
+  CAutoComboBox m_names;
+};
+
+// Registers the windows in the edit host (once).
 void RegisterGeometryDialogs();
