@@ -22,6 +22,7 @@
 #include "operations/OperationDocument.h"
 #include "toolpath/Affine.h"
 #include "toolpath/Geometry.h"
+#include "TemplateParts.h"
 
 namespace {
 
@@ -56,6 +57,19 @@ int GetGeometryKindImage(int type) {
     case CGeometry::kGrid: return 3;
     default: return 5;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Deleting selected rows
+
+bool CDeleteQuestions::Ask(const char* name) {
+  if (m_bAll) return true;
+  if (!m_bSeveral) return AskQuestionArg(m_nQuestion, name, MB_YESNO | MB_DEFBUTTON2) == IDYES;
+  CYesNoAllDlgFields ask;
+  ask.strMessage = Formatted(m_nQuestion, name);
+  const int answer = RunNcDialog(m_pDoc, ask);
+  m_bAll = answer == ID_YES_TO_ALL;
+  return m_bAll || answer == IDYES;
 }
 
 // ---------------------------------------------------------------------------
@@ -369,23 +383,12 @@ void CGeometryForm::OnDelete() {
     ShowErrorMessage(IDS_GEO_NOTHING_SELECTED);
     return;
   }
-  bool all = false, deleted = false;
+  CDeleteQuestions questions(GetDocument(), IDS_GEO_DELETE, selected.size());
+  bool deleted = false;
   // From the last row up, so that the rows above keep their places.
   for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
     CGeometry* g = GeometryOfRow(*it);
-    if (!g) continue;
-    if (!all) {
-      int answer = IDNO;
-      if (selected.size() == 1) {
-        answer = AskQuestionArg(IDS_GEO_DELETE, g->m_strName.GetString(), MB_YESNO | MB_DEFBUTTON2);
-      } else {
-        CYesNoAllDlgFields ask;
-        ask.strMessage = Formatted(IDS_GEO_DELETE, g->m_strName.GetString());
-        answer = RunNcDialog(GetDocument(), ask);
-      }
-      if (answer == ID_YES_TO_ALL) all = true;
-      else if (answer != IDYES) continue;
-    }
+    if (!g || !questions.Ask(g->m_strName.GetString())) continue;
     doc->RemoveGeometry(g);
     Rows().DeleteRow(*it);
     doc->SetModifiedFlag(true);
@@ -632,32 +635,7 @@ void CCycleTimeForm::FillList() {
 
 namespace {
 
-constexpr DWORD kTabStop = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kGroupStart = WS_VISIBLE | WS_TABSTOP | WS_GROUP;
-
-DlgItemTemplate Ctl(DlgItemKind kind, UINT id, const char* text, int x, int y, int w, int h, DWORD style = kTabStop) {
-  return DlgItemTemplate{kind, id, text, RECT{x, y, x + w, y + h}, style};
-}
-DlgItemTemplate Text(const char* text, int x, int y, int w, int h = 22, UINT id = 0) {
-  return Ctl(DlgItemKind::Static, id, text, x, y, w, h, WS_VISIBLE);
-}
-DlgItemTemplate Frame(const char* text, int x, int y, int w, int h) {
-  return Ctl(DlgItemKind::Group, 0, text, x, y, w, h, WS_VISIBLE);
-}
-DlgItemTemplate Field(UINT id, int x, int y, int w) { return Ctl(DlgItemKind::Edit, id, "", x, y, w, 24); }
-DlgItemTemplate Spin(UINT id, int x, int y) { return Ctl(DlgItemKind::Spin, id, "", x, y, 20, 24, WS_VISIBLE); }
-DlgItemTemplate Option(UINT id, const char* text, int x, int y, int w, bool first = false) {
-  return Ctl(DlgItemKind::Radio, id, text, x, y, w, 22, first ? kGroupStart : kTabStop);
-}
-DlgItemTemplate Box(UINT id, const char* text, int x, int y, int w) { return Ctl(DlgItemKind::Check, id, text, x, y, w, 22); }
-DlgItemTemplate Press(UINT id, const char* text, int x, int y, int w, bool isDefault = false, DWORD extra = 0) {
-  return Ctl(isDefault ? DlgItemKind::DefButton : DlgItemKind::Button, id, text, x, y, w, 28,
-             (isDefault ? kGroupStart : kTabStop) | extra);
-}
-
-DlgTemplate Make(UINT id, const char* caption, int cx, int cy, std::initializer_list<DlgItemTemplate> items) {
-  return DlgTemplate{id, CString(), caption, cx, cy, std::vector<DlgItemTemplate>(items)};
-}
+using namespace templateparts;
 
 constexpr const char* kGeometryStrings =
     "34005 \"Nazwa\"\n"
@@ -679,11 +657,11 @@ constexpr const char* kGeometryStrings =
 std::vector<DlgTemplate> GeometryTemplates() {
   std::vector<DlgTemplate> t;
   // The manager: its list is made by the window over 10..570 x 10..330.
-  t.push_back(Make(IDD_GEOMETRY, "Zdefiniowana geometria", 730, 340,
-                   {Press(IDOK, "OK", 584, 10, 136, true), Press(1018, "Modifikuj", 584, 54, 136),
+  t.push_back(Page(IDD_GEOMETRY, "Zdefiniowana geometria", 730, 340,
+                   {DefPress(IDOK, "OK", 584, 10, 136), Press(1018, "Modifikuj", 584, 54, 136),
                     Press(1008, "Status", 584, 90, 136), Press(1017, "Usuń", 584, 126, 136),
-                    Press(1019, "Edytuj", 584, 162, 136), Press(1016, "Zaawansowane", 584, 302, 136, false, WS_DISABLED)}));
-  t.push_back(Make(IDD_GEOMETRY_EDIT, "Zaawansowane", 560, 300,
+                    Press(1019, "Edytuj", 584, 162, 136), Press(1016, "Zaawansowane", 584, 302, 136, WS_DISABLED)}));
+  t.push_back(Page(IDD_GEOMETRY_EDIT, "Zaawansowane", 560, 300,
                    {Text("", 10, 10, 540, 22, 1062), Frame("Detale", 10, 38, 320, 206),
                     Text("Nazwa", 24, 66, 150), Field(1042, 180, 64, 136),
                     Text("Powierzchnia robocza", 24, 102, 150), Field(1054, 180, 100, 136),
@@ -692,9 +670,9 @@ std::vector<DlgTemplate> GeometryTemplates() {
                     Frame("Status", 340, 38, 210, 206), Box(1024, "Widoczny", 354, 62, 186),
                     Box(1027, "Odwróć kierunek", 354, 90, 186), Box(1028, "Lustro Z", 354, 118, 186),
                     Option(1075, "Kontur", 354, 152, 186, true), Option(1083, "Profil", 354, 180, 186),
-                    Option(1084, "Szyk", 354, 208, 186), Press(IDOK, "OK", 350, 258, 96, true),
+                    Option(1084, "Szyk", 354, 208, 186), DefPress(IDOK, "OK", 350, 258, 96),
                     Press(IDCANCEL, "Anuluj", 454, 258, 96)}));
-  t.push_back(Make(IDD_GEOMETRY_STATUS, "Status", 470, 300,
+  t.push_back(Page(IDD_GEOMETRY_STATUS, "Status", 470, 300,
                    {Frame("Wybór", 10, 10, 450, 206), Option(1075, "Wyróżnione elementy", 24, 34, 420, true),
                     Option(1083, "Wszystkie kontury", 24, 62, 420), Option(1084, "Wszystkie profile", 24, 90, 420),
                     Option(1085, "Wszystkie szyki", 24, 118, 420),
@@ -702,15 +680,15 @@ std::vector<DlgTemplate> GeometryTemplates() {
                     Option(1087, "Wszystkie zdefiniowane geometrie", 24, 176, 420), Field(1042, 280, 145, 130),
                     Spin(1093, 412, 145),
                     Ctl(DlgItemKind::Check, 1024, "Widoczny", 24, 224, 200, 22),
-                    Press(IDOK, "OK", 260, 258, 96, true), Press(IDCANCEL, "Anuluj", 364, 258, 96)}));
-  t.push_back(Make(IDD_GEOM_OPEN, "Otwórz geometrię", 420, 170,
+                    DefPress(IDOK, "OK", 260, 258, 96), Press(IDCANCEL, "Anuluj", 364, 258, 96)}));
+  t.push_back(Page(IDD_GEOM_OPEN, "Otwórz geometrię", 420, 170,
                    {Text("Wybierz kontur lub profil, z którym \nchcesz pracować.", 10, 10, 400, 44),
-                    Ctl(DlgItemKind::ComboEdit, 1035, "", 10, 62, 400, 26), Press(IDOK, "OK", 210, 128, 96, true),
+                    Ctl(DlgItemKind::ComboEdit, 1035, "", 10, 62, 400, 26), DefPress(IDOK, "OK", 210, 128, 96),
                     Press(IDCANCEL, "Anuluj", 314, 128, 96)}));
   // The cycle-time table: its list is made by the window over the space
   // left of the buttons.
-  t.push_back(Make(IDD_CYCLE_TIME, "Szacunkowy czas cyklu", 760, 380,
-                   {Press(IDOK, "OK", 654, 10, 96, true), Press(IDCANCEL, "Anuluj", 654, 46, 96),
+  t.push_back(Page(IDD_CYCLE_TIME, "Szacunkowy czas cyklu", 760, 380,
+                   {DefPress(IDOK, "OK", 654, 10, 96), Press(IDCANCEL, "Anuluj", 654, 46, 96),
                     Press(IDC_CYCLE_TIME_PRINT, "Drukuj", 654, 82, 96)}));
   return t;
 }

@@ -25,6 +25,7 @@
 #include "forms/JobForms.h"
 #include "forms/RepeatForms.h"
 #include "model/RunFlags.h"
+#include "views/ClipboardBlock.h"
 #include "views/OmbrixView.h"
 
 IMPLEMENT_DYNCREATE(CGeomView, CCmdTarget)
@@ -102,43 +103,13 @@ POSITION PositionOf(COmbrixDoc& doc, int index) {
 UINT GetGeometryFormat() { return CClipboard::RegisterFormat(kGeometryFormatName); }
 
 std::string StoreGeometryBlock(const std::vector<CGeometry*>& geometries) {
-  CMemFile file(4096);
-  CArchive ar(&file, CArchive::store, 4096);
-  ar.SetFileName("Clipboard_data");
-  CObList list;
-  for (CGeometry* g : geometries) list.AddTail(g);
-  list.Serialize(ar);
-  ar.Close();
-  const std::vector<BYTE> bytes = file.Detach();
-  return std::string(bytes.begin(), bytes.end());
+  return StoreObjectBlock(std::vector<CObject*>(geometries.begin(), geometries.end()), nullptr);
 }
 
 std::vector<std::unique_ptr<CGeometry>> LoadGeometryBlock(std::string_view block) {
-  CMemFile file(std::vector<BYTE>(block.begin(), block.end()), 0);
-  CArchive ar(&file, CArchive::load, 4096);
-  ar.SetFileName("Clipboard_data");
-  CObList read;
   std::vector<std::unique_ptr<CGeometry>> geometries;
-  bool foreign = false;
-  auto take = [&] {
-    while (!read.IsEmpty()) {
-      std::unique_ptr<CObject> object(read.RemoveHead());
-      if (auto* g = dynamic_cast<CGeometry*>(object.get())) {
-        object.release();
-        geometries.emplace_back(g);
-      } else {
-        foreign = true;
-      }
-    }
-  };
-  try {
-    read.Serialize(ar);
-  } catch (...) {
-    take();
-    throw;
-  }
-  take();
-  if (foreign) throw CArchiveException(CArchiveException::badClass, ar.GetFileName());
+  for (auto& object : LoadObjectBlock(block, nullptr, [](const CObject& o) { return dynamic_cast<const CGeometry*>(&o) != nullptr; }))
+    geometries.emplace_back(static_cast<CGeometry*>(object.release()));
   return geometries;
 }
 
@@ -423,23 +394,11 @@ void CGeomView::DeleteSelected(bool bQuiet) {
     if (!bQuiet) ErrorMessageBox("No items have been selected");
     return;
   }
-  const bool several = rows.size() > 1;
-  bool all = false, deleted = false;
+  CDeleteQuestions questions(m_pDoc, IDS_GEOM_DELETE, rows.size());
+  bool deleted = false;
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     CGeometry* g = GetRowGeometry(*it);
-    if (!g) continue;
-    if (!bQuiet && !all) {
-      int answer = IDNO;
-      if (several) {
-        CYesNoAllDlgFields ask;
-        AfxFormatString1(ask.strMessage, IDS_GEOM_DELETE, g->m_strName.GetString());
-        answer = RunNcDialog(m_pDoc, ask);
-      } else {
-        answer = AskQuestionArg(IDS_GEOM_DELETE, g->m_strName.GetString(), MB_YESNO | MB_DEFBUTTON2);
-      }
-      if (answer == ID_YES_TO_ALL) all = true;
-      else if (answer != IDYES) continue;
-    }
+    if (!g || (!bQuiet && !questions.Ask(g->m_strName.GetString()))) continue;
     m_pDoc->RemoveGeometryObject(g);
     DeleteItem(*it);
     m_pDoc->SetModifiedFlag();

@@ -16,6 +16,7 @@
 #include "core/StringTable.h"
 #include "model/NcData.h"
 #include "ncops/NcToolOps.h"
+#include "views/ClipboardBlock.h"
 
 namespace {
 
@@ -299,45 +300,13 @@ void CProgRows::ReleaseClipboard() {
 UINT GetOperationsFormat() { return CClipboard::RegisterFormat(kOperationsFormatName); }
 
 std::string StoreOperationsBlock(COmbrixDoc& doc, const std::vector<CNC_Data*>& operations) {
-  CMemFile file(4096);
-  CArchive ar(&file, CArchive::store, 4096);
-  ar.SetFileName("Clipboard_data");
-  ar.m_pDocument = &doc;
-  CObList list;
-  for (CNC_Data* op : operations) list.AddTail(op);
-  list.Serialize(ar);
-  ar.Close();
-  const std::vector<BYTE> bytes = file.Detach();
-  return std::string(bytes.begin(), bytes.end());
+  return StoreObjectBlock(std::vector<CObject*>(operations.begin(), operations.end()), &doc);
 }
 
 COperationCopies LoadOperationsBlock(COmbrixDoc& doc, std::string_view block) {
-  CMemFile file(std::vector<BYTE>(block.begin(), block.end()), 0);
-  CArchive ar(&file, CArchive::load, 4096);
-  ar.SetFileName("Clipboard_data");
-  ar.m_pDocument = &doc;
-  CObList read;
   COperationCopies copies;
-  bool foreign = false;
-  auto take = [&] {
-    while (!read.IsEmpty()) {
-      std::unique_ptr<CObject> object(read.RemoveHead());
-      if (auto* op = dynamic_cast<CNC_Data*>(object.get())) {
-        object.release();
-        copies.emplace_back(op);
-      } else {
-        foreign = true;
-      }
-    }
-  };
-  try {
-    read.Serialize(ar);
-  } catch (...) {
-    take();
-    throw;
-  }
-  take();
-  if (foreign) throw CArchiveException(CArchiveException::badClass, ar.GetFileName());
+  for (auto& object : LoadObjectBlock(block, &doc, [](const CObject& o) { return dynamic_cast<const CNC_Data*>(&o) != nullptr; }))
+    copies.emplace_back(static_cast<CNC_Data*>(object.release()));
   for (auto& op : copies) op->SetMachineTool(&doc.m_MachineTool);
   return copies;
 }

@@ -88,6 +88,26 @@ struct CGeomOpenDlgFields : CNcDialogFields {
   CString strName;
 };
 
+// ---- deleting selected rows -----------------------------------------------------
+
+// The questions of a delete of the selected rows, asked from the last row
+// up with the row's name in the message: one selected row in a Yes / No
+// box (No the default), several in the Yes / No / Yes to all dialog; after
+// Yes to all the further rows are deleted without asking.
+class CDeleteQuestions {
+ public:
+  CDeleteQuestions(CNcDocument* pDoc, UINT nQuestion, size_t nSelected)
+      : m_pDoc(pDoc), m_nQuestion(nQuestion), m_bSeveral(nSelected > 1) {}
+  // Whether the row of that name is to be deleted.
+  bool Ask(const char* name);
+
+ private:
+  CNcDocument* m_pDoc;
+  UINT m_nQuestion;
+  bool m_bSeveral;
+  bool m_bAll = false;
+};
+
 // ---- the manager ----------------------------------------------------------------
 
 // The kind icon of a geometry in the manager's list: 0 pattern, 1 contour,
