@@ -342,3 +342,14 @@ TEST_F(GeomViewTest, CycleTimeWindowKeepsItsButtonsRightAndPrints) {
   CCycleTimeDlg::SetPrintFile(nullptr);
   EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
 }
+
+TEST_F(GeomViewTest, AGeometryMadeCurrentIsNoInsertionPointOfTheProgram) {
+  Fill({"A", "B"});
+  AddRemarks("ab");
+  doc.m_bInsertBeforeCurrent = TRUE;
+  view.ClickRow(1, RowPoint(1));
+  EXPECT_EQ(doc.m_posCurrent, doc.m_GeometryList.FindIndex(1));
+  EXPECT_TRUE(doc.InsertOperation(new CNC_Remark(CString("c"))));
+  EXPECT_EQ(CamViewsTest::Order(), "abc");
+  EXPECT_EQ(doc.GetGeometryCount(), 2);
+}
