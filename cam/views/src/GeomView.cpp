@@ -26,6 +26,7 @@
 #include "forms/RepeatForms.h"
 #include "model/RunFlags.h"
 #include "views/ClipboardBlock.h"
+#include "views/ListPane.h"
 #include "views/OmbrixView.h"
 
 IMPLEMENT_DYNCREATE(CGeomView, CCmdTarget)
@@ -168,17 +169,9 @@ bool CGeomView::IsRunning() const { return g_Running != 0 || g_UserCancel != 0; 
 
 void CGeomView::OnInitialUpdate() {
   if (!m_pDoc) return;
-  if (GetItemCount() > 0) {
-    DeleteAllItems();
-    DeleteColumn(0);
-  }
   if (!m_ilKinds.IsCreated()) CreateListImages(m_ilKinds);
   if (!m_ilStates.IsCreated()) CreateListStates(m_ilStates);
-  SetImageList(&m_ilKinds, LVSIL_SMALL);
-  SetImageList(&m_ilStates, LVSIL_STATE);
-  SetExtendedStyle(GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_TRACKSELECT | LVS_EX_FULLROWSELECT |
-                   LVS_EX_UNDERLINEHOT);
-  if (GetColumnCount() == 0) InsertColumn(0, LoadResString(IDS_GEOM_COLUMN).GetString(), LVCFMT_LEFT, kColumnWidth);
+  PrepareListPane(*this, m_ilKinds, m_ilStates, LoadResString(IDS_GEOM_COLUMN).GetString(), kColumnWidth);
   for (int i = 0; i < m_pDoc->GetGeometryCount(); ++i) {
     InsertItem(i, "", 0);
     SetRow(i, i);
@@ -506,8 +499,7 @@ void CGeomView::DragTo(POINT point) {
 void CGeomView::Drop() {
   if (!m_bDragging) return;
   m_bDragging = false;
-  for (int i = 0; i < GetItemCount(); ++i)
-    SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED | LVIS_CUT | LVIS_DROPHILITED | LVIS_OVERLAYMASK);
+  ClearRowMarks(*this);
   WriteOrderToDocument();
   m_nDragRow = -1;
   m_nHotRow = -1;
@@ -520,13 +512,7 @@ void CGeomView::MouseMoved(POINT point) {
   DragTo(point);
 }
 
-void CGeomView::ShowTip() {
-  auto* app = dynamic_cast<COmbrixApp*>(AfxGetApp());
-  if (!app || app->GetShowTips() == 0 || !m_pFrame) return;
-  const int row = HitTest(m_ptMouse);
-  if (row >= 0) m_pFrame->ShowTip(GetItemText(row, 0), m_ptMouse, 0);
-  else m_pFrame->ShowTip(LoadResString(IDS_GEOM_TIP), m_ptMouse, 1);
-}
+void CGeomView::ShowTip() { ShowListPaneTip(*this, m_pFrame, m_ptMouse, IDS_GEOM_TIP); }
 
 void CGeomView::ShowContextMenu(POINT point) {
   if (GetSelectedCount() == 0 || !m_pDoc) return;
