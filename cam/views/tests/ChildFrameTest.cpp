@@ -412,6 +412,11 @@ TEST_F(ChildFrameTest, MillingDocumentOpenInTheMainWindow) {
   auto* list = dynamic_cast<CProgView*>(f.GetListPane(2));
   ASSERT_NE(list, nullptr);
   list->OnInitialUpdate();
+  // The box came after the window, as a drawing's hand-over does (30758).
+  f.GetListPane(0)->SendMessage(CGeomView::WM_GEOMETRY_CHANGED, 1, 0);
+  auto* geometries = dynamic_cast<CGeomView*>(f.GetListPane(0));
+  ASSERT_NE(geometries, nullptr);
+  EXPECT_EQ(geometries->GetItemCount(), 1);
   main.UpdateControlBarsCmdUI();
   Settle();
   const QImage shot = main.GetSafeHwnd()->grab().toImage();
