@@ -353,3 +353,20 @@ TEST_F(GeomViewTest, AGeometryMadeCurrentIsNoInsertionPointOfTheProgram) {
   EXPECT_EQ(CamViewsTest::Order(), "abc");
   EXPECT_EQ(doc.GetGeometryCount(), 2);
 }
+
+TEST_F(GeomViewTest, NewLevelsMarkTheDocumentModified) {
+  Fill({"A", "B"});
+  Select({1});
+  shell.m_dialogAnswer = IDCANCEL;
+  view.RunCommand(CGeomView::ID_GEOM_DEPTH);
+  EXPECT_FALSE(doc.IsModified());
+  shell.m_dialogAnswer = IDOK;
+  shell.m_zValue = 7.5;
+  view.RunCommand(CGeomView::ID_GEOM_WORK_SURFACE);
+  EXPECT_EQ(doc.GetGeometryAt(1)->m_dWorkSurface, 7.5);
+  EXPECT_TRUE(doc.IsModified());
+  doc.SetModifiedFlag(FALSE);
+  view.RunCommand(CGeomView::ID_GEOM_DEPTH);
+  EXPECT_EQ(doc.GetGeometryAt(1)->m_dDepth, 7.5);
+  EXPECT_TRUE(doc.IsModified());
+}
