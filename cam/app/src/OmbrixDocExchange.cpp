@@ -18,6 +18,7 @@
 #include "core/StringTable.h"
 #include "core/TempFile.h"
 #include "core/WinApp.h"
+#include "forms/GeometryForms.h"
 #include "forms/LocalOriginPrompt.h"
 #include "model/ClXmlExchange.h"
 #include "norvat/Folder.h"
@@ -394,6 +395,8 @@ BOOL COmbrixDoc::EditNamedGeometry(const char* name, int kindMask) {
   return TRUE;
 }
 
-// The geometry-open dialog is not in the program yet: the command ends as
-// if it had been cancelled.
-BOOL COmbrixDoc::OpenGeometryForEdit() { return FALSE; }
+BOOL COmbrixDoc::OpenGeometryForEdit() {
+  CGeomOpenDlgFields fields;
+  if (RunNcDialog(this, fields) != NC_DIALOG_OK) return FALSE;
+  return EditNamedGeometry(fields.strName.GetString(), CGeometry::kPattern | CGeometry::kContour | CGeometry::kProfile);
+}

@@ -24,6 +24,18 @@
 
 namespace {
 
+// The current item may be the place of a geometry (the geometry list makes
+// a clicked row's geometry current); only a place in the program list is a
+// program step or an insertion point.
+template <class List>
+bool IsPlaceIn(const List& list, POSITION pos) {
+  for (POSITION at = list.GetHeadPosition(); at;) {
+    if (at == pos) return true;
+    list.GetNext(at);
+  }
+  return false;
+}
+
 enum : UINT {
   IDS_RUN_WIRE_NOT_SUPPORTED = 33490,
   IDS_RUN_UNKNOWN_MACHINE = 33500,
@@ -201,6 +213,7 @@ void COmbrixDoc::ExecuteSingleStep(C3dView* view) {
   if (!m_MachineTool.HasTools()) ExecuteSetupList(*this, true);
 
   COmbrixShell& shell = GetOmbrixShell();
+  if (m_posCurrent && !IsPlaceIn(m_ProgramList, m_posCurrent)) m_posCurrent = nullptr;
   if (!m_posCurrent) {
     if (m_ProgramList.IsEmpty()) {
       ShowErrorMessage(IDS_RUN_NOTHING_TO_STEP);
@@ -407,7 +420,8 @@ BOOL COmbrixDoc::InsertOperation(CNC_Data* operation) {
 BOOL COmbrixDoc::InsertProgramOperation(CNC_Data* operation) {
   RegisterRunMessages();
   POSITION pos = nullptr;
-  const bool before = m_bInsertBeforeCurrent && !m_ProgramList.IsEmpty() && m_posCurrent;
+  const bool before =
+      m_bInsertBeforeCurrent && !m_ProgramList.IsEmpty() && m_posCurrent && IsPlaceIn(m_ProgramList, m_posCurrent);
   if (!ReportOutOfMemory([&] {
         pos = before ? m_ProgramList.InsertBefore(m_posCurrent, operation) : m_ProgramList.AddTail(operation);
       }))

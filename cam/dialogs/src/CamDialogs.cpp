@@ -8,6 +8,7 @@
 #include "dialogs/PreferenceDialogs.h"
 #include "dialogs/DigitiseDlg.h"
 #include "dialogs/EngraveDialog.h"
+#include "dialogs/GeometryDlg.h"
 #include "dialogs/WorkGroupDlg.h"
 #include "dialogs/ProfileInfoDlg.h"
 #include "dialogs/ToolDialogs.h"
@@ -81,6 +82,7 @@ void RegisterCamDialogs() {
     RegisterWorkGroupDialogs();
     RegisterToolDialogs();
     RegisterPostDialogs();
+    RegisterGeometryDialogs();
     RegisterBitmapResource(IDB_PICK, ":/cam/pick143.png");
     // The lead-in and lead-out pictures of the profile sheet, by kind.
     for (UINT id : {138u, 139u, 140u, 141u, 142u})

@@ -1,67 +1,9 @@
 #include "dialogs/WorkGroupDlg.h"
 
-#include <QImage>
-#include <QPainter>
-
 #include "dialogs/DialogHost.h"
+#include "dialogs/ListPictures.h"
 
 namespace {
-
-constexpr int kImageSize = 16;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);  // the state pictures' left-out colour
-
-// The rows' small images (picture 155), white left out: image 4 is a work
-// group, a vice holding a part on its datum; the others stay empty.
-QImage GroupImages() {
-  QImage strip(kImageSize * 5, kImageSize, QImage::Format_ARGB32);
-  strip.fill(Qt::white);
-  QPainter p(&strip);
-  const int x = 4 * kImageSize;
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(70, 90, 130));
-  p.drawRect(x + 1, 11, 14, 4);   // the base
-  p.drawRect(x + 1, 5, 3, 6);     // the fixed jaw
-  p.drawRect(x + 12, 5, 3, 6);    // the moving jaw
-  p.setBrush(QColor(220, 160, 40));
-  p.drawRect(x + 4, 6, 8, 5);     // the part
-  p.setPen(QPen(QColor(200, 0, 0), 1));
-  p.drawLine(x + 4, 3, x + 8, 3);  // the datum's axes
-  p.drawLine(x + 4, 0, x + 4, 3);
-  return strip;
-}
-
-// The rows' state images (picture 172), pure red left out: 1 an empty
-// group (an open frame), 2 a group with members (a frame holding shapes),
-// 3 a tick, 4 a cross, 5 a dot for the other lists that share them.
-QImage StateImages() {
-  QImage strip(kImageSize * 5, kImageSize, QImage::Format_ARGB32);
-  strip.fill(QColor(255, 0, 0));
-  QPainter p(&strip);
-  for (int i = 0; i < 2; ++i) {
-    const int x = i * kImageSize;
-    p.setPen(QPen(QColor(60, 60, 60), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(x + 1, 2, 13, 12);
-    if (i == 1) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(QColor(0, 120, 0));
-      p.drawRect(x + 3, 4, 4, 4);
-      p.setBrush(QColor(0, 80, 170));
-      p.drawEllipse(x + 8, 8, 5, 5);
-    }
-  }
-  p.setPen(QPen(QColor(0, 130, 0), 2));
-  p.drawLine(2 * kImageSize + 3, 8, 2 * kImageSize + 6, 12);
-  p.drawLine(2 * kImageSize + 6, 12, 2 * kImageSize + 13, 3);
-  p.setPen(QPen(QColor(40, 40, 40), 2));
-  p.drawLine(3 * kImageSize + 4, 4, 3 * kImageSize + 12, 12);
-  p.drawLine(3 * kImageSize + 12, 4, 3 * kImageSize + 4, 12);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 160));
-  p.drawEllipse(4 * kImageSize + 5, 5, 6, 6);
-  return strip;
-}
 
 // The space the templates leave for the lists.
 constexpr RECT kWorkGroupList{10, 10, 430, 290};
@@ -133,14 +75,8 @@ CWorkGroupForm* CWorkGroupDlg::GroupForm() const { return dynamic_cast<CWorkGrou
 BOOL CWorkGroupDlg::OnInitDialog() {
   m_list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, kWorkGroupList, this,
                 IDC_WORK_GROUP_LIST);
-  if (m_images.Create(kImageSize, kImageSize, ILC_COLOR32 | ILC_MASK, 5, 1)) {
-    m_images.Add(GroupImages(), kWhite);
-    m_list.SetImageList(&m_images, LVSIL_SMALL);
-  }
-  if (m_states.Create(kImageSize, kImageSize, ILC_COLOR32 | ILC_MASK, 5, 1)) {
-    m_states.Add(StateImages(), kRed);
-    m_list.SetImageList(&m_states, LVSIL_STATE);
-  }
+  if (CreateListImages(m_images)) m_list.SetImageList(&m_images, LVSIL_SMALL);
+  if (CreateListStates(m_states)) m_list.SetImageList(&m_states, LVSIL_STATE);
   if (CWorkGroupForm* form = GroupForm()) form->SetRows(m_pRows.get());
   return CFormDialog::OnInitDialog();
 }

@@ -7,47 +7,11 @@
 
 #include "forms/RepeatForms.h"
 #include "forms/WorkGroupForms.h"
+#include "TemplateParts.h"
 
 namespace {
 
-constexpr DWORD kTabStop = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kGroupStart = WS_VISIBLE | WS_TABSTOP | WS_GROUP;
-
-DlgItemTemplate Ctl(DlgItemKind kind, UINT id, const char* text, int x, int y, int w, int h, DWORD style = kTabStop) {
-  return DlgItemTemplate{kind, id, text, RECT{x, y, x + w, y + h}, style};
-}
-DlgItemTemplate Text(const char* text, int x, int y, int w, int h = 22, UINT id = 0) {
-  return Ctl(DlgItemKind::Static, id, text, x, y, w, h, WS_VISIBLE);
-}
-DlgItemTemplate Frame(const char* text, int x, int y, int w, int h) {
-  return Ctl(DlgItemKind::Group, 0, text, x, y, w, h, WS_VISIBLE);
-}
-DlgItemTemplate Field(UINT id, int x, int y, int w, int h = 24, DWORD style = kTabStop) {
-  return Ctl(DlgItemKind::Edit, id, "", x, y, w, h, style);
-}
-DlgItemTemplate Spin(UINT id, int x, int y) { return Ctl(DlgItemKind::Spin, id, "", x, y, 20, 24, WS_VISIBLE); }
-DlgItemTemplate Option(UINT id, const char* text, int x, int y, int w, bool first = false, DWORD extra = 0) {
-  return Ctl(DlgItemKind::Radio, id, text, x, y, w, 22, (first ? kGroupStart : kTabStop) | extra);
-}
-DlgItemTemplate Box(UINT id, const char* text, int x, int y, int w, int h = 22) {
-  return Ctl(DlgItemKind::Check, id, text, x, y, w, h);
-}
-DlgItemTemplate Press(UINT id, const char* text, int x, int y, int w = 150, DWORD extra = 0) {
-  return Ctl(DlgItemKind::Button, id, text, x, y, w, 28, kTabStop | extra);
-}
-DlgItemTemplate List(UINT id, int x, int y, int w, int h) {
-  return Ctl(DlgItemKind::ListBox, id, "", x, y, w, h, kTabStop | LBS_MULTIPLESEL);
-}
-
-DlgTemplate Page(UINT id, const char* caption, int cx, int cy, std::initializer_list<DlgItemTemplate> items) {
-  DlgTemplate t;
-  t.id = id;
-  t.caption = caption;
-  t.cx = cx;
-  t.cy = cy;
-  t.items.assign(items);
-  return t;
-}
+using namespace templateparts;
 
 // OK and Cancel at the bottom right.
 DlgTemplate Dialog(UINT id, const char* caption, int cx, int cy, std::initializer_list<DlgItemTemplate> items) {

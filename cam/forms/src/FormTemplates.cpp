@@ -4,6 +4,7 @@
 
 #include "forms/CamForms.h"
 #include "forms/CamFormsInternal.h"
+#include "TemplateParts.h"
 
 namespace camforms {
 
@@ -31,15 +32,7 @@ DlgItemTemplate Check(UINT id, const char* text, int l, int t, int r, int b) {
 }
 
 // A page: the sheet has the buttons.
-DlgTemplate Page(UINT id, const char* caption, int cx, int cy, std::initializer_list<DlgItemTemplate> items) {
-  DlgTemplate t;
-  t.id = id;
-  t.caption = caption;
-  t.cx = cx;
-  t.cy = cy;
-  t.items.assign(items);
-  return t;
-}
+using templateparts::Page;
 
 // A dialog with OK and Cancel at the bottom right.
 DlgTemplate Dialog(UINT id, const char* caption, int cx, int cy, std::initializer_list<DlgItemTemplate> items) {

@@ -16,6 +16,7 @@
 #include "forms/DigitiseForms.h"
 #include "forms/EngraveForms.h"
 #include "forms/FieldExchange.h"
+#include "forms/GeometryForms.h"
 #include "forms/JobForms.h"
 #include "forms/LatheCycleForms.h"
 #include "forms/MillingPages.h"
@@ -304,6 +305,7 @@ void RegisterCamForms() {
     RegisterSetupForms();
     RegisterTurningForms();
     RegisterWorkGroupForms();
+    RegisterGeometryForms();
     RegisterRepeatForms();
     RegisterCycleDialogForms();
     RegisterLatheCycleForms();

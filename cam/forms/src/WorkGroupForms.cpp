@@ -31,9 +31,13 @@ std::vector<int> CFormListRows::GetSelectedRows() const {
   return rows;
 }
 
-void CFormListRowMemory::InsertColumn(int column, const char* heading, int width) {
+void CFormListRowMemory::InsertColumn(int column, const char* heading, int width, int format) {
   column = std::clamp(column, 0, static_cast<int>(m_columns.size()));
-  m_columns.insert(m_columns.begin() + column, Column{heading, width, CString()});
+  m_columns.insert(m_columns.begin() + column, Column{heading, width, CString(), format});
+}
+
+int CFormListRowMemory::GetColumnFormat(int column) const {
+  return column >= 0 && column < static_cast<int>(m_columns.size()) ? m_columns[column].format : 0;
 }
 
 int CFormListRowMemory::GetColumnWidth(int column) const {

@@ -18,6 +18,7 @@
 #include "core/StringTable.h"
 #include "gui/DocTemplateWnd.h"
 #include "views/FrameCommands.h"
+#include "views/GeomView.h"
 #include "views/MyToolTip.h"
 #include "views/NotexDlg.h"
 #include "views/ProgView.h"
@@ -150,6 +151,7 @@ void CEditSplitterWnd::OnMouseMove(UINT nFlags, POINT point) {
 
 CChildFrame::CChildFrame() {
   RegisterChildFrameStrings();
+  RegisterGeomView();
   MapFrameCommands();
   MapFrameMessages();
 }
@@ -177,6 +179,10 @@ BOOL CChildFrame::LoadFrame(COmbrixDoc* pDoc, CMDIFrameWnd* pMainFrame) {
     if (auto* graphics = dynamic_cast<COmbrixView*>(&view)) {
       graphics->SetDocument(m_pDoc);
       graphics->SetFrame(this);
+    } else if (auto* geometries = dynamic_cast<CGeomView*>(&view)) {
+      geometries->SetDocument(m_pDoc);
+      geometries->SetFrame(this);
+      geometries->OnInitialUpdate();
     }
     if (auto* tools = dynamic_cast<CToolView*>(&view)) {
       tools->SetDocument(m_pDoc);

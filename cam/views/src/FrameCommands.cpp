@@ -6,6 +6,7 @@
 #include "display/C3dView.h"
 #include "model/RunFlags.h"
 #include "norvat/Folder.h"
+#include "views/GeomView.h"
 #include "views/OmbrixView.h"
 
 namespace {
@@ -86,6 +87,8 @@ constexpr CFrameCommandRow kRows[] = {
     {32890, 32890, false, [](COmbrixDoc& d, COmbrixView*, UINT) { d.OnReplaySingleStep(); }, CanStep, SingleStep},
     {32892, 32892, false, [](COmbrixDoc& d, COmbrixView*, UINT) { d.OnReplayStop(); }, Running, NotRunning},
     {32895, 32895, false, [](COmbrixDoc& d, COmbrixView*, UINT) { d.OnPostProcessorFiles(); }, HasPostSources},
+    // The geometry manager.
+    {33192, 33192, false, [](COmbrixDoc& d, COmbrixView*, UINT) { ShowGeometryManager(d); }, NoRun},
 };
 
 }  // namespace

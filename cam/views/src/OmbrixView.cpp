@@ -14,6 +14,7 @@
 #include "core/MessageHelpers.h"
 #include "display/CLineType.h"
 #include "forms/CycleTimeForms.h"
+#include "views/CycleTimeDlg.h"
 #include "forms/DrawingCopy.h"
 #include "forms/JobForms.h"
 #include "gui/Cursor.h"
@@ -693,6 +694,7 @@ void COmbrixView::ShowCycleTimes() {
   const BOOL modified = m_pDoc->GetModifiedFlag();
   m_pDoc->OnSaveDocument(backup.GetString());
   m_pDoc->SetModifiedFlag(modified);
+  RegisterCycleTimeDlg();
   CCycleTimeDlgFields fields;
   fields.pEstimates = &m_pDoc->m_EstimateList;
   fields.nMachineType = m_pDoc->m_nMachineType;

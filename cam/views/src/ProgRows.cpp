@@ -16,8 +16,7 @@
 #include "core/StringTable.h"
 #include "model/NcData.h"
 #include "ncops/NcToolOps.h"
-#include "operations/GrooveCycle.h"
-#include "operations/TurnCycle.h"
+#include "views/ClipboardBlock.h"
 
 namespace {
 
@@ -40,39 +39,7 @@ void RegisterProgListMessages() {
   (void)registered;
 }
 
-// Icons by type code; -1 marks the codes whose icon depends on more.
-constexpr int kIcons[48] = {
-    6,  12, -1, 47, 11, 4,  10, 10, 10, 22,  // 0-9
-    15, 39, 2,  5,  47, 2,  8,  37, 3,  7,   // 10-19
-    21, 17, 18, 2,  20, 1,  16, -1, 13, 19,  // 20-29
-    9,  9,  33, 38, 36, 34, -1, 26, 32, 31,  // 30-39
-    -1, 47, 42, 43, 40, 44, 45, 46,          // 40-47
-};
-
 }  // namespace
-
-int GetOperationImage(CNC_Data& operation, int machineType) {
-  const int type = operation.GetType();
-  if (type < 0 || type >= 48) return 47;
-  const bool mill = machineType == 0;
-  switch (type) {
-    case NCT_DefineTool: {
-      const auto* tool = dynamic_cast<const CNC_DefineTool*>(&operation);
-      if (tool && tool->m_Tool.m_nKind >= 6 && tool->m_Tool.m_nKind <= 11) return 23;
-      return mill ? 0 : 24;
-    }
-    case NCT_Spindle: return mill ? 14 : 35;
-    case NCT_GrooveCycle: {
-      auto* groove = dynamic_cast<CNC_GrooveCycle*>(&operation);
-      return groove && !groove->IsRadialGroove() ? 30 : 29;
-    }
-    case NCT_TurnCycle: {
-      const auto* cycle = dynamic_cast<const CNC_TurnCycle*>(&operation);
-      return cycle && !cycle->IsTurningCycle() ? 28 : 27;
-    }
-    default: return kIcons[type];
-  }
-}
 
 CString FormatProgRow(int row, CNC_Data& operation) {
   CString description;
@@ -333,45 +300,13 @@ void CProgRows::ReleaseClipboard() {
 UINT GetOperationsFormat() { return CClipboard::RegisterFormat(kOperationsFormatName); }
 
 std::string StoreOperationsBlock(COmbrixDoc& doc, const std::vector<CNC_Data*>& operations) {
-  CMemFile file(4096);
-  CArchive ar(&file, CArchive::store, 4096);
-  ar.SetFileName("Clipboard_data");
-  ar.m_pDocument = &doc;
-  CObList list;
-  for (CNC_Data* op : operations) list.AddTail(op);
-  list.Serialize(ar);
-  ar.Close();
-  const std::vector<BYTE> bytes = file.Detach();
-  return std::string(bytes.begin(), bytes.end());
+  return StoreObjectBlock(std::vector<CObject*>(operations.begin(), operations.end()), &doc);
 }
 
 COperationCopies LoadOperationsBlock(COmbrixDoc& doc, std::string_view block) {
-  CMemFile file(std::vector<BYTE>(block.begin(), block.end()), 0);
-  CArchive ar(&file, CArchive::load, 4096);
-  ar.SetFileName("Clipboard_data");
-  ar.m_pDocument = &doc;
-  CObList read;
   COperationCopies copies;
-  bool foreign = false;
-  auto take = [&] {
-    while (!read.IsEmpty()) {
-      std::unique_ptr<CObject> object(read.RemoveHead());
-      if (auto* op = dynamic_cast<CNC_Data*>(object.get())) {
-        object.release();
-        copies.emplace_back(op);
-      } else {
-        foreign = true;
-      }
-    }
-  };
-  try {
-    read.Serialize(ar);
-  } catch (...) {
-    take();
-    throw;
-  }
-  take();
-  if (foreign) throw CArchiveException(CArchiveException::badClass, ar.GetFileName());
+  for (auto& object : LoadObjectBlock(block, &doc, [](const CObject& o) { return dynamic_cast<const CNC_Data*>(&o) != nullptr; }))
+    copies.emplace_back(static_cast<CNC_Data*>(object.release()));
   for (auto& op : copies) op->SetMachineTool(&doc.m_MachineTool);
   return copies;
 }

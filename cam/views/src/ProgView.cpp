@@ -16,6 +16,7 @@
 #include "model/RunFlags.h"
 #include "norvatui/ListCtrlPrintJob.h"
 #include "views/ChoiceDlgs.h"
+#include "views/ListPane.h"
 #include "views/OmbrixPrint.h"
 #include "views/OmbrixView.h"
 #include "views/OperationIcons.h"
@@ -112,17 +113,9 @@ bool CProgView::IsRunning() const { return g_Running != 0 || g_UserCancel != 0; 
 
 void CProgView::OnInitialUpdate() {
   if (!m_pRows) return;
-  if (GetItemCount() > 0) {
-    DeleteAllItems();
-    DeleteColumn(0);
-  }
   if (!m_ilSmall.IsCreated()) CreateOperationIcons(m_ilSmall);
   if (!m_ilState.IsCreated()) CreateCheckStates(m_ilState);
-  SetImageList(&m_ilSmall, LVSIL_SMALL);
-  SetImageList(&m_ilState, LVSIL_STATE);
-  SetExtendedStyle(GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_TRACKSELECT | LVS_EX_FULLROWSELECT |
-                   LVS_EX_UNDERLINEHOT);
-  if (GetColumnCount() == 0) InsertColumn(0, LoadText(IDS_PROG_COLUMN), LVCFMT_LEFT, kColumnWidth);
+  PrepareListPane(*this, m_ilSmall, m_ilState, LoadText(IDS_PROG_COLUMN).GetString(), kColumnWidth);
   m_pDoc->SetInsertPoint(FALSE, nullptr);
   m_pRows->Fill();
   PushRows();
@@ -359,8 +352,7 @@ void CProgView::DragTo(POINT point) {
 void CProgView::Drop() {
   if (!m_bDragging) return;
   m_bDragging = false;
-  for (int i = 0; i < GetItemCount(); ++i)
-    SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED | LVIS_CUT | LVIS_DROPHILITED | LVIS_OVERLAYMASK);
+  ClearRowMarks(*this);
   for (CProgRow& row : m_pRows->Rows()) row.selected = false;
   m_pRows->CommitOrder();
   PushRows();
@@ -369,13 +361,7 @@ void CProgView::Drop() {
   ReleaseCapture();
 }
 
-void CProgView::ShowTip() {
-  auto* app = dynamic_cast<COmbrixApp*>(AfxGetApp());
-  if (!app || app->GetShowTips() == 0 || !m_pFrame) return;
-  const int row = HitTest(m_ptMouse);
-  if (row >= 0) m_pFrame->ShowTip(GetItemText(row, 0), m_ptMouse, 0);
-  else m_pFrame->ShowTip(LoadText(IDS_PROG_LIST_TIP), m_ptMouse, 1);
-}
+void CProgView::ShowTip() { ShowListPaneTip(*this, m_pFrame, m_ptMouse, IDS_PROG_LIST_TIP); }
 
 void CProgView::ShowContextMenu(POINT point) {
   if (IsRunning()) return;

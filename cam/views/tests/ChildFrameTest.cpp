@@ -17,6 +17,7 @@
 #include "ncops/NcMotion.h"
 #include "ncops/NcToolOps.h"
 #include "views/ChildFrame.h"
+#include "views/GeomView.h"
 #include "views/FrameCommands.h"
 #include "views/MainFrame.h"
 #include "views/NotexDlg.h"
@@ -157,9 +158,12 @@ TEST_F(ChildFrameTest, ThirdListPaneIsTheProgramTreeForBit256) {
   app.SetSetupFileOption(113 | 256);
   Open();
   EXPECT_NE(dynamic_cast<CProgramTreeView*>(frame->GetListPane(2)), nullptr);
-  // The geometry and tool lists keep their places until their classes exist.
-  ASSERT_NE(frame->GetListPane(0), nullptr);
-  EXPECT_TRUE(frame->GetListPane(0)->IsWindow());
+  // The geometry list on top, made by its class name for the document.
+  auto* geometries = dynamic_cast<CGeomView*>(frame->GetListPane(0));
+  ASSERT_NE(geometries, nullptr);
+  EXPECT_TRUE(geometries->IsWindow());
+  EXPECT_EQ(geometries->GetDocument(), &doc);
+  EXPECT_EQ(geometries->GetColumnCount(), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -440,6 +444,11 @@ TEST_F(ChildFrameTest, MillingDocumentOpenInTheMainWindow) {
   auto* list = dynamic_cast<CProgView*>(f.GetListPane(2));
   ASSERT_NE(list, nullptr);
   list->OnInitialUpdate();
+  // The box came after the window, as a drawing's hand-over does (30758).
+  f.GetListPane(0)->SendMessage(CGeomView::WM_GEOMETRY_CHANGED, 1, 0);
+  auto* geometries = dynamic_cast<CGeomView*>(f.GetListPane(0));
+  ASSERT_NE(geometries, nullptr);
+  EXPECT_EQ(geometries->GetItemCount(), 1);
   main.UpdateControlBarsCmdUI();
   Settle();
   const QImage shot = main.GetSafeHwnd()->grab().toImage();

@@ -791,6 +791,7 @@ class COmbrixDoc : public CDocument,
   int GetSetupCount() const override { return static_cast<int>(m_SetupList.GetCount()); }
   CNC_Data* GetSetupAt(int index) override;
   void UpdateViews(int hint) override { UpdateAllViews(nullptr, hint); }
+  bool EditGeometryExternally(CGeometry* geometry) override { return EditGeometryInEditor(geometry) != FALSE; }
   // The work-groups command: with no group yet every geometry's datum and
   // group are cleared first; the list of groups is shown with its prompt
   // and the views are redrawn.

@@ -21,8 +21,8 @@ class CFormListCtrlRows : public CFormListRows {
   explicit CFormListCtrlRows(CListCtrl& list) : m_list(list) {}
   int GetListWidth() const override;
   void AddExtendedStyle(DWORD style) override { m_list.SetExtendedStyle(m_list.GetExtendedStyle() | style); }
-  void InsertColumn(int column, const char* heading, int width) override {
-    m_list.InsertColumn(column, heading, LVCFMT_LEFT, width);
+  void InsertColumn(int column, const char* heading, int width, int format = 0) override {
+    m_list.InsertColumn(column, heading, format == 1 ? LVCFMT_RIGHT : LVCFMT_LEFT, width);
   }
   int GetColumnWidth(int column) const override { return m_list.GetColumnWidth(column); }
   void SetReadOnlyColumn(int column) override;

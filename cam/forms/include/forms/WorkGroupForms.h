@@ -74,7 +74,8 @@ class CFormListRows {
   // The list's window width, which the columns are shared out of.
   virtual int GetListWidth() const = 0;
   virtual void AddExtendedStyle(DWORD style) = 0;
-  virtual void InsertColumn(int column, const char* heading, int width) = 0;
+  // format: 0 left aligned, 1 right aligned.
+  virtual void InsertColumn(int column, const char* heading, int width, int format = 0) = 0;
   virtual int GetColumnWidth(int column) const = 0;
   // Column 0 cannot be edited in place; the in-place editor of a column
   // takes only these characters. Nothing for a list without an editor.
@@ -110,7 +111,8 @@ class CFormListRowMemory : public CFormListRows {
   int GetListWidth() const override { return m_nWidth; }
   void AddExtendedStyle(DWORD style) override { m_dwExStyle |= style; }
   DWORD GetExtendedStyle() const { return m_dwExStyle; }
-  void InsertColumn(int column, const char* heading, int width) override;
+  void InsertColumn(int column, const char* heading, int width, int format = 0) override;
+  int GetColumnFormat(int column) const;
   int GetColumnWidth(int column) const override;
   CString GetColumnHeading(int column) const;
   void SetReadOnlyColumn(int column) override { m_nReadOnly = column; }
@@ -139,6 +141,7 @@ class CFormListRowMemory : public CFormListRows {
     CString heading;
     int width = 0;
     CString chars;
+    int format = 0;
   };
   struct Row {
     std::vector<CString> cells;

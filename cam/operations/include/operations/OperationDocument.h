@@ -121,6 +121,10 @@ class CNcOperationDocument {
   virtual CNC_Data* GetSetupAt(int /*index*/) { return nullptr; }
   // Tells every view of the document of a change.
   virtual void UpdateViews(int /*hint*/) {}
+  // Hands the geometry to the outside geometry editor; true when the editor
+  // ran (its result then came back as a geometry of its own). A document
+  // without the editor answers false.
+  virtual bool EditGeometryExternally(CGeometry* /*geometry*/) { return false; }
 
  protected:
   ~CNcOperationDocument() = default;

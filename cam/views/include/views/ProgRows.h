@@ -16,6 +16,7 @@
 #include "core/Collections.h"
 #include "core/Document.h"
 #include "core/Types.h"
+#include "forms/OperationImages.h"
 
 class CArchive;
 class CHint;
@@ -59,9 +60,6 @@ enum : LPARAM {
   HINT_PROG_SELECTED = 102,
 };
 
-// The icon of an operation in the list's image list (0-47); machineType is
-// the document's (0 milling).
-int GetOperationImage(CNC_Data& operation, int machineType);
 // "% 3d, %s": the 1-based row number and the operation's description.
 CString FormatProgRow(int row, CNC_Data& operation);
 
