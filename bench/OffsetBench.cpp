@@ -102,6 +102,8 @@ int PocketOurs(COffsetEngine& e, bool bOne, std::vector<Pass>* passes = nullptr,
     const CLinkNode* before = e.m_lstPasses.IsEmpty() ? nullptr : e.m_lstPasses.GetTailNode();
     e.OffsetContour(-d);
     const int pieces = e.SplitAndSelect(-d);
+    // As the roughing does: the raw offset goes once its pieces are chosen.
+    e.m_lstOffset.RemoveAll();
     if (pieces == 0) break;
     ++count;
     if (passes) {
@@ -109,11 +111,15 @@ int PocketOurs(COffsetEngine& e, bool bOne, std::vector<Pass>* passes = nullptr,
       passes->push_back(Pass{AreaFrom(first), pieces});
       *open += OpenJoins(first);
     }
-    if (bOne) return count;
+    if (bOne) break;
   }
-  CLinkList chain;
-  e.SortPasses(&chain);
-  benchmark::DoNotOptimize(chain.GetCount());
+  if (!bOne) {
+    CLinkList chain;
+    e.SortPasses(&chain);
+    benchmark::DoNotOptimize(chain.GetCount());
+  }
+  // The moves are handed on: nothing of this round stays with the engine.
+  e.m_lstPasses.RemoveAll();
   return count;
 }
 
@@ -221,6 +227,7 @@ void Ours(benchmark::State& state, bool bOne) {
   Report(state, passes, c.engine.m_lstContour.GetCount(), PeakMegabytes() - base);
   state.counters["open"] = static_cast<double>(open);
   state.counters["split"] = static_cast<double>(c.engine.GetSplitCounts().pieces);
+  state.counters["walked"] = static_cast<double>(c.engine.GetSplitCounts().walked);
 #ifdef TESSALY_BENCH_GEOS
   const Geos geos(c.points);
   const std::vector<Pass> peer = GeosPocket(geos, false, bOne);

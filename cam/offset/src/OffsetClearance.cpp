@@ -536,12 +536,15 @@ struct CPieceClearance::Impl {
   // How far beyond the circle an end may lie and still be taken as inside
   // it (a negative offset tolerance).
   double loose = std::max(0.0, -e.m_dOffsetTolerance);
+  long steps = 0;  // tree nodes and contour spans met
 };
 
 CPieceClearance::CPieceClearance(const COffsetEngine& e, const CLinkList& contour, double d)
     : m(std::make_unique<Impl>(e, contour, d)) {}
 
 CPieceClearance::~CPieceClearance() = default;
+
+long CPieceClearance::Steps() const { return m->steps; }
 
 int CPieceClearance::Validate(const CSpan& piece) {
   const COffsetEngine& e = m->e;
@@ -570,11 +573,13 @@ int CPieceClearance::Validate(const CSpan& piece) {
   const Shape shape = ShapeOf(piece);
   if (shape.kind == Shape::kUnknown) {
     // Nothing is known of where its tests can fail: every span is asked.
+    m->steps += static_cast<long>(live.size());
     for (const CSpan* k : live) {
       if (ClearOf(e, piece, samples, *k, r) == 0) return 0;
     }
     return 1;
   }
+  m->steps += static_cast<long>(o.unknown.size());
   for (const int k : o.unknown) {
     if (ClearOf(e, piece, samples, *live[k], r) == 0) return 0;
   }
@@ -608,6 +613,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
     const unsigned tests = e.m_bFastCheck ? kCrossingTest : kAllTests;
     for (int i = 0; i < nodes;) {
       const COutline::Node& node = o.nodes[i];
+      m->steps += 1 + node.count;
       if (!BoxesWithin(node.box, near, reach)) {
         i = node.skip;
         continue;
@@ -658,6 +664,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
   if (m->lastReject >= 0 && !clear(m->lastReject)) return 0;
   for (int i = 0; i < nodes;) {
     const COutline::Node& node = o.nodes[i];
+    m->steps += 1 + node.count;
     if (!BoxesWithin(node.box, group, reach) || SegmentFarther(node.ax, node.ay, node.bx, node.by, mx, my, reach + node.rad + rho)) {
       i = node.skip;
       continue;
@@ -700,6 +707,7 @@ int COffsetEngine::SelectPieces(double d) {
     if (!m_lstPasses.AddTail(*s->pSpan)) break;
     ++kept;
   }
+  if (clearance) m_splitCounts.walked += clearance->Steps();
   if (kept > 0) CloseJoins(*this, before ? before->pNext : m_lstPasses.GetHeadNode());
   return m_nError != 0 ? 0 : kept;
 }
@@ -747,12 +755,14 @@ double ShapeDistance(const Shape& s, double px, double py) {
 
 // Whether some outline span comes surely nearer than reach to p; hint
 // names the span that answered last, asked first with its neighbours.
-bool OutlineWithin(const COutline& o, double px, double py, double reach, int& hint) {
+// steps counts the tree nodes and spans met.
+bool OutlineWithin(const COutline& o, double px, double py, double reach, int& hint, long& steps) {
   if (!(reach > 0.0)) return false;
   const int count = static_cast<int>(o.shapes.size());
   if (hint >= 0) {
     for (const int step : {0, 1, -1, 2, -2}) {
       const int k = hint + step;
+      ++steps;
       if (k >= 0 && k < count && ShapeDistance(o.shapes[k], px, py) < reach) {
         hint = k;
         return true;
@@ -763,6 +773,7 @@ bool OutlineWithin(const COutline& o, double px, double py, double reach, int& h
   const int nodes = static_cast<int>(o.nodes.size());
   for (int i = 0; i < nodes;) {
     const COutline::Node& node = o.nodes[i];
+    steps += 1 + node.count;
     if (!BoxesWithin(node.box, at, reach) || SegmentFarther(node.ax, node.ay, node.bx, node.by, px, py, reach + node.rad)) {
       i = node.skip;
       continue;
@@ -813,7 +824,7 @@ struct SpanPath {
 
 namespace offsetsel {
 
-long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d) {
+long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d, long& walked) {
   // A point of a kept piece keeps within kClearanceShrink and the offset
   // tolerance of r from the outline; the margin lies well beyond that.
   const double margin = 3.0 * (kClearanceShrink + std::fabs(e.m_dOffsetTolerance));
@@ -868,7 +879,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     const auto buried = [&](const Range& part) {
       const double h = 0.5 * (part.f1 - part.f0) * path.length * (1.0 + 1e-9) + 1e-12;
       const C3dPoint mid = path.At(0.5 * (part.f0 + part.f1));
-      return OutlineWithin(o, mid.x, mid.y, limit - h, hint);
+      return OutlineWithin(o, mid.x, mid.y, limit - h, hint, walked);
     };
     if (path.length > kLongSpan * common) {
       // Kept whole, unless the span or a part at either end is buried.

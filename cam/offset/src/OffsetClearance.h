@@ -23,6 +23,8 @@ class CPieceClearance {
 
   // The verdict of e.ValidatePiece(piece, contour, d, false).
   int Validate(const CSpan& piece);
+  // The outline's tree nodes and spans the verdicts met so far.
+  long Steps() const;
 
  private:
   struct Impl;
@@ -40,6 +42,7 @@ class CPieceClearance {
 // from it as a crossing cuts it, its line or circle unchanged), the first
 // run in its own node. Nothing is cut with the crossing test alone, or when
 // the margins are not small beside |d|. Returns the number of spans left.
-long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d);
+// walked grows by the outline's tree nodes and spans met.
+long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d, long& walked);
 
 }  // namespace offsetsel

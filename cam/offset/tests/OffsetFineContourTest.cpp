@@ -3,6 +3,7 @@
 // comes out as closed chains whose pieces meet end to start exactly.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "OffsetTestSupport.h"
@@ -106,6 +107,26 @@ TEST_F(OffsetFineContourTest, OffsetsSplitLittleAndCloseExactly) {
       }
     }
   }
+}
+
+// At 200 000 spans the wavy contour's arcs are shorter than the gap
+// tolerance. Taken for full circles by the check, each became a circle of
+// some millimetres whose offset every walk over the outline met: one offset
+// did not end. The work now stays within a fixed multiple of the raw spans.
+TEST_F(OffsetFineContourTest, ArcsShorterThanTheGapToleranceStayArcs) {
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  AddWavyContour(e.m_lstContour, 200000);
+  ASSERT_EQ(e.CheckContour(), 0);
+  // Corner arcs have no radius; every other arc is as short as it came.
+  for (const CSpan* k : Spans(e.m_lstContour)) {
+    if (k->m_dRadius > 0.0) ASSERT_LT(std::fabs(k->GetSweepAngle()), 0.01);
+  }
+  e.OffsetContour(-3.0);
+  ASSERT_GT(e.SplitAndSelect(-3.0), 0);
+  const COffsetEngine::SplitCounts counts = e.GetSplitCounts();
+  EXPECT_LE(counts.pieces, 2 * counts.raw) << counts.raw << " raw spans";
+  EXPECT_LE(counts.walked, 400 * counts.raw) << counts.raw << " raw spans";
 }
 
 }  // namespace

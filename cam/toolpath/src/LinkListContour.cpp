@@ -88,7 +88,12 @@ std::vector<C3dPoint> CornersBetween(const C3dRect& r, double ue, double us, dou
 bool CLinkList::SplitFullCircles(double tol) {
   for (CLinkNode* n = GetHeadNode(); n; n = n->pNext) {
     CSpan& arc = *n->pSpan;
-    if (!arc.IsArc() || arc.m_ptStart.Distance(arc.m_ptEnd) >= tol) continue;
+    const double chord = arc.m_ptStart.Distance(arc.m_ptEnd);
+    if (!arc.IsArc() || chord >= tol) continue;
+    // A short arc of a fine contour also has its ends within tol: one that
+    // runs less than half a turn to an end apart from its start (as the
+    // span itself sees it) is no circle.
+    if (chord > CSpan::kTol && std::fabs(arc.GetSweepAngle()) < quadrel::kPi) continue;
     CLinkNode* second = InsertAfter(n, arc);
     if (!second) return false;
     const C3dPoint opposite = arc.m_ptCentre * 2.0 - arc.m_ptStart;

@@ -227,6 +227,32 @@ TEST(LinkList, FullCirclesSplitIntoHalves) {
   EXPECT_NEAR(spans[1].m_dStartAngle, kPi / 2, kExact);  // recomputed after its new start
 }
 
+// Ends within the tolerance make a full circle unless the arc runs less
+// than half a turn between ends apart from each other: the short arcs of a
+// fine contour stay as they are.
+TEST(LinkList, ShortArcsAreNoFullCircles) {
+  const C3dPoint c(1, 1);
+  const auto at = [&](double radians) { return C3dPoint(c.x + 5 * std::cos(radians), c.y + 5 * std::sin(radians)); };
+  struct Case {
+    int dir;
+    double from, to;  // radians
+    size_t spans;
+  } cases[] = {
+      {kArcCCW, 0.0, 8e-4, 1},          // 4 µm anticlockwise: short
+      {kArcCW, 8e-4, 0.0, 1},           // and clockwise
+      {kArcCCW, 8e-4, 0.0, 2},          // the same ends the long way round: a circle missing 4 µm
+      {kArcCW, 0.0, 8e-4, 2},
+      {kArcCCW, 1e-6, 0.0, 2},          // ends 5 nm apart: a circle either way
+      {kArcCCW, 0.0, 1e-6, 2},
+  };
+  for (const Case& k : cases) {
+    CLinkList list;
+    list.AddTail(CSpan(k.dir, at(k.from), c, at(k.to)));
+    ASSERT_TRUE(list.SplitFullCircles(0.005));
+    EXPECT_EQ(Spans(list).size(), k.spans) << k.dir << " " << k.from << " " << k.to;
+  }
+}
+
 TEST(LinkList, ArcsSplitAtQuadrantBoundaries) {
   const C3dPoint c(1, 1);
   const auto at = [&](double deg) {

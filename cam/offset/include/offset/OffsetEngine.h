@@ -270,11 +270,14 @@ class COffsetEngine {
   bool IsNearEnd(const C3dPoint& p, const CSpan& span) const;
   // The work of the last SplitAndSelect: the raw spans it was given, those
   // left after the parts buried in the contour's clearance were cut away,
-  // and the pieces the splitting at crossings made of them.
+  // the pieces the splitting at crossings made of them, and the steps of
+  // the walks over the contour's outline (tree nodes and spans met) that
+  // the trimming and the clearance tests made.
   struct SplitCounts {
     long raw = 0;
     long trimmed = 0;
     long pieces = 0;
+    long walked = 0;
   };
   SplitCounts GetSplitCounts() const { return m_splitCounts; }
 

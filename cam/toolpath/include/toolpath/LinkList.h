@@ -89,6 +89,9 @@ class CLinkList : public CObject {
   static void DebugPoint(int step, const void* a = nullptr, const void* b = nullptr);
 
   // Contour operations.
+  // Every arc whose ends lie within tol (a full circle) becomes two half
+  // circles; an arc running less than half a turn between ends farther
+  // apart than CSpan::kTol is a short arc and stays. False on lack of memory.
   bool SplitFullCircles(double tol);
   static bool SplitArcAtQuadrants(CLinkNode* node);
   bool SplitArcsAtQuadrants();
