@@ -331,7 +331,9 @@ TEST_F(ScriptRunTest, ErrorsReportLineAndTheFileAndResetTheEngine) {
   const CString unknown = ExportMacro(mill, "mill.vbs", TRUE);
   EXPECT_EQ(control.RunFile(&doc, unknown.GetString()), CScriptControl::kScriptFailed);
   ASSERT_EQ(Texts().size(), 2u);
-  EXPECT_NE(Texts()[1].Find("Description : Variable is undefined: 'Toolchange'"), -1) << Texts()[1].GetString();
+  EXPECT_EQ(Texts()[1].Find("Error : 438\n"), 0) << Texts()[1].GetString();
+  EXPECT_NE(Texts()[1].Find("Description : Object doesn't support this property or method: 'Toolchange'"), -1)
+      << Texts()[1].GetString();
   EXPECT_EQ(doc.m_nMachineType, 1);
 
   const CString missing = folders::JoinPath(folder.GetPath(), "missing.vbs");

@@ -238,6 +238,7 @@ void CToolView::EditRow(int nRow) {
   CNC_Data* copy = definition->Clone();
   if (!copy) return;
   m_pDoc->SetPendingOperation(copy, definition);
+  g_DrawMoves = 0;  // the dialog's changes redraw no moves
   if (m_pDoc->EditPendingOperation() != 1) return;
   CNC_DefineTool* edited = DefinitionAt(nRow);
   SetItemText(nRow, 0, OperationText(edited));

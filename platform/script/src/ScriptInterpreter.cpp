@@ -74,6 +74,12 @@ void Interpreter::Fail(LONG number, const std::string& text, SourcePos pos) {
   throw RuntimeFailure{{number, CString(text), pos, false}, m_where};
 }
 
+bool Interpreter::LendsMembers() const {
+  for (const Named& n : m_objects)
+    if (n.addMembers) return true;
+  return false;
+}
+
 Interpreter::Resolved Interpreter::Resolve(const std::string& key, Frame& f) {
   Resolved r;
   if (f.locals) {
@@ -341,6 +347,10 @@ COleVariant Interpreter::EvalPath(const std::vector<PathPart>& parts, size_t cou
       break;
     }
     case Resolved::kUnknown:
+      // A call of an unknown name while an object lends the script its
+      // members is a call of that object's method, which it does not have.
+      if ((statement || first.hasParens || !first.args.empty()) && LendsMembers())
+        Fail(438, "Object doesn't support this property or method" + Quoted(first.name), first.pos);
       if (m_explicit) Fail(500, "Variable is undefined" + Quoted(first.name), first.pos);
       if (statement || first.hasParens) Fail(13, "Type mismatch" + Quoted(first.name), first.pos);
       break;

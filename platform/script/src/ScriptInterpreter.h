@@ -63,6 +63,7 @@ class Interpreter {
                          const PathPart& part);
   void BuildArgs(const PathPart& part, Frame& f, std::vector<COleVariant>& out, std::vector<COleVariant>& temps);
   Resolved Resolve(const std::string& key, Frame& f);
+  bool LendsMembers() const;  // an object added with its members global
   COleVariant& NewVariable(const std::string& key, Frame& f);
   [[noreturn]] void Fail(LONG number, const std::string& text, SourcePos pos);
 
