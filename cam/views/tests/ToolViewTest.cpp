@@ -16,9 +16,11 @@
 #include "camapp/Hint.h"
 #include "CamViewsFixture.h"
 #include "forms/JobForms.h"
+#include "model/NcEditor.h"
 #include "model/RunFlags.h"
 #include "ncops/NcToolOps.h"
 #include "norvat/Folder.h"
+#include "testing/PdfText.h"
 #include "tooling/ToolXml.h"
 #include "views/ChildFrame.h"
 #include "views/MainFrame.h"
@@ -111,6 +113,19 @@ TEST_F(ToolViewTest, RowsFollowTheSetUpListAndTheHints) {
   CHint first(doc.m_SetupList.GetHeadPosition(), nullptr);
   doc.UpdateAllViews(nullptr, 101, &first);
   EXPECT_EQ(view.GetItemState(0, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
+  CHint second(doc.m_SetupList.FindIndex(1), nullptr);
+  doc.UpdateAllViews(nullptr, 17, &second);  // a definition about to go
+  EXPECT_EQ(view.GetItemState(1, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
+  EXPECT_EQ(view.GetItemState(0, LVIS_SELECTED), 0u);
+
+  // Hint 31 prints the list under the document's title.
+  const CString pdf = folder.Child("tools.pdf");
+  view.SetPrintFile(pdf);
+  doc.UpdateAllViews(nullptr, 31);
+  const QStringList pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 1);
+  for (const char* text : {"Definicje narzędzi", "Frez A", "Frez D"})
+    EXPECT_TRUE(pages[0].contains(QString::fromUtf8(text))) << text;
 
   // While the program runs nothing changes and the menu is greyed.
   g_Running = 1;
@@ -129,6 +144,75 @@ TEST_F(ToolViewTest, RowsFollowTheSetUpListAndTheHints) {
   EXPECT_EQ(view.GetItemCount(), 0);
   doc.UpdateAllViews(nullptr, 19);
   EXPECT_EQ(view.GetItemCount(), 3);
+  doc.UpdateAllViews(nullptr, 11);  // the contents are going
+  EXPECT_EQ(view.GetItemCount(), 0);
+}
+
+// Answers the define-tool dialog with the user's change; without one it is
+// cancelled.
+class DefineToolHost : public CNcEditHost {
+ public:
+  std::function<void(CDefineToolFields&)> change;
+  double shownDiameter = 0.0;
+  int shownNumber = -1;
+  int RunDialog(INcEditDocument*, CNcDialogFields& fields) override {
+    auto& f = dynamic_cast<CDefineToolFields&>(fields);
+    shownDiameter = f.tool.m_dDiameter;
+    shownNumber = f.nToolNumber;
+    if (!change) return NC_DIALOG_CANCEL;
+    change(f);
+    return NC_DIALOG_OK;
+  }
+};
+
+TEST_F(ToolViewTest, EditingAToolGoesThroughThePendingOperation) {
+  DefineToolHost host;
+  CScopedNcEditHost scoped(host);
+  doc.SetMachineType(1);
+  AddTool(1, "Frez A");
+  CNC_DefineTool* original = AddTool(2, "Frez B", 8.0);
+  doc.m_MachineTool.DefineTool(2, original->m_Tool, 0, 0, 0, 0, 0);
+  view.OnInitialUpdate();
+  const POSITION at = doc.m_SetupList.GetTailPosition();
+  const auto toolLines = [&] {
+    CStringArray lines;
+    doc.m_MachineTool.FillToolCombo(lines);
+    return lines;
+  };
+
+  // Cancelled: the definition, its row and the machine's tool stay, and no
+  // operation is left pending.
+  view.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  view.RunCommand(CToolView::ID_TOOL_EDIT);
+  EXPECT_DOUBLE_EQ(host.shownDiameter, 8.0);
+  EXPECT_EQ(host.shownNumber, 2);
+  EXPECT_EQ(doc.m_SetupList.GetAt(at), original);
+  EXPECT_FALSE(doc.HasPendingOperation());
+  EXPECT_FALSE(doc.IsModified());
+
+  // OK: the edited copy takes the definition's place, the row shows it, the
+  // machine tool knows the new tool and no moves are drawn for it.
+  g_DrawMoves = 1;
+  host.change = [](CDefineToolFields& f) {
+    f.tool.m_dDiameter = 9.5;
+    f.tool.m_strDescription = "Frez nowy";
+  };
+  view.EditRow(1);
+  ASSERT_EQ(doc.m_SetupList.GetCount(), 2);
+  auto* edited = dynamic_cast<CNC_DefineTool*>(doc.m_SetupList.GetAt(at));
+  ASSERT_NE(edited, nullptr);
+  EXPECT_DOUBLE_EQ(edited->m_Tool.m_dDiameter, 9.5);
+  EXPECT_EQ(edited->nToolNumber, 2);
+  EXPECT_FALSE(doc.HasPendingOperation());
+  EXPECT_EQ(g_DrawMoves, 0);
+  EXPECT_EQ(view.GetItemText(1, 0).Right(9), CString("Frez nowy"));
+  EXPECT_EQ(view.GetItemText(0, 0).Right(6), CString("Frez A"));
+  EXPECT_TRUE(doc.IsModified());
+  bool known = false;
+  const CStringArray lines = toolLines();
+  for (int i = 0; i < lines.GetSize(); ++i) known = known || lines.GetAt(i).Find("Frez nowy") >= 0;
+  EXPECT_TRUE(known);
+  g_DrawMoves = 1;
 }
 
 TEST_F(ToolViewTest, DeletingSeveralRowsWithYesToAllAsksOnce) {
@@ -230,6 +314,12 @@ TEST_F(ToolViewTest, TheDocumentWindowMakesTheToolList) {
   EXPECT_EQ(list->GetDocument(), &doc);
   ASSERT_EQ(list->GetItemCount(), 1);
   EXPECT_EQ(list->GetItemText(0, 0).Right(6), CString("Frez Z"));
+  // The clean-up of unused tools is the document window's: a box under the
+  // list's own caption.
+  frame->SendMessage(WM_COMMAND, CToolView::ID_TOOL_REMOVE_UNUSED, 0);
+  ASSERT_FALSE(messageService.Calls().empty());
+  EXPECT_EQ(messageService.Calls().back().caption, CString("Defined Tools"));
+  EXPECT_EQ(messageService.Calls().back().text.Left(20), CString("Remove all tools tha"));
   frame->DestroyWindow();
   frame.reset();
   main.DestroyWindow();
