@@ -37,6 +37,7 @@ class TestToolView : public CToolView {
   int editChoice = kEditInNotepad;
   std::function<void(const CString&)> editor;  // what the editor does to the file
   std::vector<std::pair<CString, std::vector<CString>>> started;
+  CString importPath;  // the file chosen in the open dialog
 
  protected:
   int TrackMenu(const std::vector<std::pair<UINT, CString>>& items, POINT) override {
@@ -50,7 +51,10 @@ class TestToolView : public CToolView {
   }
   int AskYesNoAll(const CString& text) override { return Answer(text); }
   int AskYesNo(const CString& text) override { return Answer(text); }
-  bool AskXmlPath(bool, CString&) override { return true; }
+  bool AskXmlPath(bool save, CString& path) override {
+    if (!save) path = importPath;
+    return true;
+  }
   int AskEditToolData() override { return editChoice; }
   void RunAndWait(const CString& program, const std::vector<CString>& arguments) override {
     started.emplace_back(program, arguments);
@@ -300,6 +304,84 @@ TEST_F(ToolViewTest, ToolEditedThroughItsXmlFile) {
   view.EditToolDrawing();
   EXPECT_TRUE(view.started.empty());
   EXPECT_EQ(messageService.Calls().back().text, CString("There is no name or description for this tool"));
+}
+
+TEST_F(ToolViewTest, MirrorUnlockAndImportChangeOnlyTheSelectedTool) {
+  CNC_DefineTool* tool = AddTool(6, "Frez M", 20.0);
+  view.OnInitialUpdate();
+  // Nothing selected: nothing happens.
+  view.RunCommand(CToolView::ID_TOOL_MIRROR_X);
+  EXPECT_TRUE(messageService.Calls().empty());
+  EXPECT_FALSE(doc.IsModified());
+
+  view.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  const auto extent = [&] {
+    C3dRect r;
+    tool->m_Tool.m_HolderDrawing.GetExtent(r);
+    return r;
+  };
+  const C3dRect before = extent();
+  view.RunCommand(CToolView::ID_TOOL_MIRROR_Y);
+  const C3dRect mirrored = extent();
+  EXPECT_NEAR(mirrored.low.y, -before.high.y, 1e-9);
+  EXPECT_NEAR(mirrored.high.y, -before.low.y, 1e-9);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(messageService.Calls().back().text, CString("The current tool has been modified"));
+  view.RunCommand(CToolView::ID_TOOL_MIRROR_Y);
+  EXPECT_NEAR(extent().low.y, before.low.y, 1e-9);
+
+  // The lock of a tool drawn from its file comes off.
+  tool->m_Tool.m_nDrawingPresent = 1;
+  view.RunCommand(CToolView::ID_TOOL_UNLOCK);
+  EXPECT_EQ(tool->m_Tool.m_nDrawingPresent, 0);
+
+  // A file that cannot be read leaves the tool and says so.
+  const CString bad = folder.Child("zly.xml");
+  Write(bad.GetString(), "<Tool><Diameter>nie</Diameter");
+  view.importPath = bad;
+  view.RunCommand(CToolView::ID_TOOL_IMPORT_XML);
+  EXPECT_DOUBLE_EQ(tool->m_Tool.m_dDiameter, 20.0);
+  EXPECT_EQ(messageService.Calls().back().text.Left(18), CString("The current tool\n "));
+  EXPECT_NE(messageService.Calls().back().text.Find("\"zly.xml\""), -1);
+
+  // A good one replaces it.
+  CTool edited = tool->m_Tool;
+  edited.m_dDiameter = 25.0;
+  const CString good = folder.Child("dobry.xml");
+  ASSERT_TRUE(WriteToolXml(good.GetString(), edited, FALSE, edited.m_crColour));
+  view.importPath = good;
+  view.RunCommand(CToolView::ID_TOOL_IMPORT_XML);
+  EXPECT_DOUBLE_EQ(tool->m_Tool.m_dDiameter, 25.0);
+  EXPECT_EQ(messageService.Calls().back().text, CString("The tool has been modified"));
+  EXPECT_NE(view.GetItemText(0, 0).Find("25"), -1);
+}
+
+TEST_F(ToolViewTest, TipsNameTheRowUnderTheMouse) {
+  struct TipFrame : IOmbrixViewFrame {
+    std::vector<std::pair<CString, UINT>> tips;
+    void ShowTip(const CString& text, POINT, UINT flags) override { tips.emplace_back(text, flags); }
+  } frame;
+  view.SetFrame(&frame);
+  AddTool(1, "Frez A");
+  view.OnInitialUpdate();
+  const auto move = [&](int x, int y) {
+    QMouseEvent event(QEvent::MouseMove, QPointF(x, y), view.GetSafeHwnd()->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.GetSafeHwnd(), &event);
+  };
+  RECT row{};
+  view.GetItemRect(0, &row, LVIR_BOUNDS);
+  app.SetShowTips(1);
+  move(row.left + 5, (row.top + row.bottom) / 2);
+  ASSERT_FALSE(frame.tips.empty());
+  EXPECT_EQ(frame.tips.back(), std::make_pair(view.GetItemText(0, 0), 0u));
+  move(row.left + 5, 200);
+  EXPECT_EQ(frame.tips.back().first.Find("Tutaj są wyświetlane"), 0);
+  app.SetShowTips(2);  // geometry names only: none here
+  frame.tips.clear();
+  move(row.left + 5, (row.top + row.bottom) / 2);
+  EXPECT_TRUE(frame.tips.empty());
+  view.SetFrame(nullptr);
 }
 
 TEST_F(ToolViewTest, TheDocumentWindowMakesTheToolList) {
