@@ -3,9 +3,14 @@
 // approach code, and the tool change dialogs' feed coupling, registers and
 // constant surface speed.
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "core/DataExchange.h"
+#include "core/TempFile.h"
 #include "forms/CamForms.h"
 #include "forms/FieldExchange.h"
 #include "forms/NumberFields.h"
@@ -246,6 +251,71 @@ TEST_F(ToolForms, ThreadMillsKeepTheirThreadValue) {
     EXPECT_NEAR(f.tool.m_dLead, 0.0, 1e-9);
     EXPECT_NEAR(f.tool.m_dRadius, c.stored, 1e-9);
   }
+}
+
+// The user's "Drawings" folder with two holder drawings, for a test's
+// lifetime.
+class DrawingsFolder {
+ public:
+  DrawingsFolder() {
+    ::setenv("TESSALY_DATA_DIR", m_root.GetPath().GetString(), 1);
+    std::filesystem::create_directories(m_root.Child("Drawings").GetString());
+    for (const char* name : {"Uchwyt B.dra", "Uchwyt A.dra", "notatka.txt"})
+      std::ofstream(m_root.Child((std::string("Drawings/") + name).c_str()).GetString()) << "x";
+  }
+  ~DrawingsFolder() { ::unsetenv("TESSALY_DATA_DIR"); }
+
+ private:
+  CTempFolder m_root{"tool-drawings"};
+};
+
+TEST_F(ToolForms, AnotherHolderDrawingStartsFromTheDefaultTool) {
+  DrawingsFolder drawings;
+  // Milling: a new drill with the drawing; the same drawing again changes
+  // nothing.
+  CDefineToolFields f = MillingTool(1, 10.0, 5.0, 5.0);
+  f.tool.m_strDrawingName = "Uchwyt B";
+  host.QueueScript([](CScriptedUser& user) {
+    CFormState& s = user.State();
+    ASSERT_EQ(s.GetItemStringCount(1035), 3);
+    EXPECT_EQ(s.GetItemSelection(1035), 2);
+    user.Choose(1035, 2);
+    EXPECT_NEAR(Number(s, 1042), 10.0, 1e-9);
+    user.Choose(1035, 1);
+    EXPECT_EQ(s.GetItemCheck(1084), 1);
+    EXPECT_NEAR(Number(s, 1042), 12.0, 1e-9);
+    EXPECT_NEAR(Number(s, 1053), 3.0, 1e-9);
+    EXPECT_NEAR(Number(s, 1054), 120.0, 1e-9);
+    EXPECT_NEAR(Number(s, 1055), 60.0, 1e-9);
+    EXPECT_EQ(s.GetItemText(1056), "Twist Drill / Center Drill");
+    user.PressEnter();
+  });
+  ASSERT_EQ(RunNcDialog(&doc, f), IDOK);
+  EXPECT_EQ(f.tool.m_nKind, 3);
+  EXPECT_EQ(f.tool.m_strDrawingName, "Uchwyt A");
+  EXPECT_NEAR(f.tool.m_dDiameter, 12.0, 1e-9);
+
+  // Turning: the default insert with the drawing, the side by the kind.
+  CDefineToolFields g = TurningTool(2, 2);
+  g.tool.m_nKind = 7;
+  g.tool.m_dPrimaryAngle = 95.0;
+  g.tool.m_dTipRadius = 0.4;
+  g.tool.m_dXOffset = 0.4;
+  host.QueueScript([](CScriptedUser& user) {
+    CFormState& s = user.State();
+    user.Choose(1035, 2);
+    EXPECT_NEAR(Angle(s, 1053), 275.0, 1e-9);
+    EXPECT_NEAR(Angle(s, 1054), 80.0, 1e-9);
+    EXPECT_NEAR(Number(s, 1055), 0.8, 1e-9);
+    EXPECT_NEAR(Number(s, 1057), -0.8, 1e-9);
+    EXPECT_NEAR(Number(s, 1059), 5.0, 1e-9);
+    EXPECT_EQ(s.GetItemCheck(1089), 1);  // X offset not positive: the front
+    user.PressEnter();
+  });
+  ASSERT_EQ(RunNcDialog(&doc, g), IDOK);
+  EXPECT_EQ(g.tool.m_strDrawingName, "Uchwyt B");
+  EXPECT_NEAR(g.tool.m_dTipRadius, 0.8, 1e-9);
+  EXPECT_EQ(g.tool.m_nHand, TOOL_HAND_RIGHT);
 }
 
 TEST_F(ToolForms, SwitchedUnitsLastWhileTheDialogIsOpen) {
