@@ -16,7 +16,6 @@
 #include "camapp/Hint.h"
 #include "CamViewsFixture.h"
 #include "forms/JobForms.h"
-#include "model/NcEditor.h"
 #include "model/RunFlags.h"
 #include "ncops/NcToolOps.h"
 #include "norvat/Folder.h"
@@ -152,25 +151,17 @@ TEST_F(ToolViewTest, RowsFollowTheSetUpListAndTheHints) {
   EXPECT_EQ(view.GetItemCount(), 0);
 }
 
-// Answers the define-tool dialog with the user's change; without one it is
-// cancelled.
-class DefineToolHost : public CNcEditHost {
- public:
-  std::function<void(CDefineToolFields&)> change;
-  double shownDiameter = 0.0;
-  int shownNumber = -1;
-  int RunDialog(INcEditDocument*, CNcDialogFields& fields) override {
-    auto& f = dynamic_cast<CDefineToolFields&>(fields);
-    shownDiameter = f.tool.m_dDiameter;
-    shownNumber = f.nToolNumber;
-    if (!change) return NC_DIALOG_CANCEL;
-    change(f);
-    return NC_DIALOG_OK;
-  }
-};
 
 TEST_F(ToolViewTest, EditingAToolGoesThroughThePendingOperation) {
-  DefineToolHost host;
+  // The dialog shows the definition's tool; the user's change, when there
+  // is one, is taken with OK.
+  CAnsweringEditHost<CDefineToolFields> host;
+  double shownDiameter = 0.0;
+  int shownNumber = -1;
+  host.seen = [&](const CDefineToolFields& f) {
+    shownDiameter = f.tool.m_dDiameter;
+    shownNumber = f.nToolNumber;
+  };
   CScopedNcEditHost scoped(host);
   doc.SetMachineType(1);
   AddTool(1, "Frez A");
@@ -188,8 +179,8 @@ TEST_F(ToolViewTest, EditingAToolGoesThroughThePendingOperation) {
   // operation is left pending.
   view.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
   view.RunCommand(CToolView::ID_TOOL_EDIT);
-  EXPECT_DOUBLE_EQ(host.shownDiameter, 8.0);
-  EXPECT_EQ(host.shownNumber, 2);
+  EXPECT_DOUBLE_EQ(shownDiameter, 8.0);
+  EXPECT_EQ(shownNumber, 2);
   EXPECT_EQ(doc.m_SetupList.GetAt(at), original);
   EXPECT_FALSE(doc.HasPendingOperation());
   EXPECT_FALSE(doc.IsModified());
@@ -197,7 +188,7 @@ TEST_F(ToolViewTest, EditingAToolGoesThroughThePendingOperation) {
   // OK: the edited copy takes the definition's place, the row shows it, the
   // machine tool knows the new tool and no moves are drawn for it.
   g_DrawMoves = 1;
-  host.change = [](CDefineToolFields& f) {
+  host.answer = [](CDefineToolFields& f) {
     f.tool.m_dDiameter = 9.5;
     f.tool.m_strDescription = "Frez nowy";
   };
