@@ -3,9 +3,14 @@
 // approach code, and the tool change dialogs' feed coupling, registers and
 // constant surface speed.
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "core/DataExchange.h"
+#include "core/TempFile.h"
 #include "forms/CamForms.h"
 #include "forms/FieldExchange.h"
 #include "forms/NumberFields.h"
@@ -27,7 +32,11 @@ class ToolFormsDocument : public OpsTestDocument, public CNcToolDocument {
   ToolFormsDocument() { tool = &machine; }
   CGeometry* FindGeometry(const char* name, int mask) override { return OpsTestDocument::FindGeometry(name, mask); }
   int GetMachineKind() const override { return machine.nMachineType; }
-  void SetUnits(int u) override { units = u; }
+  // As the program's document: the new units apply to every field.
+  void SetUnits(int u) override {
+    units = u;
+    formstest::Units(u, 1, true);
+  }
   bool GetGeometryExtents(C3dRect& out) override {
     if (hasExtent) out = extent;
     return hasExtent;
@@ -209,6 +218,130 @@ TEST_F(ToolForms, MillingChecksInOrderAndNumberSpin) {
   EXPECT_NEAR(f.tool.m_dRadius, 2.0, 1e-9);
 }
 
+TEST_F(ToolForms, ThreadMillsKeepTheirThreadValue) {
+  // The thread value shows for a thread mill (12) and is its second value,
+  // checked to 0..30; a single-point thread mill (15) stores 0.
+  struct Case {
+    int radio, kind;
+    bool shown;
+    double stored;
+  };
+  for (const Case& c : {Case{1079, 12, true, 20.0}, Case{1081, 15, false, 0.0}}) {
+    SCOPED_TRACE(c.kind);
+    CDefineToolFields f = MillingTool(3, 10.0, 3.0);
+    host.QueueScript([&](CScriptedUser& user) {
+      CFormState& s = user.State();
+      user.Click(c.radio);
+      EXPECT_EQ(s.IsItemVisible(1051), c.shown);
+      EXPECT_FALSE(s.IsItemVisible(1058));
+      EXPECT_NEAR(Angle(s, 1051), 5.0, 1e-9);
+      if (c.shown) {
+        user.Type(1051, "45");
+        user.Leave();
+        user.PressEnter();
+        EXPECT_EQ(messages.Ids().back(), IDS_NUMBER_RANGE);
+        EXPECT_EQ(s.GetFocusItem(), 1051);
+        user.Type(1051, "20");
+        user.Leave();
+      }
+      user.PressEnter();
+    });
+    ASSERT_EQ(RunNcDialog(&doc, f), IDOK);
+    EXPECT_EQ(f.tool.m_nKind, c.kind);
+    EXPECT_NEAR(f.tool.m_dLead, 0.0, 1e-9);
+    EXPECT_NEAR(f.tool.m_dRadius, c.stored, 1e-9);
+  }
+}
+
+// The user's "Drawings" folder with two holder drawings, for a test's
+// lifetime.
+class DrawingsFolder {
+ public:
+  DrawingsFolder() {
+    ::setenv("TESSALY_DATA_DIR", m_root.GetPath().GetString(), 1);
+    std::filesystem::create_directories(m_root.Child("Drawings").GetString());
+    for (const char* name : {"Uchwyt B.dra", "Uchwyt A.dra", "notatka.txt"})
+      std::ofstream(m_root.Child((std::string("Drawings/") + name).c_str()).GetString()) << "x";
+  }
+  ~DrawingsFolder() { ::unsetenv("TESSALY_DATA_DIR"); }
+
+ private:
+  CTempFolder m_root{"tool-drawings"};
+};
+
+TEST_F(ToolForms, AnotherHolderDrawingStartsFromTheDefaultTool) {
+  DrawingsFolder drawings;
+  // Milling: a new drill with the drawing; the same drawing again changes
+  // nothing.
+  CDefineToolFields f = MillingTool(1, 10.0, 5.0, 5.0);
+  f.tool.m_strDrawingName = "Uchwyt B";
+  host.QueueScript([](CScriptedUser& user) {
+    CFormState& s = user.State();
+    ASSERT_EQ(s.GetItemStringCount(1035), 3);
+    EXPECT_EQ(s.GetItemSelection(1035), 2);
+    user.Choose(1035, 2);
+    EXPECT_NEAR(Number(s, 1042), 10.0, 1e-9);
+    user.Choose(1035, 1);
+    EXPECT_EQ(s.GetItemCheck(1084), 1);
+    EXPECT_NEAR(Number(s, 1042), 12.0, 1e-9);
+    EXPECT_NEAR(Number(s, 1053), 3.0, 1e-9);
+    EXPECT_NEAR(Number(s, 1054), 120.0, 1e-9);
+    EXPECT_NEAR(Number(s, 1055), 60.0, 1e-9);
+    EXPECT_EQ(s.GetItemText(1056), "Twist Drill / Center Drill");
+    user.PressEnter();
+  });
+  ASSERT_EQ(RunNcDialog(&doc, f), IDOK);
+  EXPECT_EQ(f.tool.m_nKind, 3);
+  EXPECT_EQ(f.tool.m_strDrawingName, "Uchwyt A");
+  EXPECT_NEAR(f.tool.m_dDiameter, 12.0, 1e-9);
+
+  // Turning: the default insert with the drawing, the side by the kind.
+  CDefineToolFields g = TurningTool(2, 2);
+  g.tool.m_nKind = 7;
+  g.tool.m_dPrimaryAngle = 95.0;
+  g.tool.m_dTipRadius = 0.4;
+  g.tool.m_dXOffset = 0.4;
+  host.QueueScript([](CScriptedUser& user) {
+    CFormState& s = user.State();
+    user.Choose(1035, 2);
+    EXPECT_NEAR(Angle(s, 1053), 275.0, 1e-9);
+    EXPECT_NEAR(Angle(s, 1054), 80.0, 1e-9);
+    EXPECT_NEAR(Number(s, 1055), 0.8, 1e-9);
+    EXPECT_NEAR(Number(s, 1057), -0.8, 1e-9);
+    EXPECT_NEAR(Number(s, 1059), 5.0, 1e-9);
+    EXPECT_EQ(s.GetItemCheck(1089), 1);  // X offset not positive: the front
+    user.PressEnter();
+  });
+  ASSERT_EQ(RunNcDialog(&doc, g), IDOK);
+  EXPECT_EQ(g.tool.m_strDrawingName, "Uchwyt B");
+  EXPECT_NEAR(g.tool.m_dTipRadius, 0.8, 1e-9);
+  EXPECT_EQ(g.tool.m_nHand, TOOL_HAND_RIGHT);
+}
+
+TEST_F(ToolForms, SwitchedUnitsLastWhileTheDialogIsOpen) {
+  // Switch Units shows the fields in inches; however the dialog ends the
+  // document is back in millimetres, and Cancel keeps the tool as it was.
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    CNC_DefineTool definition(3, 4, 12.7, 0.0, 120.0, 60.0, 0.0, "Wiertło", TRUE, 0);
+    definition.SetMachineTool(&doc.machine);
+    host.QueueScript([&](CScriptedUser& user) {
+      CFormState& s = user.State();
+      user.Click(IDC_SWITCH_UNITS);
+      EXPECT_EQ(doc.units, kUnitsInches);
+      EXPECT_EQ(s.GetItemText(1042), "0.5 in");
+      user.Type(1042, "1");
+      user.Leave();
+      if (ok) user.PressOK();
+      else user.PressCancel();
+    });
+    int pick = 0, option = 0;
+    EXPECT_EQ(definition.Edit(&doc, pick, option, FALSE), ok ? NC_DIALOG_OK : NC_DIALOG_CANCEL);
+    EXPECT_EQ(doc.units, kUnitsMillimetres);
+    EXPECT_NEAR(definition.m_Tool.m_dDiameter, ok ? 25.4 : 12.7, 1e-9);
+  }
+}
+
 // ---- turning tool ----------------------------------------------------------------
 
 TEST_F(ToolForms, TurningInsertFollowsTheTurret) {
@@ -366,6 +499,47 @@ TEST_F(ToolForms, PickedToolSetsBothRegisters) {
   EXPECT_EQ(f.nTool, 12);
   EXPECT_EQ(f.nRadiusOffset, 11);
   EXPECT_EQ(f.nLengthOffset, 12);
+}
+
+TEST_F(ToolForms, TurningToolChangeSetsRegistersAndCouplesFeeds) {
+  CTool tool;
+  tool.m_strDescription = "Nóż";
+  doc.machine.nMachineType = 2;
+  doc.machine.DefineTool(3, tool, 0, 0, 0, 0, 2);
+  doc.machine.DefineTool(12, tool, 0, 0, 0, 0, 2);
+  // A left field gives the other feed through the spindle speed; a speed of
+  // 0 gives 0.
+  struct Case {
+    int feedMode, field;
+    const char* text;
+    int derived;
+    double value;
+  };
+  for (const Case& c : {Case{0, 1054, "1000", 1055, 200.0},  // per revolution: F = f × S
+                        Case{1, 1054, "500", 1057, 0.2},     // per minute: f = F / S
+                        Case{1, 1054, "0", 1057, 0.0},
+                        Case{1, 1055, "50", 1057, 0.05},
+                        Case{0, 1057, "0.3", 1055, 300.0}}) {
+    SCOPED_TRACE(c.text);
+    CSelectTurningToolFields f;
+    f.nTool = 3;
+    f.dSpeed = 1000;
+    f.nFeedMode = c.feedMode;
+    f.dFeed = 100;
+    f.dFeedPerRev = 0.2;
+    host.QueueScript([&](CScriptedUser& user) {
+      CFormState& s = user.State();
+      EXPECT_EQ(s.GetItemSelection(1035), 0);
+      user.Choose(1035, 1);
+      EXPECT_EQ(s.GetItemText(1042), "12");
+      EXPECT_EQ(s.GetItemText(1053), "12");
+      user.Type(c.field, c.text);
+      user.Leave();
+      EXPECT_NEAR(Number(s, c.derived), c.value, 1e-9);
+      user.PressCancel();
+    });
+    EXPECT_EQ(RunNcDialog(&doc, f), IDCANCEL);
+  }
 }
 
 TEST_F(ToolForms, ConstantSurfaceSpeedShowsTheSpindleSpeed) {

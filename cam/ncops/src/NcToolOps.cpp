@@ -814,9 +814,7 @@ int CNC_DefineTool::Edit(CNcDocument* pDoc, int& pickRequest, int& /*pickOption*
   fields.nToolNumber = nToolNumber;
   fields.nTurret = nTurret;
   fields.nApproach = nApproach;
-  return EditFields(pDoc, fields, pickRequest, [&](const CDefineToolFields& f) {
-    if (f.nUnits != -1)
-      if (CNcToolDocument* doc = GetNcToolDocument(pDoc)) doc->SetUnits(f.nUnits);
+  const int result = EditFields(pDoc, fields, pickRequest, [&](const CDefineToolFields& f) {
     m_Tool = f.tool;
     dOffset[0] = f.dOffset[0];
     dOffset[1] = f.dOffset[1];
@@ -824,6 +822,11 @@ int CNC_DefineTool::Edit(CNcDocument* pDoc, int& pickRequest, int& /*pickOption*
     nTurret = f.nTurret;
     nApproach = f.bTurning ? f.nApproach : 0;
   });
+  // The dialog's units switch lasts while it is open: the document gets its
+  // units back however the dialog ended.
+  if (fields.nUnits != -1)
+    if (CNcToolDocument* doc = GetNcToolDocument(pDoc)) doc->SetUnits(fields.nUnits);
+  return result;
 }
 
 BOOL CNC_DefineTool::PrepareDefinition(CNcDocument* pDoc) {

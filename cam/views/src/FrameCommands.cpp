@@ -70,8 +70,9 @@ constexpr CFrameCommandRow kRows[] = {
      NoRun},
     {33126, 33126, false,
      [](COmbrixDoc&, COmbrixView*, UINT) {
-       AfxMessageBox("Remove all tools that are not actually used in the program\n(Not implemented yet)",
-                     MB_OK | MB_ICONINFORMATION);
+       ShowMessageBox({.text = "Remove all tools that are not actually used in the program\n(Not implemented yet)",
+                       .style = MB_OK | MB_ICONINFORMATION,
+                       .caption = "Defined Tools"});
      },
      NoRun},
     // Post-processing, the NC program and the replay of the run.

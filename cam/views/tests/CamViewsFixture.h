@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "core/MessageService.h"
 #include "core/Settings.h"
 #include "core/TempFile.h"
+#include "model/NcEditor.h"
 #include "ncops/NcOperation.h"
 #include "ncops/NcProgramControl.h"
 
@@ -65,4 +67,21 @@ class CamViewsTest : public ::testing::Test {
   CHeadlessOmbrixShell shell;
   COmbrixShell* previousShell;
   COmbrixDoc doc;
+};
+
+// Answers the dialogs of one fields kind: seen looks at the fields as the
+// dialog opens, answer makes the user's change and OK; without an answer
+// the dialog is cancelled.
+template <class Fields>
+class CAnsweringEditHost : public CNcEditHost {
+ public:
+  std::function<void(const Fields&)> seen;
+  std::function<void(Fields&)> answer;
+  int RunDialog(INcEditDocument*, CNcDialogFields& fields) override {
+    auto& f = dynamic_cast<Fields&>(fields);
+    if (seen) seen(f);
+    if (!answer) return NC_DIALOG_CANCEL;
+    answer(f);
+    return NC_DIALOG_OK;
+  }
 };

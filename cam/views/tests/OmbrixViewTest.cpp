@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "camapp/Hint.h"
+#include "CamViewsFixture.h"
 #include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixDoc.h"
 #include "camapp/OmbrixShell.h"
@@ -445,20 +446,16 @@ TEST_F(OmbrixViewTest, CommandStates) {
 }
 
 // Answers the display options dialog with a change of its fields.
-class OptionsHost : public CNcEditHost {
- public:
-  std::function<void(CDisplayDlgFields&)> answer;
+struct OptionsHost : CAnsweringEditHost<CDisplayDlgFields> {
   int seenNames = -1;
   DWORD seenFlags = 0;
   int seenMilling = -1;
-  int RunDialog(INcEditDocument*, CNcDialogFields& fields) override {
-    auto& f = dynamic_cast<CDisplayDlgFields&>(fields);
-    seenNames = f.bNames;
-    seenFlags = f.dwFlags;
-    seenMilling = f.bMilling;
-    if (!answer) return NC_DIALOG_CANCEL;
-    answer(f);
-    return NC_DIALOG_OK;
+  OptionsHost() {
+    seen = [this](const CDisplayDlgFields& f) {
+      seenNames = f.bNames;
+      seenFlags = f.dwFlags;
+      seenMilling = f.bMilling;
+    };
   }
 };
 

@@ -54,8 +54,10 @@ std::vector<int> MessageBoxButtons(UINT style) {
 int CQtMessageService::ShowMessageBox(const MessageBoxRequest& request) {
   const std::vector<int> buttons = MessageBoxButtons(request.style);
   QWidget* parent = m_parent ? m_parent->window() : QApplication::activeWindow();
-  QMessageBox box(IconOf(request.style), QApplication::applicationDisplayName(),
-                  QString::fromUtf8(request.text.GetString()), QMessageBox::NoButton, parent);
+  const QString caption = request.caption.IsEmpty() ? QApplication::applicationDisplayName()
+                                                    : QString::fromUtf8(request.caption.GetString());
+  QMessageBox box(IconOf(request.style), caption, QString::fromUtf8(request.text.GetString()), QMessageBox::NoButton,
+                  parent);
   for (int answer : buttons) box.addButton(StandardButtonOf(answer));
   const int defIndex = static_cast<int>((request.style & MB_DEFMASK) >> 8);
   const int defAnswer = defIndex < static_cast<int>(buttons.size()) ? buttons[defIndex] : buttons.front();

@@ -53,6 +53,7 @@ TEST(QtMessageServiceTest, BoxShowsTextIconAndDefaultAndAnswersWithThePressedBut
   request.text = "Zapisać zmiany w \"detal.cam\"?";
   request.style = MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2;
   OnMessageBox([](QMessageBox& box) {
+    EXPECT_EQ(box.windowTitle(), QApplication::applicationDisplayName());  // no caption: the program's name
     EXPECT_EQ(box.text().toStdString(), "Zapisać zmiany w \"detal.cam\"?");
     EXPECT_EQ(box.icon(), QMessageBox::Question);
     EXPECT_EQ(box.buttons().size(), 3);
@@ -61,9 +62,11 @@ TEST(QtMessageServiceTest, BoxShowsTextIconAndDefaultAndAnswersWithThePressedBut
   });
   EXPECT_EQ(service.ShowMessageBox(request), IDYES);
 
-  // Escape answers Cancel where the box has it.
+  // Escape answers Cancel where the box has it; a caption titles the box.
   request.style = MB_OKCANCEL | MB_ICONERROR;
+  request.caption = "Narzędzia zdefiniowane";
   OnMessageBox([](QMessageBox& box) {
+    EXPECT_EQ(box.windowTitle().toStdString(), "Narzędzia zdefiniowane");
     EXPECT_EQ(box.icon(), QMessageBox::Critical);
     box.reject();
   });

@@ -16,6 +16,7 @@ struct MessageBoxRequest {
   CString text;          // the text as shown
   UINT style = MB_OK;    // MB_* buttons, icon and default button
   UINT helpContext = 0;  // help topic; the id-only forms pass the id
+  CString caption;       // the box's title; empty: the program's name
 };
 
 class CMessageService {
