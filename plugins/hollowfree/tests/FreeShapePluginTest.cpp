@@ -497,6 +497,7 @@ TEST_F(FreeShapeTest, FaceMillOverAContourTakesOnlyAChosenEntry) {
 TEST_F(FreeShapeTest, FaceMillRefusesSwatheAndPassesOutOfRange) {
   for (const auto& [id, text] : Fields{{1027, "0"}, {1027, "300"}, {1026, "40000"}}) {
     ExpectRefused("Skimcut.dll", id, text);
+    EXPECT_EQ(MessageIds(), std::vector<UINT>{AFX_IDP_PARSE_INT_RANGE});  // the integer range message
     EXPECT_EQ(Contour(), nullptr);
   }
   // The limits of the swathe pass.
