@@ -78,7 +78,7 @@ const PluginRow kPlugins[] = {
     {"HollowBoxb.dll", {kPocket, 0, 0}},
     {"HollowBoxc.dll", {kPocket, 0, 0}},
     {"HollowOrb.dll", {kPocket, 0, 0}},
-    {"HollowFree.dll", {kPocket, 0, 0}},
+    {"HollowFree.dll", {structOLEOPERATIONS::kAreaClear, 0, 0}},
     {"HollowOval.dll", {kPocket, 0, 0}},
     {"SundryChill.dll", {kMisc, 0, 0}},
     {"SundryTurn.dll", {kMisc, 0, 0}},
@@ -96,6 +96,7 @@ CCmdTarget* NewOleObject(int kind) {
     case structOLEOPERATIONS::kGoround: return new COmbrixOleGoround;
     case structOLEOPERATIONS::kEngrave: return new COmbrixOleEngrave;
     case structOLEOPERATIONS::kSkimcut: return new COmbrixOleSkimcut;
+    case structOLEOPERATIONS::kAreaClear: return new COmbrixOleAreaClear;
     case structOLEOPERATIONS::kMiscCommand: return new COmbrixOleMiscCommand;
     default: return nullptr;
   }

@@ -84,18 +84,37 @@ DlgTemplate ContourMainTemplate(const ContourPageInfo& info, const SwatheField* 
     int id;
     const char* text;
   };
+  const bool free = info.worker != nullptr;
+  if (free) {
+    // The contour name over the picture's upper left, the hints below it.
+    add(DlgItemKind::Static, label++, "Nazwa konturu", 20, 52, 140, 20);
+    add(DlgItemKind::ComboEdit, IDC_CONTOUR_NAME, "", 20, 74, 200, 24);
+    add(DlgItemKind::Button, IDC_EDIT_CONTOUR, "Edytuj kontur", 230, 72, 130, 28);
+    const char* hint = swathe ? "Wybierz nazwę z listy rozwijanej lub wprowadź nową (unikatową) nazwę, aby "
+                                "utworzyć nowy kontur. Naciśnij „Edytuj kontur”, aby utworzyć lub zmienić kontur "
+                                "w edytorze geometrii programu."
+                              : "Naciśnij „Edytuj kontur”, aby utworzyć lub zmienić nazwany kontur w edytorze "
+                                "geometrii programu.";
+    add(DlgItemKind::Static, label++, hint, 20, 104, 400, 58, WS_VISIBLE);
+    if (swathe)
+      add(DlgItemKind::Static, label++,
+          "Geometrię z pliku DXF lub rysunku programu CAD zaimportujesz opcją „Geometria - DXF” "
+          "w „Menu wizualnym”, z innych źródeł: „Plik | Importuj”.",
+          20, 164, 400, 44, WS_VISIBLE);
+  }
   if (swathe) {
     add(DlgItemKind::Static, label++, swathe->label, 20, 478, 150, 20);
     add(DlgItemKind::Edit, swathe->id, "", 20, 502, 120, 22);
   } else {
     add(DlgItemKind::Group, label++, "Offset ...", 20, 456, 150, 104);
-    add(DlgItemKind::Radio, 1028, "Inside", 32, 476, 130, 24, kGroupStart);
-    add(DlgItemKind::Radio, 1030, "Outside", 32, 500, 130, 24);
+    add(DlgItemKind::Radio, 1028, free ? "Left" : "Inside", 32, 476, 130, 24, kGroupStart);
+    add(DlgItemKind::Radio, 1030, free ? "Right" : "Outside", 32, 500, 130, 24);
     add(DlgItemKind::Radio, 1031, "Brak", 32, 524, 130, 24);
   }
+  const bool byRun = free && !swathe;  // the free contour's forward and reverse
   add(DlgItemKind::Group, label++, "Kierunek", 182, 456, 158, 104);
-  add(DlgItemKind::Radio, 1032, "Współbieżnie", 194, 476, 140, 24, kGroupStart);
-  add(DlgItemKind::Radio, 1033, "Przeciwbieżnie", 194, 500, 140, 24);
+  add(DlgItemKind::Radio, 1032, byRun ? "Forward" : "Współbieżnie", 194, 476, 140, 24, kGroupStart);
+  add(DlgItemKind::Radio, 1033, byRun ? "Reverse" : "Przeciwbieżnie", 194, 500, 140, 24);
   const Row checks[] = {{1006, "Utwórz przejście wykańczające"}, {1007, "Odwróć kierunek"},
                         {1008, "Ignoruj głębokość skrawania"}, {1009, "Użyj istniejącego narzędzia"}};
   for (int i = 0; i < 4; ++i)
@@ -198,7 +217,23 @@ BOOL CContourDlg::OnInitDialog() {
   CSkinDialogPage::OnInitDialog();
   SetUpPage(m_info.ids ? m_info.ids->mainBitmap : IDB_CONTOUR_MAIN, m_info.caption);
   CheckRadios();
+  if (m_info.worker) ShowContourNames(*m_info.worker, *this, m_strContour);
   return TRUE;
+}
+
+void ShowContourNames(CWorkerClass& worker, CDialogItems& items, const CString& name, int comboId) {
+  items.ResetItemStrings(comboId);
+  worker.FillContourList(items, comboId);
+  if (name.IsEmpty() || items.SelectItemStringPrefix(comboId, name) < 0) {
+    items.SetItemSelection(comboId, -1);
+    items.SetItemText(comboId, "");
+  }
+}
+
+void EditContourOfPage(CDialog& page, CWorkerClass& worker, const CString& name) {
+  if (!page.UpdateData(TRUE)) return;
+  worker.EditContour(name);
+  ShowContourNames(worker, page, name);
 }
 
 void CContourDlg::CheckRadios() {
@@ -209,6 +244,7 @@ void CContourDlg::CheckRadios() {
 void CContourDlg::DoDataExchange(CDataExchange* pDX) {
   CSkinDialogPage::DoDataExchange(pDX);
   ExchangeMainFields(pDX, *this, m_values, m_info.ids ? m_info.ids->mainControls : std::span<const ControlIdPair>());
+  if (m_info.worker && pDX->m_bSaveAndValidate) m_strContour = GetItemText(IDC_CONTOUR_NAME);
 }
 
 void ExchangeMainFields(CDataExchange* pDX, CDialogItems& items, ContourMainValues& values,
@@ -235,6 +271,9 @@ BOOL CContourDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       case 1031: m_values.offsetSide = 0; break;
       case 1032: m_values.direction = 1; break;
       case 1033: m_values.direction = -1; break;
+      case IDC_EDIT_CONTOUR:
+        if (m_info.worker) EditContourOfPage(*this, *m_info.worker, m_strContour);
+        break;
       default: break;
     }
   } else if (HIWORD(wParam) == EN_KILLFOCUS) {
@@ -322,6 +361,25 @@ LRESULT CContourOptionsDlg::OnDrawItem(WPARAM wParam, LPARAM lParam) {
   if (const QImage* image = GetBitmapImage(picture.GetSafeHandle()))
     DrawImage(dis->pDC, dis->rcItem.left, dis->rcItem.top, *image);
   return TRUE;
+}
+
+int RunContourPages(const ContourPageInfo& info, ContourMainValues& main, ContourLeadValues& leads,
+                    CString* contour) {
+  CWizardManager wizard;
+  CContourDlg mainPage(info);
+  CContourOptionsDlg options(info);
+  mainPage.m_values = main;
+  if (contour) mainPage.m_strContour = *contour;
+  options.m_values = leads;
+  wizard.AddPage(&mainPage);
+  wizard.AddPage(&options);
+  const int result = wizard.DoWizard();
+  if (result == IDOK) {
+    main = mainPage.m_values;
+    if (contour) *contour = mainPage.m_strContour;
+    leads = options.m_values;
+  }
+  return result;
 }
 
 }  // namespace tessaly_plugin

@@ -70,11 +70,6 @@ double ByUnits(double mm, double inch) { return GetDisplayUnits() == 1 ? inch : 
 const std::span<const DriverMember> COmbrixOleCannedCycleDriver::kMembers = kCannedCycle;
 const std::span<const DriverMember> CCounterBorePocketDriver::kMembers = kPocket;
 
-void CCommandPropertyDriver::Call(DISPID id) { InvokeHelper(id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
-void CCommandPropertyDriver::PutText(DISPID id, const char* text) { SetProperty(id, VT_BSTR, text ? text : ""); }
-void CCommandPropertyDriver::PutReal(DISPID id, double value) { SetProperty(id, VT_R8, value); }
-void CCommandPropertyDriver::PutShort(DISPID id, short value) { SetProperty(id, VT_I2, SHORT{value}); }
-void CCommandPropertyDriver::PutBool(DISPID id, BOOL value) { SetProperty(id, VT_BOOL, value); }
 void CCounterBorePocketDriver::SetCounterBore(double x, double y, double diameter) {
   InvokeHelper(kSetCounterBore, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_R8 VTS_R8 VTS_R8, x, y, diameter);
 }

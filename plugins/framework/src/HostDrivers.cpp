@@ -50,9 +50,32 @@ constexpr DriverMember kGoround[] = {
     {"bFinishIgnoreCutdepth", GR::kbFinishIgnoreCutdepth}, {"dblCutDepth", GR::kdblCutDepth},
     {"dblLeadinWidth", GR::kdblLeadinWidth}, {"dblRplane", GR::kdblRplane},
 };
+using AC = COmbrixOleAreaClearDriver;
+constexpr DriverMember kAreaClear[] = {
+    {"strContourName", AC::kstrContourName}, {"strIslandName", AC::kstrIslandName},
+    {"dblWorkSurface", AC::kdblWorkSurface}, {"dblDepth", AC::kdblDepth}, {"dblRplane", AC::kdblRplane},
+    {"dblXYfinish", AC::kdblXYfinish}, {"dblZfinish", AC::kdblZfinish}, {"dblCutAngle", AC::kdblCutAngle},
+    {"dblCutDepth", AC::kdblCutDepth}, {"nSwathe", AC::knSwathe}, {"bRetract", AC::kbRetract},
+    {"bMachineOut", AC::kbMachineOut}, {"bInitialGoround", AC::kbInitialGoround}, {"bRoll", AC::kbRoll},
+    {"bFinishCut", AC::kbFinishCut}, {"bFinishReverse", AC::kbFinishReverse},
+    {"bFinishIgnoreCutdepth", AC::kbFinishIgnoreCutdepth}, {"nAclearStyle", AC::knAclearStyle},
+    {"bClimbMill", AC::kbClimbMill},
+};
+using SK = COmbrixOleSkimcutDriver;
+constexpr DriverMember kSkimcut[] = {
+    {"dInitialWorkSurface", SK::kdInitialWorkSurface}, {"dFinalWorkSurface", SK::kdFinalWorkSurface},
+    {"nCuts", SK::knCuts}, {"dRplane", SK::kdRplane}, {"dXmin", SK::kdXmin}, {"dYmin", SK::kdYmin},
+    {"dXmax", SK::kdXmax}, {"dYmax", SK::kdYmax}, {"nSwathe", SK::knSwathe},
+    {"strContourName", SK::kstrContourName}, {"bUseContour", SK::kbUseContour}, {"bCutXaxis", SK::kbCutXaxis},
+    {"bBiDirectional", SK::kbBiDirectional},
+};
+constexpr DriverMember kDocument[] = {{"EditGeometryDefinition", COmbrixDocDriver::kEditGeometryDefinition}};
 
 }  // namespace
 
+const std::span<const DriverMember> COmbrixDocDriver::kMembers = kDocument;
+const std::span<const DriverMember> COmbrixOleAreaClearDriver::kMembers = kAreaClear;
+const std::span<const DriverMember> COmbrixOleSkimcutDriver::kMembers = kSkimcut;
 const std::span<const DriverMember> CExternalCmdDriver::kMembers = kExternalCmd;
 const std::span<const DriverMember> COmbrixOlePointDriver::kMembers = kPoint;
 const std::span<const DriverMember> COmbrixOleSpanDataDriver::kMembers = kSpanData;
@@ -241,10 +264,16 @@ void COmbrixOleToolDriver::SetDescribe(const char* text) { SetProperty(kDescribe
 
 void COmbrixOleMiscCommandDriver::SetlpData(LONG handle) { SetProperty(klpData, VT_I4, static_cast<int>(handle)); }
 
-void COmbrixOleGoroundDriver::PutText(DISPID id, const char* text) { SetProperty(id, VT_BSTR, text ? text : ""); }
-void COmbrixOleGoroundDriver::PutReal(DISPID id, double value) { SetProperty(id, VT_R8, value); }
-void COmbrixOleGoroundDriver::PutShort(DISPID id, short value) { SetProperty(id, VT_I2, SHORT{value}); }
-void COmbrixOleGoroundDriver::PutBool(DISPID id, BOOL value) { SetProperty(id, VT_BOOL, value); }
+void COmbrixDocDriver::EditGeometryDefinition(const char* name, short kindMask) {
+  InvokeHelper(kEditGeometryDefinition, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BSTR VTS_I2, name ? name : "",
+               SHORT{kindMask});
+}
+
+void CCommandPropertyDriver::Call(DISPID id) { InvokeHelper(id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
+void CCommandPropertyDriver::PutText(DISPID id, const char* text) { SetProperty(id, VT_BSTR, text ? text : ""); }
+void CCommandPropertyDriver::PutReal(DISPID id, double value) { SetProperty(id, VT_R8, value); }
+void CCommandPropertyDriver::PutShort(DISPID id, short value) { SetProperty(id, VT_I2, SHORT{value}); }
+void CCommandPropertyDriver::PutBool(DISPID id, BOOL value) { SetProperty(id, VT_BOOL, value); }
 
 void COmbrixOleGotoDriver::Gohome() { InvokeHelper(kGohome, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
 

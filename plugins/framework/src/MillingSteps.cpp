@@ -48,6 +48,51 @@ std::vector<ShapeParamRow> MainValueRows(ContourMainValues& m) {
   };
 }
 
+std::vector<ParamRow> FreeShapeParameters(ContourMainValues& m) {
+  std::vector<ParamRow> out;
+  for (const ShapeParamRow& r : MainValueRows(m)) {
+    if (r.index > 3 && r.index < 10) continue;
+    out.push_back({static_cast<short>(r.index >= 10 ? r.index - 1 : r.index), r.kind, r.member, r.mm, r.inch, ""});
+  }
+  return out;
+}
+
+void PutGoroundValues(COmbrixOleGoroundDriver& go, const CString& contour, const ContourMainValues& m,
+                      const ContourLeadValues& leads, short offset, short direction) {
+  using G = COmbrixOleGoroundDriver;
+  go.PutText(G::kstrContourName, contour);
+  go.PutReal(G::kdblWorkSurface, m.workSurface);
+  go.PutReal(G::kdblDepth, m.depth);
+  go.PutReal(G::kdblRplane, m.rplane);
+  go.PutShort(G::knPeck, static_cast<short>(m.passes));
+  go.PutReal(G::kdblXYfinish, m.xyAllowance);
+  go.PutReal(G::kdblZfinish, m.zAllowance);
+  go.PutShort(G::knOffset, offset);
+  go.PutShort(G::knDirection, direction);
+  go.PutReal(G::kdblLeadinDist, leads.inDistance);
+  go.PutReal(G::kdblLeadinWidth, leads.inWidth);
+  go.PutReal(G::kdblLeadinRad, leads.inRadius);
+  go.PutReal(G::kdblLeadoutDist, leads.outDistance);
+  go.PutReal(G::kdblLeadoutWidth, leads.outWidth);
+  go.PutReal(G::kdblLeadoutRad, leads.outRadius);
+  go.PutShort(G::knApproach, static_cast<short>(leads.inKind - 1));
+  go.PutShort(G::knRunoff, static_cast<short>(leads.outKind - 1));
+}
+
+BOOL FinishPassRouted(const MillingValues& m) {
+  return m.finishPass && (m.xyAllowance > 0 || m.zAllowance > 0) ? TRUE : FALSE;
+}
+
+double DepthOfEachPass(const MillingValues& m) { return m.passes >= 2 ? m.depth / m.passes : 0.0; }
+
+void PutGoroundFinish(COmbrixOleGoroundDriver& go, const ContourMainValues& m) {
+  using G = COmbrixOleGoroundDriver;
+  go.PutBool(G::kbFinishCut, FinishPassRouted(m));
+  go.PutBool(G::kbFinishReverse, m.reverseFinish ? TRUE : FALSE);
+  go.PutBool(G::kbFinishIgnoreCutdepth, m.ignoreCutDepth ? TRUE : FALSE);
+  go.PutReal(G::kdblCutDepth, DepthOfEachPass(m));
+}
+
 void DiagonalRectangleSize(double lx, double ly, double ux, double uy, double degrees, double& width,
                            double& height) {
   const C3dPoint lower(lx, ly, 0), upper(ux, uy, 0);
@@ -210,6 +255,41 @@ ShapeHost CShapeWorker::Shapes() { return {Host(), *m_pPoint, *m_pSpans, m_pObje
 void CShapeWorker::StartCommands() {
   Host().DeleteCommands();
   SelectMillingTool(m_main.toolNumber, m_main.spindleSpeed, m_main.feed, m_main.zFeed);
+}
+
+// ---- The free-shape worker ----
+
+namespace {
+
+const ContourShapeField kFreeToolFields[] = {
+    {"", 1012, 599, 196, 76, 22, ""},
+    {"", 1013, 508, 281, 76, 22, ""},
+    {"", 1014, 419, 152, 76, 22, ""},
+};
+
+}  // namespace
+
+const std::span<const ContourShapeField> CFreeShapeWorker::kToolFields = kFreeToolFields;
+
+CFreeShapeWorker::CFreeShapeWorker(const char* description, int callKind, int storedVersion)
+    : CShapeWorker(callKind, storedVersion) {
+  m_strDescription = description;
+}
+
+int CFreeShapeWorker::CreateGeometry() {
+  Host().SetPrivateGeometry(0);
+  return 1;
+}
+
+std::vector<ParamRow> CFreeShapeWorker::Parameters() {
+  std::vector<ParamRow> rows = FreeShapeParameters(m_main);
+  rows.insert(rows.begin() + 4, ParamRow{4, ParamRow::kText, &m_strContour, 0, 0, "Un-named"});
+  return rows;
+}
+
+void CFreeShapeWorker::SetDefaults() {
+  CWorkerClass::SetDefaults();
+  m_main.toolNumber = Host().GetEmptyToolSlot();
 }
 
 }  // namespace tessaly_plugin

@@ -1,5 +1,8 @@
 #include "plugin/PluginDialog.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <cstdlib>
 
 #include <QApplication>
@@ -86,6 +89,10 @@ void CPluginDialog::ApplyControlColours() {
     // Buttons fill with the button colour, labels with the window colour.
     palette.setColor(widget->backgroundRole(), ToQColor(brush->GetColor()));
     if (dc.GetTextColor() != text) palette.setColor(QPalette::WindowText, ToQColor(dc.GetTextColor()));
+    // A disabled control's text stays readable on the grey: darker grey,
+    // as the system draws it.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+      palette.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
   }
@@ -151,6 +158,26 @@ void SpinEditValue(CDialogItems& items, int editId, int delta, int minVal, int m
 
 void EnableDlgItem(CDialogItems& items, int id, BOOL enable) {
   if (items.HasItem(id)) items.EnableItem(id, enable != FALSE);
+}
+
+void AddSortedItemStrings(CDialogItems& items, int id, const std::vector<CString>& more) {
+  std::vector<CString> all;
+  for (int i = 0; i < items.GetItemStringCount(id); ++i) all.push_back(items.GetItemString(id, i));
+  all.insert(all.end(), more.begin(), more.end());
+  std::stable_sort(all.begin(), all.end(), [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
+  items.ResetItemStrings(id);
+  for (const CString& s : all) items.AddItemString(id, s);
+}
+
+void DeleteItemString(CDialogItems& items, int id, int index) {
+  std::vector<std::pair<CString, bool>> kept;
+  for (int i = 0; i < items.GetItemStringCount(id); ++i)
+    if (i != index) kept.emplace_back(items.GetItemString(id, i), items.IsItemStringSelected(id, i));
+  items.ResetItemStrings(id);
+  for (size_t i = 0; i < kept.size(); ++i) {
+    items.AddItemString(id, kept[i].first);
+    if (kept[i].second) items.SelectItemString(id, static_cast<int>(i), true);
+  }
 }
 
 }  // namespace tessaly_plugin

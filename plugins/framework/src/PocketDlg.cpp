@@ -10,7 +10,7 @@ namespace tessaly_plugin {
 namespace {
 
 DlgTemplate PocketTemplate(const PocketDlgInfo& info) {
-  const ContourPageInfo page{info.title, info.helpTopic, "", info.fields, nullptr};
+  const ContourPageInfo page{info.title, info.helpTopic, "", info.fields, nullptr, info.worker};
   const SwatheField swathe{IDD_POCKET, info.swatheId, info.swatheLabel};
   return ContourMainTemplate(page, &swathe);
 }
@@ -25,10 +25,22 @@ CPocketDlg::CPocketDlg(const PocketDlgInfo& info, CWnd* pParent)
 BOOL CPocketDlg::OnInitDialog() {
   CSkinDialogPage::OnInitDialog();
   SetHelpButton(TRUE, 0);
-  SetOptionsButton(FALSE, 0);
+  SetOptionsButton(m_info.worker != nullptr, 0);
   SetUpPage(IDB_POCKET, m_info.title, m_info.placeTitle);
   SetRadioIndex(1032, m_values.direction == 1 ? 0 : m_values.direction == -1 ? 1 : -1);
+  if (m_info.worker) {
+    ShowContourNames(*m_info.worker, *this, m_strContour);
+    UpdateIgnoreCutDepth(m_values.depth > m_values.toolCutLength);
+  }
   return TRUE;
+}
+
+void CPocketDlg::UpdateIgnoreCutDepth(BOOL deeperThanTool) {
+  if (!deeperThanTool) {
+    m_values.ignoreCutDepth = 0;
+    SetItemCheck(1008, 0);
+  }
+  EnableDlgItem(*this, 1008, deeperThanTool);
 }
 
 void CPocketDlg::DoDataExchange(CDataExchange* pDX) {
@@ -38,7 +50,11 @@ void CPocketDlg::DoDataExchange(CDataExchange* pDX) {
   ExchangeMainFields(pDX, *this, m_values, swatheOnly);
   // A plain number, held to the framework's range.
   DDX_Text(pDX, m_info.swatheId, m_dSwathe);
-  DDV_MinMaxDouble(pDX, m_dSwathe, 0.1, 9.9);
+  DDV_MinMaxDouble(pDX, m_dSwathe, 0.1, m_info.swatheMax);
+  if (m_info.worker && pDX->m_bSaveAndValidate) {
+    m_strContour = GetItemText(IDC_CONTOUR_NAME);
+    if (m_info.wizard) m_info.wizard->m_strContourName = m_strContour;
+  }
 }
 
 void CPocketDlg::OnHelp() { ShowHelpTopic(m_info.helpTopic, IDS_POCKET_HELP_MISSING); }
@@ -48,8 +64,12 @@ BOOL CPocketDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) == BN_CLICKED) {
     if (id == 1032) m_values.direction = 1;
     if (id == 1033) m_values.direction = -1;
+    if (id == IDC_EDIT_CONTOUR && m_info.worker) EditContourOfPage(*this, *m_info.worker, m_strContour);
   } else if (HIWORD(wParam) == EN_KILLFOCUS && id != m_info.swatheId) {
     if (const int kind = MainFieldReformat(id); kind >= 0) ReformatEditField(*this, id, kind);
+    // The texts as they stand, one that does not read counting as 0.
+    if (m_info.worker && (id == 1025 || id == 1012))
+      UpdateIgnoreCutDepth(TextToLength(GetItemText(1025)) > TextToLength(GetItemText(1012)));
   }
   return CSkinDialogPage::OnCommand(wParam, lParam);
 }

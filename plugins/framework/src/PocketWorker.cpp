@@ -40,11 +40,7 @@ const PocketPluginRow& PocketPlugin(PocketShape shape) { return kPlugins[static_
 
 const std::span<const DriverMember> COmbrixOlePocketDriver::kMembers = kPocketMembers;
 
-void COmbrixOlePocketDriver::Reset() { InvokeHelper(kReset, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
-void COmbrixOlePocketDriver::PutReal(DISPID id, double value) { SetProperty(id, VT_R8, value); }
-void COmbrixOlePocketDriver::PutShort(DISPID id, short value) { SetProperty(id, VT_I2, SHORT{value}); }
-void COmbrixOlePocketDriver::PutBool(DISPID id, BOOL value) { SetProperty(id, VT_BOOL, value); }
-void COmbrixOlePocketDriver::PutText(DISPID id, const char* text) { SetProperty(id, VT_BSTR, text ? text : ""); }
+void COmbrixOlePocketDriver::Reset() { Call(kReset); }
 
 // ---- The worker ----
 

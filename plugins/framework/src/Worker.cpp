@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "core/Exceptions.h"
 #include "core/MessageService.h"
+#include "plugin/PluginDialog.h"
 
 namespace tessaly_plugin {
 
@@ -151,6 +153,17 @@ int CWorkerClass::ExchangeParameters(BOOL store) {
     }
   }
   return 1;
+}
+
+void CWorkerClass::FillContourList(CDialogItems& items, int id) {
+  std::vector<CString> names;
+  for (CString name = Host().GetFirstGeometryName(2); !name.IsEmpty(); name = Host().GetNextGeometryName())
+    names.push_back(name);
+  AddSortedItemStrings(items, id, names);
+}
+
+void CWorkerClass::EditContour(const char* name) {
+  if (m_pDocument) m_pDocument->EditGeometryDefinition(name, 2);
 }
 
 }  // namespace tessaly_plugin

@@ -27,13 +27,8 @@ constexpr char kStrings[] =
 // The page pictures, files beside the modules: the main page's is the
 // plug-in's own, the options panel and the lead pictures are shared.
 const TessalyModuleResource kResources[] = {
-    {kResourceBitmap, 133, "Rimway133.png"}, {kResourceBitmap, 134, "Rimway134.png"},
-    {kResourceBitmap, 135, "Rimway135.png"}, {kResourceBitmap, 136, "Rimway136.png"},
-    {kResourceBitmap, 137, "Rimway137.png"}, {kResourceBitmap, 138, "Rimway138.png"},
-    {kResourceBitmap, 139, "Rimway139.png"}, {kResourceBitmap, 140, "Rimway140.png"},
-    {kResourceBitmap, 141, "Rimway141.png"}, {kResourceBitmap, 142, "Rimway142.png"},
+    TESSALY_CONTOUR_LEAD_RESOURCES,
     {kResourceBitmap, 143, TESSALY_RIMWAY_STRING(TESSALY_RIMWAY_NAME) "143.png"},
-    {kResourceBitmap, 144, "Rimway144.png"},
 };
 #endif
 

@@ -104,19 +104,7 @@ void CContourWorker::SetDefaults() {
 
 int CContourWorker::RunDialog() {
   const ContourPageInfo info{m_row.caption, m_row.helpTopic, m_row.optionsHelpTopic, m_fields, m_row.ids};
-  CWizardManager wizard;
-  CContourDlg main(info);
-  CContourOptionsDlg options(info);
-  main.m_values = m_main;
-  options.m_values = m_leads;
-  wizard.AddPage(&main);
-  wizard.AddPage(&options);
-  const int result = wizard.DoWizard();
-  if (result == IDOK) {
-    m_main = main.m_values;
-    m_leads = options.m_values;
-  }
-  return result;
+  return RunContourPages(info, m_main, m_leads);
 }
 
 UINT CContourWorker::OtherVersionMessage() const {
@@ -157,23 +145,7 @@ int CContourWorker::CreateCommands() {
   GoroundOffsetAndDirection(m.offsetSide, m.direction, offset, direction);
   using G = COmbrixOleGoroundDriver;
   G go(Operation());
-  go.PutText(G::kstrContourName, m_strContour);
-  go.PutReal(G::kdblWorkSurface, m.workSurface);
-  go.PutReal(G::kdblDepth, m.depth);
-  go.PutReal(G::kdblRplane, m.rplane);
-  go.PutShort(G::knPeck, static_cast<short>(m.passes));
-  go.PutReal(G::kdblXYfinish, m.xyAllowance);
-  go.PutReal(G::kdblZfinish, m.zAllowance);
-  go.PutShort(G::knOffset, offset);
-  go.PutShort(G::knDirection, direction);
-  go.PutReal(G::kdblLeadinDist, m_leads.inDistance);
-  go.PutReal(G::kdblLeadinWidth, m_leads.inWidth);
-  go.PutReal(G::kdblLeadinRad, m_leads.inRadius);
-  go.PutReal(G::kdblLeadoutDist, m_leads.outDistance);
-  go.PutReal(G::kdblLeadoutWidth, m_leads.outWidth);
-  go.PutReal(G::kdblLeadoutRad, m_leads.outRadius);
-  go.PutShort(G::knApproach, static_cast<short>(m_leads.inKind - 1));
-  go.PutShort(G::knRunoff, static_cast<short>(m_leads.outKind - 1));
+  PutGoroundValues(go, m_strContour, m, m_leads, offset, direction);
   if (m_row.shape == ContourShape::Ellipse) {
     // The go-round starts and ends halfway along the fitted outline's ninth span.
     go.PutShort(G::knStartSpan, 9);
@@ -183,10 +155,7 @@ int CContourWorker::CreateCommands() {
     go.PutReal(G::kdblStartDist, 0);
     go.PutReal(G::kdblEndDist, 0);
   }
-  go.PutBool(G::kbFinishCut, m.finishPass && (m.xyAllowance > 0 || m.zAllowance > 0) ? TRUE : FALSE);
-  go.PutBool(G::kbFinishReverse, m.reverseFinish ? TRUE : FALSE);
-  go.PutBool(G::kbFinishIgnoreCutdepth, m.ignoreCutDepth ? TRUE : FALSE);
-  go.PutReal(G::kdblCutDepth, m.passes >= 2 ? m.depth / m.passes : 0.0);
+  PutGoroundFinish(go, m);
   Host().RouteCommand(Operation());
   return 1;
 }

@@ -16,6 +16,7 @@
 #include "core/CString.h"
 #include "plugin/MillingFields.h"
 #include "plugin/Wizard.h"
+#include "plugin/Worker.h"
 
 namespace tessaly_plugin {
 
@@ -45,6 +46,16 @@ enum : UINT {
   "17029 \"Lead-out radius must be greater than zero and less than the lead-out width, and less than " \
   "the lead-out distance\"\n"
 
+// The options panel and the lead pictures every contour plug-in but the
+// ellipse carries under the usual ids, files beside the modules.
+#define TESSALY_CONTOUR_LEAD_RESOURCES                                                                 \
+  {kResourceBitmap, 133, "Rimway133.png"}, {kResourceBitmap, 134, "Rimway134.png"},                   \
+      {kResourceBitmap, 135, "Rimway135.png"}, {kResourceBitmap, 136, "Rimway136.png"},               \
+      {kResourceBitmap, 137, "Rimway137.png"}, {kResourceBitmap, 138, "Rimway138.png"},               \
+      {kResourceBitmap, 139, "Rimway139.png"}, {kResourceBitmap, 140, "Rimway140.png"},               \
+      {kResourceBitmap, 141, "Rimway141.png"}, {kResourceBitmap, 142, "Rimway142.png"},               \
+      {kResourceBitmap, 144, "Rimway144.png"}
+
 // A field of the main page that has no label of its own: its place on the
 // page picture; a few carry a label all the same.
 struct ContourShapeField {
@@ -69,7 +80,22 @@ struct ContourPageInfo {
   const char* optionsHelpTopic;
   std::span<const ContourShapeField> fields;  // this plug-in's rows only
   const ContourPageIds* ids = nullptr;        // null: the usual ids
+  // A free-shape page: the contour is one of the document's, named in a
+  // combo box (1054) with the "Edytuj kontur" button (1004) beside it.
+  CWorkerClass* worker = nullptr;
 };
+
+enum : int { IDC_CONTOUR_NAME = 1054, IDC_EDIT_CONTOUR = 1004 };
+
+// The combo box of a free-shape page emptied and filled with the
+// document's contours; the entry beginning with the name is selected
+// (letter case ignored; none, or no name: the field stays empty).
+void ShowContourNames(CWorkerClass& worker, CDialogItems& items, const CString& name,
+                      int comboId = IDC_CONTOUR_NAME);
+// "Edytuj kontur": the page's fields saved (a failed check is shown and
+// ends it), the program's editor on the name they give, then the names
+// shown again.
+void EditContourOfPage(CDialog& page, CWorkerClass& worker, const CString& name);
 
 // The main page's values (parameters 0 to 24 of the rectangles).
 struct ContourMainValues : MillingValues {
@@ -112,6 +138,7 @@ class CContourDlg : public CSkinDialogPage {
  public:
   explicit CContourDlg(const ContourPageInfo& info, CWnd* pParent = nullptr);
   ContourMainValues m_values;
+  CString m_strContour;  // a free-shape page's contour name
 
  protected:
   BOOL OnInitDialog() override;
@@ -124,6 +151,11 @@ class CContourDlg : public CSkinDialogPage {
   int Own(int id) const;
   ContourPageInfo m_info;
 };
+
+// The main page and the options page run by a wizard on the values (and a
+// free-shape page's contour name); on IDOK they are copied back.
+int RunContourPages(const ContourPageInfo& info, ContourMainValues& main, ContourLeadValues& leads,
+                    CString* contour = nullptr);
 
 class CContourOptionsDlg : public CSkinDialogPage {
  public:

@@ -19,16 +19,6 @@ class CDialogItems;
 
 namespace tessaly_plugin {
 
-// A command object whose properties are put by their positions.
-class CCommandPropertyDriver : public CHostDriver {
- public:
-  using CHostDriver::CHostDriver;
-  void Call(DISPID id);
-  void PutText(DISPID id, const char* text);
-  void PutReal(DISPID id, double value);
-  void PutShort(DISPID id, short value);
-  void PutBool(DISPID id, BOOL value);
-};
 
 class COmbrixOleCannedCycleDriver : public CCommandPropertyDriver {
  public:

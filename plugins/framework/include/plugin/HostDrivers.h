@@ -75,10 +75,26 @@ class CExternalCmdDriver : public CHostDriver {
 inline constexpr LONG kAbsentInt = 2147483647;
 inline constexpr double kAbsentReal = 1e30;
 
-// The document's members belong to the set-up plug-in; none are called yet.
+// The CAM document: the free-shape plug-ins open its geometry editor.
 class COmbrixDocDriver : public CHostDriver {
  public:
+  enum : DISPID { kEditGeometryDefinition = 20 };
+  static const std::span<const DriverMember> kMembers;
   using CHostDriver::CHostDriver;
+  // Opens the program's editor on the named geometry of the kind (2:
+  // contours); returns when the user has closed it.
+  void EditGeometryDefinition(const char* name, short kindMask);
+};
+
+// A command object whose properties are put by their positions.
+class CCommandPropertyDriver : public CHostDriver {
+ public:
+  using CHostDriver::CHostDriver;
+  void Call(DISPID id);
+  void PutText(DISPID id, const char* text);
+  void PutReal(DISPID id, double value);
+  void PutShort(DISPID id, short value);
+  void PutBool(DISPID id, BOOL value);
 };
 
 class COmbrixOlePointDriver : public CHostDriver {
@@ -147,8 +163,8 @@ class COmbrixOleGotoDriver : public CHostDriver {
   void Gohome();
 };
 
-// The go-round command: properties put by their positions.
-class COmbrixOleGoroundDriver : public CHostDriver {
+// The go-round command.
+class COmbrixOleGoroundDriver : public CCommandPropertyDriver {
  public:
   enum : DISPID {
     kstrContourName = 1, kdblWorkSurface = 3, kdblDepth = 4, knPeck = 5, kdblXYfinish = 7, kdblZfinish = 8,
@@ -159,11 +175,32 @@ class COmbrixOleGoroundDriver : public CHostDriver {
     kdblRplane = 30
   };
   static const std::span<const DriverMember> kMembers;
-  using CHostDriver::CHostDriver;
-  void PutText(DISPID id, const char* text);
-  void PutReal(DISPID id, double value);
-  void PutShort(DISPID id, short value);
-  void PutBool(DISPID id, BOOL value);
+  using CCommandPropertyDriver::CCommandPropertyDriver;
+};
+
+// The area-clearance command.
+class COmbrixOleAreaClearDriver : public CCommandPropertyDriver {
+ public:
+  enum : DISPID {
+    kstrContourName = 1, kstrIslandName = 2, kdblWorkSurface = 3, kdblDepth = 4, kdblRplane = 5,
+    kdblXYfinish = 6, kdblZfinish = 7, kdblCutAngle = 11, kdblCutDepth = 12, knSwathe = 13, kbRetract = 14,
+    kbMachineOut = 15, kbInitialGoround = 16, kbRoll = 17, kbFinishCut = 21, kbFinishReverse = 22,
+    kbFinishIgnoreCutdepth = 23, knAclearStyle = 24, kbClimbMill = 27
+  };
+  static const std::span<const DriverMember> kMembers;
+  using CCommandPropertyDriver::CCommandPropertyDriver;
+};
+
+// The face-mill command.
+class COmbrixOleSkimcutDriver : public CCommandPropertyDriver {
+ public:
+  enum : DISPID {
+    kdInitialWorkSurface = 1, kdFinalWorkSurface = 2, knCuts = 3, kdRplane = 4, kdXmin = 5, kdYmin = 6,
+    kdXmax = 7, kdYmax = 8, knSwathe = 9, kstrContourName = 10, kbUseContour = 11, kbCutXaxis = 12,
+    kbBiDirectional = 13
+  };
+  static const std::span<const DriverMember> kMembers;
+  using CCommandPropertyDriver::CCommandPropertyDriver;
 };
 
 // Adds the document's geometry names of the kind (2: contours) to a combo

@@ -31,6 +31,24 @@ std::vector<ParamRow> ShapeParameters(std::span<const ShapeParamRow> rows, bool 
 // shape, levels, passes, allowances, tool, speed and feeds.
 std::vector<ShapeParamRow> MainValueRows(ContourMainValues& m);
 
+// The rows of the free-shape plug-ins: finish options and the tool's use
+// 0 to 3, then levels, passes, allowances, tool, speed and feeds 9 to 21.
+std::vector<ParamRow> FreeShapeParameters(ContourMainValues& m);
+
+// A finish pass is routed when asked for and there is an allowance to take
+// off; each of several passes takes its share of the depth (0: one pass).
+BOOL FinishPassRouted(const MillingValues& m);
+double DepthOfEachPass(const MillingValues& m);
+
+// A go-round's values in the host's order: the contour, levels, passes,
+// allowances, offset and direction as given, and the leads (kinds 1 to 5
+// routed as 0 to 4).
+void PutGoroundValues(COmbrixOleGoroundDriver& go, const CString& contour, const ContourMainValues& m,
+                      const ContourLeadValues& leads, short offset, short direction);
+// Then its finish pass (only with an allowance to take off) and the depth
+// of each pass (0 for one pass).
+void PutGoroundFinish(COmbrixOleGoroundDriver& go, const ContourMainValues& m);
+
 // The width and height of the rectangle from its lower-left corner L, its
 // upper-right corner U and its rotation in degrees: W from L to the corner
 // K that follows L in the direction of the rotation, H from K to U.
@@ -105,6 +123,25 @@ class CShapeWorker : public CWorkerClass {
   // Deletes the macro's commands and routes the selection of the values'
   // tool.
   void StartCommands();
+};
+
+// The worker of a plug-in on a contour of the document (picked, or made in
+// the program's geometry editor from the main page): it records no
+// geometry of its own and tells the host so before the tool step, so that
+// no clean-up ever deletes the user's contour. Its parameters 0 to 3 and
+// 9 to 21 are the shared milling values, 4 the contour's name.
+class CFreeShapeWorker : public CShapeWorker {
+ public:
+  CFreeShapeWorker(const char* description, int callKind, int storedVersion);
+  int CreateGeometry() override;
+
+  // The tool's three fields beside its marks on the free-shape pages'
+  // picture.
+  static const std::span<const ContourShapeField> kToolFields;
+
+ protected:
+  std::vector<ParamRow> Parameters() override;
+  void SetDefaults() override;
 };
 
 }  // namespace tessaly_plugin

@@ -7,6 +7,8 @@
 // dialog once OnInitDialog is done and presses its buttons.
 #pragma once
 
+#include <vector>
+
 #include "core/CString.h"
 #include "core/DataExchange.h"
 #include "core/DeviceContext.h"
@@ -74,5 +76,11 @@ CString GetStringLine(const CString& text, int line);
 // limits; outside them the dialog beeps and the text stays.
 void SpinEditValue(CDialogItems& items, int editId, int delta, int minVal, int maxVal);
 void EnableDlgItem(CDialogItems& items, int id, BOOL enable);
+// A sorted list or combo box given more strings: the box's strings and the
+// new ones in order (letter case ignored); the selection is cleared.
+void AddSortedItemStrings(CDialogItems& items, int id, const std::vector<CString>& more);
+// Deletes the string at index from a list or combo box, keeping the other
+// strings' selections.
+void DeleteItemString(CDialogItems& items, int id, int index);
 
 }  // namespace tessaly_plugin

@@ -23,6 +23,12 @@ struct PocketDlgInfo {
   const char* swatheLabel;
   bool placeTitle;                            // the title at (0, 7) or where the skin starts it
   std::span<const ContourShapeField> fields;  // this plug-in's rows only
+  double swatheMax = 9.9;
+  // The free-shape pocket's page: the contour named in a combo box, the
+  // Options button to its islands and strategy, the name shared with that
+  // page through the wizard.
+  CWorkerClass* worker = nullptr;
+  CWizardManager* wizard = nullptr;
 };
 
 class CPocketDlg : public CSkinDialogPage {
@@ -31,6 +37,12 @@ class CPocketDlg : public CSkinDialogPage {
 
   ContourMainValues m_values;  // the offset side is not used
   double m_dSwathe = 0.75;
+  CString m_strContour;  // the free-shape pocket's contour name
+
+  // "Ignoruj głębokość skrawania" enabled, or cleared, unchecked and
+  // disabled: a finish pass can ignore the tool's cutting depth only when
+  // the pocket is deeper than it.
+  void UpdateIgnoreCutDepth(BOOL deeperThanTool);
 
  protected:
   BOOL OnInitDialog() override;

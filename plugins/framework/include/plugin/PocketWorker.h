@@ -44,19 +44,15 @@ struct PocketPluginRow {
 const PocketPluginRow& PocketPlugin(PocketShape shape);
 
 // The host's pocket command: properties put by their positions.
-class COmbrixOlePocketDriver : public CHostDriver {
+class COmbrixOlePocketDriver : public CCommandPropertyDriver {
  public:
   enum : DISPID {
     kdblWsurf = 1, kdblDepth = 2, kdblXYfinish = 3, kdblZfinish = 4, kdblSwathe = 5, knNpeck = 6, kbClimb = 7,
     kbUseCRC = 8, kstrContourName = 9, kdblRplane = 10, kReset = 11
   };
   static const std::span<const DriverMember> kMembers;
-  using CHostDriver::CHostDriver;
+  using CCommandPropertyDriver::CCommandPropertyDriver;
   void Reset();
-  void PutReal(DISPID id, double value);
-  void PutShort(DISPID id, short value);
-  void PutBool(DISPID id, BOOL value);
-  void PutText(DISPID id, const char* text);
 };
 
 class CPocketWorker : public CShapeWorker {

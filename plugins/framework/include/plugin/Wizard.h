@@ -86,6 +86,9 @@ class CWizardManager {
   int RunSequence();
 
   int m_nSequential = 0;
+  // The free-shape pocket's contour name as its main page last saved it:
+  // its options page offers every other contour as an island.
+  CString m_strContourName;
 
  private:
   // The page at i; an index outside the list throws std::out_of_range.

@@ -17,6 +17,8 @@
 #include "plugin/HostDrivers.h"
 #include "plugin/NumberFields.h"
 
+class CDialogItems;
+
 namespace tessaly_plugin {
 
 // Messages every plug-in's table holds (PLUGIN_SHARED_TEXTS).
@@ -60,6 +62,13 @@ class CWorkerClass {
   virtual int RouteCommands() = 0;
 
   BOOL IsCreating() const { return m_bCreating; }
+
+  // The document's contours added to a combo or list box, the box's
+  // strings kept in sorted order.
+  void FillContourList(CDialogItems& items, int id);
+  // The program's geometry editor on the named contour; returns when the
+  // user has closed it.
+  void EditContour(const char* name);
   BOOL IsReloading() const { return m_bReload; }
   BOOL IsInDialog() const { return m_bDialog; }
 
