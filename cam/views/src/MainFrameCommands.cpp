@@ -117,7 +117,7 @@ struct CFileMenu {
   UINT textId;
   UINT firstId;
   bool appendToBar;  // without a Help menu the sub-menu goes on the bar
-  CString (*list)(std::vector<CString>& names);
+  void (*list)(std::vector<CString>& names);
   std::vector<CString> names;
   bool listed = false;
   CMenu popup;
@@ -166,24 +166,22 @@ bool IsFolder(const CString& path) {
 }
 
 // Plug-in modules are listed under the names they are loaded by.
-CString ListAddins(std::vector<CString>& names) {
+void ListAddins(std::vector<CString>& names) {
   const CString folder = App() ? App()->GetAddinsFolder() : CString();
-  if (!IsFolder(folder)) return folder;
+  if (!IsFolder(folder)) return;
   for (const CString& file : AfxFindModuleFiles(folder.GetString(), "*.dll")) {
     CString name = file;
     CFolder::SetExtension(name, "dll");
     names.push_back(name);
   }
-  return folder;
 }
 
-CString ListTutorials(std::vector<CString>& names) {
+void ListTutorials(std::vector<CString>& names) {
   const CString folder = App() ? App()->GetTutorialFolder() : CString();
-  if (!IsFolder(folder)) return folder;
+  if (!IsFolder(folder)) return;
   CStringArray files;
   CFolder::GetAll(files, "*.htm", folder.GetString());
   for (int i = 0; i < files.GetSize(); ++i) names.push_back(files[i]);
-  return folder;
 }
 
 CFileMenu& AddinsMenu() {
