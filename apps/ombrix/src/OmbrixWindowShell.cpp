@@ -13,6 +13,7 @@
 #include "core/WinApp.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/SplashWnd.h"
+#include "dialogs/StartDialog.h"
 #include "gui/Cursor.h"
 #include "gui/DocTemplateWnd.h"
 #include "views/ScriptView.h"
@@ -20,6 +21,7 @@
 #include "views/AttributeFormView.h"
 #include "views/ChildFrame.h"
 #include "views/MainFrame.h"
+#include "views/StartCommands.h"
 
 namespace {
 
@@ -159,6 +161,15 @@ bool COmbrixWindowShell::HasMainWindow() { return GetMainFrame() != nullptr; }
 BOOL COmbrixWindowShell::CreateMainFrame(BOOL /*visible*/) {
   if (GetMainFrame()) return TRUE;
   CMainFrame::SetSplashHook([](CWnd* frame) { CSplashWnd::ShowSplashScreen(frame); });
+  CMainFrame::SetStartDialogHook([](const CStartDialogRequest& request) {
+    CStartDialogEx record;
+    record.SetExternalButtonCmnd(reinterpret_cast<void*>(request.handler));
+    record.SetStrIniFile(request.iniFile.GetString());
+    record.SetAppName(request.appName.GetString());
+    record.SetSoftwareVersion(request.softwareVersion);
+    record.SetAppVersion(request.appVersion);
+    record.Start();
+  });
   auto frame = std::make_unique<CMainFrame>();
   if (!frame->LoadFrame()) return FALSE;
   m_pFrame = std::move(frame);

@@ -4,12 +4,23 @@
 // once it is gone.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "camapp/OmbrixApp.h"
 #include "camapp/OmbrixDoc.h"
 #include "core/MessageService.h"
 #include "core/Settings.h"
 #include "core/TempFile.h"
 #include "core/UiSeams.h"
+#include "core/Folders.h"
+#include "dialogs/StartDialog.h"
 #include "gui/Wnd.h"
 #include "model/MachineToolStatus.h"
 #include "model/UnitFormat.h"
@@ -18,6 +29,7 @@
 #include "views/AttributeFormView.h"
 #include "views/ChildFrame.h"
 #include "views/MainFrame.h"
+#include "views/StartCommands.h"
 #include "views/StatusView.h"
 
 namespace {
@@ -121,6 +133,43 @@ TEST_F(WindowShellTest, EachProgramOpensInADocumentWindowOfTheMainFrame) {
   CDocument* plain = made->OpenDocumentFile(nullptr);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(programs->GetFrameOf(plain), nullptr);
+}
+
+// The frame's start command shows the dialog library's start dialog with
+// the button file that ships beside the program, installed for the user.
+TEST_F(WindowShellTest, StartCommandShowsTheShippedStartDialog) {
+  const std::filesystem::path data = std::filesystem::path(folder.GetPath().str()) / "data";
+  ::setenv("TESSALY_DATA_DIR", data.c_str(), 1);
+  ASSERT_TRUE(shell.CreateMainFrame(FALSE));
+  int shown = -1;
+  QTimer::singleShot(0, [&shown] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dlg = dynamic_cast<CStartDialog*>(CWnd::FromWidget(w));
+      if (!dlg || !w->isVisible()) continue;
+      shown = 0;
+      for (int n = 1; n <= kStartDialogButtons; ++n) shown += dlg->GetButtonControl(n)->IsWindowVisible() ? 1 : 0;
+#ifdef TESSALY_SCREENSHOTS
+      QDir().mkpath(TESSALY_SCREENSHOTS);
+      w->grab().save(QString(TESSALY_SCREENSHOTS) + "/cam_start_dialog.png");
+#endif
+      dlg->EndDialog(IDCANCEL);
+      return;
+    }
+  });
+  app.m_bShowStartDialog = TRUE;
+  shell.GetMainFrame()->SendMessage(WM_COMMAND, CMainFrame::ID_START_DIALOG, 0);
+  app.m_bShowStartDialog = FALSE;
+  EXPECT_EQ(shown, 9);
+  const auto read = [](const std::filesystem::path& file) {
+    std::stringstream text;
+    text << std::ifstream(file, std::ios::binary).rdbuf();
+    return text.str();
+  };
+  const std::string installed = read(data / "Autorun" / kStartupFileName);
+  EXPECT_NE(installed.find("Cmnd=$OMBRIX:NEWMILL"), std::string::npos);
+  EXPECT_EQ(installed, read(std::filesystem::path(ShippedStartupFile().str())));
+  shell.DestroyMainWindow();
+  ::unsetenv("TESSALY_DATA_DIR");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "views/ChildFrame.h"
+#include "views/MainFrame.h"
 
 #include <QFileInfo>
 #include <QMainWindow>
@@ -607,4 +608,19 @@ void CChildFrame::RelayToolTipEvent(UINT message, POINT point) {
   if (!main || !view) return;
   const CTipRelayEvent event{view, message, 0, MAKELPARAM(point.x, point.y)};
   main->SendMessage(WM_RELAY_TIP_EVENT, 0, reinterpret_cast<LPARAM>(&event));
+}
+
+// ---------------------------------------------------------------------------
+// Add-ins
+
+bool CChildFrame::GetAddinName(int index, CString& name) const {
+  const std::vector<CString>& addins = CMainFrame::GetAddinList();
+  if (index < 0 || static_cast<size_t>(index) >= addins.size()) return false;
+  name = addins[static_cast<size_t>(index)];
+  return true;
+}
+
+void CChildFrame::RunAddin(const CString& name) {
+  if (CMDIFrameWnd* main = GetMDIFrame())
+    main->SendMessage(CMainFrame::WM_INSERT_EXTERNAL_COMMAND, reinterpret_cast<WPARAM>(name.GetString()), 0);
 }

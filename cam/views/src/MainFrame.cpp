@@ -19,26 +19,6 @@
 
 namespace {
 
-// The tool-bar resources of a machine kind (0 and 3: none, the bars stay).
-struct MachineBars {
-  int kind;
-  UINT operations, operationsLarge;
-  UINT misc, miscLarge;
-  UINT main, mainLarge;
-};
-constexpr MachineBars kMachineBars[] = {
-    {0, 0, 0, 0, 0, 0, 0},
-    {1, 366, 367, 368, 369, 352, 353},
-    {2, 372, 373, 374, 375, 354, 355},
-    {3, 0, 0, 0, 0, 0, 0},
-};
-
-MachineBars BarsOf(int kind) {
-  for (const MachineBars& row : kMachineBars)
-    if (row.kind == kind) return row;
-  return MachineBars{kind, 0, 0, 0, 0, 0, 0};
-}
-
 enum : UINT {
   IDR_BROWSER_BAR = 363,
   IDR_BROWSER_BAR_LARGE = 364,
@@ -109,6 +89,7 @@ CMainFrame::CMainFrame() {
   MapMessage(WM_INSERT_EXTERNAL_COMMAND, relay(WM_INSERT_EXTERNAL_COMMAND));
   MapMessage(WM_OLD_VERSION_LOADED, relay(WM_OLD_VERSION_LOADED));
   MapPanelMessages();
+  MapFrameCommands();
 }
 
 CMainFrame::~CMainFrame() {
@@ -195,7 +176,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* lpCreateStruct) {
 }
 
 bool CMainFrame::CreateToolBars() {
-  const MachineBars milling = BarsOf(1);
+  const MachineBarResources milling = MachineBarsOf(1);
   struct BarSetup {
     CToolBarEx& bar;
     UINT id;
@@ -406,7 +387,7 @@ void CMainFrame::RemoveProgressPane() {
 // Machine kind
 
 void CMainFrame::ReloadToolBars(int kind) {
-  const MachineBars bars = BarsOf(kind);
+  const MachineBarResources bars = MachineBarsOf(kind);
   if (m_wndOperationsBar.IsWindow() && bars.operations && m_wndOperationsBar.LoadToolBar(bars.operations)) {
     m_wndOperationsBar.DoDefaultSetup(bars.operations, bars.operationsLarge);
     m_wndOperationsBar.Invalidate();
@@ -513,6 +494,8 @@ void CMainFrame::OnClose() {
   }
   DestroyToolTip();
   EmptyScriptList();
+  if (m_nAutosaveTimer) KillTimer(ID_AUTOSAVE_TIMER);
+  m_nAutosaveTimer = 0;
   CMDIFrameWnd::OnClose();
 }
 

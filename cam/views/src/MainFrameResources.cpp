@@ -54,7 +54,24 @@ constexpr const char kStrings[] =
     "33234 \"Wybierz widok z przodu (ZX)\\nWidok z przodu\"\n"
     "33235 \"Select End (ZY) view\\nEnd view\"\n"
     "32930 \"Strona internetowa Corvane\\nStrona internetowa\"\n"
-    "32934 \"Menu wizualne\\nMenu wizualne\"\n";
+    "32934 \"Menu wizualne\\nMenu wizualne\"\n"
+    "32784 \"Addins\"\n"
+    "33705 \"Cannot execute\\n\\\"%1\\\"\\nThe file is missing.\"\n"
+    "33872 \"&Pomoc\"\n"
+    "33890 \"Tutorial\"\n"
+    "33968 \"&Obróbka\"\n"
+    "34043 \"\\\"Wybrany język będzie obowiązywać przy następnym uruchomieniu programu.\\\"\"\n"
+    "34599 \"&Narzędzia\"\n"
+    "33171 \"Pokaż lub ukryj paski narzędzi\\nPaski narzędzi\"\n"
+    "33173 \"Duże ikony paska narzędzi\\nDuże ikony\"\n"
+    "33191 \"Select the user interface language\\nLanguage\"\n"
+    "33193 \"Show or hide the Misc. Ops toolbar\\nMisc.Ops ToolBar\"\n"
+    "33195 \"Show or hide the Operations toolbar\\nOps ToolBar\"\n"
+    "33207 \"Enables use of tabbed toolbars to save screen clutter\\nTabbed Toolbars\"\n"
+    "33209 \"Show or hide the browser toolbar\\nBrowser Bar\"\n"
+    "33210 \"Dostosuj oddzielnnie każdy pasek narzędzi\\nDostosuj\"\n"
+    "33212 \"Show or hide the VBScript macro toolbar\\nMacro toolbar\"\n"
+    "59392 \"Pokaż lub Ukryj paski narzędzi (kliknij prawym przyciskiem myszy, aby dostosować)\\nPaski narzędzi\"\n";
 
 // ---------------------------------------------------------------------------
 // Menus
@@ -68,6 +85,27 @@ const std::initializer_list<Item> kRunItems = {
 const std::initializer_list<Item> kZoomItems = {
     {33227, "Ścieżka &frezu"}, {33229, "Rysunek"}, {33229, "Zakres"}, {33232, "&Poprzedni"}, {33233, "&Wybór"},
     {0, ""}, {33225, "Powiększ kursorem"}, {33224, "Powiększ +"}, {33223, "Pomniejsz -"}};
+
+// The tool bars, tips and language items of both View menus.
+void AppendBarItems(CMenu& view) {
+  CMenu bars;
+  bars.CreatePopupMenu();
+  AppendMenuItems(bars, {{59392, "Główny"},
+                         {33195, "Obróbka"},
+                         {33193, "Różne"},
+                         {33212, "Skrypty"},
+                         {33209, "Przeglądarka"},
+                         {0, ""},
+                         {33168, "Pokaż wszystkie"},
+                         {33171, "Paski narzędzi"},
+                         {33173, "Duże ikony paska narzędzi"},
+                         {33207, "Paski z zakładkami"},
+                         {0, ""},
+                         {33210, "Dostosuj..."}});
+  view.AppendMenu(MF_SEPARATOR);
+  view.AppendMenu(MF_POPUP, &bars, "Paski narzędzi");
+  AppendMenuItems(view, {{33220, "Podpow&iedzi"}, {33191, "Język..."}});
+}
 
 void BuildFrameMenu(CMenu& bar) {
   AppendMenuPopup(bar, "&Plik",
@@ -91,6 +129,7 @@ void BuildFrameMenu(CMenu& bar) {
   AppendMenuItems(display, {{33174, "Posuwy &i Obroty"}, {33175, "Zmienne użytkownika"}, {33176, "Menu wizualne"}});
   view.AppendMenu(MF_POPUP, &display, "Opcje wyświetlania");
   view.AppendMenu(MF_STRING, 33205, "Wyświetlanie Wizualne");
+  AppendBarItems(view);
   bar.AppendMenu(MF_POPUP, &view, "&Widok");
   AppendMenuPopup(bar, "&Pomoc",
               {{32929, "&Tematy pomocy"}, {57664, "&O programie..."}, {0, ""}, {32930, "Strona internetowa Corvane"}});
@@ -138,6 +177,7 @@ void BuildDocumentMenu(CMenu& bar) {
                {33196, "&Opcje ..."},
                {33200, "Preferencje..."},
                {33205, "Wyświetlanie Wizualne"}});
+  AppendBarItems(*bar.GetSubMenu(bar.GetMenuItemCount() - 1));
   AppendMenuPopup(bar, "U&stawienia",
               {{32875, "Typ &maszyny ..."},
                {33073, "&Półfabrykat ..."},
@@ -524,4 +564,60 @@ const std::vector<CPopupItem>& ViewMenuTable() {
       {0, ""},                      {33189, "Widok Iso"},            {33222, "View plan"}, {33234, "Widok ZX"},
       {33235, "Widok ZY"}};
   return table;
+}
+
+// ---------------------------------------------------------------------------
+// The machining and tools menus of each machine kind
+
+const std::vector<CPopupItem>& MachiningMenuTable(int kind) {
+  static const std::vector<CPopupItem> milling = {
+      {32990, "&Idź do ..."},          {32988, "Ł&uk do ..."},         {32995, "&Szyk ..."},
+      {32982, "&Cykle stałe ..."},     {33005, "Frezowanie &gwintu ..."}, {32985, "Frezowanie &czołowe ..."},
+      {32989, "Go&round ..."},         {32978, "&Fazowanie"},          {32976, "&AreaClear ..."},
+      {32996, "K&ieszeń ..."},         {33001, "&Kanałek ..."},        {32993, "&Połącz ..."},
+      {33006, "Profil &Z ..."},        {32983, "Graw&erowanie ..."},   {32981, "&Digitise ..."},
+      {0, ""},                         {32979, "Chło&dziwo ..."},      {33003, "&Stop ..."},
+      {33002, "Wrzeciono ..."},        {32986, "&Posuw"},              {32977, "Pomiń &Blok ..."},
+      {32992, "&Wstaw ..."},           {32999, "Oś obrotowa"},         {32991, "Indeksowana oś obrotowa ..."},
+      {32998, "Powtórz ..."},          {32994, "Lustrzane odbicie ..."}, {33004, "Pod&program ..."},
+      {32997, "Funkcja PP ..."},       {32987, "Fixture offset ..."},  {32984, "E&xternal command ..."}};
+  static const std::vector<CPopupItem> turning = {
+      {33147, "&Idź do ..."},          {32988, "Ł&uk do ..."},         {33142, "Drill ..."},
+      {33162, "&Toczenie ..."},        {33144, "&Planowanie ..."},     {33148, "&Toczenie Rowków ..."},
+      {33161, "T&repan ..."},          {33153, "Toczenie &profilowe ..."}, {33155, "Thread&cut ..."},
+      {33151, "P&artoff ..."},         {0, ""},                        {33138, "Chuck ..."},
+      {33160, "Koni&k"},               {33136, "Barfeed ..."},         {33139, "Chłodziwo ..."},
+      {33158, "&Stop ..."},            {33157, "Wrzeciono ..."},       {33145, "&Posuw"},
+      {33150, "Chwytak części ..."},   {33137, "Pomiń &Blok ..."},     {33149, "&Wstaw ..."},
+      {33154, "Powtórz ..."},          {33159, "Podprogram ..."},      {33152, "Funkcja PP ..."},
+      {33146, "Fixture offset ..."},   {33143, "&External command ..."}};
+  static const std::vector<CPopupItem> none;
+  return kind == 1 ? milling : kind == 2 ? turning : none;
+}
+
+const std::vector<CPopupItem>& ToolsMenuTable(int kind) {
+  static const std::vector<CPopupItem> milling = {
+      {32980, "Zde&finiuj narzędzie ..."}, {33000, "&Wybierz narzędzie ..."}, {0, ""},
+      {33121, "Wczytaj plik narzędzia..."}, {33122, "Zapi&sz plik narzędzia ..."}, {0, ""},
+      {33080, "Przenumeruj narzędzia"},  {0, ""},                            {34790, "&Importuj obraz narzędzia..."}};
+  static const std::vector<CPopupItem> turning = [] {
+    std::vector<CPopupItem> table = milling;
+    table[0] = {33141, "Z&definiuj narzędzie ..."};
+    table[1] = {33156, "&Wybierz narzędzie ..."};
+    return table;
+  }();
+  static const std::vector<CPopupItem> none;
+  return kind == 1 ? milling : kind == 2 ? turning : none;
+}
+
+MachineBarResources MachineBarsOf(int kind) {
+  static constexpr MachineBarResources kRows[] = {
+      {0, 0, 0, 0, 0, 0, 0},
+      {1, 366, 367, 368, 369, 352, 353},
+      {2, 372, 373, 374, 375, 354, 355},
+      {3, 0, 0, 0, 0, 0, 0},
+  };
+  for (const MachineBarResources& row : kRows)
+    if (row.kind == kind) return row;
+  return MachineBarResources{kind, 0, 0, 0, 0, 0, 0};
 }

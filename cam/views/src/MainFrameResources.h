@@ -18,3 +18,16 @@ struct CPopupItem {
 };
 const std::vector<CPopupItem>& DigitiseMenuTable();
 const std::vector<CPopupItem>& ViewMenuTable();
+// The machining and tools menus of a machine kind (1 milling, 2 turning);
+// empty for a kind without one.
+const std::vector<CPopupItem>& MachiningMenuTable(int kind);
+const std::vector<CPopupItem>& ToolsMenuTable(int kind);
+
+// The tool-bar resources of a machine kind (0 and 3: none, the bars stay).
+struct MachineBarResources {
+  int kind;
+  UINT operations, operationsLarge;
+  UINT misc, miscLarge;
+  UINT main, mainLarge;
+};
+MachineBarResources MachineBarsOf(int kind);

@@ -153,6 +153,10 @@ class CChildFrame : public CMDIChildWnd, public IOmbrixViewFrame {
   void SetSplit(bool split) override { m_wndFourWay.SetSplit(split); }
   void SetActivePane(int row, int column) override { m_wndFourWay.SetActivePane(row, column); }
   void SendCommand(UINT nID) override { SendMessage(WM_COMMAND, nID, 0); }
+  // The main frame's add-in list; running one sends its name to the main
+  // window, which hands it to the active document window.
+  bool GetAddinName(int index, CString& name) const override;
+  void RunAddin(const CString& name) override;
   // Tips of the graphics view go to the main frame's tip window.
   void ShowTip(const CString& text, POINT point, UINT flags) override;
   void RemoveTips() override;

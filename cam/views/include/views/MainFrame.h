@@ -83,6 +83,49 @@ class CMainFrame : public CMDIFrameWnd, public CToolBarSet {
     IDS_NO_POPUP_MENU = 34769,
     IDS_NO_TRACK_POPUP_MENU = 34768,
   };
+  // The frame's own commands (MainFrameCommands.cpp).
+  enum : UINT {
+    ID_REPLAY_FASTER = 32881,
+    ID_REPLAY_SLOWER = 32891,
+    ID_FEED_SCALE_UP = 32882,
+    ID_FEED_SCALE_DOWN = 32883,
+    ID_TICK_COUNT_UP = 32893,
+    ID_TICK_COUNT_DOWN = 32894,
+    ID_DISTRIBUTOR_PAGE = 32930,
+    ID_QUICK_HELP = 32934,
+    ID_SHOW_ALL_TOOLBARS = 33168,
+    ID_TOOLBARS = 33171,
+    ID_LARGE_ICONS = 33173,
+    ID_CUSTOMISE = 33210,
+    ID_ICONS_LARGE = 33211,
+    ID_ICONS_SMALL = 33214,
+    ID_TEXT_NONE = 33213,
+    ID_TEXT_LABELS = 33215,
+    ID_MAIN_BAR = 59392,
+    ID_OPERATIONS_BAR = 33195,
+    ID_MISC_BAR = 33193,
+    ID_SCRIPT_BAR = 33212,
+    ID_BROWSER_BAR = 33209,
+    ID_TAB_BAR = 33205,
+    ID_TABBED_TOOLBARS = 33207,
+    ID_LANGUAGE = 33191,
+    ID_PREFERENCES = 33200,
+    ID_TOOL_TIPS = 33220,
+    ID_ADDIN_FIRST = 31745,
+    ID_ADDIN_LAST = 31794,
+    ID_TUTORIAL_FIRST = 31795,
+    ID_TUTORIAL_LAST = 31844,
+    ID_AUTOSAVE_TIMER = 4660,
+    IDS_ADDINS = 32784,
+    IDS_HELP_MENU = 33872,
+    IDS_TUTORIAL = 33890,
+    IDS_MACHINING_MENU = 33968,
+    IDS_TOOLS_MENU = 34599,
+    IDS_TUTORIAL_MISSING = 33705,
+    IDS_LANGUAGE_NEXT_START = 34043,
+  };
+  // At most this many add-ins and tutorial pages are listed.
+  static constexpr int kMaxMenuFiles = 50;
   // Kinds of the tabbed panels.
   enum : int { kVisualMenuTab = 0, kStatusTab = 1, kVariablesTab = 2 };
   static constexpr const char* kBarStateProfile = "Toolbars\\BarStatus";
@@ -131,6 +174,28 @@ class CMainFrame : public CMDIFrameWnd, public CToolBarSet {
 
   BOOL DestroyWindow() override;
 
+  // Menus (MainFrameCommands.cpp): on every opening, the Add-ins and
+  // Tutorial sub-menus, then the machining and tools menus when the tool
+  // bars' machine kind has changed since.
+  void OnInitMenu(CMenu* pMenu) override;
+  int GetMenuMachineKind() const { return m_nMenuMachineKind; }
+  // The add-in list (stored names, "name.dll") and the tutorial pages,
+  // read once per run; Forget makes the next menu opening read them again.
+  static const std::vector<CString>& GetAddinList();
+  static const std::vector<CString>& GetTutorialList();
+  static void ForgetMenuFiles();
+  // The text and icon options of every tool bar; the operations and
+  // miscellaneous bars keep them for each machine kind.
+  void SetToolbarTextOptions(int option);
+  void SetToolbarIconOptions(int option);
+  // Command 33208: the start dialog, when the application asks for it.
+  void ShowStartDialog();
+  // The autosave timer: each tick saves the backups, then follows the
+  // settings.
+  void OnTimer(UINT_PTR nIDEvent) override;
+  UINT_PTR GetAutosaveTimer() const { return m_nAutosaveTimer; }
+  UINT GetAutosaveInterval() const { return m_nAutosaveInterval; }
+
   CExtStatusControlBar& GetStatusBar() { return m_wndStatusBar; }
   CToolBarEx& GetMainToolBar() { return m_wndMainBar; }
   CToolBarEx& GetOperationsToolBar() { return m_wndOperationsBar; }
@@ -142,6 +207,9 @@ class CMainFrame : public CMDIFrameWnd, public CToolBarSet {
   // Shown over the frame at the end of an interactive creation (the dialog
   // library's splash window).
   static void SetSplashHook(std::function<void(CWnd*)> hook);
+  // Shows the start dialog modally (the dialog library's, through the
+  // program's shell); without a hook the command shows nothing.
+  static void SetStartDialogHook(std::function<void(const struct CStartDialogRequest&)> hook);
 
   // The customising dialog's view of the tool bars.
   int GetToolBarCount() const override;
@@ -155,8 +223,8 @@ class CMainFrame : public CMDIFrameWnd, public CToolBarSet {
   int OnCreate(CREATESTRUCT* lpCreateStruct) override;
   void OnClose() override;
 
-  // Steps of the creation that the autosave fills in; it does nothing here.
-  virtual void ArmAutosaveTimer() {}
+  // The autosave timer set at creation (MainFrameCommands.cpp).
+  void ArmAutosaveTimer();
 
  public:
   // The shared tool tip (MainFramePanels.cpp): made at creation when tips
@@ -197,6 +265,16 @@ class CMainFrame : public CMDIFrameWnd, public CToolBarSet {
   LRESULT OnShowHtmlPage(const char* name);
   void OnBrowseScriptFolder();
   void OnEditScript();
+  // The frame's commands (MainFrameCommands.cpp).
+  void MapFrameCommands();
+  void MapToolBarCommands();
+  void RebuildMachineMenus(CMenu& bar, bool kindChanged);
+  void ApplyToolBarOption(bool text, int option);
+  void ReexamineAutosave();
+  void OnToolTipsDialog();
+  void OnLanguage();
+  void OnTutorial(UINT id);
+  void OnDistributorPage();
 
   CExtStatusControlBar m_wndStatusBar;
   CExtStatusBarLabel* m_pLabel = nullptr;
@@ -214,4 +292,7 @@ class CMainFrame : public CMDIFrameWnd, public CToolBarSet {
   std::unique_ptr<CMyToolTip> m_pToolTip;
   int m_nTabKinds[3] = {-1, -1, -1};
   int m_nToolBarMachineKind = -1;
+  int m_nMenuMachineKind = -1;
+  UINT_PTR m_nAutosaveTimer = 0;
+  UINT m_nAutosaveInterval = 0;
 };
