@@ -21,6 +21,13 @@ constexpr DriverMember kExternalCmd[] = {
     {"SetPrivateGeometry", E::kSetPrivateGeometry}, {"ResetDisplayParams", E::kResetDisplayParams},
     {"GetTessalyFolder", E::kGetTessalyFolder},
 };
+using D = COmbrixDocDriver;
+constexpr DriverMember kDocument[] = {
+    {"GetSetupData", D::kGetSetupData},     {"SetSetupData", D::kSetSetupData},
+    {"GetSetupExtra", D::kGetSetupExtra},   {"SetSetupExtra", D::kSetSetupExtra},
+    {"GetSetupPartno", D::kGetSetupPartno}, {"SetSetupPartno", D::kSetSetupPartno},
+    {"GetSetupTailstockDwg", D::kGetSetupTailstockDwg}, {"SetSetupTailstockDwg", D::kSetSetupTailstockDwg},
+};
 constexpr DriverMember kPoint[] = {{"x", COmbrixOlePointDriver::kX}, {"y", COmbrixOlePointDriver::kY}};
 using SD = COmbrixOleSpanDataDriver;
 constexpr DriverMember kSpanData[] = {{"MoveTo", SD::kMoveTo}, {"MoveToEx", SD::kMoveToEx},
@@ -29,7 +36,8 @@ constexpr DriverMember kSpanData[] = {{"MoveTo", SD::kMoveTo}, {"MoveToEx", SD::
 using ST = COmbrixOleSelectToolDriver;
 constexpr DriverMember kSelectTool[] = {{"SpindleSpeed", ST::kSpindleSpeed}, {"SpindleDir", ST::kSpindleDir},
                                         {"FeedPerRev", ST::kFeedPerRev},     {"FeedPerMin", ST::kFeedPerMin},
-                                        {"ZfeedPerCent", ST::kZfeedPerCent}, {"Reset", ST::kReset}};
+                                        {"ZfeedPerCent", ST::kZfeedPerCent}, {"Coolant", ST::kCoolant},
+                                        {"Reset", ST::kReset}};
 using T = COmbrixOleToolDriver;
 constexpr DriverMember kTool[] = {{"Color", T::kColor},           {"Cutdepth", T::kCutdepth},
                                   {"Describe", T::kDescribe},     {"CreateMill", T::kCreateMill},
@@ -54,6 +62,7 @@ constexpr DriverMember kGoround[] = {
 }  // namespace
 
 const std::span<const DriverMember> CExternalCmdDriver::kMembers = kExternalCmd;
+const std::span<const DriverMember> COmbrixDocDriver::kMembers = kDocument;
 const std::span<const DriverMember> COmbrixOlePointDriver::kMembers = kPoint;
 const std::span<const DriverMember> COmbrixOleSpanDataDriver::kMembers = kSpanData;
 const std::span<const DriverMember> COmbrixOleSelectToolDriver::kMembers = kSelectTool;
@@ -226,6 +235,7 @@ void COmbrixOleSelectToolDriver::SetSpindleDir(const char* direction) {
 void COmbrixOleSelectToolDriver::SetFeedPerRev(double feed) { SetProperty(kFeedPerRev, VT_R8, feed); }
 void COmbrixOleSelectToolDriver::SetFeedPerMin(double feed) { SetProperty(kFeedPerMin, VT_R8, feed); }
 void COmbrixOleSelectToolDriver::SetZfeedPerCent(short percent) { SetProperty(kZfeedPerCent, VT_I2, SHORT{percent}); }
+void COmbrixOleSelectToolDriver::SetCoolant(BOOL on) { SetProperty(kCoolant, VT_BOOL, on ? TRUE : FALSE); }
 
 void COmbrixOleToolDriver::Reset() { InvokeHelper(kReset, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
 BOOL COmbrixOleToolDriver::CreateMill(const char* name, double diameter, double cornerRadius, double length,
@@ -241,10 +251,45 @@ void COmbrixOleToolDriver::SetDescribe(const char* text) { SetProperty(kDescribe
 
 void COmbrixOleMiscCommandDriver::SetlpData(LONG handle) { SetProperty(klpData, VT_I4, static_cast<int>(handle)); }
 
-void COmbrixOleGoroundDriver::PutText(DISPID id, const char* text) { SetProperty(id, VT_BSTR, text ? text : ""); }
-void COmbrixOleGoroundDriver::PutReal(DISPID id, double value) { SetProperty(id, VT_R8, value); }
-void COmbrixOleGoroundDriver::PutShort(DISPID id, short value) { SetProperty(id, VT_I2, SHORT{value}); }
-void COmbrixOleGoroundDriver::PutBool(DISPID id, BOOL value) { SetProperty(id, VT_BOOL, value); }
+void CHostDriver::PutText(DISPID id, const char* text) { SetProperty(id, VT_BSTR, text ? text : ""); }
+void CHostDriver::PutReal(DISPID id, double value) { SetProperty(id, VT_R8, value); }
+void CHostDriver::PutShort(DISPID id, short value) { SetProperty(id, VT_I2, SHORT{value}); }
+void CHostDriver::PutBool(DISPID id, BOOL value) { SetProperty(id, VT_BOOL, value); }
+
+// ---- The document ----
+
+short COmbrixDocDriver::GetSetupData(LONG handle) {
+  short result = 0;
+  InvokeHelper(kGetSetupData, DISPATCH_METHOD, VT_I2, &result, VTS_I4, static_cast<int>(handle));
+  return result;
+}
+void COmbrixDocDriver::SetSetupData(LONG handle) {
+  InvokeHelper(kSetSetupData, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4, static_cast<int>(handle));
+}
+CString COmbrixDocDriver::GetSetupExtra() {
+  CString result;
+  InvokeHelper(kGetSetupExtra, DISPATCH_METHOD, VT_BSTR, &result, VTS_NONE);
+  return result;
+}
+void COmbrixDocDriver::SetSetupExtra(const char* text) {
+  InvokeHelper(kSetSetupExtra, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BSTR, text ? text : "");
+}
+CString COmbrixDocDriver::GetSetupPartno() {
+  CString result;
+  InvokeHelper(kGetSetupPartno, DISPATCH_METHOD, VT_BSTR, &result, VTS_NONE);
+  return result;
+}
+void COmbrixDocDriver::SetSetupPartno(const char* text) {
+  InvokeHelper(kSetSetupPartno, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BSTR, text ? text : "");
+}
+CString COmbrixDocDriver::GetSetupTailstockDwg() {
+  CString result;
+  InvokeHelper(kGetSetupTailstockDwg, DISPATCH_METHOD, VT_BSTR, &result, VTS_NONE);
+  return result;
+}
+void COmbrixDocDriver::SetSetupTailstockDwg(const char* text) {
+  InvokeHelper(kSetSetupTailstockDwg, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BSTR, text ? text : "");
+}
 
 void COmbrixOleGotoDriver::Gohome() { InvokeHelper(kGohome, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
 

@@ -8,6 +8,7 @@
 // can hold the ids against the host objects' own tables.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "core/Automation.h"
@@ -26,6 +27,12 @@ struct DriverMember {
 class CHostDriver : public COleDispatchDriver {
  public:
   explicit CHostDriver(IDispatch* p) : COleDispatchDriver(p, false) {}
+
+  // A property put by its position, of the member's own kind.
+  void PutText(DISPID id, const char* text);
+  void PutReal(DISPID id, double value);
+  void PutShort(DISPID id, short value);
+  void PutBool(DISPID id, BOOL value);
 };
 
 class CExternalCmdDriver : public CHostDriver {
@@ -75,10 +82,26 @@ class CExternalCmdDriver : public CHostDriver {
 inline constexpr LONG kAbsentInt = 2147483647;
 inline constexpr double kAbsentReal = 1e30;
 
-// The document's members belong to the set-up plug-in; none are called yet.
+// The document's set-up members. The set-up record crosses as a handle of
+// the core's table made for a set-up block (kSetupBlockKind); 0 asks for
+// the size the document expects.
 class COmbrixDocDriver : public CHostDriver {
  public:
+  enum : DISPID {
+    kGetSetupData = 21, kSetSetupData = 22, kGetSetupExtra = 23, kSetSetupExtra = 24, kGetSetupPartno = 25,
+    kSetSetupPartno = 26, kGetSetupTailstockDwg = 27, kSetSetupTailstockDwg = 28
+  };
+  static constexpr uint32_t kSetupBlockKind = 0x53455455;
+  static const std::span<const DriverMember> kMembers;
   using CHostDriver::CHostDriver;
+  short GetSetupData(LONG handle);
+  void SetSetupData(LONG handle);
+  CString GetSetupExtra();
+  void SetSetupExtra(const char* text);
+  CString GetSetupPartno();
+  void SetSetupPartno(const char* text);
+  CString GetSetupTailstockDwg();
+  void SetSetupTailstockDwg(const char* text);
 };
 
 class COmbrixOlePointDriver : public CHostDriver {
@@ -105,7 +128,9 @@ class COmbrixOleSpanDataDriver : public CHostDriver {
 
 class COmbrixOleSelectToolDriver : public CHostDriver {
  public:
-  enum : DISPID { kSpindleSpeed = 1, kSpindleDir = 2, kFeedPerRev = 5, kFeedPerMin = 6, kZfeedPerCent = 7, kReset = 9 };
+  enum : DISPID {
+    kSpindleSpeed = 1, kSpindleDir = 2, kFeedPerRev = 5, kFeedPerMin = 6, kZfeedPerCent = 7, kCoolant = 8, kReset = 9
+  };
   static const std::span<const DriverMember> kMembers;
   using CHostDriver::CHostDriver;
   void Reset();
@@ -114,6 +139,7 @@ class COmbrixOleSelectToolDriver : public CHostDriver {
   void SetFeedPerRev(double feed);
   void SetFeedPerMin(double feed);
   void SetZfeedPerCent(short percent);
+  void SetCoolant(BOOL on);
 };
 
 class COmbrixOleToolDriver : public CHostDriver {
@@ -160,10 +186,6 @@ class COmbrixOleGoroundDriver : public CHostDriver {
   };
   static const std::span<const DriverMember> kMembers;
   using CHostDriver::CHostDriver;
-  void PutText(DISPID id, const char* text);
-  void PutReal(DISPID id, double value);
-  void PutShort(DISPID id, short value);
-  void PutBool(DISPID id, BOOL value);
 };
 
 // Adds the document's geometry names of the kind (2: contours) to a combo
