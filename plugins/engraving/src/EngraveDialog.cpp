@@ -17,8 +17,6 @@ using namespace tessaly_plugin;
 
 namespace {
 
-constexpr DWORD kGroupStart = WS_VISIBLE | WS_TABSTOP | WS_GROUP;
-constexpr DWORD kLabel = WS_VISIBLE;
 constexpr int kPageCx = 670, kPageCy = 236;
 constexpr int kLabelFirst = 1100;
 constexpr int kToolPicture = 1000;
@@ -33,7 +31,7 @@ struct Field {
 void AddFields(DlgTemplate& t, int& label, std::initializer_list<Field> fields, int x, int y, int labelCx,
                int step = 30) {
   for (const Field& f : fields) {
-    t.items.push_back(DlgItem(DlgItemKind::Static, label++, f.label, x, y + 2, labelCx, 20, kLabel));
+    t.items.push_back(DlgItem(DlgItemKind::Static, label++, f.label, x, y + 2, labelCx, 20, kLabelStyle));
     t.items.push_back(DlgItem(DlgItemKind::Edit, f.id, "", x + labelCx, y, 100, 22));
     y += step;
   }
@@ -52,7 +50,7 @@ DlgTemplate TextTemplate() {
   t.items.push_back(DlgItem(DlgItemKind::Static, kLabelFirst,
                             "Wprowadź tekst do grawerowania\n\nNaciśnij klawisz <Enter>, \naby utworzyć tekst "
                             "wielowierszowy",
-                            10, 10, 200, 120, kLabel));
+                            10, 10, 200, 120, kLabelStyle));
   t.items.push_back(DlgItem(DlgItemKind::MultiEdit, 1014, "", 220, 10, 430, 200));
   return t;
 }
@@ -60,7 +58,7 @@ DlgTemplate TextTemplate() {
 DlgTemplate PositionTemplate() {
   DlgTemplate t = PageFrame(CEngravePosnPage::IDD);
   int label = kLabelFirst;
-  t.items.push_back(DlgItem(DlgItemKind::Group, label++, "Początek tekstu", 10, 10, 300, 110, kLabel));
+  t.items.push_back(DlgItem(DlgItemKind::Group, label++, "Początek tekstu", 10, 10, 300, 110, kLabelStyle));
   AddFields(t, label, {{1014, "X"}, {1015, "Y"}}, 30, 44, 60);
   return t;
 }
@@ -76,7 +74,7 @@ DlgTemplate BaseTemplate() {
   }
   t.items.push_back(DlgItem(DlgItemKind::Check, 1008, "Wyrównanie w pionie", 360, 10, 280, 24, kGroupStart));
   AddFields(t, label, {{1014, "Kąt"}, {1015, "Średnica"}, {1016, "Kąt początkowy"}}, 360, 44, 160);
-  t.items.push_back(DlgItem(DlgItemKind::Static, label++, "Nazwa konturu", 360, 140, 160, 20, kLabel));
+  t.items.push_back(DlgItem(DlgItemKind::Static, label++, "Nazwa konturu", 360, 140, 160, 20, kLabelStyle));
   t.items.push_back(DlgItem(DlgItemKind::ComboEdit, IDC_ENGRAVE_FONT, "", 360, 162, 260, 24));
   return t;
 }
@@ -84,13 +82,13 @@ DlgTemplate BaseTemplate() {
 DlgTemplate ToolTemplate() {
   DlgTemplate t = PageFrame(CEngraveToolPage::IDD);
   int label = kLabelFirst;
-  t.items.push_back(DlgItem(DlgItemKind::Static, kToolPicture, "", 8, 8, 190, 220, kLabel));
+  t.items.push_back(DlgItem(DlgItemKind::Static, kToolPicture, "", 8, 8, 190, 220, kLabelStyle));
   // The three dimensions beside the picture's marks: overall length, tip
   // length and tip diameter.
   t.items.push_back(DlgItem(DlgItemKind::Edit, 1016, "", 205, 30, 80, 22));
   t.items.push_back(DlgItem(DlgItemKind::Edit, 1015, "", 205, 150, 80, 22));
   t.items.push_back(DlgItem(DlgItemKind::Edit, 1017, "", 205, 196, 80, 22));
-  t.items.push_back(DlgItem(DlgItemKind::Static, label++, "Nr", 300, 12, 150, 20, kLabel));
+  t.items.push_back(DlgItem(DlgItemKind::Static, label++, "Nr", 300, 12, 150, 20, kLabelStyle));
   t.items.push_back(DlgItem(DlgItemKind::Edit, 1014, "", 455, 10, 90, 22));
   t.items.push_back(DlgItem(DlgItemKind::Spin, kToolSpin, "", 546, 10, 20, 22));
   AddFields(t, label, {{1018, "Obroty wrzeciona"}, {1019, "Feedrate (u/min)"}, {1020, "Z feerate (u / min)"}}, 300,
@@ -111,7 +109,7 @@ DlgTemplate MainTemplate() {
   t.cy = kDialogCy;
   int label = kLabelFirst;
   auto& items = t.items;
-  items.push_back(DlgItem(DlgItemKind::Static, label++, "Nazwa czcionki", 20, 50, 300, 20, kLabel));
+  items.push_back(DlgItem(DlgItemKind::Static, label++, "Nazwa czcionki", 20, 50, 300, 20, kLabelStyle));
   items.push_back(DlgItem(DlgItemKind::ComboList, IDC_ENGRAVE_FONT, "", 20, 72, 310, 24, kGroupStart));
   items.push_back(DlgItem(DlgItemKind::Check, 1009, "Use simple fonts", 20, 108, 310, 24, kGroupStart));
   items.push_back(DlgItem(DlgItemKind::Check, 1010, "Italic", 20, 134, 310, 24));

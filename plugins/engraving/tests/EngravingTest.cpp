@@ -324,24 +324,7 @@ namespace {
 CDataDlg& Main(CModalDialogRun& d) { return dynamic_cast<CDataDlg&>(d.Items()); }
 CDialog& Page(CDataDlg& dlg, int tab) { return dynamic_cast<CDialog&>(*dlg.m_tabs.GetPageAt(tab)); }
 
-void Screenshot(CWnd& wnd, const char* name) {
-  std::filesystem::create_directories(TESSALY_SCREENSHOTS);
-  if (QWidget* w = wnd.GetSafeHwnd()) {
-    w->show();
-    w->grab().save(QString(TESSALY_SCREENSHOTS "/") + name);
-  }
-}
-
-std::vector<std::string> Captions(tessaly_plugin::CTabCtrlEx& tabs) {
-  std::vector<std::string> out;
-  for (int i = 0; i < tabs.GetItemCount(); ++i) {
-    TCITEM item;
-    item.mask = TCIF_TEXT;
-    tabs.GetItem(i, item);
-    out.push_back(item.text.str());
-  }
-  return out;
-}
+void Screenshot(CWnd& wnd, const char* name) { plugin_testing::Screenshot(wnd, TESSALY_SCREENSHOTS, name); }
 
 class EngravingTest : public PluginHostTest {
  protected:
@@ -494,10 +477,25 @@ TEST_F(EngravingTest, CircleBaseLineAndToolChecksKeepTheDialogOpen) {
   EXPECT_EQ((flags >> 24) & 0xFF, 2);
 }
 
-TEST_F(EngravingTest, CancelRoutesNothing) {
+TEST_F(EngravingTest, CancelRoutesNothingAndAnEditReplacesTheCommands) {
   CNC_Macro macro("Engraving.dll");
   EXPECT_EQ(Run(macro, TRUE, {}), 2);
   EXPECT_TRUE(macro.m_commandList.IsEmpty());
+  EXPECT_TRUE(macro.m_toolList.IsEmpty());
+  const auto ok = [](CModalDialogRun& d) { d.PressButton(IDOK); };
+  ASSERT_EQ(Run(macro, TRUE, {ok}), 1);
+  // Edited with "Select only": the tool goes, one selection and one
+  // engraving remain, the stored text comes back.
+  ASSERT_EQ(Run(macro, FALSE, {[](CModalDialogRun& d) {
+              CDataDlg& dlg = Main(d);
+              EXPECT_EQ(Page(dlg, 0).GetItemText(1014), "TODO : Define My Text");
+              ASSERT_TRUE(dlg.m_tabs.ChooseTab(3));
+              Page(dlg, 3).SendMessage(WM_COMMAND, MAKEWPARAM(1009, BN_CLICKED), 0);
+              EXPECT_FALSE(Page(dlg, 3).IsItemEnabled(1017));
+              d.PressButton(IDOK);
+            }}),
+            1);
+  EXPECT_EQ(macro.m_commandList.GetCount(), 2);
   EXPECT_TRUE(macro.m_toolList.IsEmpty());
 }
 

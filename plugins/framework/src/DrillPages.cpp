@@ -32,7 +32,6 @@ enum : int {
   kSpinPeck = 1028,
   kLabelFirst = 1100,
 };
-constexpr DWORD kGroupStart = WS_VISIBLE | WS_TABSTOP | WS_GROUP;
 constexpr int kPageCx = 670, kPageCy = 258;
 
 DlgTemplate PageTemplate(const DrillCycleRow& row) {

@@ -266,30 +266,20 @@ short COmbrixDocDriver::GetSetupData(LONG handle) {
 void COmbrixDocDriver::SetSetupData(LONG handle) {
   InvokeHelper(kSetSetupData, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4, static_cast<int>(handle));
 }
-CString COmbrixDocDriver::GetSetupExtra() {
+CString COmbrixDocDriver::GetText(DISPID id) {
   CString result;
-  InvokeHelper(kGetSetupExtra, DISPATCH_METHOD, VT_BSTR, &result, VTS_NONE);
+  InvokeHelper(id, DISPATCH_METHOD, VT_BSTR, &result, VTS_NONE);
   return result;
 }
-void COmbrixDocDriver::SetSetupExtra(const char* text) {
-  InvokeHelper(kSetSetupExtra, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BSTR, text ? text : "");
+void COmbrixDocDriver::SetText(DISPID id, const char* text) {
+  InvokeHelper(id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BSTR, text ? text : "");
 }
-CString COmbrixDocDriver::GetSetupPartno() {
-  CString result;
-  InvokeHelper(kGetSetupPartno, DISPATCH_METHOD, VT_BSTR, &result, VTS_NONE);
-  return result;
-}
-void COmbrixDocDriver::SetSetupPartno(const char* text) {
-  InvokeHelper(kSetSetupPartno, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BSTR, text ? text : "");
-}
-CString COmbrixDocDriver::GetSetupTailstockDwg() {
-  CString result;
-  InvokeHelper(kGetSetupTailstockDwg, DISPATCH_METHOD, VT_BSTR, &result, VTS_NONE);
-  return result;
-}
-void COmbrixDocDriver::SetSetupTailstockDwg(const char* text) {
-  InvokeHelper(kSetSetupTailstockDwg, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BSTR, text ? text : "");
-}
+CString COmbrixDocDriver::GetSetupExtra() { return GetText(kGetSetupExtra); }
+void COmbrixDocDriver::SetSetupExtra(const char* text) { SetText(kSetSetupExtra, text); }
+CString COmbrixDocDriver::GetSetupPartno() { return GetText(kGetSetupPartno); }
+void COmbrixDocDriver::SetSetupPartno(const char* text) { SetText(kSetSetupPartno, text); }
+CString COmbrixDocDriver::GetSetupTailstockDwg() { return GetText(kGetSetupTailstockDwg); }
+void COmbrixDocDriver::SetSetupTailstockDwg(const char* text) { SetText(kSetSetupTailstockDwg, text); }
 
 void COmbrixOleGotoDriver::Gohome() { InvokeHelper(kGohome, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
 

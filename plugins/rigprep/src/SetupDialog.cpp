@@ -14,8 +14,6 @@ using namespace tessaly_plugin;
 
 namespace {
 
-constexpr DWORD kGroupStart = WS_VISIBLE | WS_TABSTOP | WS_GROUP;
-constexpr DWORD kLabel = WS_VISIBLE;
 constexpr int kPageCx = 670, kPageCy = 236;
 constexpr int kLabelFirst = 1100;
 constexpr int kSpinOffset = 1038;
@@ -135,11 +133,11 @@ DlgTemplate PageTemplate(UINT id) {
     int count = 0;
     for (const SetupField& f : row.fields) count += f.group == static_cast<int>(g);
     const int height = 34 + 30 * count;
-    items.push_back(DlgItem(DlgItemKind::Group, label++, row.groups[g], x, 10, 220, height, kLabel));
+    items.push_back(DlgItem(DlgItemKind::Group, label++, row.groups[g], x, 10, 220, height, kLabelStyle));
     int fy = 36;
     for (const SetupField& f : row.fields) {
       if (f.group != static_cast<int>(g)) continue;
-      items.push_back(DlgItem(DlgItemKind::Static, label++, f.label, x + 14, fy + 2, 40, 20, kLabel));
+      items.push_back(DlgItem(DlgItemKind::Static, label++, f.label, x + 14, fy + 2, 40, 20, kLabelStyle));
       items.push_back(DlgItem(DlgItemKind::Edit, f.id, "", x + 60, fy, 140, 22));
       fy += 30;
     }
@@ -156,7 +154,7 @@ DlgTemplate PageTemplate(UINT id) {
         y += 26;
         break;
       case SetupField::kWorkOffset:
-        items.push_back(DlgItem(DlgItemKind::Static, label++, f.label, 10, y + 2, 200, 20, kLabel));
+        items.push_back(DlgItem(DlgItemKind::Static, label++, f.label, 10, y + 2, 200, 20, kLabelStyle));
         items.push_back(DlgItem(DlgItemKind::Edit, f.id, "", 210, y, 60, 22));
         items.push_back(DlgItem(DlgItemKind::Spin, kSpinOffset, "", 271, y, 20, 22));
         y += 30;
@@ -169,7 +167,7 @@ DlgTemplate PageTemplate(UINT id) {
         items.push_back(DlgItem(DlgItemKind::MultiEdit, f.id, "", 10, 80, 640, 146));
         break;
       default:
-        items.push_back(DlgItem(DlgItemKind::Static, label++, f.label, 10, y + 2, wide ? 440 : 200, 20, kLabel));
+        items.push_back(DlgItem(DlgItemKind::Static, label++, f.label, 10, y + 2, wide ? 440 : 200, 20, kLabelStyle));
         items.push_back(DlgItem(DlgItemKind::Edit, f.id, "", wide ? 460 : 210, y, 140, 22));
         y += 34;
         break;
@@ -178,7 +176,7 @@ DlgTemplate PageTemplate(UINT id) {
   if (row.explanation) {
     const bool top = row.groups.empty();
     items.push_back(DlgItem(DlgItemKind::Static, label++, row.explanation, top ? 10 : 250, 10, top ? 640 : 400,
-                            top ? 64 : 120, kLabel));
+                            top ? 64 : 120, kLabelStyle));
   }
   return t;
 }
@@ -191,16 +189,16 @@ DlgTemplate MainTemplate() {
   t.cy = 600;
   int label = kLabelFirst;
   auto& items = t.items;
-  items.push_back(DlgItem(DlgItemKind::Static, IDC_SETUP_PICTURE, "", 480, 46, 200, 150, kLabel));
-  items.push_back(DlgItem(DlgItemKind::Static, label++, "Description / ID", 20, 50, 150, 20, kLabel));
+  items.push_back(DlgItem(DlgItemKind::Static, IDC_SETUP_PICTURE, "", 480, 46, 200, 150, kLabelStyle));
+  items.push_back(DlgItem(DlgItemKind::Static, label++, "Description / ID", 20, 50, 150, 20, kLabelStyle));
   items.push_back(DlgItem(DlgItemKind::Edit, 1010, "", 170, 48, 290, 22, kGroupStart));
-  items.push_back(DlgItem(DlgItemKind::Static, label++, "Nr programu NC", 20, 82, 150, 20, kLabel));
+  items.push_back(DlgItem(DlgItemKind::Static, label++, "Nr programu NC", 20, 82, 150, 20, kLabelStyle));
   items.push_back(DlgItem(DlgItemKind::Edit, 1020, "", 170, 80, 80, 22));
   items.push_back(DlgItem(DlgItemKind::Spin, kSpinOffset, "", 251, 80, 20, 22));
-  items.push_back(DlgItem(DlgItemKind::Group, label++, "Jednostki miary", 20, 112, 210, 84, kLabel));
+  items.push_back(DlgItem(DlgItemKind::Group, label++, "Jednostki miary", 20, 112, 210, 84, kLabelStyle));
   items.push_back(DlgItem(DlgItemKind::Radio, IDC_SETUP_INCHES, "Cale", 34, 134, 180, 24, kGroupStart));
   items.push_back(DlgItem(DlgItemKind::Radio, IDC_SETUP_MM, "Milimetry", 34, 160, 180, 24));
-  items.push_back(DlgItem(DlgItemKind::Group, label++, "Typ maszyny", 250, 112, 210, 84, kLabel));
+  items.push_back(DlgItem(DlgItemKind::Group, label++, "Typ maszyny", 250, 112, 210, 84, kLabelStyle));
   items.push_back(DlgItem(DlgItemKind::Radio, IDC_SETUP_MILL, "Frezarka", 264, 134, 180, 24, kGroupStart));
   items.push_back(DlgItem(DlgItemKind::Radio, IDC_SETUP_LATHE, "Tokarka", 264, 160, 180, 24));
   items.push_back(DlgItem(DlgItemKind::Check, IDC_SETUP_RADIUS, "Użyj do programowania promienia", 20, 204, 440, 24,

@@ -21,24 +21,7 @@ namespace {
 CSetupDlg& Main(CModalDialogRun& d) { return dynamic_cast<CSetupDlg&>(d.Items()); }
 CDialog& Page(CSetupDlg& dlg, int tab) { return dynamic_cast<CDialog&>(*dlg.m_tabs.GetPageAt(tab)); }
 
-void Screenshot(CWnd& wnd, const char* name) {
-  std::filesystem::create_directories(TESSALY_SCREENSHOTS);
-  if (QWidget* w = wnd.GetSafeHwnd()) {
-    w->show();
-    w->grab().save(QString(TESSALY_SCREENSHOTS "/") + name);
-  }
-}
-
-std::vector<std::string> Captions(tessaly_plugin::CTabCtrlEx& tabs) {
-  std::vector<std::string> out;
-  for (int i = 0; i < tabs.GetItemCount(); ++i) {
-    TCITEM item;
-    item.mask = TCIF_TEXT;
-    tabs.GetItem(i, item);
-    out.push_back(item.text.str());
-  }
-  return out;
-}
+void Screenshot(CWnd& wnd, const char* name) { plugin_testing::Screenshot(wnd, TESSALY_SCREENSHOTS, name); }
 
 const std::vector<std::string> kMillingTabs = {"Safe Position", "Tool change", "Clearplane", "Początek", "Extras"};
 const std::vector<std::string> kTurningTabs = {"Tool change", "Clearplane", "Początek", "Tailstock", "Extras"};

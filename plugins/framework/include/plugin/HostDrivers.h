@@ -102,6 +102,10 @@ class COmbrixDocDriver : public CHostDriver {
   void SetSetupPartno(const char* text);
   CString GetSetupTailstockDwg();
   void SetSetupTailstockDwg(const char* text);
+
+ private:
+  CString GetText(DISPID id);
+  void SetText(DISPID id, const char* text);
 };
 
 class COmbrixOlePointDriver : public CHostDriver {
