@@ -460,6 +460,7 @@ TEST_F(EngravingTest, CircleBaseLineAndToolChecksKeepTheDialogOpen) {
     EXPECT_FALSE(base.IsItemEnabled(1014));
     // No contours in the document: the contour base lines are off.
     EXPECT_FALSE(base.IsItemEnabled(1058));
+    Screenshot(dlg, "engraving_base_line.png");
     base.SetItemText(1015, "15");
     EXPECT_FALSE(dlg.m_tabs.ChooseTab(3));
     base.SetItemText(1015, "25");
