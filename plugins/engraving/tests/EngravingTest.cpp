@@ -26,6 +26,10 @@
 #include "operations/Engrave.h"
 #include "testing/PluginHostTesting.h"
 
+// The stroke-font library's registration of its own classes, as the
+// program makes it at start-up; the plug-in's copy reads files all the same.
+void RegisterStrokeFontClasses();
+
 using namespace plugin_testing;
 using tessaly_plugin::CTessalyChar;
 using tessaly_plugin::CTessalyFont;
@@ -182,7 +186,9 @@ TEST(EngraveStrokeFont, LaterDuplicateWinsAndTheLoadedNameIsNotReadAgain) {
   WriteBytes(folder.Child("two/TEST.STRK"), {1, 2, 3});
   EXPECT_EQ(loaded.LoadFont(folder.Child("two/TEST.STRK")), FONT_OK);
   EXPECT_NE(loaded.GetChar('B'), nullptr);
-  // The library's shipped fonts read in this copy too.
+  // The library's shipped fonts read in this copy too, with the library's
+  // classes registered under the same names.
+  ::RegisterStrokeFontClasses();
   CTessalyFont shipped;
   ASSERT_EQ(shipped.LoadFont(TESSALY_SHIPPED_FONTS "/futural.strk"), FONT_OK);
   EXPECT_NE(shipped.GetChar('W'), nullptr);
