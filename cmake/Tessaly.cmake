@@ -29,6 +29,18 @@ function(tessaly_library target)
   endif()
 endfunction()
 
+# tessaly_plugin_library(<target> DEPS <targets>...)
+# A plug-in's code as a library of the folder's src/*.cpp: static,
+# position-independent, hidden symbols, so that each module linking it
+# carries its own copy and the tests can link it too.
+function(tessaly_plugin_library target)
+  tessaly_library(${target} ${ARGN})
+  set_target_properties(${target} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
 # tessaly_module(<target> FOLDER <plug-in folder> [OUTPUT_NAME <name>]
 #                 [SOURCES <files>...] [DEPS <targets>...])
 # A plug-in the programs load at run time: a MODULE library named without

@@ -9,6 +9,10 @@
 #include "core/CFile.h"
 #include "core/Exceptions.h"
 
+#ifdef TESSALY_STROKE_FONT_NAMESPACE
+namespace TESSALY_STROKE_FONT_NAMESPACE {
+#endif
+
 IMPLEMENT_SERIAL(CTessalyChar, CObject, 1)
 IMPLEMENT_SERIAL(CTessalyFont, CObject, 1)
 
@@ -25,6 +29,29 @@ constexpr UINT kPointBytes = 9;
 constexpr UINT kMinCharRecordBytes = 2 + 32;
 
 [[noreturn]] void Refuse(CArchive& ar) { AfxThrowArchiveException(CArchiveException::genericException, ar.GetFileName()); }
+
+// The class tag before a character's fields: the first names the class
+// (0xFFFF, schema 1, "CTessalyChar"), every later one refers back to it
+// (0x8001). The tags are read here rather than through the class registry,
+// so a copy of these classes in another namespace reads the same files.
+void ReadCharTag(CArchive& ar, bool first) {
+  constexpr WORD kNewClassTag = 0xFFFF, kFirstClassTag = 0x8001;
+  constexpr char kClassName[] = "CTessalyChar";
+  WORD tag = 0;
+  ar >> tag;
+  if (!first) {
+    if (tag != kFirstClassTag) AfxThrowArchiveException(CArchiveException::badClass, ar.GetFileName());
+    return;
+  }
+  if (tag != kNewClassTag) AfxThrowArchiveException(CArchiveException::badClass, ar.GetFileName());
+  WORD schema = 0, length = 0;
+  ar >> schema >> length;
+  if (schema != 1) AfxThrowArchiveException(CArchiveException::badSchema, ar.GetFileName());
+  char name[sizeof kClassName] = {};
+  if (length != sizeof kClassName - 1) AfxThrowArchiveException(CArchiveException::badClass, ar.GetFileName());
+  ar.ReadExact(name, length);
+  if (std::memcmp(name, kClassName, length) != 0) AfxThrowArchiveException(CArchiveException::badClass, ar.GetFileName());
+}
 
 }  // namespace
 
@@ -233,7 +260,6 @@ void CTessalyFont::Serialize(CArchive& ar) {
     return;
   }
   // Read whole into a fresh font; this one changes only when all was read.
-  RegisterStrokeFontClasses();
   CTessalyFont f;
   int32_t reserved;
   ar >> reserved >> f.m_nTableSize >> f.m_dSpacing >> f.m_dHeight >> f.m_dBoxHeight >> f.m_dBaseline >>
@@ -243,7 +269,9 @@ void CTessalyFont::Serialize(CArchive& ar) {
   const DWORD count = ar.ReadCount(kMinCharRecordBytes);
   f.m_charList.reserve(count);
   for (DWORD i = 0; i < count; ++i) {
-    std::unique_ptr<CTessalyChar> ch(static_cast<CTessalyChar*>(ar.ReadOwnedObject(RUNTIME_CLASS(CTessalyChar))));
+    ReadCharTag(ar, i == 0);
+    auto ch = std::make_unique<CTessalyChar>();
+    ch->Serialize(ar);
     f.m_charList.push_back(std::move(ch));
   }
   f.BuildCharTable();
@@ -274,3 +302,7 @@ FontError CTessalyFont::LoadFont(const char* path) {
   }
   return FONT_OK;
 }
+
+#ifdef TESSALY_STROKE_FONT_NAMESPACE
+}  // namespace TESSALY_STROKE_FONT_NAMESPACE
+#endif

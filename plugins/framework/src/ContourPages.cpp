@@ -45,7 +45,6 @@ const int kLeadInRadios[5] = {1028, 1030, 1031, 1032, 1033};
 const int kLeadOutRadios[5] = {1034, 1035, 1036, 1037, 1029};
 
 
-constexpr DWORD kGroupStart = WS_VISIBLE | WS_TABSTOP | WS_GROUP;
 
 int OwnId(const ContourPageInfo& info, bool options, int id) {
   if (!info.ids) return id;

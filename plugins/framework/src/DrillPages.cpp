@@ -32,7 +32,6 @@ enum : int {
   kSpinPeck = 1028,
   kLabelFirst = 1100,
 };
-constexpr DWORD kGroupStart = WS_VISIBLE | WS_TABSTOP | WS_GROUP;
 constexpr int kPageCx = 670, kPageCy = 258;
 
 DlgTemplate PageTemplate(const DrillCycleRow& row) {
@@ -97,15 +96,6 @@ DlgTemplate PageTemplate(const DrillCycleRow& row) {
   return t;
 }
 
-// A bitmap resource on a label.
-void ShowPicture(CWnd* label, UINT bitmapId) {
-  auto* w = label ? qobject_cast<QLabel*>(label->GetSafeHwnd()) : nullptr;
-  if (!w) return;
-  HBITMAP bitmap = LoadBitmapResource(bitmapId);
-  if (const QImage* image = GetBitmapImage(bitmap)) w->setPixmap(QPixmap::fromImage(*image));
-  DeleteBitmap(bitmap);
-}
-
 void PaintLightGrey(CWnd& wnd) {
   QWidget* w = wnd.GetSafeHwnd();
   if (!w) return;
@@ -129,6 +119,14 @@ void FocusNextField(QWidget* page) {
 }
 
 }  // namespace
+
+void ShowPicture(CWnd* label, UINT bitmapId) {
+  auto* w = label ? qobject_cast<QLabel*>(label->GetSafeHwnd()) : nullptr;
+  if (!w) return;
+  HBITMAP bitmap = LoadBitmapResource(bitmapId);
+  if (const QImage* image = GetBitmapImage(bitmap)) w->setPixmap(QPixmap::fromImage(*image));
+  DeleteBitmap(bitmap);
+}
 
 // ---- The page base ----
 
@@ -165,26 +163,68 @@ bool CMyPropertyPage::OnWidgetEvent(QEvent* event) {
 
 // ---- The tab control ----
 
-CTabCtrlEx::CTabCtrlEx() = default;
+CTabCtrlEx::CTabCtrlEx() : m_nFirstCaption(IDS_DRILL_FIRST_TAB) {}
 CTabCtrlEx::~CTabCtrlEx() = default;
 
-BOOL CTabCtrlEx::AddPage(CWnd* page, UINT templateId) {
-  m_pages.push_back({page, templateId, -1});
+BOOL CTabCtrlEx::AddPage(CWnd* page, UINT templateId) { return AddPage(page, templateId, 0, TRUE); }
+
+BOOL CTabCtrlEx::AddPage(CWnd* page, UINT templateId, UINT captionId, BOOL visible) {
+  m_pages.push_back({page, templateId, captionId ? LoadResString(captionId) : CString(), visible, TRUE});
   return m_pages.empty() ? FALSE : TRUE;
+}
+
+BOOL CTabCtrlEx::MakePage(PageRecord& record) {
+  if (!record.notCreated) return TRUE;
+  auto* page = dynamic_cast<CMyPropertyPage*>(record.page);
+  if (!page || !page->CreateChild(this)) return FALSE;
+  record.notCreated = FALSE;
+  return TRUE;
+}
+
+void CTabCtrlEx::InsertPageTab(const PageRecord& record, int position) {
+  TCITEM item;
+  item.mask = TCIF_TEXT | TCIF_PARAM;
+  item.text = record.caption.IsEmpty() ? LoadResString(m_nFirstCaption + static_cast<UINT>(position)) : record.caption;
+  item.lParam = reinterpret_cast<LPARAM>(record.page);
+  InsertItem(position, item);
 }
 
 void CTabCtrlEx::CreatePages() {
   int n = 0;
-  for (const PageRecord& record : m_pages) {
-    auto* page = dynamic_cast<CMyPropertyPage*>(record.page);
-    if (!page || !page->CreateChild(this)) continue;
-    TCITEM item;
-    item.mask = TCIF_TEXT | TCIF_PARAM;
-    item.text = LoadResString(IDS_DRILL_FIRST_TAB + static_cast<UINT>(n));
-    item.lParam = reinterpret_cast<LPARAM>(record.page);
-    InsertItem(n, item);
-    ++n;
+  for (PageRecord& record : m_pages) {
+    if (!MakePage(record)) continue;
+    InsertPageTab(record, n++);
   }
+}
+
+void CTabCtrlEx::SetPageVisible(UINT templateId, BOOL visible) {
+  for (PageRecord& record : m_pages) {
+    if (record.templateId == templateId) {
+      record.visible = visible;
+      return;
+    }
+  }
+}
+
+void CTabCtrlEx::RebuildTabs() {
+  if (GetItemCount() > 0) {
+    if (!SetActivePage(nullptr) && m_pCurrent) {
+      // Its message is shown; the page goes all the same.
+      m_pCurrent->EnableWindow(FALSE);
+      m_pCurrent->ShowWindow(SW_HIDE);
+    }
+    DeleteAllItems();
+    Invalidate();
+    UpdateWindow();
+    m_pCurrent = nullptr;
+  }
+  int n = 0;
+  for (PageRecord& record : m_pages) {
+    if (!record.visible || !MakePage(record)) continue;
+    InsertPageTab(record, n++);
+  }
+  if (n > 0) SetCurSel(0);
+  SelectPage(0);
 }
 
 CWnd* CTabCtrlEx::GetPageAt(int tab) const {

@@ -21,6 +21,14 @@ constexpr DriverMember kExternalCmd[] = {
     {"SetPrivateGeometry", E::kSetPrivateGeometry}, {"ResetDisplayParams", E::kResetDisplayParams},
     {"GetTessalyFolder", E::kGetTessalyFolder},
 };
+using D = COmbrixDocDriver;
+constexpr DriverMember kDocument[] = {
+    {"EditGeometryDefinition", D::kEditGeometryDefinition},
+    {"GetSetupData", D::kGetSetupData},     {"SetSetupData", D::kSetSetupData},
+    {"GetSetupExtra", D::kGetSetupExtra},   {"SetSetupExtra", D::kSetSetupExtra},
+    {"GetSetupPartno", D::kGetSetupPartno}, {"SetSetupPartno", D::kSetSetupPartno},
+    {"GetSetupTailstockDwg", D::kGetSetupTailstockDwg}, {"SetSetupTailstockDwg", D::kSetSetupTailstockDwg},
+};
 constexpr DriverMember kPoint[] = {{"x", COmbrixOlePointDriver::kX}, {"y", COmbrixOlePointDriver::kY}};
 using SD = COmbrixOleSpanDataDriver;
 constexpr DriverMember kSpanData[] = {{"MoveTo", SD::kMoveTo}, {"MoveToEx", SD::kMoveToEx},
@@ -29,7 +37,8 @@ constexpr DriverMember kSpanData[] = {{"MoveTo", SD::kMoveTo}, {"MoveToEx", SD::
 using ST = COmbrixOleSelectToolDriver;
 constexpr DriverMember kSelectTool[] = {{"SpindleSpeed", ST::kSpindleSpeed}, {"SpindleDir", ST::kSpindleDir},
                                         {"FeedPerRev", ST::kFeedPerRev},     {"FeedPerMin", ST::kFeedPerMin},
-                                        {"ZfeedPerCent", ST::kZfeedPerCent}, {"Reset", ST::kReset}};
+                                        {"ZfeedPerCent", ST::kZfeedPerCent}, {"Coolant", ST::kCoolant},
+                                        {"Reset", ST::kReset}};
 using T = COmbrixOleToolDriver;
 constexpr DriverMember kTool[] = {{"Color", T::kColor},           {"Cutdepth", T::kCutdepth},
                                   {"Describe", T::kDescribe},     {"CreateMill", T::kCreateMill},
@@ -69,7 +78,6 @@ constexpr DriverMember kSkimcut[] = {
     {"strContourName", SK::kstrContourName}, {"bUseContour", SK::kbUseContour}, {"bCutXaxis", SK::kbCutXaxis},
     {"bBiDirectional", SK::kbBiDirectional},
 };
-constexpr DriverMember kDocument[] = {{"EditGeometryDefinition", COmbrixDocDriver::kEditGeometryDefinition}};
 
 }  // namespace
 
@@ -249,6 +257,7 @@ void COmbrixOleSelectToolDriver::SetSpindleDir(const char* direction) {
 void COmbrixOleSelectToolDriver::SetFeedPerRev(double feed) { SetProperty(kFeedPerRev, VT_R8, feed); }
 void COmbrixOleSelectToolDriver::SetFeedPerMin(double feed) { SetProperty(kFeedPerMin, VT_R8, feed); }
 void COmbrixOleSelectToolDriver::SetZfeedPerCent(short percent) { SetProperty(kZfeedPerCent, VT_I2, SHORT{percent}); }
+void COmbrixOleSelectToolDriver::SetCoolant(BOOL on) { SetProperty(kCoolant, VT_BOOL, on ? TRUE : FALSE); }
 
 void COmbrixOleToolDriver::Reset() { InvokeHelper(kReset, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
 BOOL COmbrixOleToolDriver::CreateMill(const char* name, double diameter, double cornerRadius, double length,
@@ -264,16 +273,41 @@ void COmbrixOleToolDriver::SetDescribe(const char* text) { SetProperty(kDescribe
 
 void COmbrixOleMiscCommandDriver::SetlpData(LONG handle) { SetProperty(klpData, VT_I4, static_cast<int>(handle)); }
 
+void CCommandPropertyDriver::Call(DISPID id) { InvokeHelper(id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
+
+void CHostDriver::PutText(DISPID id, const char* text) { SetProperty(id, VT_BSTR, text ? text : ""); }
+void CHostDriver::PutReal(DISPID id, double value) { SetProperty(id, VT_R8, value); }
+void CHostDriver::PutShort(DISPID id, short value) { SetProperty(id, VT_I2, SHORT{value}); }
+void CHostDriver::PutBool(DISPID id, BOOL value) { SetProperty(id, VT_BOOL, value); }
+
+// ---- The document ----
+
 void COmbrixDocDriver::EditGeometryDefinition(const char* name, short kindMask) {
   InvokeHelper(kEditGeometryDefinition, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BSTR VTS_I2, name ? name : "",
                SHORT{kindMask});
 }
-
-void CCommandPropertyDriver::Call(DISPID id) { InvokeHelper(id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
-void CCommandPropertyDriver::PutText(DISPID id, const char* text) { SetProperty(id, VT_BSTR, text ? text : ""); }
-void CCommandPropertyDriver::PutReal(DISPID id, double value) { SetProperty(id, VT_R8, value); }
-void CCommandPropertyDriver::PutShort(DISPID id, short value) { SetProperty(id, VT_I2, SHORT{value}); }
-void CCommandPropertyDriver::PutBool(DISPID id, BOOL value) { SetProperty(id, VT_BOOL, value); }
+short COmbrixDocDriver::GetSetupData(LONG handle) {
+  short result = 0;
+  InvokeHelper(kGetSetupData, DISPATCH_METHOD, VT_I2, &result, VTS_I4, static_cast<int>(handle));
+  return result;
+}
+void COmbrixDocDriver::SetSetupData(LONG handle) {
+  InvokeHelper(kSetSetupData, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4, static_cast<int>(handle));
+}
+CString COmbrixDocDriver::GetText(DISPID id) {
+  CString result;
+  InvokeHelper(id, DISPATCH_METHOD, VT_BSTR, &result, VTS_NONE);
+  return result;
+}
+void COmbrixDocDriver::SetText(DISPID id, const char* text) {
+  InvokeHelper(id, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_BSTR, text ? text : "");
+}
+CString COmbrixDocDriver::GetSetupExtra() { return GetText(kGetSetupExtra); }
+void COmbrixDocDriver::SetSetupExtra(const char* text) { SetText(kSetSetupExtra, text); }
+CString COmbrixDocDriver::GetSetupPartno() { return GetText(kGetSetupPartno); }
+void COmbrixDocDriver::SetSetupPartno(const char* text) { SetText(kSetSetupPartno, text); }
+CString COmbrixDocDriver::GetSetupTailstockDwg() { return GetText(kGetSetupTailstockDwg); }
+void COmbrixDocDriver::SetSetupTailstockDwg(const char* text) { SetText(kSetSetupTailstockDwg, text); }
 
 void COmbrixOleGotoDriver::Gohome() { InvokeHelper(kGohome, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
 

@@ -41,7 +41,6 @@ DlgTemplate MiscTemplate(MiscKind kind, const char* title) {
   t.cx = 380;
   t.cy = 250;
   auto& items = t.items;
-  constexpr DWORD kGroupStart = WS_VISIBLE | WS_TABSTOP | WS_GROUP;
   auto radios = [&](const char* off, const char* on, int y) {
     items.push_back(DlgItem(DlgItemKind::Radio, kRadioFirst, off, 20, y, 220, 22, kGroupStart));
     items.push_back(DlgItem(DlgItemKind::Radio, kRadioSecond, on, 20, y + 24, 220, 22));

@@ -76,7 +76,6 @@ const SlotField* FieldOf(const SlotPluginRow& row, int id) {
   return nullptr;
 }
 
-constexpr DWORD kGroupStart = WS_VISIBLE | WS_TABSTOP | WS_GROUP;
 
 // The dialog on its 500 x 462 picture: the title band, the slot sketch
 // with the geometry group on it (left) and the end mill with its three

@@ -100,13 +100,14 @@ int CWorkerClass::DefineEndMill(BOOL existing, int toolNumber, double diameter, 
   return refused != 0 ? 2 : 1;
 }
 
-void CWorkerClass::SelectMillingTool(int toolNumber, double spindleSpeed, double feed, double zFeed) {
+void CWorkerClass::SelectMillingTool(int toolNumber, double spindleSpeed, double feed, double zFeed, int coolant) {
   COmbrixOleSelectToolDriver& selection = *m_pSelectTool;
   selection.Reset();
   selection.SetSpindleSpeed(spindleSpeed);
   selection.SetSpindleDir("clw");
   selection.SetFeedPerMin(feed);
   selection.SetZfeedPerCent(ZFeedPercent(feed, zFeed));
+  if (coolant >= 0) selection.SetCoolant(coolant);
   const auto tool = static_cast<short>(toolNumber);
   Host().SelectTool(tool, tool, tool, m_pObjects[4]);
 }
@@ -121,12 +122,12 @@ int CWorkerClass::ExchangeParameters(BOOL store) {
         case ParamRow::kText: Host().SetString(row.index, *static_cast<CString*>(row.member)); break;
       }
     }
-    Host().SetVersion(static_cast<short>(m_nParamVersion));
+    if (StoresVersion()) Host().SetVersion(static_cast<short>(m_nParamVersion));
     Host().SetDescription(m_strDescription);
-    Host().SetExecute(0);
+    if (StoresVersion()) Host().SetExecute(0);
     return 1;
   }
-  if (m_nStoredVersion != m_nParamVersion) {
+  if (StoresVersion() && m_nStoredVersion != m_nParamVersion) {
     if (AfxMessageBox(OtherVersionMessage(), MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK) return 2;
     Create();
     m_nStoredVersion = m_nParamVersion;

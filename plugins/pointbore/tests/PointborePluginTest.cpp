@@ -294,17 +294,6 @@ TEST_F(PointboreTest, GridWithDefaultsDrillsAndTapsSixHoles) {
 
 namespace {
 
-std::vector<std::string> Captions(CTabCtrlEx& tabs) {
-  std::vector<std::string> out;
-  for (int i = 0; i < tabs.GetItemCount(); ++i) {
-    TCITEM item;
-    item.mask = TCIF_TEXT;
-    tabs.GetItem(i, item);
-    out.push_back(item.text.str());
-  }
-  return out;
-}
-
 TEST_F(PointboreTest, TabbedPagesAreaCaptionsEnablingAndDepths) {
   CNC_Macro macro("PointboreArray.dll");
   bool checked = false;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QWidget>
 #include <cmath>
 #include <deque>
@@ -30,6 +31,7 @@
 #include "core/Settings.h"
 #include "core/TempFile.h"
 #include "gui/Dialog.h"
+#include "gui/TabCtrl.h"
 #include "model/CLdata.h"
 #include "model/ClMotion.h"
 #include "model/ClProgram.h"
@@ -107,6 +109,27 @@ inline void Grab(CWnd& wnd, const char* name) {
     w->grab().save(QString("/tmp/") + name);
   }
 }
+// A window to PNG in the folder (made when missing), to look at.
+inline void Screenshot(CWnd& wnd, const char* folder, const char* name) {
+  if (QWidget* w = wnd.GetSafeHwnd()) {
+    QDir().mkpath(QString::fromUtf8(folder));
+    w->show();
+    w->grab().save(QString::fromUtf8(folder) + "/" + name);
+  }
+}
+
+// The tabs' captions, in order.
+inline std::vector<std::string> Captions(CTabCtrl& tabs) {
+  std::vector<std::string> out;
+  for (int i = 0; i < tabs.GetItemCount(); ++i) {
+    TCITEM item;
+    item.mask = TCIF_TEXT;
+    tabs.GetItem(i, item);
+    out.push_back(item.text.str());
+  }
+  return out;
+}
+
 // The dialog shown to PNG under /tmp.
 inline void Grab(CModalDialogRun& d, const char* name) {
   if (auto* dialog = dynamic_cast<CDialog*>(&d.Items())) Grab(*dialog, name);

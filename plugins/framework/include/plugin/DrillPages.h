@@ -83,6 +83,11 @@ class CMyPropertyPage : public CPropertyPage {
   bool m_bEnterAsTab = false;
 };
 
+// The tabs of a plug-in dialog. Each page record holds the page, its
+// template, a caption (from the string id given to AddPage, or none), a
+// visible flag and a not-yet-made flag. A tab without a caption of its own
+// reads the plug-in's first tab text (SetFirstCaption; 17046 unless set)
+// plus its position.
 class CTabCtrlEx : public CTabCtrl {
  public:
   CTabCtrlEx();
@@ -90,9 +95,17 @@ class CTabCtrlEx : public CTabCtrl {
 
   // Appends a page (not owned); TRUE while the list is not empty.
   BOOL AddPage(CWnd* page, UINT templateId);
+  BOOL AddPage(CWnd* page, UINT templateId, UINT captionId, BOOL visible);
+  void SetFirstCaption(UINT stringId) { m_nFirstCaption = stringId; }
   // Makes every page and gives each made page a tab with the caption
   // 17046 + its position among the made pages.
   void CreatePages();
+  // The visible flag of the first record of that template; nothing for none.
+  void SetPageVisible(UINT templateId, BOOL visible);
+  // Puts away the page on show (it saves its fields; when they fail it is
+  // hidden all the same), removes every tab, makes the visible pages not
+  // made yet, gives each visible page a tab and selects the first.
+  void RebuildTabs();
   // The page of the tab, null for no such tab.
   CWnd* GetPageAt(int tab) const;
   // Saves the page on show (refusing, FALSE, when its checks fail), hides
@@ -117,11 +130,20 @@ class CTabCtrlEx : public CTabCtrl {
   struct PageRecord {
     CWnd* page;
     UINT templateId;
-    int unused;
+    CString caption;
+    BOOL visible;
+    BOOL notCreated;
   };
+  // Makes the record's page when not made yet; FALSE when it cannot be.
+  BOOL MakePage(PageRecord& record);
+  void InsertPageTab(const PageRecord& record, int position);
   std::vector<PageRecord> m_pages;
   CWnd* m_pCurrent = nullptr;
+  UINT m_nFirstCaption;
 };
+
+// A bitmap resource of the module shown on a label (a picture control).
+void ShowPicture(CWnd* label, UINT bitmapId);
 
 // The always-on tooltip of a window.
 class CToolTipEx {

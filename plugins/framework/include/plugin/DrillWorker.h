@@ -42,7 +42,7 @@ class CCounterBorePocketDriver : public CCommandPropertyDriver {
 };
 
 // The selection's coolant (position 8 of the tool selection).
-inline constexpr DISPID kSelectToolCoolant = 8;
+inline constexpr DISPID kSelectToolCoolant = COmbrixOleSelectToolDriver::kCoolant;
 
 // The canned cycle a cycle of the kind routes with the word's options.
 const char* CannedCycleType(DrillCycleKind kind, int flags);

@@ -8,6 +8,7 @@
 // can hold the ids against the host objects' own tables.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "core/Automation.h"
@@ -26,6 +27,12 @@ struct DriverMember {
 class CHostDriver : public COleDispatchDriver {
  public:
   explicit CHostDriver(IDispatch* p) : COleDispatchDriver(p, false) {}
+
+  // A property put by its position, of the member's own kind.
+  void PutText(DISPID id, const char* text);
+  void PutReal(DISPID id, double value);
+  void PutShort(DISPID id, short value);
+  void PutBool(DISPID id, BOOL value);
 };
 
 class CExternalCmdDriver : public CHostDriver {
@@ -75,15 +82,35 @@ class CExternalCmdDriver : public CHostDriver {
 inline constexpr LONG kAbsentInt = 2147483647;
 inline constexpr double kAbsentReal = 1e30;
 
-// The CAM document: the free-shape plug-ins open its geometry editor.
+// The CAM document: the free-shape plug-ins open its geometry editor; the
+// set-up plug-in reads and writes the set-up members. The set-up record
+// crosses as a handle of the core's table made for a set-up block
+// (kSetupBlockKind); 0 asks for the size the document expects.
 class COmbrixDocDriver : public CHostDriver {
  public:
-  enum : DISPID { kEditGeometryDefinition = 20 };
+  enum : DISPID {
+    kEditGeometryDefinition = 20, kGetSetupData = 21, kSetSetupData = 22, kGetSetupExtra = 23,
+    kSetSetupExtra = 24, kGetSetupPartno = 25, kSetSetupPartno = 26, kGetSetupTailstockDwg = 27,
+    kSetSetupTailstockDwg = 28
+  };
+  static constexpr uint32_t kSetupBlockKind = 0x53455455;
   static const std::span<const DriverMember> kMembers;
   using CHostDriver::CHostDriver;
   // Opens the program's editor on the named geometry of the kind (2:
   // contours); returns when the user has closed it.
   void EditGeometryDefinition(const char* name, short kindMask);
+  short GetSetupData(LONG handle);
+  void SetSetupData(LONG handle);
+  CString GetSetupExtra();
+  void SetSetupExtra(const char* text);
+  CString GetSetupPartno();
+  void SetSetupPartno(const char* text);
+  CString GetSetupTailstockDwg();
+  void SetSetupTailstockDwg(const char* text);
+
+ private:
+  CString GetText(DISPID id);
+  void SetText(DISPID id, const char* text);
 };
 
 // A command object whose properties are put by their positions.
@@ -91,10 +118,6 @@ class CCommandPropertyDriver : public CHostDriver {
  public:
   using CHostDriver::CHostDriver;
   void Call(DISPID id);
-  void PutText(DISPID id, const char* text);
-  void PutReal(DISPID id, double value);
-  void PutShort(DISPID id, short value);
-  void PutBool(DISPID id, BOOL value);
 };
 
 class COmbrixOlePointDriver : public CHostDriver {
@@ -121,7 +144,9 @@ class COmbrixOleSpanDataDriver : public CHostDriver {
 
 class COmbrixOleSelectToolDriver : public CHostDriver {
  public:
-  enum : DISPID { kSpindleSpeed = 1, kSpindleDir = 2, kFeedPerRev = 5, kFeedPerMin = 6, kZfeedPerCent = 7, kReset = 9 };
+  enum : DISPID {
+    kSpindleSpeed = 1, kSpindleDir = 2, kFeedPerRev = 5, kFeedPerMin = 6, kZfeedPerCent = 7, kCoolant = 8, kReset = 9
+  };
   static const std::span<const DriverMember> kMembers;
   using CHostDriver::CHostDriver;
   void Reset();
@@ -130,6 +155,7 @@ class COmbrixOleSelectToolDriver : public CHostDriver {
   void SetFeedPerRev(double feed);
   void SetFeedPerMin(double feed);
   void SetZfeedPerCent(short percent);
+  void SetCoolant(BOOL on);
 };
 
 class COmbrixOleToolDriver : public CHostDriver {

@@ -31,6 +31,11 @@ enum : UINT {
   CTLCOLOR_STATIC = 6,
 };
 
+// Styles of controls in templates built in code: the first control of a
+// group, and a label.
+inline constexpr DWORD kGroupStart = WS_VISIBLE | WS_TABSTOP | WS_GROUP;
+inline constexpr DWORD kLabelStyle = WS_VISIBLE;
+
 // The background every plug-in dialog gives its controls.
 inline constexpr COLORREF kControlBackground = RGB(192, 192, 192);
 

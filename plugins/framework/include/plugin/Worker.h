@@ -55,9 +55,9 @@ class CWorkerClass {
   // (after message 17008).
   BOOL Attach(IDispatch** objects);
   // 1 done, 2 cancelled.
-  int Create();
-  int Edit();
-  int Execute();
+  virtual int Create();
+  virtual int Edit();
+  virtual int Execute();
   int ExchangeParameters(BOOL store);
   virtual int RouteCommands() = 0;
 
@@ -76,6 +76,9 @@ class CWorkerClass {
   // The block entries the plug-in wraps (0 to count - 1); 7 by default.
   virtual int DriverCount() const { return 7; }
   virtual short MinimumHostVersion() const { return 256; }
+  // FALSE for a plug-in that keeps no parameter version and no execute
+  // flag: its parameters are read back without a version check.
+  virtual BOOL StoresVersion() const { return TRUE; }
   // The message that the stored parameters are of another version.
   virtual UINT OtherVersionMessage() const { return IDS_PLUGIN_OTHER_VERSION; }
   // The parameters in store order.
@@ -93,8 +96,9 @@ class CWorkerClass {
   // host refuses it.
   int DefineEndMill(BOOL existing, int toolNumber, double diameter, double length, double cutDepth);
   // The tool selection of a milling command: the spindle clockwise, the
-  // feed per minute and the Z feed as a percentage of it.
-  void SelectMillingTool(int toolNumber, double spindleSpeed, double feed, double zFeed);
+  // feed per minute and the Z feed as a percentage of it; the coolant on
+  // or off (1 or 0) unless it is -1.
+  void SelectMillingTool(int toolNumber, double spindleSpeed, double feed, double zFeed, int coolant = -1);
   // Block entry 6, the plug-in's operation object.
   IDispatch* Operation() const { return m_pObjects && DriverCount() > 6 ? m_pObjects[6] : nullptr; }
 

@@ -15,6 +15,12 @@
 //
 // Point types: 6 move to, 2 line to, 4 Bézier point (groups of three: two
 // control points and the end point). Coordinates are font units, y up.
+//
+// A module that carries its own copy of these classes (the engraving
+// plug-in, which does not link this library) compiles this header and
+// TessalyFont.cpp with TESSALY_STROKE_FONT_NAMESPACE naming its namespace
+// and TESSALY_STROKE_FONT_POINT_HEADER naming the header of its own point
+// class C3dPoint in that namespace; the module then also defines DrawText.
 #pragma once
 
 #include <memory>
@@ -23,9 +29,18 @@
 #include "core/CObject.h"
 #include "core/CString.h"
 #include "core/Types.h"
+#ifdef TESSALY_STROKE_FONT_NAMESPACE
+#include TESSALY_STROKE_FONT_POINT_HEADER
+#else
 #include "quadrel/C3dPoint.h"
+#endif
 
 class CArchive;
+class CDC;
+
+#ifdef TESSALY_STROKE_FONT_NAMESPACE
+namespace TESSALY_STROKE_FONT_NAMESPACE {
+#endif
 
 namespace quadrel {
 enum StrokePointType : BYTE { kStrokeLineTo = 2, kStrokeBezier = 4, kStrokeMoveTo = 6 };
@@ -124,6 +139,11 @@ class CTessalyFont : public CObject {
   void InitAttributes();
   void RemoveAll();
   void BuildCharTable();
+#ifdef TESSALY_STROKE_FONT_NAMESPACE
+  // Draws the 8-bit text on the device context, on the rectangle's bottom
+  // edge as the alignment says, in the font's colour.
+  void DrawText(CDC* pDC, const char* text, const RECT& rect);
+#endif
 
   // Storing writes the file above; loading reads it whole and builds the
   // character table. A character code outside 32..255 refuses the file.
@@ -135,3 +155,7 @@ class CTessalyFont : public CObject {
 
 // Registers the two stroke-font classes for reading archives (repeatable).
 void RegisterStrokeFontClasses();
+
+#ifdef TESSALY_STROKE_FONT_NAMESPACE
+}  // namespace TESSALY_STROKE_FONT_NAMESPACE
+#endif
