@@ -1022,11 +1022,6 @@ class COffsetEngine::CStartGrid {
     m_cell = side / per;
     m_columns = std::max(1, std::min(per, static_cast<int>((x1 - x0) / m_cell) + 1));
     m_rows = std::max(1, std::min(per, static_cast<int>((y1 - y0) / m_cell) + 1));
-    m_cells.resize(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows));
-    for (size_t i = 0; i < n; ++i) {
-      const C3dPoint& p = m_nodes[i]->pSpan->m_ptStart;
-      m_cells[Cell(Column(p.x), Row(p.y))].push_back(static_cast<int>(i));
-    }
     // The starts again in cells a few point tolerances wide, sorted by
     // cell and in list order within one: the start within the tolerance,
     // the common case, is looked up there, not among the many starts a
@@ -1065,7 +1060,17 @@ class COffsetEngine::CStartGrid {
       }
     }
     if (best >= 0) return Found(best);
-    // Rings of cells round the point's cell until nothing outside can be nearer.
+    // Rings of cells round the point's cell until nothing outside can be
+    // nearer. The cells are filled when first needed (a closed chain only
+    // needs them where it ends), with the starts still living.
+    if (m_cells.empty()) {
+      m_cells.resize(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows));
+      for (size_t i = 0; i < m_nodes.size(); ++i) {
+        if (!m_alive[i]) continue;
+        const C3dPoint& p = m_nodes[i]->pSpan->m_ptStart;
+        m_cells[Cell(Column(p.x), Row(p.y))].push_back(static_cast<int>(i));
+      }
+    }
     const int c = Column(point.x), r = Row(point.y);
     double bestDistance = 0.0;
     for (int ring = 0;; ++ring) {
