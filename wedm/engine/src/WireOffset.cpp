@@ -753,8 +753,10 @@ void COffsetEngine::CrossPair(CLinkNode* a, int sourceA, CLinkNode* b, int sourc
   C3dPoint p1, p2;
   const int n = CSpan::IntersectCarriers(sa, sb, p1, p2);
   if (n == 0 || (n == 1 && (IsArcKind(*sa) || IsArcKind(*sb)))) return;
+  // The ends first: neighbours meet at their ends, and there the on-span
+  // tests of arcs need not be made.
   const auto isCrossing = [&](const C3dPoint& p) {
-    return sa->IsPointOnSpan(p) && sb->IsPointOnSpan(p) && !(IsAtSpanEnd(p, sa) && IsAtSpanEnd(p, sb));
+    return !(IsAtSpanEnd(p, sa) && IsAtSpanEnd(p, sb)) && sa->IsPointOnSpan(p) && sb->IsPointOnSpan(p);
   };
   C3dPoint found[2];
   int count = 0;
