@@ -224,11 +224,9 @@ bool IsInBox(const SpanBox& box, double reach, const C3dPoint& p) {
   return p.x >= box.x0 - reach && p.x <= box.x1 + reach && p.y >= box.y0 - reach && p.y <= box.y1 + reach;
 }
 
-// span's on-span test, answered by its box where p lies too far off it.
-bool IsOnSpanIn(const CSpan& span, const SpanBox& box, double reach, const C3dPoint& p) {
-  if (reach >= 0.0 && !IsInBox(box, reach, p)) return false;
-  return span.IsPointOnSpan(p) != 0;
-}
+// p may pass the on-span test of a span with this box and reach (see
+// OnSpanReach): false only where it surely fails.
+bool IsInReach(const SpanBox& box, double reach, const C3dPoint& p) { return reach < 0.0 || IsInBox(box, reach, p); }
 
 // The boxes overlap once each side is moved out by by.
 bool BoxesMeetBy(const SpanBox& a, const SpanBox& b, double by) {
@@ -575,8 +573,10 @@ void COffsetEngine::DropFolds(double distance) {
         if (IsSamePoint(x, sa.m_ptStart) || IsSamePoint(x, sb.m_ptEnd)) continue;
         if (firstNext && IsSamePoint(x, sa.m_ptEnd) && IsSamePoint(x, sb.m_ptStart)) continue;
         if (headReach >= 0.0 && !IsInBox(headBox, headReach, x)) continue;
-        if (!IsOnSpanIn(sa, boxA, reach[static_cast<size_t>(i)], x) ||
-            !IsOnSpanIn(sb, boxes[static_cast<size_t>(b)], reach[static_cast<size_t>(b)], x)) {
+        // Both boxes before either on-span test.
+        if (!IsInReach(boxA, reach[static_cast<size_t>(i)], x) ||
+            !IsInReach(boxes[static_cast<size_t>(b)], reach[static_cast<size_t>(b)], x) || !sa.IsPointOnSpan(x) ||
+            !sb.IsPointOnSpan(x)) {
           continue;
         }
         const double along = Along(sa, x);
