@@ -91,16 +91,75 @@ bool Crosses(const CSpan& piece, const CSpan& other) {
   return count == 2 && piece.IsPointOnSpan(p2) && other.IsPointOnSpan(p2);
 }
 
-// other keeps out of the circle of radius r round c (it may touch it);
-// circle is that circle as a span, made once for every span tested.
-bool IsClearAt(const C3dPoint& c, double r, const CSpan& circle, const CSpan& other) {
+// Every point that passes span's on-span test lies farther than r from c,
+// told from the span's line or circle and its ends' box alone (with room
+// for the test's tolerance): the circle of radius r round c cannot meet it.
+// False when only the intersections can tell.
+bool IsSurelyApart(const C3dPoint& c, double r, const CSpan& span) {
+  constexpr double kRoom = 3.0 * kTol;
+  const double far = r + kRoom;
+  if (span.IsLine()) {
+    const double x0 = std::fmin(span.m_ptStart.x, span.m_ptEnd.x), x1 = std::fmax(span.m_ptStart.x, span.m_ptEnd.x);
+    const double y0 = std::fmin(span.m_ptStart.y, span.m_ptEnd.y), y1 = std::fmax(span.m_ptStart.y, span.m_ptEnd.y);
+    const double dx = std::fmax(0.0, std::fmax(x0 - c.x, c.x - x1));
+    const double dy = std::fmax(0.0, std::fmax(y0 - c.y, c.y - y1));
+    if (dx * dx + dy * dy > far * far) return true;
+    const double unit = span.m_dA * span.m_dA + span.m_dB * span.m_dB;
+    return std::fabs(unit - 1.0) < 1e-9 && std::fabs(span.m_dA * c.x + span.m_dB * c.y + span.m_dC) > far;
+  }
+  if (span.IsArc()) {
+    const double dx = c.x - span.m_ptCentre.x, dy = c.y - span.m_ptCentre.y;
+    return std::fabs(std::sqrt(dx * dx + dy * dy) - span.m_dRadius) > far;
+  }
+  return false;
+}
+
+// The circle (a span) meets other at most where it touches it.
+bool IsClearOfCircle(const CSpan& circle, const CSpan& other) {
   C3dPoint p1, p2;
   const int n = CSpan::IntersectCarriers(&circle, &other, p1, p2);
   const int on = (n >= 1 && other.IsPointOnSpan(p1) ? 1 : 0) + (n == 2 && other.IsPointOnSpan(p2) ? 1 : 0);
   if (on == 2) return false;
-  if (on == 1 && !CSpan::IsTangentTo(other, circle)) return false;
-  return !(other.m_ptStart.Distance(c) < r || other.m_ptEnd.Distance(c) < r);
+  return on == 0 || CSpan::IsTangentTo(other, circle);
 }
+
+// Distance(p, q) < r, told without the root where the squares settle it.
+bool IsNearer(const C3dPoint& p, const C3dPoint& q, double r) {
+  const int near = p.CompareDistance(q, r);
+  return near != 0 ? near < 0 : p.Distance(q) < r;
+}
+
+bool HasEndWithin(const C3dPoint& c, double r, const CSpan& other) {
+  return IsNearer(other.m_ptStart, c, r) || IsNearer(other.m_ptEnd, c, r);
+}
+
+// other keeps out of the circle of radius r round c (it may touch it);
+// circle is that circle as a span.
+bool IsClearAt(const C3dPoint& c, double r, const CSpan& circle, const CSpan& other) {
+  return !HasEndWithin(c, r, other) && IsClearOfCircle(circle, other);
+}
+
+// A sample point of a piece with the circle of the clearance radius round
+// it, made as a span only when a span comes too near to tell without it.
+class CSample {
+ public:
+  CSample(const C3dPoint& c, double r) : at(SpanBox::At(c.x, c.y)), m_c(c), m_r(r) {}
+  bool IsClearOf(const CSpan& other) {
+    if (HasEndWithin(m_c, m_r, other)) return false;
+    if (IsSurelyApart(m_c, m_r, other)) return true;
+    if (!m_made) m_circle = CSpan(quadrel::kArcCCW, m_r, m_c);
+    m_made = true;
+    return IsClearOfCircle(m_circle, other);
+  }
+
+  SpanBox at;
+
+ private:
+  C3dPoint m_c;
+  double m_r;
+  CSpan m_circle;
+  bool m_made = false;
+};
 
 bool IsClearOf(const CSpan& piece, const CSpan& other, double distance) {
   if (other.m_nType == CSpan::kPoint || other.m_nState != 1) return true;
@@ -137,15 +196,37 @@ double OnSpanReach(const CSpan& span) {
   return (kTol + span.m_dRadius * CSpan::kArcSlack + offCircle) * (1.0 + 1e-9) + 1e-12;
 }
 
+// No point within reach of box can pass other's on-span test, told from
+// other's line or circle alone (with room for the test's tolerance): a
+// span lying there, reach its OnSpanReach, cannot cross other.
+bool IsSurelyOff(const SpanBox& box, double reach, const CSpan& other) {
+  if (reach < 0.0) return false;
+  constexpr double kRoom = 3.0 * kTol;
+  const double x0 = box.x0 - reach, x1 = box.x1 + reach, y0 = box.y0 - reach, y1 = box.y1 + reach;
+  if (other.IsLine()) {
+    const double unit = other.m_dA * other.m_dA + other.m_dB * other.m_dB;
+    if (!(std::fabs(unit - 1.0) < 1e-9)) return false;
+    const auto side = [&](double x, double y) { return other.m_dA * x + other.m_dB * y + other.m_dC; };
+    const double s[4] = {side(x0, y0), side(x1, y0), side(x0, y1), side(x1, y1)};
+    const double lo = std::min({s[0], s[1], s[2], s[3]}), hi = std::max({s[0], s[1], s[2], s[3]});
+    return lo > kRoom || hi < -kRoom;
+  }
+  if (other.IsArc()) {
+    const double cx = other.m_ptCentre.x, cy = other.m_ptCentre.y;
+    const double nx = std::fmax(0.0, std::fmax(x0 - cx, cx - x1)), ny = std::fmax(0.0, std::fmax(y0 - cy, cy - y1));
+    const double fx = std::fmax(std::fabs(x0 - cx), std::fabs(x1 - cx)), fy = std::fmax(std::fabs(y0 - cy), std::fabs(y1 - cy));
+    return std::sqrt(nx * nx + ny * ny) > other.m_dRadius + kRoom || std::sqrt(fx * fx + fy * fy) < other.m_dRadius - kRoom;
+  }
+  return false;
+}
+
 bool IsInBox(const SpanBox& box, double reach, const C3dPoint& p) {
   return p.x >= box.x0 - reach && p.x <= box.x1 + reach && p.y >= box.y0 - reach && p.y <= box.y1 + reach;
 }
 
-// span's on-span test, answered by its box where p lies too far off it.
-bool IsOnSpanIn(const CSpan& span, const SpanBox& box, double reach, const C3dPoint& p) {
-  if (reach >= 0.0 && !IsInBox(box, reach, p)) return false;
-  return span.IsPointOnSpan(p) != 0;
-}
+// p may pass the on-span test of a span with this box and reach (see
+// OnSpanReach): false only where it surely fails.
+bool IsInReach(const SpanBox& box, double reach, const C3dPoint& p) { return reach < 0.0 || IsInBox(box, reach, p); }
 
 // The boxes overlap once each side is moved out by by.
 bool BoxesMeetBy(const SpanBox& a, const SpanBox& b, double by) {
@@ -182,6 +263,7 @@ class CSpanRuns {
       return true;
     });
   }
+  const SpanBox& Box(int item) const { return m_boxes[static_cast<size_t>(item)]; }
   // Appends to out every item whose box lies within reach of box.
   void Query(const SpanBox& box, double reach, std::vector<int>& out) const {
     VisitIf([&](const SpanBox& b) { return BoxesWithin(b, box, reach); },
@@ -370,9 +452,31 @@ void COffsetEngine::DropFolds(double distance) {
     reach.push_back(m_bPlainSearch ? -1.0 : OnSpanReach(*n->pSpan));
     keptLine.push_back(IsKeptLine(*n->pSpan) ? 1 : 0);
   }
+  // Runs of kFoldRun consecutive spans: a box holding every box its spans
+  // have had (trims only shrink a span, but a crossing may lie a tolerance
+  // off it), how many of them live, the last that does and whether one is a
+  // kept line. The walk along the next spans passes a run whose box does
+  // not meet the span's at one step.
+  constexpr int kFoldRun = 8;
+  const size_t runs = (nodes.size() + kFoldRun - 1) / kFoldRun;
+  std::vector<SpanBox> runBox(runs);
+  std::vector<int> runLiving(runs, 0), runLast(runs, -1);
+  std::vector<char> runKept(runs, 0);
+  for (int i = 0; i < count; ++i) {
+    const size_t r = static_cast<size_t>(i / kFoldRun);
+    if (runLiving[r] == 0) {
+      runBox[r] = boxes[static_cast<size_t>(i)];
+    } else {
+      runBox[r].Add(boxes[static_cast<size_t>(i)]);
+    }
+    ++runLiving[r];
+    runLast[r] = i;
+    if (keptLine[static_cast<size_t>(i)]) runKept[r] = 1;
+  }
   const auto reboxed = [&](int i) {
     boxes[static_cast<size_t>(i)] = BoxOfSpan(*nodes[static_cast<size_t>(i)]->pSpan);
     reach[static_cast<size_t>(i)] = m_bPlainSearch ? -1.0 : OnSpanReach(*nodes[static_cast<size_t>(i)]->pSpan);
+    runBox[static_cast<size_t>(i / kFoldRun)].Add(boxes[static_cast<size_t>(i)]);
   };
   // The living spans as a ring (a chain when open).
   std::vector<int> before(nodes.size()), after(nodes.size());
@@ -386,9 +490,27 @@ void COffsetEngine::DropFolds(double distance) {
     const int p = before[static_cast<size_t>(i)], q = after[static_cast<size_t>(i)];
     if (p >= 0) after[static_cast<size_t>(p)] = q;
     if (q >= 0) before[static_cast<size_t>(q)] = p;
+    const size_t r = static_cast<size_t>(i / kFoldRun);
+    --runLiving[r];
+    if (runLast[r] == i) runLast[r] = p >= 0 && p < i && p / kFoldRun == i / kFoldRun ? p : -1;
     CLinkList::DeleteNode(nodes[static_cast<size_t>(i)]);
     nodes[static_cast<size_t>(i)] = nullptr;
     --living;
+  };
+  // How many living spans the walk from i may pass at b (the first living
+  // one of its run) without looking at them: the whole run when its box
+  // misses boxA and the walk would neither stop nor reach i inside it.
+  const auto passable = [&](int i, const SpanBox& boxA, int b, int m) {
+    if (m_bPlainSearch) return 0;
+    const int r = b / kFoldRun;
+    const int p = before[static_cast<size_t>(b)];
+    const bool first = p < r * kFoldRun || p >= b;
+    const int n = runLiving[static_cast<size_t>(r)];
+    if (!first || i / kFoldRun == r || runKept[static_cast<size_t>(r)] || runLast[static_cast<size_t>(r)] < 0 ||
+        m + n > kFoldReach || m + n + 2 >= living || BoxesMeet(boxA, runBox[static_cast<size_t>(r)])) {
+      return 0;
+    }
+    return n;
   };
   // The signed area of the loop from x along a, through the spans between,
   // and along b back to x (gaps closed straight).
@@ -406,19 +528,11 @@ void COffsetEngine::DropFolds(double distance) {
     return area + 0.5 * (at.x * tail.m_ptStart.y - tail.m_ptStart.x * at.y) + SignedArea(tail);
   };
 
-  std::vector<int> on;
   int again = 0;
   for (int i = 0; i < count && living >= 3; ++i) {
     if (!nodes[static_cast<size_t>(i)]) continue;
     CSpan& sa = span(i);
     const SpanBox& boxA = boxes[static_cast<size_t>(i)];
-    // The next spans; those before the last one looked at go with a loop.
-    on.clear();
-    for (int b = after[static_cast<size_t>(i)]; b >= 0 && b != i && static_cast<int>(on.size()) < kFoldReach;
-         b = after[static_cast<size_t>(b)]) {
-      on.push_back(b);
-      if (keptLine[static_cast<size_t>(b)] || static_cast<int>(on.size()) + 2 >= living) break;
-    }
     int bestB = -1;
     C3dPoint bestX;
     double bestAlong = 0.0;
@@ -428,8 +542,20 @@ void COffsetEngine::DropFolds(double distance) {
     // every candidate instead.
     SpanBox headBox;
     double headReach = -1.0;
-    for (size_t m = 0; m < on.size(); ++m) {
-      const int b = on[m];
+    // The next spans, m of them passed; those before the last one looked
+    // at go with a loop.
+    int m = 0;
+    bool stop = false;
+    for (int b = after[static_cast<size_t>(i)]; b >= 0 && b != i && m < kFoldReach && !stop;
+         b = after[static_cast<size_t>(b)]) {
+      if (const int pass = passable(i, boxA, b, m)) {
+        m += pass;
+        b = runLast[static_cast<size_t>(b / kFoldRun)];
+        continue;
+      }
+      const bool firstNext = m == 0;
+      ++m;
+      stop = keptLine[static_cast<size_t>(b)] || m + 2 >= living;
       if (!BoxesMeet(boxA, boxes[static_cast<size_t>(b)])) continue;
       const CSpan& sb = span(b);
       if (sa.m_nID != sb.m_nID) break;
@@ -445,10 +571,12 @@ void COffsetEngine::DropFolds(double distance) {
         const C3dPoint u = TangentAt(sa, x), v = TangentAt(sb, x);
         if ((u.x * v.y - u.y * v.x) * distance >= 0.0) continue;
         if (IsSamePoint(x, sa.m_ptStart) || IsSamePoint(x, sb.m_ptEnd)) continue;
-        if (m == 0 && IsSamePoint(x, sa.m_ptEnd) && IsSamePoint(x, sb.m_ptStart)) continue;
+        if (firstNext && IsSamePoint(x, sa.m_ptEnd) && IsSamePoint(x, sb.m_ptStart)) continue;
         if (headReach >= 0.0 && !IsInBox(headBox, headReach, x)) continue;
-        if (!IsOnSpanIn(sa, boxA, reach[static_cast<size_t>(i)], x) ||
-            !IsOnSpanIn(sb, boxes[static_cast<size_t>(b)], reach[static_cast<size_t>(b)], x)) {
+        // Both boxes before either on-span test.
+        if (!IsInReach(boxA, reach[static_cast<size_t>(i)], x) ||
+            !IsInReach(boxes[static_cast<size_t>(b)], reach[static_cast<size_t>(b)], x) || !sa.IsPointOnSpan(x) ||
+            !sb.IsPointOnSpan(x)) {
           continue;
         }
         const double along = Along(sa, x);
@@ -625,8 +753,10 @@ void COffsetEngine::CrossPair(CLinkNode* a, int sourceA, CLinkNode* b, int sourc
   C3dPoint p1, p2;
   const int n = CSpan::IntersectCarriers(sa, sb, p1, p2);
   if (n == 0 || (n == 1 && (IsArcKind(*sa) || IsArcKind(*sb)))) return;
+  // The ends first: neighbours meet at their ends, and there the on-span
+  // tests of arcs need not be made.
   const auto isCrossing = [&](const C3dPoint& p) {
-    return sa->IsPointOnSpan(p) && sb->IsPointOnSpan(p) && !(IsAtSpanEnd(p, sa) && IsAtSpanEnd(p, sb));
+    return !(IsAtSpanEnd(p, sa) && IsAtSpanEnd(p, sb)) && sa->IsPointOnSpan(p) && sb->IsPointOnSpan(p);
   };
   C3dPoint found[2];
   int count = 0;
@@ -749,25 +879,28 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
         CSpan& piece = *n->pSpan;
         int keep = PieceVerdict(piece, distance);
         if (keep < 0) {
+          // One walk of the tree serves the crossing test and both sample
+          // points: the samples lie on the piece, so every span near one
+          // of them lies within r of the piece's box.
           const SpanBox box = BoxOfSpan(piece);
-          const bool crosses = !index.VisitIf([&](const SpanBox& b) { return BoxesWithin(box, b, kCrossReach); },
-                                              [&](int j) { return !Crosses(piece, *spans[static_cast<size_t>(j)]); });
-          keep = crosses ? 0 : 1;
-          for (const double f : {1.0 - kSampleFraction, kSampleFraction}) {
-            if (!keep) break;
-            const C3dPoint c = piece.PointAt(f);
-            const SpanBox at = SpanBox::At(c.x, c.y);
-            // The circle as a span, made when the first span comes near.
-            CSpan circle;
-            bool made = false;
-            const bool clear = index.VisitIf([&](const SpanBox& b) { return BoxesWithin(at, b, r); },
-                                             [&](int j) {
-                                               if (!made) circle = CSpan(quadrel::kArcCCW, r, c);
-                                               made = true;
-                                               return IsClearAt(c, r, circle, *spans[static_cast<size_t>(j)]);
-                                             });
-            keep = clear ? 1 : 0;
-          }
+          const double pieceReach = OnSpanReach(piece);
+          CSample samples[2] = {CSample(piece.PointAt(1.0 - kSampleFraction), r),
+                                CSample(piece.PointAt(kSampleFraction), r)};
+          const double reach = std::max(r, kCrossReach) * (1.0 + 1e-9) + 1e-12;
+          const bool clear = index.VisitIf([&](const SpanBox& b) { return BoxesWithin(box, b, reach); },
+                                           [&](int j) {
+                                             const CSpan& other = *spans[static_cast<size_t>(j)];
+                                             const SpanBox& near = index.Box(j);
+                                             if (BoxesWithin(box, near, kCrossReach) && !IsSurelyOff(box, pieceReach, other) &&
+                                                 Crosses(piece, other)) {
+                                               return false;
+                                             }
+                                             for (CSample& sample : samples) {
+                                               if (BoxesWithin(sample.at, near, r) && !sample.IsClearOf(other)) return false;
+                                             }
+                                             return true;
+                                           });
+          keep = clear ? 1 : 0;
         }
         piece.m_nState = static_cast<uint16_t>(keep);
       }
@@ -891,11 +1024,6 @@ class COffsetEngine::CStartGrid {
     m_cell = side / per;
     m_columns = std::max(1, std::min(per, static_cast<int>((x1 - x0) / m_cell) + 1));
     m_rows = std::max(1, std::min(per, static_cast<int>((y1 - y0) / m_cell) + 1));
-    m_cells.resize(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows));
-    for (size_t i = 0; i < n; ++i) {
-      const C3dPoint& p = m_nodes[i]->pSpan->m_ptStart;
-      m_cells[Cell(Column(p.x), Row(p.y))].push_back(static_cast<int>(i));
-    }
     // The starts again in cells a few point tolerances wide, sorted by
     // cell and in list order within one: the start within the tolerance,
     // the common case, is looked up there, not among the many starts a
@@ -934,7 +1062,17 @@ class COffsetEngine::CStartGrid {
       }
     }
     if (best >= 0) return Found(best);
-    // Rings of cells round the point's cell until nothing outside can be nearer.
+    // Rings of cells round the point's cell until nothing outside can be
+    // nearer. The cells are filled when first needed (a closed chain only
+    // needs them where it ends), with the starts still living.
+    if (m_cells.empty()) {
+      m_cells.resize(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows));
+      for (size_t i = 0; i < m_nodes.size(); ++i) {
+        if (!m_alive[i]) continue;
+        const C3dPoint& p = m_nodes[i]->pSpan->m_ptStart;
+        m_cells[Cell(Column(p.x), Row(p.y))].push_back(static_cast<int>(i));
+      }
+    }
     const int c = Column(point.x), r = Row(point.y);
     double bestDistance = 0.0;
     for (int ring = 0;; ++ring) {
@@ -1030,11 +1168,11 @@ BOOL COffsetEngine::ChainPieces(CLinkList* result) {
   CStartGrid* grid = m_bPlainSearch ? nullptr : new CStartGrid(m_lstPieces);
   m_pStarts = grid;
   C3dPoint last(kFar, kFar, 0.0);
+  // The pieces themselves move on to the result, nearest start first.
   for (CLinkNode* n = m_lstPieces.GetHead(); n;) {
-    if (!result->AddTail(*n->pSpan)) break;
-    last = n->pSpan->m_ptEnd;
     if (grid) grid->Remove(n);
-    CLinkList::DeleteNode(n);
+    if (!result->MoveToTail(n)) break;
+    last = n->pSpan->m_ptEnd;
     n = FindNearestStart(last);
   }
   m_pStarts = nullptr;

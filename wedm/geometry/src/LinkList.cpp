@@ -47,6 +47,13 @@ CLinkNode* CLinkList::AddTail(const CSpan& span) {
 
 CLinkNode* CLinkList::DeleteNode(CLinkNode* node) { return ListLinks::Delete(node, &CLinkNode::pSpan); }
 
+bool CLinkList::MoveToTail(CLinkNode* node) {
+  if (!m_bUsable || !node || !node->pPrev || ListLinks::IsAnchor(node)) return false;
+  ListLinks::Unlink(node);
+  ListLinks::LinkAfter(m_pTail, node);
+  return true;
+}
+
 bool CLinkList::Append(CLinkList& other) {
   if (&other == this || !m_bUsable || !other.GetHead()) return false;
   for (CLinkNode* n = other.m_Anchor.pNext; n; n = n->pNext) n->pList = this;

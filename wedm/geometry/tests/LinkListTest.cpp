@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "toolpath/Affine.h"
 #include "wedm/geometry/LinkList.h"
 
@@ -70,6 +72,38 @@ TEST(WedmLinkList, AppendMovesNodesAndRefusesItself) {
   EXPECT_DOUBLE_EQ(CLinkList::GetLength(a.GetHead(), nullptr), 2.0);
   EXPECT_DOUBLE_EQ(CLinkList::GetLength(a.GetHead(), a.GetHead()), 1.0);
   EXPECT_EQ(CLinkList::GetLength(nullptr, nullptr), 0.0);
+}
+
+TEST(WedmLinkList, MoveToTailTakesOneNodeAcross) {
+  CLinkList a, b, unnamed;
+  a.SetName("a");
+  b.SetName("b");
+  a.AddTail(Line(0, 0, 1, 0));
+  CLinkNode* middle = a.AddTail(Line(1, 0, 2, 0));
+  CLinkNode* tail = a.AddTail(Line(2, 0, 3, 0));
+  b.AddTail(Line(5, 0, 6, 0));
+  const CSpan* span = middle->pSpan;
+  ASSERT_TRUE(b.MoveToTail(middle));
+  EXPECT_EQ(middle->pSpan, span);  // the node and its span, not a copy
+  EXPECT_EQ(a.GetCount(), 2);
+  EXPECT_EQ(a.GetHead()->pNext, tail);
+  EXPECT_EQ(tail->pPrev, a.GetHead());
+  EXPECT_EQ(b.GetCount(), 2);
+  EXPECT_EQ(b.GetTailNode(), middle);
+  EXPECT_EQ(middle->pList, &b);
+  // The tail leaves its list's tail on the node before it.
+  ASSERT_TRUE(b.MoveToTail(tail));
+  EXPECT_EQ(a.GetTailNode(), a.GetHead());
+  EXPECT_EQ(b.GetTailNode()->pSpan->m_ptEnd.x, 3.0);
+  std::vector<double> ends;
+  for (CLinkNode* n = b.GetHead(); n; n = n->pNext) ends.push_back(n->pSpan->m_ptEnd.x);
+  EXPECT_EQ(ends, (std::vector<double>{6.0, 2.0, 3.0}));
+  // Refused: null, an anchor, an unusable list.
+  EXPECT_FALSE(b.MoveToTail(nullptr));
+  EXPECT_FALSE(b.MoveToTail(a.GetHead()->pPrev));
+  EXPECT_FALSE(unnamed.MoveToTail(a.GetHead()));
+  EXPECT_EQ(a.GetCount(), 1);
+  EXPECT_EQ(b.GetCount(), 3);
 }
 
 TEST(WedmLinkList, ClosedBelowOneThousandth) {

@@ -61,6 +61,10 @@ class CLinkList : public CObject {
   // Deletes node with its span; returns the node before it (the anchor for
   // the first).
   static CLinkNode* DeleteNode(CLinkNode* node);
+  // Moves node, with its span, from its list to the end of this one. False,
+  // nothing moved, when this list is not usable or node is null, an anchor
+  // or in no chain.
+  bool MoveToTail(CLinkNode* node);
   // Moves every node of other to the end of this list; other keeps its name
   // and stays usable. False, nothing moved, when other has no head, is this
   // list, or this list is not usable.
