@@ -90,7 +90,9 @@ int COffsetEngine::OffsetContour(double d) {
         return;
       }
     }
-    if (IsFarther(o.m_ptStart, o.m_ptEnd, m_dMinSpanLength)) temp.AddTail(o);
+    // Offsets shorter than the shortest span stay until the re-joining is
+    // done and are then merged with their neighbours.
+    if (IsFarther(o.m_ptStart, o.m_ptEnd, kShortest)) temp.AddTail(o);
   };
   for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) {
     progress.Step();
@@ -153,6 +155,7 @@ int COffsetEngine::OffsetContour(double d) {
     const CSpan& s = *n->pSpan;
     if (s.IsPoint() || !IsFarther(s.m_ptStart, s.m_ptEnd, kShortest)) n = CLinkList::DeleteNode(n);
   }
+  MergeShortSpans(temp, m_dMinSpanLength);
   if (m_lstOffset.IsEmpty()) m_lstOffset.Init("Pass3.tmp");
   m_lstOffset.Append(temp);
   return 1;
@@ -272,6 +275,101 @@ bool MeetAtTangents(CSpan& a, CSpan& b) {
 bool SameRun(const CLinkNode* n, const CLinkNode* of) { return n && n->pSpan->m_nID == of->pSpan->m_nID; }
 
 }  // namespace
+
+namespace offsetsel {
+
+void MergeShortSpans(CLinkList& list, double minLength) {
+  const auto isShort = [&](const CLinkNode* n) {
+    const CSpan& s = *n->pSpan;
+    return (s.IsLine() || s.IsArc()) && !IsFarther(s.m_ptStart, s.m_ptEnd, minLength);
+  };
+  // The neighbour after n in its run whose start n's end meets.
+  const auto after = [&](const CLinkNode* n) -> CLinkNode* {
+    CLinkNode* m = n->pNext;
+    if (!SameRun(m, n) || m->pSpan->IsPoint() || !IsNearer(n->pSpan->m_ptEnd, m->pSpan->m_ptStart, kJoined)) {
+      return nullptr;
+    }
+    return m;
+  };
+  // The neighbour before n whose end meets n's start: the run's last span
+  // for its first one.
+  const auto before = [&](CLinkNode* n) -> CLinkNode* {
+    CLinkNode* m = n->pPrev;
+    if (!m || list.IsAnchor(m) || !SameRun(m, n)) {
+      m = n;
+      while (SameRun(m->pNext, n)) m = m->pNext;
+      if (m == n || isShort(m)) return nullptr;
+    }
+    if (m->pSpan->IsPoint() || !IsNearer(m->pSpan->m_ptEnd, n->pSpan->m_ptStart, kJoined)) return nullptr;
+    return m;
+  };
+  const auto moveStart = [](CSpan& s, const C3dPoint& p) {
+    s.m_ptStart = p;
+    if (s.IsLine()) s.m_ptCentre = p;
+    s.CalcAngles();
+  };
+  const auto moveEnd = [](CSpan& s, const C3dPoint& p) {
+    s.m_ptEnd = p;
+    s.CalcAngles();
+  };
+  // Deletes the nodes after first up to last.
+  const auto dropAfter = [](CLinkNode* first, CLinkNode* last) {
+    while (first->pNext != last) CLinkList::DeleteNode(first->pNext);
+    CLinkList::DeleteNode(last);
+  };
+  for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
+    if (!isShort(n)) continue;
+    CLinkNode* prev = before(n);
+    CLinkNode* first = n;
+    C3dPoint start = prev ? prev->pSpan->m_ptEnd : n->pSpan->m_ptStart;
+    for (CLinkNode* m = n;;) {
+      CLinkNode* next = after(m);
+      const C3dPoint end = next ? next->pSpan->m_ptStart : m->pSpan->m_ptEnd;
+      if (IsFarther(start, end, minLength)) {
+        // Short spans as long as a span together: one line, their chord.
+        CSpan chord(start, end);
+        chord.m_nID = first->pSpan->m_nID;
+        chord.m_nLine = first->pSpan->m_nLine;
+        chord.m_nState = first->pSpan->m_nState;
+        *first->pSpan = chord;
+        if (m != first) dropAfter(first, m);
+        n = first;
+        if (!next || !isShort(next)) break;
+        prev = first;
+        first = m = next;
+        start = end;
+        continue;
+      }
+      if (next && isShort(next)) {
+        m = next;
+        continue;
+      }
+      // The rest, shorter than a span: its neighbours meet across it, a
+      // line taking it up whole; arcs on both sides meet in its middle.
+      if (next && next->pSpan->IsLine()) {
+        moveStart(*next->pSpan, start);
+        if (prev) moveEnd(*prev->pSpan, start);
+      } else if (prev && prev->pSpan->IsLine()) {
+        moveEnd(*prev->pSpan, end);
+        if (next) moveStart(*next->pSpan, end);
+      } else if (prev && next) {
+        const C3dPoint mid = CSpan::MidPointOf(start, end);
+        moveEnd(*prev->pSpan, mid);
+        moveStart(*next->pSpan, mid);
+      } else {
+        // No neighbour to take it up: left for the selection.
+        n = m;
+        break;
+      }
+      // Went on from the node before (the anchor for the list's first).
+      n = first->pPrev;
+      dropAfter(n, m);
+      break;
+    }
+  }
+}
+
+}  // namespace offsetsel
 
 CLinkNode* COffsetEngine::MendJoin(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode* before, double d) {
   CSpan& a = *nodeA->pSpan;

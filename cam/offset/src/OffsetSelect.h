@@ -49,6 +49,13 @@ bool AtJoin(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, const CSp
 bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2,
               bool bJoinsOnly);
 
+// Spans of the re-joined raw offset no longer than minLength are merged
+// with their neighbours in the run: consecutive ones as long as a span
+// together become one line, their chord; a shorter rest is taken up by a
+// neighbouring line (or, between arcs, both meet in its middle). Nothing
+// is lost and the joins stay as they were.
+void MergeShortSpans(CLinkList& list, double minLength);
+
 // Cuts s at p1 and p2 (one point when they are equal): s keeps the part up
 // to the first cut, the later parts that do not shrink to a point go to
 // parts (room for two) in order. −1 when neither point lies inside s (s is
