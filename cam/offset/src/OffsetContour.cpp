@@ -425,7 +425,7 @@ CLinkNode* COffsetEngine::MendJoin(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode
 
 namespace offsetsel {
 
-int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* parts) {
+int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* parts, bool bKeepEnd) {
   const double length = s.GetLength();
   if (length <= 0.0) return -1;
   const auto cut = [&](C3dPoint& p, double& t) {
@@ -460,7 +460,11 @@ int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* p
     part.m_ptStart = ends[i];
     if (part.IsLine()) part.m_ptCentre = ends[i];
     part.m_ptEnd = ends[i + 1];
-    if (e.IsNear(part.m_ptStart, part.m_ptEnd)) continue;
+    // The part that leads on to the next span stays unless it is no part.
+    const bool bLeadsOn = bKeepEnd && i + 2 == count;
+    if (bLeadsOn ? !IsFarther(part.m_ptStart, part.m_ptEnd, CSpan::kTol) : e.IsNear(part.m_ptStart, part.m_ptEnd)) {
+      continue;
+    }
     part.CalcAngles();
     ++kept;
   }
@@ -502,7 +506,9 @@ void COffsetEngine::SplitAt(CLinkNode* node, const C3dPoint& p) const { SplitAtT
 
 void COffsetEngine::SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const {
   CSpan parts[2];
-  const int count = CutSpan(*this, *node->pSpan, p1, p2, parts);
+  const CLinkNode* next = node->pNext;
+  const bool bKeepEnd = next && IsNearer(node->pSpan->m_ptEnd, next->pSpan->m_ptStart, kJoined);
+  const int count = CutSpan(*this, *node->pSpan, p1, p2, parts, bKeepEnd);
   CLinkNode* at = node;
   for (int i = 0; i < count; ++i) {
     CLinkNode* inserted = CLinkList::InsertAfter(at, parts[i]);
@@ -538,21 +544,26 @@ int COffsetEngine::SplitAndSelect(double d) {
       }
       return true;
     }
-    // The same walk over the spans, meeting only those near a.
+    // The same walk over the spans, meeting only those near a. Given up,
+    // it leaves the list as it came.
     CCrossingSplit split(m_lstOffset);
     if (budget >= 0) split.LimitNeighbours(kCrowded);
+    const auto giveUp = [&] {
+      split.Restore();
+      return false;
+    };
     for (int a = split.Head(); a >= 0 && m_nError == 0; a = split.Next(a)) {
       if (!Usable(split.Span(a))) continue;
       progress.Step();
       if (!KeepRunning()) break;
-      if (over(split.Count())) return false;
+      if (over(split.Count())) return giveUp();
       split.Gather(a);
-      if (split.IsCrowded()) return false;
+      if (split.IsCrowded()) return giveUp();
       for (int b = split.NextNear(); b >= 0 && m_nError == 0; b = split.NextNear()) {
         if (Usable(split.Span(b)) && split.MayCut(*this, b, bJoinsOnly) &&
             FindCuts(*this, split.Span(a), split.Span(b), p1, p2, bJoinsOnly)) {
           split.Cut(*this, b, p1, p2);
-          if (over(split.Count())) return false;
+          if (over(split.Count())) return giveUp();
         }
       }
     }
@@ -567,14 +578,20 @@ int COffsetEngine::SplitAndSelect(double d) {
     // Crossings near the ends of both spans cut them unless they are the
     // spans' own join. Where the cuts of such near misses keep making parts
     // (runs of tiny pieces crossing each other over and over), the offset
-    // is split again sparing every crossing near both ends.
+    // is split again sparing every crossing near both ends. The walk
+    // through the index puts the list back itself; the plain walk cuts the
+    // list in place, so a copy is kept for it.
     std::vector<CSpan> trimmed;
-    trimmed.reserve(static_cast<size_t>(m_lstOffset.GetCount()));
-    for (const CLinkNode* n = m_lstOffset.GetHeadNode(); n; n = n->pNext) trimmed.push_back(*n->pSpan);
-    const long budget = 8L * static_cast<long>(trimmed.size()) + 1024;
+    if (IsPlainOffsetSearch()) {
+      trimmed.reserve(static_cast<size_t>(m_lstOffset.GetCount()));
+      for (const CLinkNode* n = m_lstOffset.GetHeadNode(); n; n = n->pNext) trimmed.push_back(*n->pSpan);
+    }
+    const long budget = 8L * static_cast<long>(m_lstOffset.GetCount()) + 1024;
     if (!splitAtCrossings(true, budget)) {
-      m_lstOffset.RemoveAll();
-      for (const CSpan& s : trimmed) m_lstOffset.AddTail(s);
+      if (IsPlainOffsetSearch()) {
+        m_lstOffset.RemoveAll();
+        for (const CSpan& s : trimmed) m_lstOffset.AddTail(s);
+      }
       splitAtCrossings(false, -1);
     }
   }

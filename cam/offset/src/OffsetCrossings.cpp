@@ -39,6 +39,10 @@ bool WithinMargin(const SpanBox& box, const SpanBox& of) {
 // off the line or circle, and the span's ends off its circle).
 constexpr double kOnReach = 4.0 * CSpan::kTol;
 
+// A span ending this near the next one's start leads on to it (the
+// re-joining's own reach).
+constexpr double kLeadsOn = 2.5e-5;
+
 // An arc of less than a half turn by a clear margin, its ends on its circle
 // and apart: its box holds its points as the on-span test sees them.
 bool IsShortArc(const CSpan& s) {
@@ -83,6 +87,8 @@ struct CCrossingSplit::Impl {
     bCrowded = false;
     items.clear();
     parts.clear();
+    originals.clear();
+    originalOf.clear();
     rawBoxes.clear();
     wideRaws.clear();
     items.reserve(static_cast<size_t>(count) + count / 4 + 16);
@@ -94,6 +100,8 @@ struct CCrossingSplit::Impl {
       rawBoxes.push_back(box);
     }
     if (!items.empty()) items.back().next = -1;
+    listed = items.size();
+    kept.assign(listed, 0);
     wide.assign(rawBoxes.size(), 0);
     FindNeighbours();
   }
@@ -260,13 +268,25 @@ struct CCrossingSplit::Impl {
   int CutItem(const COffsetEngine& e, int item, const C3dPoint& p1, const C3dPoint& p2, int& count) {
     count = 0;
     CSpan cut[2];
-    const int made = CutSpan(e, *items[item].span, p1, p2, cut);
+    // A span of the list is kept as it came the first time it is cut.
+    const bool bListed = static_cast<size_t>(item) < listed && !kept[item];
+    if (bListed) originals.push_back(*items[item].span);
+    const int after = items[item].next;
+    const bool bKeepEnd = after >= 0 && IsNearer(items[item].span->m_ptEnd, items[after].span->m_ptStart, kLeadsOn);
+    const int made = CutSpan(e, *items[item].span, p1, p2, cut, bKeepEnd);
+    if (bListed) {
+      if (made < 0) {
+        originals.pop_back();
+      } else {
+        kept[item] = 1;
+        originalOf.push_back(item);
+      }
+    }
     if (made < 0) return -1;
     const int raw = items[item].raw;
     items[item].box = BoxOfSpan(*items[item].span);
     Takes(raw, items[item].box);
     if (made == 0) return -1;
-    const int after = items[item].next;
     const double from = items[item].key;
     const double to = after >= 0 ? items[after].key : from + 1.0;
     const double step = (to - from) / static_cast<double>(made + 1);
@@ -334,8 +354,19 @@ struct CCrossingSplit::Impl {
     }
   }
 
+  void Restore() {
+    for (size_t k = 0; k < originals.size(); ++k) *items[originalOf[k]].span = originals[k];
+    originals.clear();
+    originalOf.clear();
+    bFinished = true;
+  }
+
   std::vector<Item> items;
   std::deque<CSpan> parts;  // spans of the parts cut off, at fixed places
+  size_t listed = 0;                 // the items that are the list's spans
+  std::vector<char> kept;            // those kept as they came
+  std::vector<CSpan> originals;      // those spans as they came
+  std::vector<int> originalOf;       // the items they belong to
   std::vector<SpanBox> rawBoxes;     // the raw spans' boxes as they came
   std::vector<int> neighbourStart;   // raw span i's neighbours: from [i] to [i + 1]
   std::vector<int> neighbours;       // of the raw spans, in neighbourStart's ranges
@@ -399,5 +430,6 @@ void CCrossingSplit::Cut(const COffsetEngine& e, int b, const C3dPoint& p1, cons
   m->Cut(e, b, p1, p2);
 }
 void CCrossingSplit::Finish() { m->Finish(); }
+void CCrossingSplit::Restore() { m->Restore(); }
 
 }  // namespace offsetsel

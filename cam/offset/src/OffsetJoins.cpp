@@ -66,80 +66,56 @@ void CloseJoins(const COffsetEngine& e, CLinkNode* first) {
     return a.cell < b.cell || (a.cell == b.cell && a.piece < b.piece);
   });
 
-  // An end's nearest start within the reach (bOrphans: among the starts no
-  // end has taken, with no regard to the pieces' chords); -1 when none.
-  std::vector<int> next(static_cast<size_t>(count), -1), prev(static_cast<size_t>(count), -1);
-  const auto nearest = [&](int i, bool bOrphans, double& bestGap) {
+  // Every end's nearest start within the reach.
+  struct Link {
+    double gap;
+    int from, to;
+  };
+  std::vector<Link> links;
+  links.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
     const C3dPoint& end = nodes[i]->pSpan->m_ptEnd;
     const Cell at = CellOf(end, reach);
     // No farther than a quarter of either piece's chord, so that the ends
     // of short pieces meet their own neighbours.
     const double chord = nodes[i]->pSpan->m_ptStart.Distance(end);
     int best = -1;
-    bestGap = bOrphans ? reach : std::min(reach, kShare * chord);
+    double bestGap = std::min(reach, kShare * chord);
     // The three cells of one column follow each other in the sorted starts.
     for (int64_t dx = -1; dx <= 1; ++dx) {
       const Cell low{at.x + dx, at.y - 1};
       auto it = std::lower_bound(starts.begin(), starts.end(), low,
                                  [](const Start& s, const Cell& k) { return s.cell < k; });
       for (; it != starts.end() && it->cell.x == low.x && it->cell.y <= at.y + 1; ++it) {
-        const CSpan& after = *nodes[it->piece]->pSpan;
-        const double gap = end.Distance(after.m_ptStart);
-        if (bOrphans ? prev[it->piece] >= 0
-                     : gap > 0.0 && gap >= kShare * after.m_ptStart.Distance(after.m_ptEnd)) {
-          continue;
-        }
-        if (gap > 0.0 && it->piece == i) continue;
+        const CSpan& next = *nodes[it->piece]->pSpan;
+        const double gap = end.Distance(next.m_ptStart);
+        if (gap > 0.0 && (it->piece == i || gap >= kShare * next.m_ptStart.Distance(next.m_ptEnd))) continue;
         if (gap < bestGap || (gap == bestGap && best >= 0 && it->piece < best)) {
           bestGap = gap;
           best = it->piece;
         }
       }
     }
-    if (!bOrphans && best < 0 && end == nodes[i]->pSpan->m_ptStart) best = i, bestGap = 0.0;
-    return best;
-  };
-  struct Link {
-    double gap;
-    int from, to;
-  };
+    if (best < 0 && end == nodes[i]->pSpan->m_ptStart) best = i, bestGap = 0.0;
+    if (best >= 0) links.push_back(Link{bestGap, i, best});
+  }
   // The nearest pairs first: a start follows one end only.
-  const auto link = [&](std::vector<Link>& links) {
-    std::stable_sort(links.begin(), links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
-    for (const Link& l : links) {
-      if (prev[l.to] >= 0 || next[l.from] >= 0) continue;
-      next[l.from] = l.to;
-      prev[l.to] = l.from;
-      if (l.gap == 0.0) continue;
-      CSpan& before = *nodes[l.from]->pSpan;
-      CSpan& after = *nodes[l.to]->pSpan;
-      const C3dPoint p = MeetingPoint(before, after);
-      before.m_ptEnd = p;
-      after.m_ptStart = p;
-      if (after.IsLine()) after.m_ptCentre = p;
-      before.CalcAngles();
-      after.CalcAngles();
-    }
-  };
-  std::vector<Link> links;
-  links.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    double gap = 0.0;
-    const int best = nearest(i, false, gap);
-    if (best >= 0) links.push_back(Link{gap, i, best});
+  std::stable_sort(links.begin(), links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
+  std::vector<int> next(static_cast<size_t>(count), -1), prev(static_cast<size_t>(count), -1);
+  for (const Link& link : links) {
+    if (prev[link.to] >= 0) continue;
+    next[link.from] = link.to;
+    prev[link.to] = link.from;
+    if (link.gap == 0.0) continue;
+    CSpan& before = *nodes[link.from]->pSpan;
+    CSpan& after = *nodes[link.to]->pSpan;
+    const C3dPoint p = MeetingPoint(before, after);
+    before.m_ptEnd = p;
+    after.m_ptStart = p;
+    if (after.IsLine()) after.m_ptCentre = p;
+    before.CalcAngles();
+    after.CalcAngles();
   }
-  link(links);
-  // Ends left without a start, where the selection left out a short part
-  // at a crossing (the one that led on to the next raw span), meet the
-  // nearest start left without an end: within the reach they are one point.
-  links.clear();
-  for (int i = 0; i < count; ++i) {
-    if (next[i] >= 0) continue;
-    double gap = 0.0;
-    const int best = nearest(i, true, gap);
-    if (best >= 0) links.push_back(Link{gap, i, best});
-  }
-  link(links);
 
   // The pieces in chain order: chains from their first pieces, then the
   // closed ones from their first piece in list order.

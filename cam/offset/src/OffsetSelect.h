@@ -59,8 +59,10 @@ void MergeShortSpans(CLinkList& list, double minLength);
 // Cuts s at p1 and p2 (one point when they are equal): s keeps the part up
 // to the first cut, the later parts that do not shrink to a point go to
 // parts (room for two) in order. −1 when neither point lies inside s (s is
-// unchanged), else the number of parts.
-int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* parts);
+// unchanged), else the number of parts. A part within the point tolerance
+// counts as a point, except for the last one when bKeepEnd (s's end is the
+// next span's start: that part is the way on to it).
+int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* parts, bool bKeepEnd = false);
 
 // The pieces of one offset from first to the list's end, kept by the
 // selection: each end within the point tolerance of a start is made to meet
@@ -102,6 +104,9 @@ class CCrossingSplit {
   // Inserts the parts into the list after the spans they were cut from
   // (once; the destructor does it when nobody did).
   void Finish();
+  // Puts the list back as it came: each span cut so far is made whole
+  // again and the parts are dropped (instead of Finish).
+  void Restore();
 
  private:
   struct Impl;
