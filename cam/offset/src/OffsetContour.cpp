@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "OffsetClearance.h"
@@ -506,9 +507,7 @@ void COffsetEngine::SplitAt(CLinkNode* node, const C3dPoint& p) const { SplitAtT
 
 void COffsetEngine::SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const {
   CSpan parts[2];
-  const CLinkNode* next = node->pNext;
-  const bool bKeepEnd = next && IsNearer(node->pSpan->m_ptEnd, next->pSpan->m_ptStart, kJoined);
-  const int count = CutSpan(*this, *node->pSpan, p1, p2, parts, bKeepEnd);
+  const int count = CutSpan(*this, *node->pSpan, p1, p2, parts);
   CLinkNode* at = node;
   for (int i = 0; i < count; ++i) {
     CLinkNode* inserted = CLinkList::InsertAfter(at, parts[i]);
@@ -531,6 +530,24 @@ int COffsetEngine::SplitAndSelect(double d) {
     if (IsPlainOffsetSearch()) {
       // Every pair, in list order; parts of a cut span are met later in the
       // same walk.
+      std::unordered_set<const CSpan*> leadsOn;
+      for (const CLinkNode* n = m_lstOffset.GetHeadNode(); n && n->pNext; n = n->pNext) {
+        if (LeadsOn(*n->pSpan, *n->pNext->pSpan)) leadsOn.insert(n->pSpan);
+      }
+      const auto cut = [&](CLinkNode* node) {
+        CSpan parts[2];
+        const bool bKeepEnd = leadsOn.erase(node->pSpan) > 0;
+        const C3dPoint end = node->pSpan->m_ptEnd;
+        const int count = CutSpan(*this, *node->pSpan, p1, p2, parts, bKeepEnd);
+        if (bKeepEnd && node->pSpan->m_ptEnd == end) leadsOn.insert(node->pSpan);
+        CLinkNode* at = node;
+        for (int i = 0; i < count; ++i) {
+          CLinkNode* inserted = CLinkList::InsertAfter(at, parts[i]);
+          if (!inserted) continue;
+          at = inserted;
+          if (bKeepEnd && parts[i].m_ptEnd == end) leadsOn.insert(inserted->pSpan);
+        }
+      };
       for (CLinkNode* a = m_lstOffset.GetHeadNode(); a && m_nError == 0; a = a->pNext) {
         if (!Usable(*a->pSpan)) continue;
         progress.Step();
@@ -538,8 +555,8 @@ int COffsetEngine::SplitAndSelect(double d) {
         if (over(m_lstOffset.GetCount())) return false;
         for (CLinkNode* b = m_lstOffset.GetHeadNode(); b && m_nError == 0; b = b->pNext) {
           if (b == a || !Usable(*b->pSpan) || !FindCuts(*this, *a->pSpan, *b->pSpan, p1, p2, bJoinsOnly)) continue;
-          SplitAtTwo(a, p1, p2);
-          SplitAtTwo(b, p1, p2);
+          cut(a);
+          cut(b);
         }
       }
       return true;

@@ -39,9 +39,6 @@ bool WithinMargin(const SpanBox& box, const SpanBox& of) {
 // off the line or circle, and the span's ends off its circle).
 constexpr double kOnReach = 4.0 * CSpan::kTol;
 
-// A span ending this near the next one's start leads on to it (the
-// re-joining's own reach).
-constexpr double kLeadsOn = 2.5e-5;
 
 // An arc of less than a half turn by a clear margin, its ends on its circle
 // and apart: its box holds its points as the on-span test sees them.
@@ -78,6 +75,7 @@ struct CCrossingSplit::Impl {
     int nextPart;     // the next item of the same raw span, −1 at the end
     double key;       // grows along the list
     SpanBox box;
+    bool leadsOn = false;  // ends where the next raw span starts
   };
 
   // Takes in the spans of list; the buffers of an earlier list are reused.
@@ -100,6 +98,7 @@ struct CCrossingSplit::Impl {
       rawBoxes.push_back(box);
     }
     if (!items.empty()) items.back().next = -1;
+    for (size_t i = 0; i + 1 < items.size(); ++i) items[i].leadsOn = LeadsOn(*items[i].span, *items[i + 1].span);
     listed = items.size();
     kept.assign(listed, 0);
     wide.assign(rawBoxes.size(), 0);
@@ -271,9 +270,11 @@ struct CCrossingSplit::Impl {
     // A span of the list is kept as it came the first time it is cut.
     const bool bListed = static_cast<size_t>(item) < listed && !kept[item];
     if (bListed) originals.push_back(*items[item].span);
-    const int after = items[item].next;
-    const bool bKeepEnd = after >= 0 && IsNearer(items[item].span->m_ptEnd, items[after].span->m_ptStart, kLeadsOn);
+    const bool bKeepEnd = items[item].leadsOn;
+    const C3dPoint end = items[item].span->m_ptEnd;
     const int made = CutSpan(e, *items[item].span, p1, p2, cut, bKeepEnd);
+    items[item].leadsOn = bKeepEnd && items[item].span->m_ptEnd == end;
+    const int after = items[item].next;
     if (bListed) {
       if (made < 0) {
         originals.pop_back();
@@ -299,7 +300,8 @@ struct CCrossingSplit::Impl {
       const double key = from + step * static_cast<double>(i + 1);
       bRenumber = bRenumber || !(key > from && key < to);
       const SpanBox box = BoxOfSpan(parts.back());
-      items.push_back(Item{&parts.back(), nullptr, after, raw, items[raw].nextPart, key, box});
+      items.push_back(Item{&parts.back(), nullptr, after, raw, items[raw].nextPart, key, box,
+                           bKeepEnd && parts.back().m_ptEnd == end});
       items[raw].nextPart = id;
       items[prev].next = id;
       Takes(raw, box);

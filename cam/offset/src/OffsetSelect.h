@@ -27,6 +27,11 @@ inline bool IsFarther(const C3dPoint& p, const C3dPoint& q, double limit) {
   return c != 0 ? c > 0 : p.Distance(q) > limit;
 }
 
+// A raw span leads on to the next one when it ends this near its start
+// (the re-joining's own reach): a cut keeps the part that carries it there.
+constexpr double kLeadsOn = 2.5e-5;
+inline bool LeadsOn(const CSpan& s, const CSpan& next) { return IsNearer(s.m_ptEnd, next.m_ptStart, kLeadsOn); }
+
 // How far p lies along the span from its start.
 double PositionAlong(const CSpan& s, const C3dPoint& p);
 
@@ -60,8 +65,8 @@ void MergeShortSpans(CLinkList& list, double minLength);
 // to the first cut, the later parts that do not shrink to a point go to
 // parts (room for two) in order. −1 when neither point lies inside s (s is
 // unchanged), else the number of parts. A part within the point tolerance
-// counts as a point, except for the last one when bKeepEnd (s's end is the
-// next span's start: that part is the way on to it).
+// counts as a point, except for the last one when bKeepEnd (s leads on to
+// the next raw span: that part is the way there).
 int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* parts, bool bKeepEnd = false);
 
 // The pieces of one offset from first to the list's end, kept by the
