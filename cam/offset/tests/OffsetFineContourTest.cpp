@@ -62,6 +62,10 @@ TEST_F(OffsetFineContourTest, OffsetsSplitLittleAndCloseExactly) {
       // the third piece was cut back and forth without end, and the pass
       // stayed open once per wave.
       {"fillets, 7 mm, nanometre pieces at the swallowtail", true, 10000, 7.0},
+      // At 19 mm two offsets part at the bottom of each swallowtail by
+      // less than the tolerance: both pieces are kept side by side, and
+      // the join took the one that leads nowhere.
+      {"fillets, 19 mm, pieces side by side at the swallowtail", true, 10000, 19.0},
       {"wavy, 3 mm", false, 20000, 3.0},
       {"wavy, 23 mm", false, 20000, 23.0},
       // At 100 000 spans the kinks between the lines and arcs are too
