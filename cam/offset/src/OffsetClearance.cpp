@@ -708,7 +708,7 @@ int COffsetEngine::SelectPieces(double d) {
     ++kept;
   }
   if (clearance) m_splitCounts.walked += clearance->Steps();
-  if (kept > 0) CloseJoins(*this, before ? before->pNext : m_lstPasses.GetHeadNode());
+  if (kept > 0) kept -= CloseJoins(*this, before ? before->pNext : m_lstPasses.GetHeadNode());
   return m_nError != 0 ? 0 : kept;
 }
 

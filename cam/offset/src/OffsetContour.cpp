@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "OffsetClearance.h"
@@ -90,7 +91,9 @@ int COffsetEngine::OffsetContour(double d) {
         return;
       }
     }
-    if (IsFarther(o.m_ptStart, o.m_ptEnd, m_dMinSpanLength)) temp.AddTail(o);
+    // Offsets shorter than the shortest span stay until the re-joining is
+    // done and are then merged with their neighbours.
+    if (IsFarther(o.m_ptStart, o.m_ptEnd, kShortest)) temp.AddTail(o);
   };
   for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) {
     progress.Step();
@@ -153,6 +156,7 @@ int COffsetEngine::OffsetContour(double d) {
     const CSpan& s = *n->pSpan;
     if (s.IsPoint() || !IsFarther(s.m_ptStart, s.m_ptEnd, kShortest)) n = CLinkList::DeleteNode(n);
   }
+  MergeShortSpans(temp, m_dMinSpanLength);
   if (m_lstOffset.IsEmpty()) m_lstOffset.Init("Pass3.tmp");
   m_lstOffset.Append(temp);
   return 1;
@@ -273,6 +277,101 @@ bool SameRun(const CLinkNode* n, const CLinkNode* of) { return n && n->pSpan->m_
 
 }  // namespace
 
+namespace offsetsel {
+
+void MergeShortSpans(CLinkList& list, double minLength) {
+  const auto isShort = [&](const CLinkNode* n) {
+    const CSpan& s = *n->pSpan;
+    return (s.IsLine() || s.IsArc()) && !IsFarther(s.m_ptStart, s.m_ptEnd, minLength);
+  };
+  // The neighbour after n in its run whose start n's end meets.
+  const auto after = [&](const CLinkNode* n) -> CLinkNode* {
+    CLinkNode* m = n->pNext;
+    if (!SameRun(m, n) || m->pSpan->IsPoint() || !IsNearer(n->pSpan->m_ptEnd, m->pSpan->m_ptStart, kJoined)) {
+      return nullptr;
+    }
+    return m;
+  };
+  // The neighbour before n whose end meets n's start: the run's last span
+  // for its first one.
+  const auto before = [&](CLinkNode* n) -> CLinkNode* {
+    CLinkNode* m = n->pPrev;
+    if (!m || list.IsAnchor(m) || !SameRun(m, n)) {
+      m = n;
+      while (SameRun(m->pNext, n)) m = m->pNext;
+      if (m == n || isShort(m)) return nullptr;
+    }
+    if (m->pSpan->IsPoint() || !IsNearer(m->pSpan->m_ptEnd, n->pSpan->m_ptStart, kJoined)) return nullptr;
+    return m;
+  };
+  const auto moveStart = [](CSpan& s, const C3dPoint& p) {
+    s.m_ptStart = p;
+    if (s.IsLine()) s.m_ptCentre = p;
+    s.CalcAngles();
+  };
+  const auto moveEnd = [](CSpan& s, const C3dPoint& p) {
+    s.m_ptEnd = p;
+    s.CalcAngles();
+  };
+  // Deletes the nodes after first up to last.
+  const auto dropAfter = [](CLinkNode* first, CLinkNode* last) {
+    while (first->pNext != last) CLinkList::DeleteNode(first->pNext);
+    CLinkList::DeleteNode(last);
+  };
+  for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
+    if (!isShort(n)) continue;
+    CLinkNode* prev = before(n);
+    CLinkNode* first = n;
+    C3dPoint start = prev ? prev->pSpan->m_ptEnd : n->pSpan->m_ptStart;
+    for (CLinkNode* m = n;;) {
+      CLinkNode* next = after(m);
+      const C3dPoint end = next ? next->pSpan->m_ptStart : m->pSpan->m_ptEnd;
+      if (IsFarther(start, end, minLength)) {
+        // Short spans as long as a span together: one line, their chord.
+        CSpan chord(start, end);
+        chord.m_nID = first->pSpan->m_nID;
+        chord.m_nLine = first->pSpan->m_nLine;
+        chord.m_nState = first->pSpan->m_nState;
+        *first->pSpan = chord;
+        if (m != first) dropAfter(first, m);
+        n = first;
+        if (!next || !isShort(next)) break;
+        prev = first;
+        first = m = next;
+        start = end;
+        continue;
+      }
+      if (next && isShort(next)) {
+        m = next;
+        continue;
+      }
+      // The rest, shorter than a span: its neighbours meet across it, a
+      // line taking it up whole; arcs on both sides meet in its middle.
+      if (next && next->pSpan->IsLine()) {
+        moveStart(*next->pSpan, start);
+        if (prev) moveEnd(*prev->pSpan, start);
+      } else if (prev && prev->pSpan->IsLine()) {
+        moveEnd(*prev->pSpan, end);
+        if (next) moveStart(*next->pSpan, end);
+      } else if (prev && next) {
+        const C3dPoint mid = CSpan::MidPointOf(start, end);
+        moveEnd(*prev->pSpan, mid);
+        moveStart(*next->pSpan, mid);
+      } else {
+        // No neighbour to take it up: left for the selection.
+        n = m;
+        break;
+      }
+      // Went on from the node before (the anchor for the list's first).
+      n = first->pPrev;
+      dropAfter(n, m);
+      break;
+    }
+  }
+}
+
+}  // namespace offsetsel
+
 CLinkNode* COffsetEngine::MendJoin(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode* before, double d) {
   CSpan& a = *nodeA->pSpan;
   CSpan& b = *nodeB->pSpan;
@@ -327,7 +426,7 @@ CLinkNode* COffsetEngine::MendJoin(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode
 
 namespace offsetsel {
 
-int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* parts) {
+int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* parts, bool bKeepEnd) {
   const double length = s.GetLength();
   if (length <= 0.0) return -1;
   const auto cut = [&](C3dPoint& p, double& t) {
@@ -362,7 +461,11 @@ int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* p
     part.m_ptStart = ends[i];
     if (part.IsLine()) part.m_ptCentre = ends[i];
     part.m_ptEnd = ends[i + 1];
-    if (e.IsNear(part.m_ptStart, part.m_ptEnd)) continue;
+    // The part that leads on to the next span stays unless it is no part.
+    const bool bLeadsOn = bKeepEnd && i + 2 == count;
+    if (bLeadsOn ? !IsFarther(part.m_ptStart, part.m_ptEnd, CSpan::kTol) : e.IsNear(part.m_ptStart, part.m_ptEnd)) {
+      continue;
+    }
     part.CalcAngles();
     ++kept;
   }
@@ -427,6 +530,24 @@ int COffsetEngine::SplitAndSelect(double d) {
     if (IsPlainOffsetSearch()) {
       // Every pair, in list order; parts of a cut span are met later in the
       // same walk.
+      std::unordered_set<const CSpan*> leadsOn;
+      for (const CLinkNode* n = m_lstOffset.GetHeadNode(); n && n->pNext; n = n->pNext) {
+        if (LeadsOn(*n->pSpan, *n->pNext->pSpan)) leadsOn.insert(n->pSpan);
+      }
+      const auto cut = [&](CLinkNode* node) {
+        CSpan parts[2];
+        const bool bKeepEnd = leadsOn.erase(node->pSpan) > 0;
+        const C3dPoint end = node->pSpan->m_ptEnd;
+        const int count = CutSpan(*this, *node->pSpan, p1, p2, parts, bKeepEnd);
+        if (bKeepEnd && node->pSpan->m_ptEnd == end) leadsOn.insert(node->pSpan);
+        CLinkNode* at = node;
+        for (int i = 0; i < count; ++i) {
+          CLinkNode* inserted = CLinkList::InsertAfter(at, parts[i]);
+          if (!inserted) continue;
+          at = inserted;
+          if (bKeepEnd && parts[i].m_ptEnd == end) leadsOn.insert(inserted->pSpan);
+        }
+      };
       for (CLinkNode* a = m_lstOffset.GetHeadNode(); a && m_nError == 0; a = a->pNext) {
         if (!Usable(*a->pSpan)) continue;
         progress.Step();
@@ -434,27 +555,32 @@ int COffsetEngine::SplitAndSelect(double d) {
         if (over(m_lstOffset.GetCount())) return false;
         for (CLinkNode* b = m_lstOffset.GetHeadNode(); b && m_nError == 0; b = b->pNext) {
           if (b == a || !Usable(*b->pSpan) || !FindCuts(*this, *a->pSpan, *b->pSpan, p1, p2, bJoinsOnly)) continue;
-          SplitAtTwo(a, p1, p2);
-          SplitAtTwo(b, p1, p2);
+          cut(a);
+          cut(b);
         }
       }
       return true;
     }
-    // The same walk over the spans, meeting only those near a.
+    // The same walk over the spans, meeting only those near a. Given up,
+    // it leaves the list as it came.
     CCrossingSplit split(m_lstOffset);
     if (budget >= 0) split.LimitNeighbours(kCrowded);
+    const auto giveUp = [&] {
+      split.Restore();
+      return false;
+    };
     for (int a = split.Head(); a >= 0 && m_nError == 0; a = split.Next(a)) {
       if (!Usable(split.Span(a))) continue;
       progress.Step();
       if (!KeepRunning()) break;
-      if (over(split.Count())) return false;
+      if (over(split.Count())) return giveUp();
       split.Gather(a);
-      if (split.IsCrowded()) return false;
+      if (split.IsCrowded()) return giveUp();
       for (int b = split.NextNear(); b >= 0 && m_nError == 0; b = split.NextNear()) {
         if (Usable(split.Span(b)) && split.MayCut(*this, b, bJoinsOnly) &&
             FindCuts(*this, split.Span(a), split.Span(b), p1, p2, bJoinsOnly)) {
           split.Cut(*this, b, p1, p2);
-          if (over(split.Count())) return false;
+          if (over(split.Count())) return giveUp();
         }
       }
     }
@@ -469,14 +595,20 @@ int COffsetEngine::SplitAndSelect(double d) {
     // Crossings near the ends of both spans cut them unless they are the
     // spans' own join. Where the cuts of such near misses keep making parts
     // (runs of tiny pieces crossing each other over and over), the offset
-    // is split again sparing every crossing near both ends.
+    // is split again sparing every crossing near both ends. The walk
+    // through the index puts the list back itself; the plain walk cuts the
+    // list in place, so a copy is kept for it.
     std::vector<CSpan> trimmed;
-    trimmed.reserve(static_cast<size_t>(m_lstOffset.GetCount()));
-    for (const CLinkNode* n = m_lstOffset.GetHeadNode(); n; n = n->pNext) trimmed.push_back(*n->pSpan);
-    const long budget = 8L * static_cast<long>(trimmed.size()) + 1024;
+    if (IsPlainOffsetSearch()) {
+      trimmed.reserve(static_cast<size_t>(m_lstOffset.GetCount()));
+      for (const CLinkNode* n = m_lstOffset.GetHeadNode(); n; n = n->pNext) trimmed.push_back(*n->pSpan);
+    }
+    const long budget = 8L * static_cast<long>(m_lstOffset.GetCount()) + 1024;
     if (!splitAtCrossings(true, budget)) {
-      m_lstOffset.RemoveAll();
-      for (const CSpan& s : trimmed) m_lstOffset.AddTail(s);
+      if (IsPlainOffsetSearch()) {
+        m_lstOffset.RemoveAll();
+        for (const CSpan& s : trimmed) m_lstOffset.AddTail(s);
+      }
       splitAtCrossings(false, -1);
     }
   }

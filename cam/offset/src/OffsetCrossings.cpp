@@ -39,6 +39,7 @@ bool WithinMargin(const SpanBox& box, const SpanBox& of) {
 // off the line or circle, and the span's ends off its circle).
 constexpr double kOnReach = 4.0 * CSpan::kTol;
 
+
 // An arc of less than a half turn by a clear margin, its ends on its circle
 // and apart: its box holds its points as the on-span test sees them.
 bool IsShortArc(const CSpan& s) {
@@ -74,6 +75,7 @@ struct CCrossingSplit::Impl {
     int nextPart;     // the next item of the same raw span, −1 at the end
     double key;       // grows along the list
     SpanBox box;
+    bool leadsOn = false;  // ends where the next raw span starts
   };
 
   // Takes in the spans of list; the buffers of an earlier list are reused.
@@ -83,6 +85,8 @@ struct CCrossingSplit::Impl {
     bCrowded = false;
     items.clear();
     parts.clear();
+    originals.clear();
+    originalOf.clear();
     rawBoxes.clear();
     wideRaws.clear();
     items.reserve(static_cast<size_t>(count) + count / 4 + 16);
@@ -94,6 +98,9 @@ struct CCrossingSplit::Impl {
       rawBoxes.push_back(box);
     }
     if (!items.empty()) items.back().next = -1;
+    for (size_t i = 0; i + 1 < items.size(); ++i) items[i].leadsOn = LeadsOn(*items[i].span, *items[i + 1].span);
+    listed = items.size();
+    kept.assign(listed, 0);
     wide.assign(rawBoxes.size(), 0);
     FindNeighbours();
   }
@@ -260,13 +267,27 @@ struct CCrossingSplit::Impl {
   int CutItem(const COffsetEngine& e, int item, const C3dPoint& p1, const C3dPoint& p2, int& count) {
     count = 0;
     CSpan cut[2];
-    const int made = CutSpan(e, *items[item].span, p1, p2, cut);
+    // A span of the list is kept as it came the first time it is cut.
+    const bool bListed = static_cast<size_t>(item) < listed && !kept[item];
+    if (bListed) originals.push_back(*items[item].span);
+    const bool bKeepEnd = items[item].leadsOn;
+    const C3dPoint end = items[item].span->m_ptEnd;
+    const int made = CutSpan(e, *items[item].span, p1, p2, cut, bKeepEnd);
+    items[item].leadsOn = bKeepEnd && items[item].span->m_ptEnd == end;
+    const int after = items[item].next;
+    if (bListed) {
+      if (made < 0) {
+        originals.pop_back();
+      } else {
+        kept[item] = 1;
+        originalOf.push_back(item);
+      }
+    }
     if (made < 0) return -1;
     const int raw = items[item].raw;
     items[item].box = BoxOfSpan(*items[item].span);
     Takes(raw, items[item].box);
     if (made == 0) return -1;
-    const int after = items[item].next;
     const double from = items[item].key;
     const double to = after >= 0 ? items[after].key : from + 1.0;
     const double step = (to - from) / static_cast<double>(made + 1);
@@ -279,7 +300,8 @@ struct CCrossingSplit::Impl {
       const double key = from + step * static_cast<double>(i + 1);
       bRenumber = bRenumber || !(key > from && key < to);
       const SpanBox box = BoxOfSpan(parts.back());
-      items.push_back(Item{&parts.back(), nullptr, after, raw, items[raw].nextPart, key, box});
+      items.push_back(Item{&parts.back(), nullptr, after, raw, items[raw].nextPart, key, box,
+                           bKeepEnd && parts.back().m_ptEnd == end});
       items[raw].nextPart = id;
       items[prev].next = id;
       Takes(raw, box);
@@ -334,8 +356,19 @@ struct CCrossingSplit::Impl {
     }
   }
 
+  void Restore() {
+    for (size_t k = 0; k < originals.size(); ++k) *items[originalOf[k]].span = originals[k];
+    originals.clear();
+    originalOf.clear();
+    bFinished = true;
+  }
+
   std::vector<Item> items;
   std::deque<CSpan> parts;  // spans of the parts cut off, at fixed places
+  size_t listed = 0;                 // the items that are the list's spans
+  std::vector<char> kept;            // those kept as they came
+  std::vector<CSpan> originals;      // those spans as they came
+  std::vector<int> originalOf;       // the items they belong to
   std::vector<SpanBox> rawBoxes;     // the raw spans' boxes as they came
   std::vector<int> neighbourStart;   // raw span i's neighbours: from [i] to [i + 1]
   std::vector<int> neighbours;       // of the raw spans, in neighbourStart's ranges
@@ -399,5 +432,6 @@ void CCrossingSplit::Cut(const COffsetEngine& e, int b, const C3dPoint& p1, cons
   m->Cut(e, b, p1, p2);
 }
 void CCrossingSplit::Finish() { m->Finish(); }
+void CCrossingSplit::Restore() { m->Restore(); }
 
 }  // namespace offsetsel

@@ -46,14 +46,14 @@ C3dPoint MeetingPoint(const CSpan& before, const CSpan& after) {
 
 }  // namespace
 
-void CloseJoins(const COffsetEngine& e, CLinkNode* first) {
+int CloseJoins(const COffsetEngine& e, CLinkNode* first) {
   std::vector<CLinkNode*> nodes;
   for (CLinkNode* n = first; n; n = n->pNext) {
     if (IsFinite(n->pSpan->m_ptStart) && IsFinite(n->pSpan->m_ptEnd)) nodes.push_back(n);
   }
   const int count = static_cast<int>(nodes.size());
   const double reach = e.m_dPointCoincident;
-  if (count == 0 || !(reach > 0.0)) return;
+  if (count == 0 || !(reach > 0.0)) return 0;
 
   // The starts by the cells of a grid as wide as the reach.
   struct Start {
@@ -67,6 +67,18 @@ void CloseJoins(const COffsetEngine& e, CLinkNode* first) {
   });
 
   // Every end's nearest start within the reach.
+  // Calls met(piece) for the pieces starting in the nine cells about p.
+  const auto startsNear = [&](const C3dPoint& p, const auto& met) {
+    const Cell at = CellOf(p, reach);
+    // The three cells of one column follow each other in the sorted starts.
+    for (int64_t dx = -1; dx <= 1; ++dx) {
+      const Cell low{at.x + dx, at.y - 1};
+      auto it = std::lower_bound(starts.begin(), starts.end(), low,
+                                 [](const Start& s, const Cell& k) { return s.cell < k; });
+      for (; it != starts.end() && it->cell.x == low.x && it->cell.y <= at.y + 1; ++it) met(it->piece);
+    }
+  };
+
   struct Link {
     double gap;
     int from, to;
@@ -75,27 +87,20 @@ void CloseJoins(const COffsetEngine& e, CLinkNode* first) {
   links.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     const C3dPoint& end = nodes[i]->pSpan->m_ptEnd;
-    const Cell at = CellOf(end, reach);
     // No farther than a quarter of either piece's chord, so that the ends
     // of short pieces meet their own neighbours.
     const double chord = nodes[i]->pSpan->m_ptStart.Distance(end);
     int best = -1;
     double bestGap = std::min(reach, kShare * chord);
-    // The three cells of one column follow each other in the sorted starts.
-    for (int64_t dx = -1; dx <= 1; ++dx) {
-      const Cell low{at.x + dx, at.y - 1};
-      auto it = std::lower_bound(starts.begin(), starts.end(), low,
-                                 [](const Start& s, const Cell& k) { return s.cell < k; });
-      for (; it != starts.end() && it->cell.x == low.x && it->cell.y <= at.y + 1; ++it) {
-        const CSpan& next = *nodes[it->piece]->pSpan;
-        const double gap = end.Distance(next.m_ptStart);
-        if (gap > 0.0 && (it->piece == i || gap >= kShare * next.m_ptStart.Distance(next.m_ptEnd))) continue;
-        if (gap < bestGap || (gap == bestGap && best >= 0 && it->piece < best)) {
-          bestGap = gap;
-          best = it->piece;
-        }
+    startsNear(end, [&](int piece) {
+      const CSpan& next = *nodes[piece]->pSpan;
+      const double gap = end.Distance(next.m_ptStart);
+      if (gap > 0.0 && (piece == i || gap >= kShare * next.m_ptStart.Distance(next.m_ptEnd))) return;
+      if (gap < bestGap || (gap == bestGap && best >= 0 && piece < best)) {
+        bestGap = gap;
+        best = piece;
       }
-    }
+    });
     if (best < 0 && end == nodes[i]->pSpan->m_ptStart) best = i, bestGap = 0.0;
     if (best >= 0) links.push_back(Link{bestGap, i, best});
   }
@@ -117,11 +122,36 @@ void CloseJoins(const COffsetEngine& e, CLinkNode* first) {
     after.CalcAngles();
   }
 
+  // Two pieces from one point whose ends lie within the reach of each
+  // other run side by side (two offsets parting at a crossing by less
+  // than the tolerance, the piece between their ends too short to keep).
+  // Where the one that follows a piece leads nowhere and the other starts
+  // a chain of its own, the first is the same way twice over: it goes, and
+  // the other follows in its place.
+  std::vector<char> placed(static_cast<size_t>(count), 0);
+  std::vector<CSpan*> twice;
+  for (int i = 0; i < count; ++i) {
+    if (next[i] >= 0 || prev[i] < 0) continue;
+    const CSpan& lone = *nodes[i]->pSpan;
+    int twin = -1;
+    startsNear(lone.m_ptStart, [&](int piece) {
+      const CSpan& other = *nodes[piece]->pSpan;
+      if (twin >= 0 || piece == i || prev[piece] >= 0 || placed[piece]) return;
+      if (other.m_ptStart.x != lone.m_ptStart.x || other.m_ptStart.y != lone.m_ptStart.y) return;
+      if (other.m_ptEnd.Distance(lone.m_ptEnd) < reach) twin = piece;
+    });
+    if (twin < 0) continue;
+    next[prev[i]] = twin;
+    prev[twin] = prev[i];
+    prev[i] = -1;
+    placed[i] = 1;
+    twice.push_back(nodes[i]->pSpan);
+  }
+
   // The pieces in chain order: chains from their first pieces, then the
-  // closed ones from their first piece in list order.
+  // closed ones from their first piece in list order; those that go last.
   std::vector<CSpan*> order;
   order.reserve(static_cast<size_t>(count));
-  std::vector<char> placed(static_cast<size_t>(count), 0);
   const auto follow = [&](int i) {
     for (; i >= 0 && !placed[i]; i = next[i]) {
       placed[i] = 1;
@@ -132,7 +162,10 @@ void CloseJoins(const COffsetEngine& e, CLinkNode* first) {
     if (prev[i] < 0) follow(i);
   }
   for (int i = 0; i < count; ++i) follow(i);
+  order.insert(order.end(), twice.begin(), twice.end());
   for (int i = 0; i < count; ++i) nodes[i]->pSpan = order[i];
+  for (int i = count - static_cast<int>(twice.size()); i < count; ++i) CLinkList::DeleteNode(nodes[i]);
+  return static_cast<int>(twice.size());
 }
 
 }  // namespace offsetsel

@@ -27,6 +27,11 @@ inline bool IsFarther(const C3dPoint& p, const C3dPoint& q, double limit) {
   return c != 0 ? c > 0 : p.Distance(q) > limit;
 }
 
+// A raw span leads on to the next one when it ends this near its start
+// (the re-joining's own reach): a cut keeps the part that carries it there.
+constexpr double kLeadsOn = 2.5e-5;
+inline bool LeadsOn(const CSpan& s, const CSpan& next) { return IsNearer(s.m_ptEnd, next.m_ptStart, kLeadsOn); }
+
 // How far p lies along the span from its start.
 double PositionAlong(const CSpan& s, const C3dPoint& p);
 
@@ -49,17 +54,28 @@ bool AtJoin(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, const CSp
 bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2,
               bool bJoinsOnly);
 
+// Spans of the re-joined raw offset no longer than minLength are merged
+// with their neighbours in the run: consecutive ones as long as a span
+// together become one line, their chord; a shorter rest is taken up by a
+// neighbouring line (or, between arcs, both meet in its middle). Nothing
+// is lost and the joins stay as they were.
+void MergeShortSpans(CLinkList& list, double minLength);
+
 // Cuts s at p1 and p2 (one point when they are equal): s keeps the part up
 // to the first cut, the later parts that do not shrink to a point go to
 // parts (room for two) in order. −1 when neither point lies inside s (s is
-// unchanged), else the number of parts.
-int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* parts);
+// unchanged), else the number of parts. A part within the point tolerance
+// counts as a point, except for the last one when bKeepEnd (s leads on to
+// the next raw span: that part is the way there).
+int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* parts, bool bKeepEnd = false);
 
 // The pieces of one offset from first to the list's end, kept by the
 // selection: each end within the point tolerance of a start is made to meet
 // the nearest such start exactly (a start meets one end), and the pieces are
-// put in the order of the chains they form.
-void CloseJoins(const COffsetEngine& e, CLinkNode* first);
+// put in the order of the chains they form. A piece that leads nowhere
+// beside another from the same point whose end lies within the point
+// tolerance of its own is deleted; returns how many were.
+int CloseJoins(const COffsetEngine& e, CLinkNode* first);
 
 // The raw offset while it is split at its crossings, as numbered items in
 // list order: the walk over every span a and, for each, over the spans near
@@ -95,6 +111,9 @@ class CCrossingSplit {
   // Inserts the parts into the list after the spans they were cut from
   // (once; the destructor does it when nobody did).
   void Finish();
+  // Puts the list back as it came: each span cut so far is made whole
+  // again and the parts are dropped (instead of Finish).
+  void Restore();
 
  private:
   struct Impl;

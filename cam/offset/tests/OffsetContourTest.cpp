@@ -267,6 +267,12 @@ TEST_F(OffsetContourTest, RawOffsetIsSplitOnlyAtTrueCrossings) {
       {"line through an arc twice", {halfCircle, CSpan(C3dPoint(-10, 4), C3dPoint(10, 4))}, 6},
       {"lines meeting end to end within the coincident distance of the crossing",
        {CSpan(C3dPoint(0, 0), C3dPoint(9.999, 0.001)), CSpan(C3dPoint(9.999, 0.001), C3dPoint(9.998, -5))}, 2},
+      // The part of a span beyond a crossing a micrometre before its end
+      // is the way on to the next span: kept, however short.
+      {"crossing within the coincident distance of a join",
+       {CSpan(C3dPoint(0, 0), C3dPoint(10, 0)), CSpan(C3dPoint(10, 0), C3dPoint(10, 10)),
+        CSpan(C3dPoint(9.999, -5), C3dPoint(9.999, 5))},
+       5},
   };
   for (const Case& c : cases) {
     COffsetEngine e;

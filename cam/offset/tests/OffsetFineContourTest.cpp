@@ -62,6 +62,10 @@ TEST_F(OffsetFineContourTest, OffsetsSplitLittleAndCloseExactly) {
       // the third piece was cut back and forth without end, and the pass
       // stayed open once per wave.
       {"fillets, 7 mm, nanometre pieces at the swallowtail", true, 10000, 7.0},
+      // At 19 mm two offsets part at the bottom of each swallowtail by
+      // less than the tolerance: both pieces are kept side by side, and
+      // the join took the one that leads nowhere.
+      {"fillets, 19 mm, pieces side by side at the swallowtail", true, 10000, 19.0},
       {"wavy, 3 mm", false, 20000, 3.0},
       {"wavy, 23 mm", false, 20000, 23.0},
       // At 100 000 spans the kinks between the lines and arcs are too
@@ -122,11 +126,61 @@ TEST_F(OffsetFineContourTest, ArcsShorterThanTheGapToleranceStayArcs) {
   for (const CSpan* k : Spans(e.m_lstContour)) {
     if (k->m_dRadius > 0.0) ASSERT_LT(std::fabs(k->GetSweepAngle()), 0.01);
   }
-  e.OffsetContour(-3.0);
-  ASSERT_GT(e.SplitAndSelect(-3.0), 0);
-  const COffsetEngine::SplitCounts counts = e.GetSplitCounts();
-  EXPECT_LE(counts.pieces, 2 * counts.raw) << counts.raw << " raw spans";
-  EXPECT_LE(counts.walked, 400 * counts.raw) << counts.raw << " raw spans";
+  // At 3 mm the offsets of the shortest lines were dropped, leaving 800
+  // joins open by up to 0.5 um; at 53 mm the part of a corner's offset
+  // beyond a crossing, a micrometre long, was cut off and with it the way
+  // on to the next raw span (one open join per wave).
+  for (double d : {3.0, 53.0}) {
+    SCOPED_TRACE(d);
+    e.m_lstOffset.RemoveAll();
+    e.m_lstPasses.RemoveAll();
+    e.OffsetContour(-d);
+    ASSERT_GT(e.SplitAndSelect(-d), 0);
+    const COffsetEngine::SplitCounts counts = e.GetSplitCounts();
+    EXPECT_LE(counts.pieces, 2 * counts.raw) << counts.raw << " raw spans";
+    EXPECT_LE(counts.walked, 400 * counts.raw) << counts.raw << " raw spans";
+    EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+  }
 }
+
+// Offsets shorter than the shortest span are merged with their neighbours,
+// not dropped: dropped, each left its neighbours apart by its own length.
+// The wavy contour at 20 000 spans has lines of 20-33 um; with a shortest
+// span of 2.5 um (the most the default gap tolerance allows) the offsets of
+// the corners and of the troughs' lines fall below it, and with a coarse
+// tuning (10 um, gaps of 40 um) a fifth of the lines do. Every pass closes,
+// as long as the default tuning's, to a millionth.
+TEST_F(OffsetFineContourTest, ShortOffsetsAreMergedNotDropped) {
+  const auto passLength = [](double minSpan, double gap, double d, std::string& fault) {
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_dMinSpanLength = minSpan;
+    e.m_dGapTolerance = gap;
+    e.m_dPointCoincident = gap;
+    AddWavyContour(e.m_lstContour, 20000);
+    if (e.CheckContour() != 0) return -1.0;
+    e.OffsetContour(-d);
+    if (e.SplitAndSelect(-d) <= 0) return -1.0;
+    fault = ChainFault(e.m_lstPasses);
+    double length = 0.0;
+    for (const CSpan* s : Spans(e.m_lstPasses)) length += s->GetLength();
+    return length;
+  };
+  const struct {
+    double minSpan, gap;
+  } tunings[] = {{0.0025, 0.005}, {0.01, 0.04}};
+  for (double d : {3.0, 23.0}) {
+    std::string fault;
+    const double expected = passLength(0.0005, 0.005, d, fault);
+    ASSERT_GT(expected, 0.0);
+    for (const auto& t : tunings) {
+      SCOPED_TRACE(std::to_string(d) + " mm, shortest span " + std::to_string(t.minSpan));
+      const double length = passLength(t.minSpan, t.gap, d, fault);
+      EXPECT_EQ(fault, "");
+      EXPECT_NEAR(length, expected, 1e-6 * expected);
+    }
+  }
+}
+
 
 }  // namespace
