@@ -835,16 +835,10 @@ int CNC_AreaClear::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL
   m_PreDrillTool = f.preDrillTool;
   if (result == NC_DIALOG_PICK) {
     pickRequest = f.contourPick | f.islandsPick | f.fromPick;
-    if (doc) {
-      doc->SetPickWord(0);
-      doc->SetSecondPickWord(0);
-    }
-    switch (pickRequest >> 16) {
-      case 1: promptId = IDS_OPS_PICK_CONTOUR; if (doc) doc->SetPickFilter(16); break;
-      case 3: promptId = IDS_OPS_PICK_PROFILE; if (doc) doc->SetPickFilter(16); break;
-      case 7: promptId = IDS_OPS_PICK_POINT; break;
-      default: break;
-    }
+    // The point pick leaves the filter as it is.
+    static constexpr CPickPrompt kPrompts[] = {
+        {1, IDS_OPS_PICK_CONTOUR, 16}, {3, IDS_OPS_PICK_PROFILE, 16}, {7, IDS_OPS_PICK_POINT, -1}};
+    RequestPick(doc, pickRequest, promptId, kPrompts);
   }
   return result;
 }

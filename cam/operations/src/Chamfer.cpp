@@ -189,27 +189,12 @@ int CNC_Chamfer::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL b
   SetExpressionDocument(pDoc);
   CNcOperationDocument* doc = GetNcOperationDocument(pDoc);
   const int q = doc ? static_cast<int>(doc->GetPickWord() >> 16) : 0;
-  auto resetPartial = [&] {
-    m_dStartPos = m_dStartDist = m_dEndDist = 0.0;
-    m_dEndPos = 1.0;
-    m_nStartSpan = 1;
-  };
-  if (bNew) {
-    m_nEndSpan = 999;
-    int spans = m_nEndSpan;
-    if (doc && doc->GetDefaultGeometry(CGeometry::kContour, m_strContour, m_dWorkSurface, m_dDepth, m_dFeedPlane, spans))
-      m_nEndSpan = spans;
-    resetPartial();
-  }
+  const CContourChoice choice{m_strContour, m_dWorkSurface, m_dDepth,  m_dFeedPlane, m_nStartSpan,
+                              m_dStartPos,  m_dStartDist,   m_nEndSpan, m_dEndPos,     m_dEndDist};
+  if (bNew) TakeDefaultContour(doc, choice);
   if (doc && !doc->GetPickedText().IsEmpty()) {
     if (q == 1) {
-      m_strContour = doc->GetPickedText();
-      doc->GetGeometryLevels(m_strContour.GetString(), CGeometry::kContour, m_dWorkSurface, m_dDepth, m_dFeedPlane);
-      resetPartial();
-      m_nEndSpan = 999;
-      if (CountNames(m_strContour) == 1)
-        if (const CGeometry* contour = doc->FindGeometry(GetNameAt(m_strContour, 0).GetString(), CGeometry::kContour))
-          m_nEndSpan = contour->GetCount();
+      TakePickedContour(*doc, choice);
     } else if (q == 5) {
       m_ptFrom = doc->GetPickedPoint();
     }

@@ -220,12 +220,8 @@ int CNC_DrillCycle::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOO
   }
   if (result == NC_DIALOG_PICK) {
     pickRequest = 0x10040;
-    promptId = IDS_OPS_PICK_PATTERN;
-    if (doc) {
-      doc->SetPickWord(0);
-      doc->SetSecondPickWord(0);
-      doc->SetPickFilter(16);
-    }
+    static constexpr CPickPrompt kPrompts[] = {{1, IDS_OPS_PICK_PATTERN, 16}};
+    RequestPick(doc, pickRequest, promptId, kPrompts);
   }
   return result;
 }

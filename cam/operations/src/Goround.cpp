@@ -666,30 +666,13 @@ int CNC_Goround::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL b
   RegisterOperationMessages();
   SetExpressionDocument(pDoc);
   CNcOperationDocument* doc = GetNcOperationDocument(pDoc);
-  auto resetPartial = [&] {
-    m_dStartPos = m_dStartDist = m_dEndDist = 0.0;
-    m_nStartSpan = 1;
-    m_dEndPos = 1.0;
-  };
-  if (bNew) {
-    m_nEndSpan = 999;
-    if (doc) {
-      int spans = m_nEndSpan;
-      if (doc->GetDefaultGeometry(CGeometry::kContour, m_strContour, m_dWorkSurface, m_dDepth, m_dFeedPlane, spans))
-        m_nEndSpan = spans;
-    }
-    resetPartial();
-  }
+  const CContourChoice choice{m_strContour, m_dWorkSurface, m_dDepth,  m_dFeedPlane, m_nStartSpan,
+                              m_dStartPos,  m_dStartDist,   m_nEndSpan, m_dEndPos,     m_dEndDist};
+  if (bNew) TakeDefaultContour(doc, choice);
   if (doc && !doc->GetPickedText().IsEmpty()) {
     const int kind = static_cast<int>(doc->GetPickWord() >> 16);
     if (kind == 1) {
-      m_strContour = doc->GetPickedText();
-      doc->GetGeometryLevels(m_strContour.GetString(), CGeometry::kContour, m_dWorkSurface, m_dDepth, m_dFeedPlane);
-      resetPartial();
-      m_nEndSpan = 999;
-      if (CountNames(m_strContour) == 1)
-        if (const CGeometry* contour = doc->FindGeometry(GetNameAt(m_strContour, 0).GetString(), CGeometry::kContour))
-          m_nEndSpan = contour->GetCount();
+      TakePickedContour(*doc, choice);
     } else if (kind == 3) {
       m_strProfile = doc->GetPickedText();
     } else if (kind == 5) {
@@ -801,16 +784,9 @@ int CNC_Goround::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL b
   m_nProfileMode = f.profileMode;
   if (result == NC_DIALOG_PICK) {
     pickRequest = f.contourPick | f.profilePick | f.fromPick;
-    if (doc) {
-      doc->SetPickWord(0);
-      doc->SetSecondPickWord(0);
-    }
-    switch (pickRequest >> 16) {
-      case 1: promptId = IDS_OPS_PICK_CONTOUR; if (doc) doc->SetPickFilter(16); break;
-      case 3: promptId = IDS_OPS_PICK_PROFILE; if (doc) doc->SetPickFilter(16); break;
-      case 5: promptId = IDS_OPS_PICK_POINT; if (doc) doc->SetPickFilter(0); break;
-      default: break;
-    }
+    static constexpr CPickPrompt kPrompts[] = {
+        {1, IDS_OPS_PICK_CONTOUR, 16}, {3, IDS_OPS_PICK_PROFILE, 16}, {5, IDS_OPS_PICK_POINT, 0}};
+    RequestPick(doc, pickRequest, promptId, kPrompts);
   }
   return result;
 }
