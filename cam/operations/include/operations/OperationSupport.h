@@ -51,3 +51,42 @@ CNC_Data* CloneOperation(const T& operation) {
   ReportOutOfMemory([&] { copy = new T(operation); });
   return copy;
 }
+
+// A record and its sheet exchange fields through one list of
+// sync(member, field) calls: kToSheet copies the member into the field
+// before the sheet runs, kFromSheet takes the field back after it.
+inline constexpr auto kToSheet = [](const auto& member, auto& field) { field = member; };
+inline constexpr auto kFromSheet = [](auto& member, const auto& field) { member = field; };
+
+// The sheet fields every contour-following operation (profile, chamfer)
+// keeps under the same names. The From point and the inverted clear-plane
+// box are left to the caller.
+template <class Op, class Fields, class Sync>
+void SyncContourSheet(Op& op, Fields& f, Sync sync) {
+  sync(op.m_strContour, f.contour);
+  sync(op.m_dFeedPlane, f.feedPlane);
+  sync(op.m_dWorkSurface, f.workSurface);
+  sync(op.m_dDepth, f.depth);
+  sync(op.m_dFinishXY, f.finishXY);
+  sync(op.m_bFinishPasses, f.finishPasses);
+  sync(op.m_bFinishReverse, f.finishReverse);
+  sync(op.m_nSide, f.side);
+  sync(op.m_nDirection, f.direction);
+  sync(op.m_bUseFromPoint, f.useFromPoint);
+  sync(op.m_dLeadInDist, f.leadInDist);
+  sync(op.m_dLeadOutDist, f.leadOutDist);
+  sync(op.m_nLeadInType, f.leadInType);
+  sync(op.m_nLeadOutType, f.leadOutType);
+  sync(op.m_bLeadInZAfter, f.leadInZAfter);
+  sync(op.m_bRetract, f.retract);
+  sync(op.m_bPartSurface, f.partSurface);
+  sync(op.m_bRollCorners, f.rollCorners);
+  sync(op.m_bSameGroup, f.sameGroup);
+  sync(op.m_nStartSpan, f.startSpan);
+  sync(op.m_nEndSpan, f.endSpan);
+  sync(op.m_dStartPos, f.startPos);
+  sync(op.m_dStartDist, f.startDist);
+  sync(op.m_dEndPos, f.endPos);
+  sync(op.m_dEndDist, f.endDist);
+  sync(op.m_bJoinContours, f.joinContours);
+}
