@@ -114,17 +114,7 @@ void CNC_Proturn::Serialize(CArchive& ar) {
   *this = loaded;
 }
 
-void CNC_ProturnExpr::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    CNC_Proturn::Serialize(ar);
-    SerializeMoves(ar);
-    return;
-  }
-  CNC_ProturnExpr loaded(*this);
-  loaded.CNC_Proturn::Serialize(ar);
-  loaded.SerializeMoves(ar);
-  *this = loaded;
-}
+void CNC_ProturnExpr::Serialize(CArchive& ar) { SerializeWithMoves<CNC_Proturn>(*this, ar); }
 
 // ---------------------------------------------------------------------------
 // Texts and copies
