@@ -11,6 +11,7 @@
 
 #include "core/OutOfMemory.h"
 #include "model/NcData.h"
+#include "model/NcEditor.h"
 #include "operations/Goround.h"
 
 template <class T>
@@ -57,6 +58,17 @@ CNC_Data* CloneOperation(const T& operation) {
 // before the sheet runs, kFromSheet takes the field back after it.
 inline constexpr auto kToSheet = [](const auto& member, auto& field) { field = member; };
 inline constexpr auto kFromSheet = [](auto& member, const auto& field) { member = field; };
+
+// Fills the sheet from the record, runs it and, unless it was cancelled,
+// takes the fields back: syncAll(sync) makes the one list of
+// sync(member, field) calls that serves both ways.
+template <class Doc, class Fields, class SyncAll>
+int RunSyncedSheet(Doc* pDoc, Fields& f, SyncAll syncAll) {
+  syncAll(kToSheet);
+  const int result = RunNcDialog(pDoc, f);
+  if (result != NC_DIALOG_CANCEL) syncAll(kFromSheet);
+  return result;
+}
 
 // The sheet fields every contour-following operation (profile, chamfer)
 // keeps under the same names. The From point and the inverted clear-plane
