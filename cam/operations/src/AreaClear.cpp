@@ -724,9 +724,7 @@ template <class Sync>
 void SyncAreaClearSheet(CNC_AreaClear& op, CAreaClearSheetFields& f, Sync sync) {
   sync(op.m_strContour, f.contour);
   sync(op.m_strIslands, f.islands);
-  sync(op.m_dFeedPlane, f.feedPlane);
-  sync(op.m_dWorkSurface, f.workSurface);
-  sync(op.m_dDepth, f.depth);
+  SyncLevels(op, f, sync);
   sync(op.m_dFinishXY, f.finishXY);
   sync(op.m_dFinishZ, f.finishZ);
   sync(op.m_dRampAngle, f.rampAngle);
@@ -791,9 +789,7 @@ int CNC_AreaClear::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL
   f.stackedTabs = GetOperationSettings().GetStackedTabs() != 0;
   f.preDrillPage = m_bPreDrill != 0;
   SyncAreaClearSheet(*this, f, kToSheet);
-  f.traverseAtClearPlane = m_bTraverseAtFeedPlane ? 0 : 1;
-  f.fromX = m_ptFrom.x;
-  f.fromY = m_ptFrom.y;
+  FromPointToSheet(*this, f);
   f.preDrillOptions = m_nPreDrillOptions;
   f.drillAtClearPlane = (m_nPreDrillOptions >> 1) & 1;
   f.dwellBeforeRetract = (m_nPreDrillOptions >> 2) & 1;
@@ -802,8 +798,7 @@ int CNC_AreaClear::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL
   const int result = RunNcDialog(pDoc, f);
   if (result == NC_DIALOG_CANCEL) return result;
   SyncAreaClearSheet(*this, f, kFromSheet);
-  m_bTraverseAtFeedPlane = f.traverseAtClearPlane ? 0 : 1;
-  m_ptFrom = C3dPoint(f.fromX, f.fromY, 0.0);
+  FromPointFromSheet(*this, f);
   constexpr int kBoxBits = (1 << 1) | (1 << 2) | (1 << 6);
   m_nPreDrillOptions = (f.preDrillOptions & ~kBoxBits) | (f.drillAtClearPlane ? 1 << 1 : 0) |
                        (f.dwellBeforeRetract ? 1 << 2 : 0) | (f.rapidDeepDrill ? 1 << 6 : 0);

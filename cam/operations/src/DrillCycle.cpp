@@ -201,9 +201,7 @@ int CNC_DrillCycle::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOO
   f.sameGroup = lathe ? 0 : m_bSameGroup;
   f.lathe = lathe;
   const int result = RunSyncedSheet(pDoc, f, [&](auto sync) {
-    sync(m_dFeedPlane, f.feedPlane);
-    sync(m_dWorkSurface, f.workSurface);
-    sync(m_dDepth, f.depth);
+    SyncLevels(*this, f, sync);
     sync(m_dDwell, f.dwell);
     sync(m_nPecks, f.pecks);
     sync(m_nCycle, f.cycle);

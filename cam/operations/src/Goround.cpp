@@ -715,14 +715,11 @@ int CNC_Goround::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL b
   CGoroundSheetFields f;
   f.stackedTabs = false;
   SyncGoroundSheet(*this, f, kToSheet);
-  f.fromX = m_ptFrom.x;
-  f.fromY = m_ptFrom.y;
-  f.traverseAtClearPlane = m_bTraverseAtFeedPlane ? 0 : 1;
+  FromPointToSheet(*this, f);
   const int result = RunNcDialog(pDoc, f);
   if (result == NC_DIALOG_CANCEL) return result;
   SyncGoroundSheet(*this, f, kFromSheet);
-  m_ptFrom = C3dPoint(f.fromX, f.fromY, 0.0);
-  m_bTraverseAtFeedPlane = f.traverseAtClearPlane ? 0 : 1;
+  FromPointFromSheet(*this, f);
   if (result == NC_DIALOG_PICK) {
     pickRequest = f.contourPick | f.profilePick | f.fromPick;
     static constexpr CPickPrompt kPrompts[] = {

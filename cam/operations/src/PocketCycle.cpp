@@ -145,9 +145,7 @@ int CNC_PocketCycle::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BO
   }
   CPocketFields f;
   const int result = RunSyncedSheet(pDoc, f, [&](auto sync) {
-    sync(m_dFeedPlane, f.feedPlane);
-    sync(m_dWorkSurface, f.workSurface);
-    sync(m_dDepth, f.depth);
+    SyncLevels(*this, f, sync);
     sync(m_dFinishXY, f.finishXY);
     sync(m_dFinishZ, f.finishZ);
     sync(m_nPasses, f.passes);
@@ -168,9 +166,7 @@ int CNC_PocketCycle::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BO
 int CNC_PocketCycle::EditCounterbore(CNcDocument* pDoc, int& pickRequest, int& /*promptId*/, BOOL /*bNew*/) {
   CCounterboreFields f;
   const int result = RunSyncedSheet(pDoc, f, [&](auto sync) {
-    sync(m_dFeedPlane, f.feedPlane);
-    sync(m_dWorkSurface, f.workSurface);
-    sync(m_dDepth, f.depth);
+    SyncLevels(*this, f, sync);
     sync(m_ptCentre.x, f.centreX);
     sync(m_ptCentre.y, f.centreY);
     sync(m_dDiameter, f.diameter);

@@ -126,9 +126,7 @@ int CNC_Slot::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL /*bN
   pickRequest = 0;
   CSlotFields f;
   const int result = RunSyncedSheet(pDoc, f, [&](auto sync) {
-    sync(m_dFeedPlane, f.feedPlane);
-    sync(m_dWorkSurface, f.workSurface);
-    sync(m_dDepth, f.depth);
+    SyncLevels(*this, f, sync);
     sync(m_dFinishXY, f.finishXY);
     sync(m_dFinishZ, f.finishZ);
     sync(m_dWidth, f.width);

@@ -160,9 +160,7 @@ int CNC_ThreadMill::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOO
   CThreadMillFields f;
   const int result = RunSyncedSheet(pDoc, f, [&](auto sync) {
     sync(m_strPatterns, f.patterns);
-    sync(m_dFeedPlane, f.feedPlane);
-    sync(m_dWorkSurface, f.workSurface);
-    sync(m_dDepth, f.depth);
+    SyncLevels(*this, f, sync);
     sync(m_dStartDia, f.startDia);
     sync(m_dTaperAngle, f.taperAngle);
     sync(m_dThreadDia, f.threadDia);

@@ -59,6 +59,28 @@ CNC_Data* CloneOperation(const T& operation) {
 inline constexpr auto kToSheet = [](const auto& member, auto& field) { field = member; };
 inline constexpr auto kFromSheet = [](auto& member, const auto& field) { member = field; };
 
+// The feed-change plane, work surface and depth a milling sheet shows.
+template <class Op, class Fields, class Sync>
+void SyncLevels(Op& op, Fields& f, Sync sync) {
+  sync(op.m_dFeedPlane, f.feedPlane);
+  sync(op.m_dWorkSurface, f.workSurface);
+  sync(op.m_dDepth, f.depth);
+}
+
+// The From point (taken back on Z 0) and the clear-plane box, the inverse
+// of traversing at the feed-change plane.
+template <class Op, class Fields>
+void FromPointToSheet(const Op& op, Fields& f) {
+  f.fromX = op.m_ptFrom.x;
+  f.fromY = op.m_ptFrom.y;
+  f.traverseAtClearPlane = op.m_bTraverseAtFeedPlane ? 0 : 1;
+}
+template <class Op, class Fields>
+void FromPointFromSheet(Op& op, const Fields& f) {
+  op.m_ptFrom = C3dPoint(f.fromX, f.fromY, 0.0);
+  op.m_bTraverseAtFeedPlane = f.traverseAtClearPlane ? 0 : 1;
+}
+
 // Fills the sheet from the record, runs it and, unless it was cancelled,
 // takes the fields back: syncAll(sync) makes the one list of
 // sync(member, field) calls that serves both ways.
@@ -71,14 +93,12 @@ int RunSyncedSheet(Doc* pDoc, Fields& f, SyncAll syncAll) {
 }
 
 // The sheet fields every contour-following operation (profile, chamfer)
-// keeps under the same names. The From point and the inverted clear-plane
-// box are left to the caller.
+// keeps under the same names; the From point and the clear-plane box are
+// the caller's (FromPointToSheet, FromPointFromSheet).
 template <class Op, class Fields, class Sync>
 void SyncContourSheet(Op& op, Fields& f, Sync sync) {
   sync(op.m_strContour, f.contour);
-  sync(op.m_dFeedPlane, f.feedPlane);
-  sync(op.m_dWorkSurface, f.workSurface);
-  sync(op.m_dDepth, f.depth);
+  SyncLevels(op, f, sync);
   sync(op.m_dFinishXY, f.finishXY);
   sync(op.m_bFinishPasses, f.finishPasses);
   sync(op.m_bFinishReverse, f.finishReverse);
