@@ -6,7 +6,7 @@
 
 #include "camapp/OmbrixApp.h"
 #include "gui/ScreenDC.h"
-#include "sharedviews/LentClientDC.h"
+#include "sharedviews/LayerClient.h"
 #include "views/OmbrixView.h"
 #include "display/C3dView.h"
 

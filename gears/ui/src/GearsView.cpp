@@ -18,7 +18,7 @@
 #include "gui/Cursor.h"
 #include "gui/ScreenDC.h"
 #include "quadrel/C3dRect.h"
-#include "sharedviews/LentClientDC.h"
+#include "sharedviews/LayerClient.h"
 #include "sharedviews/RulerView.h"
 
 namespace zovor {
@@ -135,16 +135,7 @@ BOOL CGearsView::OnEraseBkgnd(CDC* pDC) {
   return TRUE;
 }
 
-RECT CGearsView::ClientLogical() const {
-  RECT rect{0, 0, 0, 0};
-  if (IsWindow()) {
-    GetClientRect(&rect);
-    m_pView->DeviceToLogical(rect);
-  } else if (m_pView->m_pDC) {
-    m_pView->m_pDC->GetClipBox(&rect);
-  }
-  return rect;
-}
+RECT CGearsView::ClientLogical() const { return ClientLogicalRect(*this, *m_pView); }
 
 void CGearsView::OnDraw(CDC* pDC) {
   if (!m_bInitialised || !pDC) return;

@@ -1,7 +1,7 @@
-// A context on a window's client area lent to a drawing layer that has
-// none, for one operation: the layer gets its own context back when the
-// loan ends. The graphics views of the CAM program and the gear designer
-// lend their layer one around each drawing command.
+// What the graphics views of the CAM program and the gear designer share
+// with their drawing layer: a context on the client area lent to the layer
+// for one operation when it has none (it gets its own back when the loan
+// ends), and the client area in the layer's logical units.
 #pragma once
 
 #include <memory>
@@ -33,3 +33,18 @@ class CLentClientDC {
   CDC* m_old = nullptr;
   bool m_bSet = false;
 };
+
+// The client area in the layer's logical units; without a window (a
+// picture in memory) the surface of the layer's context; empty when there
+// is neither.
+template <class Layer>
+RECT ClientLogicalRect(const CWnd& window, const Layer& layer) {
+  RECT rect{0, 0, 0, 0};
+  if (window.IsWindow()) {
+    window.GetClientRect(&rect);
+    layer.DeviceToLogical(rect);
+  } else if (layer.m_pDC) {
+    layer.m_pDC->GetClipBox(&rect);
+  }
+  return rect;
+}
