@@ -131,94 +131,98 @@ int CNC_Macro::FindParameter(long index) const {
   return -1;
 }
 
+namespace {
+
+// A parameter's value as each type reads it.
+long AsLong(const structMACRODATA& p) {
+  switch (p.type) {
+    case structMACRODATA::kLong: return p.lValue;
+    case structMACRODATA::kDouble: return static_cast<long>(std::trunc(p.dValue));
+    case structMACRODATA::kString: return std::atoi(p.strValue.GetString());
+    default: return 0;
+  }
+}
+
+double AsReal(const structMACRODATA& p) {
+  switch (p.type) {
+    case structMACRODATA::kLong: return static_cast<double>(p.lValue);
+    case structMACRODATA::kDouble: return p.dValue;
+    case structMACRODATA::kString: return std::atof(p.strValue.GetString());
+    default: return 0.0;
+  }
+}
+
+CString AsText(const structMACRODATA& p) {
+  switch (p.type) {
+    case structMACRODATA::kLong: return CString::Formatted("%ld", p.lValue);
+    case structMACRODATA::kDouble: return CString::Formatted("%f", p.dValue);
+    case structMACRODATA::kString: return p.strValue;
+    default: return CString();
+  }
+}
+
+structMACRODATA Given(long index, short type) {
+  structMACRODATA p;
+  p.type = type;
+  p.index = index;
+  return p;
+}
+
+// A value given as a parameter of its own type: stored as it is under a
+// new index; a parameter already there keeps its type and takes the value
+// as that type reads it.
+void StoreParameter(std::vector<structMACRODATA>& parameters, int found, const structMACRODATA& given) {
+  if (found < 0) {
+    parameters.push_back(given);
+    return;
+  }
+  structMACRODATA& p = parameters[static_cast<size_t>(found)];
+  if (p.type == structMACRODATA::kLong) p.lValue = AsLong(given);
+  else if (p.type == structMACRODATA::kDouble) p.dValue = AsReal(given);
+  else if (p.type == structMACRODATA::kString) p.strValue = AsText(given);
+}
+
+}  // namespace
+
 BOOL CNC_Macro::GetInt(long index, long& value) const {
   const int i = FindParameter(index);
   if (i < 0) return FALSE;
-  const structMACRODATA& p = m_aParameters[static_cast<size_t>(i)];
-  switch (p.type) {
-    case structMACRODATA::kLong: value = p.lValue; break;
-    case structMACRODATA::kDouble: value = static_cast<long>(std::trunc(p.dValue)); break;
-    case structMACRODATA::kString: value = std::atoi(p.strValue.GetString()); break;
-    default: value = 0;
-  }
+  value = AsLong(m_aParameters[static_cast<size_t>(i)]);
   return TRUE;
 }
 
 BOOL CNC_Macro::GetReal(long index, double& value) const {
   const int i = FindParameter(index);
   if (i < 0) return FALSE;
-  const structMACRODATA& p = m_aParameters[static_cast<size_t>(i)];
-  switch (p.type) {
-    case structMACRODATA::kLong: value = static_cast<double>(p.lValue); break;
-    case structMACRODATA::kDouble: value = p.dValue; break;
-    case structMACRODATA::kString: value = std::atof(p.strValue.GetString()); break;
-    default: value = 0.0;
-  }
+  value = AsReal(m_aParameters[static_cast<size_t>(i)]);
   return TRUE;
 }
 
 BOOL CNC_Macro::GetString(long index, CString& value) const {
   const int i = FindParameter(index);
   if (i < 0) return FALSE;
-  const structMACRODATA& p = m_aParameters[static_cast<size_t>(i)];
-  switch (p.type) {
-    case structMACRODATA::kLong: value = CString::Formatted("%ld", p.lValue); break;
-    case structMACRODATA::kDouble: value = CString::Formatted("%f", p.dValue); break;
-    case structMACRODATA::kString: value = p.strValue; break;
-    default: value.Empty();
-  }
+  value = AsText(m_aParameters[static_cast<size_t>(i)]);
   return TRUE;
 }
 
 BOOL CNC_Macro::SetInt(long index, long value) {
-  const int i = FindParameter(index);
-  if (i < 0) {
-    structMACRODATA p;
-    p.type = structMACRODATA::kLong;
-    p.index = index;
-    p.lValue = value;
-    m_aParameters.push_back(p);
-    return TRUE;
-  }
-  structMACRODATA& p = m_aParameters[static_cast<size_t>(i)];
-  if (p.type == structMACRODATA::kLong) p.lValue = value;
-  else if (p.type == structMACRODATA::kDouble) p.dValue = static_cast<double>(value);
-  else if (p.type == structMACRODATA::kString) p.strValue = CString::Formatted("%ld", value);
+  structMACRODATA given = Given(index, structMACRODATA::kLong);
+  given.lValue = value;
+  StoreParameter(m_aParameters, FindParameter(index), given);
   return TRUE;
 }
 
 BOOL CNC_Macro::SetReal(long index, double value) {
-  const int i = FindParameter(index);
-  if (i < 0) {
-    structMACRODATA p;
-    p.type = structMACRODATA::kDouble;
-    p.index = index;
-    p.dValue = value;
-    m_aParameters.push_back(p);
-    return TRUE;
-  }
-  structMACRODATA& p = m_aParameters[static_cast<size_t>(i)];
-  if (p.type == structMACRODATA::kLong) p.lValue = static_cast<long>(std::trunc(value));
-  else if (p.type == structMACRODATA::kDouble) p.dValue = value;
-  else if (p.type == structMACRODATA::kString) p.strValue = CString::Formatted("%f", value);
+  structMACRODATA given = Given(index, structMACRODATA::kDouble);
+  given.dValue = value;
+  StoreParameter(m_aParameters, FindParameter(index), given);
   return TRUE;
 }
 
 BOOL CNC_Macro::SetString(long index, const char* value) {
-  const char* text = value ? value : "";
-  const int i = FindParameter(index);
-  if (i < 0) {
-    structMACRODATA p;
-    p.type = structMACRODATA::kString;
-    p.index = index;
-    p.strValue = text;
-    m_aParameters.push_back(p);
-    return TRUE;
-  }
-  structMACRODATA& p = m_aParameters[static_cast<size_t>(i)];
-  if (p.type == structMACRODATA::kLong) p.lValue = std::atoi(text);
-  else if (p.type == structMACRODATA::kDouble) p.dValue = std::atof(text);
-  else if (p.type == structMACRODATA::kString) p.strValue = text;
+  structMACRODATA given = Given(index, structMACRODATA::kString);
+  given.strValue = value ? value : "";
+  StoreParameter(m_aParameters, FindParameter(index), given);
   return TRUE;
 }
 

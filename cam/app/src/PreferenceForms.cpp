@@ -61,6 +61,16 @@ constexpr const char* kColourTips[CPreferencesFields::kColourCount] = {
     "Set the color used to draw the screen ruler text",
     "Set the color used to identify Contours/Profiles pointed to by the mouse",
 };
+// The check boxes of the turning page.
+struct CheckField {
+  int id;
+  int CPreferencesFields::*field;
+};
+constexpr CheckField kTurningChecks[] = {
+    {1024, &CPreferencesFields::saveToolFile},       {1027, &CPreferencesFields::reloadToolFile},
+    {1028, &CPreferencesFields::saveMachineSetup},   {1029, &CPreferencesFields::reloadMachineSetup},
+    {1030, &CPreferencesFields::extendedTurningCycles}, {1031, &CPreferencesFields::noCentreLineCheck},
+};
 constexpr int kDefaultsButton = 1010;
 constexpr int kResetButton = 1011;
 constexpr int kRulerBackground = 11;  // index in the page's colours
@@ -192,12 +202,7 @@ BOOL CPrefPage15::OnCommand(UINT id, UINT code) {
 }
 
 void CPrefPage15::DoDataExchange(CDataExchange* pDX) {
-  DDX_Check(pDX, 1024, m_f.saveToolFile);
-  DDX_Check(pDX, 1027, m_f.reloadToolFile);
-  DDX_Check(pDX, 1028, m_f.saveMachineSetup);
-  DDX_Check(pDX, 1029, m_f.reloadMachineSetup);
-  DDX_Check(pDX, 1030, m_f.extendedTurningCycles);
-  DDX_Check(pDX, 1031, m_f.noCentreLineCheck);
+  for (const CheckField& box : kTurningChecks) DDX_Check(pDX, box.id, m_f.*box.field);
 }
 
 BOOL CPrefPage15::OnSetActive() {
@@ -207,12 +212,7 @@ BOOL CPrefPage15::OnSetActive() {
 
 void CPrefPage15::UpdateControls() {
   CDialogItems& d = Items();
-  d.SetItemCheck(1024, m_f.saveToolFile ? 1 : 0);
-  d.SetItemCheck(1027, m_f.reloadToolFile ? 1 : 0);
-  d.SetItemCheck(1028, m_f.saveMachineSetup ? 1 : 0);
-  d.SetItemCheck(1029, m_f.reloadMachineSetup ? 1 : 0);
-  d.SetItemCheck(1030, m_f.extendedTurningCycles ? 1 : 0);
-  d.SetItemCheck(1031, m_f.noCentreLineCheck ? 1 : 0);
+  for (const CheckField& box : kTurningChecks) d.SetItemCheck(box.id, m_f.*box.field ? 1 : 0);
   CheckRadioValue(d, kApproaches, m_f.approach);
 }
 

@@ -93,6 +93,24 @@ TEST_F(MacroTest, ParameterStoreConvertsByStoredType) {
          Call(c, 8, {SHORT{1}, CString("3.9")});
        },
        3, 3.9, "3.900000"},
+      {"long, text writes atoi",
+       [](CExternalCmd& c) {
+         Call(c, 6, {SHORT{1}, LONG{1}});
+         Call(c, 8, {SHORT{1}, CString("12.8")});
+       },
+       12, 12.0, "12"},
+      {"real, long writes",
+       [](CExternalCmd& c) {
+         Call(c, 7, {SHORT{1}, 0.0});
+         Call(c, 6, {SHORT{1}, LONG{5}});
+       },
+       5, 5.0, "5.000000"},
+      {"text, real writes %f",
+       [](CExternalCmd& c) {
+         Call(c, 8, {SHORT{1}, CString("x")});
+         Call(c, 7, {SHORT{1}, 2.5});
+       },
+       2, 2.5, "2.500000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.set);

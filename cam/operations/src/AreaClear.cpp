@@ -715,6 +715,54 @@ void CNC_AreaClear::PreDrillContour(CNcDocument* pDoc, CGeometry* contour) {
   engine.ClearWorkLists();
 }
 
+namespace {
+
+// The area clearance's sheet fields kept under the same meaning both ways;
+// the From point, the inverted clear-plane box and the pre-drill option
+// boxes are the caller's.
+template <class Sync>
+void SyncAreaClearSheet(CNC_AreaClear& op, CAreaClearSheetFields& f, Sync sync) {
+  sync(op.m_strContour, f.contour);
+  sync(op.m_strIslands, f.islands);
+  SyncLevels(op, f, sync);
+  sync(op.m_dFinishXY, f.finishXY);
+  sync(op.m_dFinishZ, f.finishZ);
+  sync(op.m_dRampAngle, f.rampAngle);
+  sync(op.m_dHelixRadius, f.helixRadius);
+  sync(op.m_dHelixPitch, f.helixPitch);
+  sync(op.m_dClearAngle, f.clearAngle);
+  sync(op.m_dTaperAngle, f.taperAngle);
+  sync(op.m_dVectorTol, f.vectorTol);
+  sync(op.m_dCutDepth, f.cutDepth);
+  sync(op.m_b3AxisFinish, f.threeAxisFinish);
+  sync(op.m_bFinishOnly, f.finishOnly);
+  sync(op.m_bRetract, f.retract);
+  sync(op.m_bCentreOut, f.centreOut);
+  sync(op.m_bInitialGoround, f.initialGoround);
+  sync(op.m_bRollCorners, f.rollCorners);
+  sync(op.m_bSameGroup, f.sameGroup);
+  sync(op.m_bIgnoreFlute, f.ignoreFlute);
+  sync(op.m_bPreDrill, f.preDrill);
+  sync(op.m_bMergeSpans, f.mergeSpans);
+  sync(op.m_bFinishPasses, f.finishPasses);
+  sync(op.m_bFinishReverse, f.finishReverse);
+  sync(op.m_bFinishFullDepth, f.finishFullDepth);
+  sync(op.m_bUseFromPoint, f.useFromPoint);
+  sync(op.m_bAvoidRetracts, f.avoidRetracts);
+  sync(op.m_nCutDirection, f.cutDirection);
+  sync(op.m_bGoroundOnly, f.goroundOnly);
+  sync(op.m_nSwathe, f.swathe);
+  sync(op.m_nProfileMode, f.profileMode);
+  sync(op.m_nStyle, f.style);
+  sync(op.m_nRampMode, f.rampMode);
+  sync(op.m_nPreDrillCycle, f.preDrillCycle);
+  sync(op.m_dPreDrillDwell, f.preDrillDwell);
+  sync(op.m_nPecks, f.pecks);
+  sync(op.m_PreDrillTool, f.preDrillTool);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Edit
 
@@ -740,111 +788,26 @@ int CNC_AreaClear::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL
   CAreaClearSheetFields f;
   f.stackedTabs = GetOperationSettings().GetStackedTabs() != 0;
   f.preDrillPage = m_bPreDrill != 0;
-  f.contour = m_strContour;
-  f.islands = m_strIslands;
-  f.feedPlane = m_dFeedPlane;
-  f.workSurface = m_dWorkSurface;
-  f.depth = m_dDepth;
-  f.finishXY = m_dFinishXY;
-  f.finishZ = m_dFinishZ;
-  f.rampAngle = m_dRampAngle;
-  f.helixRadius = m_dHelixRadius;
-  f.helixPitch = m_dHelixPitch;
-  f.clearAngle = m_dClearAngle;
-  f.taperAngle = m_dTaperAngle;
-  f.vectorTol = m_dVectorTol;
-  f.cutDepth = m_dCutDepth;
-  f.threeAxisFinish = m_b3AxisFinish;
-  f.finishOnly = m_bFinishOnly;
-  f.retract = m_bRetract;
-  f.centreOut = m_bCentreOut;
-  f.initialGoround = m_bInitialGoround;
-  f.rollCorners = m_bRollCorners;
-  f.sameGroup = m_bSameGroup;
-  f.ignoreFlute = m_bIgnoreFlute;
-  f.preDrill = m_bPreDrill;
-  f.traverseAtClearPlane = m_bTraverseAtFeedPlane ? 0 : 1;
-  f.mergeSpans = m_bMergeSpans;
-  f.finishPasses = m_bFinishPasses;
-  f.finishReverse = m_bFinishReverse;
-  f.finishFullDepth = m_bFinishFullDepth;
-  f.useFromPoint = m_bUseFromPoint;
-  f.avoidRetracts = m_bAvoidRetracts;
-  f.cutDirection = m_nCutDirection;
-  f.goroundOnly = m_bGoroundOnly;
-  f.swathe = m_nSwathe;
-  f.profileMode = m_nProfileMode;
-  f.style = m_nStyle;
-  f.rampMode = m_nRampMode;
-  f.fromX = m_ptFrom.x;
-  f.fromY = m_ptFrom.y;
-  f.preDrillCycle = m_nPreDrillCycle;
+  SyncAreaClearSheet(*this, f, kToSheet);
+  FromPointToSheet(*this, f);
   f.preDrillOptions = m_nPreDrillOptions;
   f.drillAtClearPlane = (m_nPreDrillOptions >> 1) & 1;
   f.dwellBeforeRetract = (m_nPreDrillOptions >> 2) & 1;
   f.rapidDeepDrill = (m_nPreDrillOptions >> 6) & 1;
-  f.preDrillDwell = m_dPreDrillDwell;
-  f.pecks = m_nPecks;
-  f.preDrillTool = m_PreDrillTool;
 
   const int result = RunNcDialog(pDoc, f);
   if (result == NC_DIALOG_CANCEL) return result;
-  m_strContour = f.contour;
-  m_strIslands = f.islands;
-  m_dFeedPlane = f.feedPlane;
-  m_dWorkSurface = f.workSurface;
-  m_dDepth = f.depth;
-  m_dFinishXY = f.finishXY;
-  m_dFinishZ = f.finishZ;
-  m_dRampAngle = f.rampAngle;
-  m_dHelixRadius = f.helixRadius;
-  m_dHelixPitch = f.helixPitch;
-  m_dClearAngle = f.clearAngle;
-  m_dTaperAngle = f.taperAngle;
-  m_dVectorTol = f.vectorTol;
-  m_dCutDepth = f.cutDepth;
-  m_b3AxisFinish = f.threeAxisFinish;
-  m_bFinishOnly = f.finishOnly;
-  m_bRetract = f.retract;
-  m_bCentreOut = f.centreOut;
-  m_bInitialGoround = f.initialGoround;
-  m_bRollCorners = f.rollCorners;
-  m_bSameGroup = f.sameGroup;
-  m_bIgnoreFlute = f.ignoreFlute;
-  m_bPreDrill = f.preDrill;
-  m_bTraverseAtFeedPlane = f.traverseAtClearPlane ? 0 : 1;
-  m_bMergeSpans = f.mergeSpans;
-  m_bFinishPasses = f.finishPasses;
-  m_bFinishReverse = f.finishReverse;
-  m_bFinishFullDepth = f.finishFullDepth;
-  m_bUseFromPoint = f.useFromPoint;
-  m_bAvoidRetracts = f.avoidRetracts;
-  m_nCutDirection = f.cutDirection;
-  m_bGoroundOnly = f.goroundOnly;
-  m_nSwathe = f.swathe;
-  m_nProfileMode = f.profileMode;
-  m_nStyle = f.style;
-  m_nRampMode = f.rampMode;
-  m_ptFrom = C3dPoint(f.fromX, f.fromY, 0.0);
-  m_nPreDrillCycle = f.preDrillCycle;
+  SyncAreaClearSheet(*this, f, kFromSheet);
+  FromPointFromSheet(*this, f);
   constexpr int kBoxBits = (1 << 1) | (1 << 2) | (1 << 6);
   m_nPreDrillOptions = (f.preDrillOptions & ~kBoxBits) | (f.drillAtClearPlane ? 1 << 1 : 0) |
                        (f.dwellBeforeRetract ? 1 << 2 : 0) | (f.rapidDeepDrill ? 1 << 6 : 0);
-  m_dPreDrillDwell = f.preDrillDwell;
-  m_nPecks = f.pecks;
-  m_PreDrillTool = f.preDrillTool;
   if (result == NC_DIALOG_PICK) {
     pickRequest = f.contourPick | f.islandsPick | f.fromPick;
-    if (doc) {
-      doc->SetPickWord(0);
-      doc->SetSecondPickWord(0);
-    }
-    switch (pickRequest >> 16) {
-      case 1: promptId = IDS_OPS_PICK_CONTOUR; if (doc) doc->SetPickFilter(16); break;
-      case 3: promptId = IDS_OPS_PICK_PROFILE; if (doc) doc->SetPickFilter(16); break;
-      case 7: promptId = IDS_OPS_PICK_POINT; break;
-      default: break;
-    }
+    // The point pick leaves the filter as it is.
+    static constexpr CPickPrompt kPrompts[] = {
+        {1, IDS_OPS_PICK_CONTOUR, 16}, {3, IDS_OPS_PICK_PROFILE, 16}, {7, IDS_OPS_PICK_POINT, -1}};
+    RequestPick(doc, pickRequest, promptId, kPrompts);
   }
   return result;
 }

@@ -189,27 +189,12 @@ int CNC_Chamfer::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL b
   SetExpressionDocument(pDoc);
   CNcOperationDocument* doc = GetNcOperationDocument(pDoc);
   const int q = doc ? static_cast<int>(doc->GetPickWord() >> 16) : 0;
-  auto resetPartial = [&] {
-    m_dStartPos = m_dStartDist = m_dEndDist = 0.0;
-    m_dEndPos = 1.0;
-    m_nStartSpan = 1;
-  };
-  if (bNew) {
-    m_nEndSpan = 999;
-    int spans = m_nEndSpan;
-    if (doc && doc->GetDefaultGeometry(CGeometry::kContour, m_strContour, m_dWorkSurface, m_dDepth, m_dFeedPlane, spans))
-      m_nEndSpan = spans;
-    resetPartial();
-  }
+  const CContourChoice choice{m_strContour, m_dWorkSurface, m_dDepth,  m_dFeedPlane, m_nStartSpan,
+                              m_dStartPos,  m_dStartDist,   m_nEndSpan, m_dEndPos,     m_dEndDist};
+  if (bNew) TakeDefaultContour(doc, choice);
   if (doc && !doc->GetPickedText().IsEmpty()) {
     if (q == 1) {
-      m_strContour = doc->GetPickedText();
-      doc->GetGeometryLevels(m_strContour.GetString(), CGeometry::kContour, m_dWorkSurface, m_dDepth, m_dFeedPlane);
-      resetPartial();
-      m_nEndSpan = 999;
-      if (CountNames(m_strContour) == 1)
-        if (const CGeometry* contour = doc->FindGeometry(GetNameAt(m_strContour, 0).GetString(), CGeometry::kContour))
-          m_nEndSpan = contour->GetCount();
+      TakePickedContour(*doc, choice);
     } else if (q == 5) {
       m_ptFrom = doc->GetPickedPoint();
     }
@@ -218,65 +203,12 @@ int CNC_Chamfer::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL b
   if (!(m_dLeadOutDist > 0.0)) m_nLeadOutType = 0;
 
   CChamferSheetFields f;
-  f.contour = m_strContour;
-  f.feedPlane = m_dFeedPlane;
-  f.workSurface = m_dWorkSurface;
-  f.depth = m_dDepth;
-  f.finishXY = m_dFinishXY;
-  f.finishPasses = m_bFinishPasses;
-  f.finishReverse = m_bFinishReverse;
-  f.side = m_nSide;
-  f.direction = m_nDirection;
-  f.fromX = m_ptFrom.x;
-  f.fromY = m_ptFrom.y;
-  f.useFromPoint = m_bUseFromPoint;
-  f.leadInDist = m_dLeadInDist;
-  f.leadOutDist = m_dLeadOutDist;
-  f.leadInType = m_nLeadInType;
-  f.leadOutType = m_nLeadOutType;
-  f.leadInZAfter = m_bLeadInZAfter;
-  f.retract = m_bRetract;
-  f.partSurface = m_bPartSurface;
-  f.rollCorners = m_bRollCorners;
-  f.sameGroup = m_bSameGroup;
-  f.startSpan = m_nStartSpan;
-  f.endSpan = m_nEndSpan;
-  f.traverseAtClearPlane = m_bTraverseAtFeedPlane ? 0 : 1;
-  f.startPos = m_dStartPos;
-  f.startDist = m_dStartDist;
-  f.endPos = m_dEndPos;
-  f.endDist = m_dEndDist;
-  f.joinContours = m_bJoinContours;
+  SyncContourSheet(*this, f, kToSheet);
+  FromPointToSheet(*this, f);
   const int result = RunNcDialog(pDoc, f);
   if (result == NC_DIALOG_CANCEL) return result;
-  m_strContour = f.contour;
-  m_dFeedPlane = f.feedPlane;
-  m_dWorkSurface = f.workSurface;
-  m_dDepth = f.depth;
-  m_dFinishXY = f.finishXY;
-  m_bFinishPasses = f.finishPasses;
-  m_bFinishReverse = f.finishReverse;
-  m_nSide = f.side;
-  m_nDirection = f.direction;
-  m_ptFrom = C3dPoint(f.fromX, f.fromY, 0.0);
-  m_bUseFromPoint = f.useFromPoint;
-  m_dLeadInDist = f.leadInDist;
-  m_dLeadOutDist = f.leadOutDist;
-  m_nLeadInType = f.leadInType;
-  m_nLeadOutType = f.leadOutType;
-  m_bLeadInZAfter = f.leadInZAfter;
-  m_bRetract = f.retract;
-  m_bPartSurface = f.partSurface;
-  m_bRollCorners = f.rollCorners;
-  m_bSameGroup = f.sameGroup;
-  m_nStartSpan = f.startSpan;
-  m_nEndSpan = f.endSpan;
-  m_bTraverseAtFeedPlane = f.traverseAtClearPlane ? 0 : 1;
-  m_dStartPos = f.startPos;
-  m_dStartDist = f.startDist;
-  m_dEndPos = f.endPos;
-  m_dEndDist = f.endDist;
-  m_bJoinContours = f.joinContours;
+  SyncContourSheet(*this, f, kFromSheet);
+  FromPointFromSheet(*this, f);
   if (result == NC_DIALOG_PICK) {
     pickRequest = f.fromPick ? f.fromPick : f.contourPick;
     if (doc) {

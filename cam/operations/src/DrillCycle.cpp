@@ -191,13 +191,7 @@ int CNC_DrillCycle::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOO
   const CMachineTool* machine = pMcn ? pMcn : doc ? doc->GetMachineTool() : nullptr;
   const bool lathe = machine && machine->GetMachineType() == MACHINE_LATHE;
   CCannedCycleFields f;
-  f.feedPlane = m_dFeedPlane;
-  f.workSurface = m_dWorkSurface;
-  f.depth = m_dDepth;
-  f.dwell = m_dDwell;
-  f.pecks = m_nPecks;
-  f.cycle = m_nCycle;
-  f.options = m_nOptions;
+  // The option boxes show bits of the options, which come back whole.
   f.clearPlane = (m_nOptions >> 1) & 1;
   f.dwellBeforeRetract = (m_nOptions >> 2) & 1;
   f.noTapReversal = (m_nOptions >> 5) & 1;
@@ -206,26 +200,21 @@ int CNC_DrillCycle::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOO
   f.patterns = lathe ? CString() : m_strPatterns;
   f.sameGroup = lathe ? 0 : m_bSameGroup;
   f.lathe = lathe;
-  const int result = RunNcDialog(pDoc, f);
+  const int result = RunSyncedSheet(pDoc, f, [&](auto sync) {
+    SyncLevels(*this, f, sync);
+    sync(m_dDwell, f.dwell);
+    sync(m_nPecks, f.pecks);
+    sync(m_nCycle, f.cycle);
+    sync(m_nOptions, f.options);
+  });
   if (result != NC_DIALOG_CANCEL) {
-    m_dFeedPlane = f.feedPlane;
-    m_dWorkSurface = f.workSurface;
-    m_dDepth = f.depth;
-    m_dDwell = f.dwell;
-    m_nPecks = f.pecks;
-    m_nCycle = f.cycle;
-    m_nOptions = f.options;
     m_strPatterns = f.patterns;
     m_bSameGroup = f.sameGroup;
   }
   if (result == NC_DIALOG_PICK) {
     pickRequest = 0x10040;
-    promptId = IDS_OPS_PICK_PATTERN;
-    if (doc) {
-      doc->SetPickWord(0);
-      doc->SetSecondPickWord(0);
-      doc->SetPickFilter(16);
-    }
+    static constexpr CPickPrompt kPrompts[] = {{1, IDS_OPS_PICK_PATTERN, 16}};
+    RequestPick(doc, pickRequest, promptId, kPrompts);
   }
   return result;
 }

@@ -662,34 +662,47 @@ void CNC_Goround::TaperFinish(CNcDocument* pDoc, CGeometry* geometry) {
 // ---------------------------------------------------------------------------
 // Edit
 
+namespace {
+
+// The profile's sheet fields beyond those of every contour-following
+// operation.
+template <class Sync>
+void SyncGoroundSheet(CNC_Goround& op, CGoroundSheetFields& f, Sync sync) {
+  SyncContourSheet(op, f, sync);
+  sync(op.m_dFinishZ, f.finishZ);
+  sync(op.m_bFinishFullDepth, f.finishFullDepth);
+  sync(op.m_dLeadInWidth, f.leadInWidth);
+  sync(op.m_dLeadInRadius, f.leadInRadius);
+  sync(op.m_dRampAngle, f.rampAngle);
+  sync(op.m_nRampMode, f.rampMode);
+  sync(op.m_dLeadOutWidth, f.leadOutWidth);
+  sync(op.m_dLeadOutRadius, f.leadOutRadius);
+  sync(op.m_bLeadOutZAfter, f.leadOutZAfter);
+  sync(op.m_bIgnoreFlute, f.ignoreFlute);
+  sync(op.m_bMergeSpans, f.mergeSpans);
+  sync(op.m_bAlternateDirection, f.alternateDirection);
+  sync(op.m_b3AxisFinish, f.threeAxisFinish);
+  sync(op.m_dVectorTol, f.vectorTol);
+  sync(op.m_dTaperAngle, f.taperAngle);
+  sync(op.m_bFinishOnly, f.finishOnly);
+  sync(op.m_dCutDepth, f.cutDepth);
+  sync(op.m_strProfile, f.profile);
+  sync(op.m_nProfileMode, f.profileMode);
+}
+
+}  // namespace
+
 int CNC_Goround::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL bNew) {
   RegisterOperationMessages();
   SetExpressionDocument(pDoc);
   CNcOperationDocument* doc = GetNcOperationDocument(pDoc);
-  auto resetPartial = [&] {
-    m_dStartPos = m_dStartDist = m_dEndDist = 0.0;
-    m_nStartSpan = 1;
-    m_dEndPos = 1.0;
-  };
-  if (bNew) {
-    m_nEndSpan = 999;
-    if (doc) {
-      int spans = m_nEndSpan;
-      if (doc->GetDefaultGeometry(CGeometry::kContour, m_strContour, m_dWorkSurface, m_dDepth, m_dFeedPlane, spans))
-        m_nEndSpan = spans;
-    }
-    resetPartial();
-  }
+  const CContourChoice choice{m_strContour, m_dWorkSurface, m_dDepth,  m_dFeedPlane, m_nStartSpan,
+                              m_dStartPos,  m_dStartDist,   m_nEndSpan, m_dEndPos,     m_dEndDist};
+  if (bNew) TakeDefaultContour(doc, choice);
   if (doc && !doc->GetPickedText().IsEmpty()) {
     const int kind = static_cast<int>(doc->GetPickWord() >> 16);
     if (kind == 1) {
-      m_strContour = doc->GetPickedText();
-      doc->GetGeometryLevels(m_strContour.GetString(), CGeometry::kContour, m_dWorkSurface, m_dDepth, m_dFeedPlane);
-      resetPartial();
-      m_nEndSpan = 999;
-      if (CountNames(m_strContour) == 1)
-        if (const CGeometry* contour = doc->FindGeometry(GetNameAt(m_strContour, 0).GetString(), CGeometry::kContour))
-          m_nEndSpan = contour->GetCount();
+      TakePickedContour(*doc, choice);
     } else if (kind == 3) {
       m_strProfile = doc->GetPickedText();
     } else if (kind == 5) {
@@ -701,116 +714,17 @@ int CNC_Goround::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL b
 
   CGoroundSheetFields f;
   f.stackedTabs = false;
-  f.contour = m_strContour;
-  f.feedPlane = m_dFeedPlane;
-  f.workSurface = m_dWorkSurface;
-  f.depth = m_dDepth;
-  f.finishXY = m_dFinishXY;
-  f.finishZ = m_dFinishZ;
-  f.finishPasses = m_bFinishPasses;
-  f.finishReverse = m_bFinishReverse;
-  f.finishFullDepth = m_bFinishFullDepth;
-  f.side = m_nSide;
-  f.direction = m_nDirection;
-  f.fromX = m_ptFrom.x;
-  f.fromY = m_ptFrom.y;
-  f.useFromPoint = m_bUseFromPoint;
-  f.leadInDist = m_dLeadInDist;
-  f.leadInWidth = m_dLeadInWidth;
-  f.leadInRadius = m_dLeadInRadius;
-  f.rampAngle = m_dRampAngle;
-  f.leadInType = m_nLeadInType;
-  f.rampMode = m_nRampMode;
-  f.leadInZAfter = m_bLeadInZAfter;
-  f.leadOutDist = m_dLeadOutDist;
-  f.leadOutWidth = m_dLeadOutWidth;
-  f.leadOutRadius = m_dLeadOutRadius;
-  f.leadOutType = m_nLeadOutType;
-  f.leadOutZAfter = m_bLeadOutZAfter;
-  f.retract = m_bRetract;
-  f.partSurface = m_bPartSurface;
-  f.rollCorners = m_bRollCorners;
-  f.sameGroup = m_bSameGroup;
-  f.startSpan = m_nStartSpan;
-  f.endSpan = m_nEndSpan;
-  f.ignoreFlute = m_bIgnoreFlute;
-  f.traverseAtClearPlane = m_bTraverseAtFeedPlane ? 0 : 1;
-  f.startPos = m_dStartPos;
-  f.startDist = m_dStartDist;
-  f.endPos = m_dEndPos;
-  f.endDist = m_dEndDist;
-  f.joinContours = m_bJoinContours;
-  f.mergeSpans = m_bMergeSpans;
-  f.alternateDirection = m_bAlternateDirection;
-  f.threeAxisFinish = m_b3AxisFinish;
-  f.vectorTol = m_dVectorTol;
-  f.taperAngle = m_dTaperAngle;
-  f.finishOnly = m_bFinishOnly;
-  f.cutDepth = m_dCutDepth;
-  f.profile = m_strProfile;
-  f.profileMode = m_nProfileMode;
-
+  SyncGoroundSheet(*this, f, kToSheet);
+  FromPointToSheet(*this, f);
   const int result = RunNcDialog(pDoc, f);
   if (result == NC_DIALOG_CANCEL) return result;
-  m_strContour = f.contour;
-  m_dFeedPlane = f.feedPlane;
-  m_dWorkSurface = f.workSurface;
-  m_dDepth = f.depth;
-  m_dFinishXY = f.finishXY;
-  m_dFinishZ = f.finishZ;
-  m_bFinishPasses = f.finishPasses;
-  m_bFinishReverse = f.finishReverse;
-  m_bFinishFullDepth = f.finishFullDepth;
-  m_nSide = f.side;
-  m_nDirection = f.direction;
-  m_ptFrom = C3dPoint(f.fromX, f.fromY, 0.0);
-  m_bUseFromPoint = f.useFromPoint;
-  m_dLeadInDist = f.leadInDist;
-  m_dLeadInWidth = f.leadInWidth;
-  m_dLeadInRadius = f.leadInRadius;
-  m_dRampAngle = f.rampAngle;
-  m_nLeadInType = f.leadInType;
-  m_nRampMode = f.rampMode;
-  m_bLeadInZAfter = f.leadInZAfter;
-  m_dLeadOutDist = f.leadOutDist;
-  m_dLeadOutWidth = f.leadOutWidth;
-  m_dLeadOutRadius = f.leadOutRadius;
-  m_nLeadOutType = f.leadOutType;
-  m_bLeadOutZAfter = f.leadOutZAfter;
-  m_bRetract = f.retract;
-  m_bPartSurface = f.partSurface;
-  m_bRollCorners = f.rollCorners;
-  m_bSameGroup = f.sameGroup;
-  m_nStartSpan = f.startSpan;
-  m_nEndSpan = f.endSpan;
-  m_bIgnoreFlute = f.ignoreFlute;
-  m_bTraverseAtFeedPlane = f.traverseAtClearPlane ? 0 : 1;
-  m_dStartPos = f.startPos;
-  m_dStartDist = f.startDist;
-  m_dEndPos = f.endPos;
-  m_dEndDist = f.endDist;
-  m_bJoinContours = f.joinContours;
-  m_bMergeSpans = f.mergeSpans;
-  m_bAlternateDirection = f.alternateDirection;
-  m_b3AxisFinish = f.threeAxisFinish;
-  m_dVectorTol = f.vectorTol;
-  m_dTaperAngle = f.taperAngle;
-  m_bFinishOnly = f.finishOnly;
-  m_dCutDepth = f.cutDepth;
-  m_strProfile = f.profile;
-  m_nProfileMode = f.profileMode;
+  SyncGoroundSheet(*this, f, kFromSheet);
+  FromPointFromSheet(*this, f);
   if (result == NC_DIALOG_PICK) {
     pickRequest = f.contourPick | f.profilePick | f.fromPick;
-    if (doc) {
-      doc->SetPickWord(0);
-      doc->SetSecondPickWord(0);
-    }
-    switch (pickRequest >> 16) {
-      case 1: promptId = IDS_OPS_PICK_CONTOUR; if (doc) doc->SetPickFilter(16); break;
-      case 3: promptId = IDS_OPS_PICK_PROFILE; if (doc) doc->SetPickFilter(16); break;
-      case 5: promptId = IDS_OPS_PICK_POINT; if (doc) doc->SetPickFilter(0); break;
-      default: break;
-    }
+    static constexpr CPickPrompt kPrompts[] = {
+        {1, IDS_OPS_PICK_CONTOUR, 16}, {3, IDS_OPS_PICK_PROFILE, 16}, {5, IDS_OPS_PICK_POINT, 0}};
+    RequestPick(doc, pickRequest, promptId, kPrompts);
   }
   return result;
 }

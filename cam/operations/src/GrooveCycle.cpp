@@ -146,40 +146,39 @@ double CNC_GrooveCycle::GetGrooveWidth() const {
 // ---------------------------------------------------------------------------
 // Edit
 
+namespace {
+
+// The groove cycle's fields its sheet shows under the same meaning, both ways
+// (kToSheet, kFromSheet); the cycle's points are the caller's.
+template <class Op, class Fields, class Sync>
+void SyncGrooveFields(Op& op, Fields& f, Sync sync) {
+  sync(op.m_dLip1, f.lip1);
+  sync(op.m_dLip2, f.lip2);
+  sync(op.m_dRoot1, f.root1);
+  sync(op.m_dRoot2, f.root2);
+  sync(op.m_dAllowanceX, f.allowanceX);
+  sync(op.m_dAllowanceZ, f.allowanceZ);
+  sync(op.m_bRetractAtFeed, f.retractAtFeed);
+  sync(op.m_bPlunge, f.plunge);
+  sync(op.m_nSide, f.side);
+  sync(op.m_bRadial, f.radial);
+  sync(op.m_bLeaveFinish, f.leaveFinish);
+  sync(op.m_bFaceAndSide, f.faceAndSide);
+  sync(op.m_strProfile, f.profile);
+}
+
+}  // namespace
+
 void CNC_GrooveCycle::ToFields(CGrooveFields& f) const {
   f.start = m_ptCycleStart;
   f.end = m_ptCycleEnd;
-  f.lip1 = m_dLip1;
-  f.lip2 = m_dLip2;
-  f.root1 = m_dRoot1;
-  f.root2 = m_dRoot2;
-  f.allowanceX = m_dAllowanceX;
-  f.allowanceZ = m_dAllowanceZ;
-  f.retractAtFeed = m_bRetractAtFeed;
-  f.plunge = m_bPlunge;
-  f.side = m_nSide;
-  f.radial = m_bRadial;
-  f.leaveFinish = m_bLeaveFinish;
-  f.faceAndSide = m_bFaceAndSide;
-  f.profile = m_strProfile;
+  SyncGrooveFields(*this, f, kToSheet);
 }
 
 void CNC_GrooveCycle::FromFields(const CGrooveFields& f) {
   m_ptCycleStart = C3dPoint(f.start.x, f.start.y, 0.0);
   m_ptCycleEnd = C3dPoint(f.end.x, f.end.y, 0.0);
-  m_dLip1 = f.lip1;
-  m_dLip2 = f.lip2;
-  m_dRoot1 = f.root1;
-  m_dRoot2 = f.root2;
-  m_dAllowanceX = f.allowanceX;
-  m_dAllowanceZ = f.allowanceZ;
-  m_bRetractAtFeed = f.retractAtFeed;
-  m_bPlunge = f.plunge;
-  m_nSide = f.side;
-  m_bRadial = f.radial;
-  m_bLeaveFinish = f.leaveFinish;
-  m_bFaceAndSide = f.faceAndSide;
-  m_strProfile = f.profile;
+  SyncGrooveFields(*this, f, kFromSheet);
 }
 
 void CNC_GrooveCycle::TakeDefaultProfile(CNcDocument* pDoc) {

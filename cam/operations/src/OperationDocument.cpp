@@ -34,6 +34,47 @@ CString GetNameAt(const CString& names, int index) {
   return name;
 }
 
+namespace {
+
+void ResetPartialRange(const CContourChoice& c) {
+  c.startPos = c.startDist = c.endDist = 0.0;
+  c.endPos = 1.0;
+  c.startSpan = 1;
+}
+
+}  // namespace
+
+void TakeDefaultContour(CNcOperationDocument* doc, const CContourChoice& c) {
+  c.endSpan = 999;
+  int spans = c.endSpan;
+  if (doc && doc->GetDefaultGeometry(CGeometry::kContour, c.contours, c.workSurface, c.depth, c.feedPlane, spans))
+    c.endSpan = spans;
+  ResetPartialRange(c);
+}
+
+void TakePickedContour(CNcOperationDocument& doc, const CContourChoice& c) {
+  c.contours = doc.GetPickedText();
+  doc.GetGeometryLevels(c.contours.GetString(), CGeometry::kContour, c.workSurface, c.depth, c.feedPlane);
+  ResetPartialRange(c);
+  c.endSpan = 999;
+  if (CountNames(c.contours) == 1)
+    if (const CGeometry* contour = doc.FindGeometry(GetNameAt(c.contours, 0).GetString(), CGeometry::kContour))
+      c.endSpan = contour->GetCount();
+}
+
+void RequestPick(CNcOperationDocument* doc, int pickRequest, int& promptId, std::span<const CPickPrompt> prompts) {
+  if (doc) {
+    doc->SetPickWord(0);
+    doc->SetSecondPickWord(0);
+  }
+  for (const CPickPrompt& row : prompts) {
+    if (row.kind != pickRequest >> 16) continue;
+    promptId = static_cast<int>(row.promptId);
+    if (doc && row.filter >= 0) doc->SetPickFilter(row.filter);
+    return;
+  }
+}
+
 int CNcOperationDocument::GetDefaultGeometry(int kindMask, CString& name, double& workSurface, double& depth,
                                              double& plane, int& spanCount) {
   for (int i = 0; i < GetGeometryCount(); ++i) {

@@ -144,29 +144,16 @@ int CNC_PocketCycle::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BO
     doc->GetGeometryLevels(m_strContour.GetString(), CGeometry::kContour, m_dWorkSurface, m_dDepth, m_dFeedPlane);
   }
   CPocketFields f;
-  f.feedPlane = m_dFeedPlane;
-  f.workSurface = m_dWorkSurface;
-  f.depth = m_dDepth;
-  f.finishXY = m_dFinishXY;
-  f.finishZ = m_dFinishZ;
-  f.passes = m_nPasses;
-  f.widthOfCut = m_dWidthOfCut;
-  f.contour = m_strContour;
-  f.cutDirection = m_nCutDirection;
-  f.cutterComp = m_bCutterComp;
-  const int result = RunNcDialog(pDoc, f);
-  if (result != NC_DIALOG_CANCEL) {
-    m_dFeedPlane = f.feedPlane;
-    m_dWorkSurface = f.workSurface;
-    m_dDepth = f.depth;
-    m_dFinishXY = f.finishXY;
-    m_dFinishZ = f.finishZ;
-    m_nPasses = f.passes;
-    m_dWidthOfCut = f.widthOfCut;
-    m_strContour = f.contour;
-    m_nCutDirection = f.cutDirection;
-    m_bCutterComp = f.cutterComp;
-  }
+  const int result = RunSyncedSheet(pDoc, f, [&](auto sync) {
+    SyncLevels(*this, f, sync);
+    sync(m_dFinishXY, f.finishXY);
+    sync(m_dFinishZ, f.finishZ);
+    sync(m_nPasses, f.passes);
+    sync(m_dWidthOfCut, f.widthOfCut);
+    sync(m_strContour, f.contour);
+    sync(m_nCutDirection, f.cutDirection);
+    sync(m_bCutterComp, f.cutterComp);
+  });
   pickRequest = 0;
   if (result == NC_DIALOG_PICK) {
     pickRequest = 0x10020;
@@ -178,28 +165,16 @@ int CNC_PocketCycle::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BO
 
 int CNC_PocketCycle::EditCounterbore(CNcDocument* pDoc, int& pickRequest, int& /*promptId*/, BOOL /*bNew*/) {
   CCounterboreFields f;
-  f.feedPlane = m_dFeedPlane;
-  f.workSurface = m_dWorkSurface;
-  f.depth = m_dDepth;
-  f.centreX = m_ptCentre.x;
-  f.centreY = m_ptCentre.y;
-  f.diameter = m_dDiameter;
-  f.passes = m_nPasses;
-  f.cutterComp = m_bCutterComp;
-  f.cutDirection = m_nCutDirection;
-  const int result = RunNcDialog(pDoc, f);
-  if (result != NC_DIALOG_CANCEL) {
-    m_dFeedPlane = f.feedPlane;
-    m_dWorkSurface = f.workSurface;
-    m_dDepth = f.depth;
-    m_ptCentre.x = f.centreX;
-    m_ptCentre.y = f.centreY;
-    m_dDiameter = f.diameter;
-    m_nPasses = f.passes;
-    m_bCutterComp = f.cutterComp;
-    m_nCutDirection = f.cutDirection;
-    SetCounterboreValues();
-  }
+  const int result = RunSyncedSheet(pDoc, f, [&](auto sync) {
+    SyncLevels(*this, f, sync);
+    sync(m_ptCentre.x, f.centreX);
+    sync(m_ptCentre.y, f.centreY);
+    sync(m_dDiameter, f.diameter);
+    sync(m_nPasses, f.passes);
+    sync(m_bCutterComp, f.cutterComp);
+    sync(m_nCutDirection, f.cutDirection);
+  });
+  if (result != NC_DIALOG_CANCEL) SetCounterboreValues();
   pickRequest = 0;
   return result;
 }

@@ -114,17 +114,7 @@ void CNC_Proturn::Serialize(CArchive& ar) {
   *this = loaded;
 }
 
-void CNC_ProturnExpr::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    CNC_Proturn::Serialize(ar);
-    SerializeMoves(ar);
-    return;
-  }
-  CNC_ProturnExpr loaded(*this);
-  loaded.CNC_Proturn::Serialize(ar);
-  loaded.SerializeMoves(ar);
-  *this = loaded;
-}
+void CNC_ProturnExpr::Serialize(CArchive& ar) { SerializeWithMoves<CNC_Proturn>(*this, ar); }
 
 // ---------------------------------------------------------------------------
 // Texts and copies
@@ -272,50 +262,42 @@ void CNC_Proturn::ProfilePass(CNcDocument* pDoc, const CGeometry& profile, bool 
 // ---------------------------------------------------------------------------
 // Edit
 
+namespace {
+
+// The profile turning's fields as its sheet shows them, both ways
+// (kToSheet, kFromSheet).
+template <class Op, class Fields, class Sync>
+void SyncProturnFields(Op& op, Fields& f, Sync sync) {
+  sync(op.m_strProfile, f.profile);
+  sync(op.m_dAllowanceX, f.allowanceX);
+  sync(op.m_dAllowanceZ, f.allowanceZ);
+  sync(op.m_dLeadInDist, f.leadInDist);
+  sync(op.m_dLeadOutDist, f.leadOutDist);
+  sync(op.m_dStartPos, f.startPos);
+  sync(op.m_dStartDist, f.startDist);
+  sync(op.m_dEndPos, f.endPos);
+  sync(op.m_dEndDist, f.endDist);
+  sync(op.m_bPartSurface, f.partSurface);
+  sync(op.m_bRollCorners, f.rollCorners);
+  sync(op.m_bRapidToStart, f.rapidToStart);
+  sync(op.m_nSide, f.side);
+  sync(op.m_bAvoidUndercuts, f.avoidUndercuts);
+  sync(op.m_nFaceAndSide, f.faceAndSide);
+  sync(op.m_nStartSpan, f.startSpan);
+  sync(op.m_nEndSpan, f.endSpan);
+  sync(op.m_bBackward, f.backward);
+  sync(op.m_nLeadInType, f.leadInType);
+  sync(op.m_nLeadOutType, f.leadOutType);
+}
+
+}  // namespace
+
 void CNC_Proturn::ToFields(CProturnSheetFields& f) const {
-  f.profile = m_strProfile;
-  f.allowanceX = m_dAllowanceX;
-  f.allowanceZ = m_dAllowanceZ;
-  f.leadInDist = m_dLeadInDist;
-  f.leadOutDist = m_dLeadOutDist;
-  f.startPos = m_dStartPos;
-  f.startDist = m_dStartDist;
-  f.endPos = m_dEndPos;
-  f.endDist = m_dEndDist;
-  f.partSurface = m_bPartSurface;
-  f.rollCorners = m_bRollCorners;
-  f.rapidToStart = m_bRapidToStart;
-  f.side = m_nSide;
-  f.avoidUndercuts = m_bAvoidUndercuts;
-  f.faceAndSide = m_nFaceAndSide;
-  f.startSpan = m_nStartSpan;
-  f.endSpan = m_nEndSpan;
-  f.backward = m_bBackward;
-  f.leadInType = m_nLeadInType;
-  f.leadOutType = m_nLeadOutType;
+  SyncProturnFields(*this, f, kToSheet);
 }
 
 void CNC_Proturn::FromFields(const CProturnSheetFields& f) {
-  m_strProfile = f.profile;
-  m_dAllowanceX = f.allowanceX;
-  m_dAllowanceZ = f.allowanceZ;
-  m_dLeadInDist = f.leadInDist;
-  m_dLeadOutDist = f.leadOutDist;
-  m_dStartPos = f.startPos;
-  m_dStartDist = f.startDist;
-  m_dEndPos = f.endPos;
-  m_dEndDist = f.endDist;
-  m_bPartSurface = f.partSurface;
-  m_bRollCorners = f.rollCorners;
-  m_bRapidToStart = f.rapidToStart;
-  m_nSide = f.side;
-  m_bAvoidUndercuts = f.avoidUndercuts;
-  m_nFaceAndSide = f.faceAndSide;
-  m_nStartSpan = f.startSpan;
-  m_nEndSpan = f.endSpan;
-  m_bBackward = f.backward;
-  m_nLeadInType = f.leadInType;
-  m_nLeadOutType = f.leadOutType;
+  SyncProturnFields(*this, f, kFromSheet);
 }
 
 void CNC_Proturn::TakeProfile(CNcDocument* pDoc, const CString& name) {

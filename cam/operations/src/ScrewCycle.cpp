@@ -97,32 +97,24 @@ int CNC_ScrewCycle::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOO
   }
   pickRequest = 0;
   CScrewcutFields f;
+  // The points come back on Z 0.
   f.start = m_ptThreadStart;
   f.end = m_ptThreadEnd;
-  f.depth = m_dThreadDepth;
-  f.width = m_dThreadWidth;
-  f.feedAngle = m_dFeedAngle;
-  f.runoff = m_dRunoff;
-  f.pitch = m_dPitch;
-  f.roughCuts = m_nRoughCuts;
-  f.finishCuts = m_nFinishCuts;
-  f.starts = m_nStarts;
-  f.pitchMode = m_nPitchMode;
-  f.side = m_nSide;
-  const int result = RunNcDialog(pDoc, f);
+  const int result = RunSyncedSheet(pDoc, f, [&](auto sync) {
+    sync(m_dThreadDepth, f.depth);
+    sync(m_dThreadWidth, f.width);
+    sync(m_dFeedAngle, f.feedAngle);
+    sync(m_dRunoff, f.runoff);
+    sync(m_dPitch, f.pitch);
+    sync(m_nRoughCuts, f.roughCuts);
+    sync(m_nFinishCuts, f.finishCuts);
+    sync(m_nStarts, f.starts);
+    sync(m_nPitchMode, f.pitchMode);
+    sync(m_nSide, f.side);
+  });
   if (result != NC_DIALOG_CANCEL) {
     m_ptThreadStart = C3dPoint(f.start.x, f.start.y, 0.0);
     m_ptThreadEnd = C3dPoint(f.end.x, f.end.y, 0.0);
-    m_dThreadDepth = f.depth;
-    m_dThreadWidth = f.width;
-    m_dFeedAngle = f.feedAngle;
-    m_dRunoff = f.runoff;
-    m_dPitch = f.pitch;
-    m_nRoughCuts = f.roughCuts;
-    m_nFinishCuts = f.finishCuts;
-    m_nStarts = f.starts;
-    m_nPitchMode = f.pitchMode;
-    m_nSide = f.side;
   }
   if (result == NC_DIALOG_PICK) {
     pickRequest = f.nPickCode;

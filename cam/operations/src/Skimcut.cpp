@@ -107,35 +107,21 @@ int CNC_Skimcut::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL b
       m_dWorkSurface = m_dFinalZ;
   }
   CSkimcutFields f;
-  f.alongX = m_bAlongX;
-  f.useContours = m_bUseContours;
-  f.twoWay = m_bTwoWay;
-  f.swathe = m_nSwathe;
-  f.passes = m_nPasses;
-  f.minX = m_dMinX;
-  f.minY = m_dMinY;
-  f.maxX = m_dMaxX;
-  f.maxY = m_dMaxY;
-  f.feedPlane = m_dFeedPlane;
-  f.workSurface = m_dWorkSurface;
-  f.finalZ = m_dFinalZ;
-  f.contour = m_strContour;
-  const int result = RunNcDialog(pDoc, f);
-  if (result != NC_DIALOG_CANCEL) {
-    m_bAlongX = f.alongX;
-    m_bUseContours = f.useContours;
-    m_bTwoWay = f.twoWay;
-    m_nSwathe = f.swathe;
-    m_nPasses = f.passes;
-    m_dMinX = f.minX;
-    m_dMinY = f.minY;
-    m_dMaxX = f.maxX;
-    m_dMaxY = f.maxY;
-    m_dFeedPlane = f.feedPlane;
-    m_dWorkSurface = f.workSurface;
-    m_dFinalZ = f.finalZ;
-    m_strContour = f.contour;
-  }
+  const int result = RunSyncedSheet(pDoc, f, [&](auto sync) {
+    sync(m_bAlongX, f.alongX);
+    sync(m_bUseContours, f.useContours);
+    sync(m_bTwoWay, f.twoWay);
+    sync(m_nSwathe, f.swathe);
+    sync(m_nPasses, f.passes);
+    sync(m_dMinX, f.minX);
+    sync(m_dMinY, f.minY);
+    sync(m_dMaxX, f.maxX);
+    sync(m_dMaxY, f.maxY);
+    sync(m_dFeedPlane, f.feedPlane);
+    sync(m_dWorkSurface, f.workSurface);
+    sync(m_dFinalZ, f.finalZ);
+    sync(m_strContour, f.contour);
+  });
   if (result == NC_DIALOG_PICK) {
     pickRequest = 32;
     promptId = IDS_OPS_PICK_CONTOUR;

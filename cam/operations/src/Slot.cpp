@@ -125,45 +125,24 @@ int CNC_Slot::Edit(CNcDocument* pDoc, int& pickRequest, int& promptId, BOOL /*bN
   }
   pickRequest = 0;
   CSlotFields f;
-  f.feedPlane = m_dFeedPlane;
-  f.workSurface = m_dWorkSurface;
-  f.depth = m_dDepth;
-  f.finishXY = m_dFinishXY;
-  f.finishZ = m_dFinishZ;
-  f.width = m_dWidth;
-  f.zPasses = m_nZPasses;
-  f.climb = m_bClimb;
-  f.cutterComp = m_bCutterComp;
-  f.finishReverse = m_bFinishReverse;
-  f.finishOnly = m_bFinishOnly;
-  f.finishPasses = m_bFinishPasses;
-  f.finishFullDepth = m_bFinishFullDepth;
-  f.slotType = m_nSlotType;
-  f.arcDir = m_nArcDir;
-  f.start = m_ptStart;
-  f.centre = m_ptCentre;
-  f.end = m_ptEnd;
-  const int result = RunNcDialog(pDoc, f);
-  if (result != NC_DIALOG_CANCEL) {
-    m_dFeedPlane = f.feedPlane;
-    m_dWorkSurface = f.workSurface;
-    m_dDepth = f.depth;
-    m_dFinishXY = f.finishXY;
-    m_dFinishZ = f.finishZ;
-    m_dWidth = f.width;
-    m_nZPasses = f.zPasses;
-    m_bClimb = f.climb;
-    m_bCutterComp = f.cutterComp;
-    m_bFinishReverse = f.finishReverse;
-    m_bFinishOnly = f.finishOnly;
-    m_bFinishPasses = f.finishPasses;
-    m_bFinishFullDepth = f.finishFullDepth;
-    m_nSlotType = f.slotType;
-    m_nArcDir = f.arcDir;
-    m_ptStart = f.start;
-    m_ptCentre = f.centre;
-    m_ptEnd = f.end;
-  }
+  const int result = RunSyncedSheet(pDoc, f, [&](auto sync) {
+    SyncLevels(*this, f, sync);
+    sync(m_dFinishXY, f.finishXY);
+    sync(m_dFinishZ, f.finishZ);
+    sync(m_dWidth, f.width);
+    sync(m_nZPasses, f.zPasses);
+    sync(m_bClimb, f.climb);
+    sync(m_bCutterComp, f.cutterComp);
+    sync(m_bFinishReverse, f.finishReverse);
+    sync(m_bFinishOnly, f.finishOnly);
+    sync(m_bFinishPasses, f.finishPasses);
+    sync(m_bFinishFullDepth, f.finishFullDepth);
+    sync(m_nSlotType, f.slotType);
+    sync(m_nArcDir, f.arcDir);
+    sync(m_ptStart, f.start);
+    sync(m_ptCentre, f.centre);
+    sync(m_ptEnd, f.end);
+  });
   if (result == NC_DIALOG_PICK) {
     pickRequest = f.nPickCode;
     promptId = IDS_OPS_PICK_POINT;

@@ -164,17 +164,7 @@ void CNC_TurnCycleExpr::Serialize(CArchive& ar) {
   *this = loaded;
 }
 
-void CNC_TurnCycle2Expr::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    CNC_TurnCycleExpr::Serialize(ar);
-    SerializeMoves(ar);
-    return;
-  }
-  CNC_TurnCycle2Expr loaded(*this);
-  loaded.CNC_TurnCycleExpr::Serialize(ar);
-  loaded.SerializeMoves(ar);
-  *this = loaded;
-}
+void CNC_TurnCycle2Expr::Serialize(CArchive& ar) { SerializeWithMoves<CNC_TurnCycleExpr>(*this, ar); }
 
 // ---------------------------------------------------------------------------
 // Texts and copies

@@ -6,6 +6,7 @@
 #include "model/UnitFormat.h"
 #include "operations/LatheOperationSupport.h"
 #include "operations/OperationDocument.h"
+#include "operations/OperationSupport.h"
 #include "operations/TurnCycle.h"
 #include "toolpath/Geometry.h"
 
@@ -24,74 +25,71 @@ UINT CheckTurnCycleFields(const CTurnCycleFields& f) {
   return 0;
 }
 
+namespace {
+
+// The moves' fields as the sheets show them, both ways (kToSheet,
+// kFromSheet).
+template <class Moves, class Fields, class Sync>
+void SyncMoveFields(Moves& m, Fields& f, Sync sync) {
+  sync(m.m_exFromZ, f.fromZ);
+  sync(m.m_exFromX, f.fromX);
+  sync(m.m_exGotoZ, f.gotoZ);
+  sync(m.m_exGotoX, f.gotoX);
+  sync(m.m_bUseFromPoint, f.useFrom);
+  sync(m.m_bFromRapid, f.fromRapid);
+  sync(m.m_bFromIncremental, f.fromIncremental);
+  sync(m.m_nFromMoveKind, f.fromMoveKind);
+  sync(m.m_nFromFirstAxis, f.fromFirstAxis);
+  sync(m.m_bUseGotoPoint, f.useGoto);
+  sync(m.m_bGotoRapid, f.gotoRapid);
+  sync(m.m_bGotoIncremental, f.gotoIncremental);
+  sync(m.m_nGotoMoveKind, f.gotoMoveKind);
+  sync(m.m_nGotoFirstAxis, f.gotoFirstAxis);
+}
+
+}  // namespace
+
 void CLatheMoveFields::From(const CLatheMoves& m) {
-  fromZ = m.m_exFromZ;
-  fromX = m.m_exFromX;
-  gotoZ = m.m_exGotoZ;
-  gotoX = m.m_exGotoX;
-  useFrom = m.m_bUseFromPoint;
-  fromRapid = m.m_bFromRapid;
-  fromIncremental = m.m_bFromIncremental;
-  fromMoveKind = m.m_nFromMoveKind;
-  fromFirstAxis = m.m_nFromFirstAxis;
-  useGoto = m.m_bUseGotoPoint;
-  gotoRapid = m.m_bGotoRapid;
-  gotoIncremental = m.m_bGotoIncremental;
-  gotoMoveKind = m.m_nGotoMoveKind;
-  gotoFirstAxis = m.m_nGotoFirstAxis;
+  SyncMoveFields(m, *this, kToSheet);
 }
 
 void CLatheMoveFields::To(CLatheMoves& m) const {
-  m.m_exFromZ = fromZ;
-  m.m_exFromX = fromX;
-  m.m_exGotoZ = gotoZ;
-  m.m_exGotoX = gotoX;
-  m.m_bUseFromPoint = useFrom;
-  m.m_bFromRapid = fromRapid;
-  m.m_bFromIncremental = fromIncremental;
-  m.m_nFromMoveKind = fromMoveKind;
-  m.m_nFromFirstAxis = fromFirstAxis;
-  m.m_bUseGotoPoint = useGoto;
-  m.m_bGotoRapid = gotoRapid;
-  m.m_bGotoIncremental = gotoIncremental;
-  m.m_nGotoMoveKind = gotoMoveKind;
-  m.m_nGotoFirstAxis = gotoFirstAxis;
+  SyncMoveFields(m, *this, kFromSheet);
 }
+
+namespace {
+
+// The turning cycle's fields its sheet shows under the same meaning, both ways
+// (kToSheet, kFromSheet); the cycle's points are the caller's.
+template <class Op, class Fields, class Sync>
+void SyncTurnCycleFields(Op& op, Fields& f, Sync sync) {
+  sync(op.m_dAllowanceZ, f.allowanceZ);
+  sync(op.m_dAllowanceX, f.allowanceX);
+  sync(op.m_dCutDepth, f.cutDepth);
+  sync(op.m_dRetract, f.retract);
+  sync(op.m_strProfile, f.profile);
+  sync(op.m_strRawProfile, f.rawProfile);
+  sync(op.m_nSide, f.side);
+  sync(op.m_nCycleType, f.cycleType);
+  sync(op.m_bAvoidUndercuts, f.avoidUndercuts);
+  sync(op.m_bPartSurface, f.partSurface);
+  sync(op.m_bRollCorners, f.rollCorners);
+  sync(op.m_bReverse, f.reverse);
+  sync(op.m_bRapidInfeed, f.rapidInfeed);
+}
+
+}  // namespace
 
 void CNC_TurnCycle::ToFields(CTurnCycleFields& f) const {
   f.start = m_ptCycleStart;
   f.end = m_ptCycleEnd;
-  f.allowanceZ = m_dAllowanceZ;
-  f.allowanceX = m_dAllowanceX;
-  f.cutDepth = m_dCutDepth;
-  f.retract = m_dRetract;
-  f.profile = m_strProfile;
-  f.rawProfile = m_strRawProfile;
-  f.side = m_nSide;
-  f.cycleType = m_nCycleType;
-  f.avoidUndercuts = m_bAvoidUndercuts;
-  f.partSurface = m_bPartSurface;
-  f.rollCorners = m_bRollCorners;
-  f.reverse = m_bReverse;
-  f.rapidInfeed = m_bRapidInfeed;
+  SyncTurnCycleFields(*this, f, kToSheet);
 }
 
 void CNC_TurnCycle::FromFields(const CTurnCycleFields& f) {
   m_ptCycleStart = C3dPoint(f.start.x, f.start.y, 0.0);
   m_ptCycleEnd = C3dPoint(f.end.x, f.end.y, 0.0);
-  m_dAllowanceZ = f.allowanceZ;
-  m_dAllowanceX = f.allowanceX;
-  m_dCutDepth = f.cutDepth;
-  m_dRetract = f.retract;
-  m_strProfile = f.profile;
-  m_strRawProfile = f.rawProfile;
-  m_nSide = f.side;
-  m_nCycleType = f.cycleType;
-  m_bAvoidUndercuts = f.avoidUndercuts;
-  m_bPartSurface = f.partSurface;
-  m_bRollCorners = f.rollCorners;
-  m_bReverse = f.reverse;
-  m_bRapidInfeed = f.rapidInfeed;
+  SyncTurnCycleFields(*this, f, kFromSheet);
 }
 
 int CNC_TurnCycle::ApplyPick(CNcDocument* pDoc, bool bNew) {

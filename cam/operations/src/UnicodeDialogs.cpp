@@ -151,25 +151,10 @@ BOOL CUnicodeDialogs::SerializeExchange(CArchive& ar, DWORD& command) {
 }
 
 BOOL CUnicodeDialogs::WriteExchange(DWORD command) {
-  if (m_nFormat == 0) return FALSE;
-  CMemFile file(kStreamGrowth);
-  file.SetFilePath("Unicode_data");
-  {
-    CArchive ar(&file, CArchive::store, 4096);
-    SerializeExchange(ar, command);
-    ar.Close();
-  }
-  const std::vector<BYTE> block = file.Detach();
-  CClipboard clipboard;
-  if (!clipboard.Open()) {
-    AfxMessageBox(IDS_UNICODE_CLIPBOARD_OPEN);
-    return FALSE;
-  }
-  // Only the exchange's own format is replaced: the user's data stays.
-  const bool placed = clipboard.SetData(
-      m_nFormat, std::string_view(reinterpret_cast<const char*>(block.data()), block.size()));
-  clipboard.Close();
-  return placed ? TRUE : FALSE;
+  return unicodex::PutExchangeOnClipboard(
+             m_nFormat, [&](CArchive& ar) { SerializeExchange(ar, command); }, IDS_UNICODE_CLIPBOARD_OPEN)
+             ? TRUE
+             : FALSE;
 }
 
 BOOL CUnicodeDialogs::ReadExchange(DWORD& command) {

@@ -89,6 +89,54 @@ CEngineStatus PrepareGroove(CPathEngine& engine, C3dPoint& start, C3dPoint& end,
   return CEngineStatus();
 }
 
+// The roughing inside the cycle record, in groove coordinates: a across
+// the width, d into the depth; at(a, d) is the point in the plane.
+struct CGrooveRough {
+  double first, last;  // across: the first plunge's place and the far wall
+  double stepAcross;
+  int countAcross;
+  double retractDepth, stepDown;
+  int countDown;
+  int layerLift;  // the move mode of the lift that ends a layer's cut
+};
+
+// Plunges side by side (each pecked down the layers) or layers across the
+// width, then back to the first place at the retract depth.
+template <class At>
+void RoughGroove(IPathMachine& m, At at, const CGrooveRough& r, bool plunge, int retract) {
+  const auto stopped = [] { return g_UserCancel || g_AbortFlag; };
+  g_RecordLevel = 1;
+  if (plunge) {
+    for (int i = 1; i <= r.countAcross && !stopped(); ++i) {
+      const double a = (i - 1) * r.stepAcross + r.first;
+      m.Goto(at(a, r.retractDepth), 1, false);
+      for (int j = 1; j <= r.countDown; ++j) {
+        const double d = j * r.stepDown + r.retractDepth;
+        m.Goto(at(a, d), 0, false);
+        if (j < r.countDown) m.Goto(at(a, d - 0.1 * r.stepDown), retract, false);
+      }
+      m.Goto(at(a, r.retractDepth), retract, false);
+    }
+  } else {
+    for (int i = 1; i <= r.countDown && !stopped(); ++i) {
+      const double d = i * r.stepDown + r.retractDepth;
+      m.Goto(at(r.first, d), 0, false);
+      m.Goto(at(r.last, d), 0, false);
+      if (i < r.countDown) {
+        const double d2 = (i - 1.1) * r.stepDown + r.retractDepth;
+        m.Goto(at(r.last, d2), r.layerLift, false);
+        m.Goto(at(r.first + 0.1 * r.stepAcross, d2), retract, false);
+        m.Goto(at(r.first, d2), 0, false);
+      } else {
+        m.Goto(at(r.last, r.retractDepth), retract, false);
+      }
+    }
+  }
+  g_RecordLevel = 0;
+  m.Goto(at(r.first, r.retractDepth), 1, true);
+  m.EndCycle();
+}
+
 }  // namespace
 
 // ---- Radial groove -------------------------------------------------------------
@@ -162,36 +210,8 @@ CEngineStatus CPathEngine::RadialGroove(C3dPoint& start, C3dPoint& end, double l
   }
 
   m.GrooveCycle(Pt(zB, yRet), Pt(zA, yBot), external, plunge);
-  g_RecordLevel = 1;
-  if (plunge) {
-    for (int i = 1; i <= across.count && !stopped(); ++i) {
-      const double z = (i - 1) * stepZ + zB;
-      m.Goto(Pt(z, yRet), 1, false);
-      for (int j = 1; j <= down.count; ++j) {
-        const double y = j * stepX + yRet;
-        m.Goto(Pt(z, y), 0, false);
-        if (j < down.count) m.Goto(Pt(z, y - 0.1 * stepX), retract, false);
-      }
-      m.Goto(Pt(z, yRet), retract, false);
-    }
-  } else {
-    for (int i = 1; i <= down.count && !stopped(); ++i) {
-      const double y = i * stepX + yRet;
-      m.Goto(Pt(zB, y), 0, false);
-      m.Goto(Pt(zA, y), 0, false);
-      if (i < down.count) {
-        const double y2 = (i - 1.1) * stepX + yRet;
-        m.Goto(Pt(zA, y2), 1, false);
-        m.Goto(Pt(zB + 0.1 * stepZ, y2), retract, false);
-        m.Goto(Pt(zB, y2), 0, false);
-      } else {
-        m.Goto(Pt(zA, yRet), retract, false);
-      }
-    }
-  }
-  g_RecordLevel = 0;
-  m.Goto(Pt(zB, yRet), 1, true);
-  m.EndCycle();
+  // A layer's cut ends with a rapid lift.
+  RoughGroove(m, Pt, {zB, zA, stepZ, across.count, yRet, stepX, down.count, 1}, plunge != 0, retract);
 
   // Finishing of the walls' details.
   if (tz == 0.0 || ax >= 0) {
@@ -205,60 +225,43 @@ CEngineStatus CPathEngine::RadialGroove(C3dPoint& start, C3dPoint& end, double l
   const double towardsBottom = yBot > ySurf ? 1.0 : -1.0;
   const double awayFromBottom = yBot >= ySurf ? -1.0 : 1.0;
 
-  const auto firstWall = [&]() {
-    const double lip = det.leftLip, root = det.leftRoot;
+  // One wall: the lip at the mouth, then the root; side -1 for the wall at
+  // lo, +1 for the wall at hi, whose arcs turn the other way. The wall at
+  // hi always moves across to itself before its root, the one at lo only
+  // when it cut no lip.
+  const auto wall = [&](double edge, double lip, double root, double side) {
+    const int towards = side < 0.0 ? 2 : 1, away = side < 0.0 ? 1 : 2;
     if (lip != 0.0) {
       const double a = std::fabs(lip);
-      m.Goto(Pt(lo - a, yRet), 1, false);
-      m.Goto(Pt(lo - a, ySurf), 0, false);
+      m.Goto(Pt(edge + side * a, yRet), 1, false);
+      m.Goto(Pt(edge + side * a, ySurf), 0, false);
       const double y = ySurf + towardsBottom * a;
       if (lip < 0.0) {
-        m.Goto(Pt(lo, y), 0, false);
+        m.Goto(Pt(edge, y), 0, false);
       } else {
-        m.GoCirc(yBot > ySurf ? 2 : 1, Pt(lo - lip, y), Pt(lo, y));
+        m.GoCirc(yBot > ySurf ? towards : away, Pt(edge + side * lip, y), Pt(edge, y));
       }
     }
     if (root != 0.0) {
       const double e = std::fabs(root);
-      if (lip == 0.0) m.Goto(Pt(lo, yRet), 1, false);
+      if (side > 0.0) {
+        m.Goto(Pt(edge, m.GetPosition().y), 1, false);
+      } else if (lip == 0.0) {
+        m.Goto(Pt(edge, yRet), 1, false);
+      }
       const double y = yBot + awayFromBottom * e;
-      m.Goto(Pt(lo, y), 0, false);
+      m.Goto(Pt(edge, y), 0, false);
       if (root < 0.0) {
-        m.Goto(Pt(lo + e, yBot), 0, false);
+        m.Goto(Pt(edge - side * e, yBot), 0, false);
       } else {
-        m.GoCirc(yBot < ySurf ? 2 : 1, Pt(lo + root, y), Pt(lo + root, yBot));
+        m.GoCirc(yBot < ySurf ? towards : away, Pt(edge - side * root, y), Pt(edge - side * root, yBot));
       }
     }
     if (lip != 0.0 || root != 0.0) m.Goto(Pt(m.GetPosition().x, yRet), retract, false);
   };
-  const auto secondWall = [&]() {
-    const double lip = det.rightLip, root = det.rightRoot;
-    if (lip != 0.0) {
-      const double a = std::fabs(lip);
-      m.Goto(Pt(hi + a, yRet), 1, false);
-      m.Goto(Pt(hi + a, ySurf), 0, false);
-      const double y = ySurf + towardsBottom * a;
-      if (lip < 0.0) {
-        m.Goto(Pt(hi, y), 0, false);
-      } else {
-        m.GoCirc(yBot > ySurf ? 1 : 2, Pt(hi + lip, y), Pt(hi, y));
-      }
-    }
-    if (root != 0.0) {
-      const double e = std::fabs(root);
-      m.Goto(Pt(hi, m.GetPosition().y), 1, false);
-      const double y = yBot + awayFromBottom * e;
-      m.Goto(Pt(hi, y), 0, false);
-      if (root < 0.0) {
-        m.Goto(Pt(hi - e, yBot), 0, false);
-      } else {
-        m.GoCirc(yBot < ySurf ? 1 : 2, Pt(hi - root, y), Pt(hi - root, yBot));
-      }
-    }
-    if (lip != 0.0 || root != 0.0) m.Goto(Pt(m.GetPosition().x, yRet), retract, false);
-  };
+  const auto firstWall = [&] { wall(lo, det.leftLip, det.leftRoot, -1.0); };
   if (ax < 0) firstWall();
-  secondWall();
+  wall(hi, det.rightLip, det.rightRoot, 1.0);
   if (ax > 0) firstWall();
 
   m_lstContour.Clear();
@@ -339,36 +342,10 @@ CEngineStatus CPathEngine::AxialTrepan(C3dPoint& start, C3dPoint& end, double le
   }
 
   m.TrepanCycle(Pt(zRet, wA), Pt(zBot, wB), external, plunge);
-  g_RecordLevel = 1;
-  if (plunge) {
-    for (int i = 1; i <= across.count && !stopped(); ++i) {
-      const double y = (i - 1) * stepW + wA;
-      m.Goto(Pt(zRet, y), 1, false);
-      for (int j = 1; j <= down.count; ++j) {
-        const double x = j * stepD + zRet;
-        m.Goto(Pt(x, y), 0, false);
-        if (j < down.count) m.Goto(Pt(x - 0.1 * stepD, y), retract, false);
-      }
-      m.Goto(Pt(zRet, y), retract, false);
-    }
-  } else {
-    for (int i = 1; i <= down.count && !stopped(); ++i) {
-      const double x = i * stepD + zRet;
-      m.Goto(Pt(x, wA), 0, false);
-      m.Goto(Pt(x, wB), 0, false);
-      if (i < down.count) {
-        const double x2 = (i - 1.1) * stepD + zRet;
-        m.Goto(Pt(x2, wB), retract, false);
-        m.Goto(Pt(x2, wA + 0.1 * stepW), retract, false);
-        m.Goto(Pt(x2, wA), 0, false);
-      } else {
-        m.Goto(Pt(zRet, wB), retract, false);
-      }
-    }
-  }
-  g_RecordLevel = 0;
-  m.Goto(Pt(zRet, wA), 1, true);
-  m.EndCycle();
+  // Across is the radius here, the depth runs along the axis; a layer's
+  // cut ends with a lift in the retract mode.
+  const auto axial = [](double a, double d) { return Pt(d, a); };
+  RoughGroove(m, axial, {wA, wB, stepW, across.count, zRet, stepD, down.count, retract}, plunge != 0, retract);
 
   // Finishing: the walls at their final radii, the smaller one in wA.
   if (std::fabs(wB) >= std::fabs(wA)) {

@@ -28,6 +28,7 @@
 #include "views/ClipboardBlock.h"
 #include "views/ListPane.h"
 #include "views/OmbrixView.h"
+#include "views/RowListInput.h"
 
 IMPLEMENT_DYNCREATE(CGeomView, CCmdTarget)
 
@@ -527,20 +528,14 @@ void CGeomView::ShowContextMenu(POINT point) {
 }
 
 UINT CGeomView::TrackMenu(const std::vector<CMenuItem>& items, POINT screenPoint) {
-  QMenu menu(GetSafeHwnd());
+  std::vector<CPopupCommand> rows;
   for (const CMenuItem& item : items) {
-    if (item.id == 0) {
-      menu.addSeparator();
-      continue;
-    }
+    // The mnemonic marks go; a doubled one stands for itself.
     QString text = QString::fromUtf8(item.text.GetString());
     text.replace("&&", "\x01").replace('&', "").replace('\x01', '&');
-    QAction* action = menu.addAction(text);
-    action->setData(static_cast<uint>(item.id));
-    action->setEnabled(item.enabled);
+    rows.push_back({item.id, text, item.enabled, item.id == 0});
   }
-  QAction* chosen = menu.exec(QPoint(screenPoint.x, screenPoint.y));
-  return chosen ? chosen->data().toUInt() : 0;
+  return TrackPopupCommands(GetSafeHwnd(), rows, screenPoint);
 }
 
 BOOL CGeomView::OnNotifyReflect(NMHDR& nm, LRESULT* pResult) {
@@ -557,33 +552,24 @@ bool CGeomView::OnWidgetEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      const QPoint q = mouse->position().toPoint();
-      const POINT point{q.x(), q.y()};
+      const POINT point = MouseEventPoint(*mouse);
       if (mouse->button() == Qt::RightButton) {
         ShowContextMenu(point);
         return true;
       }
-      if (mouse->button() == Qt::LeftButton && !IsRunning()) {
-        m_ptPress = point;
-        m_nPressRow = HitTest(point);
-      }
+      if (mouse->button() == Qt::LeftButton && !IsRunning()) m_press.Press(point, HitTest(point));
       break;
     }
     case QEvent::MouseMove: {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      const QPoint q = mouse->position().toPoint();
-      const POINT point{q.x(), q.y()};
-      if (!m_bDragging && (mouse->buttons() & Qt::LeftButton) && m_nPressRow >= 0 &&
-          (q - QPoint(m_ptPress.x, m_ptPress.y)).manhattanLength() >= QApplication::startDragDistance()) {
-        BeginDrag(m_nPressRow);
-        m_nPressRow = -1;
-      }
-      MouseMoved(point);
+      if (!m_bDragging)
+        if (const int row = m_press.DragRow(*mouse); row >= 0) BeginDrag(row);
+      MouseMoved(MouseEventPoint(*mouse));
       if (m_bDragging) return true;
       break;
     }
     case QEvent::MouseButtonRelease:
-      m_nPressRow = -1;
+      m_press.Clear();
       if (m_bDragging && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) Drop();
       break;
     case QEvent::KeyPress: {

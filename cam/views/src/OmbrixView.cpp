@@ -311,17 +311,7 @@ void COmbrixView::OnDraw(CDC* pDC) {
 // ---------------------------------------------------------------------------
 // Viewing
 
-RECT COmbrixView::ClientLogical() const {
-  RECT rect{0, 0, 0, 0};
-  if (IsWindow()) {
-    GetClientRect(&rect);
-    m_pView->DeviceToLogical(rect);
-  } else if (m_pView->m_pDC) {
-    // Without a window (a picture in memory) the context's surface counts.
-    m_pView->m_pDC->GetClipBox(&rect);
-  }
-  return rect;
-}
+RECT COmbrixView::ClientLogical() const { return ClientLogicalRect(*this, *m_pView); }
 
 bool COmbrixView::HasGeometry() const { return m_pDoc && m_pDoc->GetGeometryCount() > 0; }
 

@@ -6,6 +6,7 @@
 
 #include "camapp/OmbrixApp.h"
 #include "gui/ScreenDC.h"
+#include "sharedviews/LayerClient.h"
 #include "views/OmbrixView.h"
 #include "display/C3dView.h"
 
@@ -17,25 +18,8 @@ inline COLORREF ScreenColor(int index, COLORREF fallback) {
 
 // Gives the drawing layer a context on the client area for one operation
 // when it has none; the layer gets its context back at the end.
-class COmbrixView::CLayerContext {
+class COmbrixView::CLayerContext : public CLentClientDC<C3dView> {
  public:
-  explicit CLayerContext(COmbrixView& view) : m_view(view) {
-    if (view.m_pView->m_pDC || !view.IsWindow()) return;
-    m_dc = std::make_unique<CClientDC>(&view);
-    m_dc->SetMapMode(view.m_nMapMode);
-    m_old = view.m_pView->SetDC(m_dc.get());
-    m_bSet = true;
-  }
-  ~CLayerContext() {
-    if (m_bSet) m_view.m_pView->SetDC(m_old);
-  }
-  CLayerContext(const CLayerContext&) = delete;
-  CLayerContext& operator=(const CLayerContext&) = delete;
-
- private:
-  COmbrixView& m_view;
-  std::unique_ptr<CClientDC> m_dc;
-  CDC* m_old = nullptr;
-  bool m_bSet = false;
+  explicit CLayerContext(COmbrixView& view) : CLentClientDC(view, *view.m_pView, view.m_nMapMode) {}
 };
 

@@ -20,6 +20,7 @@
 #include "views/OmbrixPrint.h"
 #include "views/OmbrixView.h"
 #include "views/OperationIcons.h"
+#include "views/RowListInput.h"
 
 namespace {
 // Marks the rows as carrying out a command for the length of a scope.
@@ -378,18 +379,11 @@ void CProgView::ShowContextMenu(POINT point) {
 }
 
 int CProgView::TrackMenu(const std::vector<std::pair<UINT, CString>>& items, POINT screenPoint) {
-  QMenu menu(GetSafeHwnd());
-  for (const auto& [command, text] : items) {
-    if (command == 0) {
-      menu.addSeparator();
-      continue;
-    }
-    QAction* action = menu.addAction(QString::fromUtf8(text.GetString()).replace('\t', "\t"));
-    action->setData(static_cast<uint>(command));
-    action->setEnabled(command == ID_PROG_CANCEL || IsCommandEnabled(command));
-  }
-  QAction* chosen = menu.exec(QPoint(screenPoint.x, screenPoint.y));
-  return chosen ? static_cast<int>(chosen->data().toUInt()) : 0;
+  std::vector<CPopupCommand> rows;
+  for (const auto& [command, text] : items)
+    rows.push_back({command, QString::fromUtf8(text.GetString()),
+                    command != 0 && (command == ID_PROG_CANCEL || IsCommandEnabled(command)), command == 0});
+  return static_cast<int>(TrackPopupCommands(GetSafeHwnd(), rows, screenPoint));
 }
 
 void CProgView::OnSize(UINT nType, int cx, int cy) {
@@ -411,8 +405,7 @@ bool CProgView::OnWidgetEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      const QPoint q = mouse->position().toPoint();
-      const POINT point{q.x(), q.y()};
+      const POINT point = MouseEventPoint(*mouse);
       if (mouse->button() == Qt::RightButton) {
         ShowContextMenu(point);
         return true;
@@ -420,22 +413,18 @@ bool CProgView::OnWidgetEvent(QEvent* event) {
       if (mouse->button() != Qt::LeftButton) break;
       if (IsRunning()) return true;
       if (ClickCheck(point)) return true;
-      m_ptPress = point;
-      m_nPressRow = HitTest(point);
+      m_press.Press(point, HitTest(point));
       break;
     }
     case QEvent::MouseMove: {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      const QPoint q = mouse->position().toPoint();
-      const POINT point{q.x(), q.y()};
+      const POINT point = MouseEventPoint(*mouse);
       if (m_bDragging) {
         DragTo(point);
         return true;
       }
-      if ((mouse->buttons() & Qt::LeftButton) && m_nPressRow >= 0 &&
-          (q - QPoint(m_ptPress.x, m_ptPress.y)).manhattanLength() >= QApplication::startDragDistance()) {
-        BeginDrag(m_nPressRow);
-        m_nPressRow = -1;
+      if (const int row = m_press.DragRow(*mouse); row >= 0) {
+        BeginDrag(row);
         DragTo(point);
         return true;
       }
@@ -444,7 +433,7 @@ bool CProgView::OnWidgetEvent(QEvent* event) {
       break;
     }
     case QEvent::MouseButtonRelease:
-      m_nPressRow = -1;
+      m_press.Clear();
       if (m_bDragging && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         Drop();
         return true;

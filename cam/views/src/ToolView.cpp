@@ -25,6 +25,7 @@
 #include "views/ChoiceDlgs.h"
 #include "views/OmbrixPrint.h"
 #include "views/OmbrixView.h"
+#include "views/RowListInput.h"
 #include "model/ClXmlExchange.h"
 
 IMPLEMENT_DYNCREATE(CToolView, CCmdTarget)
@@ -479,14 +480,10 @@ void CToolView::ShowContextMenu(POINT point) {
 }
 
 int CToolView::TrackMenu(const std::vector<std::pair<UINT, CString>>& items, POINT screenPoint) {
-  QMenu menu(GetSafeHwnd());
-  for (const auto& [command, text] : items) {
-    QAction* action = menu.addAction(QString::fromUtf8(text.GetString()));
-    action->setData(static_cast<uint>(command));
-    action->setEnabled(IsCommandEnabled(command));
-  }
-  QAction* chosen = menu.exec(QPoint(screenPoint.x, screenPoint.y));
-  return chosen ? static_cast<int>(chosen->data().toUInt()) : 0;
+  std::vector<CPopupCommand> rows;
+  for (const auto& [command, text] : items)
+    rows.push_back({command, QString::fromUtf8(text.GetString()), IsCommandEnabled(command), false});
+  return static_cast<int>(TrackPopupCommands(GetSafeHwnd(), rows, screenPoint));
 }
 
 void CToolView::ShowTip() {
@@ -516,13 +513,11 @@ bool CToolView::OnWidgetEvent(QEvent* event) {
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() != Qt::RightButton) break;
-      const QPoint q = mouse->position().toPoint();
-      ShowContextMenu(POINT{q.x(), q.y()});
+      ShowContextMenu(MouseEventPoint(*mouse));
       return true;
     }
     case QEvent::MouseMove: {
-      const QPoint q = static_cast<QMouseEvent*>(event)->position().toPoint();
-      m_ptMouse = POINT{q.x(), q.y()};
+      m_ptMouse = MouseEventPoint(*static_cast<QMouseEvent*>(event));
       ShowTip();
       break;
     }

@@ -18,6 +18,7 @@
 #include "gui/Cursor.h"
 #include "gui/ScreenDC.h"
 #include "quadrel/C3dRect.h"
+#include "sharedviews/LayerClient.h"
 #include "sharedviews/RulerView.h"
 
 namespace zovor {
@@ -37,26 +38,9 @@ void RegisterViewTexts() {
 }  // namespace
 
 // A client context lent to the device while it has none.
-class CGearsView::CDeviceContext {
+class CGearsView::CDeviceContext : public CLentClientDC<C3dView> {
  public:
-  explicit CDeviceContext(CGearsView& view) : m_view(view) {
-    if (view.m_pView->m_pDC || !view.IsWindow()) return;
-    m_dc = std::make_unique<CClientDC>(&view);
-    m_dc->SetMapMode(view.m_nMapMode);
-    m_old = view.m_pView->SetDC(m_dc.get());
-    m_bSet = true;
-  }
-  ~CDeviceContext() {
-    if (m_bSet) m_view.m_pView->SetDC(m_old);
-  }
-  CDeviceContext(const CDeviceContext&) = delete;
-  CDeviceContext& operator=(const CDeviceContext&) = delete;
-
- private:
-  CGearsView& m_view;
-  std::unique_ptr<CClientDC> m_dc;
-  CDC* m_old = nullptr;
-  bool m_bSet = false;
+  explicit CDeviceContext(CGearsView& view) : CLentClientDC(view, *view.m_pView, view.m_nMapMode) {}
 };
 
 CGearsView::CGearsView() : m_pView(std::make_unique<C3dView>(this)) {
@@ -151,16 +135,7 @@ BOOL CGearsView::OnEraseBkgnd(CDC* pDC) {
   return TRUE;
 }
 
-RECT CGearsView::ClientLogical() const {
-  RECT rect{0, 0, 0, 0};
-  if (IsWindow()) {
-    GetClientRect(&rect);
-    m_pView->DeviceToLogical(rect);
-  } else if (m_pView->m_pDC) {
-    m_pView->m_pDC->GetClipBox(&rect);
-  }
-  return rect;
-}
+RECT CGearsView::ClientLogical() const { return ClientLogicalRect(*this, *m_pView); }
 
 void CGearsView::OnDraw(CDC* pDC) {
   if (!m_bInitialised || !pDC) return;

@@ -252,25 +252,8 @@ bool CGlypheryApp::ReadExchange(DWORD& command) {
 
 bool CGlypheryApp::WriteExchange(DWORD command) {
   RegisterGlypheryStrings();
-  if (m_nFormat == 0) return false;
-  CMemFile file(kStreamGrowth);
-  file.SetFilePath("Unicode_data");
-  {
-    CArchive ar(&file, CArchive::store, 4096);
-    SerializeExchange(ar, command);
-    ar.Close();
-  }
-  const std::vector<BYTE> block = file.Detach();
-  CClipboard clipboard;
-  if (!clipboard.Open()) {
-    AfxMessageBox(IDS_CLIPBOARD_OPEN);
-    return false;
-  }
-  // Only the exchange's own format is replaced: the user's data stays.
-  const bool placed =
-      clipboard.SetData(m_nFormat, std::string_view(reinterpret_cast<const char*>(block.data()), block.size()));
-  clipboard.Close();
-  return placed;
+  return unicodex::PutExchangeOnClipboard(
+      m_nFormat, [&](CArchive& ar) { SerializeExchange(ar, command); }, IDS_CLIPBOARD_OPEN);
 }
 
 bool CGlypheryApp::AddLayer(std::unique_ptr<LAYERDATA> layer) {

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "core/CArchive.h"
+#include "core/CFile.h"
+#include "core/Clipboard.h"
+#include "core/MessageService.h"
 
 namespace unicodex {
 
@@ -44,6 +47,27 @@ void SetFixedText(char16_t* text, size_t capacity, std::u16string_view value) {
   if (n < value.size() && n > 0 && value[n - 1] >= 0xD800 && value[n - 1] < 0xDC00) --n;
   std::fill(text, text + capacity, char16_t{0});
   std::copy(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(n), text);
+}
+
+bool PutExchangeOnClipboard(UINT format, const std::function<void(CArchive&)>& store, UINT openFailedId) {
+  if (format == 0) return false;
+  CMemFile file(4096);
+  file.SetFilePath("Unicode_data");
+  {
+    CArchive ar(&file, CArchive::store, 4096);
+    store(ar);
+    ar.Close();
+  }
+  const std::vector<BYTE> block = file.Detach();
+  CClipboard clipboard;
+  if (!clipboard.Open()) {
+    AfxMessageBox(openFailedId);
+    return false;
+  }
+  const bool placed =
+      clipboard.SetData(format, std::string_view(reinterpret_cast<const char*>(block.data()), block.size()));
+  clipboard.Close();
+  return placed;
 }
 
 }  // namespace unicodex

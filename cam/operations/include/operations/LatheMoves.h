@@ -10,9 +10,9 @@
 #include <functional>
 #include <initializer_list>
 
+#include "core/CArchive.h"
 #include "model/ExprString.h"
 
-class CArchive;
 class CNC_Data;
 class CMachineTool;
 class CNC_Goto;
@@ -72,3 +72,18 @@ class CLatheMoves {
   CLatheMoves(const CLatheMoves&) = default;
   CLatheMoves& operator=(const CLatheMoves&) = default;
 };
+
+// The Serialize of an operation with moves: Base's record, then the moves.
+// Reading goes into a copy, taken whole once both were read.
+template <class Base, class Op>
+void SerializeWithMoves(Op& op, CArchive& ar) {
+  if (ar.IsStoring()) {
+    op.Base::Serialize(ar);
+    op.SerializeMoves(ar);
+    return;
+  }
+  Op loaded(op);
+  loaded.Base::Serialize(ar);
+  loaded.SerializeMoves(ar);
+  op = loaded;
+}

@@ -10,6 +10,7 @@
 // table walked in order.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "core/CString.h"
@@ -137,6 +138,38 @@ CNcOperationDocument* GetNcOperationDocument(CNcDocument* pDoc);
 int CountNames(const CString& names);
 // Name i (0 first), trimmed of surrounding blanks.
 CString GetNameAt(const CString& names, int index);
+
+// The contours of a contour-following operation's edit with their levels
+// and the partial-machining range, as the record keeps them.
+struct CContourChoice {
+  CString& contours;
+  double& workSurface;
+  double& depth;
+  double& feedPlane;
+  int32_t& startSpan;
+  double& startPos;
+  double& startDist;
+  int32_t& endSpan;
+  double& endPos;
+  double& endDist;
+};
+// A new operation: the document's first contour (when there is one) and
+// the whole of it, up to span 999 where the document has no contour.
+void TakeDefaultContour(CNcOperationDocument* doc, const CContourChoice& choice);
+// The picked contours with the levels of the first, and the whole of
+// them: the range ends at the last span of a single contour, else at 999.
+void TakePickedContour(CNcOperationDocument& doc, const CContourChoice& choice);
+
+// One answer to a pick asked from a sheet: the pick kind (the request's
+// high word), its prompt and the pick filter it sets (-1 leaves it).
+struct CPickPrompt {
+  int kind;
+  UINT promptId;
+  int filter;
+};
+// Clears the document's pick words, then gives the prompt (and filter) of
+// the row whose kind the request asks; promptId stays when no row does.
+void RequestPick(CNcOperationDocument* doc, int pickRequest, int& promptId, std::span<const CPickPrompt> prompts);
 
 // ---------------------------------------------------------------------------
 // Settings the operations read

@@ -21,6 +21,7 @@
 #include "core/Document.h"
 #include "gui/ImageList.h"
 #include "gui/ListView.h"
+#include "views/RowListInput.h"
 
 class CCmdUI;
 class CGeometry;
@@ -155,8 +156,7 @@ class CGeomView : public CListView {
   int m_nDragRow = -1;
   int m_nHotRow = -1;
   // The left press that may start a drag.
-  POINT m_ptPress{0, 0};
-  int m_nPressRow = -1;
+  CRowPress m_press;
 };
 
 // The clipboard block of geometries in their archive form.

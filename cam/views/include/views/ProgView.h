@@ -13,6 +13,7 @@
 #include "core/Document.h"
 #include "gui/ImageList.h"
 #include "views/ListViewEx.h"
+#include "views/RowListInput.h"
 #include "views/ProgRows.h"
 
 class CCmdUI;
@@ -118,8 +119,7 @@ class CProgView : public CListViewEx {
   int m_nDragRow = -1;
   int m_nHotRow = -1;
   // The left press that may start a drag.
-  POINT m_ptPress{0, 0};
-  int m_nPressRow = -1;
+  CRowPress m_press;
   CString m_strPrintFile;
   bool m_bBusy = false;
 };

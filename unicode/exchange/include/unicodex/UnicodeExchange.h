@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "core/Types.h"
@@ -237,5 +238,11 @@ template <size_t N>
 void SetFixedText(char16_t (&text)[N], std::u16string_view value) {
   SetFixedText(text, N, value);
 }
+
+// Stores an exchange through store and puts it on the clipboard under
+// format, replacing only that format: the user's data stays. False when
+// the format is not registered (0), or after the message openFailedId
+// when the clipboard cannot be opened.
+bool PutExchangeOnClipboard(UINT format, const std::function<void(CArchive&)>& store, UINT openFailedId);
 
 }  // namespace unicodex
