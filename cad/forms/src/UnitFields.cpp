@@ -84,9 +84,12 @@ void Exchange(CDataExchange* pDX, int nIDC, double& value, int kind) {
   pDX->PrepareEditCtrl(nIDC);
   CDialogItems& items = *pDX->m_pDlgItems;
   if (!pDX->m_bSaveAndValidate) {
-    items.SetItemText(nIDC, FormatUnitValue(value, kind));
+    items.SetItemNumber(nIDC, FormatUnitValue(value, kind), value, kind);
     return;
   }
+  // A field the user left alone, in the units it was written in, gives
+  // back the value it was given, not its rounded text.
+  if (items.GetItemNumber(nIDC, kind, value, [kind](double exact) { return FormatUnitValue(exact, kind); })) return;
   double read = 0.0;
   if (!ReadUnitValue(items.GetItemText(nIDC), kind, read)) {
     ErrorMessage(kIdsInvalidLength);

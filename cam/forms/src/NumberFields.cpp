@@ -7,6 +7,14 @@
 
 namespace {
 
+// The reader and writer kinds of kinds 0 to 7: feeds read as lengths,
+// spindle speeds as angles.
+int ReaderKind(int kind) {
+  if (kind == kKindFeedPerMin || kind == kKindFeedPerRev) return kKindLength;
+  if (kind == kKindSpindleSpeed) return kKindAngle;
+  return kind;
+}
+
 double ReadKind(const CDialogItems& dialog, int id, int kind) {
   return StoredValueFromText(kind, dialog.GetItemText(id));
 }
@@ -15,12 +23,21 @@ void WriteKind(CDialogItems& dialog, int id, int kind, double value) {
   dialog.SetItemText(id, TextFromStoredValue(kind, value));
 }
 
-// The reader and writer kinds of kinds 0 to 7: feeds read as lengths,
-// spindle speeds as angles.
-int ReaderKind(int kind) {
-  if (kind == kKindFeedPerMin || kind == kKindFeedPerRev) return kKindLength;
-  if (kind == kKindSpindleSpeed) return kKindAngle;
-  return kind;
+// A field's value as a dialog's exchange takes it: the exact value a field
+// writer gave it while the field shows the same text and the units would
+// still show that value so, else the text read by the kind.
+double ReadField(const CDialogItems& dialog, int id, int kind) {
+  double exact = 0.0;
+  int written = 0;
+  if (dialog.GetItemNumber(id, exact, written) && ReaderKind(written) == kind &&
+      dialog.GetItemNumber(id, written, exact, [written](double v) { return TextFromStoredValue(written, v); })) {
+    return exact;
+  }
+  return ReadKind(dialog, id, kind);
+}
+
+void WriteField(CDialogItems& dialog, int id, int kind, double value) {
+  dialog.SetItemNumber(id, TextFromStoredValue(kind, value), value, kind);
 }
 
 // The leading number of the field's whole text, unevaluated.
@@ -44,40 +61,40 @@ class CReformatScope {
 }  // namespace
 
 BOOL GetLengthField(const CDialogItems& dialog, int id, double& value) {
-  value = ReadKind(dialog, id, kKindLength);
+  value = ReadField(dialog, id, kKindLength);
   return TRUE;
 }
-void SetLengthField(CDialogItems& dialog, int id, double value) { WriteKind(dialog, id, kKindLength, value); }
+void SetLengthField(CDialogItems& dialog, int id, double value) { WriteField(dialog, id, kKindLength, value); }
 
 BOOL GetDiameterField(const CDialogItems& dialog, int id, double& value) {
-  value = ReadKind(dialog, id, kKindXValue);
+  value = ReadField(dialog, id, kKindXValue);
   return TRUE;
 }
-void SetDiameterField(CDialogItems& dialog, int id, double value) { WriteKind(dialog, id, kKindXValue, value); }
+void SetDiameterField(CDialogItems& dialog, int id, double value) { WriteField(dialog, id, kKindXValue, value); }
 
 BOOL GetUnscaledLengthField(const CDialogItems& dialog, int id, double& value) {
-  value = ReadKind(dialog, id, kKindUnscaledLength);
+  value = ReadField(dialog, id, kKindUnscaledLength);
   return TRUE;
 }
 void SetUnscaledLengthField(CDialogItems& dialog, int id, double value) {
-  WriteKind(dialog, id, kKindUnscaledLength, value);
+  WriteField(dialog, id, kKindUnscaledLength, value);
 }
 
 BOOL GetAngleField(const CDialogItems& dialog, int id, double& value) {
-  value = ReadKind(dialog, id, kKindAngle);
+  value = ReadField(dialog, id, kKindAngle);
   return TRUE;
 }
-void SetAngleField(CDialogItems& dialog, int id, double value) { WriteKind(dialog, id, kKindAngle, value); }
-void SetFeedPerMinField(CDialogItems& dialog, int id, double value) { WriteKind(dialog, id, kKindFeedPerMin, value); }
-void SetFeedPerRevField(CDialogItems& dialog, int id, double value) { WriteKind(dialog, id, kKindFeedPerRev, value); }
-void SetSpindleField(CDialogItems& dialog, int id, double value) { WriteKind(dialog, id, kKindSpindleSpeed, value); }
+void SetAngleField(CDialogItems& dialog, int id, double value) { WriteField(dialog, id, kKindAngle, value); }
+void SetFeedPerMinField(CDialogItems& dialog, int id, double value) { WriteField(dialog, id, kKindFeedPerMin, value); }
+void SetFeedPerRevField(CDialogItems& dialog, int id, double value) { WriteField(dialog, id, kKindFeedPerRev, value); }
+void SetSpindleField(CDialogItems& dialog, int id, double value) { WriteField(dialog, id, kKindSpindleSpeed, value); }
 
 BOOL GetSurfaceSpeedField(const CDialogItems& dialog, int id, double& value) {
-  value = ReadKind(dialog, id, kKindSurfaceSpeed);
+  value = ReadField(dialog, id, kKindSurfaceSpeed);
   return TRUE;
 }
 void SetSurfaceSpeedField(CDialogItems& dialog, int id, double value) {
-  WriteKind(dialog, id, kKindSurfaceSpeed, value);
+  WriteField(dialog, id, kKindSurfaceSpeed, value);
 }
 
 BOOL GetExprLengthField(const CDialogItems& dialog, int id, CExprString& expr) {

@@ -1,5 +1,6 @@
 // Checks the number fields' data exchange and range checks on a headless
-// form: every saving exchange reads the shown text (untouched fields too),
+// form: a saving exchange gives back the exact value of a field the user
+// left alone and reads the text of one that was typed into,
 // limits compared unscaled and shown in the user's units with the exact
 // message texts, and a failed check returning the focus to its field with
 // the later fields left unread.
@@ -15,16 +16,20 @@
 using formstest::FormsTest;
 using formstest::Units;
 
-TEST_F(FormsTest, SavingReadsTheShownTextOfUntouchedFields) {
+TEST_F(FormsTest, SavingGivesBackUntouchedFieldsExactlyAndReadsTypedText) {
   struct Case {
     int system;
     double stored;
     const char* shown;
+    const char* typed;  // null: the field is left alone
     double back;
   };
   const Case cases[] = {
-      {kUnitsMillimetres, 3.3333333, "3.333 mm", 3.333},
-      {kUnitsInches, 10, "0.394 in", 10.0076},
+      {kUnitsMillimetres, 3.3333333, "3.333 mm", nullptr, 3.3333333},
+      {kUnitsInches, 10, "0.394 in", nullptr, 10},
+      {kUnitsInches, 10, "0.394 in", "0.394 in", 10.0076},
+      {kUnitsInches, 10, "0.394 in", "0.3940", 10.0076},
+      {kUnitsMillimetres, 3.3333333, "3.333 mm", "3.5", 3.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -33,10 +38,44 @@ TEST_F(FormsTest, SavingReadsTheShownTextOfUntouchedFields) {
     CDataExchange load(&form, FALSE);
     DDX_Length(&load, 1001, value);
     EXPECT_EQ(form.GetItemText(1001), c.shown);
+    if (c.typed) form.TypeText(1001, c.typed);
     CDataExchange save(&form, TRUE);
     DDX_Length(&save, 1001, value);
     EXPECT_DOUBLE_EQ(value, c.back);
+    if (!c.typed) EXPECT_EQ(value, c.stored);
   }
+}
+
+TEST_F(FormsTest, AFieldShownInOtherUnitsSinceItWasWrittenReadsItsText) {
+  // The units changed under a field nobody rewrote: its text means what it
+  // says in the units now.
+  Units(kUnitsMillimetres);
+  double value = 12.3456;
+  CDataExchange load(&form, FALSE);
+  DDX_Length(&load, 1001, value);
+  Units(kUnitsInches);
+  CDataExchange save(&form, TRUE);
+  DDX_Length(&save, 1001, value);
+  EXPECT_DOUBLE_EQ(value, 12.346 * 25.4);
+}
+
+// Range checks run on the value the field gives back.
+TEST_F(FormsTest, RangeChecksSeeTheExactValue) {
+  Units(kUnitsMillimetres);
+  double value = 5.0004;  // shown as 5.0 mm
+  CDataExchange load(&form, FALSE);
+  DDX_Length(&load, 1001, value);
+  messages.Clear();
+  CDataExchange save(&form, TRUE);
+  EXPECT_THROW(
+      {
+        DDX_Length(&save, 1001, value);
+        DDV_Length(&save, &value, 0.0, 5.0);
+      },
+      CUserException);
+  EXPECT_EQ(value, 5.0004);
+  ASSERT_EQ(messages.Calls().size(), 1u);
+  EXPECT_EQ(messages.Calls()[0].text, "Wpisz liczbę z przedziału od0.0 mm do5.0 mm");
 }
 
 TEST_F(FormsTest, EachExchangeUsesItsKindsReaderAndWriter) {

@@ -342,6 +342,46 @@ TEST_F(ToolForms, SwitchedUnitsLastWhileTheDialogIsOpen) {
   }
 }
 
+TEST_F(ToolForms, UntouchedFieldsKeepTheirExactValueThroughSwitchedUnits) {
+  // Only what the user types is read from the shown text: a 12 mm end mill
+  // shown as "0.472 in" stays 12 mm, and a length with more decimals than
+  // shown stays as it was.
+  struct Case {
+    const char* name;
+    int switches;
+    const char* typed;  // into the diameter, in the units then shown
+    double diameter;
+  };
+  const Case cases[] = {
+      {"untouched", 0, nullptr, 12.0},
+      {"switched once", 1, nullptr, 12.0},
+      {"switched twice", 2, nullptr, 12.0},
+      {"typed in inches", 1, "0.5", 12.7},
+      {"the shown text typed again", 1, "0.472", 0.472 * 25.4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CNC_DefineTool definition(0, 4, 12.0, 0.0, 120.12345, 60.0, 0.0, "Frez", TRUE, 0);
+    definition.SetMachineTool(&doc.machine);
+    host.QueueScript([&](CScriptedUser& user) {
+      CFormState& s = user.State();
+      for (int i = 0; i < c.switches; ++i) user.Click(IDC_SWITCH_UNITS);
+      EXPECT_EQ(s.GetItemText(1042), c.switches % 2 ? "0.472 in" : "12.0 mm");
+      if (c.typed) {
+        user.Type(1042, c.typed);
+        user.Leave();
+      }
+      user.PressOK();
+    });
+    int pick = 0, option = 0;
+    ASSERT_EQ(definition.Edit(&doc, pick, option, FALSE), NC_DIALOG_OK);
+    EXPECT_EQ(doc.units, kUnitsMillimetres);
+    EXPECT_DOUBLE_EQ(definition.m_Tool.m_dDiameter, c.diameter);
+    EXPECT_EQ(definition.m_Tool.m_dLength, 120.12345);
+    EXPECT_EQ(definition.m_Tool.m_dCutDepth, 60.0);
+  }
+}
+
 // ---- turning tool ----------------------------------------------------------------
 
 TEST_F(ToolForms, TurningInsertFollowsTheTurret) {

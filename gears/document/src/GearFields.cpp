@@ -78,12 +78,15 @@ double ToStored(int kind, double number) {
 double ToShown(double value) { return Inches() ? value / kMmPerInch : value; }
 
 void ShowKind(CDataExchange* pDX, int nIDC, int kind, double& value) {
-  if (pDX->m_bSaveAndValidate) {
-    if (!ReadGearValue(kind, pDX->m_pDlgItems->GetItemText(nIDC).GetString(), value))
-      FailExchange(pDX, IDS_GEAR_BAD_LENGTH);
-  } else {
-    pDX->m_pDlgItems->SetItemText(nIDC, FormatGearValue(kind, value).GetString());
+  CDialogItems& items = *pDX->m_pDlgItems;
+  if (!pDX->m_bSaveAndValidate) {
+    items.SetItemNumber(nIDC, FormatGearValue(kind, value).GetString(), value, kind);
+    return;
   }
+  // A field the user left alone, in the units it was written in, gives
+  // back the value it was given, not its rounded text.
+  if (items.GetItemNumber(nIDC, kind, value, [kind](double exact) { return FormatGearValue(kind, exact); })) return;
+  if (!ReadGearValue(kind, items.GetItemText(nIDC).GetString(), value)) FailExchange(pDX, IDS_GEAR_BAD_LENGTH);
 }
 
 void CheckRange(CDataExchange* pDX, double value, double minVal, double maxVal, const UnitText& unit,

@@ -114,6 +114,19 @@ TEST(GearFieldsTest, ExchangeAndRangeMessages) {
   CDataExchange load(&f.form, FALSE);
   DDX_Length(&load, kField, v);
   EXPECT_EQ(f.form.GetItemText(kField), "3.5 mm");
+  // A field left alone gives back the value it was given, not its shown
+  // digits; once typed into it reads as typed.
+  v = 12.3456789;
+  DDX_Length(&load, kField, v);
+  const CString shown = f.form.GetItemText(kField);
+  EXPECT_NE(shown, "12.3456789 mm");
+  v = 0;
+  CDataExchange save(&f.form, TRUE);
+  DDX_Length(&save, kField, v);
+  EXPECT_EQ(v, 12.3456789);
+  f.form.TypeText(kField, shown);
+  DDX_Length(&save, kField, v);
+  EXPECT_NE(v, 12.3456789);
   // A diametral pitch that cannot be read is 0, not the old value.
   v = 8;
   EXPECT_FALSE(f.Save("x", [&](CDataExchange* dx) { DDX_Pitch(dx, kField, v); }));

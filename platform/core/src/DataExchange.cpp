@@ -45,11 +45,25 @@ bool ParseWhole(const std::string& text, T& value) {
   return true;
 }
 
+// The tag of the real numbers DDX_Text writes.
+constexpr int kTextRealTag = -1;
+
 template <class T>
 void ExchangeNumber(CDataExchange* pDX, int nIDC, T& value, const char* format, UINT parseMessage) {
   if (!pDX->PrepareEditCtrl(nIDC)) return;
+  CDialogItems& items = *pDX->m_pDlgItems;
+  if constexpr (std::is_same_v<T, double>) {
+    // Fifteen digits may round a value: one the field still shows as
+    // written comes back exactly.
+    const auto text = [format](double v) { return CString::Formatted(format, v); };
+    if (!pDX->m_bSaveAndValidate) {
+      items.SetItemNumber(nIDC, text(value), value, kTextRealTag);
+      return;
+    }
+    if (items.GetItemNumber(nIDC, kTextRealTag, value, text)) return;
+  }
   if (!pDX->m_bSaveAndValidate) {
-    pDX->m_pDlgItems->SetItemText(nIDC, CString::Formatted(format, value));
+    items.SetItemText(nIDC, CString::Formatted(format, value));
     return;
   }
   T parsed{};

@@ -61,6 +61,21 @@ int CDialogItems::FindItemStringPrefix(int id, int start, const char* prefix) co
   return -1;
 }
 
+void CDialogItems::SetItemNumber(int id, const char* text, double exact, int tag) {
+  SetItemText(id, text);
+  if (!HasItem(id)) return;
+  // Kept as the control shows it (a drop-down list shows only its strings).
+  m_exactNumbers[id] = ExactNumber{GetItemText(id), exact, tag};
+}
+
+bool CDialogItems::GetItemNumber(int id, double& exact, int& tag) const {
+  const auto found = m_exactNumbers.find(id);
+  if (found == m_exactNumbers.end() || !HasItem(id) || GetItemText(id) != found->second.text) return false;
+  exact = found->second.value;
+  tag = found->second.tag;
+  return true;
+}
+
 int CDialogItems::SelectItemStringPrefix(int id, const char* prefix) {
   const int index = FindItemStringPrefix(id, -1, prefix);
   if (index >= 0) SetItemSelection(id, index);
@@ -111,6 +126,7 @@ CString CFormState::GetItemText(int id) const {
 void CFormState::SetItemText(int id, const char* text) {
   Item* item = Find(id);
   if (!item) return;
+  ForgetItemNumber(id);
   if (item->kind == DlgItemKind::ComboList) {
     // A drop-down list shows only its own strings: the one equal to the text.
     int found = -1;
@@ -294,6 +310,7 @@ void CFormState::TypeText(int id, const char* text) {
       }
     }
   }
+  ForgetItemNumber(id);
   item->text = typed;
   item->modified = true;
 }

@@ -1,7 +1,10 @@
 // Checks the headless controls of a dialog template and the framework's data
 // exchange over them: radio groups split by WS_GROUP, combo boxes (list and
 // edit) selected by a prefix without regard to case, typing against a text
-// limit, and a failing number field getting the focus with its text selected.
+// limit, a failing number field getting the focus with its text selected, and
+// written numbers read back exactly until their text changes.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "core/DataExchange.h"
@@ -93,4 +96,66 @@ TEST(FormState, AFailingNumberFieldGetsTheFocusWithItsTextSelected) {
   EXPECT_EQ(messages.Ids(), std::vector<UINT>{AFX_IDP_PARSE_INT});
   // A missing control is skipped.
   EXPECT_NO_THROW(DDX_Text(&save, 99, value));
+}
+
+// A number written with its exact value reads back exactly while the field
+// shows that very text; typing, or any other write of the text (even the
+// same text), reads the text as it stands.
+TEST(FormState, WrittenNumbersReadBackExactlyUntilTheTextIsWritten) {
+  struct Case {
+    const char* name;
+    std::function<void(CFormState&)> afterWrite;
+    bool exact;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"left alone", [](CFormState&) {}, true, "0.472"},
+      {"typed another value", [](CFormState& f) { f.TypeText(30, "0.5"); }, false, "0.5"},
+      {"typed the same text", [](CFormState& f) { f.TypeText(30, "0.472"); }, false, "0.472"},
+      {"same text written", [](CFormState& f) { f.SetItemText(30, "0.472"); }, false, "0.472"},
+      {"written again", [](CFormState& f) { f.SetItemNumber(30, "0.472", 0.4725, 7); }, true, "0.472"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFormState form(RadioAndComboTemplate());
+    form.SetItemNumber(30, "0.472", 12.0 / 25.4, 7);
+    EXPECT_FALSE(form.GetItemModify(30));
+    c.afterWrite(form);
+    EXPECT_EQ(form.GetItemText(30), c.text);
+    double value = -1.0;
+    int tag = 0;
+    EXPECT_EQ(form.GetItemNumber(30, value, tag), c.exact);
+    if (c.exact) EXPECT_EQ(tag, 7);
+  }
+  CFormState form(RadioAndComboTemplate());
+  double value = -1.0;
+  int tag = 0;
+  EXPECT_FALSE(form.GetItemNumber(30, value, tag));  // never written as a number
+  form.SetItemNumber(99, "1.0", 1.0, 0);             // no such control
+  EXPECT_FALSE(form.GetItemNumber(99, value, tag));
+  // The tagged reader takes the value only from its own writer and only while
+  // that writer would still show it so.
+  form.SetItemNumber(30, "0.472", 12.0 / 25.4, 7);
+  const auto threeDecimals = [](double v) { return CString::Formatted("%.3f", v); };
+  EXPECT_FALSE(form.GetItemNumber(30, 8, value, threeDecimals));
+  EXPECT_FALSE(form.GetItemNumber(30, 7, value, [](double v) { return CString::Formatted("%.4f", v); }));
+  EXPECT_TRUE(form.GetItemNumber(30, 7, value, threeDecimals));
+  EXPECT_EQ(value, 12.0 / 25.4);
+}
+
+// DDX_Text of a real shows fifteen digits; the value it was given comes back
+// whole, and a typed text is read as typed.
+TEST(FormState, RealTextFieldsGiveBackTheirExactValue) {
+  CFormState form(RadioAndComboTemplate());
+  double value = 0.1 + 0.2;  // 0.30000000000000004
+  CDataExchange load(&form, FALSE);
+  DDX_Text(&load, 30, value);
+  EXPECT_EQ(form.GetItemText(30), "0.3");
+  double back = 0.0;
+  CDataExchange save(&form, TRUE);
+  DDX_Text(&save, 30, back);
+  EXPECT_EQ(back, 0.1 + 0.2);
+  form.TypeText(30, "0.3");
+  DDX_Text(&save, 30, back);
+  EXPECT_EQ(back, 0.3);
 }

@@ -253,6 +253,8 @@ void CDialog::ConnectControl(QWidget* control, const DlgItemTemplate& item) {
     QObject::connect(button, &QAbstractButton::clicked, n, [n, button] { n->Notify(button, BN_CLICKED); });
   } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
     QObject::connect(edit, &QLineEdit::textChanged, n, [n, edit] { n->Notify(edit, EN_CHANGE); });
+    // What the user types is read as typed.
+    QObject::connect(edit, &QLineEdit::textEdited, n, [this, id = static_cast<int>(item.id)] { ForgetItemNumber(id); });
     edit->installEventFilter(n);
   } else if (auto* multi = qobject_cast<QPlainTextEdit*>(control)) {
     QObject::connect(multi, &QPlainTextEdit::textChanged, n, [n, multi] { n->Notify(multi, EN_CHANGE); });
@@ -473,6 +475,7 @@ CString CDialog::GetItemText(int id) const {
 void CDialog::SetItemText(int id, const char* text) {
   QWidget* w = ItemWidget(id);
   if (!w) return;
+  ForgetItemNumber(id);
   SetDlgItemText(id, text);
   if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setModified(false);
   if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) multi->document()->setModified(false);

@@ -414,6 +414,14 @@ void CWnd::SetWindowText(LPCSTR lpszString) {
   } else {
     w->setWindowTitle(text);
   }
+  // A number field written from outside its dialog's number writers reads
+  // as its text, even when the text is the same.
+  for (QWidget* up = w->parentWidget(); up; up = up->parentWidget()) {
+    if (auto* items = dynamic_cast<CDialogItems*>(FromWidget(up))) {
+      items->ForgetItemNumber(GetDlgCtrlID());
+      break;
+    }
+  }
 }
 
 void CWnd::GetWindowText(CString& rString) const {

@@ -14,6 +14,7 @@
 #include "core/ModalDialogScript.h"
 
 #include <cstdlib>
+#include <functional>
 
 #include "GuiTestSupport.h"
 #include "core/Exceptions.h"
@@ -108,6 +109,34 @@ class DialogTest : public ::testing::Test {
   CHeadlessMessageService m_messages;
   CScopedMessageService m_scope{m_messages};
 };
+
+// A real shown with fifteen digits comes back as it was given while the
+// field is left alone; typing, or setting its text from outside, even the
+// same text, makes OK read the text.
+TEST_F(DialogTest, AnUntouchedNumberComesBackExactlyAndAnEditedOneAsShown) {
+  struct Case {
+    const char* name;
+    std::function<void(CSampleDlg&, QLineEdit*)> act;
+    double depth;
+  };
+  const Case cases[] = {
+      {"left alone", [](CSampleDlg&, QLineEdit*) {}, 0.1 + 0.2},
+      {"the same text typed", [](CSampleDlg&, QLineEdit* e) { e->selectAll(); e->insert("0.3"); }, 0.3},
+      {"the same text set", [](CSampleDlg& d, QLineEdit*) { d.SetDlgItemText(IDC_DEPTH, "0.3"); }, 0.3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSampleDlg dlg;
+    dlg.m_dDepth = 0.1 + 0.2;
+    const int result = RunWith(dlg, [this, &c](CSampleDlg& d) {
+      EXPECT_EQ(Edit(d, IDC_DEPTH)->text().toStdString(), "0.3");
+      c.act(d, Edit(d, IDC_DEPTH));
+      qobject_cast<QPushButton*>(d.GetDlgItem(IDOK)->GetSafeHwnd())->click();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dlg.m_dDepth, c.depth);
+  }
+}
 
 TEST_F(DialogTest, LoadsControlsByIdAndSavesThemBack) {
   CSampleDlg dlg;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/DataExchange.h"
 #include "core/DialogItems.h"
@@ -155,7 +156,64 @@ BOOL GetEditNumberText(CDialogItems& items, int id, CString& out) {
   return TRUE;
 }
 
+namespace {
+
+double ToLengthUnits(double v) { return Inches() ? v / kMmPerInch : v; }
+
+// The field writers, each with its tag for the exact value it leaves
+// behind the rounded text.
+enum WrittenKind : int {
+  kWrittenLength,
+  kWrittenDiameter,
+  kWrittenUnscaledLength,
+  kWrittenAngle,
+  kWrittenFeedPerMin,
+  kWrittenFeedPerRev,
+  kWrittenSpindleSpeed,
+  kWrittenSurfaceSpeed,
+};
+
+CString WrittenText(int kind, double value) {
+  const DisplayParams& d = g_display;
+  switch (kind) {
+    case kWrittenLength:
+      return FormatValue(ToLengthUnits(value * d.scale), d.lengthUnit, d.lengthDecimals);
+    case kWrittenDiameter:
+      return FormatValue(ToLengthUnits(value * d.scale * d.diameterFactor), d.lengthUnit, d.lengthDecimals);
+    case kWrittenUnscaledLength:
+      return FormatValue(ToLengthUnits(value), d.lengthUnit, d.lengthDecimals);
+    case kWrittenAngle:
+      return FormatValue(value, d.angleUnit, d.angleDecimals);
+    case kWrittenFeedPerMin:
+      return FormatValue(ToLengthUnits(value * d.scale), d.feedPerMinUnit, d.feedPerMinDecimals);
+    case kWrittenFeedPerRev:
+      return FormatValue(ToLengthUnits(value * d.scale), d.feedPerRevUnit, d.feedPerRevDecimals);
+    case kWrittenSpindleSpeed:
+      return FormatValue(value, d.spindleUnit, d.spindleDecimals);
+    case kWrittenSurfaceSpeed:
+      return FormatValue(Inches() ? value * kMetresToFeet : value, d.surfaceSpeedUnit, d.surfaceSpeedDecimals);
+    default:
+      return CString();
+  }
+}
+
+void WriteNumber(CDialogItems& items, int id, int kind, double value) {
+  items.SetItemNumber(id, WrittenText(kind, value), value, kind);
+}
+
+// The exact value one of the writers gave a field the user left alone, in
+// the units it was written in.
+bool WrittenValue(const CDialogItems& items, int id, std::initializer_list<int> kinds, double* value) {
+  for (const int kind : kinds) {
+    if (items.GetItemNumber(id, kind, *value, [kind](double v) { return WrittenText(kind, v); })) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 BOOL GetLengthValue(CDialogItems& items, int id, double* value) {
+  if (WrittenValue(items, id, {kWrittenLength, kWrittenFeedPerMin, kWrittenFeedPerRev}, value)) return TRUE;
   double v = 0;
   if (!ReadField(items, id, v)) return FALSE;
   *value = (Inches() ? v * kMmPerInch : v) / g_display.scale;
@@ -163,6 +221,7 @@ BOOL GetLengthValue(CDialogItems& items, int id, double* value) {
 }
 
 BOOL GetDiameterValue(CDialogItems& items, int id, double* value) {
+  if (WrittenValue(items, id, {kWrittenDiameter}, value)) return TRUE;
   double v = 0;
   if (!ReadField(items, id, v)) return FALSE;
   *value = (Inches() ? v * kMmPerInch : v) / (g_display.diameterFactor * g_display.scale);
@@ -170,6 +229,7 @@ BOOL GetDiameterValue(CDialogItems& items, int id, double* value) {
 }
 
 BOOL GetUnscaledLengthValue(CDialogItems& items, int id, double* value) {
+  if (WrittenValue(items, id, {kWrittenUnscaledLength}, value)) return TRUE;
   double v = 0;
   if (!ReadField(items, id, v)) return FALSE;
   *value = Inches() ? v * kMmPerInch : v;
@@ -177,6 +237,7 @@ BOOL GetUnscaledLengthValue(CDialogItems& items, int id, double* value) {
 }
 
 BOOL GetPlainValue(CDialogItems& items, int id, double* value) {
+  if (WrittenValue(items, id, {kWrittenAngle, kWrittenSpindleSpeed}, value)) return TRUE;
   double v = 0;
   if (!ReadField(items, id, v)) return FALSE;
   *value = v;
@@ -184,6 +245,7 @@ BOOL GetPlainValue(CDialogItems& items, int id, double* value) {
 }
 
 BOOL GetSurfaceSpeedValue(CDialogItems& items, int id, double* value) {
+  if (WrittenValue(items, id, {kWrittenSurfaceSpeed}, value)) return TRUE;
   double v = 0;
   if (!ReadField(items, id, v)) return FALSE;
   *value = Inches() ? v * kFeetToMetres : v;
@@ -240,65 +302,42 @@ CString FormatValue(double value, const char* unitText, int decimals) {
   return CString(out);
 }
 
-namespace {
+void SetLengthText(CDialogItems& items, int id, double value) { WriteNumber(items, id, kWrittenLength, value); }
 
-double ToLengthUnits(double v) { return Inches() ? v / kMmPerInch : v; }
-
-}  // namespace
-
-void SetLengthText(CDialogItems& items, int id, double value) {
-  items.SetItemText(id, FormatValue(ToLengthUnits(value * g_display.scale), g_display.lengthUnit,
-                                    g_display.lengthDecimals));
-}
-
-void SetDiameterText(CDialogItems& items, int id, double value) {
-  items.SetItemText(id, FormatValue(ToLengthUnits(value * g_display.scale * g_display.diameterFactor),
-                                    g_display.lengthUnit, g_display.lengthDecimals));
-}
+void SetDiameterText(CDialogItems& items, int id, double value) { WriteNumber(items, id, kWrittenDiameter, value); }
 
 void SetUnscaledLengthText(CDialogItems& items, int id, double value) {
-  items.SetItemText(id, FormatValue(ToLengthUnits(value), g_display.lengthUnit, g_display.lengthDecimals));
+  WriteNumber(items, id, kWrittenUnscaledLength, value);
 }
 
-void SetAngleText(CDialogItems& items, int id, double value) {
-  items.SetItemText(id, FormatValue(value, g_display.angleUnit, g_display.angleDecimals));
-}
+void SetAngleText(CDialogItems& items, int id, double value) { WriteNumber(items, id, kWrittenAngle, value); }
 
-void SetFeedPerMinText(CDialogItems& items, int id, double value) {
-  items.SetItemText(id, FormatValue(ToLengthUnits(value * g_display.scale), g_display.feedPerMinUnit,
-                                    g_display.feedPerMinDecimals));
-}
+void SetFeedPerMinText(CDialogItems& items, int id, double value) { WriteNumber(items, id, kWrittenFeedPerMin, value); }
 
-void SetFeedPerRevText(CDialogItems& items, int id, double value) {
-  items.SetItemText(id, FormatValue(ToLengthUnits(value * g_display.scale), g_display.feedPerRevUnit,
-                                    g_display.feedPerRevDecimals));
-}
+void SetFeedPerRevText(CDialogItems& items, int id, double value) { WriteNumber(items, id, kWrittenFeedPerRev, value); }
 
 void SetSpindleSpeedText(CDialogItems& items, int id, double value) {
-  items.SetItemText(id, FormatValue(value, g_display.spindleUnit, g_display.spindleDecimals));
+  WriteNumber(items, id, kWrittenSpindleSpeed, value);
 }
 
 void SetSurfaceSpeedText(CDialogItems& items, int id, double value) {
-  items.SetItemText(id, FormatValue(Inches() ? value * kMetresToFeet : value, g_display.surfaceSpeedUnit,
-                                    g_display.surfaceSpeedDecimals));
+  WriteNumber(items, id, kWrittenSurfaceSpeed, value);
 }
 
 CString FormatValueText(double value, int kind) {
   switch (kind) {
     case 0:
-      return FormatValue(ToLengthUnits(value * g_display.scale), g_display.lengthUnit, g_display.lengthDecimals);
+      return WrittenText(kWrittenLength, value);
     case 2:
-      return FormatValue(ToLengthUnits(value), g_display.lengthUnit, g_display.lengthDecimals);
+      return WrittenText(kWrittenUnscaledLength, value);
     case 3:
-      return FormatValue(value, g_display.angleUnit, g_display.angleDecimals);
+      return WrittenText(kWrittenAngle, value);
     default:
       return CString();
   }
 }
 
-void DDX_Length(CDataExchange* pDX, int id, double* value) {
-  Exchange(pDX, id, value, GetLengthValue, SetLengthText);
-}
+void DDX_Length(CDataExchange* pDX, int id, double* value) { Exchange(pDX, id, value, GetLengthValue, SetLengthText); }
 void DDX_Diameter(CDataExchange* pDX, int id, double* value) {
   Exchange(pDX, id, value, GetDiameterValue, SetDiameterText);
 }
@@ -314,8 +353,7 @@ void DDX_SpindleSpeed(CDataExchange* pDX, int id, double* value) {
 }
 
 void DDV_MinMaxLength(CDataExchange* pDX, double* value, double minVal, double maxVal) {
-  CheckRange(pDX, *value, minVal, maxVal, Inches() ? kInchPerMm : 1.0, g_display.lengthDecimals,
-             g_display.lengthUnit);
+  CheckRange(pDX, *value, minVal, maxVal, Inches() ? kInchPerMm : 1.0, g_display.lengthDecimals, g_display.lengthUnit);
 }
 void DDV_MinMaxFeedPerMin(CDataExchange* pDX, double* value, double minVal, double maxVal) {
   CheckRange(pDX, *value, minVal, maxVal, Inches() ? kInchPerMm : 1.0, g_display.feedPerMinDecimals,

@@ -138,6 +138,9 @@ TEST_F(NumberFieldsTest, DisplayUnitsScaleAndDiameter) {
     Show(c.units, c.scale, c.radius);
     c.set(form, kField, c.stored);
     EXPECT_EQ(form.GetItemText(kField), c.shown) << c.shown;
+    double exact = 0;
+    ASSERT_TRUE(c.get(form, kField, &exact)) << c.shown;
+    EXPECT_EQ(exact, c.stored) << c.shown << ": the field left alone";
     form.SetItemText(kField, c.typed);
     double value = 0;
     ASSERT_TRUE(c.get(form, kField, &value)) << c.typed;

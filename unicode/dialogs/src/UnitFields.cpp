@@ -55,13 +55,16 @@ void FailOn(CDataExchange* pDX, UINT id, const char* insert1 = nullptr, const ch
 using Parse = bool (*)(const char*, double&);
 using Format = CString (*)(double);
 
-void Exchange(CDataExchange* pDX, int nIDC, double& value, Parse parse, Format format) {
+// The kind tags the exact value a field is given, which comes back while
+// the user leaves the field alone and the units would still show it so.
+void Exchange(CDataExchange* pDX, int nIDC, double& value, int kind, Parse parse, Format format) {
   pDX->PrepareEditCtrl(nIDC);
   CDialogItems& items = *pDX->m_pDlgItems;
   if (!pDX->m_bSaveAndValidate) {
-    items.SetItemText(nIDC, format(value));
+    items.SetItemNumber(nIDC, format(value), value, kind);
     return;
   }
+  if (items.GetItemNumber(nIDC, kind, value, format)) return;
   double read = 0.0;
   if (!parse(items.GetItemText(nIDC), read)) FailOn(pDX, IDS_INVALID_VALUE);
   value = read;
@@ -159,11 +162,15 @@ int ErrorBox(UINT id, const char* insert1, const char* insert2) {
   return ShowErrorMessage(id, insert1, insert2);
 }
 
-void DDX_Length(CDataExchange* pDX, int nIDC, double& model) { Exchange(pDX, nIDC, model, ParseLength, FormatLength); }
-void DDX_Angle(CDataExchange* pDX, int nIDC, double& degrees) {
-  Exchange(pDX, nIDC, degrees, ParseAngle, FormatAngle);
+void DDX_Length(CDataExchange* pDX, int nIDC, double& model) {
+  Exchange(pDX, nIDC, model, kFieldLength, ParseLength, FormatLength);
 }
-void DDX_Speed(CDataExchange* pDX, int nIDC, double& speed) { Exchange(pDX, nIDC, speed, ParseSpeed, FormatSpeed); }
+void DDX_Angle(CDataExchange* pDX, int nIDC, double& degrees) {
+  Exchange(pDX, nIDC, degrees, kFieldAngle, ParseAngle, FormatAngle);
+}
+void DDX_Speed(CDataExchange* pDX, int nIDC, double& speed) {
+  Exchange(pDX, nIDC, speed, kFieldSpeed, ParseSpeed, FormatSpeed);
+}
 
 void DDV_Length(CDataExchange* pDX, double model, double minimum, double maximum) {
   if (!pDX->m_bSaveAndValidate || (model >= minimum && model <= maximum)) return;

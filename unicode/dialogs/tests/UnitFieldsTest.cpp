@@ -106,6 +106,17 @@ TEST_F(UnitFieldsTest, ExchangeMessagesAndReformatting) {
     DDX_Length(&show, 10, length);
   }
   EXPECT_EQ(form.GetItemText(10), "1.0 in");
+  {
+    // Left alone, the field gives back the value it was given.
+    double exact = 25.4 * 1.00001;
+    CDataExchange show(&form, FALSE);
+    DDX_Length(&show, 10, exact);
+    EXPECT_EQ(form.GetItemText(10), "1.0 in");
+    exact = 0;
+    CDataExchange back(&form, TRUE);
+    DDX_Length(&back, 10, exact);
+    EXPECT_EQ(exact, 25.4 * 1.00001);
+  }
 
   form.SetItemText(10, "in");  // the unit alone
   CDataExchange read(&form, TRUE);

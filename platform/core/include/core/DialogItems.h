@@ -160,6 +160,37 @@ class CDialogItems {
   int FindItemStringPrefix(int id, int start, const char* prefix) const;
   // Selects that string (searched from the top); its index or -1.
   int SelectItemStringPrefix(int id, const char* prefix);
+
+  // The exact value behind a number field. A field writer shows a value
+  // rounded to its decimals; it writes through SetItemNumber, which keeps
+  // the exact value, the text written and the writer's tag (its kind of
+  // value). GetItemNumber gives the value and the tag back while the
+  // control still shows that very text, so a field the user left alone
+  // reads as it was given. Any other write of the text (SetItemText) and
+  // any typing forget the value: an edited field reads from its text.
+  void SetItemNumber(int id, const char* text, double exact, int tag = 0);
+  bool GetItemNumber(int id, double& exact, int& tag) const;
+  // The same for the writer of one tag, and only while that writer would
+  // still show the value so (the units may have changed since it wrote).
+  template <class Format>
+  bool GetItemNumber(int id, int tag, double& value, Format format) const {
+    double exact = 0.0;
+    int written = 0;
+    if (!GetItemNumber(id, exact, written) || written != tag || CString(format(exact)) != GetItemText(id)) return false;
+    value = exact;
+    return true;
+  }
+  // Called whenever a control's text is set or typed into (by the seam's
+  // implementations and by the window layer's text setter).
+  void ForgetItemNumber(int id) { m_exactNumbers.erase(id); }
+
+ private:
+  struct ExactNumber {
+    CString text;
+    double value = 0.0;
+    int tag = 0;
+  };
+  std::map<int, ExactNumber> m_exactNumbers;
 };
 
 // A dialog's controls without a window: the state of every control of a
