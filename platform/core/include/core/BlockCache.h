@@ -1,5 +1,5 @@
-// Recycling of the small fixed-size blocks that contour spans, drawing
-// entities and list nodes live in. An offset pass frees whole lists of
+// Recycling of the small fixed-size blocks that contour spans, their list
+// nodes and drawing entities live in. An offset pass frees whole lists of
 // spans and builds new ones of about the same length right after, and a
 // drawing holds hundreds of thousands of entities of a few sizes; handing
 // freed blocks back from a per-thread stack spares the allocator's

@@ -1,8 +1,7 @@
 // Collections in the framework's shape over standard storage.
 //
 // Lists are doubly linked; a POSITION is an element's node and stays valid
-// while other elements are added or removed. Small nodes come from the
-// per-thread block caches (BlockCache.h). Lists of pointers own nothing:
+// while other elements are added or removed. Lists of pointers own nothing:
 // whoever fills a list deletes its objects. Arrays are std::vector inside;
 // indexing outside the array throws std::out_of_range.
 //
@@ -18,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/BlockCache.h"
 #include "core/CArchive.h"
 #include "core/CObject.h"
 #include "core/CString.h"
@@ -40,19 +38,6 @@ class CList {
     Node* pNext;
     Node* pPrev;
     TYPE data;
-
-    static constexpr bool kCached = sizeof(TYPE) <= 64 && alignof(TYPE) <= alignof(void*);
-    static void* operator new(std::size_t size) {
-      if constexpr (kCached) return CBlockCache<sizeof(Node)>::New(size);
-      return ::operator new(size);
-    }
-    static void operator delete(void* p, std::size_t size) noexcept {
-      if constexpr (kCached) {
-        CBlockCache<sizeof(Node)>::Delete(p, size);
-      } else {
-        ::operator delete(p);
-      }
-    }
   };
   static Node* N(POSITION pos) { return reinterpret_cast<Node*>(pos); }
   static POSITION P(Node* node) { return reinterpret_cast<POSITION>(node); }
