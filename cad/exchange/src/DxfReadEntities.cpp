@@ -884,7 +884,7 @@ void CDXFio::OpenPolyline(double width, CLineType* lineType, CVelderLayer* layer
   auto polyline = std::make_unique<CVelderPolyline>(C3dPoint(0, 0, 0));
   polyline->SetName(CString::Formatted("%sCurve%.3d", m_strPrefix.GetString(), m_nPolylineCounter));
   polyline->SetAttributes(width, lineType, layer, colour);
-  const int tolerance = CVelderDoc::FindValueKey("COPYTOLERANCE");
+  static const int tolerance = CVelderDoc::FindValueKey("COPYTOLERANCE");  // the key table is fixed
   if (tolerance >= 0) polyline->SetGapTolerance(m_pDoc->GetValue(tolerance));
   polyline->SetSurfaceZ(thickness);
   polyline->SetDepth(std::fabs(elevation));
