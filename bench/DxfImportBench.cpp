@@ -5,12 +5,15 @@
 // entity. The public readers read the same file beside it when installed:
 // dxflib and dime (linked when pkg-config finds them) and ezdxf (timed
 // inside /usr/bin/python3). Each case checks the entity count. Peak memory
-// is the case's own high-water mark above where it started: run a case
-// alone (--benchmark_filter) to read it for that case alone.
+// is the case's own high-water mark above where it started, taken from the
+// case's first run in the process (later runs reuse memory the first one
+// freed, and the drawing's block caches keep theirs): run a case alone
+// (--benchmark_filter) to read it for that case alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 
@@ -181,10 +184,12 @@ long long FileBytes(const std::string& path) {
   return n;
 }
 
-void Finish(benchmark::State& state, long long entities, double startMb) {
+void Finish(benchmark::State& state, const char* reader, long long entities, double startMb) {
   const std::string& path = LargeImportDxf();
+  static std::map<std::string, double> firstPeak;  // by reader
+  const double peak = firstPeak.emplace(reader, benchmemory::PeakMegabytes() - startMb).first->second;
   state.counters["entities"] = static_cast<double>(entities);
-  state.counters["peak_added_MB"] = benchmemory::PeakMegabytes() - startMb;
+  state.counters["peak_added_MB"] = peak;
   state.counters["file_MB"] = static_cast<double>(FileBytes(path)) / (1024.0 * 1024.0);
   state.SetBytesProcessed(state.iterations() * FileBytes(path));
   if (entities != kEntities) state.SetLabel("the entity count differs from the file's");
@@ -206,7 +211,7 @@ void BM_DxfImport_Tessaly(benchmark::State& state) {
     entities = doc ? doc->m_Entities.GetCount() : 0;
     if (!doc || result.result != 1) state.SkipWithError("the drawing did not read the file");
   }
-  Finish(state, entities, start);
+  Finish(state, "Tessaly", entities, start);
 }
 BENCHMARK(BM_DxfImport_Tessaly)->Unit(benchmark::kMillisecond);
 
@@ -239,7 +244,7 @@ void BM_DxfImport_Dxflib(benchmark::State& state) {
     if (!dxf.in(path, &counter)) state.SkipWithError("dxflib did not read the file");
     entities = counter.entities;
   }
-  Finish(state, entities, start);
+  Finish(state, "dxflib", entities, start);
 }
 BENCHMARK(BM_DxfImport_Dxflib)->Unit(benchmark::kMillisecond);
 #endif
@@ -262,7 +267,7 @@ void BM_DxfImport_Dime(benchmark::State& state) {
         },
         &entities, false, false, false);
   }
-  Finish(state, entities, start);
+  Finish(state, "dime", entities, start);
 }
 BENCHMARK(BM_DxfImport_Dime)->Unit(benchmark::kMillisecond);
 #endif

@@ -261,16 +261,21 @@ int CVelderDoc::Compress(int mode) {
     }
     if (!drop) continue;
     m_Entities.RemoveAt(at);
-    if (POSITION r = m_RepeatList.Find(e)) m_RepeatList.RemoveAt(r);
-    if (POSITION m = m_MarkList.Find(e)) m_MarkList.RemoveAt(m);
     dropped.insert(e);
     delete e;
   }
   // A kept entity may still name a dropped template entity as the one it
-  // replaces; the link must not outlive it.
-  if (!dropped.empty())
+  // replaces; the link must not outlive it. The repeat and mark lists lose
+  // the dropped entities in one walk each (only addresses are compared).
+  if (!dropped.empty()) {
     for (CVelderData* e : m_Entities)
       if (dropped.count(e->GetReplaced())) e->SetReplaced(nullptr);
+    for (auto* list : {&m_RepeatList, &m_MarkList})
+      for (POSITION pos = list->GetHeadPosition(); pos;) {
+        const POSITION at = pos;
+        if (dropped.count(list->GetNext(pos))) list->RemoveAt(at);
+      }
+  }
   m_nStep = m_nUndoPos = -1;
   return count;
 }

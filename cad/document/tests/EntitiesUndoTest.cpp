@@ -181,6 +181,26 @@ TEST_F(EntitiesUndoTest, CompressDropsHiddenAndDegenerateEntitiesAndEndsTheHisto
   EXPECT_EQ(m_boxes.Calls().size(), 1u);
 }
 
+TEST_F(EntitiesUndoTest, CompressTakesDroppedEntitiesOffTheRepeatAndMarkLists) {
+  CVelderDoc& doc = *m_doc;
+  doc.SetSetting(3, 1);
+  FakeEntity* first = Add(doc, kTypeLine, 10.0);
+  FakeEntity* zeroLine = Add(doc, kTypeLine, 0.0);
+  FakeEntity* last = Add(doc, kTypeArc, 4.0);
+  FakeEntity* hidden = Add(doc, kTypeCircle, 5.0);
+  hidden->SetLive(0);
+  for (FakeEntity* e : {hidden, last, zeroLine, first}) doc.m_MarkList.AddTail(e);
+
+  EXPECT_EQ(doc.Compress(0), 1);
+  auto listed = [](const CTypedPtrList<CObList, CVelderData*>& list) {
+    std::vector<CVelderData*> out;
+    for (CVelderData* e : list) out.push_back(e);
+    return out;
+  };
+  EXPECT_EQ(listed(doc.m_RepeatList), (std::vector<CVelderData*>{first, last}));
+  EXPECT_EQ(listed(doc.m_MarkList), (std::vector<CVelderData*>{last, first}));
+}
+
 TEST_F(EntitiesUndoTest, CompressModeOneRemovesTheTemplateOnly) {
   CVelderDoc& doc = *m_doc;
   FakeEntity* frame = Add(doc, kTypeLine);

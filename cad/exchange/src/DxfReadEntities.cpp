@@ -10,7 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "cadentities/VelderSymCall.h"
@@ -57,15 +56,24 @@ enum Entity : int {
   kTrace, kVertex, kViewport, kXLine
 };
 
-// Entity names are plain ASCII: they are looked up upper-cased in a table
-// made once. A name with other characters takes the slow comparison that
-// folds them as every name comparison does.
+// Entity names are plain ASCII: they are looked up upper-cased among the
+// names of their first letter. A name with other characters takes the slow
+// comparison that folds them as every name comparison does.
 int FindEntityCode(const CString& name) {
-  static const std::unordered_map<std::string_view, int> codes = [] {
-    std::unordered_map<std::string_view, int> m;
-    for (int i = 0; i < 40; ++i) m.emplace(kEntityNames[i], i + 1);
-    return m;
-  }();
+  struct ByLetter {
+    unsigned char codes[26][8] = {};  // codes of the names of each first letter, 0 ends
+    ByLetter() {
+      for (int i = 0; i < 40; ++i) {
+        const char first = kEntityNames[i][0];
+        if (first < 'A' || first > 'Z') continue;
+        unsigned char* row = codes[first - 'A'];
+        int n = 0;
+        while (row[n]) ++n;
+        row[n] = static_cast<unsigned char>(i + 1);
+      }
+    }
+  };
+  static const ByLetter table;
   constexpr size_t kLongest = 17;  // "ACAD_PROXY_ENTITY"
   const std::string& s = name.str();
   char upper[kLongest];
@@ -76,9 +84,17 @@ int FindEntityCode(const CString& name) {
     upper[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
   }
   if (ascii) {
-    if (s.size() > kLongest) return -1;
-    const auto it = codes.find(std::string_view(upper, s.size()));
-    return it == codes.end() ? -1 : it->second;
+    if (s.empty() || s.size() > kLongest) return -1;
+    const std::string_view key(upper, s.size());
+    if (key[0] >= 'A' && key[0] <= 'Z') {
+      for (const unsigned char* code = table.codes[key[0] - 'A']; *code; ++code)
+        if (key == kEntityNames[*code - 1]) return *code;
+      return -1;
+    }
+    // The names beginning with a digit.
+    for (int i = 0; i < 40; ++i)
+      if (key == kEntityNames[i]) return i + 1;
+    return -1;
   }
   for (int i = 0; i < 40; ++i)
     if (name.CompareNoCase(kEntityNames[i]) == 0) return i + 1;
@@ -868,7 +884,7 @@ void CDXFio::OpenPolyline(double width, CLineType* lineType, CVelderLayer* layer
   auto polyline = std::make_unique<CVelderPolyline>(C3dPoint(0, 0, 0));
   polyline->SetName(CString::Formatted("%sCurve%.3d", m_strPrefix.GetString(), m_nPolylineCounter));
   polyline->SetAttributes(width, lineType, layer, colour);
-  const int tolerance = CVelderDoc::FindValueKey("COPYTOLERANCE");
+  static const int tolerance = CVelderDoc::FindValueKey("COPYTOLERANCE");  // the key table is fixed
   if (tolerance >= 0) polyline->SetGapTolerance(m_pDoc->GetValue(tolerance));
   polyline->SetSurfaceZ(thickness);
   polyline->SetDepth(std::fabs(elevation));

@@ -260,17 +260,17 @@ int CDXFio::ConvertText(CString& text, int direction, BOOL mtext) {
 
 void CDXFio::FoldedIndex::Add(const CString& name, int index) {
   byName.emplace(Fold(name.str()), index);
-  lastValid = false;  // a name not found before may be found now
+  asGiven.clear();  // a name not found before may be found now
 }
 
 int CDXFio::FoldedIndex::Find(const char* name) const {
   if (!name || !*name) return -1;
-  if (lastValid && lastName == name) return lastIndex;
-  const auto it = byName.find(Fold(name));
-  lastName = name;
-  lastIndex = it == byName.end() ? -1 : it->second;
-  lastValid = true;
-  return lastIndex;
+  const std::string_view given(name);
+  if (const auto known = asGiven.find(given); known != asGiven.end()) return known->second;
+  const auto it = byName.find(Fold(given));
+  const int index = it == byName.end() ? -1 : it->second;
+  if (asGiven.size() < kMostAsGiven) asGiven.emplace(given, index);
+  return index;
 }
 
 CString CDXFio::GetLineTypeName(const CLineType* lineType) const {

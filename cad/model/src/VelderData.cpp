@@ -1,6 +1,7 @@
 #include "cadmodel/VelderData.h"
 
 #include "cadmodel/VelderLayer.h"
+#include "core/BlockCache.h"
 #include "core/CArchive.h"
 
 using namespace velder;
@@ -17,6 +18,16 @@ CVelderData::CVelderData(const CVelderData& other)
       m_wPick(other.m_wPick) {}
 
 CVelderData::~CVelderData() = default;
+
+void* CVelderData::operator new(std::size_t size) { return CSizedBlockCache::New(size); }
+
+void CVelderData::operator delete(void* p, std::size_t size) noexcept { CSizedBlockCache::Delete(p, size); }
+
+void* CVelderData::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return ::operator new(CSizedBlockCache::Rounded(size), std::nothrow);
+}
+
+void CVelderData::operator delete(void* p, const std::nothrow_t&) noexcept { ::operator delete(p); }
 
 void CVelderData::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {

@@ -109,8 +109,6 @@ CVelderPolyline::CVelderPolyline(const CVelderPolyline& other)
       m_nReserved(other.m_nReserved),
       m_nKind(other.m_nKind),
       m_nGroup(other.m_nGroup),
-      m_ptPick(other.m_ptPick),
-      m_rcPick(other.m_rcPick),
       m_nPickMode(other.m_nPickMode),
       m_dPickDistance(other.m_dPickDistance) {
   for (CVelderData* span : other.m_spans)
@@ -502,7 +500,6 @@ int CVelderPolyline::PointNear(const C3dPoint& p, double* distance) const {
 }
 
 int CVelderPolyline::SelectByDistance(const C3dPoint& p, double distance) {
-  m_ptPick = p;
   m_dPickDistance = distance;
   m_nPickMode = 2;
   WORD pick = m_ptDatum.Distance(p) < distance ? kPickDatum : 0;
@@ -518,7 +515,6 @@ int CVelderPolyline::IsClosed() const {
 }
 
 int CVelderPolyline::SelectByFence(CClipPolygon* fence, int inside) {
-  m_rcPick = BoxSpan();
   m_dPickDistance = 0.0;
   m_nPickMode = 1;
   bool all = !m_spans.IsEmpty();
@@ -532,7 +528,6 @@ int CVelderPolyline::SelectByFence(CClipPolygon* fence, int inside) {
 }
 
 int CVelderPolyline::SelectByWindow(C3dRect* window, int /*whole*/) {
-  if (window) m_rcPick = *window;
   m_dPickDistance = 0.0;
   m_nPickMode = 1;
   const WORD pick = window && window->Contains(BoxSpan()) ? kPickAll : 0;

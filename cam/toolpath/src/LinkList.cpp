@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "BlockCache.h"
+#include "core/BlockCache.h"
 #include "toolpath/ListLinks.h"
 #include "quadrel/C3dRect.h"
 

@@ -1,7 +1,7 @@
 // Point-node lists: appending, deleting and the nearest-node searches.
 #include "toolpath/NodeList.h"
 
-#include "BlockCache.h"
+#include "core/BlockCache.h"
 #include "toolpath/ListLinks.h"
 #include "toolpath/LinkList.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/CString.h"
-#include "BlockCache.h"
+#include "core/BlockCache.h"
 #include "quadrel/C3dArc.h"
 #include "quadrel/C3dBezier.h"
 #include "quadrel/C3dLine.h"

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -238,12 +239,15 @@ class CDXFio {
   struct EntityHead;
   struct TextFields;
   struct FoldedIndex {
+    struct NameHash {
+      using is_transparent = void;
+      size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
     std::unordered_map<std::string, int> byName;  // folded name -> first index
-    // The name last looked up, as given, and its answer: a file names the
-    // same layer entity after entity.
-    mutable std::string lastName;
-    mutable int lastIndex = -1;
-    mutable bool lastValid = false;
+    // Names looked up as given and their answers (up to kMostAsGiven): a
+    // file names its few layers over and over, and folding is dear.
+    static constexpr size_t kMostAsGiven = 4096;
+    mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> asGiven;
     void Add(const CString& name, int index);
     int Find(const char* name) const;
   };

@@ -21,7 +21,9 @@
 // a CVelderLayer), step (int32), colour (int32).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "core/CObject.h"
 #include "core/Types.h"
@@ -218,6 +220,17 @@ class CVelderData : public CObject {
   // Nonzero when a coordinate is not a number or at least 1e32 in
   // magnitude; base: 0.
   virtual int Is3dHuge() const;
+
+  // Entities live in the per-thread block caches of their sizes: a drawing
+  // holds hundreds of thousands of them, of a few sizes.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  // Null when memory runs out; the block is plain memory of the cached
+  // size, which joins its cache when the entity is deleted.
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+  static void operator delete(void* p, const std::nothrow_t&) noexcept;
+  static void* operator new(std::size_t, void* place) noexcept { return place; }
+  static void operator delete(void*, void*) noexcept {}
 
   // ---- Visibility over the layer flags ----
   // Live, on a layer, and that layer visible (printing 0) or printable.

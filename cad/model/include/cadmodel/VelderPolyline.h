@@ -162,8 +162,6 @@ class CVelderPolyline : public CVelderData {
   int32_t m_nReserved = 0;
   int32_t m_nKind = kContour;
   int32_t m_nGroup = 0;
-  C3dPoint m_ptPick;
-  C3dRect m_rcPick;
   int16_t m_nPickMode = 0;
   double m_dPickDistance = 0.0;
 };

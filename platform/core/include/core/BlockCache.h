@@ -1,9 +1,11 @@
-// Recycling of the small fixed-size blocks that contour spans and list nodes
-// live in. An offset pass frees whole lists of spans and builds new ones of
-// about the same length right after; handing the freed blocks back from a
-// per-thread stack spares the allocator's bookkeeping and returns blocks
-// that are still in the cache. New blocks are cut from chunks of growing
-// size, a few allocations for thousands of spans.
+// Recycling of the small fixed-size blocks that contour spans, their list
+// nodes and drawing entities live in. An offset pass frees whole lists of
+// spans and builds new ones of about the same length right after, and a
+// drawing holds hundreds of thousands of entities of a few sizes; handing
+// freed blocks back from a per-thread stack spares the allocator's
+// bookkeeping (and its per-block header) and returns blocks that are still
+// in the cache. New blocks are cut from chunks of growing size, a few
+// allocations for thousands of blocks.
 //
 // A block may be freed on another thread than the one that made it: it then
 // joins that thread's stack. When a thread ends its stack (and the uncut
@@ -14,9 +16,11 @@
 // one time stays with the cache.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <mutex>
 #include <new>
+#include <utility>
 
 template <std::size_t Size>
 class CBlockCache {
@@ -176,4 +180,48 @@ class CBlockCache {
 
   static inline thread_local State t_state{};
   static inline thread_local HandOver t_handOver;
+};
+
+// Blocks for a family of classes of differing sizes (the class-specific
+// operator new and delete of its base): each size, rounded up to 8 bytes,
+// has its cache; larger objects take plain memory.
+class CSizedBlockCache {
+ public:
+  static constexpr std::size_t kGrain = 8;
+  static constexpr std::size_t kLargest = 512;
+
+  // The size of the blocks an object of that size takes.
+  static constexpr std::size_t Rounded(std::size_t size) {
+    return size == 0 || size > kLargest ? size : (size + kGrain - 1) / kGrain * kGrain;
+  }
+
+  static void* New(std::size_t size) {
+    return size == 0 || size > kLargest ? ::operator new(size) : Takers()[(size - 1) / kGrain]();
+  }
+  static void Delete(void* p, std::size_t size) noexcept {
+    if (size == 0 || size > kLargest) {
+      ::operator delete(p);
+    } else {
+      Givers()[(size - 1) / kGrain](p);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kSizes = kLargest / kGrain;
+  template <std::size_t... I>
+  static constexpr std::array<void* (*)(), kSizes> MakeTakers(std::index_sequence<I...>) {
+    return {&CBlockCache<(I + 1) * kGrain>::Take...};
+  }
+  template <std::size_t... I>
+  static constexpr std::array<void (*)(void*) noexcept, kSizes> MakeGivers(std::index_sequence<I...>) {
+    return {&CBlockCache<(I + 1) * kGrain>::Give...};
+  }
+  static const std::array<void* (*)(), kSizes>& Takers() {
+    static constexpr auto takers = MakeTakers(std::make_index_sequence<kSizes>());
+    return takers;
+  }
+  static const std::array<void (*)(void*) noexcept, kSizes>& Givers() {
+    static constexpr auto givers = MakeGivers(std::make_index_sequence<kSizes>());
+    return givers;
+  }
 };

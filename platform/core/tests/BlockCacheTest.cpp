@@ -1,0 +1,55 @@
+// The sized block caches: a freed block comes back for an object of the
+// same rounded size, never for another size, and objects too large for a
+// cache take plain memory that is handed back to the allocator.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+#include "core/BlockCache.h"
+
+namespace {
+
+TEST(SizedBlockCache, FreedBlockReturnsForItsRoundedSizeOnly) {
+  void* a = CSizedBlockCache::New(84);  // rounded up to 88
+  std::memset(a, 0x5A, 84);
+  CSizedBlockCache::Delete(a, 84);
+  void* other = CSizedBlockCache::New(96);
+  EXPECT_NE(other, a);
+  void* again = CSizedBlockCache::New(88);
+  EXPECT_EQ(again, a);
+  CSizedBlockCache::Delete(again, 88);
+  CSizedBlockCache::Delete(other, 96);
+}
+
+TEST(SizedBlockCache, RoundedSizes) {
+  EXPECT_EQ(CSizedBlockCache::Rounded(1), 8u);
+  EXPECT_EQ(CSizedBlockCache::Rounded(160), 160u);
+  EXPECT_EQ(CSizedBlockCache::Rounded(161), 168u);
+  EXPECT_EQ(CSizedBlockCache::Rounded(CSizedBlockCache::kLargest), CSizedBlockCache::kLargest);
+  EXPECT_EQ(CSizedBlockCache::Rounded(CSizedBlockCache::kLargest + 1), CSizedBlockCache::kLargest + 1);
+}
+
+// Blocks freed by a thread that then ends stay usable: the next thread
+// draws on them and can write all of each.
+TEST(SizedBlockCache, BlocksOutliveTheThreadThatFreedThem) {
+  constexpr int kBlocks = 1000;
+  std::thread([] {
+    void* blocks[kBlocks];
+    for (void*& b : blocks) b = CSizedBlockCache::New(240);
+    for (void* b : blocks) CSizedBlockCache::Delete(b, 240);
+  }).join();
+  std::thread([] {
+    void* blocks[kBlocks];
+    for (void*& b : blocks) {
+      b = CSizedBlockCache::New(240);
+      std::memset(b, 0x33, 240);
+    }
+    for (void* b : blocks) CSizedBlockCache::Delete(b, 240);
+  }).join();
+  void* large = CSizedBlockCache::New(CSizedBlockCache::kLargest + 8);
+  std::memset(large, 0, CSizedBlockCache::kLargest + 8);
+  CSizedBlockCache::Delete(large, CSizedBlockCache::kLargest + 8);
+}
+
+}  // namespace
