@@ -3,6 +3,7 @@
 // written over by the empty editor), edits marking the document, hint 152,
 // the run's save question and the window itself.
 #include <QApplication>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPixmap>
 
@@ -135,7 +136,10 @@ TEST_F(ScriptViewTest, EditorWindowShowsTheScript) {
   QApplication::processEvents();
   const QPixmap picture = main.GetSafeHwnd()->grab();
   EXPECT_FALSE(picture.isNull());
-  picture.save("/tmp/script_editor.png");
+#ifdef TESSALY_SCREENSHOTS
+  QDir().mkpath(TESSALY_SCREENSHOTS);
+  picture.save(QString(TESSALY_SCREENSHOTS) + "/cam_script_editor.png");
+#endif
 }
 
 }  // namespace

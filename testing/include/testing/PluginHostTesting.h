@@ -102,13 +102,6 @@ inline std::vector<std::string> Outline(const CGeometry& g) {
   return out;
 }
 
-// A window to PNG under /tmp, to look at.
-inline void Grab(CWnd& wnd, const char* name) {
-  if (QWidget* w = wnd.GetSafeHwnd()) {
-    w->show();
-    w->grab().save(QString("/tmp/") + name);
-  }
-}
 // A window to PNG in the folder (made when missing), to look at.
 inline void Screenshot(CWnd& wnd, const char* folder, const char* name) {
   if (QWidget* w = wnd.GetSafeHwnd()) {
@@ -117,6 +110,10 @@ inline void Screenshot(CWnd& wnd, const char* folder, const char* name) {
     w->grab().save(QString::fromUtf8(folder) + "/" + name);
   }
 }
+#ifdef TESSALY_SCREENSHOTS
+// A window to PNG among the build's screenshots, to look at.
+inline void Grab(CWnd& wnd, const char* name) { Screenshot(wnd, TESSALY_SCREENSHOTS, name); }
+#endif
 
 // The tabs' captions, in order.
 inline std::vector<std::string> Captions(CTabCtrl& tabs) {
@@ -130,10 +127,12 @@ inline std::vector<std::string> Captions(CTabCtrl& tabs) {
   return out;
 }
 
-// The dialog shown to PNG under /tmp.
+#ifdef TESSALY_SCREENSHOTS
+// The dialog shown to PNG among the build's screenshots.
 inline void Grab(CModalDialogRun& d, const char* name) {
   if (auto* dialog = dynamic_cast<CDialog*>(&d.Items())) Grab(*dialog, name);
 }
+#endif
 
 // A CL record's keyword, a GOCIRC's with its centre and radius.
 inline std::string Keyword(CCLdata* record) {
