@@ -1,8 +1,10 @@
 #include "norvatui/EnumFontFamily.h"
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "gui/Font.h"
 #include "norvatui/AutoComboBox.h"
 
 namespace {
@@ -43,6 +45,11 @@ QFontDatabase::WritingSystem WritingSystemOf(BYTE charset) {
   }
 }
 
+// The Windows TrueType faces that documents name and that the suite draws
+// with a metric stand-in (gui/Font.h). A face is listed where its stand-in
+// is installed, so a stored "Arial" is found and kept as written.
+constexpr const char* kStandInFaces[] = {"Arial", "Courier New", "Tahoma", "Times New Roman"};
+
 bool HoldsExactly(const CComboWnd& combo, const CString& name) {
   for (int i = 0; i < combo.GetCount(); ++i) {
     if (combo.GetLBText(i) == name) return true;
@@ -56,13 +63,27 @@ std::vector<FontFamilyInfo> CSystemFontFamilies::GetFamilies(BYTE charset, const
   std::vector<FontFamilyInfo> families;
   const QString wanted = QString::fromUtf8(face ? face : "");
   QStringList seen;
-  for (const QString& family : QFontDatabase::families(WritingSystemOf(charset))) {
+  const QStringList all = QFontDatabase::families(WritingSystemOf(charset));
+  for (const QString& family : all) {
     if (QFontDatabase::isPrivateFamily(family)) continue;
     if (!wanted.isEmpty() && family.compare(wanted, Qt::CaseInsensitive) != 0) continue;
     if (seen.contains(family)) continue;
     seen.append(family);
     families.push_back({CString(family.toUtf8().constData()),
                         QFontDatabase::isScalable(family) ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE});
+  }
+  EnsureFontSubstitutes();
+  for (const char* face : kStandInFaces) {
+    const QString name = QString::fromLatin1(face);
+    if (!wanted.isEmpty() && name.compare(wanted, Qt::CaseInsensitive) != 0) continue;
+    if (seen.contains(name, Qt::CaseInsensitive)) continue;
+    // Qt hands the substitutes back in lower case.
+    for (const QString& standIn : QFont::substitutes(name)) {
+      if (!all.contains(standIn, Qt::CaseInsensitive) || !QFontDatabase::isScalable(standIn)) continue;
+      seen.append(name);
+      families.push_back({CString(face), TRUETYPE_FONTTYPE});
+      break;
+    }
   }
   return families;
 }

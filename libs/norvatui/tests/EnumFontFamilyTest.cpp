@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStyle>
 
@@ -93,6 +94,22 @@ TEST_F(EnumFontFamilyTest, SystemFontsAreListedOnceEach) {
   for (const FontFamilyInfo& family : system.GetFamilies(0, nullptr)) {
     EXPECT_TRUE(family.type == TRUETYPE_FONTTYPE || family.type == RASTER_FONTTYPE);
   }
+}
+
+TEST_F(EnumFontFamilyTest, WindowsFacesListedWhereTheirStandInIsInstalled) {
+  if (!QFontDatabase::families().contains("Liberation Sans")) GTEST_SKIP() << "no Liberation Sans";
+  SetFontFamilySource(nullptr);
+  CSystemFontFamilies system;
+  const std::vector<FontFamilyInfo> arial = system.GetFamilies(0, "arial");
+  ASSERT_EQ(arial.size(), 1u);
+  EXPECT_EQ(arial[0].name, "Arial");
+  EXPECT_EQ(arial[0].type, TRUETYPE_FONTTYPE);
+  combo.ResetContent();
+  enumerator.FillCombo(nullptr, &combo, 0, nullptr, TRUETYPE_FONTTYPE);
+  const std::vector<std::string> entries = Entries(combo);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "Arial"), 1);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "Liberation Sans"), 1);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "MS Shell Dlg"), 0);
 }
 
 TEST_F(EnumFontFamilyTest, DropDownIsWidestEntryWithScrollBarAndADigit) {

@@ -4,6 +4,8 @@
 // dialog's font choice and preview; and the module run through the
 // program's external-command host down to the posted NC text.
 #include <gtest/gtest.h>
+#include <QPalette>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -342,6 +344,8 @@ TEST_F(EngravingTest, AbInArialMakesToolSelectionEngravingAndNc) {
   CNC_Macro macro("Engraving.dll");
   const int result = Run(macro, TRUE, {[](CModalDialogRun& d) {
     CDataDlg& dlg = Main(d);
+    // The stored "Arial" shows in the list, drawn with its metric stand-in.
+    EXPECT_EQ(dlg.GetItemString(IDC_ENGRAVE_FONT, dlg.GetItemSelection(IDC_ENGRAVE_FONT)), "Arial");
     EXPECT_EQ(Captions(dlg.m_tabs),
               (std::vector<std::string>{"Engraved text", "Position", "Base line", "Engraving tool"}));
     dlg.SetItemText(1018, "10");
@@ -466,6 +470,9 @@ TEST_F(EngravingTest, CircleBaseLineAndToolChecksKeepTheDialogOpen) {
     EXPECT_FALSE(base.IsItemEnabled(1014));
     // No contours in the document: the contour base lines are off.
     EXPECT_FALSE(base.IsItemEnabled(1058));
+    // Off, its text stays readable on the page's grey.
+    EXPECT_EQ(base.GetDlgItem(1058)->GetSafeHwnd()->palette().color(QPalette::Disabled, QPalette::WindowText),
+              QColor(128, 128, 128));
     Screenshot(dlg, "engraving_base_line.png");
     base.SetItemText(1015, "15");
     EXPECT_FALSE(dlg.m_tabs.ChooseTab(3));

@@ -102,6 +102,8 @@ void PaintLightGrey(CWnd& wnd) {
   QPalette palette = w->palette();
   palette.setColor(QPalette::Window, QColor(GetRValue(kControlBackground), GetGValue(kControlBackground),
                                             GetBValue(kControlBackground)));
+  // The page's controls take the page's palette: their disabled text too.
+  SetDisabledTextGrey(palette);
   w->setPalette(palette);
   w->setAutoFillBackground(true);
 }

@@ -89,13 +89,15 @@ void CPluginDialog::ApplyControlColours() {
     // Buttons fill with the button colour, labels with the window colour.
     palette.setColor(widget->backgroundRole(), ToQColor(brush->GetColor()));
     if (dc.GetTextColor() != text) palette.setColor(QPalette::WindowText, ToQColor(dc.GetTextColor()));
-    // A disabled control's text stays readable on the grey: darker grey,
-    // as the system draws it.
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-      palette.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+    SetDisabledTextGrey(palette);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
   }
+}
+
+void SetDisabledTextGrey(QPalette& palette) {
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    palette.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
 }
 
 CBrush* PaintControlBackground(CDC* pDC, CWnd* /*pControl*/, UINT nCtlColor) {

@@ -77,15 +77,16 @@ const SlotField* FieldOf(const SlotPluginRow& row, int id) {
 }
 
 
-// The dialog on its 500 x 462 picture: the title band, the slot sketch
+// The dialog on its 500 x 490 picture: the title band, the slot sketch
 // with the geometry group on it (left) and the end mill with its three
 // dimensions (right), the common fields below, the buttons at the foot.
+// The arc slots' direction group holds a second row of radios.
 DlgTemplate SlotTemplate(const SlotPluginRow& row, std::span<const SlotLayoutField> layout) {
   DlgTemplate t;
   t.id = IDD_SLOT;
   t.caption = row.title;
   t.cx = 500;
-  t.cy = 462;
+  t.cy = 490;
   auto& items = t.items;
   int label = kLabelFirst;
   for (const SlotLayoutField& f : layout) {
@@ -105,17 +106,18 @@ DlgTemplate SlotTemplate(const SlotPluginRow& row, std::span<const SlotLayoutFie
                             i == 0 ? kGroupStart : WS_VISIBLE | WS_TABSTOP));
   items.push_back(DlgItem(DlgItemKind::Check, kCheckCRC, "Użyj kompensacji promienia freza", 246, 350, 246, 20,
                           kGroupStart));
-  items.push_back(DlgItem(DlgItemKind::Group, label++, "Kierunek", 246, 372, 244, 42));
+  const bool arc = row.family == SlotFamily::Arc;
+  items.push_back(DlgItem(DlgItemKind::Group, label++, "Kierunek", 246, 372, 244, arc ? 68 : 44));
   items.push_back(DlgItem(DlgItemKind::Radio, 1032, "Współbieżnie", 254, 388, 112, 22, kGroupStart));
   items.push_back(DlgItem(DlgItemKind::Radio, 1033, "Przeciwbieżnie", 368, 388, 118, 22));
-  if (row.family == SlotFamily::Arc) {
-    items.push_back(DlgItem(DlgItemKind::Radio, kRadioClockwise, "CLW arc", 254, 416, 112, 20, kGroupStart));
-    items.push_back(DlgItem(DlgItemKind::Radio, kRadioAnticlockwise, "ACLW arc", 368, 416, 118, 20));
+  if (arc) {
+    items.push_back(DlgItem(DlgItemKind::Radio, kRadioClockwise, "CLW arc", 254, 412, 112, 22, kGroupStart));
+    items.push_back(DlgItem(DlgItemKind::Radio, kRadioAnticlockwise, "ACLW arc", 368, 412, 118, 22));
   }
-  items.push_back(DlgItem(DlgItemKind::Button, IDC_PAGE_HELP, "Pomoc", 12, 436, 96, 22, kGroupStart));
-  items.push_back(DlgItem(DlgItemKind::Button, IDC_PAGE_OPTIONS, "Opcje", 112, 436, 96, 22));
-  items.push_back(DlgItem(DlgItemKind::DefButton, IDOK, "OK", 290, 436, 96, 22));
-  items.push_back(DlgItem(DlgItemKind::Button, IDCANCEL, "Anuluj", 394, 436, 96, 22));
+  items.push_back(DlgItem(DlgItemKind::Button, IDC_PAGE_HELP, "Pomoc", 12, 454, 96, 24, kGroupStart));
+  items.push_back(DlgItem(DlgItemKind::Button, IDC_PAGE_OPTIONS, "Opcje", 112, 454, 96, 24));
+  items.push_back(DlgItem(DlgItemKind::DefButton, IDOK, "OK", 290, 454, 96, 24));
+  items.push_back(DlgItem(DlgItemKind::Button, IDCANCEL, "Anuluj", 394, 454, 96, 24));
   return t;
 }
 

@@ -2,7 +2,7 @@
 """Draws the slot plug-ins' dialog pictures and writes the layout of the
 fields that sit on them, so that the pictures and the dialogs agree:
 
-  <name>5002.png    the dialog of each plug-in (500 x 462): the slot with
+  <name>5002.png    the dialog of each plug-in (500 x 490): the slot with
                     its reference points and dimensions, the end mill with
                     its cut depth, length and diameter, a green colour-key
                     border
@@ -27,7 +27,7 @@ rimway = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(rimway)
 cam = rimway.cam
 
-WIDTH, HEIGHT = 500, 462
+WIDTH, HEIGHT = 500, 490
 FW, FH = 64, 22
 
 # Field places: a column right of the sketch, two beside the sketch's

@@ -5,6 +5,9 @@
 // nothing, the pass count, the help button, and a straight and an arc slot
 // regenerated and posted through the shipped milling definition.
 #include <gtest/gtest.h>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +23,7 @@
 #include "core/DataExchange.h"
 #include "core/Process.h"
 #include "core/Settings.h"
+#include "gui/Wnd.h"
 #include "model/RunFlags.h"
 #include "ncops/NcToolOps.h"
 #include "operations/Slot.h"
@@ -194,6 +198,23 @@ class KerfTest : public PluginHostTest {
   KerfTest() : PluginHostTest("kerf", TESSALY_EXTERNAL_COMMANDS_DIR) { doc.m_MachineTool.dblClearPlane = 50; }
 };
 
+// Every control clear of the picture's frame by a margin, and every radio
+// button inside a group box.
+void ExpectControlsInsideTheFrame(CModalDialogRun& d) {
+  QWidget* dialog = dynamic_cast<CWnd&>(d.Items()).GetSafeHwnd();
+  ASSERT_NE(dialog, nullptr);
+  const QRect inside = dialog->rect().adjusted(8, 8, -8, -8);
+  const QList<QWidget*> controls = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (QWidget* w : controls) {
+    if (!w->isVisible()) continue;
+    EXPECT_TRUE(inside.contains(w->geometry())) << w->metaObject()->className();
+    if (!qobject_cast<QRadioButton*>(w)) continue;
+    EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [w](QWidget* group) {
+      return qobject_cast<QGroupBox*>(group) && group->geometry().contains(w->geometry());
+    })) << qobject_cast<QRadioButton*>(w)->text().toStdString();
+  }
+}
+
 TEST_F(KerfTest, OutlinesOfEachFamily) {
   struct Case {
     const char* module;
@@ -262,6 +283,7 @@ TEST_F(KerfTest, OutlinesOfEachFamily) {
     ASSERT_EQ(Run(macro, TRUE,
                   {[&](CModalDialogRun& d) {
                     Grab(d, picture.c_str());
+                    ExpectControlsInsideTheFrame(d);
                     typed(d);
                   }}),
               1)

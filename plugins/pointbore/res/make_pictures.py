@@ -78,7 +78,7 @@ def grid(c, fields):
     rim.text(c, x0 + p1 // 2 - 7, 288, "P1")
     rim.text(c, 414, y0 - p2 // 2 - 4, "P2")
     rim.text(c, x0 + p1 - 7, y0 - p2 - 24, "N1")
-    rim.text(c, x0 - 28, y0 - p2 // 2 - 4, "N2")
+    rim.text(c, x0 + 12, y0 - p2 // 2 - 4, "N2")  # clear of the leaders from X and Y
 
 
 def ring(c, fields):

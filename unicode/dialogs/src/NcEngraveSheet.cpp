@@ -56,9 +56,10 @@ CNCengravePage1::CNCengravePage1(const CGlypheryApp* pApp) : CPropertyPage(IDD_N
     CString name;
     if (m_cbLayer.GetSelectedLayerName(name) >= 0) m_strLayer = name;
   });
-  for (UINT id : {IDC_NC1_DIAMETER, IDC_NC1_FEED, IDC_NC1_RPLANE, IDC_NC1_SURFACE, IDC_NC1_DEPTH, IDC_NC1_ZFEED,
-                  IDC_NC1_TRAVERSE})
+  for (UINT id : {IDC_NC1_DIAMETER, IDC_NC1_RPLANE, IDC_NC1_SURFACE, IDC_NC1_DEPTH, IDC_NC1_TRAVERSE})
     MapNotify(id, EN_KILLFOCUS, [this, id] { ReformatField(*this, static_cast<int>(id), kFieldLength); });
+  for (UINT id : {IDC_NC1_FEED, IDC_NC1_ZFEED})
+    MapNotify(id, EN_KILLFOCUS, [this, id] { ReformatField(*this, static_cast<int>(id), kFieldFeed); });
   MapNotify(IDC_NC1_SPEED, EN_KILLFOCUS, [this] { ReformatField(*this, IDC_NC1_SPEED, kFieldSpeed); });
   MapMessage(WM_NOTIFY, [this](WPARAM, LPARAM lParam) -> LRESULT {
     const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
@@ -177,8 +178,8 @@ void CNCengravePage1::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_NC1_TOOL, m_nTool);
   DDV_MinMaxInt(pDX, m_nTool, 1, 255);
   DDX_Speed(pDX, IDC_NC1_SPEED, m_dSpeed);
-  DDX_Length(pDX, IDC_NC1_FEED, m_dFeed);
-  DDX_Length(pDX, IDC_NC1_ZFEED, m_dZFeed);
+  DDX_Feed(pDX, IDC_NC1_FEED, m_dFeed);
+  DDX_Feed(pDX, IDC_NC1_ZFEED, m_dZFeed);
   DDX_Length(pDX, IDC_NC1_RPLANE, m_dRPlane);
   DDV_Length(pDX, m_dRPlane, 0, kMaxRPlane);
   DDX_Length(pDX, IDC_NC1_SURFACE, m_dSurface);

@@ -41,6 +41,12 @@ double Scale() {
   return std::isfinite(scale) && scale != 0.0 ? scale : 1.0;
 }
 
+// A model length as the field shows it: times the scale, in inches / 25.4.
+double ShownLength(double model) {
+  const double shown = model * Scale();
+  return IsInches() ? shown / kInch : shown;
+}
+
 std::string Fixed(double value, int decimals) {
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
@@ -137,9 +143,11 @@ bool ParseNumber(const char* text, double& value) {
 }
 
 CString FormatLength(double model) {
-  double shown = model * Scale();
-  if (IsInches()) shown /= kInch;
-  return FormatNumber(shown, State().lengthDecimals, State().lengthText);
+  return FormatNumber(ShownLength(model), State().lengthDecimals, State().lengthText);
+}
+
+CString FormatFeed(double model) {
+  return FormatNumber(ShownLength(model), State().lengthDecimals, State().lengthText + "/min");
 }
 
 CString FormatAngle(double degrees) { return FormatNumber(degrees, State().angleDecimals, State().angleText); }
@@ -171,6 +179,9 @@ void DDX_Angle(CDataExchange* pDX, int nIDC, double& degrees) {
 void DDX_Speed(CDataExchange* pDX, int nIDC, double& speed) {
   Exchange(pDX, nIDC, speed, kFieldSpeed, ParseSpeed, FormatSpeed);
 }
+void DDX_Feed(CDataExchange* pDX, int nIDC, double& model) {
+  Exchange(pDX, nIDC, model, kFieldFeed, ParseLength, FormatFeed);
+}
 
 void DDV_Length(CDataExchange* pDX, double model, double minimum, double maximum) {
   if (!pDX->m_bSaveAndValidate || (model >= minimum && model <= maximum)) return;
@@ -193,6 +204,9 @@ void ReformatField(CDialogItems& items, int nIDC, int kind) {
   switch (kind) {
     case kFieldLength:
       if (ParseLength(text, value)) items.SetItemText(nIDC, FormatLength(value));
+      break;
+    case kFieldFeed:
+      if (ParseLength(text, value)) items.SetItemText(nIDC, FormatFeed(value));
       break;
     case kFieldAngle:
       if (ParseAngle(text, value)) items.SetItemText(nIDC, FormatAngle(value));

@@ -98,6 +98,7 @@ TEST_F(NcEngraveSheetTest, PagesOpenWithTheirOwnChoicesAndTheAnswerFollowsTheCli
               EXPECT_EQ(p1.IsDlgButtonChecked(IDC_NC1_YES), 0u);
               EXPECT_EQ(p1.GetItemText(IDC_NC1_TOOL), "1");
               EXPECT_EQ(p1.GetItemText(IDC_NC1_SPEED), "12000.0 rpm");
+              EXPECT_EQ(p1.GetItemText(IDC_NC1_FEED), "300.0 mm/min");
               EXPECT_EQ(p1.GetItemText(IDC_NC1_LAYER), "KONTUR");
               EXPECT_EQ(p1.GetItemText(IDC_NC1_TOOLPATH), "Grawer");
               Grab(sheet, "glyphery_nc_engrave_page1.png");
@@ -125,6 +126,7 @@ TEST_F(NcEngraveSheetTest, PagesOpenWithTheirOwnChoicesAndTheAnswerFollowsTheCli
   EXPECT_EQ(nc.nGenerateIndex, 1);
   EXPECT_EQ(nc.bGenerateNow, 1);
   EXPECT_EQ(nc.nTool, 1);
+  EXPECT_DOUBLE_EQ(nc.dFeed, 300.0);  // read back through its "mm/min"
   EXPECT_EQ(RecordText(nc.szLayer), "kontur");  // the selection was not changed
   EXPECT_EQ(nc.nSide, -1);
   EXPECT_EQ(nc.hLayers, 0xCAFEBABEu);

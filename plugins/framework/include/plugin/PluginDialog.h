@@ -17,6 +17,7 @@
 #include "dialogs/SkinDialog.h"
 
 class CPelmisButton;
+class QPalette;
 
 namespace tessaly_plugin {
 
@@ -74,6 +75,10 @@ void StyleDialogButton(CPelmisButton& button, const CString& text);
 // background becomes light grey and the answer is a brush of that colour;
 // edit fields and other kinds get null (their own colours).
 CBrush* PaintControlBackground(CDC* pDC, CWnd* pControl, UINT nCtlColor);
+
+// A disabled control's text in the darker grey the system draws it with, so
+// that it stays readable on the light grey.
+void SetDisabledTextGrey(QPalette& palette);
 
 // Line n (0 or 1) of a "caption\ntooltip" text.
 CString GetStringLine(const CString& text, int line);

@@ -22,7 +22,7 @@ enum : UINT {
 };
 
 // Kinds of field for ReformatField.
-enum : int { kFieldLength = 1, kFieldAngle = 3, kFieldSpeed = 5 };
+enum : int { kFieldLength = 1, kFieldAngle = 3, kFieldFeed = 4, kFieldSpeed = 5 };
 
 // The room of a shown text, terminator included.
 inline constexpr int kFieldRoom = 64;
@@ -59,6 +59,8 @@ bool ParseNumber(const char* text, double& value);
 CString FormatLength(double model);
 CString FormatAngle(double degrees);
 CString FormatSpeed(double speed);
+// A length per minute: converted as a length, the length text plus "/min".
+CString FormatFeed(double model);
 bool ParseLength(const char* text, double& model);
 bool ParseAngle(const char* text, double& degrees);
 bool ParseSpeed(const char* text, double& speed);
@@ -71,6 +73,7 @@ int ErrorBox(UINT id, const char* insert1 = nullptr, const char* insert2 = nullp
 void DDX_Length(CDataExchange* pDX, int nIDC, double& model);
 void DDX_Angle(CDataExchange* pDX, int nIDC, double& degrees);
 void DDX_Speed(CDataExchange* pDX, int nIDC, double& speed);
+void DDX_Feed(CDataExchange* pDX, int nIDC, double& model);
 // Range checks while reading (the limits pass): message 33952 with the
 // limits, then the exchange fails on the field prepared last.
 void DDV_Length(CDataExchange* pDX, double model, double minimum, double maximum);
