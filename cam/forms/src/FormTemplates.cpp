@@ -121,7 +121,7 @@ std::vector<DlgTemplate> Templates() {
       Page(IDD_MERGE_OPTIONS, "Opcje", 440, 330,
            {Label("Liczba pośrednich konturów", 10, 12, 300, 34), Edit(1042, 306, 10, 430, 34),
             Label("Maximum span length on surface", 10, 42, 300, 64), Edit(1053, 306, 40, 430, 64),
-            Label("Płaszczyzna zmiany posuwu (powyżej konturu górnego)", 10, 72, 300, 94), Edit(1054, 306, 70, 430, 94),
+            Label("Płaszczyzna zmiany posuwu (powyżej konturu górnego)", 10, 66, 300, 100), Edit(1054, 306, 70, 430, 94),
             Check(1024, "Użyj współrzędnych powierzchni części (postprocesor)", 10, 102, 430, 124),
             Check(1027, "Użyj obróbki Stały poziom oś Z", 10, 128, 430, 150),
             Radio(1075, "Dwukierunkowa", 30, 154, 430, 174, true),
