@@ -613,8 +613,8 @@ DlgTemplate ContourPage(UINT id, bool profile) {
        Frame("Offset", 160, 172, 140, 100), Option(1084, "Lewy", 170, 192, 120, true),
        Option(1085, "Prawy", 170, 218, 120), Option(1086, "Brak", 170, 244, 120),
        Frame("Naddatki obróbka wykańczająca", 10, 280, 450, 56), Text("XY", 20, 304, 24), Field(1055, 46, 302, 76),
-       Box(1024, profile ? "Utwórz przejście(a) wykańczające" : "Utwórz przejście(ia) wykańczające", 230, 286, 230),
-       Box(1027, "Odwróć kierunek", 230, 310, 230)});
+       Box(1024, profile ? "Utwórz przejście(a) wykańczające" : "Utwórz przejście(ia) wykańczające", 230, 294, 230, 20),
+       Box(1027, "Odwróć kierunek", 230, 314, 230, 20)});
   if (profile) {
     t.items.push_back(Text("Z", 128, 304, 14));
     t.items.push_back(Field(1056, 144, 302, 80));
