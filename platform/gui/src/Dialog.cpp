@@ -101,8 +101,9 @@ class COwnerDrawButton : public QPushButton {
 };
 
 // A check box or radio button whose text is wider than the control goes
-// on in the next line, as a multi-line button does, rather than being cut
-// off at its right edge. A text that fits is drawn as usual.
+// on in the next lines, as a multi-line button does, rather than being cut
+// off at its right edge, when the control is tall enough for them. A text
+// that fits is drawn as usual.
 template <class Button>
 class CWordWrapButton : public Button {
  public:
@@ -113,9 +114,12 @@ class CWordWrapButton : public Button {
     QStyleOptionButton option;
     this->initStyleOption(&option);
     const QRect textRect = this->style()->subElementRect(ContentsElement(), &option, this);
-    // A button too narrow for any text (its text shown by a label beside
-    // it) is left as it is.
-    if (Fits(textRect.width()) || textRect.width() < 4 * this->fontMetrics().averageCharWidth()) {
+    constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    // Only a text that then fits the control's height is wrapped; a button
+    // too narrow for any text (its text shown by a label beside it) is left
+    // as it is.
+    if (Fits(textRect.width()) || textRect.width() < 4 * this->fontMetrics().averageCharWidth() ||
+        this->fontMetrics().boundingRect(textRect, flags, this->text()).height() > this->height() + 2) {
       Button::paintEvent(event);
       return;
     }
@@ -123,7 +127,6 @@ class CWordWrapButton : public Button {
     QStyleOptionButton indicator = option;
     indicator.rect = this->style()->subElementRect(IndicatorElement(), &option, this);
     painter.drawPrimitive(IndicatorPrimitive(), indicator);
-    constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
     painter.drawItemText(textRect, flags, option.palette, this->isEnabled(), this->text(), QPalette::WindowText);
     if (this->hasFocus()) {
       QStyleOptionFocusRect focus;
