@@ -643,10 +643,10 @@ DlgTemplate OptionsPage(UINT id, bool profile) {
        Box(1027, "Użyj do programowania powierzchni części (postprocesor)", 10, 204, 450),
        Box(1028, "Roll sharp corners", 236, 182, 220),
        Box(1029, "Obrabiaj wszystkie kontury o tym samym numerze grupy", 10, 226, 450),
-       Box(1032, "Połącz wiele konturów", 10, 248, 220)});
+       Box(1032, "Połącz wiele konturów", 10, 248, 166)});
   if (profile) {
     t.items.push_back(Box(1030, "Zignoruj ustawienie Długości ostrza dla bieżącego narzędzia", 10, 270, 450));
-    t.items.push_back(Box(1033, "Merge spans on output whenever possible", 236, 248, 224));
+    t.items.push_back(Box(1033, "Merge spans on output whenever possible", 180, 248, 280));
     t.items.push_back(
         Box(1034, "Reverse direction on alternate cutting passes when maching open contour.", 10, 292, 450, 34));
   }
