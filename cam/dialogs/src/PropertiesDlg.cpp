@@ -17,14 +17,14 @@ DlgTemplate CPropertiesDlg::Template() {
   t.cx = 440;
   t.cy = 390;
   t.items = {
-      {DlgItemKind::Static, 0, "Nazwa pliku", RECT{12, 14, 170, 32}, kShown},
-      {DlgItemKind::Static, IDC_PROP_FILENAME, "", RECT{175, 14, 428, 32}, kShown},
-      {DlgItemKind::Static, 0, "Katalog", RECT{12, 38, 170, 56}, kShown},
-      {DlgItemKind::Static, IDC_PROP_FOLDER, "", RECT{175, 38, 428, 56}, kShown},
-      {DlgItemKind::Static, 0, "Data pierwszego utworzenia", RECT{12, 62, 170, 80}, kShown},
-      {DlgItemKind::Static, IDC_PROP_CREATED, "", RECT{175, 62, 428, 80}, kShown},
-      {DlgItemKind::Static, 0, "Data modyfikacji", RECT{12, 86, 170, 104}, kShown},
-      {DlgItemKind::Static, IDC_PROP_MODIFIED_DATE, "", RECT{175, 86, 428, 104}, kShown},
+      {DlgItemKind::Static, 0, "Nazwa pliku", RECT{12, 14, 184, 32}, kShown},
+      {DlgItemKind::Static, IDC_PROP_FILENAME, "", RECT{188, 14, 428, 32}, kShown},
+      {DlgItemKind::Static, 0, "Katalog", RECT{12, 38, 184, 56}, kShown},
+      {DlgItemKind::Static, IDC_PROP_FOLDER, "", RECT{188, 38, 428, 56}, kShown},
+      {DlgItemKind::Static, 0, "Data pierwszego utworzenia", RECT{12, 62, 184, 80}, kShown},
+      {DlgItemKind::Static, IDC_PROP_CREATED, "", RECT{188, 62, 428, 80}, kShown},
+      {DlgItemKind::Static, 0, "Data modyfikacji", RECT{12, 86, 184, 104}, kShown},
+      {DlgItemKind::Static, IDC_PROP_MODIFIED_DATE, "", RECT{188, 86, 428, 104}, kShown},
       {DlgItemKind::Check, IDC_PROP_MODIFIED, "Ten plik został zmodyfikowany", RECT{12, 110, 428, 130}, kOff},
       {DlgItemKind::Static, 0, "Notatki", RECT{12, 138, 428, 156}, kShown},
       {DlgItemKind::MultiEdit, IDC_PROP_NOTES, "", RECT{12, 158, 428, 248}},

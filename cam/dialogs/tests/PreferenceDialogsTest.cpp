@@ -39,6 +39,9 @@ class PreferenceDialogsTest : public ::testing::Test {
     fields.importFolder = "/tmp";
     fields.angles = {3, "Deg"};
     fields.distance = {3, "mm", "cal", 4};
+    fields.feedPerMin = {1, "mm/min", "cal/min", 2};
+    fields.feedPerRev = {3, "mm/obr", "cal/obr", 4};
+    fields.spindle = {0, "obr/min"};
   }
   void TearDown() override {
     CColorDialog::SetChooser(nullptr);

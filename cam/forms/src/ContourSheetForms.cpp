@@ -612,12 +612,12 @@ DlgTemplate ContourPage(UINT id, bool profile) {
        Option(1075, "Do przodu", 20, 192, 120, true), Option(1083, "Do tyłu", 20, 218, 120),
        Frame("Offset", 160, 172, 140, 100), Option(1084, "Lewy", 170, 192, 120, true),
        Option(1085, "Prawy", 170, 218, 120), Option(1086, "Brak", 170, 244, 120),
-       Frame("Naddatki obróbka wykańczająca", 10, 280, 450, 56), Text("XY", 20, 304, 24), Field(1055, 46, 302, 90),
-       Box(1024, profile ? "Utwórz przejście(a) wykańczające" : "Utwórz przejście(ia) wykańczające", 250, 286, 210),
-       Box(1027, "Odwróć kierunek", 250, 310, 210)});
+       Frame("Naddatki obróbka wykańczająca", 10, 280, 450, 56), Text("XY", 20, 304, 24), Field(1055, 46, 302, 76),
+       Box(1024, profile ? "Utwórz przejście(a) wykańczające" : "Utwórz przejście(ia) wykańczające", 230, 294, 230, 20),
+       Box(1027, "Odwróć kierunek", 230, 314, 230, 20)});
   if (profile) {
-    t.items.push_back(Text("Z", 142, 304, 14));
-    t.items.push_back(Field(1056, 158, 302, 86));
+    t.items.push_back(Text("Z", 128, 304, 14));
+    t.items.push_back(Field(1056, 144, 302, 80));
     t.items.push_back(Box(1028, "Zignoruj ustawienie długości ostrza narzędzia", 310, 180, 150, 60));
   }
   return t;
@@ -643,10 +643,10 @@ DlgTemplate OptionsPage(UINT id, bool profile) {
        Box(1027, "Użyj do programowania powierzchni części (postprocesor)", 10, 204, 450),
        Box(1028, "Roll sharp corners", 236, 182, 220),
        Box(1029, "Obrabiaj wszystkie kontury o tym samym numerze grupy", 10, 226, 450),
-       Box(1032, "Połącz wiele konturów", 10, 248, 220)});
+       Box(1032, "Połącz wiele konturów", 10, 248, 166)});
   if (profile) {
     t.items.push_back(Box(1030, "Zignoruj ustawienie Długości ostrza dla bieżącego narzędzia", 10, 270, 450));
-    t.items.push_back(Box(1033, "Merge spans on output whenever possible", 236, 248, 224));
+    t.items.push_back(Box(1033, "Merge spans on output whenever possible", 180, 248, 280));
     t.items.push_back(
         Box(1034, "Reverse direction on alternate cutting passes when maching open contour.", 10, 292, 450, 34));
   }
@@ -675,7 +675,7 @@ DlgTemplate LeadPage(bool in) {
        Control(DlgItemKind::Button, 1001, "", 250, 10, 200, 150, BS_OWNERDRAW)});
   if (in) {
     for (const DlgItemTemplate& item :
-         {Box(1027, "Zagłębianie skośne przy zniżaniu", 250, 170, 210), Option(1088, "Wierszowanie", 250, 194, 126, true),
+         {Box(1027, "Zagłębianie skośne przy zniżaniu", 236, 170, 224), Option(1088, "Wierszowanie", 250, 194, 126, true),
           Option(1089, "Kąt", 384, 194, 76), Option(1090, "Approach move(s)", 250, 218, 200),
           Option(1076, "(+) 1-szy segment", 250, 242, 200), Option(1077, "(+) Cały kontur", 250, 266, 200),
           Text("Kąt zagłębiania skośnego", 14, 292, 200), Field(1055, 250, 292)}) {

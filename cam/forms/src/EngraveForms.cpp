@@ -60,7 +60,7 @@ DlgTemplate EngraveTemplate() {
        Option(1084, "Prawy", 228, 314, 96),
        Text("Wysokość", 14, 356, 150), Field(1059, 170, 354, 110),
        Text("Szerokość", 14, 388, 150), Field(1045, 170, 386, 110),
-       Text("Odstępy między wierszami", 14, 420, 156), Field(1044, 170, 418, 60),
+       Text("Odstępy między wierszami", 14, 412, 156, 36), Field(1044, 170, 418, 60),
        Text("wysokość w %", 236, 420, 104),
        Box(1030, "Wygraweruj wewnątrz zarysu znaków", 14, 456, 326),
        Box(1032, "Area clear each character", 14, 482, 326),

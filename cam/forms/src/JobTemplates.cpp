@@ -37,6 +37,7 @@ DlgItemTemplate Press(UINT id, const char* text, int x, int y, int w = 96, int h
 struct Button {
   UINT id;
   const char* text;
+  int width = 0;  // 0: the row's common width
 };
 
 // A dialog whose buttons stand in a row at the bottom right, the first the
@@ -44,12 +45,15 @@ struct Button {
 DlgTemplate Make(UINT id, const char* caption, int cx, int cy, std::initializer_list<DlgItemTemplate> items,
                  std::initializer_list<Button> buttons = {{IDOK, "OK"}, {IDCANCEL, "Anuluj"}}, int buttonWidth = 96) {
   DlgTemplate t{id, CString(), caption, cx, cy, std::vector<DlgItemTemplate>(items)};
-  int x = cx - 10 - static_cast<int>(buttons.size()) * (buttonWidth + 8) + 8;
+  const auto widthOf = [buttonWidth](const Button& b) { return b.width > 0 ? b.width : buttonWidth; };
+  int x = cx - 10;
+  for (const Button& b : buttons) x -= widthOf(b) + 8;
+  x += 8;
   bool first = true;
   for (const Button& b : buttons) {
-    t.items.push_back(Press(b.id, b.text, x, cy - 40, buttonWidth, 28, first));
+    t.items.push_back(Press(b.id, b.text, x, cy - 40, widthOf(b), 28, first));
     first = false;
-    x += buttonWidth + 8;
+    x += widthOf(b) + 8;
   }
   return t;
 }
@@ -143,13 +147,12 @@ std::vector<DlgTemplate> JobTemplates() {
             Field(1042, 10, 88, 420)}),
       Make(IDD_NC_INDEX, "Wybierz plik", 440, 170,
            {Text("", 10, 10, 420, 60, 1070), Ctl(DlgItemKind::ComboList, 1035, "", 10, 78, 420, 24)}),
-      Make(IDD_EDIT_TOOLDATA, "Edit Tool data", 560, 300,
-           {Text("Jest to plik tymczasowy, który można edytować, aby zmienić właściwości narzędzia", 10, 10, 540),
-            Ctl(DlgItemKind::MultiEdit, 1042, "", 10, 36, 540, 200, WS_VISIBLE | ES_READONLY)},
-           {{1016, "Edytuj geometrię narzędzia (Velder.exe)"},
-            {1008, "Edytuj parametry narzędzia XML (Notepad.exe)"},
-            {IDCANCEL, "Anuluj"}},
-           170),
+      Make(IDD_EDIT_TOOLDATA, "Edit Tool data", 740, 300,
+           {Text("Jest to plik tymczasowy, który można edytować, aby zmienić właściwości narzędzia", 10, 10, 720),
+            Ctl(DlgItemKind::MultiEdit, 1042, "", 10, 36, 720, 200, WS_VISIBLE | ES_READONLY)},
+           {{1016, "Edytuj geometrię narzędzia (Velder.exe)", 264},
+            {1008, "Edytuj parametry narzędzia XML (Notepad.exe)", 308},
+            {IDCANCEL, "Anuluj"}}),
       Make(IDD_CUSTOMISE, "Dostosuj paski narzędzi", 420, 170,
            {Ctl(DlgItemKind::ComboList, 1035, "", 10, 10, 400, 24), Box(1024, "Pokaż duże ikony", 10, 46, 400),
             Box(1027, "Pokaż etykiety tekstowe", 10, 74, 400)},

@@ -388,8 +388,8 @@ std::vector<DlgTemplate> PocketTemplates() {
                       Text("Naddatek Z", 14, 214, 210), Field(1056, 230, 212), Text("Liczba przejść", 14, 246, 210),
                       Field(1057, 230, 244, 80), Control(DlgItemKind::Spin, 1093, "", 310, 244, 20, 24),
                       Text("Szerokość skrawania (0-1)", 14, 278, 210), Field(1058, 230, 276),
-                      Frame("Kierunek", 350, 176, 110, 80), Option(1075, "Współbieżnie", 358, 198, 100, true),
-                      Option(1083, "Upcut", 358, 224, 100), Box(1024, "Use CRC", 14, 314, 200)}),
+                      Frame("Kierunek", 346, 176, 114, 80), Option(1075, "Współbieżnie", 354, 198, 104, true),
+                      Option(1083, "Upcut", 354, 224, 104), Box(1024, "Use CRC", 14, 314, 200)}),
       DialogTemplate(264, "Pogłębianie walcowo-czołowe", 470, 400,
                      {Text("Cykl kieszeni okrągłej  wykorzystywany jest do pogłębiania wywierconych otworów "
                            "frezem walcowym",
@@ -399,8 +399,8 @@ std::vector<DlgTemplate> PocketTemplates() {
                       Text("Głębokość kieszeni", 14, 124, 210), Field(1054, 230, 122), Text("Środek X", 14, 164, 210),
                       Field(1055, 230, 162), Text("Środek Y", 14, 196, 210), Field(1056, 230, 194),
                       Text("Średnica", 14, 228, 210), Field(1057, 230, 226), Text("No. of Pecks", 14, 260, 210),
-                      Field(1058, 230, 258, 80), Frame("Kierunek", 350, 156, 110, 80),
-                      Option(1075, "Współbieżnie", 358, 178, 100, true), Option(1083, "Upcut", 358, 204, 100),
+                      Field(1058, 230, 258, 80), Frame("Kierunek", 346, 156, 114, 80),
+                      Option(1075, "Współbieżnie", 354, 178, 104, true), Option(1083, "Upcut", 354, 204, 104),
                       Box(1024, "Use CRC", 14, 300, 200)}),
       DialogTemplate(262, "Zdefiniuj okrąg otworów pod śruby", 580, 470,
                      {Text("Nazwa szyku", 14, 12, 120), Field(1042, 140, 10, 200),
@@ -441,11 +441,11 @@ std::vector<DlgTemplate> PocketTemplates() {
                       Text("Powierzchnia Z", 14, 288, 330), Field(1060, 350, 286), Text("Głębokość", 14, 320, 330),
                       Field(1043, 350, 318), Text("Liczba przejść w osi Z", 14, 352, 330), Field(1044, 350, 350, 80),
                       Control(DlgItemKind::Spin, 1093, "", 430, 350, 20, 24),
-                      Frame("Obróbka wykańczająca", 10, 380, 580, 50), Text("Naddatek XY", 20, 402, 90),
-                      Field(1045, 110, 400, 80), Text("Naddatek Z", 200, 402, 80), Field(1046, 280, 400, 80),
-                      Box(1028, "Utwórz przejście wykańczające", 370, 386, 220),
-                      Box(1029, "Odwróć kierunek", 370, 406, 220),
-                      Box(1030, "Pojedyncze przejście pełną głębokością", 14, 440, 300)}),
+                      Frame("Obróbka wykańczająca", 10, 380, 580, 62), Text("Naddatek XY", 20, 408, 90),
+                      Field(1045, 110, 406, 80), Text("Naddatek Z", 200, 408, 80), Field(1046, 280, 406, 80),
+                      Box(1028, "Utwórz przejście wykańczające", 370, 396, 210),
+                      Box(1029, "Odwróć kierunek", 370, 418, 210),
+                      Box(1030, "Pojedyncze przejście pełną głębokością", 14, 448, 300)}),
   };
 }
 

@@ -20,8 +20,12 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QWidget>
 #include <QWindow>
+
+#include <type_traits>
 
 
 #include "core/Exceptions.h"
@@ -96,6 +100,64 @@ class COwnerDrawButton : public QPushButton {
   UINT m_id;
 };
 
+// A check box or radio button whose text is wider than the control goes
+// on in the next lines, as a multi-line button does, rather than being cut
+// off at its right edge, when the control is tall enough for them. A text
+// that fits is drawn as usual.
+template <class Button>
+class CWordWrapButton : public Button {
+ public:
+  CWordWrapButton(const QString& text, QWidget* parent) : Button(text, parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QStyleOptionButton option;
+    this->initStyleOption(&option);
+    const QRect textRect = this->style()->subElementRect(ContentsElement(), &option, this);
+    constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    // Only a text that then fits the control's height is wrapped; a button
+    // too narrow for any text (its text shown by a label beside it) is left
+    // as it is.
+    if (Fits(textRect.width()) || textRect.width() < 4 * this->fontMetrics().averageCharWidth() ||
+        this->fontMetrics().boundingRect(textRect, flags, this->text()).height() > this->height() + 2) {
+      Button::paintEvent(event);
+      return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton indicator = option;
+    indicator.rect = this->style()->subElementRect(IndicatorElement(), &option, this);
+    painter.drawPrimitive(IndicatorPrimitive(), indicator);
+    painter.drawItemText(textRect, flags, option.palette, this->isEnabled(), this->text(), QPalette::WindowText);
+    if (this->hasFocus()) {
+      QStyleOptionFocusRect focus;
+      focus.initFrom(this);
+      focus.rect = painter.fontMetrics().boundingRect(textRect, flags, this->text()).adjusted(-1, 0, 1, 0) & textRect;
+      painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+  }
+
+  // A wrapped text is clicked anywhere in the control.
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos) || Button::hitButton(pos); }
+
+ private:
+  static constexpr bool kCheck = std::is_same_v<Button, QCheckBox>;
+  static QStyle::SubElement ContentsElement() {
+    return kCheck ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+  }
+  static QStyle::SubElement IndicatorElement() {
+    return kCheck ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator;
+  }
+  static QStyle::PrimitiveElement IndicatorPrimitive() {
+    return kCheck ? QStyle::PE_IndicatorCheckBox : QStyle::PE_IndicatorRadioButton;
+  }
+  bool Fits(int width) const {
+    const QFontMetrics metrics(this->font());
+    for (const QString& line : this->text().split(QLatin1Char('\n')))
+      if (metrics.horizontalAdvance(QString(line).remove(QLatin1Char('&'))) > width) return false;
+    return true;
+  }
+};
+
 QWidget* MakeControl(const DlgItemTemplate& item, CWnd* owner, QWidget* parent) {
   const QString text = QString::fromUtf8(item.text.GetString());
   switch (item.kind) {
@@ -113,6 +175,8 @@ QWidget* MakeControl(const DlgItemTemplate& item, CWnd* owner, QWidget* parent) 
     case DlgItemKind::MultiEdit: {
       auto* edit = new QPlainTextEdit(text, parent);
       edit->setReadOnly((item.style & ES_READONLY) != 0);
+      // Its lines wrap at its width: there is nothing to scroll sideways.
+      edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       return edit;
     }
     case DlgItemKind::Button:
@@ -123,8 +187,8 @@ QWidget* MakeControl(const DlgItemTemplate& item, CWnd* owner, QWidget* parent) 
       button->setDefault(true);
       return button;
     }
-    case DlgItemKind::Check: return new QCheckBox(text, parent);
-    case DlgItemKind::Radio: return new QRadioButton(text, parent);
+    case DlgItemKind::Check: return new CWordWrapButton<QCheckBox>(text, parent);
+    case DlgItemKind::Radio: return new CWordWrapButton<QRadioButton>(text, parent);
     case DlgItemKind::ComboEdit:
     case DlgItemKind::ComboList: {
       auto* combo = new QComboBox(parent);

@@ -52,7 +52,11 @@ QFont QFontFromLogFont(const LOGFONT& lf, double pixelsPerUnit) {
   font.setUnderline(lf.lfUnderline != 0);
   font.setStrikeOut(lf.lfStrikeOut != 0);
   if (lf.lfWeight > 0) font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(lf.lfWeight, 1, 1000)));
-  if (lf.lfQuality == NONANTIALIASED_QUALITY) font.setStyleStrategy(QFont::NoAntialias);
+  if (lf.lfQuality == NONANTIALIASED_QUALITY) {
+    // As in the image device context: unsmoothed glyphs with grid-fitted advances.
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+  }
 
   const double height = (lf.lfHeight == 0 ? kDefaultGuiHeight : lf.lfHeight) * std::abs(pixelsPerUnit);
   double em = std::abs(height);

@@ -210,6 +210,9 @@ QFont ToQFont(const LOGFONT& lf, int pixelHeight) {
   font.setUnderline(lf.lfUnderline != 0);
   font.setStrikeOut(lf.lfStrikeOut != 0);
   font.setStyleStrategy(QFont::NoAntialias);
+  // Unsmoothed glyphs are hinted to the pixel grid; their advances must be
+  // too, or small text loses some spaces and gains others inside words.
+  font.setHintingPreference(QFont::PreferFullHinting);
   return font;
 }
 

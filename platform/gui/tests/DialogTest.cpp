@@ -13,8 +13,10 @@
 
 #include "core/ModalDialogScript.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "GuiTestSupport.h"
 #include "core/Exceptions.h"
@@ -467,6 +469,55 @@ TEST_F(DialogTest, OwnerDrawnButtonsAreDrawnByTheirDialogOrAsPlainOnes) {
     EXPECT_EQ(call.dis.rcItem.bottom, 30);
     EXPECT_EQ((call.dis.itemState & ODS_DISABLED) != 0, call.id == IDC_LEFT) << call.id;
   }
+  dlg.DestroyWindow();
+}
+
+// A check box or radio button too narrow for its text shows it on further
+// lines inside the control, not cut off at its right edge.
+TEST_F(DialogTest, LongButtonTextsWrapInsideTheButton) {
+  enum : UINT { IDD_LONG = 9004, IDC_LONG_CHECK = 1301, IDC_LONG_RADIO = 1302, IDC_SHORT = 1303 };
+  const char* longText = "Przemieszczaj na Płaszczyźnie wycofania po zmianie narzędzia";
+  DlgTemplate t;
+  t.id = IDD_LONG;
+  t.caption = "Długie";
+  t.cx = 400;
+  t.cy = 130;
+  t.items = {
+      {DlgItemKind::Check, IDC_LONG_CHECK, longText, RECT{10, 10, 190, 60}},
+      {DlgItemKind::Radio, IDC_LONG_RADIO, longText, RECT{200, 10, 380, 60}},
+      {DlgItemKind::Check, IDC_SHORT, "Chłodziwo", RECT{10, 70, 190, 120}},
+  };
+  CDialog dlg;
+  dlg.SetTemplate(t);
+  ASSERT_TRUE(dlg.Create(IDD_LONG, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  QApplication::processEvents();
+  // The rows of the control that hold dark text pixels right of the mark.
+  const auto inkedRows = [&dlg](UINT id) {
+    const QImage image = dlg.GetDlgItem(static_cast<int>(id))->GetSafeHwnd()->grab().toImage();
+    std::vector<int> rows;
+    int right = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      bool inked = false;
+      for (int x = 24; x < image.width(); ++x) {
+        if (qGray(image.pixel(x, y)) >= 100) continue;
+        inked = true;
+        right = std::max(right, x);
+      }
+      if (inked) rows.push_back(y);
+    }
+    EXPECT_LT(right, image.width() - 2) << id;  // nothing runs into the edge
+    return rows;
+  };
+  for (const UINT id : {IDC_LONG_CHECK, IDC_LONG_RADIO}) {
+    SCOPED_TRACE(id);
+    const std::vector<int> rows = inkedRows(id);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_GT(rows.back() - rows.front(), 24);  // two lines at least
+  }
+  const std::vector<int> single = inkedRows(IDC_SHORT);
+  ASSERT_FALSE(single.empty());
+  EXPECT_LT(single.back() - single.front(), 16);
   dlg.DestroyWindow();
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "core/Exceptions.h"
 #include "display/C3dView.h"
@@ -133,6 +134,34 @@ TEST(QtImageDC, TextIsMeasuredAndDrawnInsideItsBox) {
   }
   EXPECT_GT(blue, 20);
   EXPECT_EQ(outside, 0);
+}
+
+// Small unsmoothed text, as lists draw it, keeps the space between words
+// wider than the gaps between the letters of a word.
+TEST(QtImageDC, SmallTextKeepsTheSpaceBetweenWords) {
+  for (const LONG height : {-10, -11, -12, -13, -14}) {
+    SCOPED_TRACE(height);
+    CQtImageDC dc(200, 30);
+    CFont font;
+    LOGFONT lf;
+    lf.lfHeight = height;
+    SetFaceName(lf, "Liberation Sans");
+    ASSERT_TRUE(font.CreateFontIndirect(lf));
+    dc.SelectObject(&font);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(4, 4, "Posuw 300.0");
+    // The widest run of empty columns between the first and last inked one.
+    std::vector<bool> inked(200, false);
+    for (int x = 0; x < 200; ++x)
+      for (int y = 0; y < 30 && !inked[x]; ++y) inked[x] = dc.GetPixel(x, y) != kWhite;
+    const auto first = std::find(inked.begin(), inked.end(), true);
+    const auto last = std::find(inked.rbegin(), inked.rend(), true).base();
+    ASSERT_LT(first, last);
+    int widest = 0, run = 0;
+    for (auto it = first; it != last; ++it) widest = std::max(widest, run = *it ? 0 : run + 1);
+    EXPECT_GE(widest, 3);
+  }
 }
 
 // World point to the device pixel it is drawn at.
