@@ -383,6 +383,128 @@ struct SpanKey {
   double values[10];
 };
 
+// ---------------------------------------------------------------- rings
+
+// A run of spans that follows a circle (a wave's crest or trough, a fillet
+// made of many short spans) is held by a ring sector about that circle's
+// centre: the chords of its spans lie within [in, out] of the centre and
+// between the rays towards u and v (anticlockwise from u to v, less than a
+// third of a turn apart); each of its shapes lies within spread of its
+// chord, slack included. The capsule round the run's chord grows with the run's rise
+// and cannot rule out a run whose every span keeps just beyond the reach
+// of a sample; the ring follows the run's bend.
+struct NodeRing {
+  bool valid = false;
+  double cx = 0.0, cy = 0.0;
+  double in = 0.0, out = 0.0;
+  double ux = 0.0, uy = 0.0, vx = 0.0, vy = 0.0;
+  double spread = 0.0;
+
+  // A lower bound on the distance from p to the chords.
+  double DistanceFrom(double px, double py) const {
+    const double wx = px - cx, wy = py - cy;
+    if (ux * wy - uy * wx >= 0.0 && wx * vy - wy * vx >= 0.0) {
+      const double at = std::sqrt(wx * wx + wy * wy);
+      return std::max({in - at, at - out, 0.0});
+    }
+    // Beyond the side rays: the nearest point is on one of them.
+    return std::sqrt(std::min(SegmentDist2(cx + in * ux, cy + in * uy, cx + out * ux, cy + out * uy, px, py),
+                              SegmentDist2(cx + in * vx, cy + in * vy, cx + out * vx, cy + out * vy, px, py)));
+  }
+};
+
+// How far a shape's points and its slack keep from its chord; negative when
+// nothing is known of the shape.
+double ChordSpread(const Shape& s) {
+  switch (s.kind) {
+    case Shape::kSegment:
+    case Shape::kEnds:
+      return s.slack;
+    case Shape::kArcPart: {
+      const double chord2 = Dist2(s.sx, s.sy, s.ex, s.ey);
+      const double turn = s.fx * s.ty - s.fy * s.tx;
+      // An arc of at most a sixth of a turn, whose rise hardly moves with
+      // its ends: within its rise of its chord.
+      if (turn > 0.0 && turn * turn > 1e-12 * (s.fx * s.fx + s.fy * s.fy) * (s.tx * s.tx + s.ty * s.ty) &&
+          s.r * s.r >= chord2) {
+        return s.r - std::sqrt(s.r * s.r - chord2 / 4.0) + 2.0 * s.slack;
+      }
+      [[fallthrough]];
+    }
+    case Shape::kCircle:
+      // Within its radius of its centre (a corner's arc of no radius: of
+      // the corner).
+      return std::sqrt(SegmentDist2(s.sx, s.sy, s.ex, s.ey, s.cx, s.cy)) + s.r + 2.0 * s.slack;
+    default:
+      return -1.0;
+  }
+}
+
+// The ring about the circle through the run's first start, its middle
+// span's start and its last end, when every chord of the run lies in its
+// sector; otherwise none.
+NodeRing RingOf(const std::vector<Shape>& shapes, const std::vector<int>& order, int first, int count) {
+  NodeRing ring;
+  if (count < 2) return ring;
+  const Shape& head = shapes[order[first]];
+  const Shape& mid = shapes[order[first + count / 2]];
+  const Shape& tail = shapes[order[first + count - 1]];
+  // The circle through a, m and b.
+  const double ax = head.sx, ay = head.sy, mx = mid.sx, my = mid.sy, bx = tail.ex, by = tail.ey;
+  const double px = mx - ax, py = my - ay, qx = bx - ax, qy = by - ay;
+  const double det = 2.0 * (px * qy - py * qx);
+  const double p2 = px * px + py * py, q2 = qx * qx + qy * qy;
+  if (!(std::fabs(det) > 1e-12 * (p2 + q2))) return ring;
+  const double ox = (qy * p2 - py * q2) / det, oy = (px * q2 - qx * p2) / det;
+  ring.cx = ax + ox;
+  ring.cy = ay + oy;
+  const double radius = std::hypot(ox, oy);
+  // Runs nearly straight are held well enough by their capsule.
+  if (!std::isfinite(radius) || radius > 1e3 * std::sqrt(q2)) return ring;
+  const double ra = std::hypot(ax - ring.cx, ay - ring.cy), rb = std::hypot(bx - ring.cx, by - ring.cy);
+  if (!(ra > 0.0) || !(rb > 0.0)) return ring;
+  ring.ux = (ax - ring.cx) / ra;
+  ring.uy = (ay - ring.cy) / ra;
+  ring.vx = (bx - ring.cx) / rb;
+  ring.vy = (by - ring.cy) / rb;
+  if (ring.ux * ring.vy - ring.uy * ring.vx < 0.0) {
+    std::swap(ring.ux, ring.vx);
+    std::swap(ring.uy, ring.vy);
+  }
+  // Less than two thirds of a half turn apart, so that the sector is
+  // convex with room to spare.
+  if (!(ring.ux * ring.vy - ring.uy * ring.vx > 0.0) || !(ring.ux * ring.vx + ring.uy * ring.vy > -0.5)) return ring;
+  double in = radius, out = radius, spread = 0.0, outside = 0.0;
+  for (int i = first; i < first + count; ++i) {
+    const Shape& s = shapes[order[i]];
+    const double sp = ChordSpread(s);
+    if (!(sp >= 0.0)) return ring;
+    spread = std::max(spread, sp);
+    for (const double* end : {&s.sx, &s.ex}) {
+      const double wx = end[0] - ring.cx, wy = end[1] - ring.cy;
+      // How far the end lies outside either side ray's half-plane.
+      outside = std::max({outside, -(ring.ux * wy - ring.uy * wx), -(wx * ring.vy - wy * ring.vx)});
+      // Off the side rays by rounding near them, not across the centre.
+      if (!(wx * (ring.ux + ring.vx) + wy * (ring.uy + ring.vy) > 0.0)) return ring;
+      out = std::max(out, std::sqrt(wx * wx + wy * wy));
+    }
+    in = std::min(in, std::sqrt(SegmentDist2(s.sx, s.sy, s.ex, s.ey, ring.cx, ring.cy)));
+  }
+  // Ends on a side ray lie off it by rounding only; anything more and the
+  // sector does not hold the run.
+  const double round = 1e-9 * (1.0 + out + std::fabs(ring.cx) + std::fabs(ring.cy));
+  if (!(outside <= round) || !(in > 0.0)) return ring;
+  ring.in = in;
+  ring.out = out;
+  ring.spread = spread + outside + 2.0 * round;
+  ring.valid = std::isfinite(ring.in + ring.out + ring.spread);
+  return ring;
+}
+
+// Runs longer than this many spans are left to their capsule: building
+// their rings would cost more than they save.
+constexpr int kLongestRing = 1024;
+
 // ---------------------------------------------------------------- outline
 
 // The outline spans of a contour (their values, in list order), their
@@ -396,6 +518,7 @@ struct COutline {
     int first = 0;  // leaf: its items in order
     int count = 0;  // 0 for an inner node
     int skip = 0;   // the node after this one's subtree
+    NodeRing ring;
   };
 
   // Gathers the contour's outline; live receives its spans.
@@ -489,6 +612,7 @@ struct COutline {
     }
     // Rounding of the squared distances the walks compare.
     node.rad += 1e-9 * (1.0 + node.rad);
+    if (count <= kLongestRing) node.ring = RingOf(shapes, order, first, count);
     node.skip = static_cast<int>(nodes.size());
     nodes[id] = node;
     return id;
@@ -660,12 +784,24 @@ int CPieceClearance::Validate(const CSpan& piece) {
     m->lastReject = k;
     return false;
   };
+  // Whether no span of a node can be asked a test by its ring: it cannot
+  // cross the piece, and every chord keeps farther from every sample asked
+  // than the reach, the sample's slop and its shapes' spread.
+  const auto ringClear = [&](const COutline::Node& node) {
+    const NodeRing& ring = node.ring;
+    if (!ring.valid || (bCross && BoxesWithin(node.box, shape.box, kCrossReach))) return false;
+    for (int t = firstSample; t < 4; ++t) {
+      if (!(ring.DistanceFrom(sx[t], sy[t]) > reach + slop[t] + ring.spread)) return false;
+    }
+    return true;
+  };
   // The span that rejected the last piece is asked first.
   if (m->lastReject >= 0 && !clear(m->lastReject)) return 0;
   for (int i = 0; i < nodes;) {
     const COutline::Node& node = o.nodes[i];
     m->steps += 1 + node.count;
-    if (!BoxesWithin(node.box, group, reach) || SegmentFarther(node.ax, node.ay, node.bx, node.by, mx, my, reach + node.rad + rho)) {
+    if (!BoxesWithin(node.box, group, reach) ||
+        SegmentFarther(node.ax, node.ay, node.bx, node.by, mx, my, reach + node.rad + rho) || ringClear(node)) {
       i = node.skip;
       continue;
     }

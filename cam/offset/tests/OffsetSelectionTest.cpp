@@ -34,13 +34,15 @@ struct Verdicts {
   int rejected = 0;
 };
 
-// Every piece of e's raw offset at d, and copies of it moved by about the
-// clearance margin, through the index and through ValidatePiece.
-void ExpectSameVerdicts(const COffsetEngine& e, double d, const std::string& name, Verdicts& count) {
+// Every stride-th piece of e's raw offset at d, and copies of it moved by
+// about the clearance margin, through the index and through ValidatePiece;
+// returns the outline's nodes and spans the index met.
+long ExpectSameVerdicts(const COffsetEngine& e, double d, const std::string& name, Verdicts& count, int stride = 1) {
   static const double kMoves[] = {-2e-4, -1.62e-4, -1.56e-4, -1.5e-4, -1.46e-4, -1.4e-4, -6e-5, 5e-5};
   offsetsel::CPieceClearance fast(e, e.m_lstContour, d);
   int index = 0;
   for (const CSpan* raw : Spans(e.m_lstOffset)) {
+    if (index++ % stride != 0) continue;
     std::vector<CSpan> pieces{*raw};
     // Moving along the normal of the piece's start tangent brings it
     // nearer the contour or takes it away.
@@ -48,12 +50,14 @@ void ExpectSameVerdicts(const COffsetEngine& e, double d, const std::string& nam
     for (double by : kMoves) pieces.push_back(Moved(*raw, by * nx, by * ny));
     for (const CSpan& piece : pieces) {
       const int plain = e.ValidatePiece(piece, e.m_lstContour, d, false);
-      ASSERT_EQ(fast.Validate(piece), plain) << name << " piece " << index << " at " << piece.m_ptStart.x << ", "
-                                             << piece.m_ptStart.y;
+      const int verdict = fast.Validate(piece);
+      EXPECT_EQ(verdict, plain) << name << " piece " << index - 1 << " at " << piece.m_ptStart.x << ", "
+                                << piece.m_ptStart.y;
+      if (verdict != plain) return fast.Steps();
       ++(plain == 1 ? count.kept : count.rejected);
     }
-    ++index;
   }
+  return fast.Steps();
 }
 
 // The raw offset of e's contour at d, split, then checked.
@@ -82,6 +86,34 @@ TEST_F(OffsetSelectionTest, PocketPassesOnOneEngine) {
   }
   EXPECT_GT(count.kept, 100);
   EXPECT_GT(count.rejected, 100);
+}
+
+TEST_F(OffsetSelectionTest, FineBendsHeldByRings) {
+  // A bend of radius a little beyond the offset distance, made of many
+  // short spans: from a piece offset inwards nearly every span of the bend
+  // keeps within a few hundredths of a millimetre beyond the distance. A
+  // capsule round a run of them rises with the run and cannot rule it out;
+  // the ring about the run's centre can. Outwards the spans draw away
+  // slowly round the bend. Pieces moved by the clearance margin lie just
+  // inside and just outside the sample circles. The walk meets a few dozen
+  // nodes and spans per piece (the capsules alone: 130 to 280).
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  // An ellipse of semi-axes 3.4 and 3.3 in 800 lines and arcs.
+  offsetscale::AddLinesAndArcs(e.m_lstContour, 800, [](double a) { return C3dPoint(3.4 * std::cos(a), 3.3 * std::sin(a)); });
+  ASSERT_EQ(e.CheckContour(), 0);
+  Verdicts count;
+  for (double d : {-3.0, -3.25, 3.0}) {
+    e.m_lstOffset.RemoveAll();
+    e.m_lstPasses.RemoveAll();
+    e.OffsetContour(d);
+    e.SplitAndSelect(d);
+    const int asked = count.kept + count.rejected;
+    const long steps = ExpectSameVerdicts(e, d, "ellipse_" + std::to_string(d), count, 3);
+    EXPECT_LT(steps, 90L * (count.kept + count.rejected - asked)) << d;
+  }
+  EXPECT_GT(count.kept, 1000);
+  EXPECT_GT(count.rejected, 1000);
 }
 
 TEST_F(OffsetSelectionTest, ContourChangedBetweenPasses) {

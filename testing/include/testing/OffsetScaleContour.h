@@ -22,18 +22,20 @@ inline C3dPoint CurvePoint(double a) {
   return C3dPoint(r * std::cos(a), r * std::sin(a), 0.0);
 }
 
-// n spans (n even) of contour number 1 appended to list: for every step of
-// the angle a line along the chord of its first third, then the arc
-// through the curve at two thirds and at the step's end.
-inline void AddWavyContour(CLinkList& list, int n) {
+// n spans (n even) of contour number 1 appended to list along the closed
+// curve point(a), a from 0 to a whole turn: for every step of a a line
+// along the chord of its first third, then the arc through the curve at two
+// thirds and at the step's end.
+template <class Curve>
+inline void AddLinesAndArcs(CLinkList& list, int n, Curve point) {
   const int pairs = n / 2;
   const double step = 2.0 * quadrel::kPi / pairs;
   for (int i = 0; i < pairs; ++i) {
     const double a = step * i;
-    const C3dPoint p = CurvePoint(a);
-    const C3dPoint q = CurvePoint(a + step / 3.0);
-    const C3dPoint m = CurvePoint(a + 2.0 * step / 3.0);
-    const C3dPoint next = CurvePoint(i + 1 == pairs ? 0.0 : a + step);
+    const C3dPoint p = point(a);
+    const C3dPoint q = point(a + step / 3.0);
+    const C3dPoint m = point(a + 2.0 * step / 3.0);
+    const C3dPoint next = point(i + 1 == pairs ? 0.0 : a + step);
     CSpan line(p, q);
     line.m_nID = 1;
     line.m_nState = COffsetEngine::kOutput;
@@ -52,6 +54,9 @@ inline void AddWavyContour(CLinkList& list, int n) {
     list.AddTail(arc);
   }
 }
+
+// The wavy contour in n spans (n even).
+inline void AddWavyContour(CLinkList& list, int n) { AddLinesAndArcs(list, n, CurvePoint); }
 
 // The "fillets" contour: n spans (n a multiple of 4) of contour number 1
 // between the points of the same curve at the angles 2πi/n, span i a line
