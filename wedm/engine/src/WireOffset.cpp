@@ -9,7 +9,11 @@
 #include "wedm/engine/WireOffset.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -234,36 +238,108 @@ bool BoxesMeetBy(const SpanBox& a, const SpanBox& b, double by) {
 }
 bool BoxesMeet(const SpanBox& a, const SpanBox& b) { return BoxesMeetBy(a, b, kTol); }
 
+// A box in single precision at half the size of the exact one: its sides
+// rounded outwards (Outer) hold the exact box, the same moved one step
+// inwards (Inner) lie within it. The box tests below only ever pass more
+// readily as a box's sides move out, so a test the outer box fails the
+// exact box fails, and one the inner box passes the exact box passes: only
+// in between is the exact box made again (Decide).
+class CLooseBox {
+ public:
+  CLooseBox() = default;
+  explicit CLooseBox(const SpanBox& box) : m_x0(Down(box.x0)), m_y0(Down(box.y0)), m_x1(-Down(-box.x1)), m_y1(-Down(-box.y1)) {}
+  SpanBox Outer() const { return SpanBox{m_x0, m_y0, m_x1, m_y1}; }
+  SpanBox Inner() const { return SpanBox{StepUp(m_x0), StepUp(m_y0), -StepUp(-m_x1), -StepUp(-m_y1)}; }
+
+ private:
+  // The next float above f (f itself for +inf and NaN).
+  static float StepUp(float f) {
+    if (!(f < std::numeric_limits<float>::infinity())) return f;
+    if (f == 0.0f) return std::numeric_limits<float>::denorm_min();
+    const auto bits = std::bit_cast<uint32_t>(f);
+    return std::bit_cast<float>(f > 0.0f ? bits + 1 : bits - 1);
+  }
+  // The greatest float not above v.
+  static float Down(double v) {
+    if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    if (v > std::numeric_limits<float>::max()) return std::numeric_limits<float>::max();
+    const float f = static_cast<float>(v);
+    return static_cast<double>(f) > v ? -StepUp(-f) : f;
+  }
+
+  float m_x0 = 0.0f, m_y0 = 0.0f, m_x1 = -1.0f, m_y1 = -1.0f;
+};
+
+// test(box) for a loose box whose exact box exact() makes (see CLooseBox).
+template <class Test, class Exact>
+bool Decide(const CLooseBox& box, const Test& test, const Exact& exact) {
+  if (!test(box.Outer())) return false;
+  return test(box.Inner()) || test(exact());
+}
+
+// The exact boxes (or what else is made from a span) made last, one slot
+// per item number modulo the slot count: the searches look at spans near
+// each other along the contour, so most are found again here rather than
+// made again.
+template <class Value = SpanBox>
+class CExactBoxes {
+ public:
+  // At most 1024 slots, fewer for fewer items.
+  explicit CExactBoxes(size_t items)
+      : m_mask(std::bit_ceil(std::clamp<size_t>(items, 1, 1024)) - 1), m_items(m_mask + 1, -1), m_values(m_mask + 1) {}
+  template <class Make>
+  Value Get(int item, const Make& make) {
+    const size_t slot = static_cast<size_t>(item) & m_mask;
+    if (m_items[slot] != item) Put(item, make(item));
+    return m_values[slot];
+  }
+  void Put(int item, const Value& value) {
+    const size_t slot = static_cast<size_t>(item) & m_mask;
+    m_items[slot] = item;
+    m_values[slot] = value;
+  }
+
+ private:
+  size_t m_mask;
+  std::vector<int> m_items;
+  std::vector<Value> m_values;
+};
+
 // A box tree over runs of consecutive spans: spans that follow each other
 // along a contour lie near each other, so the tree holds one box per run
 // (a tree over every span costs more to build than the run's searches
-// save) and each run's own boxes are tested one by one.
+// save) and each run's own boxes are tested one by one. Items keeps those
+// boxes: exactly (CExactItems) or loosely (CLooseItems).
+template <class Items>
 class CSpanRuns {
  public:
-  explicit CSpanRuns(std::vector<SpanBox> boxes) : m_boxes(std::move(boxes)) {
+  explicit CSpanRuns(Items items) : m_items(std::move(items)) {
     std::vector<SpanBox> runs;
-    runs.reserve(m_boxes.size() / kRun + 1);
-    for (size_t i = 0; i < m_boxes.size(); i += kRun) {
-      SpanBox run = m_boxes[i];
-      for (size_t k = i + 1; k < std::min(m_boxes.size(), i + kRun); ++k) run.Add(m_boxes[k]);
-      runs.push_back(run);
-    }
+    runs.reserve(m_items.Count() / kRun + 1);
+    m_items.Each([&](size_t i, const SpanBox& box) {
+      if (i % kRun == 0) {
+        runs.push_back(box);
+      } else {
+        runs.back().Add(box);
+      }
+    });
     m_runs.Build(std::move(runs));
   }
 
   // Calls visit(item) for every item whose box passes test (see
-  // CSpanIndex::VisitIf) until visit returns false; false when it did.
+  // CSpanIndex::VisitIf; a box whose sides move out passes it more
+  // readily) until visit returns false; false when it did.
   template <class Test, class Visit>
   bool VisitIf(const Test& test, const Visit& visit) const {
     return m_runs.VisitIf(test, [&](int run) {
-      const size_t end = std::min(m_boxes.size(), static_cast<size_t>(run + 1) * kRun);
+      const size_t end = std::min(m_items.Count(), static_cast<size_t>(run + 1) * kRun);
       for (size_t i = static_cast<size_t>(run) * kRun; i < end; ++i) {
-        if (test(m_boxes[i]) && !visit(static_cast<int>(i))) return false;
+        if (m_items.Passes(i, test) && !visit(static_cast<int>(i))) return false;
       }
       return true;
     });
   }
-  const SpanBox& Box(int item) const { return m_boxes[static_cast<size_t>(item)]; }
+  const Items& GetItems() const { return m_items; }
   // Appends to out every item whose box lies within reach of box.
   void Query(const SpanBox& box, double reach, std::vector<int>& out) const {
     VisitIf([&](const SpanBox& b) { return BoxesWithin(b, box, reach); },
@@ -275,8 +351,52 @@ class CSpanRuns {
 
  private:
   static constexpr size_t kRun = 8;
-  std::vector<SpanBox> m_boxes;
+  Items m_items;
   CSpanIndex m_runs;
+};
+
+struct CExactItems {
+  std::vector<SpanBox> boxes;
+  size_t Count() const { return boxes.size(); }
+  const SpanBox& Exact(size_t i) const { return boxes[i]; }
+  template <class Add>
+  void Each(const Add& add) const {
+    for (size_t i = 0; i < boxes.size(); ++i) add(i, boxes[i]);
+  }
+  template <class Test>
+  bool Passes(size_t i, const Test& test) const {
+    return test(boxes[i]);
+  }
+};
+
+// make(item) makes an item's exact box, the same each time; Each keeps it
+// loose.
+template <class Make>
+class CLooseItems {
+ public:
+  CLooseItems(size_t count, Make make) : m_count(count), m_make(std::move(make)), m_made(count) {}
+  size_t Count() const { return m_count; }
+  template <class Add>
+  void Each(const Add& add) {
+    m_loose.clear();
+    m_loose.reserve(m_count);
+    for (size_t i = 0; i < m_count; ++i) {
+      const SpanBox box = m_make(static_cast<int>(i));
+      m_loose.emplace_back(box);
+      add(i, box);
+    }
+  }
+  SpanBox Exact(size_t i) const { return m_made.Get(static_cast<int>(i), m_make); }
+  template <class Test>
+  bool Passes(size_t i, const Test& test) const {
+    return Decide(m_loose[i], test, [&] { return Exact(i); });
+  }
+
+ private:
+  size_t m_count;
+  Make m_make;
+  mutable CExactBoxes<> m_made;
+  std::vector<CLooseBox> m_loose;
 };
 
 std::vector<CLinkNode*> Nodes(const CLinkList& list) {
@@ -441,17 +561,13 @@ void COffsetEngine::DropFolds(double distance) {
   std::vector<CLinkNode*> nodes = Nodes(m_lstTrimmed);
   const int count = static_cast<int>(nodes.size());
   if (count < 3) return;
-  std::vector<SpanBox> boxes;
-  std::vector<double> reach;
+  // Each span's box is kept loose (see CLooseBox); its exact box and reach
+  // are made again where the loose box meets the span's looked for: the
+  // walk passes most spans on their loose boxes.
+  std::vector<CLooseBox> boxes;
   std::vector<char> keptLine;  // cuts leave kinds and stop codes as they are
   boxes.reserve(nodes.size());
-  reach.reserve(nodes.size());
   keptLine.reserve(nodes.size());
-  for (const CLinkNode* n : nodes) {
-    boxes.push_back(BoxOfSpan(*n->pSpan));
-    reach.push_back(m_bPlainSearch ? -1.0 : OnSpanReach(*n->pSpan));
-    keptLine.push_back(IsKeptLine(*n->pSpan) ? 1 : 0);
-  }
   // Runs of kFoldRun consecutive spans: a box holding every box its spans
   // have had (trims only shrink a span, but a crossing may lie a tolerance
   // off it), how many of them live, the last that does and whether one is a
@@ -463,20 +579,35 @@ void COffsetEngine::DropFolds(double distance) {
   std::vector<int> runLiving(runs, 0), runLast(runs, -1);
   std::vector<char> runKept(runs, 0);
   for (int i = 0; i < count; ++i) {
+    const CSpan& s = *nodes[static_cast<size_t>(i)]->pSpan;
+    const SpanBox box = BoxOfSpan(s);
+    boxes.emplace_back(box);
+    keptLine.push_back(IsKeptLine(s) ? 1 : 0);
     const size_t r = static_cast<size_t>(i / kFoldRun);
     if (runLiving[r] == 0) {
-      runBox[r] = boxes[static_cast<size_t>(i)];
+      runBox[r] = box;
     } else {
-      runBox[r].Add(boxes[static_cast<size_t>(i)]);
+      runBox[r].Add(box);
     }
     ++runLiving[r];
     runLast[r] = i;
     if (keptLine[static_cast<size_t>(i)]) runKept[r] = 1;
   }
+  // A span's exact box and its reach (see OnSpanReach).
+  struct CExact {
+    SpanBox box;
+    double reach = -1.0;
+  };
+  CExactBoxes<CExact> exact(nodes.size());
+  const auto exactOf = [&](int i) {
+    const CSpan& s = *nodes[static_cast<size_t>(i)]->pSpan;
+    return CExact{BoxOfSpan(s), m_bPlainSearch ? -1.0 : OnSpanReach(s)};
+  };
   const auto reboxed = [&](int i) {
-    boxes[static_cast<size_t>(i)] = BoxOfSpan(*nodes[static_cast<size_t>(i)]->pSpan);
-    reach[static_cast<size_t>(i)] = m_bPlainSearch ? -1.0 : OnSpanReach(*nodes[static_cast<size_t>(i)]->pSpan);
-    runBox[static_cast<size_t>(i / kFoldRun)].Add(boxes[static_cast<size_t>(i)]);
+    const CExact made = exactOf(i);
+    boxes[static_cast<size_t>(i)] = CLooseBox(made.box);
+    exact.Put(i, made);
+    runBox[static_cast<size_t>(i / kFoldRun)].Add(made.box);
   };
   // The living spans as a ring (a chain when open).
   std::vector<int> before(nodes.size()), after(nodes.size());
@@ -532,7 +663,8 @@ void COffsetEngine::DropFolds(double distance) {
   for (int i = 0; i < count && living >= 3; ++i) {
     if (!nodes[static_cast<size_t>(i)]) continue;
     CSpan& sa = span(i);
-    const SpanBox& boxA = boxes[static_cast<size_t>(i)];
+    const CExact madeA = exact.Get(i, exactOf);
+    const SpanBox& boxA = madeA.box;
     int bestB = -1;
     C3dPoint bestX;
     double bestAlong = 0.0;
@@ -556,11 +688,15 @@ void COffsetEngine::DropFolds(double distance) {
       const bool firstNext = m == 0;
       ++m;
       stop = keptLine[static_cast<size_t>(b)] || m + 2 >= living;
-      if (!BoxesMeet(boxA, boxes[static_cast<size_t>(b)])) continue;
+      // The loose box first, then the exact one (most often found again:
+      // the walks of neighbouring spans meet the same next spans).
+      if (!BoxesMeet(boxA, boxes[static_cast<size_t>(b)].Outer())) continue;
+      const CExact madeB = exact.Get(b, exactOf);
+      const SpanBox& boxB = madeB.box;
+      if (!BoxesMeet(boxA, boxB)) continue;
       const CSpan& sb = span(b);
       if (sa.m_nID != sb.m_nID) break;
-      if (headReach >= 0.0 && reach[static_cast<size_t>(b)] >= 0.0 &&
-          !BoxesMeetBy(headBox, boxes[static_cast<size_t>(b)], headReach + reach[static_cast<size_t>(b)])) {
+      if (headReach >= 0.0 && madeB.reach >= 0.0 && !BoxesMeetBy(headBox, boxB, headReach + madeB.reach)) {
         continue;
       }
       C3dPoint p[2];
@@ -574,8 +710,7 @@ void COffsetEngine::DropFolds(double distance) {
         if (firstNext && IsSamePoint(x, sa.m_ptEnd) && IsSamePoint(x, sb.m_ptStart)) continue;
         if (headReach >= 0.0 && !IsInBox(headBox, headReach, x)) continue;
         // Both boxes before either on-span test.
-        if (!IsInReach(boxA, reach[static_cast<size_t>(i)], x) ||
-            !IsInReach(boxes[static_cast<size_t>(b)], reach[static_cast<size_t>(b)], x) || !sa.IsPointOnSpan(x) ||
+        if (!IsInReach(boxA, madeA.reach, x) || !IsInReach(boxB, madeB.reach, x) || !sa.IsPointOnSpan(x) ||
             !sb.IsPointOnSpan(x)) {
           continue;
         }
@@ -701,11 +836,46 @@ void COffsetEngine::TrimAdjacent(CSpan* a, CSpan* b) {
 
 // The pieces of each trimmed span, as chains through one array: span i's
 // first piece is pieces[i], each piece's follower is next[k] (-1 at the
-// end of the chain) and last[i] is the chain's end.
+// end of the chain) and last[i] is the chain's end. The pieces cut off
+// grow the arrays by blocks, not by moving them to twice their size.
+//
+// The box tree holds each span's box as it was before its first cut:
+// boxes[cut[i]] when span i has been cut (-1 while not), else its span's.
 struct COffsetEngine::CrossingIndex {
-  std::vector<CLinkNode*> pieces;
-  std::vector<int> next;
+  // An array that grows by blocks of 1024 items, never moved.
+  template <class T>
+  class CBlocks {
+   public:
+    T& operator[](size_t i) { return m_blocks[i >> kShift][i & kMask]; }
+    const T& operator[](size_t i) const { return m_blocks[i >> kShift][i & kMask]; }
+    size_t size() const { return m_size; }
+    void push_back(const T& value) {
+      if ((m_size & kMask) == 0) m_blocks.push_back(std::make_unique<T[]>(kMask + 1));
+      (*this)[m_size++] = value;
+    }
+
+   private:
+    static constexpr size_t kShift = 10;
+    static constexpr size_t kMask = (size_t{1} << kShift) - 1;
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    size_t m_size = 0;
+  };
+  CBlocks<CLinkNode*> pieces;
+  CBlocks<int> next;
   std::vector<int> last;
+  std::vector<int> cut;
+  std::vector<SpanBox> boxes;
+  SpanBox BoxOf(int span) const {
+    const int k = cut[static_cast<size_t>(span)];
+    return k >= 0 ? boxes[static_cast<size_t>(k)] : BoxOfSpan(*pieces[static_cast<size_t>(span)]->pSpan);
+  }
+  // Before node, a piece of span, is cut.
+  void KeepBox(int span, const CLinkNode* node) {
+    int& k = cut[static_cast<size_t>(span)];
+    if (k >= 0 || pieces[static_cast<size_t>(span)] != node) return;
+    k = static_cast<int>(boxes.size());
+    boxes.push_back(BoxOfSpan(*node->pSpan));
+  }
   void Add(int span, CLinkNode* node) {
     const int k = static_cast<int>(pieces.size());
     pieces.push_back(node);
@@ -716,6 +886,7 @@ struct COffsetEngine::CrossingIndex {
 };
 
 void COffsetEngine::SplitAt(CLinkNode* node, int source, const C3dPoint* points, int count) {
+  if (m_pCrossings && source >= 0) m_pCrossings->KeepBox(source, node);
   const CSpan whole = *node->pSpan;
   std::vector<CSpan> pieces;
   C3dPoint from = whole.m_ptStart;
@@ -799,18 +970,16 @@ void COffsetEngine::SplitCrossings() {
   } else {
     CrossingIndex crossings;
     const int spans = m_lstTrimmed.GetCount();
-    crossings.pieces.reserve(static_cast<size_t>(spans));
-    std::vector<SpanBox> boxes;
-    boxes.reserve(static_cast<size_t>(spans));
+    crossings.last.reserve(static_cast<size_t>(spans));
+    crossings.cut.assign(static_cast<size_t>(spans), -1);
     for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
       crossings.last.push_back(static_cast<int>(crossings.pieces.size()));
       crossings.pieces.push_back(n);
       crossings.next.push_back(-1);
-      boxes.push_back(BoxOfSpan(*n->pSpan));
     }
     // A piece lies within its span's box, so the spans whose boxes meet a
     // piece's own are all that can cross it.
-    const CSpanRuns index(std::move(boxes));
+    const CSpanRuns index(CLooseItems(static_cast<size_t>(spans), [&](int span) { return crossings.BoxOf(span); }));
     m_pCrossings = &crossings;
     std::vector<int> near;
     // Every piece of every trimmed span in turn, pieces cut off on the way
@@ -866,11 +1035,13 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
       // point can come nearer: the box tree finds both, and the first that
       // fails ends the piece's test.
       std::vector<const CSpan*> spans;
-      std::vector<SpanBox> boxes;
+      CExactItems boxes;
+      spans.reserve(static_cast<size_t>(source->GetCount()));
+      boxes.boxes.reserve(static_cast<size_t>(source->GetCount()));
       for (const CLinkNode* s = source->GetHead(); s; s = s->pNext) {
         if (s->pSpan->m_nType == CSpan::kPoint || s->pSpan->m_nState != 1) continue;
         spans.push_back(s->pSpan);
-        boxes.push_back(BoxOfSpan(*s->pSpan));
+        boxes.boxes.push_back(BoxOfSpan(*s->pSpan));
       }
       const CSpanRuns index(std::move(boxes));
       const double r = kClearanceFactor * std::fabs(distance);
@@ -890,7 +1061,7 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
           const bool clear = index.VisitIf([&](const SpanBox& b) { return BoxesWithin(box, b, reach); },
                                            [&](int j) {
                                              const CSpan& other = *spans[static_cast<size_t>(j)];
-                                             const SpanBox& near = index.Box(j);
+                                             const SpanBox& near = index.GetItems().Exact(static_cast<size_t>(j));
                                              if (BoxesWithin(box, near, kCrossReach) && !IsSurelyOff(box, pieceReach, other) &&
                                                  Crosses(piece, other)) {
                                                return false;
@@ -966,6 +1137,7 @@ int COffsetEngine::CheckClearance(const CSpan* piece, const CSpan* other, double
 // the later one goes rather than being left as a chain of its own.
 void COffsetEngine::DropDoubledPieces() {
   std::vector<CSpan*> kept;
+  kept.reserve(static_cast<size_t>(m_lstTrimmed.GetCount()));
   for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
     if (n->pSpan->m_nState == 1) kept.push_back(n->pSpan);
   }
@@ -1009,6 +1181,7 @@ class COffsetEngine::CStartGrid {
   explicit CStartGrid(const CLinkList& list) : m_nodes(Nodes(list)) {
     const size_t n = m_nodes.size();
     m_alive.assign(n, 1);
+    m_living = n;
     double x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
     for (const CLinkNode* node : m_nodes) {
       const C3dPoint& p = node->pSpan->m_ptStart;
@@ -1039,7 +1212,10 @@ class COffsetEngine::CStartGrid {
 
   // Takes node out when it is the head or the last one found.
   void Remove(const CLinkNode* node) {
-    if (m_last < m_nodes.size() && m_nodes[m_last] == node) m_alive[m_last] = 0;
+    if (m_last < m_nodes.size() && m_nodes[m_last] == node && m_alive[m_last]) {
+      m_alive[m_last] = 0;
+      --m_living;
+    }
   }
 
   CLinkNode* FindNearest(const C3dPoint& point) {
@@ -1062,15 +1238,22 @@ class COffsetEngine::CStartGrid {
       }
     }
     if (best >= 0) return Found(best);
+    if (m_living == 0) return nullptr;
     // Rings of cells round the point's cell until nothing outside can be
     // nearer. The cells are filled when first needed (a closed chain only
-    // needs them where it ends), with the starts still living.
-    if (m_cells.empty()) {
-      m_cells.resize(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows));
+    // needs them where it ends), with the starts still living, in list
+    // order within a cell.
+    if (m_cellStart.empty()) {
+      const size_t cells = static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows);
+      m_cellStart.assign(cells + 1, 0);
       for (size_t i = 0; i < m_nodes.size(); ++i) {
-        if (!m_alive[i]) continue;
-        const C3dPoint& p = m_nodes[i]->pSpan->m_ptStart;
-        m_cells[Cell(Column(p.x), Row(p.y))].push_back(static_cast<int>(i));
+        if (m_alive[i]) ++m_cellStart[CellOf(i) + 1];
+      }
+      for (size_t k = 0; k < cells; ++k) m_cellStart[k + 1] += m_cellStart[k];
+      m_cellEnd.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+      m_cellItems.resize(static_cast<size_t>(m_cellStart.back()));
+      for (size_t i = 0; i < m_nodes.size(); ++i) {
+        if (m_alive[i]) m_cellItems[static_cast<size_t>(m_cellEnd[CellOf(i)]++)] = static_cast<int>(i);
       }
     }
     const int c = Column(point.x), r = Row(point.y);
@@ -1115,6 +1298,10 @@ class COffsetEngine::CStartGrid {
     return static_cast<int>(std::clamp(k, 0.0, static_cast<double>(m_rows - 1)));
   }
   size_t Cell(int c, int r) const { return static_cast<size_t>(r) * static_cast<size_t>(m_columns) + static_cast<size_t>(c); }
+  size_t CellOf(size_t item) const {
+    const C3dPoint& p = m_nodes[item]->pSpan->m_ptStart;
+    return Cell(Column(p.x), Row(p.y));
+  }
 
   // The living items of the cells in the columns and rows given (clipped to
   // the grid); dead ones leave their cells on the way.
@@ -1126,14 +1313,16 @@ class COffsetEngine::CStartGrid {
     r1 = std::min(r1, m_rows - 1);
     for (int r = r0; r <= r1; ++r) {
       for (int c = c0; c <= c1; ++c) {
-        std::vector<int>& items = m_cells[Cell(c, r)];
-        size_t keep = 0;
-        for (const int item : items) {
+        const size_t cell = Cell(c, r);
+        const int from = m_cellStart[cell];
+        int keep = from;
+        for (int k = from; k < m_cellEnd[cell]; ++k) {
+          const int item = m_cellItems[static_cast<size_t>(k)];
           if (!m_alive[static_cast<size_t>(item)]) continue;
-          items[keep++] = item;
+          m_cellItems[static_cast<size_t>(keep++)] = item;
           look(item);
         }
-        items.resize(keep);
+        m_cellEnd[cell] = keep;
       }
     }
   }
@@ -1157,7 +1346,9 @@ class COffsetEngine::CStartGrid {
   std::vector<CLinkNode*> m_nodes;
   size_t m_last = 0;  // the head, then the last start found
   std::vector<char> m_alive;
-  std::vector<std::vector<int>> m_cells;
+  size_t m_living = 0;
+  // Cell k holds m_cellItems[m_cellStart[k] ... m_cellEnd[k]).
+  std::vector<int> m_cellStart, m_cellEnd, m_cellItems;
   std::vector<std::pair<unsigned long long, int>> m_near;  // fine cell key, item
   double m_fine = 1.0;
   double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0;

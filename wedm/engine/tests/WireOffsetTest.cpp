@@ -7,6 +7,7 @@
 
 #include "core/UiSeams.h"
 #include "testing/OffsetScaleContour.h"
+#include "toolpath/Affine.h"
 #include "wedm/engine/WireOffset.h"
 
 namespace wedm {
@@ -404,7 +405,8 @@ TEST(WireOffset, RandomSmallContours) {
 // wire linker leaves at each kink: the box trees over runs of spans, the
 // fine cells of the chaining and the fold search's shortcuts give the
 // pieces that testing every pair and every crossing gives, and the chains
-// close.
+// close. Far from the origin, where the searches' single-precision boxes
+// are coarser than the tolerances, the offset is the same one moved.
 TEST(WireOffset, ContourFamiliesIndexedAsPlain) {
   struct Case {
     bool fillets;
@@ -425,7 +427,8 @@ TEST(WireOffset, ContourFamiliesIndexedAsPlain) {
     }
     for (const double distance : {0.15, -0.15, 3.0, -3.0}) {
       SCOPED_TRACE(testing::Message() << (c.fillets ? "fillets " : "wavy ") << c.spans << " at " << distance);
-      OffsetRun indexed, plain;
+      OffsetRun indexed, plain, far;
+      const CAffine away(2.5e5, -7.3e4), back(-2.5e5, 7.3e4);
       for (size_t i = 0; i < spans.size(); ++i) {
         CSpan corner;
         for (OffsetRun* run : {&indexed, &plain}) {
@@ -433,11 +436,16 @@ TEST(WireOffset, ContourFamiliesIndexedAsPlain) {
           if (CSpan::MakeCornerArc(spans[i], spans[(i + 1) % spans.size()], corner)) run->source.AddTail(corner);
         }
       }
+      for (const CLinkNode* n = indexed.source.GetHead(); n; n = n->pNext) far.source.AddTail(*n->pSpan);
+      far.source.Transform(away);
       indexed.Offset(distance);
       plain.Offset(distance, false, true);
+      far.Offset(distance);
       EXPECT_TRUE(indexed.ok);
       EXPECT_EQ(OpenJoins(indexed.result), 0);
       ExpectSamePieces(indexed.result, plain.result);
+      far.result.Transform(back);
+      ExpectSamePieces(indexed.result, far.result);
     }
   }
 }

@@ -3,6 +3,8 @@
 #include "wedm/geometry/LinkList.h"
 
 #include <cmath>
+#include <new>
+#include <utility>
 
 #include "core/OutOfMemory.h"
 #include "toolpath/Affine.h"
@@ -10,12 +12,50 @@
 
 namespace wedm {
 
+namespace {
+
+// A node and its span live in one block, the span first and the node after
+// it: one allocation per span and one heap header, not two. The span stays
+// in its node's block for the node's life (Reverse exchanges the spans'
+// values, not the nodes' pointers), and frees the block with it.
+constexpr std::size_t kNodeOffset =
+    (sizeof(CSpan) + alignof(CLinkNode) - 1) / alignof(CLinkNode) * alignof(CLinkNode);
+constexpr std::size_t kBlockSize = kNodeOffset + sizeof(CLinkNode);
+
+// Null when memory runs out.
+CLinkNode* MakeNode(const CSpan& span) {
+  CLinkNode* made = nullptr;
+  CatchOutOfMemory([&] {
+    char* block = static_cast<char*>(::operator new(kBlockSize));
+    CSpan* copy = new (block) CSpan(span);
+    made = new (block + kNodeOffset) CLinkNode;
+    made->pSpan = copy;
+  });
+  return made;
+}
+
+void FreeNode(CLinkNode* node) {
+  CSpan* span = node->pSpan;
+  node->~CLinkNode();
+  span->~CSpan();
+  ::operator delete(static_cast<void*>(span), kBlockSize);
+}
+
+}  // namespace
+
 CLinkList::CLinkList() { m_Anchor.pList = this; }
 
 // Nodes linked while the list was not usable are freed too.
 CLinkList::~CLinkList() { FreeAll(); }
 
-void CLinkList::FreeAll() { ListLinks::DeleteAll(*this, &CLinkNode::pSpan); }
+void CLinkList::FreeAll() {
+  for (CLinkNode* node = m_Anchor.pNext; node;) {
+    CLinkNode* next = node->pNext;
+    FreeNode(node);
+    node = next;
+  }
+  ListLinks::Reset(*this);
+}
 
 void CLinkList::SetName(const char* name) {
   // Spans still linked would otherwise be lost unfreed.
@@ -26,7 +66,7 @@ void CLinkList::SetName(const char* name) {
 
 CLinkNode* CLinkList::InsertAfter(CLinkNode* node, const CSpan& span) {
   if (!node) return nullptr;
-  CLinkNode* created = ListLinks::MakeNode(span, &CLinkNode::pSpan);
+  CLinkNode* created = MakeNode(span);
   if (!created) {
     ShowOutOfMemoryMessage();
     return nullptr;
@@ -45,7 +85,12 @@ CLinkNode* CLinkList::AddTail(const CSpan& span) {
   return InsertAfter(m_pTail, span);
 }
 
-CLinkNode* CLinkList::DeleteNode(CLinkNode* node) { return ListLinks::Delete(node, &CLinkNode::pSpan); }
+CLinkNode* CLinkList::DeleteNode(CLinkNode* node) {
+  if (!node || !node->pPrev || ListLinks::IsAnchor(node)) return node;
+  CLinkNode* prev = ListLinks::Unlink(node);
+  FreeNode(node);
+  return prev;
+}
 
 bool CLinkList::MoveToTail(CLinkNode* node) {
   if (!m_bUsable || !node || !node->pPrev || ListLinks::IsAnchor(node)) return false;
@@ -126,7 +171,22 @@ bool CLinkList::Reverse() {
   if (open || !ok) return false;
 
   if (!m_bUsable) return true;
-  ListLinks::ReversePayloads(*this, &CLinkNode::pSpan, [](CSpan& span) { span.Reverse(); });
+  // The values change places, from both ends towards the middle: each span
+  // stays in its node's block.
+  CLinkNode* front = m_Anchor.pNext;
+  CLinkNode* back = front ? m_pTail : nullptr;
+  while (front && back) {
+    if (front == back) {
+      front->pSpan->Reverse();
+      break;
+    }
+    std::swap(*front->pSpan, *back->pSpan);
+    front->pSpan->Reverse();
+    back->pSpan->Reverse();
+    if (front->pNext == back) break;
+    front = front->pNext;
+    back = back->pPrev;
+  }
   for (CLinkNode* n = GetHead(); n; n = n->pNext) {
     CSpan& span = *n->pSpan;
     span.m_nSynch1 = n->pNext ? n->pNext->pSpan->m_nSynch1 : -1;

@@ -128,7 +128,14 @@ TEST(WedmLinkList, ReverseMovesSynchMarksAndTurnsTapers) {
   CLinkList list;
   list.SetName("r");
   FillThree(list);
+  // A node's span lives in the node's own block: the values change places,
+  // the span objects do not (freeing a node frees its block with its span).
+  std::vector<const CSpan*> held;
+  for (const CLinkNode* m = list.GetHead(); m; m = m->pNext) held.push_back(m->pSpan);
   ASSERT_TRUE(list.Reverse());
+  std::vector<const CSpan*> after;
+  for (const CLinkNode* m = list.GetHead(); m; m = m->pNext) after.push_back(m->pSpan);
+  EXPECT_EQ(after, held);
   const CLinkNode* n = list.GetHead();
   // New order: old 3, 2, 1; each reversed once.
   EXPECT_EQ(n->pSpan->m_ptStart.x, 0.0);

@@ -53,13 +53,28 @@ TEST_F(WedmOutOfMemory, ListInsertFailingLinksNothing) {
   CLinkList list;
   list.SetName("m");
   ASSERT_NE(list.AddTail(CSpan(C3dPoint(0, 0, 0), C3dPoint(1, 0, 0))), nullptr);
-  t_allowed = 1;  // the node is made, its span is not
-  CLinkNode* made = list.AddTail(CSpan(C3dPoint(1, 0, 0), C3dPoint(2, 0, 0)));
-  t_allowed = -1;
-  EXPECT_EQ(made, nullptr);
-  EXPECT_EQ(list.GetCount(), 1);
-  EXPECT_EQ(list.GetHead()->pNext, nullptr);
-  ASSERT_EQ(m_ui.Calls().size(), 1u);
+  // Each allocation the insert makes fails in turn; once none fails the
+  // node is linked.
+  int failures = 0;
+  for (int allowed = 0; allowed < 8; ++allowed) {
+    SCOPED_TRACE(allowed);
+    m_ui.Clear();
+    t_allowed = allowed;
+    CLinkNode* made = list.AddTail(CSpan(C3dPoint(1, 0, 0), C3dPoint(2, 0, 0)));
+    t_allowed = -1;
+    if (made) {
+      EXPECT_EQ(list.GetCount(), 2);
+      EXPECT_EQ(list.GetTailNode()->pSpan->m_ptEnd.x, 2.0);
+      EXPECT_TRUE(m_ui.Calls().empty());
+      break;
+    }
+    ++failures;
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetHead()->pNext, nullptr);
+    ASSERT_EQ(m_ui.Calls().size(), 1u);
+  }
+  EXPECT_GE(failures, 1);
+  EXPECT_EQ(list.GetCount(), 2);
 }
 
 TEST_F(WedmOutOfMemory, ExpansionFailingAnywhereLeavesTheListAsItWas) {

@@ -24,7 +24,9 @@ class CLinkList;
 struct CLinkNode {
   CLinkNode* pPrev = nullptr;
   CLinkNode* pNext = nullptr;
-  CSpan* pSpan = nullptr;      // owned; null for the anchor
+  // Owned, made in one block with the node (so never pointed elsewhere);
+  // null for the anchor.
+  CSpan* pSpan = nullptr;
   CLinkList* pList = nullptr;  // the list the node belongs to
 };
 
@@ -81,7 +83,8 @@ class CLinkList : public CObject {
   // Nothing for a transform without effect.
   void Transform(const CAffine& affine);
   // Reverses the order of the spans and each span; the synch marks move to
-  // the span before. False, order unchanged, when a constant-UV-offset group
+  // the span before. The nodes keep their places and their span objects;
+  // the values move. False, order unchanged, when a constant-UV-offset group
   // is left open at the end or fails its check.
   bool Reverse();
   // Reverse, then Transform; each span keeps the signs of its tapers.
