@@ -761,6 +761,12 @@ int CPieceClearance::Validate(const CSpan& piece) {
     group.Add(at);
   }
   const int nodes = static_cast<int>(o.nodes.size());
+  // The steps of the walk, counted apart and added however it ends.
+  struct Counted {
+    long& total;
+    long n = 0;
+    ~Counted() { total += n; }
+  } walk{m->steps};
 
   if (e.m_bFastCheck || r < kSampleFilterFrom) {
     // By boxes alone: the crossing test, or below kSampleFilterFrom every
@@ -771,7 +777,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
     const unsigned tests = e.m_bFastCheck ? kCrossingTest : kAllTests;
     for (int i = 0; i < nodes;) {
       const COutline::Node& node = o.nodes[i];
-      m->steps += 1 + node.count;
+      walk.n += 1 + node.count;
       if (!BoxesWithin(node.box, near, reach)) {
         i = node.skip;
         continue;
@@ -834,7 +840,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
   if (m->lastReject >= 0 && !clear(m->lastReject)) return 0;
   for (int i = 0; i < nodes;) {
     const COutline::Node& node = o.nodes[i];
-    m->steps += 1 + node.count;
+    walk.n += 1 + node.count;
     if (!BoxesWithin(node.box, group, reach) ||
         SegmentFarther(node.ax, node.ay, node.bx, node.by, mx, my, reach + node.rad + rho) || ringClear(i)) {
       i = node.skip;
