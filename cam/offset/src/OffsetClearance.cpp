@@ -43,6 +43,11 @@ constexpr double kCircleReach = 1e-4;
 // How near two grown boxes must come for their spans to cross.
 constexpr double kCrossReach = 1e-4;
 constexpr int kLeafSize = 4;
+// The box the clearance walk is made for reaches this many times a piece's
+// size beyond the piece, so that the pieces after it fall inside.
+constexpr double kRegionGrow = 8.0;
+// Subtrees of at most this many nodes are walked piece by piece.
+constexpr int kFrontier = 15;
 // Raw spans longer than this many times the common raw span are looked at
 // for parts buried in the clearance.
 constexpr double kLongSpan = 4.0;
@@ -695,6 +700,13 @@ struct CPieceClearance::Impl {
   // it (a negative offset tolerance).
   double loose = std::max(0.0, -e.m_dOffsetTolerance);
   long steps = 0;  // tree nodes and contour spans met
+  // The nodes of the tree, of at most kFrontier spans, that the walk for a
+  // box about the last pieces could not rule out for anything inside it:
+  // a piece whose samples and shape lie inside the box is walked from
+  // these only.
+  bool bRegion = false;
+  SpanBox region;
+  std::vector<int> near;
 };
 
 CPieceClearance::CPieceClearance(const COffsetEngine& e, const CLinkList& contour, double d)
@@ -838,18 +850,54 @@ int CPieceClearance::Validate(const CSpan& piece) {
   };
   // The span that rejected the last piece is asked first.
   if (m->lastReject >= 0 && !clear(m->lastReject)) return 0;
-  for (int i = 0; i < nodes;) {
-    const COutline::Node& node = o.nodes[i];
-    walk.n += 1 + node.count;
-    if (!BoxesWithin(node.box, group, reach) ||
-        SegmentFarther(node.ax, node.ay, node.bx, node.by, mx, my, reach + node.rad + rho) || ringClear(i)) {
-      i = node.skip;
-      continue;
+  const auto inside = [](const SpanBox& box, const SpanBox& of) {
+    return box.x0 >= of.x0 && box.y0 >= of.y0 && box.x1 <= of.x1 && box.y1 <= of.y1;
+  };
+  if (!m->bRegion || !inside(group, m->region)) {
+    // The neighbouring pieces follow on: the tree is walked once for a box
+    // a few pieces wide, by the node tests above with the box in place of
+    // the piece's samples and shape (any piece inside it may cross what
+    // its box comes near).
+    const double grow = kRegionGrow * std::max(group.x1 - group.x0, group.y1 - group.y0);
+    SpanBox box = group;
+    box.Grow(grow);
+    const double bx = 0.5 * (box.x0 + box.x1), by = 0.5 * (box.y0 + box.y1);
+    const double brho = 0.5 * std::hypot(box.x1 - box.x0, box.y1 - box.y0) * (1.0 + 1e-12) + 1e-12;
+    m->bRegion = std::isfinite(brho);
+    m->region = box;
+    m->near.clear();
+    for (int i = 0; i < nodes;) {
+      const COutline::Node& node = o.nodes[i];
+      walk.n += 1 + node.count;
+      const NodeRing& ring = o.rings[i];
+      if (!BoxesWithin(node.box, box, reach) ||
+          SegmentFarther(node.ax, node.ay, node.bx, node.by, bx, by, reach + node.rad + brho) ||
+          (ring.valid && !BoxesWithin(node.box, box, kCrossReach) && ring.Farther(bx, by, reach + brho + ring.spread))) {
+        i = node.skip;
+        continue;
+      }
+      if (node.count > 0 || node.skip - i <= kFrontier) {
+        m->near.push_back(i);
+        i = node.skip;
+      } else {
+        ++i;
+      }
     }
-    for (int j = node.first; j < node.first + node.count; ++j) {
-      if (!clear(o.order[j])) return 0;
+  }
+  for (const int from : m->near) {
+    for (int i = from, end = o.nodes[from].skip; i < end;) {
+      const COutline::Node& node = o.nodes[i];
+      walk.n += 1 + node.count;
+      if (!BoxesWithin(node.box, group, reach) ||
+          SegmentFarther(node.ax, node.ay, node.bx, node.by, mx, my, reach + node.rad + rho) || ringClear(i)) {
+        i = node.skip;
+        continue;
+      }
+      for (int j = node.first; j < node.first + node.count; ++j) {
+        if (!clear(o.order[j])) return 0;
+      }
+      i = node.count > 0 ? node.skip : i + 1;
     }
-    i = node.count > 0 ? node.skip : i + 1;
   }
   // Every span passed the end's circle tests.
   m->bClearEnd = true;
