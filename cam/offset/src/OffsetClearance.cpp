@@ -48,6 +48,11 @@ constexpr int kLeafSize = 4;
 constexpr double kRegionGrow = 8.0;
 // Subtrees of at most this many nodes are walked piece by piece.
 constexpr int kFrontier = 15;
+// So are subtrees no wider than this many times the box (nor than this
+// share of the offset distance), so that a fine contour is not walked from
+// scores of small subtrees.
+constexpr double kFrontierScale = 8.0;
+constexpr double kFrontierShare = 0.25;
 // Raw spans longer than this many times the common raw span are looked at
 // for parts buried in the clearance.
 constexpr double kLongSpan = 4.0;
@@ -700,10 +705,10 @@ struct CPieceClearance::Impl {
   // it (a negative offset tolerance).
   double loose = std::max(0.0, -e.m_dOffsetTolerance);
   long steps = 0;  // tree nodes and contour spans met
-  // The nodes of the tree, of at most kFrontier spans, that the walk for a
-  // box about the last pieces could not rule out for anything inside it:
-  // a piece whose samples and shape lie inside the box is walked from
-  // these only.
+  // The small subtrees of the tree that the walk for a box about the last
+  // pieces could not rule out for anything inside it (their first nodes):
+  // a piece whose samples and shape lie inside the box is walked in these
+  // only.
   bool bRegion = false;
   SpanBox region;
   std::vector<int> near;
@@ -855,20 +860,23 @@ int CPieceClearance::Validate(const CSpan& piece) {
   };
   if (!m->bRegion || !inside(group, m->region)) {
     // The neighbouring pieces follow on: the tree is walked once for a box
-    // a few pieces wide, by the node tests above with the box in place of
+    // some pieces wide, by the node tests below with the box in place of
     // the piece's samples and shape (any piece inside it may cross what
-    // its box comes near).
+    // the box comes near). The subtrees it keeps are small enough to be
+    // walked piece by piece.
     const double grow = kRegionGrow * std::max(group.x1 - group.x0, group.y1 - group.y0);
     SpanBox box = group;
     box.Grow(grow);
     const double bx = 0.5 * (box.x0 + box.x1), by = 0.5 * (box.y0 + box.y1);
     const double brho = 0.5 * std::hypot(box.x1 - box.x0, box.y1 - box.y0) * (1.0 + 1e-12) + 1e-12;
     m->bRegion = std::isfinite(brho);
+    const double frontierSide =
+        std::min(kFrontierScale * std::max(box.x1 - box.x0, box.y1 - box.y0), kFrontierShare * r);
     m->region = box;
     m->near.clear();
     for (int i = 0; i < nodes;) {
       const COutline::Node& node = o.nodes[i];
-      walk.n += 1 + node.count;
+      ++walk.n;
       const NodeRing& ring = o.rings[i];
       if (!BoxesWithin(node.box, box, reach) ||
           SegmentFarther(node.ax, node.ay, node.bx, node.by, bx, by, reach + node.rad + brho) ||
@@ -876,7 +884,8 @@ int CPieceClearance::Validate(const CSpan& piece) {
         i = node.skip;
         continue;
       }
-      if (node.count > 0 || node.skip - i <= kFrontier) {
+      if (node.count > 0 || node.skip - i <= kFrontier ||
+          std::max(node.box.x1 - node.box.x0, node.box.y1 - node.box.y0) <= frontierSide) {
         m->near.push_back(i);
         i = node.skip;
       } else {
