@@ -43,6 +43,16 @@ constexpr double kCircleReach = 1e-4;
 // How near two grown boxes must come for their spans to cross.
 constexpr double kCrossReach = 1e-4;
 constexpr int kLeafSize = 4;
+// The box the clearance walk is made for reaches this many times a piece's
+// size beyond the piece, so that the pieces after it fall inside.
+constexpr double kRegionGrow = 8.0;
+// Subtrees of at most this many nodes are walked piece by piece.
+constexpr int kFrontier = 15;
+// So are subtrees no wider than this many times the box (nor than this
+// share of the offset distance), so that a fine contour is not walked from
+// scores of small subtrees.
+constexpr double kFrontierScale = 8.0;
+constexpr double kFrontierShare = 0.25;
 // Raw spans longer than this many times the common raw span are looked at
 // for parts buried in the clearance.
 constexpr double kLongSpan = 4.0;
@@ -399,17 +409,33 @@ struct NodeRing {
   double in = 0.0, out = 0.0;
   double ux = 0.0, uy = 0.0, vx = 0.0, vy = 0.0;
   double spread = 0.0;
+  // The sector's side edges, from in to out along u and along v.
+  double side[2][4] = {};
 
-  // A lower bound on the distance from p to the chords.
-  double DistanceFrom(double px, double py) const {
+  void MakeSides() {
+    const double rays[2][2] = {{ux, uy}, {vx, vy}};
+    for (int i = 0; i < 2; ++i) {
+      side[i][0] = cx + in * rays[i][0];
+      side[i][1] = cy + in * rays[i][1];
+      side[i][2] = cx + out * rays[i][0];
+      side[i][3] = cy + out * rays[i][1];
+    }
+  }
+  // Whether the chords keep farther than reach from p, by a lower bound on
+  // their distance.
+  bool Farther(double px, double py, double reach) const {
     const double wx = px - cx, wy = py - cy;
     if (ux * wy - uy * wx >= 0.0 && wx * vy - wy * vx >= 0.0) {
       const double at = std::sqrt(wx * wx + wy * wy);
-      return std::max({in - at, at - out, 0.0});
+      return std::max({in - at, at - out, 0.0}) > reach;
     }
-    // Beyond the side rays: the nearest point is on one of them.
-    return std::sqrt(std::min(SegmentDist2(cx + in * ux, cy + in * uy, cx + out * ux, cy + out * uy, px, py),
-                              SegmentDist2(cx + in * vx, cy + in * vy, cx + out * vx, cy + out * vy, px, py)));
+    // Beyond the side rays: the nearest point is on one of them. The root
+    // of the lesser square is the lesser root, so one side within reach
+    // settles it.
+    const double u2 = SegmentDist2(side[0][0], side[0][1], side[0][2], side[0][3], px, py);
+    if (!(std::sqrt(u2) > reach)) return false;
+    const double v2 = SegmentDist2(side[1][0], side[1][1], side[1][2], side[1][3], px, py);
+    return std::sqrt(std::min(u2, v2)) > reach;
   }
 };
 
@@ -443,7 +469,9 @@ double ChordSpread(const Shape& s) {
 // The ring about the circle through the run's first start, its middle
 // span's start and its last end, when every chord of the run lies in its
 // sector; otherwise none.
-NodeRing RingOf(const std::vector<Shape>& shapes, const std::vector<int>& order, int first, int count) {
+// spreads holds ChordSpread of every shape.
+NodeRing RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spreads, const std::vector<int>& order,
+                int first, int count) {
   NodeRing ring;
   if (count < 2) return ring;
   const Shape& head = shapes[order[first]];
@@ -474,22 +502,28 @@ NodeRing RingOf(const std::vector<Shape>& shapes, const std::vector<int>& order,
   // Less than two thirds of a half turn apart, so that the sector is
   // convex with room to spare.
   if (!(ring.ux * ring.vy - ring.uy * ring.vx > 0.0) || !(ring.ux * ring.vx + ring.uy * ring.vy > -0.5)) return ring;
-  double in = radius, out = radius, spread = 0.0, outside = 0.0;
+  // The nearest chord and the farthest end by their squares: the root of
+  // the least square is the least root.
+  double in2 = HUGE_VAL, out2 = 0.0, spread = 0.0, outside = 0.0;
   for (int i = first; i < first + count; ++i) {
-    const Shape& s = shapes[order[i]];
-    const double sp = ChordSpread(s);
+    const int k = order[i];
+    const Shape& s = shapes[k];
+    const double sp = spreads[k];
     if (!(sp >= 0.0)) return ring;
     spread = std::max(spread, sp);
     for (const double* end : {&s.sx, &s.ex}) {
+      // A start that is the last span's end was met with it.
+      if (end == &s.sx && i > first && s.sx == shapes[order[i - 1]].ex && s.sy == shapes[order[i - 1]].ey) continue;
       const double wx = end[0] - ring.cx, wy = end[1] - ring.cy;
       // How far the end lies outside either side ray's half-plane.
       outside = std::max({outside, -(ring.ux * wy - ring.uy * wx), -(wx * ring.vy - wy * ring.vx)});
       // Off the side rays by rounding near them, not across the centre.
       if (!(wx * (ring.ux + ring.vx) + wy * (ring.uy + ring.vy) > 0.0)) return ring;
-      out = std::max(out, std::sqrt(wx * wx + wy * wy));
+      out2 = std::max(out2, wx * wx + wy * wy);
     }
-    in = std::min(in, std::sqrt(SegmentDist2(s.sx, s.sy, s.ex, s.ey, ring.cx, ring.cy)));
+    in2 = std::min(in2, SegmentDist2(s.sx, s.sy, s.ex, s.ey, ring.cx, ring.cy));
   }
+  const double in = std::min(radius, std::sqrt(in2)), out = std::max(radius, std::sqrt(out2));
   // Ends on a side ray lie off it by rounding only; anything more and the
   // sector does not hold the run.
   const double round = 1e-9 * (1.0 + out + std::fabs(ring.cx) + std::fabs(ring.cy));
@@ -498,6 +532,7 @@ NodeRing RingOf(const std::vector<Shape>& shapes, const std::vector<int>& order,
   ring.out = out;
   ring.spread = spread + outside + 2.0 * round;
   ring.valid = std::isfinite(ring.in + ring.out + ring.spread);
+  ring.MakeSides();
   return ring;
 }
 
@@ -518,7 +553,6 @@ struct COutline {
     int first = 0;  // leaf: its items in order
     int count = 0;  // 0 for an inner node
     int skip = 0;   // the node after this one's subtree
-    NodeRing ring;
   };
 
   // Gathers the contour's outline; live receives its spans.
@@ -526,14 +560,17 @@ struct COutline {
     keys.clear();
     shapes.clear();
     discs.clear();
+    spreads.clear();
     order.clear();
     unknown.clear();
     nodes.clear();
+    rings.clear();
     live.clear();
     const size_t most = static_cast<size_t>(std::max(0, contour.GetCount()));
     keys.reserve(most);
     shapes.reserve(most);
     discs.reserve(most);
+    spreads.reserve(most);
     order.reserve(most);
     live.reserve(most);
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
@@ -547,6 +584,7 @@ struct COutline {
       keys.emplace_back(*n->pSpan);
       shapes.push_back(ShapeOf(*n->pSpan));
       discs.push_back(DiscOf(shapes.back()));
+      spreads.push_back(ChordSpread(shapes.back()));
       if (shapes.back().kind == Shape::kUnknown) {
         unknown.push_back(static_cast<int>(keys.size()) - 1);
       } else {
@@ -554,6 +592,7 @@ struct COutline {
       }
     }
     nodes.reserve(4 * (order.size() / kLeafSize + 1));
+    rings.reserve(nodes.capacity());
     if (!order.empty()) Build(0, static_cast<int>(order.size()));
   }
 
@@ -579,6 +618,7 @@ struct COutline {
   int Build(int first, int count) {
     const int id = static_cast<int>(nodes.size());
     nodes.emplace_back();
+    rings.emplace_back();
     Node node;
     const Shape& head = shapes[order[first]];
     const Shape& tail = shapes[order[first + count - 1]];
@@ -612,7 +652,7 @@ struct COutline {
     }
     // Rounding of the squared distances the walks compare.
     node.rad += 1e-9 * (1.0 + node.rad);
-    if (count <= kLongestRing) node.ring = RingOf(shapes, order, first, count);
+    if (count <= kLongestRing) rings[id] = RingOf(shapes, spreads, order, first, count);
     node.skip = static_cast<int>(nodes.size());
     nodes[id] = node;
     return id;
@@ -621,9 +661,13 @@ struct COutline {
   std::vector<SpanKey> keys;
   std::vector<Shape> shapes;
   std::vector<Disc> discs;  // of the shapes, slack included
+  std::vector<double> spreads;  // ChordSpread of the shapes
   std::vector<int> order;    // spans in the tree
   std::vector<int> unknown;  // spans every piece asks
   std::vector<Node> nodes;
+  // The nodes' rings, apart from the nodes so that a walk that passes a
+  // node by its box or capsule does not load its ring.
+  std::vector<NodeRing> rings;
 };
 
 // The outline of the last contour met on this thread, kept while the
@@ -661,6 +705,13 @@ struct CPieceClearance::Impl {
   // it (a negative offset tolerance).
   double loose = std::max(0.0, -e.m_dOffsetTolerance);
   long steps = 0;  // tree nodes and contour spans met
+  // The small subtrees of the tree that the walk for a box about the last
+  // pieces could not rule out for anything inside it (their first nodes):
+  // a piece whose samples and shape lie inside the box is walked in these
+  // only.
+  bool bRegion = false;
+  SpanBox region;
+  std::vector<int> near;
 };
 
 CPieceClearance::CPieceClearance(const COffsetEngine& e, const CLinkList& contour, double d)
@@ -727,6 +778,12 @@ int CPieceClearance::Validate(const CSpan& piece) {
     group.Add(at);
   }
   const int nodes = static_cast<int>(o.nodes.size());
+  // The steps of the walk, counted apart and added however it ends.
+  struct Counted {
+    long& total;
+    long n = 0;
+    ~Counted() { total += n; }
+  } walk{m->steps};
 
   if (e.m_bFastCheck || r < kSampleFilterFrom) {
     // By boxes alone: the crossing test, or below kSampleFilterFrom every
@@ -737,7 +794,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
     const unsigned tests = e.m_bFastCheck ? kCrossingTest : kAllTests;
     for (int i = 0; i < nodes;) {
       const COutline::Node& node = o.nodes[i];
-      m->steps += 1 + node.count;
+      walk.n += 1 + node.count;
       if (!BoxesWithin(node.box, near, reach)) {
         i = node.skip;
         continue;
@@ -787,28 +844,69 @@ int CPieceClearance::Validate(const CSpan& piece) {
   // Whether no span of a node can be asked a test by its ring: it cannot
   // cross the piece, and every chord keeps farther from every sample asked
   // than the reach, the sample's slop and its shapes' spread.
-  const auto ringClear = [&](const COutline::Node& node) {
-    const NodeRing& ring = node.ring;
+  const auto ringClear = [&](int i) {
+    const COutline::Node& node = o.nodes[i];
+    const NodeRing& ring = o.rings[i];
     if (!ring.valid || (bCross && BoxesWithin(node.box, shape.box, kCrossReach))) return false;
     for (int t = firstSample; t < 4; ++t) {
-      if (!(ring.DistanceFrom(sx[t], sy[t]) > reach + slop[t] + ring.spread)) return false;
+      if (!ring.Farther(sx[t], sy[t], reach + slop[t] + ring.spread)) return false;
     }
     return true;
   };
   // The span that rejected the last piece is asked first.
   if (m->lastReject >= 0 && !clear(m->lastReject)) return 0;
-  for (int i = 0; i < nodes;) {
-    const COutline::Node& node = o.nodes[i];
-    m->steps += 1 + node.count;
-    if (!BoxesWithin(node.box, group, reach) ||
-        SegmentFarther(node.ax, node.ay, node.bx, node.by, mx, my, reach + node.rad + rho) || ringClear(node)) {
-      i = node.skip;
-      continue;
+  const auto inside = [](const SpanBox& box, const SpanBox& of) {
+    return box.x0 >= of.x0 && box.y0 >= of.y0 && box.x1 <= of.x1 && box.y1 <= of.y1;
+  };
+  if (!m->bRegion || !inside(group, m->region)) {
+    // The neighbouring pieces follow on: the tree is walked once for a box
+    // some pieces wide, by the node tests below with the box in place of
+    // the piece's samples and shape (any piece inside it may cross what
+    // the box comes near). The subtrees it keeps are small enough to be
+    // walked piece by piece.
+    const double grow = kRegionGrow * std::max(group.x1 - group.x0, group.y1 - group.y0);
+    SpanBox box = group;
+    box.Grow(grow);
+    const double bx = 0.5 * (box.x0 + box.x1), by = 0.5 * (box.y0 + box.y1);
+    const double brho = 0.5 * std::hypot(box.x1 - box.x0, box.y1 - box.y0) * (1.0 + 1e-12) + 1e-12;
+    m->bRegion = std::isfinite(brho);
+    const double frontierSide =
+        std::min(kFrontierScale * std::max(box.x1 - box.x0, box.y1 - box.y0), kFrontierShare * r);
+    m->region = box;
+    m->near.clear();
+    for (int i = 0; i < nodes;) {
+      const COutline::Node& node = o.nodes[i];
+      ++walk.n;
+      const NodeRing& ring = o.rings[i];
+      if (!BoxesWithin(node.box, box, reach) ||
+          SegmentFarther(node.ax, node.ay, node.bx, node.by, bx, by, reach + node.rad + brho) ||
+          (ring.valid && !BoxesWithin(node.box, box, kCrossReach) && ring.Farther(bx, by, reach + brho + ring.spread))) {
+        i = node.skip;
+        continue;
+      }
+      if (node.count > 0 || node.skip - i <= kFrontier ||
+          std::max(node.box.x1 - node.box.x0, node.box.y1 - node.box.y0) <= frontierSide) {
+        m->near.push_back(i);
+        i = node.skip;
+      } else {
+        ++i;
+      }
     }
-    for (int j = node.first; j < node.first + node.count; ++j) {
-      if (!clear(o.order[j])) return 0;
+  }
+  for (const int from : m->near) {
+    for (int i = from, end = o.nodes[from].skip; i < end;) {
+      const COutline::Node& node = o.nodes[i];
+      walk.n += 1 + node.count;
+      if (!BoxesWithin(node.box, group, reach) ||
+          SegmentFarther(node.ax, node.ay, node.bx, node.by, mx, my, reach + node.rad + rho) || ringClear(i)) {
+        i = node.skip;
+        continue;
+      }
+      for (int j = node.first; j < node.first + node.count; ++j) {
+        if (!clear(o.order[j])) return 0;
+      }
+      i = node.count > 0 ? node.skip : i + 1;
     }
-    i = node.count > 0 ? node.skip : i + 1;
   }
   // Every span passed the end's circle tests.
   m->bClearEnd = true;

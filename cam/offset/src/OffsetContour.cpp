@@ -151,12 +151,18 @@ int COffsetEngine::OffsetContour(double d) {
   }
 
   // Points and spans that shrank away stay behind; the rest move over as
-  // they are, nodes and all.
+  // they are, nodes and all. The first span left shorter than the shortest
+  // span is where the merging starts.
+  CLinkNode* firstShort = nullptr;
   for (CLinkNode* n = temp.GetHeadNode(); n; n = n->pNext) {
     const CSpan& s = *n->pSpan;
-    if (s.IsPoint() || !IsFarther(s.m_ptStart, s.m_ptEnd, kShortest)) n = CLinkList::DeleteNode(n);
+    if (s.IsPoint() || !IsFarther(s.m_ptStart, s.m_ptEnd, kShortest)) {
+      n = CLinkList::DeleteNode(n);
+    } else if (!firstShort && IsShortSpan(s, m_dMinSpanLength)) {
+      firstShort = n;
+    }
   }
-  MergeShortSpans(temp, m_dMinSpanLength);
+  if (firstShort) MergeShortSpans(temp, m_dMinSpanLength, firstShort);
   if (m_lstOffset.IsEmpty()) m_lstOffset.Init("Pass3.tmp");
   m_lstOffset.Append(temp);
   return 1;
@@ -279,11 +285,12 @@ bool SameRun(const CLinkNode* n, const CLinkNode* of) { return n && n->pSpan->m_
 
 namespace offsetsel {
 
-void MergeShortSpans(CLinkList& list, double minLength) {
-  const auto isShort = [&](const CLinkNode* n) {
-    const CSpan& s = *n->pSpan;
-    return (s.IsLine() || s.IsArc()) && !IsFarther(s.m_ptStart, s.m_ptEnd, minLength);
-  };
+bool IsShortSpan(const CSpan& s, double minLength) {
+  return (s.IsLine() || s.IsArc()) && !IsFarther(s.m_ptStart, s.m_ptEnd, minLength);
+}
+
+void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from) {
+  const auto isShort = [&](const CLinkNode* n) { return IsShortSpan(*n->pSpan, minLength); };
   // The neighbour after n in its run whose start n's end meets.
   const auto after = [&](const CLinkNode* n) -> CLinkNode* {
     CLinkNode* m = n->pNext;
@@ -318,7 +325,7 @@ void MergeShortSpans(CLinkList& list, double minLength) {
     while (first->pNext != last) CLinkList::DeleteNode(first->pNext);
     CLinkList::DeleteNode(last);
   };
-  for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
+  for (CLinkNode* n = from ? from : list.GetHeadNode(); n; n = n->pNext) {
     if (!isShort(n)) continue;
     CLinkNode* prev = before(n);
     CLinkNode* first = n;

@@ -91,14 +91,21 @@ struct CCrossingSplit::Impl {
     wideRaws.clear();
     items.reserve(static_cast<size_t>(count) + count / 4 + 16);
     rawBoxes.reserve(static_cast<size_t>(count));
+    // One walk through the list: whether a span leads on is settled when
+    // the next one is met.
     for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
+      if (n->pNext) {
+        // The spans lie apart in memory: the next one is fetched meanwhile.
+        __builtin_prefetch(n->pNext->pSpan);
+        __builtin_prefetch(n->pNext->pNext);
+      }
       const int id = static_cast<int>(items.size());
       const SpanBox box = BoxOfSpan(*n->pSpan);
+      if (id > 0) items.back().leadsOn = LeadsOn(*items.back().span, *n->pSpan);
       items.push_back(Item{n->pSpan, n, id + 1, id, -1, static_cast<double>(id), box});
       rawBoxes.push_back(box);
     }
     if (!items.empty()) items.back().next = -1;
-    for (size_t i = 0; i + 1 < items.size(); ++i) items[i].leadsOn = LeadsOn(*items[i].span, *items[i + 1].span);
     listed = items.size();
     kept.assign(listed, 0);
     wide.assign(rawBoxes.size(), 0);

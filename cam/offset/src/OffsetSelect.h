@@ -58,8 +58,11 @@ bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& 
 // with their neighbours in the run: consecutive ones as long as a span
 // together become one line, their chord; a shorter rest is taken up by a
 // neighbouring line (or, between arcs, both meet in its middle). Nothing
-// is lost and the joins stay as they were.
-void MergeShortSpans(CLinkList& list, double minLength);
+// is lost and the joins stay as they were. The walk starts at from (the
+// list's first span when null): no span before it may be short.
+void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from = nullptr);
+// A line or an arc whose ends lie no farther apart than minLength.
+bool IsShortSpan(const CSpan& s, double minLength);
 
 // Cuts s at p1 and p2 (one point when they are equal): s keeps the part up
 // to the first cut, the later parts that do not shrink to a point go to
