@@ -15,11 +15,11 @@
 
 #include <sys/resource.h>
 
-#include "core/BlockCache.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "core/BlockCache.h"
 
 namespace benchmemory {
 
@@ -78,9 +78,9 @@ double HeapMegabytes(Call&& call) {
 // the allocator.
 template <class Call>
 double HeapMegabytesWithCaches(Call&& call, double* cached = nullptr) {
-  const double free = static_cast<double>(BlockCacheFreeBytes()) / kMegabyte;
-  if (cached) *cached = free;
-  return HeapMegabytes(call) + free;
+  const double cachedMb = static_cast<double>(BlockCacheFreeBytes()) / kMegabyte;
+  if (cached) *cached = cachedMb;
+  return HeapMegabytes(call) + cachedMb;
 }
 
 }  // namespace benchmemory

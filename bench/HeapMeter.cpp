@@ -9,6 +9,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -37,7 +38,15 @@ void Uncount(void* p) {
 // nothrow.
 void* Allocate(std::size_t size, std::size_t align, bool nothrow) {
   if (size == 0) size = 1;
-  if (align > __STDCPP_DEFAULT_NEW_ALIGNMENT__) size = (size + align - 1) / align * align;
+  if (align > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+    // aligned_alloc takes whole multiples of the alignment; a size that
+    // would wrap round when rounded up cannot be had.
+    if (size > SIZE_MAX - align) {
+      if (nothrow) return nullptr;
+      throw std::bad_alloc();
+    }
+    size = (size + align - 1) / align * align;
+  }
   for (;;) {
     void* p = align > __STDCPP_DEFAULT_NEW_ALIGNMENT__ ? std::aligned_alloc(align, size) : std::malloc(size);
     if (p) {
