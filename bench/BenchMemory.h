@@ -1,8 +1,16 @@
-// A benchmark case's own peak memory: the kernel's high-water mark of the
-// process's resident memory is reset when the case starts and read when it
-// ends. Memory an earlier case of the same process freed is reused without
-// raising the mark: run a case alone in its process to read it for that
-// case alone.
+// A benchmark case's own peak memory, two ways:
+// - resident: the kernel's high-water mark of the process's resident memory
+//   is reset when the case starts and read when it ends. Memory an earlier
+//   case of the same process freed is reused without raising the mark, so
+//   the figure understates by an unknown amount unless the case runs alone
+//   in its process;
+// - heap, counted: the benchmark's operator new and delete (HeapMeter.cpp)
+//   keep the bytes alive while one untimed call runs, and the figure is
+//   their peak above what was alive when it began: exact for code that
+//   allocates through operator new (ours and the public C++ libraries), not
+//   counting what a library takes from malloc itself. Blocks sitting free
+//   in our block caches are reused without operator new, so our calls are
+//   charged those bytes too (HeapMegabytesWithCaches): an upper bound.
 #pragma once
 
 #include <sys/resource.h>
@@ -10,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "core/BlockCache.h"
 
 namespace benchmemory {
 
@@ -44,6 +54,33 @@ inline double PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Starts counting the heap from zero; the count is the benchmark's only
+// one, so meters do not nest.
+void ArmHeapMeter();
+// Stops counting; returns the peak of the bytes alive since ArmHeapMeter
+// above those alive then.
+long long DisarmHeapMeter();
+
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
+// The heap memory call needs at its peak, in MB.
+template <class Call>
+double HeapMegabytes(Call&& call) {
+  ArmHeapMeter();
+  call();
+  return static_cast<double>(DisarmHeapMeter()) / kMegabyte;
+}
+
+// The same for our code, charged with the bytes free in the block caches
+// when the call begins (given in cached too), which it may take without
+// the allocator.
+template <class Call>
+double HeapMegabytesWithCaches(Call&& call, double* cached = nullptr) {
+  const double cachedMb = static_cast<double>(BlockCacheFreeBytes()) / kMegabyte;
+  if (cached) *cached = cachedMb;
+  return HeapMegabytes(call) + cachedMb;
 }
 
 }  // namespace benchmemory

@@ -8,7 +8,10 @@
 // is the case's own high-water mark above where it started, taken from the
 // case's first run in the process (later runs reuse memory the first one
 // freed, and the drawing's block caches keep theirs): run a case alone
-// (--benchmark_filter) to read it for that case alone.
+// (--benchmark_filter) to read it for that case alone. `heap_mb` is the
+// heap one more read needs at its peak, counted by the benchmark's operator
+// new after the timed runs (the drawing's charged with the blocks free in
+// its caches when it starts; ezdxf's is not counted).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -184,12 +187,15 @@ long long FileBytes(const std::string& path) {
   return n;
 }
 
-void Finish(benchmark::State& state, const char* reader, long long entities, double startMb) {
+// heap() counts the heap of one more read, after the resident peak is read.
+template <class Heap>
+void Finish(benchmark::State& state, const char* reader, long long entities, double startMb, Heap&& heap) {
   const std::string& path = LargeImportDxf();
   static std::map<std::string, double> firstPeak;  // by reader
   const double peak = firstPeak.emplace(reader, benchmemory::PeakMegabytes() - startMb).first->second;
   state.counters["entities"] = static_cast<double>(entities);
   state.counters["peak_added_MB"] = peak;
+  state.counters["heap_mb"] = heap();
   state.counters["file_MB"] = static_cast<double>(FileBytes(path)) / (1024.0 * 1024.0);
   state.SetBytesProcessed(state.iterations() * FileBytes(path));
   if (entities != kEntities) state.SetLabel("the entity count differs from the file's");
@@ -205,13 +211,14 @@ void BM_DxfImport_Tessaly(benchmark::State& state) {
   options.expandPolylines = 0;
   const double start = benchmemory::ResetPeak();
   long long entities = 0;
-  for (auto _ : state) {
+  const auto read = [&] {
     CDxfReadResult result;
     auto doc = velder::ReadDxfDrawing(path.c_str(), options, result);
     entities = doc ? doc->m_Entities.GetCount() : 0;
     if (!doc || result.result != 1) state.SkipWithError("the drawing did not read the file");
-  }
-  Finish(state, "Tessaly", entities, start);
+  };
+  for (auto _ : state) read();
+  Finish(state, "Tessaly", entities, start, [&] { return benchmemory::HeapMegabytesWithCaches(read); });
 }
 BENCHMARK(BM_DxfImport_Tessaly)->Unit(benchmark::kMillisecond);
 
@@ -238,13 +245,14 @@ void BM_DxfImport_Dxflib(benchmark::State& state) {
   const std::string& path = LargeImportDxf();
   const double start = benchmemory::ResetPeak();
   long long entities = 0;
-  for (auto _ : state) {
+  const auto read = [&] {
     EntityCounter counter;
     DL_Dxf dxf;
     if (!dxf.in(path, &counter)) state.SkipWithError("dxflib did not read the file");
     entities = counter.entities;
-  }
-  Finish(state, "dxflib", entities, start);
+  };
+  for (auto _ : state) read();
+  Finish(state, "dxflib", entities, start, [&] { return benchmemory::HeapMegabytes(read); });
 }
 BENCHMARK(BM_DxfImport_Dxflib)->Unit(benchmark::kMillisecond);
 #endif
@@ -255,7 +263,7 @@ void BM_DxfImport_Dime(benchmark::State& state) {
   const std::string& path = LargeImportDxf();
   const double start = benchmemory::ResetPeak();
   long long entities = 0;
-  for (auto _ : state) {
+  const auto read = [&] {
     dimeInput in;
     dimeModel model;
     if (!in.setFile(path.c_str()) || !model.read(&in)) state.SkipWithError("dime did not read the file");
@@ -266,8 +274,9 @@ void BM_DxfImport_Dime(benchmark::State& state) {
           return true;
         },
         &entities, false, false, false);
-  }
-  Finish(state, "dime", entities, start);
+  };
+  for (auto _ : state) read();
+  Finish(state, "dime", entities, start, [&] { return benchmemory::HeapMegabytes(read); });
 }
 BENCHMARK(BM_DxfImport_Dime)->Unit(benchmark::kMillisecond);
 #endif

@@ -17,7 +17,10 @@
 // `peak_mb` is the case's own peak resident memory above what the process
 // held when it began, its input made (ours: the checked contour; the peers':
 // their polygon): the kernel's high-water mark is reset at the case's start
-// and read before the untimed checks against GEOS.
+// and read before the untimed checks against GEOS. `heap_mb` is the heap
+// one untimed call of the case needs at its peak, its input made, counted
+// by the benchmark's operator new before the timed runs (ours charged with
+// the blocks free in the span and node caches when it starts, `cached_mb`).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -35,6 +38,8 @@
 
 namespace {
 
+using benchmemory::HeapMegabytes;
+using benchmemory::HeapMegabytesWithCaches;
 using benchmemory::PeakMegabytes;
 using benchmemory::ResetPeak;
 using namespace offsetpeers;
@@ -194,9 +199,11 @@ std::vector<Pass> BoostPocket(const BoostShape& original, bool bFromPrevious, bo
 
 // ---------------------------------------------------------------- benchmarks
 
-// peak: the case's own peak above the memory it started from (input made).
-void Report(benchmark::State& state, const std::vector<Pass>& passes, long input, double peak) {
+// peak: the case's own peak above the memory it started from (input made);
+// heap: the heap one call needs.
+void Report(benchmark::State& state, const std::vector<Pass>& passes, long input, double peak, double heap) {
   state.counters["input"] = static_cast<double>(input);
+  state.counters["heap_mb"] = heap;
   state.counters["passes"] = static_cast<double>(passes.size());
   long items = 0;
   for (const Pass& p : passes) items += p.items;
@@ -211,6 +218,9 @@ void Ours(benchmark::State& state, bool bOne) {
   const int family = static_cast<int>(state.range(0));
   TestContour& c = Contour(family, static_cast<int>(state.range(1)));
   const double base = ResetPeak();
+  // The heap of the first call on the contour, as a program's first offset.
+  double cached = 0.0;
+  const double heap = HeapMegabytesWithCaches([&] { PocketOurs(c.engine, bOne); }, &cached);
   // One untimed round on each contour first: the spans and list nodes the
   // engine recycles per thread are then in place, as in a program that has
   // offset before.
@@ -224,7 +234,8 @@ void Ours(benchmark::State& state, bool bOne) {
   std::vector<Pass> passes;
   long open = 0;
   PocketOurs(c.engine, bOne, &passes, &open);
-  Report(state, passes, c.engine.m_lstContour.GetCount(), PeakMegabytes() - base);
+  Report(state, passes, c.engine.m_lstContour.GetCount(), PeakMegabytes() - base, heap);
+  state.counters["cached_mb"] = cached;
   state.counters["open"] = static_cast<double>(open);
   state.counters["split"] = static_cast<double>(c.engine.GetSplitCounts().pieces);
   state.counters["walked"] = static_cast<double>(c.engine.GetSplitCounts().walked);
@@ -262,9 +273,11 @@ void BM_Geos(benchmark::State& state) {
   TestContour& c = Contour(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const Geos geos(c.points);
   std::vector<Pass> passes;
+  const auto run = [&] { return GeosPocket(geos, state.range(2) == 2, state.range(2) == 0); };
   const double base = ResetPeak();
-  for (auto _ : state) passes = GeosPocket(geos, state.range(2) == 2, state.range(2) == 0);
-  Report(state, passes, static_cast<long>(c.points.size()), PeakMegabytes() - base);
+  const double heap = HeapMegabytes([&] { passes = run(); });
+  for (auto _ : state) passes = run();
+  Report(state, passes, static_cast<long>(c.points.size()), PeakMegabytes() - base, heap);
 }
 #endif
 #ifdef TESSALY_BENCH_CLIPPER
@@ -272,9 +285,11 @@ void BM_Clipper(benchmark::State& state) {
   TestContour& c = Contour(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const ClipperLib::Paths original = ClipperPaths(c.points);
   std::vector<Pass> passes;
+  const auto run = [&] { return ClipperPocket(original, state.range(2) == 2, state.range(2) == 0); };
   const double base = ResetPeak();
-  for (auto _ : state) passes = ClipperPocket(original, state.range(2) == 2, state.range(2) == 0);
-  Report(state, passes, static_cast<long>(c.points.size()), PeakMegabytes() - base);
+  const double heap = HeapMegabytes([&] { passes = run(); });
+  for (auto _ : state) passes = run();
+  Report(state, passes, static_cast<long>(c.points.size()), PeakMegabytes() - base, heap);
 }
 #endif
 #ifdef TESSALY_BENCH_BOOST
@@ -282,9 +297,11 @@ void BM_Boost(benchmark::State& state) {
   TestContour& c = Contour(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const BoostShape original = BoostOriginal(c.points);
   std::vector<Pass> passes;
+  const auto run = [&] { return BoostPocket(original, state.range(2) == 2, state.range(2) == 0); };
   const double base = ResetPeak();
-  for (auto _ : state) passes = BoostPocket(original, state.range(2) == 2, state.range(2) == 0);
-  Report(state, passes, static_cast<long>(c.points.size()), PeakMegabytes() - base);
+  const double heap = HeapMegabytes([&] { passes = run(); });
+  for (auto _ : state) passes = run();
+  Report(state, passes, static_cast<long>(c.points.size()), PeakMegabytes() - base, heap);
 }
 #endif
 

@@ -17,6 +17,10 @@
 // answer the same offset. `peak_mb` is the
 // case's own peak resident memory above what the process held when it
 // began (run a case alone in its process to read it for that case alone).
+// `heap_mb` is the heap one untimed call needs at its peak, the result
+// included, counted by the benchmark's operator new before the timed runs
+// (ours charged with the blocks free in the block caches when it starts,
+// `cached_mb`).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -31,6 +35,8 @@
 
 namespace {
 
+using benchmemory::HeapMegabytes;
+using benchmemory::HeapMegabytesWithCaches;
 using benchmemory::PeakMegabytes;
 using benchmemory::ResetPeak;
 using namespace offsetpeers;
@@ -132,8 +138,9 @@ void CheckArea(benchmark::State& state, double area) {
 #endif
 }
 
-void Report(benchmark::State& state, long input, long output, double area, double peak) {
+void Report(benchmark::State& state, long input, long output, double area, double peak, double heap) {
   state.counters["input"] = static_cast<double>(input);
+  state.counters["heap_mb"] = heap;
   state.counters["output"] = static_cast<double>(output);
   state.counters["area"] = area;
   state.counters["peak_mb"] = peak;
@@ -145,6 +152,9 @@ void Ours(benchmark::State& state, bool plain) {
   const double distance = kDistances[state.range(2)];
   const double base = ResetPeak();
   wedm::CLinkList result;
+  double cached = 0.0;
+  const double heap = HeapMegabytesWithCaches([&] { OffsetOurs(c.source, distance, result, plain); }, &cached);
+  result.RemoveAll();
   for (auto _ : state) {
     benchmark::DoNotOptimize(OffsetOurs(c.source, distance, result, plain));
     state.PauseTiming();
@@ -156,7 +166,8 @@ void Ours(benchmark::State& state, bool plain) {
   long open = 0;
   double area = 0.0;
   Measure(result, open, area);
-  Report(state, c.source.GetCount(), result.GetCount(), area, peak);
+  Report(state, c.source.GetCount(), result.GetCount(), area, peak, heap);
+  state.counters["cached_mb"] = cached;
   state.counters["open"] = static_cast<double>(open);
   CheckArea(state, area);
 }
@@ -186,6 +197,9 @@ void BM_WireOffsetGeos(benchmark::State& state) {
   const double distance = kDistances[state.range(2)];
   Pass pass;
   const double base = ResetPeak();
+  const double heap = HeapMegabytes([&] {
+    if (GEOSGeometry* g = geos.Buffer(geos.polygon, distance)) GEOSGeom_destroy_r(geos.h, g);
+  });
   for (auto _ : state) {
     GEOSGeometry* g = geos.Buffer(geos.polygon, distance);
     state.PauseTiming();
@@ -193,7 +207,7 @@ void BM_WireOffsetGeos(benchmark::State& state) {
     if (g) GEOSGeom_destroy_r(geos.h, g);
     state.ResumeTiming();
   }
-  Report(state, static_cast<long>(c.points.size()), pass.items, pass.area, PeakMegabytes() - base);
+  Report(state, static_cast<long>(c.points.size()), pass.items, pass.area, PeakMegabytes() - base, heap);
 }
 BENCHMARK(BM_WireOffsetGeos)->Apply(AllSizes);
 #endif
@@ -205,13 +219,14 @@ void BM_WireOffsetClipper(benchmark::State& state) {
   const double distance = kDistances[state.range(2)];
   Pass pass;
   const double base = ResetPeak();
+  const double heap = HeapMegabytes([&] { benchmark::DoNotOptimize(ClipperBuffer(original, distance).size()); });
   for (auto _ : state) {
     const ClipperLib::Paths out = ClipperBuffer(original, distance);
     state.PauseTiming();
     pass = ClipperMeasure(out);
     state.ResumeTiming();
   }
-  Report(state, static_cast<long>(c.points.size()), pass.items, pass.area, PeakMegabytes() - base);
+  Report(state, static_cast<long>(c.points.size()), pass.items, pass.area, PeakMegabytes() - base, heap);
   CheckArea(state, pass.area);
 }
 BENCHMARK(BM_WireOffsetClipper)->Apply(AllSizes);

@@ -1,6 +1,8 @@
 // The sized block caches: a freed block comes back for an object of the
 // same rounded size, never for another size, and objects too large for a
-// cache take plain memory that is handed back to the allocator.
+// cache take plain memory that is handed back to the allocator. The count
+// of free bytes sees a thread's own stack and uncut chunk, and what ended
+// threads left.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -50,6 +52,40 @@ TEST(SizedBlockCache, BlocksOutliveTheThreadThatFreedThem) {
   void* large = CSizedBlockCache::New(CSizedBlockCache::kLargest + 8);
   std::memset(large, 0, CSizedBlockCache::kLargest + 8);
   CSizedBlockCache::Delete(large, CSizedBlockCache::kLargest + 8);
+}
+
+// Sizes no other test here uses, so that the counts move by these blocks
+// alone.
+TEST(BlockCacheFreeBytes, CountsTheThreadsStackAndUncutChunk) {
+  constexpr std::size_t kSize = 1032;
+  const std::size_t before = BlockCacheFreeBytes();
+  void* a = CBlockCache<kSize>::Take();  // cuts a chunk of 64 blocks
+  EXPECT_EQ(BlockCacheFreeBytes() - before, 63 * kSize);
+  void* b = CBlockCache<kSize>::Take();
+  EXPECT_EQ(BlockCacheFreeBytes() - before, 62 * kSize);
+  CBlockCache<kSize>::Give(a);
+  CBlockCache<kSize>::Give(b);
+  EXPECT_EQ(BlockCacheFreeBytes() - before, 64 * kSize);
+  // Plain memory of objects too large for a cache is not kept.
+  void* large = CSizedBlockCache::New(CSizedBlockCache::kLargest + 8);
+  CSizedBlockCache::Delete(large, CSizedBlockCache::kLargest + 8);
+  EXPECT_EQ(BlockCacheFreeBytes() - before, 64 * kSize);
+}
+
+TEST(BlockCacheFreeBytes, CountsWhatAnEndedThreadLeft) {
+  constexpr std::size_t kSize = 504;
+  const std::size_t before = BlockCacheFreeBytes();
+  std::thread([] {
+    void* blocks[100];
+    for (void*& b : blocks) b = CSizedBlockCache::New(kSize);  // chunks of 64 and 128
+    for (void* b : blocks) CSizedBlockCache::Delete(b, kSize);
+  }).join();
+  EXPECT_EQ(BlockCacheFreeBytes() - before, 192 * kSize);
+  // This thread draws the shared stack into its own: still counted once.
+  void* again = CSizedBlockCache::New(kSize);
+  EXPECT_EQ(BlockCacheFreeBytes() - before, 191 * kSize);
+  CSizedBlockCache::Delete(again, kSize);
+  EXPECT_EQ(BlockCacheFreeBytes() - before, 192 * kSize);
 }
 
 }  // namespace

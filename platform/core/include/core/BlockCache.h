@@ -22,6 +22,21 @@
 #include <new>
 #include <utility>
 
+// The bytes that sit free in the block caches, for memory checks: the
+// calling thread's stacks and uncut chunk rest, the shared stacks and the
+// rest left by ended threads, over every block size some thread has used.
+// Blocks free in other running threads' stacks are not seen. It walks the
+// free lists: for untimed code only.
+std::size_t BlockCacheFreeBytes();
+// A block size's own count in those BlockCacheFreeBytes sums, added by
+// each cache once, when a thread first uses it; linked in place, so that
+// adding it takes no memory.
+struct BlockCacheCount {
+  std::size_t (*freeBytes)();
+  BlockCacheCount* next;
+};
+void AddBlockCacheCount(BlockCacheCount& count) noexcept;
+
 template <std::size_t Size>
 class CBlockCache {
  public:
@@ -152,6 +167,23 @@ class CBlockCache {
     s.armed = true;
     s.nextChunk = kFirstChunk;
     t_handOver.armed = true;
+    static BlockCacheCount count{&FreeBytes, nullptr};
+    static const bool counted = (AddBlockCacheCount(count), true);
+    (void)counted;
+  }
+
+  // This size's part of BlockCacheFreeBytes.
+  static std::size_t FreeBytes() {
+    const State& s = t_state;
+    const std::size_t bytes = StackBytes(s.head) + static_cast<std::size_t>(s.restEnd - s.rest);
+    Shared& shared = Common();
+    const std::lock_guard<std::mutex> lock(shared.mutex);
+    return bytes + StackBytes(shared.head) + static_cast<std::size_t>(shared.restEnd - shared.rest);
+  }
+  static std::size_t StackBytes(const FreeBlock* head) {
+    std::size_t bytes = 0;
+    for (; head; head = head->next) bytes += Size;
+    return bytes;
   }
 
   static void Refill(State& s) {
