@@ -1,6 +1,8 @@
 // CVelderLine: the straight segment of a drawing, a C3dLine with a line
-// width and a line type. Most operations forward to the C3dLine; every one
-// that moves an end point recomputes the line's derived angles.
+// width and a line type. The entity keeps only the two end points; the
+// C3dLine with its direction and line equation is made when an operation
+// asks for it (a drawing holds hundreds of thousands of lines, and most are
+// only drawn, listed or written).
 //
 // Archive record: width (float32), line type (object reference, null
 // allowed), the C3dLine record, then the base part of every entity.
@@ -29,7 +31,8 @@ class CVelderLine : public CVelderData {
   CVelderLine& operator=(const CVelderLine& other);
   ~CVelderLine() override;
 
-  const C3dLine& GetLine() const { return m_line; }
+  // The segment with its direction and line equation.
+  C3dLine GetLine() const { return C3dLine(Start(), End()); }
 
   void Serialize(CArchive& ar) override;
   int Identify() const override { return velder::kTypeLine; }
@@ -58,8 +61,8 @@ class CVelderLine : public CVelderData {
   // Straight distance from the start.
   double LengthTo(const C3dPoint& p) const override;
   int TrimAt(C3dPoint* cut, C3dPoint* side, int keep) override;
-  C3dPoint GetEndPoint() const override { return m_line.end; }
-  C3dPoint GetStartPoint() const override { return m_line.start; }
+  C3dPoint GetEndPoint() const override { return End(); }
+  C3dPoint GetStartPoint() const override { return Start(); }
   void SetStartPoint(const C3dPoint& p) override;
   void SetEndPoint(const C3dPoint& p) override;
   double GetStartAngle() const override;
@@ -85,10 +88,24 @@ class CVelderLine : public CVelderData {
   // A line's vertex carries no bulge.
   void ExportDXFVertex(CDXFio* dxf, C3dPoint* vertex, double bulge) const override;
   void ExportDXFVertices(CDXFio* dxf) const override;
-  int Is3dHuge() const override { return m_line.Is3dHuge() ? 1 : 0; }
+  int Is3dHuge() const override { return Start().Is3dHuge() || End().Is3dHuge() ? 1 : 0; }
 
  private:
-  C3dLine m_line;
+  struct Coordinates {
+    double x, y, z;
+  };
+  static Coordinates Of(const C3dPoint& p) { return {p.x, p.y, p.z}; }
+  C3dPoint Start() const { return C3dPoint(m_start.x, m_start.y, m_start.z); }
+  C3dPoint End() const { return C3dPoint(m_end.x, m_end.y, m_end.z); }
+  // The ends alone, for the operations that need no direction.
+  C3dLine Ends() const;
+  void SetEnds(const C3dLine& line) {
+    m_start = Of(line.start);
+    m_end = Of(line.end);
+  }
+
+  Coordinates m_start{};
+  Coordinates m_end{};
   float m_fWidth = 0.0f;
   CLineType* m_pLineType = nullptr;  // not owned
 };
