@@ -22,10 +22,10 @@ IMPLEMENT_SERIAL(CVelderLine, CObject, 0)
 CVelderLine::CVelderLine() : CVelderData(nullptr, nullptr, -1, kStateLive) {}
 
 CVelderLine::CVelderLine(const C3dPoint& start, const C3dPoint& end)
-    : CVelderData(nullptr, nullptr, -1, kStateLive), m_start(Of(start)), m_end(Of(end)) {}
+    : CVelderData(nullptr, nullptr, -1, kStateLive), m_start(start), m_end(end) {}
 
 CVelderLine::CVelderLine(const C3dLine& line)
-    : CVelderData(nullptr, nullptr, -1, kStateLive), m_start(Of(line.start)), m_end(Of(line.end)) {}
+    : CVelderData(nullptr, nullptr, -1, kStateLive), m_start(line.start), m_end(line.end) {}
 
 CVelderLine::CVelderLine(const C3dPoint& p, double angle) : CVelderLine(C3dLine(p, angle)) {}
 
@@ -45,8 +45,8 @@ CVelderLine::CVelderLine(XML* doc, XMLElement* element, const CAffine* transform
   double width = 0.0;
   int colour = 0;
   xml.Attributes(width, colour);
-  m_start = Of(start);
-  m_end = Of(end);
+  m_start = start;
+  m_end = end;
   m_fWidth = static_cast<float>(width);
   SetColour(colour);
   Transform(transform);
@@ -180,9 +180,9 @@ int CVelderLine::TrimAt(C3dPoint* cut, C3dPoint* side, int keep) {
   return clipped;
 }
 
-void CVelderLine::SetStartPoint(const C3dPoint& p) { m_start = Of(p); }
+void CVelderLine::SetStartPoint(const C3dPoint& p) { m_start = p; }
 
-void CVelderLine::SetEndPoint(const C3dPoint& p) { m_end = Of(p); }
+void CVelderLine::SetEndPoint(const C3dPoint& p) { m_end = p; }
 
 double CVelderLine::GetStartAngle() const { return GetLine().GetStartAngle(); }
 
@@ -202,11 +202,11 @@ double CVelderLine::SpanLength() const { return Start().Distance(End()); }
 
 void CVelderLine::Stretch(const C3dPoint& p, int mode) {
   if (mode & kStretchWhole) SetPick(static_cast<WORD>(GetPick() | kPickAll));
-  auto move = [&](Coordinates& q) {
-    C3dPoint at(q.x, q.y, q.z);
+  auto move = [&](PackedPoint& q) {
+    C3dPoint at = q.Point();
     if (mode & kStretchToPoint) at.SetXYZ(p.x, p.y, p.z);
     else at.Translate(p.x, p.y, p.z);
-    q = Of(at);
+    q = at;
   };
   if (GetPick() & kPickStart) move(m_start);
   if (GetPick() & kPickEnd) move(m_end);
@@ -217,8 +217,8 @@ void CVelderLine::Transform(const CAffine* transform) {
   C3dPoint start = Start(), end = End();
   transform->TransformPoint(start);
   transform->TransformPoint(end);
-  m_start = Of(start);
-  m_end = Of(end);
+  m_start = start;
+  m_end = end;
 }
 
 void CVelderLine::SetZLevel(double z) {

@@ -76,15 +76,18 @@ void JoinAt(CVelderData* prev, CVelderData* next, const C3dPoint& p) {
 
 }  // namespace
 
-CVelderPolyline::CVelderPolyline() = default;
+CVelderPolyline::CVelderPolyline() { m_spans.UseBlockCache(); }
 
 CVelderPolyline::CVelderPolyline(const C3dPoint& datum)
-    : CVelderData(nullptr, nullptr, -1, kStateLive), m_ptDatum(datum) {}
+    : CVelderData(nullptr, nullptr, -1, kStateLive), m_ptDatum(datum) {
+  m_spans.UseBlockCache();
+}
 
 CVelderPolyline::CVelderPolyline(XML* doc, XMLElement* element, int contour)
     : CVelderData(nullptr, nullptr, -1, kStateLive),
       m_strName("Not Named in XML file"),
       m_nKind(contour ? kContour : kProfile) {
+  m_spans.UseBlockCache();
   const CXmlEntityReader xml(doc, element);
   xml.Double("XD", m_ptDatum.x);
   xml.Double("YD", m_ptDatum.y);
@@ -111,6 +114,7 @@ CVelderPolyline::CVelderPolyline(const CVelderPolyline& other)
       m_nGroup(other.m_nGroup),
       m_nPickMode(other.m_nPickMode),
       m_dPickDistance(other.m_dPickDistance) {
+  m_spans.UseBlockCache();
   for (CVelderData* span : other.m_spans)
     if (!AddSpanCopy(span, FALSE)) break;
 }

@@ -34,15 +34,20 @@ C3dLine::C3dLine(const C3dPoint& p, double angleRad, double length, int /*flag*/
 void C3dLine::Angles() {
   const double dx = end.x - start.x, dy = end.y - start.y;
   const double len = std::hypot(dx, dy);
-  if (len == 0.0 || !std::isfinite(len)) {
-    angle = 0.0;
-    a = 0.0;
-    b = -1.0;
-  } else {
-    angle = NormaliseAngle(std::atan2(dy, dx));
-    a = dy / len;
-    b = -dx / len;
-  }
+  const bool flat = len == 0.0 || !std::isfinite(len);
+  angle = flat ? 0.0 : NormaliseAngle(std::atan2(dy, dx));
+  SetEquation(dx, dy, len, flat);
+}
+
+void C3dLine::Equation() {
+  const double dx = end.x - start.x, dy = end.y - start.y;
+  const double len = std::hypot(dx, dy);
+  SetEquation(dx, dy, len, len == 0.0 || !std::isfinite(len));
+}
+
+void C3dLine::SetEquation(double dx, double dy, double len, bool flat) {
+  a = flat ? 0.0 : dy / len;
+  b = flat ? -1.0 : -dx / len;
   c = -(a * start.x + b * start.y);
 }
 

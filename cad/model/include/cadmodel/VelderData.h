@@ -114,6 +114,18 @@ inline constexpr double kEndPointTolerance = 0.00001;
 
 inline C3dPoint FarPoint() { return C3dPoint(kFarCoordinate, kFarCoordinate, 0.0); }
 
+// A point as an entity keeps it: the three coordinates alone (a C3dPoint
+// also carries its span interface).
+struct PackedPoint {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+
+  PackedPoint() = default;
+  PackedPoint(const C3dPoint& p) : x(p.x), y(p.y), z(p.z) {}
+  C3dPoint Point() const { return C3dPoint(x, y, z); }
+};
+
 }  // namespace velder
 
 class CVelderData : public CObject {

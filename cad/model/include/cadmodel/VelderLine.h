@@ -91,21 +91,17 @@ class CVelderLine : public CVelderData {
   int Is3dHuge() const override { return Start().Is3dHuge() || End().Is3dHuge() ? 1 : 0; }
 
  private:
-  struct Coordinates {
-    double x, y, z;
-  };
-  static Coordinates Of(const C3dPoint& p) { return {p.x, p.y, p.z}; }
-  C3dPoint Start() const { return C3dPoint(m_start.x, m_start.y, m_start.z); }
-  C3dPoint End() const { return C3dPoint(m_end.x, m_end.y, m_end.z); }
+  C3dPoint Start() const { return m_start.Point(); }
+  C3dPoint End() const { return m_end.Point(); }
   // The ends alone, for the operations that need no direction.
   C3dLine Ends() const;
   void SetEnds(const C3dLine& line) {
-    m_start = Of(line.start);
-    m_end = Of(line.end);
+    m_start = line.start;
+    m_end = line.end;
   }
 
-  Coordinates m_start{};
-  Coordinates m_end{};
+  velder::PackedPoint m_start;
+  velder::PackedPoint m_end;
   float m_fWidth = 0.0f;
   CLineType* m_pLineType = nullptr;  // not owned
 };
