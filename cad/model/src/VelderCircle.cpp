@@ -50,9 +50,9 @@ CVelderCircle::CVelderCircle(XML* doc, XMLElement* element, const CAffine* trans
 
 CVelderCircle::CVelderCircle(const CVelderCircle& other)
     : CVelderData(other),
+      m_fWidth(other.m_fWidth),
       m_dRadius(other.m_dRadius),
       m_ptCentre(other.m_ptCentre),
-      m_fWidth(other.m_fWidth),
       m_pLineType(other.m_pLineType) {}
 
 CVelderCircle::~CVelderCircle() = default;

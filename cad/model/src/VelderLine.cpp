@@ -54,9 +54,9 @@ CVelderLine::CVelderLine(XML* doc, XMLElement* element, const CAffine* transform
 
 CVelderLine::CVelderLine(const CVelderLine& other)
     : CVelderData(other),
+      m_fWidth(other.m_fWidth),
       m_start(other.m_start),
-      m_end(other.m_end),
-      m_fWidth(other.m_fWidth), m_pLineType(other.m_pLineType) {}
+      m_end(other.m_end), m_pLineType(other.m_pLineType) {}
 
 CVelderLine& CVelderLine::operator=(const CVelderLine& other) {
   if (this == &other) return *this;

@@ -272,9 +272,11 @@ class CVelderData : public CObject {
   // While the document writes or reads its entity list the replaced entity
   // travels as its 0-based position in the list (-1 for none): the document
   // sets the index before writing and turns it back into the entity after
-  // reading. Reading clears the replaced entity.
-  int GetReplacedIndex() const { return m_nReplacedIndex; }
-  void SetReplacedIndex(int index) { m_nReplacedIndex = index; }
+  // reading. Reading clears the replaced entity. A copy's index is -1.
+  // Only entities read from a file that names one carry an index, so it is
+  // kept aside, not in every entity; setting one may throw std::bad_alloc.
+  int GetReplacedIndex() const;
+  void SetReplacedIndex(int index);
 
  protected:
   // Layer and replaced null, colour -1, not live and not stamped; the
@@ -291,11 +293,16 @@ class CVelderData : public CObject {
  private:
   void SetStateBit(WORD bit, int on) { m_wState = on ? WORD(m_wState | bit) : WORD(m_wState & ~bit); }
 
-  CVelderLayer* m_pLayer = nullptr;     // not owned
-  CVelderData* m_pReplaced = nullptr;   // not owned
+  static constexpr std::uintptr_t kIndexAside = 1;
+
+  CVelderLayer* m_pLayer = nullptr;  // not owned
+  // The replaced entity (not owned), and kIndexAside when the replaced
+  // index is not -1.
+  std::uintptr_t m_replaced = 0;
   int32_t m_nStep = -1;
   WORD m_wState = 0;
   WORD m_wPick = 0;
   int32_t m_nColour = -1;
-  int32_t m_nReplacedIndex = -1;
+  // An entity class's first field of four bytes fills the rest of the
+  // base's last eight: put it first.
 };

@@ -100,8 +100,8 @@ class CVelderLine : public CVelderData {
     m_end = line.end;
   }
 
+  float m_fWidth = 0.0f;
   velder::PackedPoint m_start;
   velder::PackedPoint m_end;
-  float m_fWidth = 0.0f;
   CLineType* m_pLineType = nullptr;  // not owned
 };

@@ -238,6 +238,9 @@ class CVelderText : public CVelderData {
   BYTE m_byUnderline = 0;
   BYTE m_byBold = 0;
   BYTE m_bySpare = 0;
+  // The held font is a TrueType font to put back (a TrueType style, or the
+  // default face standing in for a stroke font). Run-time only.
+  bool m_bTrueTypeHeld = false;
   C3dRect m_extent;
   double m_dHeight = 0.0;
   double m_dWidthFactor = 1.0;
@@ -246,7 +249,4 @@ class CVelderText : public CVelderData {
   double m_dStepX = 0.0;
   double m_dStepY = 0.0;
   void* m_pFont = nullptr;
-  // The held font is a TrueType font to put back (a TrueType style, or the
-  // default face standing in for a stroke font).
-  bool m_bTrueTypeHeld = false;
 };
