@@ -253,7 +253,7 @@ void CVelderSymCall::Transform(const CAffine* transform) {
   if (!transform) return;
   m_dAngle += transform->Angle * kRadiansToDegrees;
   m_dScale *= transform->GetScale();
-  transform->TransformPoint(m_ptPosition);
+  m_ptPosition.Transform(*transform);
 }
 
 void CVelderSymCall::ExportAscii(CStdioFile& file, int indent) const {

@@ -154,7 +154,7 @@ void CVelderCircle::Stretch(const C3dPoint& p, int mode) {
 
 void CVelderCircle::Transform(const CAffine* transform) {
   if (!transform) return;
-  transform->TransformPoint(m_ptCentre);
+  m_ptCentre.Transform(*transform);
   m_dRadius = std::fabs(transform->GetScale()) * m_dRadius;
 }
 

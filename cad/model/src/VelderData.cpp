@@ -6,6 +6,7 @@
 #include "cadmodel/VelderLayer.h"
 #include "core/BlockCache.h"
 #include "core/CArchive.h"
+#include "toolpath/Affine.h"
 
 using namespace velder;
 
@@ -93,6 +94,18 @@ void CVelderData::Serialize(CArchive& ar) {
   m_pLayer = layer;
   m_nStep = step;
   m_nColour = colour;
+}
+
+void PackedPoint::Transform(const CAffine& transform) {
+  C3dPoint p = Point();
+  transform.TransformPoint(p);
+  *this = p;
+}
+
+void PackedPoint::Serialize(CArchive& ar) {
+  C3dPoint p = Point();
+  p.Serialize(ar);
+  if (ar.IsLoading()) *this = p;
 }
 
 void CVelderData::AssertValid() const {}

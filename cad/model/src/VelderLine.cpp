@@ -203,10 +203,8 @@ double CVelderLine::SpanLength() const { return Start().Distance(End()); }
 void CVelderLine::Stretch(const C3dPoint& p, int mode) {
   if (mode & kStretchWhole) SetPick(static_cast<WORD>(GetPick() | kPickAll));
   auto move = [&](PackedPoint& q) {
-    C3dPoint at = q.Point();
-    if (mode & kStretchToPoint) at.SetXYZ(p.x, p.y, p.z);
-    else at.Translate(p.x, p.y, p.z);
-    q = at;
+    if (mode & kStretchToPoint) q.SetXYZ(p.x, p.y, p.z);
+    else q.Translate(p.x, p.y, p.z);
   };
   if (GetPick() & kPickStart) move(m_start);
   if (GetPick() & kPickEnd) move(m_end);
@@ -214,11 +212,8 @@ void CVelderLine::Stretch(const C3dPoint& p, int mode) {
 
 void CVelderLine::Transform(const CAffine* transform) {
   if (!transform) return;
-  C3dPoint start = Start(), end = End();
-  transform->TransformPoint(start);
-  transform->TransformPoint(end);
-  m_start = start;
-  m_end = end;
+  m_start.Transform(*transform);
+  m_end.Transform(*transform);
 }
 
 void CVelderLine::SetZLevel(double z) {

@@ -220,7 +220,7 @@ void CVelderPoint::Stretch(const C3dPoint& p, int mode) {
 }
 
 void CVelderPoint::Transform(const CAffine* transform) {
-  if (transform) transform->TransformPoint(m_ptPosition);
+  if (transform) m_ptPosition.Transform(*transform);
 }
 
 void CVelderPoint::SetZLevel(double z) { m_ptPosition.z = z; }

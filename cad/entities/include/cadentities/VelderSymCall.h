@@ -145,7 +145,7 @@ class CVelderSymCall : public CVelderData {
 
  private:
   int32_t m_nMirror = 0;
-  C3dPoint m_ptPosition;
+  velder::PackedPoint m_ptPosition;
   double m_dAngle = 0.0;
   double m_dScale = 1.0;
   CString m_strName;

@@ -78,6 +78,6 @@ class CVelderCircle : public CVelderData {
  private:
   float m_fWidth = 0.0f;
   double m_dRadius = 0.0;
-  C3dPoint m_ptCentre;
+  velder::PackedPoint m_ptCentre;
   CLineType* m_pLineType = nullptr;  // not owned
 };

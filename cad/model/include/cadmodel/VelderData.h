@@ -124,6 +124,24 @@ struct PackedPoint {
   PackedPoint() = default;
   PackedPoint(const C3dPoint& p) : x(p.x), y(p.y), z(p.z) {}
   C3dPoint Point() const { return C3dPoint(x, y, z); }
+  operator C3dPoint() const { return Point(); }
+
+  // What the drawing's entities ask of their points.
+  double Distance(const C3dPoint& p) const { return Point().Distance(p); }
+  bool Is3dHuge() const { return Point().Is3dHuge(); }
+  void SetXYZ(double px, double py, double pz) {
+    x = px;
+    y = py;
+    z = pz;
+  }
+  void Translate(double dx, double dy, double dz) {
+    x += dx;
+    y += dy;
+    z += dz;
+  }
+  void Transform(const CAffine& transform);
+  // The point's archive form, that of C3dPoint.
+  void Serialize(CArchive& ar);
 };
 
 }  // namespace velder

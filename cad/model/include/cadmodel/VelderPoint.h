@@ -86,7 +86,7 @@ class CVelderPoint : public CVelderData {
   void DrawShape(C3dView* view, const C3dPoint& p, double h) const;
 
   float m_fSize = 0.0f;
-  C3dPoint m_ptPosition;
+  velder::PackedPoint m_ptPosition;
   int m_nKind = kCross;
   // LED phase: 1 after construction, loading and a normal drawing.
   mutable int m_nBlink = 1;

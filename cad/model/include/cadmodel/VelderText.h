@@ -200,7 +200,7 @@ class CVelderText : public CVelderData {
   int IsStrokeStyle() const;
   // ExpandVariables with the time to use.
   void ExpandVariablesAt(CVelderSettings* application, const CTime& now);
-  const C3dPoint& GetInsertionPoint() const { return m_ptInsert; }
+  C3dPoint GetInsertionPoint() const { return m_ptInsert; }
   void SetInsertionPoint(const C3dPoint& p) { m_ptInsert = p; }
   const CString& GetText() const { return m_strText; }
   int GetAngleTenths() const { return m_nAngle; }
@@ -229,7 +229,7 @@ class CVelderText : public CVelderData {
   CFont* SelectDefaultFace(C3dView* view, double height, int angle, COLORREF colour, int alignment,
                            double* lineHeight, double* dx, double* dy);
 
-  C3dPoint m_ptInsert;
+  velder::PackedPoint m_ptInsert;
   CTextStyle* m_pStyle = nullptr;  // not owned
   CString m_strText;
   int32_t m_nAngle = 0;
