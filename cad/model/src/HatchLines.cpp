@@ -204,15 +204,9 @@ int CVelderHatch::GenerateLines(C3dView* view, const CAffine* transform, CAreaCa
   try {
     for (const CVelderData* entity : m_boundaries) {
       switch (entity->Identify()) {
-        case kTypeLine: {
-          // Only crossed: the line equation without the direction angle.
-          C3dLine chord;
-          chord.start = entity->GetStartPoint();
-          chord.end = entity->GetEndPoint();
-          chord.Equation();
-          CrossChord(crossings, family, chord);
+        case kTypeLine:
+          CrossChord(crossings, family, static_cast<const CVelderLine*>(entity)->GetChord());
           break;
-        }
         case kTypeArc:
           CrossArc(crossings, family, static_cast<const CVelderArc*>(entity)->GetArc(), entity->BoxSpan());
           break;

@@ -70,13 +70,6 @@ CVelderLine& CVelderLine::operator=(const CVelderLine& other) {
 
 CVelderLine::~CVelderLine() = default;
 
-C3dLine CVelderLine::Ends() const {
-  C3dLine line;
-  line.start = Start();
-  line.end = End();
-  return line;
-}
-
 void CVelderLine::Serialize(CArchive& ar) {
   C3dLine line = Ends();
   SerializeStroke(ar, *this, nullptr, m_fWidth, m_pLineType, line);

@@ -45,12 +45,6 @@ void C3dLine::Equation() {
   SetEquation(dx, dy, len, len == 0.0 || !std::isfinite(len));
 }
 
-void C3dLine::SetEquation(double dx, double dy, double len, bool flat) {
-  a = flat ? 0.0 : dy / len;
-  b = flat ? -1.0 : -dx / len;
-  c = -(a * start.x + b * start.y);
-}
-
 double C3dLine::Distance(const C3dPoint& p) const { return a * p.x + b * p.y + c; }
 
 int C3dLine::WhichSide(const C3dPoint& p) const { return SignWithTolerance(Distance(p)); }

@@ -33,6 +33,13 @@ class CVelderLine : public CVelderData {
 
   // The segment with its direction and line equation.
   C3dLine GetLine() const { return C3dLine(Start(), End()); }
+  // The segment with its line equation but without the direction angle:
+  // enough to cross it with other lines.
+  C3dLine GetChord() const {
+    C3dLine chord = Ends();
+    chord.Equation();
+    return chord;
+  }
 
   void Serialize(CArchive& ar) override;
   int Identify() const override { return velder::kTypeLine; }
@@ -94,7 +101,12 @@ class CVelderLine : public CVelderData {
   C3dPoint Start() const { return m_start.Point(); }
   C3dPoint End() const { return m_end.Point(); }
   // The ends alone, for the operations that need no direction.
-  C3dLine Ends() const;
+  C3dLine Ends() const {
+    C3dLine line;
+    line.start = Start();
+    line.end = End();
+    return line;
+  }
   void SetEnds(const C3dLine& line) {
     m_start = line.start;
     m_end = line.end;

@@ -116,5 +116,9 @@ class C3dLine : public C3dBase {
 
  private:
   // a, b, c from the direction (dx, dy) of length len; flat: no direction.
-  void SetEquation(double dx, double dy, double len, bool flat);
+  void SetEquation(double dx, double dy, double len, bool flat) {
+    a = flat ? 0.0 : dy / len;
+    b = flat ? -1.0 : -dx / len;
+    c = -(a * start.x + b * start.y);
+  }
 };
