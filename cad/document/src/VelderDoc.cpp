@@ -43,6 +43,7 @@ constexpr int kAllKinds = 0x1FFFF;
 }  // namespace
 
 CVelderDoc::CVelderDoc() {
+  m_Entities.UseBlockCache();
   RegisterDocumentTexts();
   InitDefaults();
 }

@@ -92,10 +92,10 @@ CVelderSymCall::CVelderSymCall(CVelderSymbol* symbol, const C3dPoint& position, 
 
 CVelderSymCall::CVelderSymCall(const CVelderSymCall& other)
     : CVelderData(other),
+      m_nMirror(other.m_nMirror),
       m_ptPosition(other.m_ptPosition),
       m_dAngle(other.m_dAngle),
       m_dScale(other.m_dScale),
-      m_nMirror(other.m_nMirror),
       m_strName(other.m_strName),
       m_pSymbol(other.m_pSymbol) {}
 
@@ -253,7 +253,7 @@ void CVelderSymCall::Transform(const CAffine* transform) {
   if (!transform) return;
   m_dAngle += transform->Angle * kRadiansToDegrees;
   m_dScale *= transform->GetScale();
-  transform->TransformPoint(m_ptPosition);
+  m_ptPosition.Transform(*transform);
 }
 
 void CVelderSymCall::ExportAscii(CStdioFile& file, int indent) const {

@@ -205,7 +205,7 @@ int CVelderHatch::GenerateLines(C3dView* view, const CAffine* transform, CAreaCa
     for (const CVelderData* entity : m_boundaries) {
       switch (entity->Identify()) {
         case kTypeLine:
-          CrossChord(crossings, family, static_cast<const CVelderLine*>(entity)->GetLine());
+          CrossChord(crossings, family, static_cast<const CVelderLine*>(entity)->GetChord());
           break;
         case kTypeArc:
           CrossArc(crossings, family, static_cast<const CVelderArc*>(entity)->GetArc(), entity->BoxSpan());

@@ -38,18 +38,22 @@ IMPLEMENT_SERIAL(CVelderArc, CObject, 0)
 CVelderArc::CVelderArc() : CVelderData(nullptr, nullptr, -1, kStateLive) {}
 
 CVelderArc::CVelderArc(int direction, const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end)
-    : CVelderData(nullptr, nullptr, -1, kStateLive), m_arc(RepairDirection(direction), start, centre, end) {}
+    : CVelderData(nullptr, nullptr, -1, kStateLive) {
+  SetArc(C3dArc(RepairDirection(direction), start, centre, end));
+}
 
 CVelderArc::CVelderArc(const C3dPoint& centre, double radius, double startAngle, double endAngle)
     : CVelderData(nullptr, nullptr, -1, kStateLive) {
   const double a = startAngle * kDegToRad, b = endAngle * kDegToRad;
   const C3dPoint start(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), centre.z);
   const C3dPoint end(centre.x + radius * std::cos(b), centre.y + radius * std::sin(b), centre.z);
-  m_arc = C3dArc(2, start, centre, end);
+  SetArc(C3dArc(2, start, centre, end));
 }
 
 CVelderArc::CVelderArc(int direction, double radius, const C3dPoint& centre)
-    : CVelderData(nullptr, nullptr, -1, kStateLive), m_arc(direction, radius, centre) {}
+    : CVelderData(nullptr, nullptr, -1, kStateLive) {
+  SetArc(C3dArc(direction, radius, centre));
+}
 
 CVelderArc::CVelderArc(XML* doc, XMLElement* element, const CAffine* transform)
     : CVelderData(nullptr, nullptr, -1, kStateLive) {
@@ -73,18 +77,29 @@ CVelderArc::CVelderArc(XML* doc, XMLElement* element, const CAffine* transform)
   double width = 0.0;
   int colour = 0;
   xml.Attributes(width, colour);
-  m_arc = C3dArc(direction, start, centre, end);
+  SetArc(C3dArc(direction, start, centre, end));
   Transform(transform);
   m_fWidth = static_cast<float>(width);
   SetColour(colour);
 }
 
 CVelderArc::CVelderArc(const CVelderArc& other)
-    : CVelderData(other), m_arc(other.m_arc), m_fWidth(other.m_fWidth), m_pLineType(other.m_pLineType) {}
+    : CVelderData(other),
+      m_nDir(other.m_nDir),
+      m_fWidth(other.m_fWidth),
+      m_dRadius(other.m_dRadius),
+      m_start(other.m_start),
+      m_centre(other.m_centre),
+      m_end(other.m_end),
+      m_pLineType(other.m_pLineType) {}
 
 CVelderArc& CVelderArc::operator=(const CVelderArc& other) {
   if (this == &other) return *this;
-  m_arc = other.m_arc;
+  m_nDir = other.m_nDir;
+  m_dRadius = other.m_dRadius;
+  m_start = other.m_start;
+  m_centre = other.m_centre;
+  m_end = other.m_end;
   m_fWidth = other.m_fWidth;
   m_pLineType = other.m_pLineType;
   AssignBaseFields(*this, other);
@@ -93,12 +108,32 @@ CVelderArc& CVelderArc::operator=(const CVelderArc& other) {
 
 CVelderArc::~CVelderArc() = default;
 
+C3dArc CVelderArc::GetArc() const {
+  C3dArc arc;
+  arc.dir = m_nDir;
+  arc.radius = m_dRadius;
+  arc.start = m_start.Point();
+  arc.centre = m_centre.Point();
+  arc.end = m_end.Point();
+  return arc;
+}
+
+void CVelderArc::SetArc(const C3dArc& arc) {
+  m_nDir = arc.dir;
+  m_dRadius = arc.radius;
+  m_start = arc.start;
+  m_centre = arc.centre;
+  m_end = arc.end;
+}
+
 void CVelderArc::Serialize(CArchive& ar) {
-  SerializeStroke(ar, *this, nullptr, m_fWidth, m_pLineType, m_arc);
+  C3dArc arc = GetArc();
+  SerializeStroke(ar, *this, nullptr, m_fWidth, m_pLineType, arc);
+  if (ar.IsLoading()) SetArc(arc);
 }
 
 C3dRect CVelderArc::GetExtent() const {
-  C3dRect box = m_arc.BoxSpan();
+  C3dRect box = GetArc().BoxSpan();
   box.InflateRect(m_fWidth / 2);
   return box;
 }
@@ -113,125 +148,140 @@ void CVelderArc::GetAttributes(double& width, CLineType*& lineType, CVelderLayer
 
 void CVelderArc::Draw(C3dView* view, const CAffine* transform, int mode, int printing, int colour) const {
   if (!view || !IsShown(printing)) return;
-  int direction = m_arc.dir;
+  const C3dArc arc = GetArc();
+  int direction = arc.dir;
   if (transform && transform->ReversesDirection()) direction = Flipped(direction);
   const CEntityPen pen(view, *this, mode, printing, colour, m_pLineType, m_fWidth);
-  view->DrawArc(PlaceOnDevice(view, transform, m_arc.start), PlaceOnDevice(view, transform, m_arc.centre),
-                PlaceOnDevice(view, transform, m_arc.end), direction);
+  view->DrawArc(PlaceOnDevice(view, transform, arc.start), PlaceOnDevice(view, transform, arc.centre),
+                PlaceOnDevice(view, transform, arc.end), direction);
 }
 
-C3dRect CVelderArc::BoxSpan() const { return m_arc.BoxSpan(); }
+C3dRect CVelderArc::BoxSpan() const { return GetArc().BoxSpan(); }
 
 CVelderData* CVelderArc::CreateCopy() const { return new (std::nothrow) CVelderArc(*this); }
 
-void CVelderArc::Reverse() { m_arc.Reverse(); }
+void CVelderArc::Reverse() {
+  C3dArc arc = GetArc();
+  arc.Reverse();
+  SetArc(arc);
+}
 
 void CVelderArc::InvalidateExtent(C3dView* view) const { InvalidateBox(view, GetExtent()); }
 
 void CVelderArc::DrawDirection(C3dView* view, const CAffine* transform, int reverse, int force, int mode) const {
   if (!view || !IsShown(0)) return;
+  const C3dArc arc = GetArc();
   if (mode != kDrawInvalidate) Draw(view, transform, mode, 0, -1);
   else InvalidateExtent(view);
-  int direction = m_arc.dir;
+  int direction = arc.dir;
   if (transform && transform->ReversesDirection()) direction = Flipped(direction);
-  const C3dPoint centre = PlaceOnDevice(view, transform, m_arc.centre);
-  C3dPoint tip = PlaceOnDevice(view, transform, m_arc.end);
+  const C3dPoint centre = PlaceOnDevice(view, transform, arc.centre);
+  C3dPoint tip = PlaceOnDevice(view, transform, arc.end);
   if (reverse) {
-    tip = PlaceOnDevice(view, transform, m_arc.start);
+    tip = PlaceOnDevice(view, transform, arc.start);
     direction = Flipped(direction);
   }
   const double angle = centre.Absang(tip) + (direction == 1 ? kHalfPi : -kHalfPi);
-  DrawDirectionArrow(view, *this, tip, angle, m_arc.SpanLength(), m_fWidth, force, mode);
+  DrawDirectionArrow(view, *this, tip, angle, arc.SpanLength(), m_fWidth, force, mode);
 }
 
 void CVelderArc::DrawGrips(C3dView* view, const CAffine* transform) const {
   if (!view || !IsVisible() || IsReadOnly()) return;
-  view->DrawGrip(PlaceOnDevice(view, transform, m_arc.start));
-  view->DrawGrip(PlaceOnDevice(view, transform, m_arc.centre));
-  view->DrawGrip(PlaceOnDevice(view, transform, m_arc.end));
+  const C3dArc arc = GetArc();
+  view->DrawGrip(PlaceOnDevice(view, transform, arc.start));
+  view->DrawGrip(PlaceOnDevice(view, transform, arc.centre));
+  view->DrawGrip(PlaceOnDevice(view, transform, arc.end));
 }
 
 void CVelderArc::AnimatePath(IPathAnimator& animator) const {
   if (!IsVisible() || animator.IsStopped()) return;
-  C3dPoint start = m_arc.start, centre = m_arc.centre, end = m_arc.end;
+  const C3dArc arc = GetArc();
+  C3dPoint start = arc.start, centre = arc.centre, end = arc.end;
   animator.SetPoint(start);
   animator.SetPoint(centre);
   animator.SetPoint(end);
-  int direction = m_arc.dir;
+  int direction = arc.dir;
   if (animator.m_pTransform && animator.m_pTransform->ReversesDirection()) direction = Flipped(direction);
   AnimateApproach(animator, start);
   animator.ArcTo(AtDepth(animator, centre), AtDepth(animator, end), direction);
 }
 
 int CVelderArc::NearEndPoint(double& distance, const C3dPoint& cursor, C3dPoint& found) const {
-  return m_arc.EndPointNearCursor(distance, cursor, found);
+  return GetArc().EndPointNearCursor(distance, cursor, found);
 }
 
 int CVelderArc::NearPoint(double& distance, const C3dPoint& cursor, C3dPoint& found) const {
-  return m_arc.NearPoint(distance, cursor, found, 1);
+  return GetArc().NearPoint(distance, cursor, found, 1);
 }
 
 int CVelderArc::QuadPoint(double startAngle, const C3dPoint& cursor, C3dPoint& found) const {
-  return m_arc.QuadPoint(startAngle, cursor, found);
+  return GetArc().QuadPoint(startAngle, cursor, found);
 }
 
-int CVelderArc::CntrPoint(C3dPoint& found) const { return m_arc.CntrPoint(found); }
+int CVelderArc::CntrPoint(C3dPoint& found) const { return GetArc().CntrPoint(found); }
 
 int CVelderArc::MidPoint(C3dPoint& found) const {
-  found = m_arc.MidPoint();
+  found = GetArc().MidPoint();
   return 1;
 }
 
-C3dPoint CVelderArc::PointAt(double fraction) const { return m_arc.PointAt(fraction); }
+C3dPoint CVelderArc::PointAt(double fraction) const { return GetArc().PointAt(fraction); }
 
-double CVelderArc::TangentAt(double fraction) const { return m_arc.TangentAt(fraction); }
+double CVelderArc::TangentAt(double fraction) const { return GetArc().TangentAt(fraction); }
 
-int CVelderArc::PointOnSpan(const C3dPoint& p) const { return m_arc.PointOnArc(p) ? 1 : 0; }
+int CVelderArc::PointOnSpan(const C3dPoint& p) const { return GetArc().PointOnArc(p) ? 1 : 0; }
 
 int CVelderArc::IsEndPoint(const C3dPoint& p) const {
-  return m_arc.start.Distance(p) < kEndPointTolerance || m_arc.end.Distance(p) < kEndPointTolerance ? 1 : 0;
+  const C3dArc arc = GetArc();
+  return arc.start.Distance(p) < kEndPointTolerance || arc.end.Distance(p) < kEndPointTolerance ? 1 : 0;
 }
 
 int CVelderArc::PointNear(const C3dPoint& p, double* distance) const {
-  return distance ? m_arc.PointNearArc(p, *distance) : 0;
+  return distance ? GetArc().PointNearArc(p, *distance) : 0;
 }
 
 int CVelderArc::SelectByDistance(const C3dPoint& p, double distance) {
-  SetPick(PickByDistance({{m_arc.start, kPickStart}, {m_arc.end, kPickEnd}, {m_arc.centre, kPickCentre}}, p,
+  const C3dArc arc = GetArc();
+  SetPick(PickByDistance({{arc.start, kPickStart}, {arc.end, kPickEnd}, {arc.centre, kPickCentre}}, p,
                          distance));
   return GetPick();
 }
 
-void CVelderArc::AdjustPoint(C3dPoint& p) const { m_arc.AdjustPoint(p); }
+void CVelderArc::AdjustPoint(C3dPoint& p) const { GetArc().AdjustPoint(p); }
 
-double CVelderArc::LengthTo(const C3dPoint& p) const { return m_arc.LengthTo(p); }
+double CVelderArc::LengthTo(const C3dPoint& p) const { return GetArc().LengthTo(p); }
 
 int CVelderArc::TrimAt(C3dPoint* cut, C3dPoint* side, int keep) {
   if (!cut || !side) return 0;
-  return m_arc.Clip(*cut, *side, keep);
+  C3dArc arc = GetArc();
+  const int clipped = arc.Clip(*cut, *side, keep);
+  SetArc(arc);
+  return clipped;
 }
 
-void CVelderArc::SetStartPoint(const C3dPoint& p) { m_arc.start = p; }
+void CVelderArc::SetStartPoint(const C3dPoint& p) { m_start = p; }
 
-void CVelderArc::SetEndPoint(const C3dPoint& p) { m_arc.end = p; }
+void CVelderArc::SetEndPoint(const C3dPoint& p) { m_end = p; }
 
-double CVelderArc::GetStartAngle() const { return m_arc.GetStartAngle(); }
+double CVelderArc::GetStartAngle() const { return GetArc().GetStartAngle(); }
 
-double CVelderArc::GetEndAngle() const { return m_arc.GetEndAngle(); }
+double CVelderArc::GetEndAngle() const { return GetArc().GetEndAngle(); }
 
 int CVelderArc::SelectByFence(CClipPolygon* fence, int inside) {
-  SetPick(PickByFence({{m_arc.start, kPickStart}, {m_arc.centre, kPickCentre}, {m_arc.end, kPickEnd}}, fence,
+  const C3dArc arc = GetArc();
+  SetPick(PickByFence({{arc.start, kPickStart}, {arc.centre, kPickCentre}, {arc.end, kPickEnd}}, fence,
                       inside));
   return GetPick();
 }
 
 int CVelderArc::SelectByWindow(C3dRect* window, int whole) {
-  SetPick(PickByWindow({{m_arc.start, kPickStart}, {m_arc.centre, kPickCentre}, {m_arc.end, kPickEnd}}, window,
+  const C3dArc arc = GetArc();
+  SetPick(PickByWindow({{arc.start, kPickStart}, {arc.centre, kPickCentre}, {arc.end, kPickEnd}}, window,
                        whole, BoxSpan()));
   return GetPick();
 }
 
-double CVelderArc::SpanLength() const { return m_arc.SpanLength(); }
+double CVelderArc::SpanLength() const { return GetArc().SpanLength(); }
 
 void CVelderArc::Stretch(const C3dPoint& p, int mode) {
   WORD pick = GetPick();
@@ -240,9 +290,11 @@ void CVelderArc::Stretch(const C3dPoint& p, int mode) {
     pick = static_cast<WORD>(pick | kPickCentre);
   SetPick(pick);
   const WORD all = kPickStart | kPickEnd | kPickCentre;
+  C3dArc arc = GetArc();
   if ((pick & all) == all) {
-    if (mode & kStretchToPoint) m_arc.Translate(p.x - m_arc.centre.x, p.y - m_arc.centre.y, p.z - m_arc.centre.z);
-    else m_arc.Translate(p.x, p.y, p.z);
+    if (mode & kStretchToPoint) arc.Translate(p.x - arc.centre.x, p.y - arc.centre.y, p.z - arc.centre.z);
+    else arc.Translate(p.x, p.y, p.z);
+    SetArc(arc);
     return;
   }
   auto move = [&](C3dPoint& q) {
@@ -251,53 +303,57 @@ void CVelderArc::Stretch(const C3dPoint& p, int mode) {
   };
   const bool resolve = (mode & kStretchConsistent) != 0;
   if (pick & kPickCentre) {
-    move(m_arc.centre);
-    if (resolve) m_arc.ResolveArc(4);
+    move(arc.centre);
+    if (resolve) arc.ResolveArc(4);
   }
   if (pick & kPickStart) {
-    move(m_arc.start);
-    if (resolve) m_arc.ResolveArc(1);
+    move(arc.start);
+    if (resolve) arc.ResolveArc(1);
   }
   if (pick & kPickEnd) {
-    move(m_arc.end);
-    if (resolve) m_arc.ResolveArc(2);
+    move(arc.end);
+    if (resolve) arc.ResolveArc(2);
   }
+  SetArc(arc);
 }
 
 void CVelderArc::Transform(const CAffine* transform) {
   if (!transform) return;
-  transform->TransformPoint(m_arc.start);
-  transform->TransformPoint(m_arc.end);
-  transform->TransformPoint(m_arc.centre);
-  if (transform->ReversesDirection()) m_arc.dir = Flipped(m_arc.dir);
-  m_arc.radius = m_arc.centre.Distance(m_arc.start);
+  C3dArc arc = GetArc();
+  transform->TransformPoint(arc.start);
+  transform->TransformPoint(arc.end);
+  transform->TransformPoint(arc.centre);
+  if (transform->ReversesDirection()) arc.dir = Flipped(arc.dir);
+  arc.radius = arc.centre.Distance(arc.start);
+  SetArc(arc);
 }
 
 void CVelderArc::SetZLevel(double z) {
-  m_arc.start.z = z;
-  m_arc.centre.z = z;
-  m_arc.end.z = z;
+  m_start.z = z;
+  m_centre.z = z;
+  m_end.z = z;
 }
 
 int CVelderArc::IsDuplicate(const CVelderData* other, double tolerance) const {
-  const auto* arc = dynamic_cast<const CVelderArc*>(other);
-  if (!arc || other->Identify() != Identify()) return 0;
-  const C3dArc& o = arc->m_arc;
-  if (std::fabs(m_arc.radius - o.radius) > tolerance || m_arc.centre.Distance(o.centre) > tolerance) return 0;
-  const bool sameDirection = m_arc.dir == o.dir;
-  if (m_arc.start.Distance(o.start) < tolerance && m_arc.end.Distance(o.end) < tolerance && sameDirection) return 1;
-  if (m_arc.start.Distance(o.end) < tolerance && m_arc.end.Distance(o.start) < tolerance && !sameDirection) return 1;
+  const auto* otherArc = dynamic_cast<const CVelderArc*>(other);
+  if (!otherArc || other->Identify() != Identify()) return 0;
+  const C3dArc arc = GetArc(), o = otherArc->GetArc();
+  if (std::fabs(arc.radius - o.radius) > tolerance || arc.centre.Distance(o.centre) > tolerance) return 0;
+  const bool sameDirection = arc.dir == o.dir;
+  if (arc.start.Distance(o.start) < tolerance && arc.end.Distance(o.end) < tolerance && sameDirection) return 1;
+  if (arc.start.Distance(o.end) < tolerance && arc.end.Distance(o.start) < tolerance && !sameDirection) return 1;
   return 0;
 }
 
 void CVelderArc::ExportContourText(CStdioFile& file, int scale, int* first) const {
   if (!IsLive()) return;
-  WriteContourMoveTo(file, m_arc.start, scale, first);
+  const C3dArc arc = GetArc();
+  WriteContourMoveTo(file, arc.start, scale, first);
   CString line;
-  line.Format("  ArcTo %d, %d center %d, %d Rad %d %s ;\n", ContourCoordinate(m_arc.end.x, scale),
-              ContourCoordinate(m_arc.end.y, scale), ContourCoordinate(m_arc.centre.x, scale),
-              ContourCoordinate(m_arc.centre.y, scale), ContourCoordinate(m_arc.radius, scale),
-              m_arc.dir == 1 ? "CLW" : "ACLW");
+  line.Format("  ArcTo %d, %d center %d, %d Rad %d %s ;\n", ContourCoordinate(arc.end.x, scale),
+              ContourCoordinate(arc.end.y, scale), ContourCoordinate(arc.centre.x, scale),
+              ContourCoordinate(arc.centre.y, scale), ContourCoordinate(arc.radius, scale),
+              arc.dir == 1 ? "CLW" : "ACLW");
   file.WriteString(line);
   if (first) *first = 0;
 }
@@ -308,22 +364,24 @@ void CVelderArc::AddSpansTo(CGeometry& geometry) const {
 
 void CVelderArc::ExportAscii(CStdioFile& file, int indent) const {
   if (!IsLive()) return;
+  const C3dArc arc = GetArc();
   CString line = ListingIndent(indent);
-  line.AppendFormat("ARC  : %9.4f %9.4f to %9.4f %9.4f center %9.4f %9.4f Rad %9.4f %s\n", m_arc.start.x,
-                    m_arc.start.y, m_arc.end.x, m_arc.end.y, m_arc.centre.x, m_arc.centre.y, m_arc.radius,
-                    m_arc.dir == 1 ? "CLW" : "ACLW");
+  line.AppendFormat("ARC  : %9.4f %9.4f to %9.4f %9.4f center %9.4f %9.4f Rad %9.4f %s\n", arc.start.x,
+                    arc.start.y, arc.end.x, arc.end.y, arc.centre.x, arc.centre.y, arc.radius,
+                    arc.dir == 1 ? "CLW" : "ACLW");
   file.WriteString(line);
 }
 
 C3dArc CVelderArc::ExportArc() const {
-  C3dArc arc = m_arc;
+  C3dArc arc = GetArc();
   arc.dir = GetExportDirection();
   return arc;
 }
 
 double CVelderArc::GetBulge(bool& split) const {
-  const double a0 = m_arc.centre.Absang(m_arc.start);
-  const double a1 = m_arc.centre.Absang(m_arc.end);
+  const C3dArc arc = GetArc();
+  const double a0 = arc.centre.Absang(arc.start);
+  const double a1 = arc.centre.Absang(arc.end);
   const int direction = GetExportDirection();
   double sweep = direction == 2 ? a1 - a0 : a0 - a1;
   if (sweep < 0) sweep += kTwoPi;
@@ -342,42 +400,43 @@ void CVelderArc::ExportDXF(CDXFio* dxf) const {
   }
   const DxfNames names(dxf, GetLayer(), m_pLineType, GetColour());
   const int direction = GetExportDirection();
-  auto write = [&](const C3dPoint& from, const C3dPoint& to) {
-    dxf->WriteArc(names.layer, names.lineType, names.colour, m_fWidth, direction, m_arc.radius, from, m_arc.centre,
-                  to);
-  };
   const C3dArc arc = ExportArc();
-  if (m_arc.start.Distance(m_arc.end) <= kSplitEnds || std::fabs(arc.ArcAngle()) > kPi) {
+  auto write = [&](const C3dPoint& from, const C3dPoint& to) {
+    dxf->WriteArc(names.layer, names.lineType, names.colour, m_fWidth, direction, arc.radius, from, arc.centre, to);
+  };
+  if (arc.start.Distance(arc.end) <= kSplitEnds || std::fabs(arc.ArcAngle()) > kPi) {
     const C3dPoint mid = arc.MidPoint();
-    write(m_arc.start, mid);
-    write(mid, m_arc.end);
+    write(arc.start, mid);
+    write(mid, arc.end);
     return;
   }
-  write(m_arc.start, m_arc.end);
+  write(arc.start, arc.end);
 }
 
 void CVelderArc::ExportXML(XML* doc, XMLElement* parent, const C3dPoint& /*reference*/, int withAttributes) const {
   if (!IsLive()) return;
+  const C3dArc arc = GetArc();
   XMLElement* el = NewEntityElement(doc, parent, "Arc");
   if (!el) return;
-  WriteXmlPoint(doc, el, m_arc.start, "XS", "YS", "ZS");
-  WriteXmlPoint(doc, el, m_arc.centre, "XC", "YC", "ZC");
-  WriteXmlPoint(doc, el, m_arc.end, "XE", "YE", "ZE");
-  XMLio::NewVariable(doc, el, "DIR", m_arc.dir == 1 ? "clw" : "aclw", 0);
+  WriteXmlPoint(doc, el, arc.start, "XS", "YS", "ZS");
+  WriteXmlPoint(doc, el, arc.centre, "XC", "YC", "ZC");
+  WriteXmlPoint(doc, el, arc.end, "XE", "YE", "ZE");
+  XMLio::NewVariable(doc, el, "DIR", arc.dir == 1 ? "clw" : "aclw", 0);
   if (withAttributes) WriteXmlAttributes(doc, el, m_fWidth, GetColour(), GetLayer(), m_pLineType);
 }
 
 void CVelderArc::ExportDXFPolyline(CDXFio* dxf, int separate) const {
   if (!dxf || !IsLive()) return;
+  const C3dArc arc = GetArc();
   const DxfNames names(dxf, GetLayer(), m_pLineType, GetColour());
   bool split = false;
   const double bulge = GetBulge(split);
   if (separate) {
     WriteDxfPolylineHead(dxf, names, m_fWidth, 0, false);
-    WriteDxfVertex(dxf, names, m_arc.start, bulge, true);
+    WriteDxfVertex(dxf, names, arc.start, bulge, true);
   }
   if (split) WriteDxfVertex(dxf, names, ExportArc().MidPoint(), bulge, true);
-  WriteDxfVertex(dxf, names, m_arc.end, 0.0, true);
+  WriteDxfVertex(dxf, names, arc.end, 0.0, true);
   if (separate) WriteDxfSeqend(dxf);
 }
 
@@ -391,10 +450,18 @@ void CVelderArc::ExportDXFVertices(CDXFio* dxf) const {
   const DxfNames names(dxf, GetLayer(), m_pLineType, GetColour());
   bool split = false;
   const double bulge = GetBulge(split);
-  WriteDxfVertex(dxf, names, m_arc.start, bulge, true);
+  WriteDxfVertex(dxf, names, GetArc().start, bulge, true);
   if (split) WriteDxfVertex(dxf, names, ExportArc().MidPoint(), bulge, true);
 }
 
-void CVelderArc::MakeMajorArc(int major) { m_arc.MakeMajorArc(major); }
+void CVelderArc::MakeMajorArc(int major) {
+  C3dArc arc = GetArc();
+  arc.MakeMajorArc(major);
+  SetArc(arc);
+}
 
-void CVelderArc::SetRadius(double radius, int /*flag*/) { m_arc.SetRad(radius); }
+void CVelderArc::SetRadius(double radius, int /*flag*/) {
+  C3dArc arc = GetArc();
+  arc.SetRad(radius);
+  SetArc(arc);
+}

@@ -50,9 +50,9 @@ CVelderCircle::CVelderCircle(XML* doc, XMLElement* element, const CAffine* trans
 
 CVelderCircle::CVelderCircle(const CVelderCircle& other)
     : CVelderData(other),
+      m_fWidth(other.m_fWidth),
       m_dRadius(other.m_dRadius),
       m_ptCentre(other.m_ptCentre),
-      m_fWidth(other.m_fWidth),
       m_pLineType(other.m_pLineType) {}
 
 CVelderCircle::~CVelderCircle() = default;
@@ -154,7 +154,7 @@ void CVelderCircle::Stretch(const C3dPoint& p, int mode) {
 
 void CVelderCircle::Transform(const CAffine* transform) {
   if (!transform) return;
-  transform->TransformPoint(m_ptCentre);
+  m_ptCentre.Transform(*transform);
   m_dRadius = std::fabs(transform->GetScale()) * m_dRadius;
 }
 

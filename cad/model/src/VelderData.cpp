@@ -1,23 +1,66 @@
 #include "cadmodel/VelderData.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "cadmodel/VelderLayer.h"
 #include "core/BlockCache.h"
 #include "core/CArchive.h"
+#include "toolpath/Affine.h"
 
 using namespace velder;
 
+namespace {
+
+// The replaced indexes other than -1, by entity.
+struct IndexesAside {
+  std::mutex mutex;
+  std::unordered_map<const CVelderData*, int32_t> index;
+};
+
+// Never destroyed: entities may be deleted during the program's exit.
+IndexesAside& Aside() {
+  static IndexesAside* const aside = new IndexesAside;
+  return *aside;
+}
+
+}  // namespace
+
 CVelderData::CVelderData(CVelderData* replaced, CVelderLayer* layer, int step, WORD state)
-    : m_pLayer(layer), m_pReplaced(replaced), m_nStep(step), m_wState(state) {}
+    : m_pLayer(layer), m_replaced(reinterpret_cast<std::uintptr_t>(replaced)), m_nStep(step), m_wState(state) {}
 
 CVelderData::CVelderData(const CVelderData& other)
     : CObject(other),
       m_pLayer(other.m_pLayer),
-      m_pReplaced(other.m_pReplaced),
+      m_replaced(other.m_replaced & ~kIndexAside),
       m_nStep(other.m_nStep),
       m_wState(other.m_wState),
       m_wPick(other.m_wPick) {}
 
-CVelderData::~CVelderData() = default;
+CVelderData::~CVelderData() {
+  if (m_replaced & kIndexAside) SetReplacedIndex(-1);
+}
+
+int CVelderData::GetReplacedIndex() const {
+  if (!(m_replaced & kIndexAside)) return -1;
+  IndexesAside& aside = Aside();
+  const std::lock_guard<std::mutex> lock(aside.mutex);
+  return aside.index.at(this);
+}
+
+void CVelderData::SetReplacedIndex(int index) {
+  const bool keep = index != -1;
+  if (!keep && !(m_replaced & kIndexAside)) return;
+  IndexesAside& aside = Aside();
+  const std::lock_guard<std::mutex> lock(aside.mutex);
+  if (keep) {
+    aside.index[this] = index;
+    m_replaced |= kIndexAside;
+  } else {
+    aside.index.erase(this);
+    m_replaced &= ~kIndexAside;
+  }
+}
 
 void* CVelderData::operator new(std::size_t size) { return CSizedBlockCache::New(size); }
 
@@ -31,7 +74,7 @@ void CVelderData::operator delete(void* p, const std::nothrow_t&) noexcept { ::o
 
 void CVelderData::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << static_cast<int32_t>(m_nReplacedIndex);
+    ar << static_cast<int32_t>(GetReplacedIndex());
     ar << static_cast<uint32_t>(m_wState | (static_cast<uint32_t>(m_wPick) << 16));
     ar << m_pLayer;
     ar << static_cast<int32_t>(m_nStep);
@@ -44,13 +87,25 @@ void CVelderData::Serialize(CArchive& ar) {
   uint32_t statePick = 0;
   CVelderLayer* layer = nullptr;
   ar >> replaced >> statePick >> layer >> step >> colour;
-  m_nReplacedIndex = replaced;
-  m_pReplaced = nullptr;
+  SetReplacedIndex(replaced);
+  m_replaced &= kIndexAside;
   m_wState = static_cast<WORD>(statePick & 0xFFFF);
   m_wPick = static_cast<WORD>(statePick >> 16);
   m_pLayer = layer;
   m_nStep = step;
   m_nColour = colour;
+}
+
+void PackedPoint::Transform(const CAffine& transform) {
+  C3dPoint p = Point();
+  transform.TransformPoint(p);
+  *this = p;
+}
+
+void PackedPoint::Serialize(CArchive& ar) {
+  C3dPoint p = Point();
+  p.Serialize(ar);
+  if (ar.IsLoading()) *this = p;
 }
 
 void CVelderData::AssertValid() const {}
@@ -67,9 +122,11 @@ COLORREF CVelderData::GetEffectiveColour(int colour, int /*printing*/) const {
 
 void CVelderData::SetColour(int colour) { m_nColour = colour; }
 
-CVelderData* CVelderData::GetReplaced() const { return m_pReplaced; }
+CVelderData* CVelderData::GetReplaced() const { return reinterpret_cast<CVelderData*>(m_replaced & ~kIndexAside); }
 
-void CVelderData::SetReplaced(CVelderData* replaced) { m_pReplaced = replaced; }
+void CVelderData::SetReplaced(CVelderData* replaced) {
+  m_replaced = reinterpret_cast<std::uintptr_t>(replaced) | (m_replaced & kIndexAside);
+}
 
 void CVelderData::SetLayer(CVelderLayer* layer) { m_pLayer = layer; }
 

@@ -66,7 +66,7 @@ CVelderPoint::CVelderPoint(XML* doc, XMLElement* element, const CAffine* transfo
 }
 
 CVelderPoint::CVelderPoint(const CVelderPoint& other)
-    : CVelderData(other), m_ptPosition(other.m_ptPosition), m_fSize(other.m_fSize), m_nKind(other.m_nKind) {}
+    : CVelderData(other), m_fSize(other.m_fSize), m_ptPosition(other.m_ptPosition), m_nKind(other.m_nKind) {}
 
 CVelderPoint::~CVelderPoint() = default;
 
@@ -220,7 +220,7 @@ void CVelderPoint::Stretch(const C3dPoint& p, int mode) {
 }
 
 void CVelderPoint::Transform(const CAffine* transform) {
-  if (transform) transform->TransformPoint(m_ptPosition);
+  if (transform) m_ptPosition.Transform(*transform);
 }
 
 void CVelderPoint::SetZLevel(double z) { m_ptPosition.z = z; }

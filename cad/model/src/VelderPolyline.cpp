@@ -1,5 +1,6 @@
 #include "cadmodel/VelderPolyline.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -118,7 +119,8 @@ CVelderPolyline::CVelderPolyline(const CVelderPolyline& other)
 CVelderPolyline::~CVelderPolyline() { DeleteAllSpans(); }
 
 void CVelderPolyline::DeleteAllSpans() {
-  while (!m_spans.IsEmpty()) delete m_spans.RemoveHead();
+  for (CVelderData* span : m_spans) delete span;
+  m_spans.clear();
 }
 
 // ---- Class operations -------------------------------------------------------------
@@ -145,9 +147,9 @@ void CVelderPolyline::PassAttributes(CVelderData* span, double width) const {
   span->SetAttributes(width, m_pLineType, GetLayer(), GetColour());
 }
 
-POSITION CVelderPolyline::Append(CVelderData* span, double width) {
+void CVelderPolyline::Append(CVelderData* span, double width) {
   PassAttributes(span, width);
-  return m_spans.AddTail(span);
+  m_spans.push_back(span);
 }
 
 BOOL CVelderPolyline::AddSpan(CVelderData* span) {
@@ -192,36 +194,36 @@ BOOL CVelderPolyline::AddSpanCopy(const CVelderData* span, BOOL reverse) {
 }
 
 C3dPoint CVelderPolyline::GetFirstPoint() const {
-  return m_spans.IsEmpty() ? m_ptDatum : m_spans.GetHead()->GetStartPoint();
+  return m_spans.empty() ? m_ptDatum : m_spans.front()->GetStartPoint();
 }
 
 C3dPoint CVelderPolyline::GetLastPoint() const {
-  return m_spans.IsEmpty() ? m_ptDatum : m_spans.GetTail()->GetEndPoint();
+  return m_spans.empty() ? m_ptDatum : m_spans.back()->GetEndPoint();
 }
 
 BOOL CVelderPolyline::IsClosedWithinGap() const {
-  if (m_spans.IsEmpty()) return FALSE;
-  return m_spans.GetHead()->GetStartPoint().Distance(m_spans.GetTail()->GetEndPoint()) < m_dGap;
+  if (m_spans.empty()) return FALSE;
+  return m_spans.front()->GetStartPoint().Distance(m_spans.back()->GetEndPoint()) < m_dGap;
 }
 
 int CVelderPolyline::JoinCorners(double radius) {
   if (radius < 0) return kMsgNegativeRadius;
-  if (m_spans.IsEmpty()) return kMsgNoSpans;
-  if (m_spans.GetCount() == 1) return 0;
+  if (m_spans.empty()) return kMsgNoSpans;
+  if (m_spans.size() == 1) return 0;
 
   const C3dPoint a0 = GetFirstPoint(), b0 = GetLastPoint();
   CVelderData* prev;
-  POSITION walk = m_spans.GetHeadPosition();
+  std::size_t walk = 0;
   if (a0.Distance(b0) < m_dGap) {
-    prev = m_spans.GetTail();  // the closing corner first
+    prev = m_spans.back();  // the closing corner first
   } else {
-    prev = m_spans.GetNext(walk);
+    prev = m_spans[walk++];
   }
   C3dPoint A = SpanMidpoint(prev, a0), B;
   bool tooLarge = false;
-  while (walk) {
-    const POSITION at = walk;
-    CVelderData* next = m_spans.GetNext(walk);
+  while (walk < m_spans.size()) {
+    const std::size_t at = walk;
+    CVelderData* next = m_spans[walk++];
     if (prev->Identify() == kTypeSpline || next->Identify() == kTypeSpline) {
       prev = next;
       continue;
@@ -244,7 +246,13 @@ int CVelderPolyline::JoinCorners(double radius) {
           tooLarge = true;
         } else {
           PassAttributes(arc, m_dWidth);
-          m_spans.InsertBefore(at, arc);
+          try {
+            m_spans.insert(m_spans.begin() + static_cast<std::ptrdiff_t>(at), arc);
+          } catch (...) {
+            delete arc;
+            throw;
+          }
+          ++walk;
           prev->SetEndPoint(arc->GetStartPoint());
           next->SetStartPoint(arc->GetEndPoint());
         }
@@ -258,15 +266,13 @@ int CVelderPolyline::JoinCorners(double radius) {
     prev = next;
   }
 
-  for (POSITION pos = m_spans.GetHeadPosition(); pos;) {
-    const POSITION at = pos;
-    CVelderData* span = m_spans.GetNext(pos);
-    if (span->SpanLength() < m_dGap) {
-      m_spans.RemoveAt(at);
-      delete span;
-    }
-  }
-  if (m_spans.IsEmpty()) return kMsgAllSpansShort;
+  const auto kept = std::remove_if(m_spans.begin(), m_spans.end(), [this](CVelderData* span) {
+    if (!(span->SpanLength() < m_dGap)) return false;
+    delete span;
+    return true;
+  });
+  m_spans.erase(kept, m_spans.end());
+  if (m_spans.empty()) return kMsgAllSpansShort;
   return tooLarge ? kMsgRadiusTooLarge : 0;
 }
 
@@ -282,7 +288,9 @@ void CVelderPolyline::Serialize(CArchive& ar) {
     ar << static_cast<uint32_t>((static_cast<uint32_t>(m_nKind) & 0xFFFFu) |
                                 ((static_cast<uint32_t>(m_nGroup) & 0xFFFFu) << 16));
     m_ptDatum.Serialize(ar);
-    m_spans.Serialize(ar);
+    CTypedPtrList<CObList, CVelderData*> spans;  // the list's archive form
+    for (CVelderData* span : m_spans) spans.AddTail(span);
+    spans.Serialize(ar);
     CVelderData::Serialize(ar);
     return;
   }
@@ -293,6 +301,7 @@ void CVelderPolyline::Serialize(CArchive& ar) {
   uint32_t kindGroup = 0;
   C3dPoint datum;
   CTypedPtrList<CObList, CVelderData*> spans;
+  SpanList loaded;
   try {
     ar >> surface >> depth >> gap >> name >> width;
     ar >> lineType;
@@ -301,6 +310,8 @@ void CVelderPolyline::Serialize(CArchive& ar) {
     spans.Serialize(ar);
     for (CVelderData* span : spans)
       if (!span) AfxThrowArchiveException(CArchiveException::badClass);
+    loaded.reserve(static_cast<std::size_t>(spans.GetCount()));
+    for (CVelderData* span : spans) loaded.push_back(span);
     CVelderData::Serialize(ar);
   } catch (...) {
     while (!spans.IsEmpty()) delete spans.RemoveHead();
@@ -317,7 +328,7 @@ void CVelderPolyline::Serialize(CArchive& ar) {
   m_nKind = static_cast<int32_t>(kindGroup & 0xFFFFu);
   m_nGroup = static_cast<int32_t>(kindGroup >> 16);
   m_ptDatum = datum;
-  while (!spans.IsEmpty()) m_spans.AddTail(spans.RemoveHead());
+  m_spans.swap(loaded);
 }
 
 // ---- Entity interface -------------------------------------------------------------
@@ -350,7 +361,7 @@ void CVelderPolyline::SetLayer(CVelderLayer* layer) {
 }
 
 void CVelderPolyline::Draw(C3dView* view, const CAffine* transform, int mode, int printing, int colour) const {
-  if (!view || !IsShown(printing) || m_spans.IsEmpty()) return;
+  if (!view || !IsShown(printing) || m_spans.empty()) return;
   CVelderSettings& settings = VelderSettings();
   if (!printing && m_nKind != kToolpath && settings.GetOption(kOptShowDatum))
     DrawMarker(view, transform, mode, m_ptDatum, view->GetPickTolerance(), 3, GetLayer(), colour);
@@ -366,7 +377,7 @@ void CVelderPolyline::Draw(C3dView* view, const CAffine* transform, int mode, in
   }
   if (printing) return;
 
-  const CVelderData* head = m_spans.GetHead();
+  const CVelderData* head = m_spans.front();
   bool named = false;
   if (settings.GetOptionEx(kOptExShowNames)) {
     LOGFONT font{};
@@ -382,7 +393,7 @@ void CVelderPolyline::Draw(C3dView* view, const CAffine* transform, int mode, in
     named = true;
   }
   if (settings.GetOptionEx(kOptExMarkEnds)) {
-    const C3dPoint start = head->GetStartPoint(), end = m_spans.GetTail()->GetEndPoint();
+    const C3dPoint start = head->GetStartPoint(), end = m_spans.back()->GetEndPoint();
     const double size = view->PixelsToWorld(16) / 2 + (named ? 0.0 : penWidth);
     DrawMarker(view, transform, mode, start, size, 5, GetLayer(), colour);
     if (end != start) DrawMarker(view, transform, mode, end, size, 5, GetLayer(), colour);
@@ -412,25 +423,21 @@ CVelderData* CVelderPolyline::CreateCopy() const {
 }
 
 void CVelderPolyline::Reverse() {
-  CTypedPtrList<CObList, CVelderData*> reversed;
+  SpanList reversed;
   try {
-    for (POSITION pos = m_spans.GetTailPosition(); pos;) {
-      CVelderData* copy = m_spans.GetPrev(pos)->CreateCopy();
+    reversed.reserve(m_spans.size());
+    for (auto span = m_spans.rbegin(); span != m_spans.rend(); ++span) {
+      CVelderData* copy = (*span)->CreateCopy();
       if (!copy) continue;
       copy->Reverse();
-      try {
-        reversed.AddTail(copy);
-      } catch (...) {
-        delete copy;
-        throw;
-      }
+      reversed.push_back(copy);  // room reserved
     }
   } catch (const std::bad_alloc&) {
-    while (!reversed.IsEmpty()) delete reversed.RemoveHead();
+    for (CVelderData* copy : reversed) delete copy;
     return;
   }
   DeleteAllSpans();
-  while (!reversed.IsEmpty()) m_spans.AddTail(reversed.RemoveHead());
+  m_spans.swap(reversed);
 }
 
 void CVelderPolyline::InvalidateExtent(C3dView* view) const { InvalidateBox(view, GetExtent()); }
@@ -510,14 +517,14 @@ int CVelderPolyline::SelectByDistance(const C3dPoint& p, double distance) {
 }
 
 int CVelderPolyline::IsClosed() const {
-  if (m_spans.IsEmpty()) return 0;
-  return m_spans.GetHead()->GetStartPoint() == m_spans.GetTail()->GetEndPoint() ? 1 : 0;
+  if (m_spans.empty()) return 0;
+  return m_spans.front()->GetStartPoint() == m_spans.back()->GetEndPoint() ? 1 : 0;
 }
 
 int CVelderPolyline::SelectByFence(CClipPolygon* fence, int inside) {
   m_dPickDistance = 0.0;
   m_nPickMode = 1;
-  bool all = !m_spans.IsEmpty();
+  bool all = !m_spans.empty();
   for (CVelderData* span : m_spans)
     if (!span->SelectByFence(fence, inside)) {
       all = false;
@@ -587,14 +594,14 @@ void CVelderPolyline::ExportAscii(CStdioFile& file, int indent) const {
 }
 
 void CVelderPolyline::ExportDXF(CDXFio* dxf) const {
-  if (!dxf || !IsLive() || m_spans.IsEmpty()) return;
+  if (!dxf || !IsLive() || m_spans.empty()) return;
   const DxfNames names(dxf, GetLayer(), m_pLineType, GetColour());
   WriteDxfPolylineHead(dxf, names, m_dWidth, 0, true);
   for (CVelderData* span : m_spans) span->ExportDXFVertices(dxf);
   // The closing vertex at the tail's end. Not the tail's own polyline
   // vertices: an arc over a half turn would repeat its mid vertex there.
-  C3dPoint end = m_spans.GetTail()->GetEndPoint();
-  m_spans.GetTail()->ExportDXFVertex(dxf, &end, 0.0);
+  C3dPoint end = m_spans.back()->GetEndPoint();
+  m_spans.back()->ExportDXFVertex(dxf, &end, 0.0);
   WriteDxfSeqend(dxf);
 }
 

@@ -279,7 +279,7 @@ void CVelderText::Stretch(const C3dPoint& p, int mode) {
 
 void CVelderText::Transform(const CAffine* transform) {
   if (!transform) return;
-  transform->TransformPoint(m_ptInsert);
+  m_ptInsert.Transform(*transform);
   int angle = m_nAngle + RotationTenths(transform->Angle);
   const double scale = transform->GetScale();
   const double height = std::fabs(scale) * m_dHeight;

@@ -77,6 +77,36 @@ TEST(EntityBase, RoundTripSharesTheLayer) {
   EXPECT_EQ(readSecond->GetReplaced(), nullptr);
 }
 
+// The replaced index and the replaced entity are separate: setting one
+// leaves the other, a copy starts without an index, and an entity made
+// where a deleted one lay does not inherit its index.
+TEST(EntityBase, ReplacedIndexStaysWithItsEntity) {
+  CVelderNull target(nullptr, kStateLive, 1);
+  auto e = std::make_unique<CVelderNull>(&target, kStateLive, 2);
+  e->SetReplacedIndex(5);
+  EXPECT_EQ(e->GetReplaced(), &target);
+  e->SetReplaced(nullptr);
+  EXPECT_EQ(e->GetReplacedIndex(), 5);
+  e->SetReplaced(&target);
+  EXPECT_EQ(e->GetReplacedIndex(), 5);
+  EXPECT_EQ(e->GetReplaced(), &target);
+
+  const CVelderNull copy(*e);
+  EXPECT_EQ(copy.GetReplacedIndex(), -1);
+  EXPECT_EQ(copy.GetReplaced(), &target);
+
+  e->SetReplacedIndex(-1);
+  EXPECT_EQ(e->GetReplacedIndex(), -1);
+  EXPECT_EQ(e->GetReplaced(), &target);
+  e->SetReplacedIndex(0);
+  e.reset();
+  for (int i = 0; i < 4; ++i) {  // the block caches hand the freed block out again
+    auto next = std::make_unique<CVelderNull>(nullptr, kStateLive, 3);
+    EXPECT_EQ(next->GetReplacedIndex(), -1);
+    EXPECT_EQ(next->GetReplaced(), nullptr);
+  }
+}
+
 // An entity whose fields differ from anything the damaged records hold.
 void Prepare(CVelderNull& e, CVelderLayer* layer) {
   e.SetLayer(layer);

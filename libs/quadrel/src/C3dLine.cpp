@@ -34,16 +34,15 @@ C3dLine::C3dLine(const C3dPoint& p, double angleRad, double length, int /*flag*/
 void C3dLine::Angles() {
   const double dx = end.x - start.x, dy = end.y - start.y;
   const double len = std::hypot(dx, dy);
-  if (len == 0.0 || !std::isfinite(len)) {
-    angle = 0.0;
-    a = 0.0;
-    b = -1.0;
-  } else {
-    angle = NormaliseAngle(std::atan2(dy, dx));
-    a = dy / len;
-    b = -dx / len;
-  }
-  c = -(a * start.x + b * start.y);
+  const bool flat = len == 0.0 || !std::isfinite(len);
+  angle = flat ? 0.0 : NormaliseAngle(std::atan2(dy, dx));
+  SetEquation(dx, dy, len, flat);
+}
+
+void C3dLine::Equation() {
+  const double dx = end.x - start.x, dy = end.y - start.y;
+  const double len = std::hypot(dx, dy);
+  SetEquation(dx, dy, len, len == 0.0 || !std::isfinite(len));
 }
 
 double C3dLine::Distance(const C3dPoint& p) const { return a * p.x + b * p.y + c; }

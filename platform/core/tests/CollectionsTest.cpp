@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "SerialTestClasses.h"
@@ -27,8 +28,16 @@ std::vector<T> Backward(const CList<T>& list) {
   return out;
 }
 
-TEST(ListTest, PositionsStayValidWhileOthersChange) {
+// Lists whose nodes come from the block cache behave as any other.
+class ListKinds : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam()) list.UseBlockCache();
+  }
   CList<int> list;
+};
+
+TEST_P(ListKinds, PositionsStayValidWhileOthersChange) {
   for (int i = 1; i <= 5; ++i) list.AddTail(i);
   const POSITION three = list.Find(3);
   ASSERT_NE(three, nullptr);
@@ -51,6 +60,28 @@ TEST(ListTest, PositionsStayValidWhileOthersChange) {
   EXPECT_EQ(list.GetHead(), -1);
   EXPECT_EQ(list.GetTail(), 9);
 }
+
+// The nodes travel with their list: a moved list frees them where they came
+// from, and a list that already holds elements keeps its kind of node.
+TEST_P(ListKinds, NodesTravelWithTheirList) {
+  for (int i = 1; i <= 3; ++i) list.AddTail(i);
+  CList<int> other;
+  other.AddTail(7);
+  other.UseBlockCache();  // too late: it holds an element
+  other.AddTail(8);
+  CList<int> moved(std::move(list));
+  moved.RemoveAt(moved.Find(2));
+  list = std::move(other);
+  list.RemoveHead();
+  moved.AddTail(4);
+  list.AddHead(6);
+  EXPECT_EQ(Forward(moved), (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(Forward(list), (std::vector<int>{6, 8}));
+  other.AddTail(5);  // the moved-from list is empty and usable
+  EXPECT_EQ(Forward(other), std::vector<int>{5});
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndCached, ListKinds, ::testing::Bool());
 
 TEST(ListTest, FindAndFindIndex) {
   CList<int> list;

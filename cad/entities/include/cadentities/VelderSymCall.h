@@ -144,10 +144,10 @@ class CVelderSymCall : public CVelderData {
   void WriteBlockCallXml(XML* doc, XMLElement* parent, int withAttributes) const;
 
  private:
-  C3dPoint m_ptPosition;
+  int32_t m_nMirror = 0;
+  velder::PackedPoint m_ptPosition;
   double m_dAngle = 0.0;
   double m_dScale = 1.0;
-  int32_t m_nMirror = 0;
   CString m_strName;
   CVelderSymbol* m_pSymbol = nullptr;  // not owned
 };

@@ -1,7 +1,8 @@
 // CVelderArc: the circular arc of a drawing, a C3dArc (direction 1
 // clockwise, anything else read as anticlockwise) with a line width and a
 // line type. Several exports first take a direction that is neither 1 nor
-// 2 as 1.
+// 2 as 1. The entity keeps the arc's values alone and makes the C3dArc
+// when an operation asks for it.
 //
 // Archive record: width (float32), line type (object reference, null
 // allowed), the C3dArc record, then the base part of every entity.
@@ -29,12 +30,12 @@ class CVelderArc : public CVelderData {
   CVelderArc& operator=(const CVelderArc& other);
   ~CVelderArc() override;
 
-  const C3dArc& GetArc() const { return m_arc; }
+  C3dArc GetArc() const;
   // New geometry; attributes and state stay (constructions fill an arc
   // the tool has made).
-  void SetArc(const C3dArc& arc) { m_arc = arc; }
+  void SetArc(const C3dArc& arc);
   // The direction every export uses: 1 unless it is 2.
-  int GetExportDirection() const { return m_arc.dir == 2 ? 2 : 1; }
+  int GetExportDirection() const { return m_nDir == 2 ? 2 : 1; }
 
   void Serialize(CArchive& ar) override;
   int Identify() const override { return velder::kTypeArc; }
@@ -64,8 +65,8 @@ class CVelderArc : public CVelderData {
   void AdjustPoint(C3dPoint& p) const override;
   double LengthTo(const C3dPoint& p) const override;
   int TrimAt(C3dPoint* cut, C3dPoint* side, int keep) override;
-  C3dPoint GetEndPoint() const override { return m_arc.end; }
-  C3dPoint GetStartPoint() const override { return m_arc.start; }
+  C3dPoint GetEndPoint() const override { return m_end.Point(); }
+  C3dPoint GetStartPoint() const override { return m_start.Point(); }
   // The point alone: radius and centre stay.
   void SetStartPoint(const C3dPoint& p) override;
   void SetEndPoint(const C3dPoint& p) override;
@@ -89,7 +90,7 @@ class CVelderArc : public CVelderData {
   void ExportDXFPolyline(CDXFio* dxf, int separate) const override;
   void ExportDXFVertex(CDXFio* dxf, C3dPoint* vertex, double bulge) const override;
   void ExportDXFVertices(CDXFio* dxf) const override;
-  int Is3dHuge() const override { return m_arc.Is3dHuge() ? 1 : 0; }
+  int Is3dHuge() const override { return GetArc().Is3dHuge() ? 1 : 0; }
 
   // ---- Own operations ----
   void MakeMajorArc(int major);
@@ -105,7 +106,11 @@ class CVelderArc : public CVelderData {
   // The arc with the direction the exports use.
   C3dArc ExportArc() const;
 
-  C3dArc m_arc;
+  int32_t m_nDir = quadrel::kArcCCW;
   float m_fWidth = 0.0f;
+  double m_dRadius = 0.0;
+  velder::PackedPoint m_start;
+  velder::PackedPoint m_centre;
+  velder::PackedPoint m_end;
   CLineType* m_pLineType = nullptr;  // not owned
 };

@@ -76,8 +76,8 @@ class CVelderCircle : public CVelderData {
   C3dPoint GetCentre() const { return m_ptCentre; }
 
  private:
-  double m_dRadius = 0.0;
-  C3dPoint m_ptCentre;
   float m_fWidth = 0.0f;
+  double m_dRadius = 0.0;
+  velder::PackedPoint m_ptCentre;
   CLineType* m_pLineType = nullptr;  // not owned
 };

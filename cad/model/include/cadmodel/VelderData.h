@@ -114,6 +114,36 @@ inline constexpr double kEndPointTolerance = 0.00001;
 
 inline C3dPoint FarPoint() { return C3dPoint(kFarCoordinate, kFarCoordinate, 0.0); }
 
+// A point as an entity keeps it: the three coordinates alone (a C3dPoint
+// also carries its span interface).
+struct PackedPoint {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+
+  PackedPoint() = default;
+  PackedPoint(const C3dPoint& p) : x(p.x), y(p.y), z(p.z) {}
+  C3dPoint Point() const { return C3dPoint(x, y, z); }
+  operator C3dPoint() const { return Point(); }
+
+  // What the drawing's entities ask of their points.
+  double Distance(const C3dPoint& p) const { return Point().Distance(p); }
+  bool Is3dHuge() const { return Point().Is3dHuge(); }
+  void SetXYZ(double px, double py, double pz) {
+    x = px;
+    y = py;
+    z = pz;
+  }
+  void Translate(double dx, double dy, double dz) {
+    x += dx;
+    y += dy;
+    z += dz;
+  }
+  void Transform(const CAffine& transform);
+  // The point's archive form, that of C3dPoint.
+  void Serialize(CArchive& ar);
+};
+
 }  // namespace velder
 
 class CVelderData : public CObject {
@@ -260,9 +290,11 @@ class CVelderData : public CObject {
   // While the document writes or reads its entity list the replaced entity
   // travels as its 0-based position in the list (-1 for none): the document
   // sets the index before writing and turns it back into the entity after
-  // reading. Reading clears the replaced entity.
-  int GetReplacedIndex() const { return m_nReplacedIndex; }
-  void SetReplacedIndex(int index) { m_nReplacedIndex = index; }
+  // reading. Reading clears the replaced entity. A copy's index is -1.
+  // Only entities read from a file that names one carry an index, so it is
+  // kept aside, not in every entity; setting one may throw std::bad_alloc.
+  int GetReplacedIndex() const;
+  void SetReplacedIndex(int index);
 
  protected:
   // Layer and replaced null, colour -1, not live and not stamped; the
@@ -279,11 +311,16 @@ class CVelderData : public CObject {
  private:
   void SetStateBit(WORD bit, int on) { m_wState = on ? WORD(m_wState | bit) : WORD(m_wState & ~bit); }
 
-  CVelderLayer* m_pLayer = nullptr;     // not owned
-  CVelderData* m_pReplaced = nullptr;   // not owned
+  static constexpr std::uintptr_t kIndexAside = 1;
+
+  CVelderLayer* m_pLayer = nullptr;  // not owned
+  // The replaced entity (not owned), and kIndexAside when the replaced
+  // index is not -1.
+  std::uintptr_t m_replaced = 0;
   int32_t m_nStep = -1;
   WORD m_wState = 0;
   WORD m_wPick = 0;
   int32_t m_nColour = -1;
-  int32_t m_nReplacedIndex = -1;
+  // An entity class's first field of four bytes fills the rest of the
+  // base's last eight: put it first.
 };

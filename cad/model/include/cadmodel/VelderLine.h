@@ -1,6 +1,8 @@
 // CVelderLine: the straight segment of a drawing, a C3dLine with a line
-// width and a line type. Most operations forward to the C3dLine; every one
-// that moves an end point recomputes the line's derived angles.
+// width and a line type. The entity keeps only the two end points; the
+// C3dLine with its direction and line equation is made when an operation
+// asks for it (a drawing holds hundreds of thousands of lines, and most are
+// only drawn, listed or written).
 //
 // Archive record: width (float32), line type (object reference, null
 // allowed), the C3dLine record, then the base part of every entity.
@@ -29,7 +31,15 @@ class CVelderLine : public CVelderData {
   CVelderLine& operator=(const CVelderLine& other);
   ~CVelderLine() override;
 
-  const C3dLine& GetLine() const { return m_line; }
+  // The segment with its direction and line equation.
+  C3dLine GetLine() const { return C3dLine(Start(), End()); }
+  // The segment with its line equation but without the direction angle:
+  // enough to cross it with other lines.
+  C3dLine GetChord() const {
+    C3dLine chord = Ends();
+    chord.Equation();
+    return chord;
+  }
 
   void Serialize(CArchive& ar) override;
   int Identify() const override { return velder::kTypeLine; }
@@ -58,8 +68,8 @@ class CVelderLine : public CVelderData {
   // Straight distance from the start.
   double LengthTo(const C3dPoint& p) const override;
   int TrimAt(C3dPoint* cut, C3dPoint* side, int keep) override;
-  C3dPoint GetEndPoint() const override { return m_line.end; }
-  C3dPoint GetStartPoint() const override { return m_line.start; }
+  C3dPoint GetEndPoint() const override { return End(); }
+  C3dPoint GetStartPoint() const override { return Start(); }
   void SetStartPoint(const C3dPoint& p) override;
   void SetEndPoint(const C3dPoint& p) override;
   double GetStartAngle() const override;
@@ -85,10 +95,25 @@ class CVelderLine : public CVelderData {
   // A line's vertex carries no bulge.
   void ExportDXFVertex(CDXFio* dxf, C3dPoint* vertex, double bulge) const override;
   void ExportDXFVertices(CDXFio* dxf) const override;
-  int Is3dHuge() const override { return m_line.Is3dHuge() ? 1 : 0; }
+  int Is3dHuge() const override { return Start().Is3dHuge() || End().Is3dHuge() ? 1 : 0; }
 
  private:
-  C3dLine m_line;
+  C3dPoint Start() const { return m_start.Point(); }
+  C3dPoint End() const { return m_end.Point(); }
+  // The ends alone, for the operations that need no direction.
+  C3dLine Ends() const {
+    C3dLine line;
+    line.start = Start();
+    line.end = End();
+    return line;
+  }
+  void SetEnds(const C3dLine& line) {
+    m_start = line.start;
+    m_end = line.end;
+  }
+
   float m_fWidth = 0.0f;
+  velder::PackedPoint m_start;
+  velder::PackedPoint m_end;
   CLineType* m_pLineType = nullptr;  // not owned
 };

@@ -85,8 +85,8 @@ class CVelderPoint : public CVelderData {
  private:
   void DrawShape(C3dView* view, const C3dPoint& p, double h) const;
 
-  C3dPoint m_ptPosition;
   float m_fSize = 0.0f;
+  velder::PackedPoint m_ptPosition;
   int m_nKind = kCross;
   // LED phase: 1 after construction, loading and a normal drawing.
   mutable int m_nBlink = 1;

@@ -17,7 +17,11 @@
 // datum, the span list, then the base part of every entity.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "cadmodel/VelderData.h"
+#include "core/BlockAllocator.h"
 #include "core/CString.h"
 #include "core/Collections.h"
 
@@ -62,10 +66,15 @@ class CVelderPolyline : public CVelderData {
   // Appends a copy (reversed first when asked); a closed arc goes in as
   // two half arcs meeting at its mid point.
   BOOL AddSpanCopy(const CVelderData* span, BOOL reverse);
-  POSITION GetHeadPosition() const { return m_spans.GetHeadPosition(); }
-  CVelderData* GetNextSpan(POSITION& pos) const { return m_spans.GetNext(pos); }
-  CVelderData* GetLastSpan() const { return m_spans.IsEmpty() ? nullptr : m_spans.GetTail(); }
-  int GetSpanCount() const { return static_cast<int>(m_spans.GetCount()); }
+  // A position stands for a span until spans are added or removed.
+  POSITION GetHeadPosition() const { return m_spans.empty() ? nullptr : PositionOf(0); }
+  CVelderData* GetNextSpan(POSITION& pos) const {
+    const std::size_t at = reinterpret_cast<std::uintptr_t>(pos) - 1;
+    pos = at + 1 < m_spans.size() ? PositionOf(at + 1) : nullptr;
+    return m_spans[at];
+  }
+  CVelderData* GetLastSpan() const { return m_spans.empty() ? nullptr : m_spans.back(); }
+  int GetSpanCount() const { return static_cast<int>(m_spans.size()); }
   void DeleteAllSpans();
   // Start of the head span, end of the tail span; the datum without spans.
   C3dPoint GetFirstPoint() const;
@@ -149,10 +158,14 @@ class CVelderPolyline : public CVelderData {
   // The width a span gets: 0 for a toolpath unless drawn with the tool.
   double SpanWidth() const;
   void PassAttributes(CVelderData* span, double width) const;
-  POSITION Append(CVelderData* span, double width);
+  void Append(CVelderData* span, double width);
+  static POSITION PositionOf(std::size_t index) { return reinterpret_cast<POSITION>(index + 1); }
+
+  // The spans in their order, owned; the array is a block of the caches.
+  using SpanList = std::vector<CVelderData*, CBlockAllocator<CVelderData*>>;
 
   C3dPoint m_ptDatum;
-  CTypedPtrList<CObList, CVelderData*> m_spans;
+  SpanList m_spans;
   CString m_strName;
   double m_dSurfaceZ = 0.0;
   double m_dDepth = 0.0;

@@ -200,7 +200,7 @@ class CVelderText : public CVelderData {
   int IsStrokeStyle() const;
   // ExpandVariables with the time to use.
   void ExpandVariablesAt(CVelderSettings* application, const CTime& now);
-  const C3dPoint& GetInsertionPoint() const { return m_ptInsert; }
+  C3dPoint GetInsertionPoint() const { return m_ptInsert; }
   void SetInsertionPoint(const C3dPoint& p) { m_ptInsert = p; }
   const CString& GetText() const { return m_strText; }
   int GetAngleTenths() const { return m_nAngle; }
@@ -229,7 +229,7 @@ class CVelderText : public CVelderData {
   CFont* SelectDefaultFace(C3dView* view, double height, int angle, COLORREF colour, int alignment,
                            double* lineHeight, double* dx, double* dy);
 
-  C3dPoint m_ptInsert;
+  velder::PackedPoint m_ptInsert;
   CTextStyle* m_pStyle = nullptr;  // not owned
   CString m_strText;
   int32_t m_nAngle = 0;
@@ -238,6 +238,9 @@ class CVelderText : public CVelderData {
   BYTE m_byUnderline = 0;
   BYTE m_byBold = 0;
   BYTE m_bySpare = 0;
+  // The held font is a TrueType font to put back (a TrueType style, or the
+  // default face standing in for a stroke font). Run-time only.
+  bool m_bTrueTypeHeld = false;
   C3dRect m_extent;
   double m_dHeight = 0.0;
   double m_dWidthFactor = 1.0;
@@ -246,7 +249,4 @@ class CVelderText : public CVelderData {
   double m_dStepX = 0.0;
   double m_dStepY = 0.0;
   void* m_pFont = nullptr;
-  // The held font is a TrueType font to put back (a TrueType style, or the
-  // default face standing in for a stroke font).
-  bool m_bTrueTypeHeld = false;
 };

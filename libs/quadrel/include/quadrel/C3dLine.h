@@ -33,6 +33,9 @@ class C3dLine : public C3dBase {
   // Recomputes angle, a, b, c from start and end. A line of zero length
   // keeps angle 0 and the normal (0, −1).
   void Angles();
+  // Recomputes only the line equation a, b, c (as Angles does), leaving the
+  // angle: for a chord that is only crossed with other lines.
+  void Equation();
 
   // Signed distance of p from the unbounded line, positive on the right.
   double Distance(const C3dPoint& p) const override;
@@ -110,4 +113,12 @@ class C3dLine : public C3dBase {
   int Clip(const C3dPoint& cut, const C3dPoint& side, int keep);
   // Lengthens the line by length at both ends.
   void Extend(double length);
+
+ private:
+  // a, b, c from the direction (dx, dy) of length len; flat: no direction.
+  void SetEquation(double dx, double dy, double len, bool flat) {
+    a = flat ? 0.0 : dy / len;
+    b = flat ? -1.0 : -dx / len;
+    c = -(a * start.x + b * start.y);
+  }
 };

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/BlockCache.h"
 #include "core/CArchive.h"
 #include "core/CObject.h"
 #include "core/CString.h"
@@ -60,6 +61,13 @@ class CList {
   CList(CList&& o) noexcept { Swap(o); }
   CList& operator=(CList&& o) noexcept { if (this != &o) { RemoveAll(); Swap(o); } return *this; }
 
+  // The list's nodes come from the block cache of their size instead of
+  // the allocator: for the drawing's own lists, which hold hundreds of
+  // thousands of entities. Only an empty list can change over.
+  void UseBlockCache() {
+    if (m_nCount == 0) m_bBlockCache = true;
+  }
+
   INT_PTR GetCount() const { return m_nCount; }
   INT_PTR GetSize() const { return m_nCount; }
   bool IsEmpty() const { return m_nCount == 0; }
@@ -72,15 +80,15 @@ class CList {
   TYPE RemoveHead() { TYPE v = std::move(m_pHead->data); Unlink(m_pHead); return v; }
   TYPE RemoveTail() { TYPE v = std::move(m_pTail->data); Unlink(m_pTail); return v; }
 
-  POSITION AddHead(ARG_TYPE v) { return P(Link(new Node{nullptr, nullptr, v}, nullptr, m_pHead)); }
-  POSITION AddTail(ARG_TYPE v) { return P(Link(new Node{nullptr, nullptr, v}, m_pTail, nullptr)); }
+  POSITION AddHead(ARG_TYPE v) { return P(Link(NewNode(v), nullptr, m_pHead)); }
+  POSITION AddTail(ARG_TYPE v) { return P(Link(NewNode(v), m_pTail, nullptr)); }
   // Copies of another list's elements (the list itself may be given).
   void AddHead(const CList* pNewList) {
     Node* const before = m_pHead;  // the new elements go in front of it
     const INT_PTR count = pNewList->m_nCount;
     Node* n = pNewList->m_pHead;
     for (INT_PTR i = 0; i < count; ++i, n = n->pNext)
-      Link(new Node{nullptr, nullptr, n->data}, before ? before->pPrev : m_pTail, before);
+      Link(NewNode(n->data), before ? before->pPrev : m_pTail, before);
   }
   void AddTail(const CList* pNewList) {
     const INT_PTR count = pNewList->m_nCount;
@@ -90,7 +98,7 @@ class CList {
   void RemoveAll() {
     while (m_pHead) {
       Node* next = m_pHead->pNext;
-      delete m_pHead;
+      DeleteNode(m_pHead);
       m_pHead = next;
     }
     m_pTail = nullptr;
@@ -113,12 +121,12 @@ class CList {
   POSITION InsertBefore(POSITION pos, ARG_TYPE v) {
     if (!pos) return AddHead(v);
     Node* at = N(pos);
-    return P(Link(new Node{nullptr, nullptr, v}, at->pPrev, at));
+    return P(Link(NewNode(v), at->pPrev, at));
   }
   POSITION InsertAfter(POSITION pos, ARG_TYPE v) {
     if (!pos) return AddTail(v);
     Node* at = N(pos);
-    return P(Link(new Node{nullptr, nullptr, v}, at, at->pNext));
+    return P(Link(NewNode(v), at, at->pNext));
   }
 
   // The first element equal to v after startAfter (from the head when
@@ -140,6 +148,25 @@ class CList {
   iterator end() const { return iterator(nullptr); }
 
  private:
+  using NodeCache = CBlockCache<(sizeof(Node) + alignof(void*) - 1) / alignof(void*) * alignof(void*)>;
+  Node* NewNode(ARG_TYPE v) {
+    if (!m_bBlockCache) return new Node{nullptr, nullptr, v};
+    void* block = NodeCache::Take();
+    try {
+      return new (block) Node{nullptr, nullptr, v};
+    } catch (...) {
+      NodeCache::Give(block);
+      throw;
+    }
+  }
+  void DeleteNode(Node* n) {
+    if (!m_bBlockCache) {
+      delete n;
+      return;
+    }
+    n->~Node();
+    NodeCache::Give(n);
+  }
   Node* Link(Node* n, Node* prev, Node* next) {
     n->pPrev = prev;
     n->pNext = next;
@@ -152,17 +179,24 @@ class CList {
     (n->pPrev ? n->pPrev->pNext : m_pHead) = n->pNext;
     (n->pNext ? n->pNext->pPrev : m_pTail) = n->pPrev;
     --m_nCount;
-    delete n;
+    DeleteNode(n);
   }
+  // The nodes go with their cache choice.
   void Swap(CList& o) noexcept {
     std::swap(m_pHead, o.m_pHead);
     std::swap(m_pTail, o.m_pTail);
-    std::swap(m_nCount, o.m_nCount);
+    const INT_PTR count = m_nCount;
+    m_nCount = o.m_nCount;
+    o.m_nCount = count;
+    const bool cached = m_bBlockCache;
+    m_bBlockCache = o.m_bBlockCache;
+    o.m_bBlockCache = cached;
   }
 
   Node* m_pHead = nullptr;
   Node* m_pTail = nullptr;
-  INT_PTR m_nCount = 0;
+  INT_PTR m_nCount : 63 = 0;
+  bool m_bBlockCache : 1 = false;
 };
 
 using CPtrList = CList<void*, void*>;
