@@ -525,7 +525,7 @@ void COffsetEngine::SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const 
 constexpr long kCrowded = 64;
 
 int COffsetEngine::SplitAndSelect(double d) {
-  const offsetpass::CPassStepNote note(*this, d);
+  offsetpass::CPassStepNote note(*this, d);
   // The offset cut at the crossings of its spans; false, the list left
   // part-way, when the spans grow beyond budget (none when negative).
   const auto splitAtCrossings = [&](bool bJoinsOnly, long budget) {
@@ -618,5 +618,5 @@ int COffsetEngine::SplitAndSelect(double d) {
     }
   }
   m_splitCounts.pieces = m_lstOffset.GetCount();
-  return SelectPieces(d);
+  return note.Checked(SelectPieces(d));
 }

@@ -102,6 +102,7 @@ struct Memory {
   // The raw offset made last from that contour: its distance, the tuning
   // and the hash of the list as it was made.
   bool raw = false;
+  bool rawStepped = false;
   double rawD = 0.0;
   Tuning rawTuning;
   uint64_t rawList = 0;
@@ -119,6 +120,19 @@ struct Memory {
 };
 
 thread_local Memory t_memory;
+
+// Whether the pieces from first on are chains that close exactly: each
+// piece ends where the next one starts, or where its chain began.
+bool ChainsClose(const CLinkNode* first) {
+  const CLinkNode* chain = first;
+  for (const CLinkNode* n = first; n; n = n->pNext) {
+    const C3dPoint& end = n->pSpan->m_ptEnd;
+    if (n->pNext && end == n->pNext->pSpan->m_ptStart) continue;
+    if (!(end == chain->pSpan->m_ptStart)) return false;
+    chain = n->pNext;
+  }
+  return true;
+}
 
 // Whether the last pieces of the pass list are still the pass noted.
 bool PassStillHeld(CLinkList& passes, const Memory& m) {
@@ -307,6 +321,7 @@ CRawOffsetStep::~CRawOffsetStep() {
   if (!m_bNote) return;
   Memory& m = t_memory;
   m.raw = true;
+  m.rawStepped = m_bMade;
   m.rawD = m_d;
   m.rawTuning = Tuning::Of(m_e);
   m.rawList = HashList(m_e.m_lstOffset);
@@ -320,7 +335,24 @@ CPassStepNote::CPassStepNote(COffsetEngine& e, double d) : m_e(e), m_d(d) {
   m.pass = false;
   if (!bRaw) return;
   m_bNote = true;
+  m_bStepped = m.rawStepped;
   m_before = e.m_lstPasses.IsEmpty() ? nullptr : e.m_lstPasses.GetTailNode();
+}
+
+int CPassStepNote::Checked(int kept) {
+  if (!m_bStepped || m_e.m_nError != 0 || g_UserCancel) return kept;
+  CLinkNode* first = m_before ? m_before->pNext : m_e.m_lstPasses.GetHeadNode();
+  if (ChainsClose(first)) return kept;
+  for (CLinkNode* n = first; n;) {
+    CLinkNode* next = n->pNext;
+    CLinkList::DeleteNode(n);
+    n = next;
+  }
+  m_bNote = false;
+  // The last pass was taken up by this one: the whole contour is offset.
+  m_e.m_lstOffset.RemoveAll();
+  m_e.OffsetContour(m_d);
+  return m_e.SplitAndSelect(m_d);
 }
 
 CPassStepNote::~CPassStepNote() {
@@ -328,15 +360,8 @@ CPassStepNote::~CPassStepNote() {
   Memory& m = t_memory;
   if (m.engine != &m_e) return;
   const CLinkNode* first = m_before ? m_before->pNext : m_e.m_lstPasses.GetHeadNode();
-  if (!first) return;
   // Only a pass of closed chains stands for the contour.
-  const CLinkNode* chain = first;
-  for (const CLinkNode* n = first; n; n = n->pNext) {
-    const C3dPoint& end = n->pSpan->m_ptEnd;
-    if (n->pNext && end == n->pNext->pSpan->m_ptStart) continue;
-    if (!(end == chain->pSpan->m_ptStart)) return;
-    chain = n->pNext;
-  }
+  if (!first || !ChainsClose(first)) return;
   Keyed(m);
   m.sources.clear();
   m.named.clear();

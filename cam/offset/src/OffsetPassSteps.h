@@ -47,12 +47,18 @@ class CPassStepNote {
   ~CPassStepNote();
   CPassStepNote(const CPassStepNote&) = delete;
   CPassStepNote& operator=(const CPassStepNote&) = delete;
+  // The selection's count of pieces kept. A pass made from the last one
+  // whose chains do not all close is made again from the whole contour
+  // (its pieces leave the pass list first): the pieces that pass keeps
+  // are counted instead.
+  int Checked(int kept);
 
  private:
   COffsetEngine& m_e;
   double m_d;
   bool m_bNote = false;
-  const CLinkNode* m_before = nullptr;
+  bool m_bStepped = false;
+  CLinkNode* m_before = nullptr;
 };
 
 }  // namespace offsetpass

@@ -38,19 +38,16 @@ PassResult MakePass(COffsetEngine& e, double d, bool bAlone) {
   e.m_lstOffset.RemoveAll();
   PassResult r;
   r.raw = e.GetSplitCounts().raw;
-  CLinkList pass;
-  const CLinkNode* chain = nullptr;
+  CLinkList loop;
   for (const CLinkNode* n = before ? before->pNext : e.m_lstPasses.GetHeadNode(); n; n = n->pNext) {
-    if (!chain) chain = n;
     r.pieces.push_back(*n->pSpan);
-    pass.AddTail(*n->pSpan);
+    loop.AddTail(*n->pSpan);
     // Chains follow one another: each closes where it began.
     if (n->pNext && n->pSpan->m_ptEnd == n->pNext->pSpan->m_ptStart) continue;
-    if (n->pSpan->m_ptEnd != chain->pSpan->m_ptStart) r.closed = false;
-    chain = nullptr;
+    if (n->pSpan->m_ptEnd != loop.GetHeadNode()->pSpan->m_ptStart) r.closed = false;
+    r.area += EnclosedArea(loop);
+    loop.RemoveAll();
   }
-  // Closed loops one after another: the straight moves between them cancel.
-  r.area = EnclosedArea(pass);
   return r;
 }
 
