@@ -9,7 +9,6 @@
 
 #include "OffsetClearSupport.h"
 #include "OffsetSelect.h"
-#include "model/RunFlags.h"
 #include "offset/SpanIndex.h"
 
 using namespace offsetsel;
@@ -340,7 +339,7 @@ CPassStepNote::CPassStepNote(COffsetEngine& e, double d) : m_e(e), m_d(d) {
 }
 
 int CPassStepNote::Checked(int kept) {
-  if (!m_bStepped || m_e.m_nError != 0 || g_UserCancel) return kept;
+  if (!m_bStepped || m_e.m_nError != 0 || StopRequested(m_e)) return kept;
   CLinkNode* first = m_before ? m_before->pNext : m_e.m_lstPasses.GetHeadNode();
   if (ChainsClose(first)) return kept;
   for (CLinkNode* n = first; n;) {
@@ -356,7 +355,7 @@ int CPassStepNote::Checked(int kept) {
 }
 
 CPassStepNote::~CPassStepNote() {
-  if (!m_bNote || m_e.m_nError != 0 || g_UserCancel) return;
+  if (!m_bNote || m_e.m_nError != 0 || StopRequested(m_e)) return;
   Memory& m = t_memory;
   if (m.engine != &m_e) return;
   const CLinkNode* first = m_before ? m_before->pNext : m_e.m_lstPasses.GetHeadNode();
