@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "OffsetClearance.h"
+#include "OffsetPassSteps.h"
 #include "OffsetSelect.h"
 #include "core/CString.h"
 #include "core/StringTable.h"
@@ -59,6 +60,9 @@ double PositionAlong(const CSpan& s, const C3dPoint& p) {
 }  // namespace offsetsel
 
 int COffsetEngine::OffsetContour(double d) {
+  // A deeper pass of a pocket is made from the spans the last pass kept.
+  const offsetpass::CRawOffsetStep step(*this, d);
+  if (step.Made()) return 1;
   CLinkList temp;
   temp.Init("Pass2.tmp");
   const CProgress progress(!m_bNoProgress, m_lstContour.GetCount(), IDS_OFFSET_PROGRESS);
@@ -528,6 +532,7 @@ void COffsetEngine::SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const 
 constexpr long kCrowded = 64;
 
 int COffsetEngine::SplitAndSelect(double d) {
+  offsetpass::CPassStepNote note(*this, d);
   // The offset cut at the crossings of its spans; false, the list left
   // part-way, when the spans grow beyond budget (none when negative).
   const auto splitAtCrossings = [&](bool bJoinsOnly, long budget) {
@@ -620,5 +625,5 @@ int COffsetEngine::SplitAndSelect(double d) {
     }
   }
   m_splitCounts.pieces = m_lstOffset.GetCount();
-  return SelectPieces(d);
+  return note.Checked(SelectPieces(d));
 }

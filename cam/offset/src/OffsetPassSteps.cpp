@@ -1,0 +1,388 @@
+#include "OffsetPassSteps.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "OffsetClearSupport.h"
+#include "OffsetSelect.h"
+#include "offset/SpanIndex.h"
+
+using namespace offsetsel;
+
+namespace {
+
+// Raw offsets no longer than this are points (as in the whole contour's).
+constexpr double kShortest = 1e-5;
+// Spans offset on either side of a run of spans that kept pieces: the
+// offsets its ends are joined to, and as many as an offset may swallow.
+constexpr int kReach = 5;
+// Span numbers repeat every 65 536 spans; a piece whose number names more
+// spans than this is not traced back, and its pass not noted.
+constexpr size_t kMostNamed = 64;
+// How near |d1| the middle of a piece of the pass at d1 lies from the span
+// it was offset from, where its number names several.
+constexpr double kOnOffset = 0.01;
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h = (h ^ v) * 0x9e3779b97f4a7c15ULL;
+  return h ^ (h >> 29);
+}
+
+uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+// Every value of the span, bit for bit: folded into four words, each
+// multiplied by its own odd constant.
+uint64_t HashSpan(uint64_t h, const CSpan& s) {
+  const auto fold = [](uint64_t a, uint64_t b, uint64_t c) { return a ^ std::rotl(b, 21) ^ std::rotl(c, 42); };
+  const uint64_t kinds = (static_cast<uint64_t>(static_cast<uint32_t>(s.m_nType)) << 32) |
+                         (static_cast<uint64_t>(s.m_nDir) << 16) | static_cast<uint16_t>(s.m_nState);
+  const uint64_t names = (static_cast<uint64_t>(static_cast<uint16_t>(s.m_nID)) << 16) | static_cast<uint16_t>(s.m_nLine);
+  const uint64_t a = fold(Bits(s.m_ptStart.x), Bits(s.m_ptEnd.y), Bits(s.m_ptCentre.x));
+  const uint64_t b = fold(Bits(s.m_ptStart.y), Bits(s.m_ptCentre.y), Bits(s.m_ptEnd.x));
+  const uint64_t c = fold(Bits(s.m_dA), Bits(s.m_dB), Bits(s.m_dC)) ^ std::rotl(kinds, 7);
+  const uint64_t d = fold(Bits(s.m_dStartAngle), Bits(s.m_dEndAngle), Bits(s.m_dRadius)) ^ std::rotl(names, 29) ^
+                     fold(Bits(s.m_ptStart.z), Bits(s.m_ptCentre.z), Bits(s.m_ptEnd.z));
+  return Mix(h, (a * 0x9e3779b97f4a7c15ULL) ^ (b * 0xc2b2ae3d27d4eb4fULL) ^ std::rotl(c * 0x165667b19e3779f9ULL, 17) ^
+                    std::rotl(d * 0xd6e8feb86659fd93ULL, 41));
+}
+
+// The spans from first to the list's end.
+uint64_t HashFrom(const CLinkNode* first) {
+  uint64_t h = 0x6a09e667f3bcc908ULL;
+  uint64_t count = 0;
+  for (const CLinkNode* n = first; n; n = n->pNext, ++count) h = HashSpan(h, *n->pSpan);
+  return Mix(h, count);
+}
+
+uint64_t HashList(const CLinkList& list) { return HashFrom(list.GetHeadNode()); }
+
+// The contour number and span number a piece carries from its span.
+uint32_t KeyOf(const CSpan& s) {
+  return (static_cast<uint32_t>(static_cast<uint16_t>(s.m_nID)) << 16) | static_cast<uint16_t>(s.m_nLine);
+}
+
+// What the offset, its splitting and its selection depend on besides the
+// contour and the distance.
+struct Tuning {
+  double gap = 0.0, minSpan = 0.0, point = 0.0, tolerance = 0.0;
+  int roll = 0, fast = 0;
+  static Tuning Of(const COffsetEngine& e) {
+    return Tuning{e.m_dGapTolerance, e.m_dMinSpanLength, e.m_dPointCoincident, e.m_dOffsetTolerance,
+                  e.m_bRollCorners, e.m_bFastCheck};
+  }
+  bool operator==(const Tuning&) const = default;
+};
+
+// A piece of the pass whose span number names several spans: its middle.
+struct NamedPiece {
+  uint32_t key;
+  double x, y;
+};
+
+// What one thread remembers of the last engine that offset on it.
+struct Memory {
+  const COffsetEngine* engine = nullptr;
+  // The contour as walked last: its lines and arcs in list order, their
+  // numbers, each contour's range of them, a hash of every value, and
+  // whether it is closed contours of lines and arcs only.
+  std::vector<CLinkNode*> spans;
+  std::vector<uint32_t> keys;
+  std::vector<std::pair<int, int>> contours;
+  uint64_t hash = 0;
+  bool eligible = false;
+  // The spans by number, for the contour of keyedHash.
+  std::vector<std::pair<uint32_t, int>> byKey;
+  uint64_t keyedHash = 0;
+  bool keyed = false;
+  // The raw offset made last from that contour: its distance, the tuning
+  // and the hash of the list as it was made.
+  bool raw = false;
+  bool rawStepped = false;
+  double rawD = 0.0;
+  Tuning rawTuning;
+  uint64_t rawList = 0;
+  // The last pass noted: its distance, contour and tuning, and the spans it
+  // was made of (known, or named by several spans at the middle of a piece).
+  bool pass = false;
+  double passD = 0.0;
+  uint64_t passHash = 0;
+  Tuning passTuning;
+  // The pass's pieces, still the last ones of the engine's pass list.
+  int passPieces = 0;
+  uint64_t passList = 0;
+  std::vector<int> sources;
+  std::vector<NamedPiece> named;
+};
+
+thread_local Memory t_memory;
+
+// Whether the pieces from first on are chains that close exactly: each
+// piece ends where the next one starts, or where its chain began.
+bool ChainsClose(const CLinkNode* first) {
+  const CLinkNode* chain = first;
+  for (const CLinkNode* n = first; n; n = n->pNext) {
+    const C3dPoint& end = n->pSpan->m_ptEnd;
+    if (n->pNext && end == n->pNext->pSpan->m_ptStart) continue;
+    if (!(end == chain->pSpan->m_ptStart)) return false;
+    chain = n->pNext;
+  }
+  return true;
+}
+
+// Whether the last pieces of the pass list are still the pass noted.
+bool PassStillHeld(CLinkList& passes, const Memory& m) {
+  if (m.passPieces <= 0 || passes.GetCount() < m.passPieces) return false;
+  const CLinkNode* first = passes.GetTailNode();
+  for (int i = 1; i < m.passPieces; ++i) first = first->pPrev;
+  return HashFrom(first) == m.passList;
+}
+
+void Walk(const CLinkList& contour, double gap, Memory& m) {
+  m.spans.clear();
+  m.keys.clear();
+  m.contours.clear();
+  uint64_t h = 0xbb67ae8584caa73bULL;
+  bool ok = true;
+  for (CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
+    if (n->pNext) {
+      __builtin_prefetch(n->pNext->pSpan);
+      __builtin_prefetch(n->pNext->pNext);
+    }
+    const CSpan& s = *n->pSpan;
+    h = HashSpan(h, s);
+    if (s.IsPoint()) continue;
+    if (!(s.IsLine() || s.IsArc()) || (s.m_nState & COffsetEngine::kLeadIn) != 0) ok = false;
+    const int at = static_cast<int>(m.spans.size());
+    if (m.contours.empty() || m.spans.back()->pSpan->m_nID != s.m_nID) m.contours.emplace_back(at, at);
+    m.spans.push_back(n);
+    m.keys.push_back(KeyOf(s));
+    m.contours.back().second = at + 1;
+  }
+  for (const auto& [first, end] : m.contours) {
+    if (m.spans[end - 1]->pSpan->m_ptEnd.Distance(m.spans[first]->pSpan->m_ptStart) > gap) ok = false;
+  }
+  m.hash = Mix(h, static_cast<uint64_t>(contour.GetCount()));
+  m.eligible = ok && !m.spans.empty();
+}
+
+void Keyed(Memory& m) {
+  if (m.keyed && m.keyedHash == m.hash) return;
+  m.byKey.clear();
+  m.byKey.reserve(m.keys.size());
+  for (size_t i = 0; i < m.keys.size(); ++i) m.byKey.emplace_back(m.keys[i], static_cast<int>(i));
+  std::sort(m.byKey.begin(), m.byKey.end());
+  m.keyed = true;
+  m.keyedHash = m.hash;
+}
+
+std::pair<size_t, size_t> Named(const Memory& m, uint32_t key) {
+  const auto lo = std::lower_bound(m.byKey.begin(), m.byKey.end(), std::make_pair(key, 0));
+  auto hi = lo;
+  while (hi != m.byKey.end() && hi->first == key) ++hi;
+  return {static_cast<size_t>(lo - m.byKey.begin()), static_cast<size_t>(hi - m.byKey.begin())};
+}
+
+// Distance from p to the span's points (a corner's arc of no radius: to its
+// corner).
+double DistanceTo(const CSpan& s, double px, double py) {
+  const auto toPoint = [&](const C3dPoint& q) { return std::hypot(px - q.x, py - q.y); };
+  if (s.IsArc()) {
+    if (!(s.m_dRadius > 0.0)) return toPoint(s.m_ptCentre);
+    const double sweep = s.GetSweepAngle();
+    const double a0 = std::atan2(s.m_ptStart.y - s.m_ptCentre.y, s.m_ptStart.x - s.m_ptCentre.x);
+    double along = std::atan2(py - s.m_ptCentre.y, px - s.m_ptCentre.x) - a0;
+    if (sweep < 0.0) along = -along;
+    along = std::fmod(along, 2.0 * quadrel::kPi);
+    if (along < 0.0) along += 2.0 * quadrel::kPi;
+    if (along <= std::fabs(sweep)) return std::fabs(toPoint(s.m_ptCentre) - s.m_dRadius);
+    return std::min(toPoint(s.m_ptStart), toPoint(s.m_ptEnd));
+  }
+  const double dx = s.m_ptEnd.x - s.m_ptStart.x, dy = s.m_ptEnd.y - s.m_ptStart.y;
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0.0 ? ((px - s.m_ptStart.x) * dx + (py - s.m_ptStart.y) * dy) / length2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(px - (s.m_ptStart.x + t * dx), py - (s.m_ptStart.y + t * dy));
+}
+
+// The spans the noted pass was made of, from the contour just walked: a
+// piece named by several spans is taken from those it lies |d1| from, or
+// from all of them.
+std::vector<int> Sources(const COffsetEngine& e, Memory& m) {
+  std::vector<int> sources = m.sources;
+  if (!m.named.empty()) {
+    Keyed(m);
+    const double tolerance = kOnOffset + e.m_dPointCoincident;
+    for (const NamedPiece& piece : m.named) {
+      const auto [lo, hi] = Named(m, piece.key);
+      bool found = false;
+      for (size_t i = lo; i < hi; ++i) {
+        const int k = m.byKey[i].second;
+        if (std::fabs(DistanceTo(*m.spans[k]->pSpan, piece.x, piece.y) - std::fabs(m.passD)) <= tolerance) {
+          sources.push_back(k);
+          found = true;
+        }
+      }
+      for (size_t i = lo; i < hi && !found; ++i) sources.push_back(m.byKey[i].second);
+    }
+  }
+  return sources;
+}
+
+// The raw offset at d of the spans the last pass was made of, with kReach
+// spans on either side of each run of them, into e.m_lstOffset: each run of
+// consecutive spans offset and joined as OffsetContour joins the whole
+// contour's, a contour taken whole closed at its ends.
+void OffsetRuns(COffsetEngine& e, Memory& m, double d) {
+  const int count = static_cast<int>(m.spans.size());
+  std::vector<char> take(static_cast<size_t>(count), 0);
+  int taken = 0;
+  for (const int k : Sources(e, m)) {
+    const auto c = std::upper_bound(m.contours.begin(), m.contours.end(), std::make_pair(k, count)) - 1;
+    const int first = c->first, length = c->second - c->first;
+    for (int step = -kReach; step <= kReach; ++step) {
+      const int j = first + (((k - first + step) % length) + length) % length;
+      taken += take[j] ? 0 : 1;
+      take[j] = 1;
+    }
+  }
+  if (e.m_lstOffset.IsEmpty()) e.m_lstOffset.Init("Pass3.tmp");
+  const CPassProgress progress(!e.m_bNoProgress, taken, IDS_OFFSET_PROGRESS);
+  CLinkList temp;
+  const auto offsetRun = [&](int first, int length, int from, int spans, bool bClosed) {
+    temp.Init("Pass2.tmp");
+    for (int i = 0; i < spans; ++i) {
+      progress.Step();
+      const CSpan& s = *m.spans[first + (from - first + i) % length]->pSpan;
+      CSpan o;
+      if (s.Offset(d, o) == 0 && IsFarther(o.m_ptStart, o.m_ptEnd, kShortest)) temp.AddTail(o);
+    }
+    CLinkNode* head = temp.GetHeadNode();
+    CLinkNode* prev = nullptr;
+    for (CLinkNode* n = head; n; n = n->pNext) {
+      CLinkNode* partner = n->pNext ? n->pNext : (bClosed && n != head ? head : nullptr);
+      if (partner) {
+        e.TrimPair(n, partner);
+        n = e.MendJoin(n, partner, n == head ? nullptr : prev, d);
+      }
+      prev = n;
+    }
+    for (CLinkNode* n = temp.GetHeadNode(); n; n = n->pNext) {
+      const CSpan& s = *n->pSpan;
+      if (s.IsPoint() || !IsFarther(s.m_ptStart, s.m_ptEnd, kShortest)) n = CLinkList::DeleteNode(n);
+    }
+    MergeShortSpans(temp, e.m_dMinSpanLength);
+    e.m_lstOffset.Append(temp);
+  };
+  for (const auto& [first, end] : m.contours) {
+    const int length = end - first;
+    int marked = 0;
+    for (int i = first; i < end; ++i) marked += take[i];
+    if (marked == 0) continue;
+    if (marked == length) {
+      offsetRun(first, length, first, length, true);
+      continue;
+    }
+    for (int i = first; i < end; ++i) {
+      if (!take[i] || take[first + (i - first + length - 1) % length]) continue;
+      int spans = 0;
+      while (take[first + (i - first + spans) % length]) ++spans;
+      offsetRun(first, length, i, spans, false);
+    }
+  }
+}
+
+}  // namespace
+
+namespace offsetpass {
+
+CRawOffsetStep::CRawOffsetStep(COffsetEngine& e, double d) : m_e(e), m_d(d) {
+  Memory& m = t_memory;
+  m.raw = false;
+  const bool bPass = m.pass && m.engine == &e;
+  m.pass = false;
+  m.engine = &e;
+  if (d == 0.0 || !e.m_lstOffset.IsEmpty() || IsPlainOffsetSearch() || !e.m_bRollCorners || e.m_bFastCheck) return;
+  Walk(e.m_lstContour, e.m_dGapTolerance, m);
+  if (!m.eligible) return;
+  m_bNote = true;
+  if (bPass && PassStillHeld(e.m_lstPasses, m) && m.passHash == m.hash && m.passTuning == Tuning::Of(e) && (d > 0.0) == (m.passD > 0.0) &&
+      std::fabs(d) > std::fabs(m.passD)) {
+    OffsetRuns(e, m, d);
+    m_bMade = true;
+  }
+}
+
+CRawOffsetStep::~CRawOffsetStep() {
+  if (!m_bNote) return;
+  Memory& m = t_memory;
+  m.raw = true;
+  m.rawStepped = m_bMade;
+  m.rawD = m_d;
+  m.rawTuning = Tuning::Of(m_e);
+  m.rawList = HashList(m_e.m_lstOffset);
+}
+
+CPassStepNote::CPassStepNote(COffsetEngine& e, double d) : m_e(e), m_d(d) {
+  Memory& m = t_memory;
+  const bool bRaw = m.raw && m.engine == &e && m.rawD == d && m.rawTuning == Tuning::Of(e) && !IsPlainOffsetSearch() &&
+                    HashList(e.m_lstOffset) == m.rawList;
+  m.raw = false;
+  m.pass = false;
+  if (!bRaw) return;
+  m_bNote = true;
+  m_bStepped = m.rawStepped;
+  m_before = e.m_lstPasses.IsEmpty() ? nullptr : e.m_lstPasses.GetTailNode();
+}
+
+int CPassStepNote::Checked(int kept) {
+  if (!m_bStepped || m_e.m_nError != 0 || StopRequested(m_e)) return kept;
+  CLinkNode* first = m_before ? m_before->pNext : m_e.m_lstPasses.GetHeadNode();
+  if (ChainsClose(first)) return kept;
+  for (CLinkNode* n = first; n;) {
+    CLinkNode* next = n->pNext;
+    CLinkList::DeleteNode(n);
+    n = next;
+  }
+  m_bNote = false;
+  // The last pass was taken up by this one: the whole contour is offset.
+  m_e.m_lstOffset.RemoveAll();
+  m_e.OffsetContour(m_d);
+  return m_e.SplitAndSelect(m_d);
+}
+
+CPassStepNote::~CPassStepNote() {
+  if (!m_bNote || m_e.m_nError != 0 || StopRequested(m_e)) return;
+  Memory& m = t_memory;
+  if (m.engine != &m_e) return;
+  const CLinkNode* first = m_before ? m_before->pNext : m_e.m_lstPasses.GetHeadNode();
+  // Only a pass of closed chains stands for the contour.
+  if (!first || !ChainsClose(first)) return;
+  Keyed(m);
+  m.sources.clear();
+  m.named.clear();
+  for (const CLinkNode* n = first; n; n = n->pNext) {
+    const auto [lo, hi] = Named(m, KeyOf(*n->pSpan));
+    if (lo == hi || hi - lo > kMostNamed) return;
+    if (hi - lo == 1) {
+      m.sources.push_back(m.byKey[lo].second);
+    } else {
+      const C3dPoint mid = n->pSpan->PointAt(0.5);
+      m.named.push_back(NamedPiece{KeyOf(*n->pSpan), mid.x, mid.y});
+    }
+  }
+  std::sort(m.sources.begin(), m.sources.end());
+  m.sources.erase(std::unique(m.sources.begin(), m.sources.end()), m.sources.end());
+  m.pass = true;
+  m.passPieces = 0;
+  for (const CLinkNode* n = first; n; n = n->pNext) ++m.passPieces;
+  m.passList = HashFrom(first);
+  m.passD = m_d;
+  m.passHash = m.hash;
+  m.passTuning = Tuning::Of(m_e);
+}
+
+}  // namespace offsetpass

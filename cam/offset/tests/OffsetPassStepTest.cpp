@@ -1,0 +1,190 @@
+// The passes of a pocket made one after another: from the second on, the
+// raw offset is made only of the contour spans the pass before kept pieces
+// of. Each pass must be the one the whole contour gives, and the last pass
+// must not be used once it no longer stands for the contour.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "OffsetTestSupport.h"
+#include "testing/OffsetScaleContour.h"
+
+using namespace offsettest;
+using namespace offsetscale;
+
+namespace {
+
+class OffsetPassStepTest : public OffsetFixture {};
+
+struct PassResult {
+  std::vector<CSpan> pieces;
+  long raw = 0;
+  double area = 0.0;
+  bool closed = true;
+};
+
+// One pass at distance -d appended to e's pass list, as the pocket makes
+// them; with bAlone the pass list is emptied first, so that no pass before
+// it is held.
+PassResult MakePass(COffsetEngine& e, double d, bool bAlone) {
+  if (bAlone) e.m_lstPasses.RemoveAll();
+  const CLinkNode* before = e.m_lstPasses.IsEmpty() ? nullptr : e.m_lstPasses.GetTailNode();
+  e.m_lstOffset.RemoveAll();
+  e.OffsetContour(-d);
+  e.SplitAndSelect(-d);
+  e.m_lstOffset.RemoveAll();
+  PassResult r;
+  r.raw = e.GetSplitCounts().raw;
+  CLinkList loop;
+  for (const CLinkNode* n = before ? before->pNext : e.m_lstPasses.GetHeadNode(); n; n = n->pNext) {
+    r.pieces.push_back(*n->pSpan);
+    loop.AddTail(*n->pSpan);
+    // Chains follow one another: each closes where it began.
+    if (n->pNext && n->pSpan->m_ptEnd == n->pNext->pSpan->m_ptStart) continue;
+    if (n->pSpan->m_ptEnd != loop.GetHeadNode()->pSpan->m_ptStart) r.closed = false;
+    r.area += EnclosedArea(loop);
+    loop.RemoveAll();
+  }
+  return r;
+}
+
+// Whether a lies on the line or circle of b.
+bool SameCarrier(const CSpan& a, const CSpan& b) {
+  constexpr double kOn = 1e-7;
+  if (a.m_nType != b.m_nType) return false;
+  if (a.IsArc()) {
+    return a.m_nDir == b.m_nDir && a.m_ptCentre.Distance(b.m_ptCentre) <= kOn &&
+           std::fabs(a.m_dRadius - b.m_dRadius) <= kOn;
+  }
+  const CSpan line(b.m_ptStart, b.m_ptEnd);
+  return std::fabs(line.SignedDistance(a.m_ptStart)) <= kOn && std::fabs(line.SignedDistance(a.m_ptEnd)) <= kOn &&
+         std::cos(a.m_dStartAngle - b.m_dStartAngle) > 0.0;
+}
+
+// A pocket whose outline is the wavy curve with three islands: two circles
+// and a square, which the passes round and then swallow.
+void AddIslandsPocket(CLinkList& list) {
+  AddWavyContour(list, 400);
+  const auto circle = [&](double x, double y, double r, int id) {
+    const C3dPoint c(x, y), a(x + r, y), b(x - r, y);
+    for (const CSpan& half : {CSpan(quadrel::kArcCCW, a, c, b), CSpan(quadrel::kArcCCW, b, c, a)}) {
+      list.AddTail(half)->pSpan->m_nID = static_cast<int16_t>(id);
+    }
+  };
+  circle(30.0, 0.0, 10.0, 2);
+  circle(-40.0, 20.0, 8.0, 3);
+  AddSquare(list, -5.0, -60.0, 15.0, 4);
+}
+
+TEST_F(OffsetPassStepTest, PassesFromTheLastPassAreThoseOfTheWholeContour) {
+  const struct {
+    const char* name;
+    void (*add)(CLinkList&);
+    bool bIslands;
+    // The share of the whole contour's raw spans the passes offset at most.
+    double share;
+  } cases[] = {
+      // Small arcs whose offsets reverse or sweep far round: hundreds of
+      // them stop keeping pieces as the passes deepen.
+      {"fillets", [](CLinkList& l) { AddFilletsContour(l, 2000); }, false, 0.5},
+      {"wavy with islands", AddIslandsPocket, true, 0.8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    COffsetEngine stepped, whole;
+    for (COffsetEngine* e : {&stepped, &whole}) {
+      e->m_bNoProgress = 1;
+      e->m_bMultiContour = c.bIslands ? 1 : 0;
+      c.add(e->m_lstContour);
+      ASSERT_EQ(e->CheckContour(), 0);
+    }
+    // The pocket's passes on one engine first (the engine remembers its
+    // own last pass only), then each alone on the other.
+    std::vector<PassResult> steps;
+    for (double d = 3.0; d < 200.0; d += 2.0) {
+      steps.push_back(MakePass(stepped, d, false));
+      if (steps.back().pieces.empty()) break;
+    }
+    long rawStepped = 0, rawWhole = 0;
+    int passes = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      const double d = 3.0 + 2.0 * static_cast<double>(i);
+      SCOPED_TRACE(d);
+      const PassResult& a = steps[i];
+      const PassResult b = MakePass(whole, d, true);
+      ASSERT_EQ(a.pieces.empty(), b.pieces.empty());
+      if (b.pieces.empty()) break;
+      ++passes;
+      rawStepped += a.raw;
+      rawWhole += b.raw;
+      EXPECT_LE(a.raw, b.raw);
+      EXPECT_TRUE(a.closed);
+      EXPECT_TRUE(b.closed);
+      EXPECT_NEAR(a.area, b.area, 1e-6 * std::fabs(b.area) + 1e-9);
+      // Every piece lies on a piece's line or circle of the same contour
+      // span in the whole contour's pass.
+      std::multimap<std::pair<int, int>, const CSpan*> byName;
+      for (const CSpan& s : b.pieces) byName.emplace(std::make_pair(s.m_nID, s.m_nLine), &s);
+      for (const CSpan& s : a.pieces) {
+        bool bFound = false;
+        const auto range = byName.equal_range(std::make_pair(s.m_nID, s.m_nLine));
+        for (auto it = range.first; it != range.second && !bFound; ++it) bFound = SameCarrier(s, *it->second);
+        EXPECT_TRUE(bFound) << "piece from " << s.m_ptStart.x << ", " << s.m_ptStart.y << " of span " << s.m_nLine;
+      }
+    }
+    EXPECT_GT(passes, 20);
+    // The deeper passes offset fewer spans.
+    EXPECT_LT(static_cast<double>(rawStepped), c.share * static_cast<double>(rawWhole));
+  }
+}
+
+// The last pass stands for the contour only while the contour, the tuning
+// and the pass list are as they were and the next distance lies beyond it
+// on the same side; otherwise the whole contour is offset.
+TEST_F(OffsetPassStepTest, LastPassIsNotUsedOnceItNoLongerStandsForTheContour) {
+  const struct {
+    const char* name;
+    void (*change)(COffsetEngine&);
+    double next;
+  } cases[] = {
+      {"contour moved", [](COffsetEngine& e) { e.m_lstContour.Transform(CAffine(0.001, 0.0)); }, 9.0},
+      {"one span changed",
+       [](COffsetEngine& e) {
+         CSpan& s = *e.m_lstContour.GetHeadNode()->pNext->pSpan;
+         s.m_ptStart.y += 0.5;
+         s.CalcAngles();
+         CSpan& prev = *e.m_lstContour.GetHeadNode()->pSpan;
+         prev.m_ptEnd = s.m_ptStart;
+         prev.CalcAngles();
+       },
+       9.0},
+      {"pass list emptied", [](COffsetEngine& e) { e.m_lstPasses.RemoveAll(); }, 9.0},
+      {"pass list changed", [](COffsetEngine& e) { e.m_lstPasses.GetTailNode()->pSpan->m_ptEnd.x += 1e-9; }, 9.0},
+      {"point tolerance changed", [](COffsetEngine& e) { e.m_dPointCoincident = 0.004; }, 9.0},
+      {"nearer distance", [](COffsetEngine&) {}, 5.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    AddFilletsContour(e.m_lstContour, 2000);
+    ASSERT_EQ(e.CheckContour(), 0);
+    MakePass(e, 3.0, false);
+    ASSERT_FALSE(MakePass(e, 7.0, false).pieces.empty());
+    c.change(e);
+    const PassResult a = MakePass(e, c.next, false);
+    COffsetEngine fresh;
+    fresh.m_bNoProgress = 1;
+    fresh.m_dPointCoincident = e.m_dPointCoincident;
+    fresh.m_lstContour.AppendCopies(e.m_lstContour);
+    const PassResult b = MakePass(fresh, c.next, true);
+    EXPECT_EQ(a.raw, b.raw);
+    EXPECT_EQ(a.pieces.size(), b.pieces.size());
+    EXPECT_NEAR(a.area, b.area, 1e-9 * std::fabs(b.area));
+  }
+}
+
+}  // namespace
