@@ -843,8 +843,13 @@ int COffsetEngine::SelectPieces(double d) {
     if (!m_lstPasses.AddTail(*s->pSpan)) break;
     ++kept;
   }
+  // Asked only of pieces that share a start or an end with another.
+  const auto depth = [&](const CSpan& piece) {
+    if (!clearance) clearance = std::make_unique<CPieceClearance>(*this, m_lstContour, d);
+    return clearance->Depth(piece);
+  };
+  if (kept > 0) kept -= CloseJoins(*this, before ? before->pNext : m_lstPasses.GetHeadNode(), depth);
   if (clearance) m_splitCounts.walked += clearance->Steps();
-  if (kept > 0) kept -= CloseJoins(*this, before ? before->pNext : m_lstPasses.GetHeadNode());
   return m_nError != 0 ? 0 : kept;
 }
 
@@ -862,9 +867,10 @@ int COffsetEngine::ValidatePiece(const CSpan& piece, const CLinkList& contour, d
 
 namespace {
 
-// Distance from p to the shape, its slack added: an outline point lies
-// within it of p. Infinite for a shape nothing is known of.
-double ShapeDistance(const Shape& s, double px, double py) {
+// Distance from p to the shape's curve (its segment, its part of a circle,
+// or its ends), and with bSlack its slack added: an outline point lies
+// within that of p. Infinite for a shape nothing is known of.
+double ShapeDistance(const Shape& s, double px, double py, bool bSlack = true) {
   double d = 0.0;
   switch (s.kind) {
     case Shape::kSegment:
@@ -886,7 +892,30 @@ double ShapeDistance(const Shape& s, double px, double py) {
     default:
       return HUGE_VAL;
   }
-  return d + s.slack;
+  return bSlack ? d + s.slack : d;
+}
+
+// Walks the outline's tree over the nodes that may hold a span nearer than
+// reach to p (reach may shrink on the way): visit(k) is called for each
+// span of such a leaf and ends the walk by returning true. steps counts the
+// tree nodes and spans met.
+template <class Visit>
+bool WalkNear(const COutline& o, double px, double py, const double& reach, long& steps, Visit visit) {
+  const SpanBox at = SpanBox::At(px, py);
+  const int nodes = static_cast<int>(o.nodes.size());
+  for (int i = 0; i < nodes;) {
+    const COutline::Node& node = o.nodes[i];
+    steps += 1 + node.count;
+    if (!BoxesWithin(node.box, at, reach) || SegmentFarther(node.ax, node.ay, node.bx, node.by, px, py, reach + node.rad)) {
+      i = node.skip;
+      continue;
+    }
+    for (int j = node.first; j < node.first + node.count; ++j) {
+      if (visit(o.order[j])) return true;
+    }
+    i = node.count > 0 ? node.skip : i + 1;
+  }
+  return false;
 }
 
 // Whether some outline span comes surely nearer than reach to p; hint
@@ -905,26 +934,39 @@ bool OutlineWithin(const COutline& o, double px, double py, double reach, int& h
       }
     }
   }
-  const SpanBox at = SpanBox::At(px, py);
-  const int nodes = static_cast<int>(o.nodes.size());
-  for (int i = 0; i < nodes;) {
-    const COutline::Node& node = o.nodes[i];
-    steps += 1 + node.count;
-    if (!BoxesWithin(node.box, at, reach) || SegmentFarther(node.ax, node.ay, node.bx, node.by, px, py, reach + node.rad)) {
-      i = node.skip;
-      continue;
-    }
-    for (int j = node.first; j < node.first + node.count; ++j) {
-      const int k = o.order[j];
-      if (ShapeDistance(o.shapes[k], px, py) < reach) {
-        hint = k;
-        return true;
-      }
-    }
-    i = node.count > 0 ? node.skip : i + 1;
-  }
-  return false;
+  return WalkNear(o, px, py, reach, steps, [&](int k) {
+    if (!(ShapeDistance(o.shapes[k], px, py) < reach)) return false;
+    hint = k;
+    return true;
+  });
 }
+
+// The distance from p to the nearest curve of the outline's spans, or
+// reach when none comes nearer.
+double OutlineDistance(const COutline& o, double px, double py, double reach, long& steps) {
+  double nearest = reach;
+  WalkNear(o, px, py, nearest, steps, [&](int k) {
+    nearest = std::min(nearest, ShapeDistance(o.shapes[k], px, py, false));
+    return false;
+  });
+  return nearest;
+}
+
+}  // namespace
+
+namespace offsetsel {
+
+double CPieceClearance::Depth(const CSpan& piece) {
+  const double r = m->r;
+  if (!(r > 0.0) || piece.IsPoint() || !Finite(piece.m_ptStart) || !Finite(piece.m_ptEnd)) return 0.0;
+  const C3dPoint mid = piece.PointAt(0.5);
+  if (!Finite(mid)) return 0.0;
+  return r - OutlineDistance(*m->outline, mid.x, mid.y, r, m->steps);
+}
+
+}  // namespace offsetsel
+
+namespace {
 
 // A line or an arc by the share of its length from its start.
 struct SpanPath {

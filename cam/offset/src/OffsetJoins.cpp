@@ -3,7 +3,8 @@
 // exactly; where the raw offset's joins were left open by a little (offsets
 // of neighbours whose curves meet off the spans, or ends within the join
 // tolerance), the end and the start nearest to it are made one point, so
-// that the passes close.
+// that the passes close. Pieces kept within the selection's tolerance that
+// run beside the offset's own and share its joins go first.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +23,9 @@ struct Cell {
 };
 
 constexpr double kShare = 0.25;
+// Depths inside the clearance that differ by no more than this are taken
+// as one: the rounding of an offset point's distance from its curve.
+constexpr double kSameDepth = 1e-9;
 
 bool IsFinite(const C3dPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -44,16 +48,77 @@ C3dPoint MeetingPoint(const CSpan& before, const CSpan& after) {
   return p;
 }
 
+// The pieces (by number) that start, or end (bEnds), at one point with
+// another, one group after the other.
+std::vector<std::vector<int>> SharedEnds(const std::vector<CLinkNode*>& nodes, bool bEnds) {
+  struct At {
+    double x, y;
+    int piece;
+  };
+  std::vector<At> at;
+  at.reserve(nodes.size());
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const C3dPoint& p = bEnds ? nodes[i]->pSpan->m_ptEnd : nodes[i]->pSpan->m_ptStart;
+    at.push_back(At{p.x, p.y, static_cast<int>(i)});
+  }
+  std::sort(at.begin(), at.end(), [](const At& a, const At& b) {
+    return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.piece < b.piece;
+  });
+  std::vector<std::vector<int>> groups;
+  for (size_t i = 0; i < at.size();) {
+    size_t j = i + 1;
+    while (j < at.size() && at[j].x == at[i].x && at[j].y == at[i].y) ++j;
+    if (j - i > 1) {
+      groups.emplace_back();
+      for (size_t k = i; k < j; ++k) groups.back().push_back(at[k].piece);
+    }
+    i = j;
+  }
+  return groups;
+}
+
 }  // namespace
 
-int CloseJoins(const COffsetEngine& e, CLinkNode* first) {
-  std::vector<CLinkNode*> nodes;
+int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<double(const CSpan&)>& depth) {
+  std::vector<CLinkNode*> all;
   for (CLinkNode* n = first; n; n = n->pNext) {
-    if (IsFinite(n->pSpan->m_ptStart) && IsFinite(n->pSpan->m_ptEnd)) nodes.push_back(n);
+    if (IsFinite(n->pSpan->m_ptStart) && IsFinite(n->pSpan->m_ptEnd)) all.push_back(n);
+  }
+  const double reach = e.m_dPointCoincident;
+  if (all.empty() || !(reach > 0.0)) return 0;
+
+  // Where offsets cross at a very flat angle, the parts of each beyond the
+  // crossings lie inside the others' clearance by less than the
+  // selection's tolerance and are kept too: ways beside the offset's own
+  // that leave it and come back at its joins, each the deeper inside the
+  // farther it strays. Where pieces start, or end, at one point, those
+  // whose middle lies deeper inside than another's go.
+  std::vector<char> gone(all.size(), 0);
+  std::vector<double> deep(all.size(), -1.0);  // depth(piece), when asked
+  const auto depthOf = [&](int i) {
+    if (deep[i] < 0.0) deep[i] = std::max(0.0, depth(*all[i]->pSpan));
+    return deep[i];
+  };
+  for (const bool bEnds : {false, true}) {
+    for (const std::vector<int>& group : SharedEnds(all, bEnds)) {
+      double least = HUGE_VAL;
+      for (const int i : group) least = std::min(least, depthOf(i));
+      for (const int i : group) {
+        if (depthOf(i) > least + kSameDepth) gone[i] = 1;
+      }
+    }
+  }
+  std::vector<CLinkNode*> nodes;
+  std::vector<CSpan*> dropped;
+  nodes.reserve(all.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (gone[i]) {
+      dropped.push_back(all[i]->pSpan);
+    } else {
+      nodes.push_back(all[i]);
+    }
   }
   const int count = static_cast<int>(nodes.size());
-  const double reach = e.m_dPointCoincident;
-  if (count == 0 || !(reach > 0.0)) return 0;
 
   // The starts by the cells of a grid as wide as the reach.
   struct Start {
@@ -162,10 +227,12 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first) {
     if (prev[i] < 0) follow(i);
   }
   for (int i = 0; i < count; ++i) follow(i);
+  const size_t kept = order.size();
   order.insert(order.end(), twice.begin(), twice.end());
-  for (int i = 0; i < count; ++i) nodes[i]->pSpan = order[i];
-  for (int i = count - static_cast<int>(twice.size()); i < count; ++i) CLinkList::DeleteNode(nodes[i]);
-  return static_cast<int>(twice.size());
+  order.insert(order.end(), dropped.begin(), dropped.end());
+  for (size_t i = 0; i < all.size(); ++i) all[i]->pSpan = order[i];
+  for (size_t i = kept; i < all.size(); ++i) CLinkList::DeleteNode(all[i]);
+  return static_cast<int>(all.size() - kept);
 }
 
 }  // namespace offsetsel
