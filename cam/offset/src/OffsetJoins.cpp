@@ -6,6 +6,7 @@
 // that the passes close. Pieces kept within the selection's tolerance that
 // run beside the offset's own and share its joins go first.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -48,33 +49,36 @@ C3dPoint MeetingPoint(const CSpan& before, const CSpan& after) {
   return p;
 }
 
-// The pieces (by number) that start, or end (bEnds), at one point with
-// another, one group after the other.
-std::vector<std::vector<int>> SharedEnds(const std::vector<CLinkNode*>& nodes, bool bEnds) {
-  struct At {
-    double x, y;
-    int piece;
+// For each piece, the first one (by number) that starts, or ends (bEnds),
+// at the same point: itself where none before it does.
+std::vector<int> FirstAtSamePoint(const std::vector<CLinkNode*>& nodes, bool bEnds) {
+  const auto point = [&](size_t i) -> const C3dPoint& {
+    return bEnds ? nodes[i]->pSpan->m_ptEnd : nodes[i]->pSpan->m_ptStart;
   };
-  std::vector<At> at;
-  at.reserve(nodes.size());
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    const C3dPoint& p = bEnds ? nodes[i]->pSpan->m_ptEnd : nodes[i]->pSpan->m_ptStart;
-    at.push_back(At{p.x, p.y, static_cast<int>(i)});
-  }
-  std::sort(at.begin(), at.end(), [](const At& a, const At& b) {
-    return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.piece < b.piece;
-  });
-  std::vector<std::vector<int>> groups;
-  for (size_t i = 0; i < at.size();) {
-    size_t j = i + 1;
-    while (j < at.size() && at[j].x == at[i].x && at[j].y == at[i].y) ++j;
-    if (j - i > 1) {
-      groups.emplace_back();
-      for (size_t k = i; k < j; ++k) groups.back().push_back(at[k].piece);
+  const size_t count = nodes.size();
+  size_t size = 16;
+  while (size < 2 * count) size <<= 1;
+  std::vector<int> table(size, -1), first(count);
+  for (size_t i = 0; i < count; ++i) {
+    const C3dPoint& p = point(i);
+    // −0 hashed as +0, which it equals.
+    uint64_t h = std::bit_cast<uint64_t>(p.x + 0.0) * 0x9E3779B97F4A7C15ull;
+    h ^= std::bit_cast<uint64_t>(p.y + 0.0) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    for (size_t slot = h & (size - 1);; slot = (slot + 1) & (size - 1)) {
+      if (table[slot] < 0) {
+        table[slot] = static_cast<int>(i);
+        first[i] = static_cast<int>(i);
+        break;
+      }
+      const C3dPoint& q = point(static_cast<size_t>(table[slot]));
+      if (q.x == p.x && q.y == p.y) {
+        first[i] = table[slot];
+        break;
+      }
     }
-    i = j;
   }
-  return groups;
+  return first;
 }
 
 }  // namespace
@@ -93,19 +97,25 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
   // that leave it and come back at its joins, each the deeper inside the
   // farther it strays. Where pieces start, or end, at one point, those
   // whose middle lies deeper inside than another's go.
-  std::vector<char> gone(all.size(), 0);
-  std::vector<double> deep(all.size(), -1.0);  // depth(piece), when asked
-  const auto depthOf = [&](int i) {
+  const size_t total = all.size();
+  std::vector<char> gone(total, 0);
+  std::vector<double> deep(total, -1.0);  // depth(piece), when asked
+  const auto depthOf = [&](size_t i) {
     if (deep[i] < 0.0) deep[i] = std::max(0.0, depth(*all[i]->pSpan));
     return deep[i];
   };
+  std::vector<int> sharing(total);
+  std::vector<double> least(total);
   for (const bool bEnds : {false, true}) {
-    for (const std::vector<int>& group : SharedEnds(all, bEnds)) {
-      double least = HUGE_VAL;
-      for (const int i : group) least = std::min(least, depthOf(i));
-      for (const int i : group) {
-        if (depthOf(i) > least + kSameDepth) gone[i] = 1;
-      }
+    const std::vector<int> first = FirstAtSamePoint(all, bEnds);
+    std::fill(sharing.begin(), sharing.end(), 0);
+    std::fill(least.begin(), least.end(), HUGE_VAL);
+    for (size_t i = 0; i < total; ++i) ++sharing[first[i]];
+    for (size_t i = 0; i < total; ++i) {
+      if (sharing[first[i]] > 1) least[first[i]] = std::min(least[first[i]], depthOf(i));
+    }
+    for (size_t i = 0; i < total; ++i) {
+      if (sharing[first[i]] > 1 && depthOf(i) > least[first[i]] + kSameDepth) gone[i] = 1;
     }
   }
   std::vector<CLinkNode*> nodes;
