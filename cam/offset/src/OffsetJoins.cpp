@@ -99,17 +99,21 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
   // whose middle lies deeper inside than another's go.
   const size_t total = all.size();
   std::vector<char> gone(total, 0);
-  std::vector<double> deep(total, -1.0);  // depth(piece), when asked
+  std::vector<double> deep;  // depth(piece), when asked
   const auto depthOf = [&](size_t i) {
     if (deep[i] < 0.0) deep[i] = std::max(0.0, depth(*all[i]->pSpan));
     return deep[i];
   };
-  std::vector<int> sharing(total);
-  std::vector<double> least(total);
+  std::vector<int> sharing;
+  std::vector<double> least;
   for (const bool bEnds : {false, true}) {
     const std::vector<int> first = FirstAtSamePoint(all, bEnds);
-    std::fill(sharing.begin(), sharing.end(), 0);
-    std::fill(least.begin(), least.end(), HUGE_VAL);
+    bool bShared = false;
+    for (size_t i = 0; i < total && !bShared; ++i) bShared = first[i] != static_cast<int>(i);
+    if (!bShared) continue;
+    deep.resize(total, -1.0);
+    sharing.assign(total, 0);
+    least.assign(total, HUGE_VAL);
     for (size_t i = 0; i < total; ++i) ++sharing[first[i]];
     for (size_t i = 0; i < total; ++i) {
       if (sharing[first[i]] > 1) least[first[i]] = std::min(least[first[i]], depthOf(i));
