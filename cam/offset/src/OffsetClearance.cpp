@@ -56,6 +56,11 @@ constexpr double kFrontierShare = 0.25;
 // Raw spans longer than this many times the common raw span are looked at
 // for parts buried in the clearance.
 constexpr double kLongSpan = 4.0;
+// Beyond the rounding of a distance to an outline span.
+constexpr double kClearRounding = 1e-9;
+// Parts of buried spans up to this many times the finest part share the
+// start of their walks through the outline.
+constexpr double kSharedParts = 64.0;
 
 // The four points of a piece whose clearance from the contour is checked;
 // the two inner ones are found when first asked for.
@@ -941,8 +946,13 @@ int COffsetEngine::SelectPieces(double d) {
     if (!m_lstPasses.AddTail(*s->pSpan)) break;
     ++kept;
   }
+  // Asked only of pieces that share a start or an end with another.
+  const auto depth = [&](const CSpan& piece) {
+    if (!clearance) clearance = std::make_unique<CPieceClearance>(*this, m_lstContour, d);
+    return clearance->Depth(piece);
+  };
+  if (kept > 0) kept -= CloseJoins(*this, before ? before->pNext : m_lstPasses.GetHeadNode(), depth);
   if (clearance) m_splitCounts.walked += clearance->Steps();
-  if (kept > 0) kept -= CloseJoins(*this, before ? before->pNext : m_lstPasses.GetHeadNode());
   return m_nError != 0 ? 0 : kept;
 }
 
@@ -960,9 +970,10 @@ int COffsetEngine::ValidatePiece(const CSpan& piece, const CLinkList& contour, d
 
 namespace {
 
-// Distance from p to the shape, its slack added: an outline point lies
-// within it of p. Infinite for a shape nothing is known of.
-double ShapeDistance(const Shape& s, double px, double py) {
+// Distance from p to the shape's curve (its segment, its part of a circle,
+// or its ends), and with bSlack its slack added: an outline point lies
+// within that of p. Infinite for a shape nothing is known of.
+double ShapeDistance(const Shape& s, double px, double py, bool bSlack = true) {
   double d = 0.0;
   switch (s.kind) {
     case Shape::kSegment:
@@ -984,45 +995,138 @@ double ShapeDistance(const Shape& s, double px, double py) {
     default:
       return HUGE_VAL;
   }
-  return d + s.slack;
+  return bSlack ? d + s.slack : d;
 }
 
-// Whether some outline span comes surely nearer than reach to p; hint
-// names the span that answered last, asked first with its neighbours.
-// steps counts the tree nodes and spans met.
-bool OutlineWithin(const COutline& o, double px, double py, double reach, int& hint, long& steps) {
-  if (!(reach > 0.0)) return false;
+// Whether the tree node may hold a span nearer than reach to p: its box and
+// its capsule come that near. Both bounds move no faster than p.
+bool NodeNear(const COutline::Node& node, const SpanBox& at, double px, double py, double reach) {
+  return BoxesWithin(node.box, at, reach) &&
+         !SegmentFarther(node.ax, node.ay, node.bx, node.by, px, py, reach + node.rad);
+}
+
+// A walk's start: the tree nodes whose subtrees it enters, in tree order;
+// none for the whole tree.
+using Frontier = std::vector<int>;
+
+// Subtrees of at most this many nodes are the frontier's nodes.
+constexpr int kFrontierNodes = 31;
+
+// A start of more nodes than this costs more than the walks it saves.
+constexpr size_t kMostFrontier = 16;
+
+// The largest nodes of at most kFrontierNodes in their subtrees that may
+// hold a span nearer than reach to p. Every other node of the tree either
+// holds no span (an inner node above them) or keeps farther than reach
+// from p: for a point q, a walk within reach − |q − p| enters only these
+// subtrees. False when there are more than kMostFrontier.
+bool FrontierOf(const COutline& o, double px, double py, double reach, Frontier& out, long& steps) {
+  out.clear();
+  const SpanBox at = SpanBox::At(px, py);
+  const int nodes = static_cast<int>(o.nodes.size());
+  for (int i = 0; i < nodes;) {
+    const COutline::Node& node = o.nodes[i];
+    ++steps;
+    if (!NodeNear(node, at, px, py, reach)) {
+      i = node.skip;
+    } else if (node.skip - i <= kFrontierNodes) {
+      if (out.size() == kMostFrontier) return false;
+      out.push_back(i);
+      i = node.skip;
+    } else {
+      ++i;
+    }
+  }
+  return true;
+}
+
+// Walks the outline's tree over the nodes that may hold a span nearer than
+// reach to p (reach may shrink on the way), within the frontier's subtrees
+// when given: visit(k) is called for each span of such a leaf and ends the
+// walk by returning true. steps counts the tree nodes and spans met.
+template <class Visit>
+bool WalkNear(const COutline& o, double px, double py, const double& reach, long& steps, Visit visit,
+              const Frontier* from = nullptr) {
+  const SpanBox at = SpanBox::At(px, py);
+  const auto walk = [&](int i, int end) {
+    while (i < end) {
+      const COutline::Node& node = o.nodes[i];
+      steps += 1 + node.count;
+      if (!NodeNear(node, at, px, py, reach)) {
+        i = node.skip;
+        continue;
+      }
+      for (int j = node.first; j < node.first + node.count; ++j) {
+        if (visit(o.order[j])) return true;
+      }
+      i = node.count > 0 ? node.skip : i + 1;
+    }
+    return false;
+  };
+  if (!from) return walk(0, static_cast<int>(o.nodes.size()));
+  for (const int i : *from) {
+    if (walk(i, o.nodes[i].skip)) return true;
+  }
+  return false;
+}
+
+// No walk's start: the whole tree.
+const Frontier* WholeTree() { return nullptr; }
+
+// The distance from p to the nearest outline span, or reach when none
+// comes nearer: with bSlack as OutlineWithin takes it (hint is asked first
+// and receives the nearest span), else to the curves. Once a span nearer
+// than enough is met, that one's distance. The walk through the tree, when
+// the hint does not answer, starts where start() tells.
+template <class Start = decltype(&WholeTree)>
+double OutlineDistance(const COutline& o, double px, double py, double reach, int& hint, long& steps,
+                       bool bSlack = true, double enough = -HUGE_VAL, Start start = &WholeTree) {
+  double nearest = reach;
+  const auto meet = [&](int k) {
+    const double d = ShapeDistance(o.shapes[k], px, py, bSlack);
+    if (d < nearest) {
+      nearest = d;
+      hint = k;
+    }
+    return nearest < enough;
+  };
   const int count = static_cast<int>(o.shapes.size());
   if (hint >= 0) {
     for (const int step : {0, 1, -1, 2, -2}) {
       const int k = hint + step;
       ++steps;
-      if (k >= 0 && k < count && ShapeDistance(o.shapes[k], px, py) < reach) {
-        hint = k;
-        return true;
-      }
+      if (k >= 0 && k < count && meet(k)) return nearest;
     }
   }
-  const SpanBox at = SpanBox::At(px, py);
-  const int nodes = static_cast<int>(o.nodes.size());
-  for (int i = 0; i < nodes;) {
-    const COutline::Node& node = o.nodes[i];
-    steps += 1 + node.count;
-    if (!BoxesWithin(node.box, at, reach) || SegmentFarther(node.ax, node.ay, node.bx, node.by, px, py, reach + node.rad)) {
-      i = node.skip;
-      continue;
-    }
-    for (int j = node.first; j < node.first + node.count; ++j) {
-      const int k = o.order[j];
-      if (ShapeDistance(o.shapes[k], px, py) < reach) {
-        hint = k;
-        return true;
-      }
-    }
-    i = node.count > 0 ? node.skip : i + 1;
-  }
-  return false;
+  WalkNear(o, px, py, nearest, steps, meet, start());
+  return nearest;
 }
+
+// Whether some outline span comes surely nearer than reach to p; hint
+// names the span that answered last, asked first with its neighbours, and
+// receives the one that answers. steps counts the tree nodes and spans met.
+template <class Start = decltype(&WholeTree)>
+bool OutlineWithin(const COutline& o, double px, double py, double reach, int& hint, long& steps,
+                   Start start = &WholeTree) {
+  return reach > 0.0 && OutlineDistance(o, px, py, reach, hint, steps, true, reach, start) < reach;
+}
+
+}  // namespace
+
+namespace offsetsel {
+
+double CPieceClearance::Depth(const CSpan& piece) {
+  const double r = m->r;
+  if (!(r > 0.0) || piece.IsPoint() || !Finite(piece.m_ptStart) || !Finite(piece.m_ptEnd)) return 0.0;
+  const C3dPoint mid = piece.PointAt(0.5);
+  if (!Finite(mid)) return 0.0;
+  int nearest = -1;
+  return r - OutlineDistance(*m->outline, mid.x, mid.y, r, nearest, m->steps, false);
+}
+
+}  // namespace offsetsel
+
+namespace {
 
 // A line or an arc by the share of its length from its start.
 struct SpanPath {
@@ -1090,7 +1194,13 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   int hint = -1;
   struct Range {
     double f0, f1;
+    int frontier;  // the walks' start for the part and its halves, or:
   };
+  constexpr int kNoFrontierYet = -1, kNoFrontier = -2;  // none made yet; none to be made
+  // Parts up to this long share the walks' start made for their middle.
+  const double shared = kSharedParts * finest;
+  std::vector<Frontier> frontiers;
+  size_t usedFrontiers = 0;
   std::vector<Range> stack;
   std::vector<Range> kept;
   long left = 0;
@@ -1109,16 +1219,33 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     // outline: a part within h of its middle is buried when the outline
     // comes nearer than limit − h to the middle.
     kept.clear();
-    stack.assign(1, Range{0.0, 1.0});
-    const auto buried = [&](const Range& part) {
+    stack.assign(1, Range{0.0, 1.0, kNoFrontierYet});
+    usedFrontiers = 0;
+    // The walks' start for a part (its own, made when first needed, or its
+    // whole's).
+    const auto startOf = [&](Range& part, const C3dPoint& mid, double h) {
+      return [&part, &mid, h, &frontiers, &usedFrontiers, &o, &walked, shared, limit, length = path.length]() {
+        if (part.frontier == kNoFrontierYet && (part.f1 - part.f0) * length <= shared) {
+          if (usedFrontiers == frontiers.size()) frontiers.emplace_back();
+          Frontier& made = frontiers[usedFrontiers];
+          // Within the largest reach asked plus h.
+          part.frontier = FrontierOf(o, mid.x, mid.y, limit + h + 2.0 * kClearRounding, made, walked)
+                              ? static_cast<int>(usedFrontiers++)
+                              : kNoFrontier;
+        }
+        return part.frontier >= 0 ? &frontiers[part.frontier] : nullptr;
+      };
+    };
+    const auto buried = [&](Range& part) {
       const double h = 0.5 * (part.f1 - part.f0) * path.length * (1.0 + 1e-9) + 1e-12;
       const C3dPoint mid = path.At(0.5 * (part.f0 + part.f1));
-      return OutlineWithin(o, mid.x, mid.y, limit - h, hint, walked);
+      return OutlineWithin(o, mid.x, mid.y, limit - h, hint, walked, startOf(part, mid, h));
     };
     if (path.length > kLongSpan * common) {
       // Kept whole, unless the span or a part at either end is buried.
       const double end = finest / path.length;
-      if (!buried(Range{0.0, 1.0}) && !buried(Range{0.0, end}) && !buried(Range{1.0 - end, 1.0})) {
+      Range whole{0.0, 1.0, kNoFrontier}, head{0.0, end, kNoFrontier}, tail{1.0 - end, 1.0, kNoFrontier};
+      if (!buried(whole) && !buried(head) && !buried(tail)) {
         ++left;
         continue;
       }
@@ -1126,21 +1253,42 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       ++left;
       continue;
     }
+    const auto keep = [&](const Range& part) {
+      if (!kept.empty() && kept.back().f1 == part.f0) {
+        kept.back().f1 = part.f1;
+      } else {
+        kept.push_back(part);
+      }
+    };
     while (!stack.empty()) {
-      const Range part = stack.back();
+      Range part = stack.back();
       stack.pop_back();
-      if (buried(part)) continue;
-      if ((part.f1 - part.f0) * path.length <= finest) {
-        if (!kept.empty() && kept.back().f1 == part.f0) {
-          kept.back().f1 = part.f1;
-        } else {
-          kept.push_back(part);
+      const double half = 0.5 * (part.f0 + part.f1);
+      if ((part.f1 - part.f0) * path.length > finest && (half - part.f0) * path.length <= finest &&
+          (part.f1 - half) * path.length <= finest) {
+        // Halves of the finest length: where the outline keeps at least
+        // limit from the middle, it keeps at least limit − h' from each
+        // half's middle, h' away at most (the distance to a span moves no
+        // faster than the point), and neither half is buried.
+        const double h = 0.5 * (part.f1 - part.f0) * path.length * (1.0 + 1e-9) + 1e-12;
+        const C3dPoint mid = path.At(half);
+        const double clear = limit + kClearRounding;
+        const double nearest =
+            OutlineDistance(o, mid.x, mid.y, clear, hint, walked, true, limit - h, startOf(part, mid, h));
+        if (nearest < limit - h) continue;
+        if (nearest >= clear) {
+          keep(part);
+          continue;
         }
+      } else if (buried(part)) {
         continue;
       }
-      const double half = 0.5 * (part.f0 + part.f1);
-      stack.push_back(Range{half, part.f1});
-      stack.push_back(Range{part.f0, half});
+      if ((part.f1 - part.f0) * path.length <= finest) {
+        keep(part);
+        continue;
+      }
+      stack.push_back(Range{half, part.f1, part.frontier});
+      stack.push_back(Range{part.f0, half, part.frontier});
     }
     if (kept.empty()) {
       n = CLinkList::DeleteNode(n);
@@ -1151,7 +1299,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     const double reach = overlap / path.length;
     size_t runs = 0;
     for (size_t i = 0; i < kept.size(); ++i) {
-      const Range run{std::max(0.0, kept[i].f0 - reach), std::min(1.0, kept[i].f1 + reach)};
+      const Range run{std::max(0.0, kept[i].f0 - reach), std::min(1.0, kept[i].f1 + reach), kNoFrontier};
       if (runs > 0 && kept[runs - 1].f1 >= run.f0) {
         kept[runs - 1].f1 = run.f1;
       } else {

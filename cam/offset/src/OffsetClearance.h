@@ -23,6 +23,10 @@ class CPieceClearance {
 
   // The verdict of e.ValidatePiece(piece, contour, d, false).
   int Validate(const CSpan& piece);
+  // How far the piece's middle lies nearer than |d| to the curves of the
+  // outline's spans (0 when not nearer): about 0 on the offset's own
+  // curves, more on parts kept within the selection's tolerance.
+  double Depth(const CSpan& piece);
   // The outline's tree nodes and spans the verdicts met so far.
   long Steps() const;
 

@@ -3,8 +3,10 @@
 // exactly; where the raw offset's joins were left open by a little (offsets
 // of neighbours whose curves meet off the spans, or ends within the join
 // tolerance), the end and the start nearest to it are made one point, so
-// that the passes close.
+// that the passes close. Pieces kept within the selection's tolerance that
+// run beside the offset's own and share its joins go first.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -22,6 +24,9 @@ struct Cell {
 };
 
 constexpr double kShare = 0.25;
+// Depths inside the clearance that differ by no more than this are taken
+// as one: the rounding of an offset point's distance from its curve.
+constexpr double kSameDepth = 1e-9;
 
 bool IsFinite(const C3dPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -44,16 +49,90 @@ C3dPoint MeetingPoint(const CSpan& before, const CSpan& after) {
   return p;
 }
 
+// For each piece, the first one (by number) that starts, or ends (bEnds),
+// at the same point: itself where none before it does.
+std::vector<int> FirstAtSamePoint(const std::vector<CLinkNode*>& nodes, bool bEnds) {
+  const auto point = [&](size_t i) -> const C3dPoint& {
+    return bEnds ? nodes[i]->pSpan->m_ptEnd : nodes[i]->pSpan->m_ptStart;
+  };
+  const size_t count = nodes.size();
+  size_t size = 16;
+  while (size < 2 * count) size <<= 1;
+  std::vector<int> table(size, -1), first(count);
+  for (size_t i = 0; i < count; ++i) {
+    const C3dPoint& p = point(i);
+    // −0 hashed as +0, which it equals.
+    uint64_t h = std::bit_cast<uint64_t>(p.x + 0.0) * 0x9E3779B97F4A7C15ull;
+    h ^= std::bit_cast<uint64_t>(p.y + 0.0) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    for (size_t slot = h & (size - 1);; slot = (slot + 1) & (size - 1)) {
+      if (table[slot] < 0) {
+        table[slot] = static_cast<int>(i);
+        first[i] = static_cast<int>(i);
+        break;
+      }
+      const C3dPoint& q = point(static_cast<size_t>(table[slot]));
+      if (q.x == p.x && q.y == p.y) {
+        first[i] = table[slot];
+        break;
+      }
+    }
+  }
+  return first;
+}
+
 }  // namespace
 
-int CloseJoins(const COffsetEngine& e, CLinkNode* first) {
-  std::vector<CLinkNode*> nodes;
+int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<double(const CSpan&)>& depth) {
+  std::vector<CLinkNode*> all;
   for (CLinkNode* n = first; n; n = n->pNext) {
-    if (IsFinite(n->pSpan->m_ptStart) && IsFinite(n->pSpan->m_ptEnd)) nodes.push_back(n);
+    if (IsFinite(n->pSpan->m_ptStart) && IsFinite(n->pSpan->m_ptEnd)) all.push_back(n);
+  }
+  const double reach = e.m_dPointCoincident;
+  if (all.empty() || !(reach > 0.0)) return 0;
+
+  // Where offsets cross at a very flat angle, the parts of each beyond the
+  // crossings lie inside the others' clearance by less than the
+  // selection's tolerance and are kept too: ways beside the offset's own
+  // that leave it and come back at its joins, each the deeper inside the
+  // farther it strays. Where pieces start, or end, at one point, those
+  // whose middle lies deeper inside than another's go.
+  const size_t total = all.size();
+  std::vector<char> gone(total, 0);
+  std::vector<double> deep;  // depth(piece), when asked
+  const auto depthOf = [&](size_t i) {
+    if (deep[i] < 0.0) deep[i] = std::max(0.0, depth(*all[i]->pSpan));
+    return deep[i];
+  };
+  std::vector<int> sharing;
+  std::vector<double> least;
+  for (const bool bEnds : {false, true}) {
+    const std::vector<int> first = FirstAtSamePoint(all, bEnds);
+    bool bShared = false;
+    for (size_t i = 0; i < total && !bShared; ++i) bShared = first[i] != static_cast<int>(i);
+    if (!bShared) continue;
+    deep.resize(total, -1.0);
+    sharing.assign(total, 0);
+    least.assign(total, HUGE_VAL);
+    for (size_t i = 0; i < total; ++i) ++sharing[first[i]];
+    for (size_t i = 0; i < total; ++i) {
+      if (sharing[first[i]] > 1) least[first[i]] = std::min(least[first[i]], depthOf(i));
+    }
+    for (size_t i = 0; i < total; ++i) {
+      if (sharing[first[i]] > 1 && depthOf(i) > least[first[i]] + kSameDepth) gone[i] = 1;
+    }
+  }
+  std::vector<CLinkNode*> nodes;
+  std::vector<CSpan*> dropped;
+  nodes.reserve(all.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (gone[i]) {
+      dropped.push_back(all[i]->pSpan);
+    } else {
+      nodes.push_back(all[i]);
+    }
   }
   const int count = static_cast<int>(nodes.size());
-  const double reach = e.m_dPointCoincident;
-  if (count == 0 || !(reach > 0.0)) return 0;
 
   // The starts by the cells of a grid as wide as the reach.
   struct Start {
@@ -162,10 +241,12 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first) {
     if (prev[i] < 0) follow(i);
   }
   for (int i = 0; i < count; ++i) follow(i);
+  const size_t kept = order.size();
   order.insert(order.end(), twice.begin(), twice.end());
-  for (int i = 0; i < count; ++i) nodes[i]->pSpan = order[i];
-  for (int i = count - static_cast<int>(twice.size()); i < count; ++i) CLinkList::DeleteNode(nodes[i]);
-  return static_cast<int>(twice.size());
+  order.insert(order.end(), dropped.begin(), dropped.end());
+  for (size_t i = 0; i < all.size(); ++i) all[i]->pSpan = order[i];
+  for (size_t i = kept; i < all.size(); ++i) CLinkList::DeleteNode(all[i]);
+  return static_cast<int>(all.size() - kept);
 }
 
 }  // namespace offsetsel

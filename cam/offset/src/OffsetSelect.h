@@ -3,6 +3,7 @@
 // the two searches that keep them from comparing every pair of spans.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,10 +76,13 @@ int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* p
 // The pieces of one offset from first to the list's end, kept by the
 // selection: each end within the point tolerance of a start is made to meet
 // the nearest such start exactly (a start meets one end), and the pieces are
-// put in the order of the chains they form. A piece that leads nowhere
-// beside another from the same point whose end lies within the point
-// tolerance of its own is deleted; returns how many were.
-int CloseJoins(const COffsetEngine& e, CLinkNode* first);
+// put in the order of the chains they form. Deleted first: where pieces
+// start at one point, or end at one point, those whose middle lies deeper
+// inside the clearance (depth, asked of such pieces only) than another's.
+// Deleted then: a piece that leads nowhere beside another from the same
+// point whose end lies within the point tolerance of its own. Returns how
+// many were deleted.
+int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<double(const CSpan&)>& depth);
 
 // The raw offset while it is split at its crossings, as numbered items in
 // list order: the walk over every span a and, for each, over the spans near

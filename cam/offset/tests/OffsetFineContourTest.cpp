@@ -3,8 +3,10 @@
 // comes out as closed chains whose pieces meet end to start exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "OffsetTestSupport.h"
 #include "testing/OffsetScaleContour.h"
@@ -66,6 +68,10 @@ TEST_F(OffsetFineContourTest, OffsetsSplitLittleAndCloseExactly) {
       // less than the tolerance: both pieces are kept side by side, and
       // the join took the one that leads nowhere.
       {"fillets, 19 mm, pieces side by side at the swallowtail", true, 10000, 19.0},
+      // At 43 mm a dozen offsets of neighbouring fillets cross within
+      // 0.1 mm at the bottom of each swallowtail, and a stray piece of one
+      // of them, kept within the tolerance, began or ended at a join.
+      {"fillets, 43 mm, a dozen offsets crossing at the swallowtail", true, 20000, 43.0},
       {"wavy, 3 mm", false, 20000, 3.0},
       {"wavy, 23 mm", false, 20000, 23.0},
       // At 100 000 spans the kinks between the lines and arcs are too
@@ -110,6 +116,65 @@ TEST_F(OffsetFineContourTest, OffsetsSplitLittleAndCloseExactly) {
         ASSERT_GE(nearest, c.d - 1e-3) << "piece at " << piece->m_ptStart.x << ", " << piece->m_ptStart.y;
       }
     }
+  }
+}
+
+// A 10 mm square whose bottom side holds a stretch of fillets as fine as
+// those of the fillets contour at 100 000 spans: lines of 6.3 um and arcs
+// of bulge 0.3 bulging out and in by turns. The offsets of the inward
+// bulging arcs are arcs of about 3 mm that cross their neighbours at
+// angles of a few milliradians; beyond each crossing an offset lies
+// inside its neighbour's clearance by a tenth of a micrometre, within the
+// selection's tolerance, so the parts of each offset between its
+// crossings with its first and second neighbours were kept too: a second
+// way beside the pass, leaving and meeting it at its joins (6 joins open,
+// the pass 0.15 mm too long). The pass is the offset's own: closed, and
+// no piece's middle nearer to the contour than the offset distance.
+TEST_F(OffsetFineContourTest, FlatCrossingsOfFineFilletsKeepOneWay) {
+  constexpr double kSide = 10.0, kStep = 0.0063, kBulge = 0.3, kDistance = 3.0;
+  for (const int fillets : {8, 16}) {
+    SCOPED_TRACE(fillets);
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    const auto add = [&](const CSpan& span) {
+      CSpan s(span);
+      s.m_nID = 1;
+      s.m_nState = COffsetEngine::kOutput;
+      e.m_lstContour.AddTail(s);
+    };
+    // Pairs of a line and an arc, the arcs bulging out and in by turns.
+    const double x0 = 0.5 * kSide - 2.0 * fillets * kStep;
+    add(CSpan(C3dPoint(0.0, 0.0, 0.0), C3dPoint(x0, 0.0, 0.0)));
+    for (int i = 0; i < 4 * fillets; ++i) {
+      const C3dPoint p(x0 + i * kStep, 0.0, 0.0), q(x0 + (i + 1) * kStep, 0.0, 0.0);
+      if (i % 2 == 0) {
+        add(CSpan(p, q));
+        continue;
+      }
+      const double bulge = (i / 2) % 2 == 0 ? kBulge : -kBulge;
+      const double k = (1.0 - bulge * bulge) / (4.0 * bulge);
+      const C3dPoint centre(0.5 * (p.x + q.x), k * kStep, 0.0);
+      add(CSpan(bulge > 0.0 ? quadrel::kArcCCW : quadrel::kArcCW, p, centre, q));
+    }
+    add(CSpan(C3dPoint(x0 + 4 * fillets * kStep, 0.0, 0.0), C3dPoint(kSide, 0.0, 0.0)));
+    add(CSpan(C3dPoint(kSide, 0.0, 0.0), C3dPoint(kSide, kSide, 0.0)));
+    add(CSpan(C3dPoint(kSide, kSide, 0.0), C3dPoint(0.0, kSide, 0.0)));
+    add(CSpan(C3dPoint(0.0, kSide, 0.0), C3dPoint(0.0, 0.0, 0.0)));
+    ASSERT_EQ(e.CheckContour(), 0);
+    e.OffsetContour(-kDistance);
+    ASSERT_GT(e.SplitAndSelect(-kDistance), 0);
+    EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+    const std::vector<const CSpan*> contour = Spans(e.m_lstContour);
+    double length = 0.0;
+    for (const CSpan* piece : Spans(e.m_lstPasses)) {
+      length += piece->GetLength();
+      const C3dPoint mid = piece->PointAt(0.5);
+      double nearest = 1e30;
+      for (const CSpan* k : contour) nearest = std::min(nearest, DistanceTo(*k, mid));
+      EXPECT_GE(nearest, kDistance - 1e-9) << "piece at " << piece->m_ptStart.x << ", " << piece->m_ptStart.y;
+    }
+    // The square's offset, with the inward bulges' rise of under a micrometre.
+    EXPECT_NEAR(length, 16.0, 1e-4);
   }
 }
 
