@@ -197,17 +197,27 @@ bool SegmentFarther(double ax, double ay, double bx, double by, double px, doubl
 struct Shape {
   enum Kind : int { kSegment, kArcPart, kCircle, kEnds, kUnknown };
   int kind = kUnknown;
+  bool ccw = false;  // part of a circle: anticlockwise from the start
   double sx = 0.0, sy = 0.0, ex = 0.0, ey = 0.0;  // ends
   double cx = 0.0, cy = 0.0, r = 0.0;             // circle
-  // Part of a circle: the sweep anticlockwise from f to t, about the centre.
-  double fx = 0.0, fy = 0.0, tx = 0.0, ty = 0.0;
   double slack = 0.0;
-  double fromCentre[2] = {0.0, 0.0};  // arc: distances of the start and the end from the centre
   SpanBox box;  // of the shape grown by slack
 
   bool Intersected() const { return kind <= kCircle; }
+  // Part of a circle: the sweep anticlockwise from f to t, about the
+  // centre.
+  void Sweep(double& fx, double& fy, double& tx, double& ty) const {
+    fx = (ccw ? sx : ex) - cx;
+    fy = (ccw ? sy : ey) - cy;
+    tx = (ccw ? ex : sx) - cx;
+    ty = (ccw ? ey : sy) - cy;
+  }
+  // Arc: the distance of its start (0) or its end (1) from the centre.
+  double FromCentre(int end) const { return std::sqrt(end == 0 ? Dist2(sx, sy, cx, cy) : Dist2(ex, ey, cx, cy)); }
   // Whether the direction (vx, vy) from the centre lies within the sweep.
   bool Within(double vx, double vy) const {
+    double fx, fy, tx, ty;
+    Sweep(fx, fy, tx, ty);
     const double se = fx * ty - fy * tx, sv = fx * vy - fy * vx, ve = vx * ty - vy * tx;
     return se >= 0.0 ? (sv >= 0.0 && ve >= 0.0) : !(sv < 0.0 && ve < 0.0);
   }
@@ -243,6 +253,8 @@ struct Shape {
         std::sqrt(std::max(SegmentDist2(ax, ay, bx, by, sx, sy), SegmentDist2(ax, ay, bx, by, ex, ey)));
     if (kind == kSegment || kind == kEnds) return ends + slack;
     const double chord2 = Dist2(sx, sy, ex, ey);
+    double fx, fy, tx, ty;
+    Sweep(fx, fy, tx, ty);
     const double turn = fx * ty - fy * tx;
     if (kind == kArcPart && turn > 0.0 && turn * turn > 1e-12 * (fx * fx + fy * fy) * (tx * tx + ty * ty) &&
         r * r >= chord2 / 4.0) {
@@ -285,15 +297,14 @@ Shape ShapeOf(const CSpan& s) {
     sh.cx = s.m_ptCentre.x;
     sh.cy = s.m_ptCentre.y;
     sh.r = r;
-    sh.fromCentre[0] = std::sqrt(Dist2(sh.sx, sh.sy, sh.cx, sh.cy));
-    sh.fromCentre[1] = std::sqrt(Dist2(sh.ex, sh.ey, sh.cx, sh.cy));
-    sh.slack = std::max(std::fabs(sh.fromCentre[0] - r), std::fabs(sh.fromCentre[1] - r)) + 2.0 * kTol;
+    const double fromCentre[2] = {sh.FromCentre(0), sh.FromCentre(1)};
+    sh.slack = std::max(std::fabs(fromCentre[0] - r), std::fabs(fromCentre[1] - r)) + 2.0 * kTol;
     // Ends that meet, or lie on one ray from the centre (an arc whose ends
     // lie at unequal distances), where the sweep may be taken as none or a
     // full turn: the whole circle.
     const double ux = sh.sx - sh.cx, uy = sh.sy - sh.cy, vx = sh.ex - sh.cx, vy = sh.ey - sh.cy;
     const bool bOneRay =
-        ux * vx + uy * vy > 0.0 && std::fabs(ux * vy - uy * vx) <= 1e-9 * sh.fromCentre[0] * sh.fromCentre[1];
+        ux * vx + uy * vy > 0.0 && std::fabs(ux * vy - uy * vx) <= 1e-9 * fromCentre[0] * fromCentre[1];
     if (Dist2(sh.sx, sh.sy, sh.ex, sh.ey) <= 4.0 * kTol * kTol || bOneRay) {
       sh.kind = Shape::kCircle;
       sh.box.Add(SpanBox{sh.cx - r, sh.cy - r, sh.cx + r, sh.cy + r});
@@ -301,11 +312,7 @@ Shape ShapeOf(const CSpan& s) {
       return sh;
     }
     sh.kind = Shape::kArcPart;
-    const bool ccw = s.m_nDir != quadrel::kArcCW;
-    sh.fx = (ccw ? sh.sx : sh.ex) - sh.cx;
-    sh.fy = (ccw ? sh.sy : sh.ey) - sh.cy;
-    sh.tx = (ccw ? sh.ex : sh.sx) - sh.cx;
-    sh.ty = (ccw ? sh.ey : sh.sy) - sh.cy;
+    sh.ccw = s.m_nDir != quadrel::kArcCW;
     // The axis extremes the sweep passes.
     if (sh.Within(r, 0.0)) sh.box.Add(sh.cx + r, sh.cy);
     if (sh.Within(0.0, r)) sh.box.Add(sh.cx, sh.cy + r);
@@ -335,9 +342,10 @@ bool NearSamples(const CSpan& piece, const Shape& shape, double x[2], double y[2
     slop = 1e-12 * (1.0 + std::fabs(shape.sx) + std::fabs(shape.sy) + std::fabs(shape.ex) + std::fabs(shape.ey));
     return true;
   }
-  if (shape.kind != Shape::kArcPart || !(shape.r > 0.0) || !(shape.fromCentre[0] > 0.0) ||
-      !(shape.fromCentre[1] > 0.0) ||
-      !(std::fabs(shape.fromCentre[0] - shape.fromCentre[1]) <= 1e-9 * (1.0 + shape.r))) {
+  if (shape.kind != Shape::kArcPart) return false;
+  const double fromCentre[2] = {shape.FromCentre(0), shape.FromCentre(1)};
+  if (!(shape.r > 0.0) || !(fromCentre[0] > 0.0) || !(fromCentre[1] > 0.0) ||
+      !(std::fabs(fromCentre[0] - fromCentre[1]) <= 1e-9 * (1.0 + shape.r))) {
     return false;
   }
   // The start turned about the centre by 0.05 of the sweep one way, the
@@ -348,7 +356,7 @@ bool NearSamples(const CSpan& piece, const Shape& shape, double x[2], double y[2
   double sweep = std::atan2(sign * (ux * vy - uy * vx), ux * vx + uy * vy);
   if (sweep <= 0.0) sweep += 2.0 * quadrel::kPi;
   const double a = sign * kSampleNearEnd * sweep, c = std::cos(a), s = std::sin(a);
-  const double toStart = shape.r / shape.fromCentre[0], toEnd = shape.r / shape.fromCentre[1];
+  const double toStart = shape.r / fromCentre[0], toEnd = shape.r / fromCentre[1];
   x[0] = shape.cx + (c * ux - s * uy) * toStart;
   y[0] = shape.cy + (s * ux + c * uy) * toStart;
   x[1] = shape.cx + (c * vx + s * vy) * toEnd;
@@ -453,10 +461,12 @@ double ChordSpread(const Shape& s) {
       return s.slack;
     case Shape::kArcPart: {
       const double chord2 = Dist2(s.sx, s.sy, s.ex, s.ey);
-      const double turn = s.fx * s.ty - s.fy * s.tx;
+      double fx, fy, tx, ty;
+      s.Sweep(fx, fy, tx, ty);
+      const double turn = fx * ty - fy * tx;
       // An arc of at most a sixth of a turn, whose rise hardly moves with
       // its ends: within its rise of its chord.
-      if (turn > 0.0 && turn * turn > 1e-12 * (s.fx * s.fx + s.fy * s.fy) * (s.tx * s.tx + s.ty * s.ty) &&
+      if (turn > 0.0 && turn * turn > 1e-12 * (fx * fx + fy * fy) * (tx * tx + ty * ty) &&
           s.r * s.r >= chord2) {
         return s.r - std::sqrt(s.r * s.r - chord2 / 4.0) + 2.0 * s.slack;
       }
@@ -558,6 +568,7 @@ struct COutline {
     int first = 0;  // leaf: its items in order
     int count = 0;  // 0 for an inner node
     int skip = 0;   // the node after this one's subtree
+    int ring = -1;  // its ring's number, none when it has none
   };
 
   // Gathers the contour's outline; live receives its spans.
@@ -565,7 +576,6 @@ struct COutline {
     keys.clear();
     shapes.clear();
     discs.clear();
-    spreads.clear();
     order.clear();
     unknown.clear();
     nodes.clear();
@@ -575,8 +585,10 @@ struct COutline {
     keys.reserve(most);
     shapes.reserve(most);
     discs.reserve(most);
-    spreads.reserve(most);
     order.reserve(most);
+    // ChordSpread of every shape, asked while the rings are made.
+    std::vector<double> spreads;
+    spreads.reserve(most);
     live.reserve(most);
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
       if (n->pNext) {
@@ -596,9 +608,16 @@ struct COutline {
         order.push_back(static_cast<int>(keys.size()) - 1);
       }
     }
-    nodes.reserve(4 * (order.size() / kLeafSize + 1));
-    rings.reserve(nodes.capacity());
-    if (!order.empty()) Build(0, static_cast<int>(order.size()));
+    if (order.empty()) return;
+    nodes.reserve(static_cast<size_t>(NodeCount(static_cast<int>(order.size()))));
+    Build(0, static_cast<int>(order.size()), spreads);
+    // Rings are made for some nodes only: the room left goes.
+    rings.shrink_to_fit();
+  }
+
+  // How many nodes the tree of count spans has.
+  static int NodeCount(int count) {
+    return count <= kLeafSize ? 1 : 1 + NodeCount(count / 2) + NodeCount(count - count / 2);
   }
 
   // Whether the contour's outline spans still have these values; live
@@ -620,10 +639,9 @@ struct COutline {
 
   // The node of the spans order[first, first + count), its subtree after
   // it; returns its number.
-  int Build(int first, int count) {
+  int Build(int first, int count, const std::vector<double>& spreads) {
     const int id = static_cast<int>(nodes.size());
     nodes.emplace_back();
-    rings.emplace_back();
     Node node;
     const Shape& head = shapes[order[first]];
     const Shape& tail = shapes[order[first + count - 1]];
@@ -645,7 +663,7 @@ struct COutline {
       // A child lies within its rad of its segment, and its segment within
       // the farther of its ends' distances of this node's.
       const int half = count / 2;
-      const int children[2] = {Build(first, half), Build(first + half, count - half)};
+      const int children[2] = {Build(first, half, spreads), Build(first + half, count - half, spreads)};
       node.box = nodes[children[0]].box;
       for (const int c : children) {
         const Node& child = nodes[c];
@@ -657,7 +675,13 @@ struct COutline {
     }
     // Rounding of the squared distances the walks compare.
     node.rad += 1e-9 * (1.0 + node.rad);
-    if (count <= kLongestRing) rings[id] = RingOf(shapes, spreads, order, first, count);
+    if (count <= kLongestRing) {
+      const NodeRing ring = RingOf(shapes, spreads, order, first, count);
+      if (ring.valid) {
+        node.ring = static_cast<int>(rings.size());
+        rings.push_back(ring);
+      }
+    }
     node.skip = static_cast<int>(nodes.size());
     nodes[id] = node;
     return id;
@@ -666,12 +690,11 @@ struct COutline {
   std::vector<SpanKey> keys;
   std::vector<Shape> shapes;
   std::vector<Disc> discs;  // of the shapes, slack included
-  std::vector<double> spreads;  // ChordSpread of the shapes
   std::vector<int> order;    // spans in the tree
   std::vector<int> unknown;  // spans every piece asks
   std::vector<Node> nodes;
-  // The nodes' rings, apart from the nodes so that a walk that passes a
-  // node by its box or capsule does not load its ring.
+  // The rings of the nodes that have one, apart from the nodes so that a
+  // walk that passes a node by its box or capsule does not load its ring.
   std::vector<NodeRing> rings;
 };
 
@@ -851,8 +874,8 @@ int CPieceClearance::Validate(const CSpan& piece) {
   // than the reach, the sample's slop and its shapes' spread.
   const auto ringClear = [&](int i) {
     const COutline::Node& node = o.nodes[i];
-    const NodeRing& ring = o.rings[i];
-    if (!ring.valid || (bCross && BoxesWithin(node.box, shape.box, kCrossReach))) return false;
+    if (node.ring < 0 || (bCross && BoxesWithin(node.box, shape.box, kCrossReach))) return false;
+    const NodeRing& ring = o.rings[node.ring];
     for (int t = firstSample; t < 4; ++t) {
       if (!ring.Farther(sx[t], sy[t], reach + slop[t] + ring.spread)) return false;
     }
@@ -882,10 +905,10 @@ int CPieceClearance::Validate(const CSpan& piece) {
     for (int i = 0; i < nodes;) {
       const COutline::Node& node = o.nodes[i];
       ++walk.n;
-      const NodeRing& ring = o.rings[i];
       if (!BoxesWithin(node.box, box, reach) ||
           SegmentFarther(node.ax, node.ay, node.bx, node.by, bx, by, reach + node.rad + brho) ||
-          (ring.valid && !BoxesWithin(node.box, box, kCrossReach) && ring.Farther(bx, by, reach + brho + ring.spread))) {
+          (node.ring >= 0 && !BoxesWithin(node.box, box, kCrossReach) &&
+           o.rings[node.ring].Farther(bx, by, reach + brho + o.rings[node.ring].spread))) {
         i = node.skip;
         continue;
       }

@@ -96,6 +96,10 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
   // list order, and the searches below use the copies.
   std::vector<CLinkNode*> all;
   std::vector<Ends> ends;
+  size_t listed = 0;
+  for (const CLinkNode* n = first; n; n = n->pNext) ++listed;
+  all.reserve(listed);
+  ends.reserve(listed);
   for (CLinkNode* n = first; n; n = n->pNext) {
     if (n->pNext) {
       __builtin_prefetch(n->pNext->pSpan);
@@ -144,20 +148,19 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
       if (!bEnds) startShared[i] = sharing[firstAt[i]] > 1;
     }
   }
-  std::vector<CLinkNode*> nodes;
   std::vector<int> from;  // the kept pieces' numbers among all
   std::vector<CSpan*> dropped;
-  nodes.reserve(all.size());
   from.reserve(all.size());
   for (size_t i = 0; i < all.size(); ++i) {
     if (gone[i]) {
       dropped.push_back(all[i]->pSpan);
     } else {
-      nodes.push_back(all[i]);
       from.push_back(static_cast<int>(i));
     }
   }
-  const int count = static_cast<int>(nodes.size());
+  std::vector<char>().swap(gone);
+  const int count = static_cast<int>(from.size());
+  const auto spanOf = [&](int piece) -> CSpan& { return *all[from[piece]]->pSpan; };
   const auto startOf = [&](int piece) { return C3dPoint(ends[from[piece]].sx, ends[from[piece]].sy, 0.0); };
   const auto endOf = [&](int piece) { return C3dPoint(ends[from[piece]].ex, ends[from[piece]].ey, 0.0); };
 
@@ -222,7 +225,7 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
         best = piece;
       }
     });
-    if (best < 0 && own.ex == own.sx && own.ey == own.sy && nodes[i]->pSpan->m_ptEnd == nodes[i]->pSpan->m_ptStart) {
+    if (best < 0 && own.ex == own.sx && own.ey == own.sy && spanOf(i).m_ptEnd == spanOf(i).m_ptStart) {
       best = i, bestGap = 0.0;
     }
     if (best >= 0) links.push_back(Link{bestGap, i, best});
@@ -237,8 +240,8 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
     next[link.from] = link.to;
     prev[link.to] = link.from;
     if (link.gap == 0.0) continue;
-    CSpan& before = *nodes[link.from]->pSpan;
-    CSpan& after = *nodes[link.to]->pSpan;
+    CSpan& before = spanOf(link.from);
+    CSpan& after = spanOf(link.to);
     const C3dPoint p = MeetingPoint(before, after);
     before.m_ptEnd = p;
     after.m_ptStart = p;
@@ -257,10 +260,10 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
   std::vector<CSpan*> twice;
   for (int i = 0; i < count; ++i) {
     if (next[i] >= 0 || prev[i] < 0) continue;
-    const CSpan& lone = *nodes[i]->pSpan;
+    const CSpan& lone = spanOf(i);
     int twin = -1;
     startsNear(lone.m_ptStart, [&](int piece) {
-      const CSpan& other = *nodes[piece]->pSpan;
+      const CSpan& other = spanOf(piece);
       if (twin >= 0 || piece == i || prev[piece] >= 0 || placed[piece]) return;
       if (other.m_ptStart.x != lone.m_ptStart.x || other.m_ptStart.y != lone.m_ptStart.y) return;
       if (other.m_ptEnd.Distance(lone.m_ptEnd) < reach) twin = piece;
@@ -270,7 +273,7 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
     prev[twin] = prev[i];
     prev[i] = -1;
     placed[i] = 1;
-    twice.push_back(nodes[i]->pSpan);
+    twice.push_back(&spanOf(i));
   }
 
   // The pieces in chain order: chains from their first pieces, then the
@@ -280,7 +283,7 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
   const auto follow = [&](int i) {
     for (; i >= 0 && !placed[i]; i = next[i]) {
       placed[i] = 1;
-      order.push_back(nodes[i]->pSpan);
+      order.push_back(&spanOf(i));
     }
   };
   for (int i = 0; i < count; ++i) {
