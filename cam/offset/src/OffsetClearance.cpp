@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "OffsetSelect.h"
@@ -417,22 +418,15 @@ struct SpanKey {
 // and cannot rule out a run whose every span keeps just beyond the reach
 // of a sample; the ring follows the run's bend.
 struct NodeRing {
-  bool valid = false;
   double cx = 0.0, cy = 0.0;
   double in = 0.0, out = 0.0;
   double ux = 0.0, uy = 0.0, vx = 0.0, vy = 0.0;
   double spread = 0.0;
-  // The sector's side edges, from in to out along u and along v.
-  double side[2][4] = {};
 
-  void MakeSides() {
-    const double rays[2][2] = {{ux, uy}, {vx, vy}};
-    for (int i = 0; i < 2; ++i) {
-      side[i][0] = cx + in * rays[i][0];
-      side[i][1] = cy + in * rays[i][1];
-      side[i][2] = cx + out * rays[i][0];
-      side[i][3] = cy + out * rays[i][1];
-    }
+  // Squared distance from p to the sector's side edge from in to out
+  // along the ray (rx, ry).
+  double SideDist2(double rx, double ry, double px, double py) const {
+    return SegmentDist2(cx + in * rx, cy + in * ry, cx + out * rx, cy + out * ry, px, py);
   }
   // Whether the chords keep farther than reach from p, by a lower bound on
   // their distance.
@@ -445,9 +439,9 @@ struct NodeRing {
     // Beyond the side rays: the nearest point is on one of them. The root
     // of the lesser square is the lesser root, so one side within reach
     // settles it.
-    const double u2 = SegmentDist2(side[0][0], side[0][1], side[0][2], side[0][3], px, py);
+    const double u2 = SideDist2(ux, uy, px, py);
     if (!(std::sqrt(u2) > reach)) return false;
-    const double v2 = SegmentDist2(side[1][0], side[1][1], side[1][2], side[1][3], px, py);
+    const double v2 = SideDist2(vx, vy, px, py);
     return std::sqrt(std::min(u2, v2)) > reach;
   }
 };
@@ -485,10 +479,10 @@ double ChordSpread(const Shape& s) {
 // span's start and its last end, when every chord of the run lies in its
 // sector; otherwise none.
 // spreads holds ChordSpread of every shape.
-NodeRing RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spreads, const std::vector<int>& order,
+std::optional<NodeRing> RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spreads, const std::vector<int>& order,
                 int first, int count) {
   NodeRing ring;
-  if (count < 2) return ring;
+  if (count < 2) return std::nullopt;
   const Shape& head = shapes[order[first]];
   const Shape& mid = shapes[order[first + count / 2]];
   const Shape& tail = shapes[order[first + count - 1]];
@@ -497,15 +491,15 @@ NodeRing RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spr
   const double px = mx - ax, py = my - ay, qx = bx - ax, qy = by - ay;
   const double det = 2.0 * (px * qy - py * qx);
   const double p2 = px * px + py * py, q2 = qx * qx + qy * qy;
-  if (!(std::fabs(det) > 1e-12 * (p2 + q2))) return ring;
+  if (!(std::fabs(det) > 1e-12 * (p2 + q2))) return std::nullopt;
   const double ox = (qy * p2 - py * q2) / det, oy = (px * q2 - qx * p2) / det;
   ring.cx = ax + ox;
   ring.cy = ay + oy;
   const double radius = std::hypot(ox, oy);
   // Runs nearly straight are held well enough by their capsule.
-  if (!std::isfinite(radius) || radius > 1e3 * std::sqrt(q2)) return ring;
+  if (!std::isfinite(radius) || radius > 1e3 * std::sqrt(q2)) return std::nullopt;
   const double ra = std::hypot(ax - ring.cx, ay - ring.cy), rb = std::hypot(bx - ring.cx, by - ring.cy);
-  if (!(ra > 0.0) || !(rb > 0.0)) return ring;
+  if (!(ra > 0.0) || !(rb > 0.0)) return std::nullopt;
   ring.ux = (ax - ring.cx) / ra;
   ring.uy = (ay - ring.cy) / ra;
   ring.vx = (bx - ring.cx) / rb;
@@ -516,7 +510,7 @@ NodeRing RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spr
   }
   // Less than two thirds of a half turn apart, so that the sector is
   // convex with room to spare.
-  if (!(ring.ux * ring.vy - ring.uy * ring.vx > 0.0) || !(ring.ux * ring.vx + ring.uy * ring.vy > -0.5)) return ring;
+  if (!(ring.ux * ring.vy - ring.uy * ring.vx > 0.0) || !(ring.ux * ring.vx + ring.uy * ring.vy > -0.5)) return std::nullopt;
   // The nearest chord and the farthest end by their squares: the root of
   // the least square is the least root.
   double in2 = HUGE_VAL, out2 = 0.0, spread = 0.0, outside = 0.0;
@@ -524,7 +518,7 @@ NodeRing RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spr
     const int k = order[i];
     const Shape& s = shapes[k];
     const double sp = spreads[k];
-    if (!(sp >= 0.0)) return ring;
+    if (!(sp >= 0.0)) return std::nullopt;
     spread = std::max(spread, sp);
     for (const double* end : {&s.sx, &s.ex}) {
       // A start that is the last span's end was met with it.
@@ -533,7 +527,7 @@ NodeRing RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spr
       // How far the end lies outside either side ray's half-plane.
       outside = std::max({outside, -(ring.ux * wy - ring.uy * wx), -(wx * ring.vy - wy * ring.vx)});
       // Off the side rays by rounding near them, not across the centre.
-      if (!(wx * (ring.ux + ring.vx) + wy * (ring.uy + ring.vy) > 0.0)) return ring;
+      if (!(wx * (ring.ux + ring.vx) + wy * (ring.uy + ring.vy) > 0.0)) return std::nullopt;
       out2 = std::max(out2, wx * wx + wy * wy);
     }
     in2 = std::min(in2, SegmentDist2(s.sx, s.sy, s.ex, s.ey, ring.cx, ring.cy));
@@ -542,12 +536,11 @@ NodeRing RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spr
   // Ends on a side ray lie off it by rounding only; anything more and the
   // sector does not hold the run.
   const double round = 1e-9 * (1.0 + out + std::fabs(ring.cx) + std::fabs(ring.cy));
-  if (!(outside <= round) || !(in > 0.0)) return ring;
+  if (!(outside <= round) || !(in > 0.0)) return std::nullopt;
   ring.in = in;
   ring.out = out;
   ring.spread = spread + outside + 2.0 * round;
-  ring.valid = std::isfinite(ring.in + ring.out + ring.spread);
-  ring.MakeSides();
+  if (!std::isfinite(ring.in + ring.out + ring.spread)) return std::nullopt;
   return ring;
 }
 
@@ -676,10 +669,9 @@ struct COutline {
     // Rounding of the squared distances the walks compare.
     node.rad += 1e-9 * (1.0 + node.rad);
     if (count <= kLongestRing) {
-      const NodeRing ring = RingOf(shapes, spreads, order, first, count);
-      if (ring.valid) {
+      if (const std::optional<NodeRing> ring = RingOf(shapes, spreads, order, first, count)) {
         node.ring = static_cast<int>(rings.size());
-        rings.push_back(ring);
+        rings.push_back(*ring);
       }
     }
     node.skip = static_cast<int>(nodes.size());
