@@ -386,26 +386,45 @@ Disc DiscOf(const Shape& s) {
   return disc;
 }
 
-// The values of a span the exact tests and its shape are made of.
-struct SpanKey {
-  explicit SpanKey(const CSpan& s)
-      : type(s.m_nType),
-        dir(s.m_nDir),
-        values{s.m_ptStart.x, s.m_ptStart.y, s.m_ptCentre.x, s.m_ptCentre.y, s.m_ptEnd.x,
-               s.m_ptEnd.y,   s.m_dA,        s.m_dB,         s.m_dC,       s.m_dRadius} {}
-  // Bitwise equality: a value that changed at all counts.
-  bool operator==(const SpanKey& k) const {
-    if (type != k.type || dir != k.dir) return false;
-    for (int i = 0; i < 10; ++i) {
-      if (std::bit_cast<uint64_t>(values[i]) != std::bit_cast<uint64_t>(k.values[i])) return false;
-    }
-    return true;
-  }
+// The values of a span the exact tests and its shape are made of, bit for
+// bit (a value that changed at all counts), are those its shape holds
+// (its ends; an arc's centre and radius) and the rest.
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
-  int32_t type;
-  int32_t dir;
-  double values[10];
-};
+// Whether the values shape holds of span s are still s's.
+bool ShapeHolds(const Shape& shape, const CSpan& s) {
+  if (shape.kind == Shape::kUnknown) return true;
+  if (!SameBits(shape.sx, s.m_ptStart.x) || !SameBits(shape.sy, s.m_ptStart.y) || !SameBits(shape.ex, s.m_ptEnd.x) ||
+      !SameBits(shape.ey, s.m_ptEnd.y)) {
+    return false;
+  }
+  if (shape.kind != Shape::kArcPart && shape.kind != Shape::kCircle) return true;
+  return SameBits(shape.cx, s.m_ptCentre.x) && SameBits(shape.cy, s.m_ptCentre.y) && SameBits(shape.r, s.m_dRadius);
+}
+
+// Calls keep(bits) for s's type and direction, then each value of s that
+// shape does not hold.
+template <class Keep>
+void RestOf(const CSpan& s, const Shape& shape, Keep keep) {
+  keep(static_cast<uint64_t>(static_cast<uint32_t>(s.m_nType)) << 32 | static_cast<uint32_t>(s.m_nDir));
+  const auto value = [&](double v) { keep(std::bit_cast<uint64_t>(v)); };
+  const bool bEnds = shape.kind != Shape::kUnknown;
+  const bool bCircle = shape.kind == Shape::kArcPart || shape.kind == Shape::kCircle;
+  if (!bEnds) {
+    value(s.m_ptStart.x);
+    value(s.m_ptStart.y);
+    value(s.m_ptEnd.x);
+    value(s.m_ptEnd.y);
+  }
+  if (!bCircle) {
+    value(s.m_ptCentre.x);
+    value(s.m_ptCentre.y);
+    value(s.m_dRadius);
+  }
+  value(s.m_dA);
+  value(s.m_dB);
+  value(s.m_dC);
+}
 
 // ---------------------------------------------------------------- rings
 
@@ -479,8 +498,8 @@ double ChordSpread(const Shape& s) {
 // span's start and its last end, when every chord of the run lies in its
 // sector; otherwise none.
 // spreads holds ChordSpread of every shape.
-std::optional<NodeRing> RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spreads, const std::vector<int>& order,
-                int first, int count) {
+std::optional<NodeRing> RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spreads,
+                               const std::vector<int>& order, int first, int count) {
   NodeRing ring;
   if (count < 2) return std::nullopt;
   const Shape& head = shapes[order[first]];
@@ -510,7 +529,9 @@ std::optional<NodeRing> RingOf(const std::vector<Shape>& shapes, const std::vect
   }
   // Less than two thirds of a half turn apart, so that the sector is
   // convex with room to spare.
-  if (!(ring.ux * ring.vy - ring.uy * ring.vx > 0.0) || !(ring.ux * ring.vx + ring.uy * ring.vy > -0.5)) return std::nullopt;
+  if (!(ring.ux * ring.vy - ring.uy * ring.vx > 0.0) || !(ring.ux * ring.vx + ring.uy * ring.vy > -0.5)) {
+    return std::nullopt;
+  }
   // The nearest chord and the farthest end by their squares: the root of
   // the least square is the least root.
   double in2 = HUGE_VAL, out2 = 0.0, spread = 0.0, outside = 0.0;
@@ -566,7 +587,7 @@ struct COutline {
 
   // Gathers the contour's outline; live receives its spans.
   void Rebuild(const CLinkList& contour, std::vector<const CSpan*>& live) {
-    keys.clear();
+    rest.clear();
     shapes.clear();
     discs.clear();
     order.clear();
@@ -575,7 +596,6 @@ struct COutline {
     rings.clear();
     live.clear();
     const size_t most = static_cast<size_t>(std::max(0, contour.GetCount()));
-    keys.reserve(most);
     shapes.reserve(most);
     discs.reserve(most);
     order.reserve(most);
@@ -591,16 +611,17 @@ struct COutline {
       }
       if (!IsOutline(*n->pSpan)) continue;
       live.push_back(n->pSpan);
-      keys.emplace_back(*n->pSpan);
       shapes.push_back(ShapeOf(*n->pSpan));
+      RestOf(*n->pSpan, shapes.back(), [&](uint64_t bits) { rest.push_back(bits); });
       discs.push_back(DiscOf(shapes.back()));
       spreads.push_back(ChordSpread(shapes.back()));
       if (shapes.back().kind == Shape::kUnknown) {
-        unknown.push_back(static_cast<int>(keys.size()) - 1);
+        unknown.push_back(static_cast<int>(shapes.size()) - 1);
       } else {
-        order.push_back(static_cast<int>(keys.size()) - 1);
+        order.push_back(static_cast<int>(shapes.size()) - 1);
       }
     }
+    rest.shrink_to_fit();
     if (order.empty()) return;
     nodes.reserve(static_cast<size_t>(NodeCount(static_cast<int>(order.size()))));
     Build(0, static_cast<int>(order.size()), spreads);
@@ -617,17 +638,24 @@ struct COutline {
   // receives them.
   bool Matches(const CLinkList& contour, std::vector<const CSpan*>& live) const {
     live.clear();
-    live.reserve(keys.size());
+    live.reserve(shapes.size());
+    size_t at = 0;  // in rest
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
       if (n->pNext) {
         __builtin_prefetch(n->pNext->pSpan);
         __builtin_prefetch(n->pNext->pNext);
       }
       if (!IsOutline(*n->pSpan)) continue;
-      if (live.size() == keys.size() || !(SpanKey(*n->pSpan) == keys[live.size()])) return false;
+      if (live.size() == shapes.size()) return false;
+      const CSpan& s = *n->pSpan;
+      const Shape& shape = shapes[live.size()];
+      if (!ShapeHolds(shape, s)) return false;
+      bool bSame = true;
+      RestOf(s, shape, [&](uint64_t bits) { bSame = bSame && at < rest.size() && rest[at++] == bits; });
+      if (!bSame) return false;
       live.push_back(n->pSpan);
     }
-    return live.size() == keys.size();
+    return live.size() == shapes.size() && at == rest.size();
   }
 
   // The node of the spans order[first, first + count), its subtree after
@@ -679,7 +707,9 @@ struct COutline {
     return id;
   }
 
-  std::vector<SpanKey> keys;
+  // Of each span in list order, RestOf: with the shapes, the values the
+  // outline was made of.
+  std::vector<uint64_t> rest;
   std::vector<Shape> shapes;
   std::vector<Disc> discs;  // of the shapes, slack included
   std::vector<int> order;    // spans in the tree
