@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "OffsetSelect.h"
@@ -197,17 +198,27 @@ bool SegmentFarther(double ax, double ay, double bx, double by, double px, doubl
 struct Shape {
   enum Kind : int { kSegment, kArcPart, kCircle, kEnds, kUnknown };
   int kind = kUnknown;
+  bool ccw = false;  // part of a circle: anticlockwise from the start
   double sx = 0.0, sy = 0.0, ex = 0.0, ey = 0.0;  // ends
   double cx = 0.0, cy = 0.0, r = 0.0;             // circle
-  // Part of a circle: the sweep anticlockwise from f to t, about the centre.
-  double fx = 0.0, fy = 0.0, tx = 0.0, ty = 0.0;
   double slack = 0.0;
-  double fromCentre[2] = {0.0, 0.0};  // arc: distances of the start and the end from the centre
   SpanBox box;  // of the shape grown by slack
 
   bool Intersected() const { return kind <= kCircle; }
+  // Part of a circle: the sweep anticlockwise from f to t, about the
+  // centre.
+  void Sweep(double& fx, double& fy, double& tx, double& ty) const {
+    fx = (ccw ? sx : ex) - cx;
+    fy = (ccw ? sy : ey) - cy;
+    tx = (ccw ? ex : sx) - cx;
+    ty = (ccw ? ey : sy) - cy;
+  }
+  // Arc: the distance of its start (0) or its end (1) from the centre.
+  double FromCentre(int end) const { return std::sqrt(end == 0 ? Dist2(sx, sy, cx, cy) : Dist2(ex, ey, cx, cy)); }
   // Whether the direction (vx, vy) from the centre lies within the sweep.
   bool Within(double vx, double vy) const {
+    double fx, fy, tx, ty;
+    Sweep(fx, fy, tx, ty);
     const double se = fx * ty - fy * tx, sv = fx * vy - fy * vx, ve = vx * ty - vy * tx;
     return se >= 0.0 ? (sv >= 0.0 && ve >= 0.0) : !(sv < 0.0 && ve < 0.0);
   }
@@ -243,6 +254,8 @@ struct Shape {
         std::sqrt(std::max(SegmentDist2(ax, ay, bx, by, sx, sy), SegmentDist2(ax, ay, bx, by, ex, ey)));
     if (kind == kSegment || kind == kEnds) return ends + slack;
     const double chord2 = Dist2(sx, sy, ex, ey);
+    double fx, fy, tx, ty;
+    Sweep(fx, fy, tx, ty);
     const double turn = fx * ty - fy * tx;
     if (kind == kArcPart && turn > 0.0 && turn * turn > 1e-12 * (fx * fx + fy * fy) * (tx * tx + ty * ty) &&
         r * r >= chord2 / 4.0) {
@@ -285,15 +298,14 @@ Shape ShapeOf(const CSpan& s) {
     sh.cx = s.m_ptCentre.x;
     sh.cy = s.m_ptCentre.y;
     sh.r = r;
-    sh.fromCentre[0] = std::sqrt(Dist2(sh.sx, sh.sy, sh.cx, sh.cy));
-    sh.fromCentre[1] = std::sqrt(Dist2(sh.ex, sh.ey, sh.cx, sh.cy));
-    sh.slack = std::max(std::fabs(sh.fromCentre[0] - r), std::fabs(sh.fromCentre[1] - r)) + 2.0 * kTol;
+    const double fromCentre[2] = {sh.FromCentre(0), sh.FromCentre(1)};
+    sh.slack = std::max(std::fabs(fromCentre[0] - r), std::fabs(fromCentre[1] - r)) + 2.0 * kTol;
     // Ends that meet, or lie on one ray from the centre (an arc whose ends
     // lie at unequal distances), where the sweep may be taken as none or a
     // full turn: the whole circle.
     const double ux = sh.sx - sh.cx, uy = sh.sy - sh.cy, vx = sh.ex - sh.cx, vy = sh.ey - sh.cy;
     const bool bOneRay =
-        ux * vx + uy * vy > 0.0 && std::fabs(ux * vy - uy * vx) <= 1e-9 * sh.fromCentre[0] * sh.fromCentre[1];
+        ux * vx + uy * vy > 0.0 && std::fabs(ux * vy - uy * vx) <= 1e-9 * fromCentre[0] * fromCentre[1];
     if (Dist2(sh.sx, sh.sy, sh.ex, sh.ey) <= 4.0 * kTol * kTol || bOneRay) {
       sh.kind = Shape::kCircle;
       sh.box.Add(SpanBox{sh.cx - r, sh.cy - r, sh.cx + r, sh.cy + r});
@@ -301,11 +313,7 @@ Shape ShapeOf(const CSpan& s) {
       return sh;
     }
     sh.kind = Shape::kArcPart;
-    const bool ccw = s.m_nDir != quadrel::kArcCW;
-    sh.fx = (ccw ? sh.sx : sh.ex) - sh.cx;
-    sh.fy = (ccw ? sh.sy : sh.ey) - sh.cy;
-    sh.tx = (ccw ? sh.ex : sh.sx) - sh.cx;
-    sh.ty = (ccw ? sh.ey : sh.sy) - sh.cy;
+    sh.ccw = s.m_nDir != quadrel::kArcCW;
     // The axis extremes the sweep passes.
     if (sh.Within(r, 0.0)) sh.box.Add(sh.cx + r, sh.cy);
     if (sh.Within(0.0, r)) sh.box.Add(sh.cx, sh.cy + r);
@@ -335,9 +343,10 @@ bool NearSamples(const CSpan& piece, const Shape& shape, double x[2], double y[2
     slop = 1e-12 * (1.0 + std::fabs(shape.sx) + std::fabs(shape.sy) + std::fabs(shape.ex) + std::fabs(shape.ey));
     return true;
   }
-  if (shape.kind != Shape::kArcPart || !(shape.r > 0.0) || !(shape.fromCentre[0] > 0.0) ||
-      !(shape.fromCentre[1] > 0.0) ||
-      !(std::fabs(shape.fromCentre[0] - shape.fromCentre[1]) <= 1e-9 * (1.0 + shape.r))) {
+  if (shape.kind != Shape::kArcPart) return false;
+  const double fromCentre[2] = {shape.FromCentre(0), shape.FromCentre(1)};
+  if (!(shape.r > 0.0) || !(fromCentre[0] > 0.0) || !(fromCentre[1] > 0.0) ||
+      !(std::fabs(fromCentre[0] - fromCentre[1]) <= 1e-9 * (1.0 + shape.r))) {
     return false;
   }
   // The start turned about the centre by 0.05 of the sweep one way, the
@@ -348,7 +357,7 @@ bool NearSamples(const CSpan& piece, const Shape& shape, double x[2], double y[2
   double sweep = std::atan2(sign * (ux * vy - uy * vx), ux * vx + uy * vy);
   if (sweep <= 0.0) sweep += 2.0 * quadrel::kPi;
   const double a = sign * kSampleNearEnd * sweep, c = std::cos(a), s = std::sin(a);
-  const double toStart = shape.r / shape.fromCentre[0], toEnd = shape.r / shape.fromCentre[1];
+  const double toStart = shape.r / fromCentre[0], toEnd = shape.r / fromCentre[1];
   x[0] = shape.cx + (c * ux - s * uy) * toStart;
   y[0] = shape.cy + (s * ux + c * uy) * toStart;
   x[1] = shape.cx + (c * vx + s * vy) * toEnd;
@@ -377,26 +386,45 @@ Disc DiscOf(const Shape& s) {
   return disc;
 }
 
-// The values of a span the exact tests and its shape are made of.
-struct SpanKey {
-  explicit SpanKey(const CSpan& s)
-      : type(s.m_nType),
-        dir(s.m_nDir),
-        values{s.m_ptStart.x, s.m_ptStart.y, s.m_ptCentre.x, s.m_ptCentre.y, s.m_ptEnd.x,
-               s.m_ptEnd.y,   s.m_dA,        s.m_dB,         s.m_dC,       s.m_dRadius} {}
-  // Bitwise equality: a value that changed at all counts.
-  bool operator==(const SpanKey& k) const {
-    if (type != k.type || dir != k.dir) return false;
-    for (int i = 0; i < 10; ++i) {
-      if (std::bit_cast<uint64_t>(values[i]) != std::bit_cast<uint64_t>(k.values[i])) return false;
-    }
-    return true;
-  }
+// The values of a span the exact tests and its shape are made of, bit for
+// bit (a value that changed at all counts), are those its shape holds
+// (its ends; an arc's centre and radius) and the rest.
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
-  int32_t type;
-  int32_t dir;
-  double values[10];
-};
+// Whether the values shape holds of span s are still s's.
+bool ShapeHolds(const Shape& shape, const CSpan& s) {
+  if (shape.kind == Shape::kUnknown) return true;
+  if (!SameBits(shape.sx, s.m_ptStart.x) || !SameBits(shape.sy, s.m_ptStart.y) || !SameBits(shape.ex, s.m_ptEnd.x) ||
+      !SameBits(shape.ey, s.m_ptEnd.y)) {
+    return false;
+  }
+  if (shape.kind != Shape::kArcPart && shape.kind != Shape::kCircle) return true;
+  return SameBits(shape.cx, s.m_ptCentre.x) && SameBits(shape.cy, s.m_ptCentre.y) && SameBits(shape.r, s.m_dRadius);
+}
+
+// Calls keep(bits) for s's type and direction, then each value of s that
+// shape does not hold.
+template <class Keep>
+void RestOf(const CSpan& s, const Shape& shape, Keep keep) {
+  keep(static_cast<uint64_t>(static_cast<uint32_t>(s.m_nType)) << 32 | static_cast<uint32_t>(s.m_nDir));
+  const auto value = [&](double v) { keep(std::bit_cast<uint64_t>(v)); };
+  const bool bEnds = shape.kind != Shape::kUnknown;
+  const bool bCircle = shape.kind == Shape::kArcPart || shape.kind == Shape::kCircle;
+  if (!bEnds) {
+    value(s.m_ptStart.x);
+    value(s.m_ptStart.y);
+    value(s.m_ptEnd.x);
+    value(s.m_ptEnd.y);
+  }
+  if (!bCircle) {
+    value(s.m_ptCentre.x);
+    value(s.m_ptCentre.y);
+    value(s.m_dRadius);
+  }
+  value(s.m_dA);
+  value(s.m_dB);
+  value(s.m_dC);
+}
 
 // ---------------------------------------------------------------- rings
 
@@ -409,22 +437,15 @@ struct SpanKey {
 // and cannot rule out a run whose every span keeps just beyond the reach
 // of a sample; the ring follows the run's bend.
 struct NodeRing {
-  bool valid = false;
   double cx = 0.0, cy = 0.0;
   double in = 0.0, out = 0.0;
   double ux = 0.0, uy = 0.0, vx = 0.0, vy = 0.0;
   double spread = 0.0;
-  // The sector's side edges, from in to out along u and along v.
-  double side[2][4] = {};
 
-  void MakeSides() {
-    const double rays[2][2] = {{ux, uy}, {vx, vy}};
-    for (int i = 0; i < 2; ++i) {
-      side[i][0] = cx + in * rays[i][0];
-      side[i][1] = cy + in * rays[i][1];
-      side[i][2] = cx + out * rays[i][0];
-      side[i][3] = cy + out * rays[i][1];
-    }
+  // Squared distance from p to the sector's side edge from in to out
+  // along the ray (rx, ry).
+  double SideDist2(double rx, double ry, double px, double py) const {
+    return SegmentDist2(cx + in * rx, cy + in * ry, cx + out * rx, cy + out * ry, px, py);
   }
   // Whether the chords keep farther than reach from p, by a lower bound on
   // their distance.
@@ -437,9 +458,9 @@ struct NodeRing {
     // Beyond the side rays: the nearest point is on one of them. The root
     // of the lesser square is the lesser root, so one side within reach
     // settles it.
-    const double u2 = SegmentDist2(side[0][0], side[0][1], side[0][2], side[0][3], px, py);
+    const double u2 = SideDist2(ux, uy, px, py);
     if (!(std::sqrt(u2) > reach)) return false;
-    const double v2 = SegmentDist2(side[1][0], side[1][1], side[1][2], side[1][3], px, py);
+    const double v2 = SideDist2(vx, vy, px, py);
     return std::sqrt(std::min(u2, v2)) > reach;
   }
 };
@@ -453,10 +474,12 @@ double ChordSpread(const Shape& s) {
       return s.slack;
     case Shape::kArcPart: {
       const double chord2 = Dist2(s.sx, s.sy, s.ex, s.ey);
-      const double turn = s.fx * s.ty - s.fy * s.tx;
+      double fx, fy, tx, ty;
+      s.Sweep(fx, fy, tx, ty);
+      const double turn = fx * ty - fy * tx;
       // An arc of at most a sixth of a turn, whose rise hardly moves with
       // its ends: within its rise of its chord.
-      if (turn > 0.0 && turn * turn > 1e-12 * (s.fx * s.fx + s.fy * s.fy) * (s.tx * s.tx + s.ty * s.ty) &&
+      if (turn > 0.0 && turn * turn > 1e-12 * (fx * fx + fy * fy) * (tx * tx + ty * ty) &&
           s.r * s.r >= chord2) {
         return s.r - std::sqrt(s.r * s.r - chord2 / 4.0) + 2.0 * s.slack;
       }
@@ -475,10 +498,10 @@ double ChordSpread(const Shape& s) {
 // span's start and its last end, when every chord of the run lies in its
 // sector; otherwise none.
 // spreads holds ChordSpread of every shape.
-NodeRing RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spreads, const std::vector<int>& order,
-                int first, int count) {
+std::optional<NodeRing> RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spreads,
+                               const std::vector<int>& order, int first, int count) {
   NodeRing ring;
-  if (count < 2) return ring;
+  if (count < 2) return std::nullopt;
   const Shape& head = shapes[order[first]];
   const Shape& mid = shapes[order[first + count / 2]];
   const Shape& tail = shapes[order[first + count - 1]];
@@ -487,15 +510,15 @@ NodeRing RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spr
   const double px = mx - ax, py = my - ay, qx = bx - ax, qy = by - ay;
   const double det = 2.0 * (px * qy - py * qx);
   const double p2 = px * px + py * py, q2 = qx * qx + qy * qy;
-  if (!(std::fabs(det) > 1e-12 * (p2 + q2))) return ring;
+  if (!(std::fabs(det) > 1e-12 * (p2 + q2))) return std::nullopt;
   const double ox = (qy * p2 - py * q2) / det, oy = (px * q2 - qx * p2) / det;
   ring.cx = ax + ox;
   ring.cy = ay + oy;
   const double radius = std::hypot(ox, oy);
   // Runs nearly straight are held well enough by their capsule.
-  if (!std::isfinite(radius) || radius > 1e3 * std::sqrt(q2)) return ring;
+  if (!std::isfinite(radius) || radius > 1e3 * std::sqrt(q2)) return std::nullopt;
   const double ra = std::hypot(ax - ring.cx, ay - ring.cy), rb = std::hypot(bx - ring.cx, by - ring.cy);
-  if (!(ra > 0.0) || !(rb > 0.0)) return ring;
+  if (!(ra > 0.0) || !(rb > 0.0)) return std::nullopt;
   ring.ux = (ax - ring.cx) / ra;
   ring.uy = (ay - ring.cy) / ra;
   ring.vx = (bx - ring.cx) / rb;
@@ -506,7 +529,9 @@ NodeRing RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spr
   }
   // Less than two thirds of a half turn apart, so that the sector is
   // convex with room to spare.
-  if (!(ring.ux * ring.vy - ring.uy * ring.vx > 0.0) || !(ring.ux * ring.vx + ring.uy * ring.vy > -0.5)) return ring;
+  if (!(ring.ux * ring.vy - ring.uy * ring.vx > 0.0) || !(ring.ux * ring.vx + ring.uy * ring.vy > -0.5)) {
+    return std::nullopt;
+  }
   // The nearest chord and the farthest end by their squares: the root of
   // the least square is the least root.
   double in2 = HUGE_VAL, out2 = 0.0, spread = 0.0, outside = 0.0;
@@ -514,7 +539,7 @@ NodeRing RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spr
     const int k = order[i];
     const Shape& s = shapes[k];
     const double sp = spreads[k];
-    if (!(sp >= 0.0)) return ring;
+    if (!(sp >= 0.0)) return std::nullopt;
     spread = std::max(spread, sp);
     for (const double* end : {&s.sx, &s.ex}) {
       // A start that is the last span's end was met with it.
@@ -523,7 +548,7 @@ NodeRing RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spr
       // How far the end lies outside either side ray's half-plane.
       outside = std::max({outside, -(ring.ux * wy - ring.uy * wx), -(wx * ring.vy - wy * ring.vx)});
       // Off the side rays by rounding near them, not across the centre.
-      if (!(wx * (ring.ux + ring.vx) + wy * (ring.uy + ring.vy) > 0.0)) return ring;
+      if (!(wx * (ring.ux + ring.vx) + wy * (ring.uy + ring.vy) > 0.0)) return std::nullopt;
       out2 = std::max(out2, wx * wx + wy * wy);
     }
     in2 = std::min(in2, SegmentDist2(s.sx, s.sy, s.ex, s.ey, ring.cx, ring.cy));
@@ -532,12 +557,11 @@ NodeRing RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spr
   // Ends on a side ray lie off it by rounding only; anything more and the
   // sector does not hold the run.
   const double round = 1e-9 * (1.0 + out + std::fabs(ring.cx) + std::fabs(ring.cy));
-  if (!(outside <= round) || !(in > 0.0)) return ring;
+  if (!(outside <= round) || !(in > 0.0)) return std::nullopt;
   ring.in = in;
   ring.out = out;
   ring.spread = spread + outside + 2.0 * round;
-  ring.valid = std::isfinite(ring.in + ring.out + ring.spread);
-  ring.MakeSides();
+  if (!std::isfinite(ring.in + ring.out + ring.spread)) return std::nullopt;
   return ring;
 }
 
@@ -558,25 +582,26 @@ struct COutline {
     int first = 0;  // leaf: its items in order
     int count = 0;  // 0 for an inner node
     int skip = 0;   // the node after this one's subtree
+    int ring = -1;  // its ring's number, none when it has none
   };
 
   // Gathers the contour's outline; live receives its spans.
   void Rebuild(const CLinkList& contour, std::vector<const CSpan*>& live) {
-    keys.clear();
+    rest.clear();
     shapes.clear();
     discs.clear();
-    spreads.clear();
     order.clear();
     unknown.clear();
     nodes.clear();
     rings.clear();
     live.clear();
     const size_t most = static_cast<size_t>(std::max(0, contour.GetCount()));
-    keys.reserve(most);
     shapes.reserve(most);
     discs.reserve(most);
-    spreads.reserve(most);
     order.reserve(most);
+    // ChordSpread of every shape, asked while the rings are made.
+    std::vector<double> spreads;
+    spreads.reserve(most);
     live.reserve(most);
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
       if (n->pNext) {
@@ -586,44 +611,58 @@ struct COutline {
       }
       if (!IsOutline(*n->pSpan)) continue;
       live.push_back(n->pSpan);
-      keys.emplace_back(*n->pSpan);
       shapes.push_back(ShapeOf(*n->pSpan));
+      RestOf(*n->pSpan, shapes.back(), [&](uint64_t bits) { rest.push_back(bits); });
       discs.push_back(DiscOf(shapes.back()));
       spreads.push_back(ChordSpread(shapes.back()));
       if (shapes.back().kind == Shape::kUnknown) {
-        unknown.push_back(static_cast<int>(keys.size()) - 1);
+        unknown.push_back(static_cast<int>(shapes.size()) - 1);
       } else {
-        order.push_back(static_cast<int>(keys.size()) - 1);
+        order.push_back(static_cast<int>(shapes.size()) - 1);
       }
     }
-    nodes.reserve(4 * (order.size() / kLeafSize + 1));
-    rings.reserve(nodes.capacity());
-    if (!order.empty()) Build(0, static_cast<int>(order.size()));
+    rest.shrink_to_fit();
+    if (order.empty()) return;
+    nodes.reserve(static_cast<size_t>(NodeCount(static_cast<int>(order.size()))));
+    Build(0, static_cast<int>(order.size()), spreads);
+    // Rings are made for some nodes only: the room left goes.
+    rings.shrink_to_fit();
+  }
+
+  // How many nodes the tree of count spans has.
+  static int NodeCount(int count) {
+    return count <= kLeafSize ? 1 : 1 + NodeCount(count / 2) + NodeCount(count - count / 2);
   }
 
   // Whether the contour's outline spans still have these values; live
   // receives them.
   bool Matches(const CLinkList& contour, std::vector<const CSpan*>& live) const {
     live.clear();
-    live.reserve(keys.size());
+    live.reserve(shapes.size());
+    size_t at = 0;  // in rest
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
       if (n->pNext) {
         __builtin_prefetch(n->pNext->pSpan);
         __builtin_prefetch(n->pNext->pNext);
       }
       if (!IsOutline(*n->pSpan)) continue;
-      if (live.size() == keys.size() || !(SpanKey(*n->pSpan) == keys[live.size()])) return false;
+      if (live.size() == shapes.size()) return false;
+      const CSpan& s = *n->pSpan;
+      const Shape& shape = shapes[live.size()];
+      if (!ShapeHolds(shape, s)) return false;
+      bool bSame = true;
+      RestOf(s, shape, [&](uint64_t bits) { bSame = bSame && at < rest.size() && rest[at++] == bits; });
+      if (!bSame) return false;
       live.push_back(n->pSpan);
     }
-    return live.size() == keys.size();
+    return live.size() == shapes.size() && at == rest.size();
   }
 
   // The node of the spans order[first, first + count), its subtree after
   // it; returns its number.
-  int Build(int first, int count) {
+  int Build(int first, int count, const std::vector<double>& spreads) {
     const int id = static_cast<int>(nodes.size());
     nodes.emplace_back();
-    rings.emplace_back();
     Node node;
     const Shape& head = shapes[order[first]];
     const Shape& tail = shapes[order[first + count - 1]];
@@ -645,7 +684,7 @@ struct COutline {
       // A child lies within its rad of its segment, and its segment within
       // the farther of its ends' distances of this node's.
       const int half = count / 2;
-      const int children[2] = {Build(first, half), Build(first + half, count - half)};
+      const int children[2] = {Build(first, half, spreads), Build(first + half, count - half, spreads)};
       node.box = nodes[children[0]].box;
       for (const int c : children) {
         const Node& child = nodes[c];
@@ -657,21 +696,27 @@ struct COutline {
     }
     // Rounding of the squared distances the walks compare.
     node.rad += 1e-9 * (1.0 + node.rad);
-    if (count <= kLongestRing) rings[id] = RingOf(shapes, spreads, order, first, count);
+    if (count <= kLongestRing) {
+      if (const std::optional<NodeRing> ring = RingOf(shapes, spreads, order, first, count)) {
+        node.ring = static_cast<int>(rings.size());
+        rings.push_back(*ring);
+      }
+    }
     node.skip = static_cast<int>(nodes.size());
     nodes[id] = node;
     return id;
   }
 
-  std::vector<SpanKey> keys;
+  // Of each span in list order, RestOf: with the shapes, the values the
+  // outline was made of.
+  std::vector<uint64_t> rest;
   std::vector<Shape> shapes;
   std::vector<Disc> discs;  // of the shapes, slack included
-  std::vector<double> spreads;  // ChordSpread of the shapes
   std::vector<int> order;    // spans in the tree
   std::vector<int> unknown;  // spans every piece asks
   std::vector<Node> nodes;
-  // The nodes' rings, apart from the nodes so that a walk that passes a
-  // node by its box or capsule does not load its ring.
+  // The rings of the nodes that have one, apart from the nodes so that a
+  // walk that passes a node by its box or capsule does not load its ring.
   std::vector<NodeRing> rings;
 };
 
@@ -851,8 +896,8 @@ int CPieceClearance::Validate(const CSpan& piece) {
   // than the reach, the sample's slop and its shapes' spread.
   const auto ringClear = [&](int i) {
     const COutline::Node& node = o.nodes[i];
-    const NodeRing& ring = o.rings[i];
-    if (!ring.valid || (bCross && BoxesWithin(node.box, shape.box, kCrossReach))) return false;
+    if (node.ring < 0 || (bCross && BoxesWithin(node.box, shape.box, kCrossReach))) return false;
+    const NodeRing& ring = o.rings[node.ring];
     for (int t = firstSample; t < 4; ++t) {
       if (!ring.Farther(sx[t], sy[t], reach + slop[t] + ring.spread)) return false;
     }
@@ -882,10 +927,10 @@ int CPieceClearance::Validate(const CSpan& piece) {
     for (int i = 0; i < nodes;) {
       const COutline::Node& node = o.nodes[i];
       ++walk.n;
-      const NodeRing& ring = o.rings[i];
       if (!BoxesWithin(node.box, box, reach) ||
           SegmentFarther(node.ax, node.ay, node.bx, node.by, bx, by, reach + node.rad + brho) ||
-          (ring.valid && !BoxesWithin(node.box, box, kCrossReach) && ring.Farther(bx, by, reach + brho + ring.spread))) {
+          (node.ring >= 0 && !BoxesWithin(node.box, box, kCrossReach) &&
+           o.rings[node.ring].Farther(bx, by, reach + brho + o.rings[node.ring].spread))) {
         i = node.skip;
         continue;
       }

@@ -28,6 +28,10 @@ constexpr double kShare = 0.25;
 // as one: the rounding of an offset point's distance from its curve.
 constexpr double kSameDepth = 1e-9;
 
+// Ends farther apart than this along an axis make a chord whose share is
+// above nothing.
+constexpr double kFarApart = 1e-300;
+
 bool IsFinite(const C3dPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 Cell CellOf(const C3dPoint& p, double size) {
@@ -49,21 +53,25 @@ C3dPoint MeetingPoint(const CSpan& before, const CSpan& after) {
   return p;
 }
 
+// A piece's ends, read once from its span.
+struct Ends {
+  double sx, sy, ex, ey;
+};
+
 // For each piece, the first one (by number) that starts, or ends (bEnds),
 // at the same point: itself where none before it does.
-std::vector<int> FirstAtSamePoint(const std::vector<CLinkNode*>& nodes, bool bEnds) {
-  const auto point = [&](size_t i) -> const C3dPoint& {
-    return bEnds ? nodes[i]->pSpan->m_ptEnd : nodes[i]->pSpan->m_ptStart;
-  };
-  const size_t count = nodes.size();
+std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
+  const auto x = [&](size_t i) { return bEnds ? ends[i].ex : ends[i].sx; };
+  const auto y = [&](size_t i) { return bEnds ? ends[i].ey : ends[i].sy; };
+  const size_t count = ends.size();
   size_t size = 16;
   while (size < 2 * count) size <<= 1;
   std::vector<int> table(size, -1), first(count);
   for (size_t i = 0; i < count; ++i) {
-    const C3dPoint& p = point(i);
+    const double px = x(i), py = y(i);
     // −0 hashed as +0, which it equals.
-    uint64_t h = std::bit_cast<uint64_t>(p.x + 0.0) * 0x9E3779B97F4A7C15ull;
-    h ^= std::bit_cast<uint64_t>(p.y + 0.0) * 0xC2B2AE3D27D4EB4Full;
+    uint64_t h = std::bit_cast<uint64_t>(px + 0.0) * 0x9E3779B97F4A7C15ull;
+    h ^= std::bit_cast<uint64_t>(py + 0.0) * 0xC2B2AE3D27D4EB4Full;
     h ^= h >> 29;
     for (size_t slot = h & (size - 1);; slot = (slot + 1) & (size - 1)) {
       if (table[slot] < 0) {
@@ -71,8 +79,8 @@ std::vector<int> FirstAtSamePoint(const std::vector<CLinkNode*>& nodes, bool bEn
         first[i] = static_cast<int>(i);
         break;
       }
-      const C3dPoint& q = point(static_cast<size_t>(table[slot]));
-      if (q.x == p.x && q.y == p.y) {
+      const size_t q = static_cast<size_t>(table[slot]);
+      if (x(q) == px && y(q) == py) {
         first[i] = table[slot];
         break;
       }
@@ -84,9 +92,24 @@ std::vector<int> FirstAtSamePoint(const std::vector<CLinkNode*>& nodes, bool bEn
 }  // namespace
 
 int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<double(const CSpan&)>& depth) {
+  // The pieces' spans lie apart in memory: their ends are read once, in
+  // list order, and the searches below use the copies.
   std::vector<CLinkNode*> all;
+  std::vector<Ends> ends;
+  size_t listed = 0;
+  for (const CLinkNode* n = first; n; n = n->pNext) ++listed;
+  all.reserve(listed);
+  ends.reserve(listed);
   for (CLinkNode* n = first; n; n = n->pNext) {
-    if (IsFinite(n->pSpan->m_ptStart) && IsFinite(n->pSpan->m_ptEnd)) all.push_back(n);
+    if (n->pNext) {
+      __builtin_prefetch(n->pNext->pSpan);
+      __builtin_prefetch(n->pNext->pNext);
+    }
+    const CSpan& s = *n->pSpan;
+    if (IsFinite(s.m_ptStart) && IsFinite(s.m_ptEnd)) {
+      all.push_back(n);
+      ends.push_back(Ends{s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y});
+    }
   }
   const double reach = e.m_dPointCoincident;
   if (all.empty() || !(reach > 0.0)) return 0;
@@ -99,6 +122,8 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
   // whose middle lies deeper inside than another's go.
   const size_t total = all.size();
   std::vector<char> gone(total, 0);
+  // Whether another piece starts at the piece's start.
+  std::vector<char> startShared(total, 0);
   std::vector<double> deep;  // depth(piece), when asked
   const auto depthOf = [&](size_t i) {
     if (deep[i] < 0.0) deep[i] = std::max(0.0, depth(*all[i]->pSpan));
@@ -107,47 +132,54 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
   std::vector<int> sharing;
   std::vector<double> least;
   for (const bool bEnds : {false, true}) {
-    const std::vector<int> first = FirstAtSamePoint(all, bEnds);
+    const std::vector<int> firstAt = FirstAtSamePoint(ends, bEnds);
     bool bShared = false;
-    for (size_t i = 0; i < total && !bShared; ++i) bShared = first[i] != static_cast<int>(i);
+    for (size_t i = 0; i < total && !bShared; ++i) bShared = firstAt[i] != static_cast<int>(i);
     if (!bShared) continue;
     deep.resize(total, -1.0);
     sharing.assign(total, 0);
     least.assign(total, HUGE_VAL);
-    for (size_t i = 0; i < total; ++i) ++sharing[first[i]];
+    for (size_t i = 0; i < total; ++i) ++sharing[firstAt[i]];
     for (size_t i = 0; i < total; ++i) {
-      if (sharing[first[i]] > 1) least[first[i]] = std::min(least[first[i]], depthOf(i));
+      if (sharing[firstAt[i]] > 1) least[firstAt[i]] = std::min(least[firstAt[i]], depthOf(i));
     }
     for (size_t i = 0; i < total; ++i) {
-      if (sharing[first[i]] > 1 && depthOf(i) > least[first[i]] + kSameDepth) gone[i] = 1;
+      if (sharing[firstAt[i]] > 1 && depthOf(i) > least[firstAt[i]] + kSameDepth) gone[i] = 1;
+      if (!bEnds) startShared[i] = sharing[firstAt[i]] > 1;
     }
   }
-  std::vector<CLinkNode*> nodes;
+  std::vector<int> from;  // the kept pieces' numbers among all
   std::vector<CSpan*> dropped;
-  nodes.reserve(all.size());
+  from.reserve(all.size());
   for (size_t i = 0; i < all.size(); ++i) {
     if (gone[i]) {
       dropped.push_back(all[i]->pSpan);
     } else {
-      nodes.push_back(all[i]);
+      from.push_back(static_cast<int>(i));
     }
   }
-  const int count = static_cast<int>(nodes.size());
+  std::vector<char>().swap(gone);
+  const int count = static_cast<int>(from.size());
+  const auto spanOf = [&](int piece) -> CSpan& { return *all[from[piece]]->pSpan; };
+  const auto startOf = [&](int piece) { return C3dPoint(ends[from[piece]].sx, ends[from[piece]].sy, 0.0); };
+  const auto endOf = [&](int piece) { return C3dPoint(ends[from[piece]].ex, ends[from[piece]].ey, 0.0); };
 
-  // The starts by the cells of a grid as wide as the reach.
+  // The starts (as they were before any join was mended) by the cells of
+  // a grid as wide as the reach, sorted when first asked.
   struct Start {
     Cell cell;
     int piece;
   };
-  std::vector<Start> starts(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) starts[i] = Start{CellOf(nodes[i]->pSpan->m_ptStart, reach), i};
-  std::sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) {
-    return a.cell < b.cell || (a.cell == b.cell && a.piece < b.piece);
-  });
-
-  // Every end's nearest start within the reach.
+  std::vector<Start> starts;
   // Calls met(piece) for the pieces starting in the nine cells about p.
   const auto startsNear = [&](const C3dPoint& p, const auto& met) {
+    if (starts.empty()) {
+      starts.resize(static_cast<size_t>(count));
+      for (int i = 0; i < count; ++i) starts[i] = Start{CellOf(startOf(i), reach), i};
+      std::sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) {
+        return a.cell < b.cell || (a.cell == b.cell && a.piece < b.piece);
+      });
+    }
     const Cell at = CellOf(p, reach);
     // The three cells of one column follow each other in the sorted starts.
     for (int64_t dx = -1; dx <= 1; ++dx) {
@@ -158,6 +190,7 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
     }
   };
 
+  // Every end's nearest start within the reach.
   struct Link {
     double gap;
     int from, to;
@@ -165,34 +198,50 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
   std::vector<Link> links;
   links.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    const C3dPoint& end = nodes[i]->pSpan->m_ptEnd;
+    const Ends& own = ends[from[i]];
+    if (i + 1 < count) {
+      // Mostly the next piece starts where this one ends, and no other
+      // piece starts there: none can come nearer, nor as near with a
+      // smaller number.
+      const Ends& after = ends[from[i + 1]];
+      if (own.ex == after.sx && own.ey == after.sy && !startShared[from[i + 1]] &&
+          std::max(std::fabs(own.sx - own.ex), std::fabs(own.sy - own.ey)) > kFarApart) {
+        links.push_back(Link{0.0, i, i + 1});
+        continue;
+      }
+    }
+    const C3dPoint end = endOf(i);
     // No farther than a quarter of either piece's chord, so that the ends
     // of short pieces meet their own neighbours.
-    const double chord = nodes[i]->pSpan->m_ptStart.Distance(end);
+    const double chord = startOf(i).Distance(end);
     int best = -1;
     double bestGap = std::min(reach, kShare * chord);
     startsNear(end, [&](int piece) {
-      const CSpan& next = *nodes[piece]->pSpan;
-      const double gap = end.Distance(next.m_ptStart);
-      if (gap > 0.0 && (piece == i || gap >= kShare * next.m_ptStart.Distance(next.m_ptEnd))) return;
+      const C3dPoint nextStart = startOf(piece);
+      const double gap = end.Distance(nextStart);
+      if (gap > 0.0 && (piece == i || gap >= kShare * nextStart.Distance(endOf(piece)))) return;
       if (gap < bestGap || (gap == bestGap && best >= 0 && piece < best)) {
         bestGap = gap;
         best = piece;
       }
     });
-    if (best < 0 && end == nodes[i]->pSpan->m_ptStart) best = i, bestGap = 0.0;
+    if (best < 0 && own.ex == own.sx && own.ey == own.sy && spanOf(i).m_ptEnd == spanOf(i).m_ptStart) {
+      best = i, bestGap = 0.0;
+    }
     if (best >= 0) links.push_back(Link{bestGap, i, best});
   }
-  // The nearest pairs first: a start follows one end only.
-  std::stable_sort(links.begin(), links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
+  // The nearest pairs first: a start follows one end only. The joins met
+  // exactly keep their order ahead of the others.
+  const auto open = std::stable_partition(links.begin(), links.end(), [](const Link& l) { return l.gap == 0.0; });
+  std::stable_sort(open, links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
   std::vector<int> next(static_cast<size_t>(count), -1), prev(static_cast<size_t>(count), -1);
   for (const Link& link : links) {
     if (prev[link.to] >= 0) continue;
     next[link.from] = link.to;
     prev[link.to] = link.from;
     if (link.gap == 0.0) continue;
-    CSpan& before = *nodes[link.from]->pSpan;
-    CSpan& after = *nodes[link.to]->pSpan;
+    CSpan& before = spanOf(link.from);
+    CSpan& after = spanOf(link.to);
     const C3dPoint p = MeetingPoint(before, after);
     before.m_ptEnd = p;
     after.m_ptStart = p;
@@ -211,10 +260,10 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
   std::vector<CSpan*> twice;
   for (int i = 0; i < count; ++i) {
     if (next[i] >= 0 || prev[i] < 0) continue;
-    const CSpan& lone = *nodes[i]->pSpan;
+    const CSpan& lone = spanOf(i);
     int twin = -1;
     startsNear(lone.m_ptStart, [&](int piece) {
-      const CSpan& other = *nodes[piece]->pSpan;
+      const CSpan& other = spanOf(piece);
       if (twin >= 0 || piece == i || prev[piece] >= 0 || placed[piece]) return;
       if (other.m_ptStart.x != lone.m_ptStart.x || other.m_ptStart.y != lone.m_ptStart.y) return;
       if (other.m_ptEnd.Distance(lone.m_ptEnd) < reach) twin = piece;
@@ -224,7 +273,7 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
     prev[twin] = prev[i];
     prev[i] = -1;
     placed[i] = 1;
-    twice.push_back(nodes[i]->pSpan);
+    twice.push_back(&spanOf(i));
   }
 
   // The pieces in chain order: chains from their first pieces, then the
@@ -234,7 +283,7 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
   const auto follow = [&](int i) {
     for (; i >= 0 && !placed[i]; i = next[i]) {
       placed[i] = 1;
-      order.push_back(nodes[i]->pSpan);
+      order.push_back(&spanOf(i));
     }
   };
   for (int i = 0; i < count; ++i) {

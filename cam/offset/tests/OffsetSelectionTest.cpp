@@ -142,6 +142,34 @@ TEST_F(OffsetSelectionTest, ContourChangedBetweenPasses) {
   EXPECT_GT(count.rejected, 20);
 }
 
+TEST_F(OffsetSelectionTest, ArcTurnedRoundBetweenPasses) {
+  // The index follows the values of a span besides its ends: a square's
+  // top side, an arc bulging out, turned the other way round about its
+  // centre with its ends kept, sweeps down into the square across the
+  // sides' offsets of the pass before.
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  // The sides in lines of 4 mm, so that the arc lies far along the
+  // outline from the spans that reject the pieces beside them.
+  const auto side = [&](C3dPoint from, C3dPoint to) {
+    for (int i = 0; i < 10; ++i) {
+      e.m_lstContour.AddTail(CSpan(from + (to - from) * (0.1 * i), from + (to - from) * (0.1 * (i + 1))));
+    }
+  };
+  side(C3dPoint(0, 40), C3dPoint(0, 0));
+  side(C3dPoint(0, 0), C3dPoint(40, 0));
+  side(C3dPoint(40, 0), C3dPoint(40, 40));
+  e.m_lstContour.AddTail(CSpan(quadrel::kArcCCW, C3dPoint(40, 40), C3dPoint(20, 25), C3dPoint(0, 40)));
+  MarkOutline(e.m_lstContour);
+  Verdicts count;
+  OffsetAndCompare(e, -4.0, "bulging out", count);
+  *e.m_lstContour.GetTailNode()->pSpan = CSpan(quadrel::kArcCW, C3dPoint(40, 40), C3dPoint(20, 25), C3dPoint(0, 40));
+  MarkOutline(e.m_lstContour);
+  ExpectSameVerdicts(e, -4.0, "turned round", count);
+  EXPECT_GT(count.kept, 20);
+  EXPECT_GT(count.rejected, 10);
+}
+
 TEST_F(OffsetSelectionTest, StarsWithCornerArcs) {
   // Spiky outlines: their offsets cross themselves at the spikes, and the
   // corner arcs stand in the sample circles' way.
