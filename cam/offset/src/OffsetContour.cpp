@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <unordered_set>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "OffsetPassSteps.h"
 #include "OffsetSelect.h"
 #include "core/CString.h"
+#include "core/MessageHelpers.h"
 #include "core/StringTable.h"
 #include "core/UiSeams.h"
 #include "offset/SpanIndex.h"
@@ -59,7 +61,24 @@ double PositionAlong(const CSpan& s, const C3dPoint& p) {
 
 }  // namespace offsetsel
 
-int COffsetEngine::OffsetContour(double d) {
+namespace {
+
+// Memory ran out during an offset: the engine's message, the error set, no
+// raw offset and nothing of the pass begun (the pass list as it was up to
+// before, all of it when before is null).
+void FailOutOfMemory(COffsetEngine& e, const CLinkNode* before) {
+  e.m_lstOffset.RemoveAll();
+  while (!e.m_lstPasses.IsEmpty() && e.m_lstPasses.GetTailNode() != before) {
+    CLinkList::DeleteNode(e.m_lstPasses.GetTailNode());
+  }
+  e.m_nError = COffsetEngine::kErrFailed;
+  RegisterClearMessages();
+  ShowErrorMessage(IDS_OFFSET_NO_MEMORY);
+}
+
+}  // namespace
+
+int COffsetEngine::OffsetContour(double d) try {
   // A deeper pass of a pocket is made from the spans the last pass kept.
   const offsetpass::CRawOffsetStep step(*this, d);
   if (step.Made()) return 1;
@@ -170,6 +189,9 @@ int COffsetEngine::OffsetContour(double d) {
   if (m_lstOffset.IsEmpty()) m_lstOffset.Init("Pass3.tmp");
   m_lstOffset.Append(temp);
   return 1;
+} catch (const std::bad_alloc&) {
+  FailOutOfMemory(*this, m_lstPasses.IsEmpty() ? nullptr : m_lstPasses.GetTailNode());
+  return 0;
 }
 
 int COffsetEngine::ExtendOpenContour(CLinkNode* last, CLinkNode* first) {
@@ -533,97 +555,105 @@ constexpr long kCrowded = 64;
 
 int COffsetEngine::SplitAndSelect(double d) {
   offsetpass::CPassStepNote note(*this, d);
-  // The offset cut at the crossings of its spans; false, the list left
-  // part-way, when the spans grow beyond budget (none when negative).
-  const auto splitAtCrossings = [&](bool bJoinsOnly, long budget) {
-    const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_1);
-    C3dPoint p1, p2;
-    const auto over = [&](long count) { return budget >= 0 && count > budget; };
-    if (IsPlainOffsetSearch()) {
-      // Every pair, in list order; parts of a cut span are met later in the
-      // same walk.
-      std::unordered_set<const CSpan*> leadsOn;
-      for (const CLinkNode* n = m_lstOffset.GetHeadNode(); n && n->pNext; n = n->pNext) {
-        if (LeadsOn(*n->pSpan, *n->pNext->pSpan)) leadsOn.insert(n->pSpan);
-      }
-      const auto cut = [&](CLinkNode* node) {
-        CSpan parts[2];
-        const bool bKeepEnd = leadsOn.erase(node->pSpan) > 0;
-        const C3dPoint end = node->pSpan->m_ptEnd;
-        const int count = CutSpan(*this, *node->pSpan, p1, p2, parts, bKeepEnd);
-        if (bKeepEnd && node->pSpan->m_ptEnd == end) leadsOn.insert(node->pSpan);
-        CLinkNode* at = node;
-        for (int i = 0; i < count; ++i) {
-          CLinkNode* inserted = CLinkList::InsertAfter(at, parts[i]);
-          if (!inserted) continue;
-          at = inserted;
-          if (bKeepEnd && parts[i].m_ptEnd == end) leadsOn.insert(inserted->pSpan);
+  // The pass begun goes again when memory runs out (before the note is
+  // closed, which then knows of the error).
+  CLinkNode* const before = m_lstPasses.IsEmpty() ? nullptr : m_lstPasses.GetTailNode();
+  try {
+    // The offset cut at the crossings of its spans; false, the list left
+    // part-way, when the spans grow beyond budget (none when negative).
+    const auto splitAtCrossings = [&](bool bJoinsOnly, long budget) {
+      const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_1);
+      C3dPoint p1, p2;
+      const auto over = [&](long count) { return budget >= 0 && count > budget; };
+      if (IsPlainOffsetSearch()) {
+        // Every pair, in list order; parts of a cut span are met later in the
+        // same walk.
+        std::unordered_set<const CSpan*> leadsOn;
+        for (const CLinkNode* n = m_lstOffset.GetHeadNode(); n && n->pNext; n = n->pNext) {
+          if (LeadsOn(*n->pSpan, *n->pNext->pSpan)) leadsOn.insert(n->pSpan);
         }
+        const auto cut = [&](CLinkNode* node) {
+          CSpan parts[2];
+          const bool bKeepEnd = leadsOn.erase(node->pSpan) > 0;
+          const C3dPoint end = node->pSpan->m_ptEnd;
+          const int count = CutSpan(*this, *node->pSpan, p1, p2, parts, bKeepEnd);
+          if (bKeepEnd && node->pSpan->m_ptEnd == end) leadsOn.insert(node->pSpan);
+          CLinkNode* at = node;
+          for (int i = 0; i < count; ++i) {
+            CLinkNode* inserted = CLinkList::InsertAfter(at, parts[i]);
+            if (!inserted) continue;
+            at = inserted;
+            if (bKeepEnd && parts[i].m_ptEnd == end) leadsOn.insert(inserted->pSpan);
+          }
+        };
+        for (CLinkNode* a = m_lstOffset.GetHeadNode(); a && m_nError == 0; a = a->pNext) {
+          if (!Usable(*a->pSpan)) continue;
+          progress.Step();
+          if (!KeepRunning()) break;
+          if (over(m_lstOffset.GetCount())) return false;
+          for (CLinkNode* b = m_lstOffset.GetHeadNode(); b && m_nError == 0; b = b->pNext) {
+            if (b == a || !Usable(*b->pSpan) || !FindCuts(*this, *a->pSpan, *b->pSpan, p1, p2, bJoinsOnly)) continue;
+            cut(a);
+            cut(b);
+          }
+        }
+        return true;
+      }
+      // The same walk over the spans, meeting only those near a. Given up,
+      // it leaves the list as it came.
+      CCrossingSplit split(m_lstOffset);
+      if (budget >= 0) split.LimitNeighbours(kCrowded);
+      const auto giveUp = [&] {
+        split.Restore();
+        return false;
       };
-      for (CLinkNode* a = m_lstOffset.GetHeadNode(); a && m_nError == 0; a = a->pNext) {
-        if (!Usable(*a->pSpan)) continue;
+      for (int a = split.Head(); a >= 0 && m_nError == 0; a = split.Next(a)) {
+        if (!Usable(split.Span(a))) continue;
         progress.Step();
         if (!KeepRunning()) break;
-        if (over(m_lstOffset.GetCount())) return false;
-        for (CLinkNode* b = m_lstOffset.GetHeadNode(); b && m_nError == 0; b = b->pNext) {
-          if (b == a || !Usable(*b->pSpan) || !FindCuts(*this, *a->pSpan, *b->pSpan, p1, p2, bJoinsOnly)) continue;
-          cut(a);
-          cut(b);
+        if (over(split.Count())) return giveUp();
+        split.Gather(a);
+        if (split.IsCrowded()) return giveUp();
+        for (int b = split.NextNear(); b >= 0 && m_nError == 0; b = split.NextNear()) {
+          if (Usable(split.Span(b)) && split.MayCut(*this, b, bJoinsOnly) &&
+              FindCuts(*this, split.Span(a), split.Span(b), p1, p2, bJoinsOnly)) {
+            split.Cut(*this, b, p1, p2);
+            if (over(split.Count())) return giveUp();
+          }
         }
       }
+      split.Finish();
       return true;
-    }
-    // The same walk over the spans, meeting only those near a. Given up,
-    // it leaves the list as it came.
-    CCrossingSplit split(m_lstOffset);
-    if (budget >= 0) split.LimitNeighbours(kCrowded);
-    const auto giveUp = [&] {
-      split.Restore();
-      return false;
     };
-    for (int a = split.Head(); a >= 0 && m_nError == 0; a = split.Next(a)) {
-      if (!Usable(split.Span(a))) continue;
-      progress.Step();
-      if (!KeepRunning()) break;
-      if (over(split.Count())) return giveUp();
-      split.Gather(a);
-      if (split.IsCrowded()) return giveUp();
-      for (int b = split.NextNear(); b >= 0 && m_nError == 0; b = split.NextNear()) {
-        if (Usable(split.Span(b)) && split.MayCut(*this, b, bJoinsOnly) &&
-            FindCuts(*this, split.Span(a), split.Span(b), p1, p2, bJoinsOnly)) {
-          split.Cut(*this, b, p1, p2);
-          if (over(split.Count())) return giveUp();
-        }
-      }
-    }
-    split.Finish();
-    return true;
-  };
-  m_splitCounts = SplitCounts();
-  m_splitCounts.raw = m_lstOffset.GetCount();
-  m_splitCounts.trimmed = m_splitCounts.raw;
-  if (d != 0.0) {
-    m_splitCounts.trimmed = TrimBuriedParts(*this, m_lstContour, m_lstOffset, d, m_splitCounts.walked);
-    // Crossings near the ends of both spans cut them unless they are the
-    // spans' own join. Where the cuts of such near misses keep making parts
-    // (runs of tiny pieces crossing each other over and over), the offset
-    // is split again sparing every crossing near both ends. The walk
-    // through the index puts the list back itself; the plain walk cuts the
-    // list in place, so a copy is kept for it.
-    std::vector<CSpan> trimmed;
-    if (IsPlainOffsetSearch()) {
-      trimmed.reserve(static_cast<size_t>(m_lstOffset.GetCount()));
-      for (const CLinkNode* n = m_lstOffset.GetHeadNode(); n; n = n->pNext) trimmed.push_back(*n->pSpan);
-    }
-    const long budget = 8L * static_cast<long>(m_lstOffset.GetCount()) + 1024;
-    if (!splitAtCrossings(true, budget)) {
+    m_splitCounts = SplitCounts();
+    m_splitCounts.raw = m_lstOffset.GetCount();
+    m_splitCounts.trimmed = m_splitCounts.raw;
+    if (d != 0.0) {
+      m_splitCounts.trimmed = TrimBuriedParts(*this, m_lstContour, m_lstOffset, d, m_splitCounts.walked);
+      // Crossings near the ends of both spans cut them unless they are the
+      // spans' own join. Where the cuts of such near misses keep making parts
+      // (runs of tiny pieces crossing each other over and over), the offset
+      // is split again sparing every crossing near both ends. The walk
+      // through the index puts the list back itself; the plain walk cuts the
+      // list in place, so a copy is kept for it.
+      std::vector<CSpan> trimmed;
       if (IsPlainOffsetSearch()) {
-        m_lstOffset.RemoveAll();
-        for (const CSpan& s : trimmed) m_lstOffset.AddTail(s);
+        trimmed.reserve(static_cast<size_t>(m_lstOffset.GetCount()));
+        for (const CLinkNode* n = m_lstOffset.GetHeadNode(); n; n = n->pNext) trimmed.push_back(*n->pSpan);
       }
-      splitAtCrossings(false, -1);
+      const long budget = 8L * static_cast<long>(m_lstOffset.GetCount()) + 1024;
+      if (!splitAtCrossings(true, budget)) {
+        if (IsPlainOffsetSearch()) {
+          m_lstOffset.RemoveAll();
+          for (const CSpan& s : trimmed) m_lstOffset.AddTail(s);
+        }
+        splitAtCrossings(false, -1);
+      }
     }
+    m_splitCounts.pieces = m_lstOffset.GetCount();
+    return note.Checked(SelectPieces(d));
+  } catch (const std::bad_alloc&) {
+    FailOutOfMemory(*this, before);
+    return 0;
   }
-  m_splitCounts.pieces = m_lstOffset.GetCount();
-  return note.Checked(SelectPieces(d));
 }

@@ -12,6 +12,9 @@
 #include <cstring>
 #include <cmath>
 #include <deque>
+#include <exception>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "OffsetSelect.h"
@@ -38,6 +41,18 @@ bool WithinMargin(const SpanBox& box, const SpanBox& of) {
 // Points a span takes for its own lie within this of its box (CSpan::kTol
 // off the line or circle, and the span's ends off its circle).
 constexpr double kOnReach = 4.0 * CSpan::kTol;
+
+// Neighbour pairs kept in lists (two ints each, twice: 16 bytes a pair);
+// beyond them a raw span's neighbours are searched for when asked for.
+constexpr size_t kStoredPairs = size_t{1} << 24;
+
+size_t g_storedPairs = kStoredPairs;
+size_t g_itemLimit = SIZE_MAX;
+
+// Items beyond the limit fail as an allocation that fails.
+void Room(size_t items) {
+  if (items > g_itemLimit) throw std::bad_alloc();
+}
 
 
 // An arc of less than a half turn by a clear margin, its ends on its circle
@@ -89,6 +104,7 @@ struct CCrossingSplit::Impl {
     originalOf.clear();
     rawBoxes.clear();
     wideRaws.clear();
+    Room(static_cast<size_t>(count));
     items.reserve(static_cast<size_t>(count) + count / 4 + 16);
     rawBoxes.reserve(static_cast<size_t>(count));
     // One walk through the list: whether a span leads on is settled when
@@ -130,7 +146,10 @@ struct CCrossingSplit::Impl {
 
   // The pairs of raw spans whose boxes lie within kNearReach: the boxes in
   // the order of their left sides, each against those that start before
-  // its right side ends.
+  // its right side ends. Beyond kStoredPairs pairs they are not kept: the
+  // neighbours of a raw span are found from the sorted boxes each time
+  // they are asked for (the same ones), so memory stays bounded however
+  // crowded the offset is.
   void FindNeighbours() {
     const int n = static_cast<int>(rawBoxes.size());
     based = static_cast<size_t>(n);
@@ -138,15 +157,30 @@ struct CCrossingSplit::Impl {
     sorted.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) sorted[i] = rawBoxes[order[i].id];
     pairs.clear();
+    bOnDemand = false;
+    size_t found = 0;
+    const size_t limit = pairLimit >= 0 ? static_cast<size_t>(pairLimit) * static_cast<size_t>(n) : SIZE_MAX;
     for (int i = 0; i < n; ++i) {
       const SpanBox& box = sorted[i];
       const double right = box.x1 + kNearReach;
       for (int j = i + 1; j < n && !(sorted[j].x0 > right); ++j) {
         if (BoxesWithin(box, sorted[j], kNearReach)) {
-          pairs.push_back(order[i].id);
-          pairs.push_back(order[j].id);
+          ++found;
+          if (!bOnDemand && found > g_storedPairs) {
+            bOnDemand = true;
+            std::vector<int>().swap(pairs);
+            // Without a limit the count is not needed further.
+            if (pairLimit < 0) {
+              i = n;
+              break;
+            }
+          }
+          if (!bOnDemand) {
+            pairs.push_back(order[i].id);
+            pairs.push_back(order[j].id);
+          }
         }
-        if (pairLimit >= 0 && pairs.size() > 2 * static_cast<size_t>(pairLimit) * static_cast<size_t>(n)) {
+        if (found > limit) {
           // Crowded beyond the limit: the walk is to be given up.
           bCrowded = true;
           pairs.clear();
@@ -156,6 +190,20 @@ struct CCrossingSplit::Impl {
       }
     }
     neighbourStart.assign(static_cast<size_t>(n) + 1, 0);
+    if (bOnDemand) {
+      neighbours.clear();
+      // For the search back: the rightmost side of the boxes up to each
+      // place, and each raw span's place.
+      reachedRight.resize(static_cast<size_t>(n));
+      placeOf.resize(static_cast<size_t>(n));
+      double most = -HUGE_VAL;
+      for (int i = 0; i < n; ++i) {
+        if (sorted[i].x1 > most) most = sorted[i].x1;
+        reachedRight[i] = most;
+        placeOf[order[i].id] = i;
+      }
+      return;
+    }
     for (const int i : pairs) ++neighbourStart[i + 1];
     for (int i = 0; i < n; ++i) neighbourStart[i + 1] += neighbourStart[i];
     neighbours.resize(pairs.size());
@@ -163,6 +211,28 @@ struct CCrossingSplit::Impl {
     for (size_t k = 0; k < pairs.size(); k += 2) {
       neighbours[fill[pairs[k]]++] = pairs[k + 1];
       neighbours[fill[pairs[k + 1]]++] = pairs[k];
+    }
+  }
+
+  // Calls take(other) for every neighbour of raw span raw, as FindNeighbours
+  // pairs them.
+  template <class Take>
+  void ForNeighbours(int raw, Take&& take) const {
+    if (!bOnDemand) {
+      for (int k = neighbourStart[raw]; k < neighbourStart[raw + 1]; ++k) take(neighbours[k]);
+      return;
+    }
+    const int n = static_cast<int>(sorted.size());
+    const int p = placeOf[raw];
+    const SpanBox& box = sorted[p];
+    const double right = box.x1 + kNearReach;
+    for (int j = p + 1; j < n && !(sorted[j].x0 > right); ++j) {
+      if (BoxesWithin(box, sorted[j], kNearReach)) take(order[j].id);
+    }
+    // Those before it in the order that reach it: none once every box up
+    // to a place ends short of it.
+    for (int i = p - 1; i >= 0 && !(box.x0 > reachedRight[i] + kNearReach); --i) {
+      if (!(box.x0 > sorted[i].x1 + kNearReach) && BoxesWithin(sorted[i], box, kNearReach)) take(order[i].id);
     }
   }
 
@@ -219,9 +289,9 @@ struct CCrossingSplit::Impl {
       }
     } else {
       GatherRaw(raw, a, met);
-      for (int k = neighbourStart[raw]; k < neighbourStart[raw + 1]; ++k) {
-        if (!wide[neighbours[k]]) GatherRaw(neighbours[k], a, met);
-      }
+      ForNeighbours(raw, [&](int other) {
+        if (!wide[other]) GatherRaw(other, a, met);
+      });
       for (const int other : wideRaws) GatherRaw(other, a, met);
     }
     std::sort(pool.begin(), pool.end(), [&](int p, int q) { return items[p].key < items[q].key; });
@@ -299,6 +369,7 @@ struct CCrossingSplit::Impl {
     const double to = after >= 0 ? items[after].key : from + 1.0;
     const double step = (to - from) / static_cast<double>(made + 1);
     bool bRenumber = !(step > 0.0);
+    Room(items.size() + static_cast<size_t>(made));
     const int first = static_cast<int>(items.size());
     int prev = item;
     for (int i = 0; i < made; ++i) {
@@ -370,6 +441,12 @@ struct CCrossingSplit::Impl {
     bFinished = true;
   }
 
+  // Gives back the memory of the buffers.
+  void Release() {
+    Impl fresh;
+    std::swap(*this, fresh);
+  }
+
   std::vector<Item> items;
   std::deque<CSpan> parts;  // spans of the parts cut off, at fixed places
   size_t listed = 0;                 // the items that are the list's spans
@@ -391,6 +468,9 @@ struct CCrossingSplit::Impl {
   std::vector<SpanBox> sorted;
   std::vector<int> pairs;
   std::vector<int> fill;
+  bool bOnDemand = false;            // too many pairs to keep: found when asked for
+  std::vector<double> reachedRight;  // the rightmost box side up to each place
+  std::vector<int> placeOf;          // each raw span's place in the order
   size_t based = 0;                  // the items when the neighbours were found
   long pairLimit = -1;               // neighbours per item allowed, none when negative
   bool bCrowded = false;             // they were more
@@ -418,11 +498,25 @@ CCrossingSplit::CCrossingSplit(CLinkList& list) {
 }
 
 CCrossingSplit::~CCrossingSplit() {
+  if (std::uncaught_exceptions() > 0) {
+    // Left by a failure (memory ran out): the list as it came, and the
+    // buffers given back.
+    m->Restore();
+    m->Release();
+    return;
+  }
   // Spans already cut keep their parts even when the walk was left early.
   m->Finish();
   m->parts.clear();
   m->bBusy = false;
 }
+
+void SetCrossingSplitLimits(size_t storedPairs, size_t items) {
+  g_storedPairs = storedPairs;
+  g_itemLimit = items;
+}
+
+void ResetCrossingSplitLimits() { SetCrossingSplitLimits(kStoredPairs, SIZE_MAX); }
 
 int CCrossingSplit::Head() const { return m->items.empty() ? -1 : 0; }
 int CCrossingSplit::Next(int item) const { return m->items[item].next; }

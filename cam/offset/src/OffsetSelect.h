@@ -3,6 +3,7 @@
 // the two searches that keep them from comparing every pair of spans.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -127,5 +128,12 @@ class CCrossingSplit {
   Impl* m;
   std::unique_ptr<Impl> m_owned;
 };
+
+// Bounds of the crossing split, for tests: the neighbour pairs kept in lists
+// (beyond them a span's neighbours are searched for when asked for, with
+// the same results) and the items it may make (beyond them it fails as
+// when memory runs out). ResetCrossingSplitLimits restores the defaults.
+void SetCrossingSplitLimits(size_t storedPairs, size_t items);
+void ResetCrossingSplitLimits();
 
 }  // namespace offsetsel

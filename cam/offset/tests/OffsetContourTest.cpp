@@ -4,8 +4,11 @@
 // also held to the offset invariants (clearance, no crossings, closure).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "../src/OffsetSelect.h"
 #include "OffsetTestSupport.h"
+#include "testing/OffsetScaleContour.h"
 
 using namespace offsettest;
 
@@ -370,6 +373,70 @@ TEST_F(OffsetContourTest, StoppedRunEndsTheSelectionEarly) {
   engine.m_pMachine = &machine;
   AddSquare(engine.m_lstContour, 0, 0, 20, 1);
   EXPECT_EQ(Offset(-2.0), 0);
+}
+
+// The neighbours of crowded raw offsets searched for when asked, instead of
+// kept in lists, give the very same passes.
+TEST_F(OffsetContourTest, NeighboursSearchedWhenAskedGiveTheSamePasses) {
+  struct Case {
+    const char* name;
+    bool bFillets;
+    int spans;
+    double d;
+  };
+  for (const Case& c : {Case{"fillets, 3 mm", true, 2000, -3.0}, Case{"fillets, 19 mm", true, 2000, -19.0},
+                        Case{"wavy, 3 mm", false, 4000, -3.0}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<CSpan> kept[2];
+    for (int onDemand = 0; onDemand < 2; ++onDemand) {
+      if (onDemand) offsetsel::SetCrossingSplitLimits(0, SIZE_MAX);
+      COffsetEngine e;
+      e.m_bNoProgress = 1;
+      if (c.bFillets) {
+        offsetscale::AddFilletsContour(e.m_lstContour, c.spans);
+      } else {
+        offsetscale::AddWavyContour(e.m_lstContour, c.spans);
+      }
+      e.CheckContour();
+      e.OffsetContour(c.d);
+      EXPECT_GT(e.SplitAndSelect(c.d), 0);
+      for (const CSpan* s : Spans(e.m_lstPasses)) kept[onDemand].push_back(*s);
+      offsetsel::ResetCrossingSplitLimits();
+    }
+    ASSERT_EQ(kept[0].size(), kept[1].size());
+    for (size_t i = 0; i < kept[0].size(); ++i) {
+      EXPECT_TRUE(kept[0][i].m_ptStart == kept[1][i].m_ptStart && kept[0][i].m_ptEnd == kept[1][i].m_ptEnd) << i;
+    }
+  }
+}
+
+// Memory running out while the offset is split ends the offset with the
+// engine's own message: no crash, no raw offset, nothing of the new pass,
+// the passes made before untouched, and the engine usable again.
+TEST_F(OffsetContourTest, SplitOutOfMemoryShowsTheMessageAndLeavesNoHalfPass) {
+  offsetscale::AddFilletsContour(engine.m_lstContour, 2000);
+  ASSERT_EQ(engine.CheckContour(), 0);
+  engine.m_bNoProgress = 1;
+  engine.OffsetContour(-3.0);
+  ASSERT_GT(engine.SplitAndSelect(-3.0), 0);
+  const std::vector<const CSpan*> first = Spans(engine.m_lstPasses);
+  messages.Clear();
+
+  engine.m_lstOffset.RemoveAll();
+  engine.OffsetContour(-5.0);
+  const size_t raw = static_cast<size_t>(engine.m_lstOffset.GetCount());
+  offsetsel::SetCrossingSplitLimits(0, raw + 10);
+  EXPECT_EQ(engine.SplitAndSelect(-5.0), 0);
+  offsetsel::ResetCrossingSplitLimits();
+  EXPECT_EQ(messages.Ids(), (std::vector<UINT>{IDS_OFFSET_NO_MEMORY}));
+  EXPECT_NE(engine.m_nError, 0);
+  EXPECT_TRUE(engine.m_lstOffset.IsEmpty());
+  EXPECT_EQ(Spans(engine.m_lstPasses), first);
+
+  engine.m_nError = 0;
+  engine.OffsetContour(-5.0);
+  EXPECT_GT(engine.SplitAndSelect(-5.0), 0);
+  EXPECT_EQ(engine.m_nError, 0);
 }
 
 }  // namespace
