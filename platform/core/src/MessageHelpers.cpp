@@ -21,7 +21,7 @@ UINT MessageOf(const UINT (&table)[N], int cause) {
 int ShowFormatted(UINT id, const char* insert1, const char* insert2, UINT style) {
   const char* inserts[] = {insert1, insert2};
   const int count = insert2 ? 2 : 1;
-  return ShowMessageBox({id, FormatInserts(LoadResString(id).str(), inserts, count), style, 0});
+  return ShowMessageBox({id, FormatInserts(LoadResString(id).str(), inserts, count), style, 0, {}});
 }
 
 // insert1 NULL: the message by id with the id as help context; otherwise
@@ -52,7 +52,7 @@ int ShowWarningMessage(UINT id, const char* insert) {
 }
 
 int AskQuestion(UINT id, UINT flags) {
-  return ShowMessageBox({id, LoadResString(id), MB_ICONQUESTION | flags, 0});
+  return ShowMessageBox({id, LoadResString(id), MB_ICONQUESTION | flags, 0, {}});
 }
 
 int AskQuestionArg(UINT id, const char* insert, UINT flags) {
@@ -61,7 +61,7 @@ int AskQuestionArg(UINT id, const char* insert, UINT flags) {
 
 int AskQuestionArgs(UINT id, const char* insert1, const char* insert2, UINT flags) {
   const char* inserts[] = {insert1, insert2};
-  return ShowMessageBox({id, FormatInserts(LoadResString(id).str(), inserts, 2), MB_ICONQUESTION | flags, 0});
+  return ShowMessageBox({id, FormatInserts(LoadResString(id).str(), inserts, 2), MB_ICONQUESTION | flags, 0, {}});
 }
 
 UINT FileExceptionMessageId(int cause) { return MessageOf(kFileMessages, cause); }

@@ -30,12 +30,12 @@ CMessageService* SetMessageService(CMessageService* service) { return g_current.
 int ShowMessageBox(const MessageBoxRequest& request) { return GetMessageService().ShowMessageBox(request); }
 
 int AfxMessageBox(const char* text, UINT style, UINT helpContext) {
-  return ShowMessageBox({0, CString(text), style, helpContext});
+  return ShowMessageBox({0, CString(text), style, helpContext, {}});
 }
 
 int AfxMessageBox(UINT id, UINT style, UINT helpContext) {
   // A missing id shows an empty box, as the framework does.
-  return ShowMessageBox({id, LoadResString(id), style, helpContext == static_cast<UINT>(-1) ? id : helpContext});
+  return ShowMessageBox({id, LoadResString(id), style, helpContext == static_cast<UINT>(-1) ? id : helpContext, {}});
 }
 
 int DefaultButton(UINT style) {

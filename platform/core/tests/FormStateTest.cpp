@@ -125,7 +125,9 @@ TEST(FormState, WrittenNumbersReadBackExactlyUntilTheTextIsWritten) {
     double value = -1.0;
     int tag = 0;
     EXPECT_EQ(form.GetItemNumber(30, value, tag), c.exact);
-    if (c.exact) EXPECT_EQ(tag, 7);
+    if (c.exact) {
+      EXPECT_EQ(tag, 7);
+    }
   }
   CFormState form(RadioAndComboTemplate());
   double value = -1.0;
