@@ -1,5 +1,6 @@
 // The work-group list and the tool renumbering in windows, worked by
-// control id, and pictures of them and of the repeat sheet.
+// control id, and pictures of them, of the repeat sheet and of the local
+// origin dialog.
 #include <QApplication>
 
 #include <vector>
@@ -124,7 +125,7 @@ TEST_F(WorkGroupDlgTest, RepeatSheetPictures) {
   EXPECT_EQ(op.nFlags & 0x40, 0x40);
 }
 
-TEST_F(WorkGroupDlgTest, EditAndFixtureOffsetPictures) {
+TEST_F(WorkGroupDlgTest, EditFixtureOffsetAndLocalOriginPictures) {
   CWorkGroupEditDlgFields edit;
   edit.strName = "Imadło";
   edit.nId = 1;
@@ -152,4 +153,15 @@ TEST_F(WorkGroupDlgTest, EditAndFixtureOffsetPictures) {
   });
   EXPECT_EQ(RunNcDialog(&doc, origin), NC_DIALOG_OK);
   EXPECT_EQ(origin.ptOrigin, C3dPoint(100, 0, 0));
+
+  CLocalOriginDlgFields local;
+  local.strName = "Enter Local origin for XML geometry";
+  WhenShown([] {
+    QWidget* window = QApplication::activeModalWidget();
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    Grab(window, "local-origin.png");
+    Click(window, IDCANCEL);
+  });
+  EXPECT_EQ(RunNcDialog(&doc, local), NC_DIALOG_CANCEL);
 }

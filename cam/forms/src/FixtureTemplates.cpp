@@ -65,8 +65,8 @@ std::vector<DlgTemplate> WorkGroupTemplates() {
       IDD_LOCAL_ORIGIN, "XML ", 460, 240,
       {Field(1055, 10, 10, 440, 24, kTabStop | ES_READONLY), Text("X", 10, 48, 20), Field(1042, 36, 46, 120),
        Text("Y", 10, 80, 20), Field(1053, 36, 78, 120), Text("Z", 10, 112, 20), Field(1054, 36, 110, 120),
-       Press(1008, "Kliknij tutaj, aby użyć myszy do określenia Lokalnego Układu Współrzędnych", 170, 46, 280,
-             WS_DISABLED)}));
+       Ctl(DlgItemKind::Button, 1008, "Kliknij tutaj, aby użyć myszy do określenia Lokalnego Układu Współrzędnych",
+           170, 46, 280, 56, kTabStop | WS_DISABLED | BS_MULTILINE)}));
   return templates;
 }
 

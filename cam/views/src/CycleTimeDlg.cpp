@@ -75,6 +75,9 @@ void CCycleTimeDlg::OnSize(UINT nType, int cx, int cy) {
   const RECT list = clientRect(&m_list);
   m_list.MoveWindow(list.left, list.top, std::max(0, buttonsLeft - kMargin - list.left),
                     std::max(0, cy - kMargin - list.top));
+  // The total takes what the other columns leave.
+  if (const int columns = m_list.GetColumnCount(); columns > 0)
+    m_list.SetColumnWidth(columns - 1, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 void RegisterCycleTimeDlg() {

@@ -319,7 +319,17 @@ TEST_F(GeomViewTest, CycleTimeWindowKeepsItsButtonsRightAndPrints) {
     auto* dlg = dynamic_cast<CCycleTimeDlg*>(CWnd::FromWidget(window));
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->List().GetItemCount(), 3);
-    EXPECT_EQ(dlg->List().GetColumnWidth(4), 633 - 500);
+    // The total takes what the other columns leave of the list, as laid
+    // out in the window and after each resize: no blank band right of it.
+    const auto expectFilled = [dlg] {
+      RECT rows;
+      dlg->List().GetRowArea(&rows);
+      int columns = 0;
+      for (int c = 0; c < dlg->List().GetColumnCount(); ++c) columns += dlg->List().GetColumnWidth(c);
+      EXPECT_EQ(columns, rows.right);
+    };
+    EXPECT_EQ(dlg->List().GetColumnCount(), 5);
+    expectFilled();
     dlg->MoveWindow(0, 0, 900, 480);
     QApplication::processEvents();
     RECT client, ok, list;
@@ -331,6 +341,7 @@ TEST_F(GeomViewTest, CycleTimeWindowKeepsItsButtonsRightAndPrints) {
     dlg->ScreenToClient(&listEdge);
     EXPECT_EQ(okRight.x, client.right - 11);
     EXPECT_EQ(listEdge.y, client.bottom - 11);
+    expectFilled();
 #ifdef TESSALY_SCREENSHOTS
     QDir().mkpath(TESSALY_SCREENSHOTS);
     window->grab().save(QString(TESSALY_SCREENSHOTS) + "/cycle_time.png");

@@ -89,6 +89,11 @@ void CDataView::OnInitialUpdate() {
   FillPropertyNames();
 }
 
+void CDataView::OnSize(UINT nType, int cx, int cy) {
+  CListView::OnSize(nType, cx, cy);
+  if (GetColumnCount() == 2) SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);
+}
+
 void CDataView::OnUpdate(CView* /*pSender*/, LPARAM lHint, CObject* /*pHint*/) {
   switch (lHint) {
     case kHintDrawing: return;
@@ -107,6 +112,10 @@ void CDataView::FillPropertyNames() {
   const std::vector<GearDataRow> rows = GearDataRows(*m_pDoc, RadiusMode());
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) InsertItem(i, rows[static_cast<size_t>(i)].name.GetString());
   FillValues();
+  // The names whole (the designed width at least), the values in the rest.
+  SetColumnWidth(0, LVSCW_AUTOSIZE);
+  if (GetColumnWidth(0) < kPropertyWidth) SetColumnWidth(0, kPropertyWidth);
+  SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 void CDataView::FillValues() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -34,6 +35,7 @@
 #include "gearsui/GearsFrames.h"
 #include "gearsui/GearsWindowShell.h"
 #include "gui/FileDialog.h"
+#include "gui/Font.h"
 #include "gui/PrinterDC.h"
 #include "gui/QtEventPump.h"
 #include "gui/ViewPrint.h"
@@ -191,6 +193,18 @@ TEST_F(GearsProgramTest, OpensASavedGearShownWhole) {
   EXPECT_EQ(list->GetItemText(17, 1), FormatLength(36.0));
   QWidget* listWidget = list->GetSafeHwnd();
   EXPECT_EQ(listWidget->width(), CChildFrame::kDataWidth);
+  // The columns fit the pane (no horizontal scroll bar) and show every
+  // name and value whole.
+  RECT rows;
+  list->GetRowArea(&rows);
+  EXPECT_EQ(list->GetColumnWidth(0) + list->GetColumnWidth(1), rows.right);
+  EXPECT_EQ(rows.bottom, static_cast<LONG>(listWidget->height()));
+  const QFontMetrics metrics(QFontFromLogFont(list->GetFont()));
+  for (int row = 0; row < list->GetItemCount(); ++row)
+    for (int column = 0; column < 2; ++column) {
+      const QString text = QString::fromUtf8(list->GetItemText(row, column).GetString());
+      EXPECT_LE(metrics.horizontalAdvance(text) + 6, list->GetColumnWidth(column)) << text.toStdString();
+    }
   const QPoint listAt = listWidget->mapTo(frame->GetSafeHwnd(), QPoint(0, 0));
   int textPixels = 0;
   for (int y = 0; y < listWidget->height(); ++y)

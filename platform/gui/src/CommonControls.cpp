@@ -54,6 +54,7 @@ COLORREF GetSysColor(int nIndex) {
   const QPalette palette = QApplication::palette();
   QColor c;
   switch (nIndex) {
+    case COLOR_ACTIVECAPTION: return RGB(10, 36, 106);
     case COLOR_WINDOW: c = palette.color(QPalette::Base); break;
     case COLOR_WINDOWTEXT: c = palette.color(QPalette::Text); break;
     case COLOR_HIGHLIGHT: c = palette.color(QPalette::Highlight); break;

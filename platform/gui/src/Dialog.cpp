@@ -100,6 +100,31 @@ class COwnerDrawButton : public QPushButton {
   UINT m_id;
 };
 
+// A BS_MULTILINE push button: a text wider than the button goes on in
+// further lines, centred, as far as the button's height allows. A button
+// showing a picture is drawn as usual.
+class CMultiLineButton : public QPushButton {
+ public:
+  CMultiLineButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!icon().isNull()) {
+      QPushButton::paintEvent(event);
+      return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString label = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    const QRect textRect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    painter.drawItemText(textRect, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, option.palette,
+                         isEnabled(), label, QPalette::ButtonText);
+  }
+};
+
 // A check box or radio button whose text is wider than the control goes
 // on in the next lines, as a multi-line button does, rather than being cut
 // off at its right edge, when the control is tall enough for them. A text
@@ -181,6 +206,7 @@ QWidget* MakeControl(const DlgItemTemplate& item, CWnd* owner, QWidget* parent) 
     }
     case DlgItemKind::Button:
       if ((item.style & 0x000F) == BS_OWNERDRAW) return new COwnerDrawButton(text, owner, item.id, parent);
+      if (item.style & BS_MULTILINE) return new CMultiLineButton(text, parent);
       return new QPushButton(text, parent);
     case DlgItemKind::DefButton: {
       auto* button = new QPushButton(text, parent);

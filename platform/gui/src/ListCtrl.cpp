@@ -182,8 +182,32 @@ int CListCtrl::GetColumnWidth(int nCol) const {
 }
 
 BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
-  if (nCol < 0 || nCol >= GetColumnCount() || cx < 0) return FALSE;
-  m_columns[static_cast<size_t>(nCol)].cx = cx;
+  if (nCol < 0 || nCol >= GetColumnCount() || cx < LVSCW_AUTOSIZE_USEHEADER) return FALSE;
+  Column& column = m_columns[static_cast<size_t>(nCol)];
+  const QFontMetrics fm(QFontFromLogFont(m_font));
+  const auto textWidth = [&fm](const CString& text) { return fm.horizontalAdvance(QString::fromUtf8(text.GetString())); };
+  if (cx == LVSCW_AUTOSIZE) {
+    int pictures = 0, cy = 0;
+    for (int type : {LVSIL_STATE, LVSIL_SMALL}) {
+      int w = 0;
+      if (nCol == 0 && m_pImageLists[type]) m_pImageLists[type]->GetIconSize(w, cy);
+      pictures += w;
+    }
+    int widest = 0;
+    for (int i = 0; i < GetItemCount(); ++i) widest = std::max(widest, textWidth(GetItemText(i, nCol)));
+    cx = pictures + widest + 2 * kTextMargin + 2;
+  } else if (cx == LVSCW_AUTOSIZE_USEHEADER) {
+    cx = textWidth(column.text) + 2 * kTextMargin + 4;
+    if (nCol == GetColumnCount() - 1) {
+      // The row area as it is without this column, so that a column too
+      // wide now does not count a horizontal scroll bar in.
+      column.cx = 0;
+      RECT rows;
+      GetRowArea(&rows);
+      cx = std::max(cx, static_cast<int>(rows.right) - TotalWidth());
+    }
+  }
+  column.cx = cx;
   UpdateScrollBars();
   Invalidate();
   return TRUE;

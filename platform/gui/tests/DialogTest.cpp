@@ -472,52 +472,63 @@ TEST_F(DialogTest, OwnerDrawnButtonsAreDrawnByTheirDialogOrAsPlainOnes) {
   dlg.DestroyWindow();
 }
 
-// A check box or radio button too narrow for its text shows it on further
-// lines inside the control, not cut off at its right edge.
+// A check box, a radio button or a BS_MULTILINE push button too narrow for
+// its text shows it on further lines inside the control, not cut off at its
+// edges.
 TEST_F(DialogTest, LongButtonTextsWrapInsideTheButton) {
-  enum : UINT { IDD_LONG = 9004, IDC_LONG_CHECK = 1301, IDC_LONG_RADIO = 1302, IDC_SHORT = 1303 };
+  enum : UINT { IDD_LONG = 9004, IDC_LONG_CHECK = 1301, IDC_LONG_RADIO = 1302, IDC_SHORT = 1303, IDC_LONG_PUSH = 1304,
+                IDC_SHORT_PUSH = 1305 };
   const char* longText = "Przemieszczaj na Płaszczyźnie wycofania po zmianie narzędzia";
   DlgTemplate t;
   t.id = IDD_LONG;
   t.caption = "Długie";
   t.cx = 400;
-  t.cy = 130;
+  t.cy = 200;
+  const DWORD multiLine = WS_VISIBLE | WS_TABSTOP | BS_MULTILINE;
   t.items = {
       {DlgItemKind::Check, IDC_LONG_CHECK, longText, RECT{10, 10, 190, 60}},
       {DlgItemKind::Radio, IDC_LONG_RADIO, longText, RECT{200, 10, 380, 60}},
       {DlgItemKind::Check, IDC_SHORT, "Chłodziwo", RECT{10, 70, 190, 120}},
+      {DlgItemKind::Button, IDC_LONG_PUSH, longText, RECT{10, 130, 190, 190}, multiLine},
+      {DlgItemKind::Button, IDC_SHORT_PUSH, "Wskaż", RECT{200, 130, 380, 190}, multiLine},
   };
   CDialog dlg;
   dlg.SetTemplate(t);
   ASSERT_TRUE(dlg.Create(IDD_LONG, nullptr));
   dlg.ShowWindow(SW_SHOW);
   QApplication::processEvents();
-  // The rows of the control that hold dark text pixels right of the mark.
-  const auto inkedRows = [&dlg](UINT id) {
+  // The rows of the control that hold dark text pixels right of the mark
+  // (a push button: inside its frame).
+  const auto inkedRows = [&dlg](UINT id, int left, int inset) {
     const QImage image = dlg.GetDlgItem(static_cast<int>(id))->GetSafeHwnd()->grab().toImage();
     std::vector<int> rows;
     int right = 0;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = inset; y < image.height() - inset; ++y) {
       bool inked = false;
-      for (int x = 24; x < image.width(); ++x) {
+      for (int x = left; x < image.width() - inset; ++x) {
         if (qGray(image.pixel(x, y)) >= 100) continue;
         inked = true;
         right = std::max(right, x);
       }
       if (inked) rows.push_back(y);
     }
-    EXPECT_LT(right, image.width() - 2) << id;  // nothing runs into the edge
+    EXPECT_LT(right, image.width() - inset - 2) << id;  // nothing runs into the edge
     return rows;
   };
-  for (const UINT id : {IDC_LONG_CHECK, IDC_LONG_RADIO}) {
-    SCOPED_TRACE(id);
-    const std::vector<int> rows = inkedRows(id);
+  struct Case {
+    UINT id;
+    int left, inset;
+    bool wraps;
+  };
+  for (const Case& c : {Case{IDC_LONG_CHECK, 24, 0, true}, Case{IDC_LONG_RADIO, 24, 0, true},
+                        Case{IDC_SHORT, 24, 0, false}, Case{IDC_LONG_PUSH, 5, 5, true},
+                        Case{IDC_SHORT_PUSH, 5, 5, false}}) {
+    SCOPED_TRACE(c.id);
+    const std::vector<int> rows = inkedRows(c.id, c.left, c.inset);
     ASSERT_FALSE(rows.empty());
-    EXPECT_GT(rows.back() - rows.front(), 24);  // two lines at least
+    if (c.wraps) EXPECT_GT(rows.back() - rows.front(), 24);  // two lines at least
+    else EXPECT_LT(rows.back() - rows.front(), 16);
   }
-  const std::vector<int> single = inkedRows(IDC_SHORT);
-  ASSERT_FALSE(single.empty());
-  EXPECT_LT(single.back() - single.front(), 16);
   dlg.DestroyWindow();
 }
 

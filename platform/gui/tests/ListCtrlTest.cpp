@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 
 #include "GuiTestSupport.h"
 #include "core/TempFile.h"
+#include "gui/Font.h"
 #include "gui/ImageList.h"
 #include "gui/ListCtrl.h"
 #include "gui/PrinterDC.h"
@@ -139,6 +141,52 @@ TEST_F(ListFixture, ClicksSelectWithShiftAndCtrl) {
   list.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(40, y + 3 * row));
   EXPECT_EQ(list.GetSelectedCount(), 1u);
   EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 3);
+}
+
+// LVSCW_AUTOSIZE_USEHEADER: the last column takes what the others leave of
+// the row area (without the vertical scroll bar once the rows need it), so
+// that no horizontal scroll bar shows, and never less than its heading;
+// another column gets its heading's width.
+TEST_F(ListFixture, AutosizedLastColumnFillsTheRowAreaAndNeverLessThanItsHeading) {
+  const auto rowWidth = [this] {
+    RECT rows;
+    list.GetRowArea(&rows);
+    return static_cast<int>(rows.right);
+  };
+  struct Case {
+    int listWidth;
+    int rows;  // added to the fixture's 4
+  };
+  for (const Case& c : {Case{400, 0}, Case{300, 0}, Case{300, 40}, Case{520, 40}}) {
+    SCOPED_TRACE(c.listWidth * 100 + c.rows);
+    for (int i = 0; i < c.rows; ++i) list.InsertItem(list.GetItemCount(), "More");
+    list.MoveWindow(0, 0, c.listWidth, 200);
+    ASSERT_TRUE(list.SetColumnWidth(2, LVSCW_AUTOSIZE_USEHEADER));
+    EXPECT_EQ(list.GetColumnWidth(0) + list.GetColumnWidth(1) + list.GetColumnWidth(2), rowWidth());
+    EXPECT_EQ(rowWidth() < c.listWidth, list.GetItemCount() > 8);  // the vertical bar
+  }
+  // Too narrow for the others: the heading still shows whole, and the
+  // rows scroll sideways.
+  list.MoveWindow(0, 0, 180, 200);
+  ASSERT_TRUE(list.SetColumnWidth(2, LVSCW_AUTOSIZE_USEHEADER));
+  const int feedHeading = list.GetColumnWidth(2);
+  EXPECT_GT(feedHeading, 20);
+  EXPECT_LT(feedHeading, 60);
+  EXPECT_GT(list.GetColumnWidth(0) + list.GetColumnWidth(1) + feedHeading, rowWidth());
+  // Not the last column: its heading's width, whatever the room; or its
+  // widest text, drawn whole.
+  ASSERT_TRUE(list.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER));
+  EXPECT_LT(list.GetColumnWidth(0), 60);
+  list.SetItemText(2, 0, "Przemieszczaj na Płaszczyźnie wycofania");
+  ASSERT_TRUE(list.SetColumnWidth(0, LVSCW_AUTOSIZE));
+  const int widest = list.GetColumnWidth(0);
+  EXPECT_GT(widest, 150);
+  RECT label;
+  ASSERT_TRUE(list.GetItemRect(2, &label, LVIR_LABEL));
+  const QFontMetrics metrics(QFontFromLogFont(list.GetFont()));
+  EXPECT_GE(label.right - label.left, metrics.horizontalAdvance(QString::fromUtf8("Przemieszczaj na Płaszczyźnie wycofania")) + 4);
+  EXPECT_FALSE(list.SetColumnWidth(1, -3));
+  EXPECT_FALSE(list.SetColumnWidth(3, LVSCW_AUTOSIZE_USEHEADER));
 }
 
 TEST_F(ListFixture, LabelEditingAsksTheParentAndWritesWhatItAccepts) {

@@ -2,11 +2,11 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPalette>
 #include <QWidget>
 
 #include "core/StringTable.h"
 #include "dialogs/TextEffects.h"
+#include "gui/CommonControls.h"
 #include "gui/Font.h"
 #include "gui/ScreenDC.h"
 #include "norvat/StringUtils.h"
@@ -41,10 +41,7 @@ void AddKeyedRuns(const QImage& image, int width, int height, COLORREF key, CRgn
   }
 }
 
-COLORREF CaptionColour() {
-  const QColor c = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
-  return RGB(c.red(), c.green(), c.blue());
-}
+COLORREF CaptionColour() { return GetSysColor(COLOR_ACTIVECAPTION); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "core/StringTable.h"
 #include "glyphery/Resources.h"
 #include "gui/DataExchange.h"
+#include "gui/CommonControls.h"
 #include "gui/Font.h"
 #include "gui/ScreenDC.h"
 #include "norvat/Charset.h"
@@ -36,7 +37,7 @@ COLORREF FromPalette(QPalette::ColorRole role) {
   const QColor c = QGuiApplication::palette().color(QPalette::Active, role);
   return RGB(c.red(), c.green(), c.blue());
 }
-COLORREF CaptionColour() { return FromPalette(QPalette::Highlight); }
+COLORREF CaptionColour() { return GetSysColor(COLOR_ACTIVECAPTION); }
 COLORREF LightColour() { return FromPalette(QPalette::Light); }
 
 std::vector<CString> Lines(const CString& text, char separator) {

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -106,6 +108,38 @@ TEST_F(WelcomeDlgTest, AnEmptyHeadingShowsTheFallbackAndTheFootnoteIsOneLine) {
     EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_WELCOME_HIDE), 0u);
     Grab(dlg, "glyphery_welcome_cam.png");
   });
+}
+
+// The footnote (bottom left) and the side text (bottom right, beside the
+// check box) stand out from the light background: the contrast of their
+// darkest pixel with the band's lightest is that of readable text.
+TEST_F(WelcomeDlgTest, FootnoteAndSideTextReadOnTheLightBackground) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) {
+      v /= 255.0;
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+  };
+  const auto contrast = [&](const QImage& image, const QRect& band) {
+    double darkest = 1.0, lightest = 0.0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+      for (int x = band.left(); x <= band.right(); ++x) {
+        const double l = luminance(image.pixelColor(x, y));
+        darkest = std::min(darkest, l);
+        lightest = std::max(lightest, l);
+      }
+    return (lightest + 0.05) / (darkest + 0.05);
+  };
+  for (int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    Run(kind, [&](CWelcomeDlg& dlg) {
+      const QImage shot = dlg.GetSafeHwnd()->grab().toImage();
+      ASSERT_EQ(shot.height(), 520);
+      EXPECT_GE(contrast(shot, QRect(0, shot.height() - 22, 260, 22)), 4.5);  // the footnote
+      EXPECT_GE(contrast(shot, QRect(490, 445, shot.width() - 490, 50)), 4.5);  // the side text
+    });
+  }
 }
 
 TEST_F(WelcomeDlgTest, ButtonsAnswerTheirActionAndTheCheckBox) {

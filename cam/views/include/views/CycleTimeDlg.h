@@ -1,7 +1,8 @@
 // The cycle-time table's window (207): the table of the form
 // (forms/GeometryForms.h, CCycleTimeForm) in a list with the operations'
-// pictures, printed by "Drukuj"; the list follows the window's size and
-// the buttons keep to its right edge.
+// pictures, printed by "Drukuj"; the list follows the window's size, its
+// last column taking the width the others leave, and the buttons keep to
+// its right edge.
 #pragma once
 
 #include <memory>

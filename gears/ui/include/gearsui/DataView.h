@@ -70,6 +70,8 @@ class CDataView : public CListView {
 
  protected:
   BOOL OnNotifyReflect(NMHDR& nm, LRESULT* pResult) override;
+  // The value column takes the width the names leave.
+  void OnSize(UINT nType, int cx, int cy) override;
 
  private:
   class CObserver : public CView {

@@ -32,6 +32,7 @@ enum : DWORD {
   ES_READONLY = 0x0800,     // an edit field the user cannot type into
   BS_OWNERDRAW = 0x000B,    // a button its dialog draws (shown as a plain face)
   BS_BITMAP = 0x0080,       // a button showing a picture instead of its text
+  BS_MULTILINE = 0x2000,    // a push button whose text goes on in further lines
   LBS_MULTIPLESEL = 0x0008, // a list box of several selected strings
 };
 

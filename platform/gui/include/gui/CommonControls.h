@@ -98,8 +98,9 @@ struct NMUPDOWN {
 // The common notification codes NM_CLICK and NM_DBLCLK are in
 // core/DialogItems.h.
 
-// System colours of the controls.
+// System colours of the controls and of the active window's caption.
 enum : int {
+  COLOR_ACTIVECAPTION = 2,
   COLOR_WINDOW = 5,
   COLOR_WINDOWTEXT = 8,
   COLOR_HIGHLIGHT = 13,
@@ -108,6 +109,8 @@ enum : int {
   COLOR_GRAYTEXT = 17,
 };
 // The colour of the platform's palette for the index (black for others).
+// The palette has no caption colour: the active caption is the classic
+// desktop's dark caption blue, which reads on light window backgrounds.
 COLORREF GetSysColor(int nIndex);
 
 // Drawing that the plain context does not offer, for the contexts of this

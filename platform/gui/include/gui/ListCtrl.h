@@ -71,6 +71,13 @@ constexpr UINT LVCF_FMT = 0x0001;
 constexpr UINT LVCF_WIDTH = 0x0002;
 constexpr UINT LVCF_TEXT = 0x0004;
 constexpr UINT LVCF_SUBITEM = 0x0008;
+// SetColumnWidth: the width of the column's widest text (the first
+// column's with the rows' pictures)...
+constexpr int LVSCW_AUTOSIZE = -1;
+// ...or of its heading; the last column takes what the others leave of the
+// row area, at least its heading.
+constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
+
 // Column alignment.
 constexpr int LVCFMT_LEFT = 0;
 constexpr int LVCFMT_RIGHT = 1;
@@ -199,6 +206,7 @@ class CListCtrl : public CWnd {
   int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
   BOOL GetColumn(int nCol, LVCOLUMN& column) const;
   int GetColumnWidth(int nCol) const;
+  // cx in pixels, LVSCW_AUTOSIZE or LVSCW_AUTOSIZE_USEHEADER.
   BOOL SetColumnWidth(int nCol, int cx);
 
   // Items.
