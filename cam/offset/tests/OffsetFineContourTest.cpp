@@ -444,23 +444,32 @@ TEST_F(OffsetFineContourTest, ContoursWithoutSuchSpansStayAsTheyAre) {
 // the concave fillets crossed thousands of neighbours: the 3 mm offset
 // took 12 minutes and 7 GB and left 600 000 joins open. Taken up into
 // chords of 5-10 um, the contour offsets as the fillets at 10^5 spans do.
-TEST_F(OffsetFineContourTest, FilletsAtAMillionSpansOffsetClosed) {
-  constexpr int kSpans = 1000000;
-  constexpr double kDistance = 3.0;
-  COffsetEngine e;
-  e.m_bNoProgress = 1;
-  AddFilletsContour(e.m_lstContour, kSpans);
-  ASSERT_EQ(e.CheckContour(), 0);
-  // Bounds the work where the contour kept its spans.
-  ASSERT_LT(e.m_lstContour.GetCount(), kSpans / 2);
-  offsetsel::SetCrossingSplitLimits(SIZE_MAX, 4 * static_cast<size_t>(e.m_lstContour.GetCount()));
-  e.OffsetContour(-kDistance);
-  const int kept = e.SplitAndSelect(-kDistance);
-  offsetsel::ResetCrossingSplitLimits();
-  ASSERT_GT(kept, 0);
-  const COffsetEngine::SplitCounts counts = e.GetSplitCounts();
-  EXPECT_LE(counts.pieces, 2 * counts.raw) << counts.raw << " raw spans";
-  EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+// At 5 mm, deeper than the radius of the crests, the offsets of such
+// chords cross at each crest within a milliradian: a bit of one cut off
+// within the point tolerance left a gap of 0.4 um after a piece of
+// 1.4 um, too short to reach across it (25 joins open at 5*10^5 spans).
+TEST_F(OffsetFineContourTest, ContoursTakenUpOffsetClosed) {
+  const struct {
+    int spans;
+    double d;
+  } cases[] = {{1000000, 3.0}, {500000, 5.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.spans) + " spans, " + std::to_string(c.d) + " mm");
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    AddFilletsContour(e.m_lstContour, c.spans);
+    ASSERT_EQ(e.CheckContour(), 0);
+    // Bounds the work where the contour kept its spans.
+    ASSERT_LT(e.m_lstContour.GetCount(), c.spans / 2);
+    offsetsel::SetCrossingSplitLimits(SIZE_MAX, 4 * static_cast<size_t>(e.m_lstContour.GetCount()));
+    e.OffsetContour(-c.d);
+    const int kept = e.SplitAndSelect(-c.d);
+    offsetsel::ResetCrossingSplitLimits();
+    ASSERT_GT(kept, 0);
+    const COffsetEngine::SplitCounts counts = e.GetSplitCounts();
+    EXPECT_LE(counts.pieces, 2 * counts.raw) << counts.raw << " raw spans";
+    EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+  }
 }
 
 }  // namespace
