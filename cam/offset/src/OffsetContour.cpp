@@ -312,15 +312,38 @@ bool SameRun(const CLinkNode* n, const CLinkNode* of) { return n && n->pSpan->m_
 namespace offsetsel {
 
 bool IsShortSpan(const CSpan& s, double minLength) {
-  return (s.IsLine() || s.IsArc()) && !IsFarther(s.m_ptStart, s.m_ptEnd, minLength);
+  if (!s.IsLine() && !s.IsArc()) return false;
+  return !IsFarther(s.m_ptStart, s.m_ptEnd, minLength) && (s.IsLine() || std::fabs(s.GetSweepAngle()) < quadrel::kPi);
 }
 
-void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from) {
+void FitArcToEnds(CSpan& arc) {
+  const C3dPoint oldCentre = arc.m_ptCentre;
+  const double r = (arc.m_dRadius + oldCentre.Distance(arc.m_ptStart) + oldCentre.Distance(arc.m_ptEnd)) / 3.0;
+  const CSpan c1(quadrel::kArcCCW, r, arc.m_ptStart);
+  const CSpan c2(quadrel::kArcCCW, r, arc.m_ptEnd);
+  C3dPoint p1, p2;
+  const int count = CSpan::IntersectArcArc(c1, c2, p1, p2);
+  arc.m_dRadius = r;
+  if (count == 1) {
+    arc.m_ptCentre = p1;
+  } else if (count == 2) {
+    arc.m_ptCentre = p1.Distance(oldCentre) < p2.Distance(oldCentre) ? p1 : p2;
+  } else {
+    arc.m_ptCentre = CSpan::MidPointOf(arc.m_ptStart, arc.m_ptEnd);
+    arc.m_dRadius = arc.m_ptStart.Distance(arc.m_ptEnd) / 2.0;
+  }
+  arc.m_ptCentre.z = oldCentre.z;
+}
+
+void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMode mode) {
+  const bool bContour = mode == MergeMode::kContour;
   const auto isShort = [&](const CLinkNode* n) { return IsShortSpan(*n->pSpan, minLength); };
+  // Only lines and arcs take part: no point, no marker.
+  const auto isCurve = [](const CLinkNode* n) { return n->pSpan->IsLine() || n->pSpan->IsArc(); };
   // The neighbour after n in its run whose start n's end meets.
   const auto after = [&](const CLinkNode* n) -> CLinkNode* {
     CLinkNode* m = n->pNext;
-    if (!SameRun(m, n) || m->pSpan->IsPoint() || !IsNearer(n->pSpan->m_ptEnd, m->pSpan->m_ptStart, kJoined)) {
+    if (!SameRun(m, n) || !isCurve(m) || !IsNearer(n->pSpan->m_ptEnd, m->pSpan->m_ptStart, kJoined)) {
       return nullptr;
     }
     return m;
@@ -334,16 +357,20 @@ void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from) {
       while (SameRun(m->pNext, n)) m = m->pNext;
       if (m == n || isShort(m)) return nullptr;
     }
-    if (m->pSpan->IsPoint() || !IsNearer(m->pSpan->m_ptEnd, n->pSpan->m_ptStart, kJoined)) return nullptr;
+    if (!isCurve(m) || !IsNearer(m->pSpan->m_ptEnd, n->pSpan->m_ptStart, kJoined)) return nullptr;
     return m;
   };
-  const auto moveStart = [](CSpan& s, const C3dPoint& p) {
+  // A contour's arc stays an arc through its ends: its centre and radius
+  // follow them.
+  const auto moveStart = [&](CSpan& s, const C3dPoint& p) {
     s.m_ptStart = p;
     if (s.IsLine()) s.m_ptCentre = p;
+    if (bContour && s.IsArc()) FitArcToEnds(s);
     s.CalcAngles();
   };
-  const auto moveEnd = [](CSpan& s, const C3dPoint& p) {
+  const auto moveEnd = [&](CSpan& s, const C3dPoint& p) {
     s.m_ptEnd = p;
+    if (bContour && s.IsArc()) FitArcToEnds(s);
     s.CalcAngles();
   };
   // Deletes the nodes after first up to last.
@@ -390,6 +417,10 @@ void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from) {
         const C3dPoint mid = CSpan::MidPointOf(start, end);
         moveEnd(*prev->pSpan, mid);
         moveStart(*next->pSpan, mid);
+      } else if (bContour && (prev || next)) {
+        // At the run's open end: the arc beside the rest reaches on to it.
+        if (next) moveStart(*next->pSpan, start);
+        if (prev) moveEnd(*prev->pSpan, end);
       } else {
         // No neighbour to take it up: left for the selection.
         n = m;

@@ -54,6 +54,16 @@ C3dPoint MeetingPoint(const CSpan& before, const CSpan& after) {
   return p;
 }
 
+// Whether p lies on the line through from and to, beyond from as seen
+// from to (within CSpan::kTol of the line).
+bool OnLineBeyond(const C3dPoint& from, const C3dPoint& to, const C3dPoint& p) {
+  const double length = from.Distance(to);
+  if (!(length > 0.0)) return false;
+  const double ux = (from.x - to.x) / length, uy = (from.y - to.y) / length;
+  const double dx = p.x - from.x, dy = p.y - from.y;
+  return dx * ux + dy * uy > 0.0 && std::fabs(dy * ux - dx * uy) <= CSpan::kTol;
+}
+
 // A piece's ends, read once from its span.
 struct Ends {
   double sx, sy, ex, ey;
@@ -228,6 +238,24 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
     });
     if (best < 0 && own.ex == own.sx && own.ey == own.sy && spanOf(i).m_ptEnd == spanOf(i).m_ptStart) {
       best = i, bestGap = 0.0;
+    }
+    if (best < 0) {
+      // The gap may be a bit of a line cut off within the point tolerance,
+      // whatever the pieces' lengths: then the end lies on the next
+      // line's way back from its start, or that start on the way on from
+      // the end along the piece's own line.
+      bestGap = reach;
+      startsNear(end, [&](int piece) {
+        if (piece == i) return;
+        const C3dPoint nextStart = startOf(piece);
+        const double gap = end.Distance(nextStart);
+        if (!(gap > 0.0) || gap >= bestGap) return;
+        if ((spanOf(piece).IsLine() && OnLineBeyond(nextStart, endOf(piece), end)) ||
+            (spanOf(i).IsLine() && OnLineBeyond(end, startOf(i), nextStart))) {
+          bestGap = gap;
+          best = piece;
+        }
+      });
     }
     if (best >= 0) links.push_back(Link{bestGap, i, best});
   }

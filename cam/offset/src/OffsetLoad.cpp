@@ -2,6 +2,7 @@
 // and preparing the contour for milling and turning.
 #include <cmath>
 
+#include "OffsetSelect.h"
 #include "core/CString.h"
 #include "core/MessageHelpers.h"
 #include "model/MachineCodes.h"
@@ -21,6 +22,15 @@ constexpr double kPointMoves = 1e-5;
 void Renumber(CLinkList& list) {
   int line = 0;
   for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) n->pSpan->m_nLine = static_cast<int16_t>(++line);
+}
+
+// Spans whose ends lie within the point tolerance are points by the
+// engine's own rule: runs of them are taken up by their neighbours (see
+// MergeShortSpans). A contour without such a span is left as it is.
+void MergePointSpans(CLinkList& list, double tolerance) {
+  CLinkNode* first = list.GetHeadNode();
+  while (first && !offsetsel::IsShortSpan(*first->pSpan, tolerance)) first = first->pNext;
+  if (first) offsetsel::MergeShortSpans(list, tolerance, first, offsetsel::MergeMode::kContour);
 }
 
 // The part from..to (parameters 0..1) of a Bézier.
@@ -179,26 +189,7 @@ namespace {
 // Joins b's start to a's end; an arc keeps both ends on one circle.
 void CloseGap(const CSpan& a, CSpan& b) {
   b.m_ptStart = a.m_ptEnd;
-  if (b.IsArc()) {
-    const C3dPoint oldCentre = b.m_ptCentre;
-    const double r = (b.m_dRadius + oldCentre.Distance(b.m_ptStart) + oldCentre.Distance(b.m_ptEnd)) / 3.0;
-    const CSpan c1(quadrel::kArcCCW, r, b.m_ptStart);
-    const CSpan c2(quadrel::kArcCCW, r, b.m_ptEnd);
-    C3dPoint p1, p2;
-    const int count = CSpan::IntersectArcArc(c1, c2, p1, p2);
-    b.m_dRadius = r;
-    if (count == 1) {
-      b.m_ptCentre = p1;
-    } else if (count == 2) {
-      b.m_ptCentre = p1.Distance(oldCentre) < p2.Distance(oldCentre) ? p1 : p2;
-    } else {
-      // The ends are farther apart than the diameter: the half circle on
-      // the chord is the nearest arc that reaches both.
-      b.m_ptCentre = CSpan::MidPointOf(b.m_ptStart, b.m_ptEnd);
-      b.m_dRadius = b.m_ptStart.Distance(b.m_ptEnd) / 2.0;
-    }
-    b.m_ptCentre.z = oldCentre.z;
-  }
+  if (b.IsArc()) offsetsel::FitArcToEnds(b);
 }
 
 }  // namespace
@@ -256,6 +247,10 @@ bool COffsetEngine::InsertCornerArcs(CLinkList& list) {
 int COffsetEngine::CheckContour() {
   if (!m_lstContour.SplitFullCircles(m_dGapTolerance)) m_nError = kErrFailed;
   RemovePointSpans(m_lstContour);
+  // A Z-axis profile keeps its spans as drawn (each line may be a point of
+  // the profile), and so does engraved text, whose loops the check itself
+  // finds by their joins.
+  if (m_nError == 0 && !m_bZProfile && !g_TextFill) MergePointSpans(m_lstContour, m_dPointCoincident);
   if (m_nError == 0) {
     if (m_bZProfile) {
       CheckZProfile();

@@ -1,6 +1,7 @@
 // Internal to the offset engine: what the raw-offset stages share — the
-// progress run of a stage, the tolerances of splitting and selection, and
-// the two searches that keep them from comparing every pair of spans.
+// progress run of a stage, the tolerances of splitting and selection, the
+// merging of short spans (which the contour check uses too), and the two
+// searches that keep them from comparing every pair of spans.
 #pragma once
 
 #include <cstddef>
@@ -56,15 +57,36 @@ bool AtJoin(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, const CSp
 bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2,
               bool bJoinsOnly);
 
-// Spans of the re-joined raw offset no longer than minLength are merged
-// with their neighbours in the run: consecutive ones as long as a span
-// together become one line, their chord; a shorter rest is taken up by a
-// neighbouring line (or, between arcs, both meet in its middle). Nothing
-// is lost and the joins stay as they were. The walk starts at from (the
-// list's first span when null): no span before it may be short.
-void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from = nullptr);
-// A line or an arc whose ends lie no farther apart than minLength.
+// How the spans beside a short rest take it up (MergeShortSpans).
+enum class MergeMode {
+  // The re-joined raw offset: an arc whose end moves keeps its centre, and
+  // a rest at a run's open end beside an arc is left for the selection.
+  kRawOffset,
+  // A contour to be offset: an arc whose end moves is fitted to its new
+  // ends (FitArcToEnds), and a rest at a run's open end is taken up by the
+  // span beside it, whatever it is, the run's end staying where it was.
+  kContour,
+};
+
+// Spans of a list of runs (the re-joined raw offset, or a contour) no longer
+// than minLength are merged with their neighbours in the run: consecutive
+// ones as long as a span together become one line, their chord; a shorter
+// rest is taken up by a neighbouring line (or, between arcs, both meet in
+// its middle). Nothing is lost and the joins stay as they were. The walk
+// starts at from (the list's first span when null): no span before it may
+// be short.
+void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from = nullptr,
+                     MergeMode mode = MergeMode::kRawOffset);
+// A line, or an arc sweeping less than half a turn, whose ends lie no
+// farther apart than minLength (an arc with its ends so near that sweeps
+// further is most of a circle, not short).
 bool IsShortSpan(const CSpan& s, double minLength);
+// An arc whose ends were moved a little is put back on one circle through
+// both: the radius the mean of its own and its old centre's distances to
+// the new ends, the centre the one on the new chord's bisector nearer the
+// old (a half circle on the chord when the ends lie farther apart than
+// that circle's diameter).
+void FitArcToEnds(CSpan& arc);
 
 // Cuts s at p1 and p2 (one point when they are equal): s keeps the part up
 // to the first cut, the later parts that do not shrink to a point go to

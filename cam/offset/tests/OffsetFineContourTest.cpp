@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "../src/OffsetSelect.h"
 #include "OffsetTestSupport.h"
 #include "testing/OffsetScaleContour.h"
 
@@ -221,9 +223,11 @@ TEST_F(OffsetFineContourTest, ShortOffsetsAreMergedNotDropped) {
     e.m_bNoProgress = 1;
     e.m_dMinSpanLength = minSpan;
     e.m_dGapTolerance = gap;
-    e.m_dPointCoincident = gap;
     AddWavyContour(e.m_lstContour, 20000);
+    // Checked at the default point tolerance, so that every tuning offsets
+    // the same contour (at 40 um the check takes its lines up into chords).
     if (e.CheckContour() != 0) return -1.0;
+    e.m_dPointCoincident = gap;
     e.OffsetContour(-d);
     if (e.SplitAndSelect(-d) <= 0) return -1.0;
     fault = ChainFault(e.m_lstPasses);
@@ -247,5 +251,225 @@ TEST_F(OffsetFineContourTest, ShortOffsetsAreMergedNotDropped) {
   }
 }
 
+// Spans of a contour whose ends lie within the point tolerance (5 um) are
+// points by the engine's own rule: the check takes runs of them up into
+// their neighbours.
+
+// A stretch of count spans from x0 along y = 0, each step long: lines and
+// arcs of bulge 0.3 by turns, the arcs bulging out and in by turns, as the
+// fillets contour's at 10^6 spans when step is 0.8 um.
+void AddFineFillets(CLinkList& list, double x0, double step, int count, int id) {
+  constexpr double kBulge = 0.3;
+  for (int i = 0; i < count; ++i) {
+    const C3dPoint p(x0 + i * step, 0.0, 0.0), q(x0 + (i + 1) * step, 0.0, 0.0);
+    CSpan span(p, q);
+    if (i % 2 == 1) {
+      const double bulge = (i / 2) % 2 == 0 ? kBulge : -kBulge;
+      const C3dPoint centre(0.5 * (p.x + q.x), (1.0 - bulge * bulge) / (4.0 * bulge) * step, 0.0);
+      span = CSpan(bulge > 0.0 ? quadrel::kArcCCW : quadrel::kArcCW, p, centre, q);
+    }
+    span.m_nID = static_cast<int16_t>(id);
+    list.AddTail(span);
+  }
+}
+
+void AddSpan(CLinkList& list, CSpan span, int id) {
+  span.m_nID = static_cast<int16_t>(id);
+  list.AddTail(span);
+}
+
+// The arcs the check puts at kinks: no radius, both ends at the corner.
+bool IsCornerArc(const CSpan& s) { return s.IsArc() && s.m_dRadius == 0.0; }
+
+// Largest distance from the points of the spans of a (ends, quarters and
+// middle) to the nearest span of b.
+double FarthestFrom(const CLinkList& a, const CLinkList& b) {
+  const std::vector<const CSpan*> to = Spans(b);
+  double farthest = 0.0;
+  for (const CSpan* s : Spans(a)) {
+    if (IsCornerArc(*s)) continue;
+    for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+      const C3dPoint p = s->PointAt(t);
+      double nearest = 1e30;
+      for (const CSpan* k : to) {
+        if (!IsCornerArc(*k)) nearest = std::min(nearest, DistanceTo(*k, p));
+      }
+      farthest = std::max(farthest, nearest);
+    }
+  }
+  return farthest;
+}
+
+struct TinyCase {
+  const char* name;
+  bool bOpen;
+  bool bIslands;
+  double bound;  // how far the contour may move, either way
+  void (*add)(CLinkList&);
+};
+
+TEST_F(OffsetFineContourTest, SpansWithinThePointToleranceAreTakenUp) {
+  const TinyCase cases[] = {
+      // 400 spans of 0.8 um along a side of a 10 mm square.
+      {"fine fillets along a side", false, false, 1.5e-4,
+       [](CLinkList& l) {
+         AddSpan(l, CSpan(C3dPoint(0.0, 0.0), C3dPoint(4.0, 0.0)), 1);
+         AddFineFillets(l, 4.0, 0.0008, 400, 1);
+         AddPolygon(l, {C3dPoint(4.32, 0.0), C3dPoint(10.0, 0.0), C3dPoint(10.0, 10.0), C3dPoint(0.0, 10.0)}, 1,
+                    false);
+         AddSpan(l, CSpan(C3dPoint(0.0, 10.0), C3dPoint(0.0, 0.0)), 1);
+       }},
+      // A boundary and an island whose closing point lies between two runs
+      // of fine spans, one at the island's start and one at its end.
+      {"an island closing between fine spans", false, true, 1.5e-4,
+       [](CLinkList& l) {
+         AddSquare(l, -5.0, -10.0, 20.0, 1);
+         AddFineFillets(l, 0.0, 0.0008, 9, 2);
+         AddPolygon(l, {C3dPoint(0.0072, 0.0), C3dPoint(5.0, 0.0), C3dPoint(5.0, 5.0), C3dPoint(0.0, 5.0)}, 2,
+                    false);
+         AddSpan(l, CSpan(C3dPoint(0.0, 5.0), C3dPoint(0.0, 0.0008)), 2);
+         AddSpan(l, CSpan(C3dPoint(0.0, 0.0008), C3dPoint(0.0, 0.0)), 2);
+       }},
+      // An open chain whose first and last spans, 2 and 3 um long, have
+      // only an arc beside them.
+      {"an open chain ending in short spans beside arcs", true, false, 1.5e-3,
+       [](CLinkList& l) {
+         AddSpan(l, CSpan(C3dPoint(0.0, -0.002), C3dPoint(0.0, 0.0)), 1);
+         AddSpan(l, CSpan(quadrel::kArcCW, C3dPoint(0.0, 0.0), C3dPoint(5.0, 0.0), C3dPoint(5.0, 5.0)), 1);
+         AddSpan(l, CSpan(C3dPoint(5.0, 5.0), C3dPoint(15.0, 5.0)), 1);
+         AddSpan(l, CSpan(quadrel::kArcCW, C3dPoint(15.0, 5.0), C3dPoint(15.0, 0.0), C3dPoint(20.0, 0.0)), 1);
+         AddSpan(l, CSpan(C3dPoint(20.0, 0.0), C3dPoint(20.0, -0.003)), 1);
+       }},
+      // A circle of radius 5 in two halves joined by lines of 3 um: the
+      // arcs on either side of the first meet in its middle, the second is
+      // taken up by the arc before it (the run's end).
+      {"short lines between arcs", false, false, 1.5e-3,
+       [](CLinkList& l) {
+         const C3dPoint c1(0.0, 0.0), c2(0.0, -0.003);
+         AddSpan(l, CSpan(quadrel::kArcCCW, C3dPoint(5.0, 0.0), c1, C3dPoint(-5.0, 0.0)), 1);
+         AddSpan(l, CSpan(C3dPoint(-5.0, 0.0), C3dPoint(-5.0, -0.003)), 1);
+         AddSpan(l, CSpan(quadrel::kArcCCW, C3dPoint(-5.0, -0.003), c2, C3dPoint(5.0, -0.003)), 1);
+         AddSpan(l, CSpan(C3dPoint(5.0, -0.003), C3dPoint(5.0, 0.0)), 1);
+       }},
+  };
+  for (const TinyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_dToolDiameter = 1.0;
+    e.m_bMultiContour = c.bIslands;
+    CLinkList original;
+    c.add(original);
+    c.add(e.m_lstContour);
+    ASSERT_EQ(e.CheckContour(), 0);
+    const std::vector<const CSpan*> spans = Spans(e.m_lstContour);
+    double offCircle = 0.0;
+    for (const CSpan* s : spans) {
+      if (IsCornerArc(*s)) continue;
+      if (!(s->m_ptStart.Distance(s->m_ptEnd) > e.m_dPointCoincident)) {
+        ADD_FAILURE() << "short span at " << s->m_ptStart.x << ", " << s->m_ptStart.y;
+        break;
+      }
+      // An arc whose end moved is still one circle through both ends.
+      if (s->IsArc()) {
+        offCircle = std::max({offCircle, std::fabs(s->m_ptCentre.Distance(s->m_ptStart) - s->m_dRadius),
+                              std::fabs(s->m_ptCentre.Distance(s->m_ptEnd) - s->m_dRadius)});
+      }
+    }
+    EXPECT_LE(offCircle, kExact);
+    if (c.bOpen) {
+      EXPECT_EQ(spans.front()->m_ptStart, original.GetHeadNode()->pSpan->m_ptStart);
+      EXPECT_EQ(spans.back()->m_ptEnd, original.GetTailNode()->pSpan->m_ptEnd);
+    } else {
+      EXPECT_EQ(ChainFault(e.m_lstContour), "");
+    }
+    // Both ways within the bound: 0.15 um where chords take up the fine
+    // fillets (they leave out the arcs' rise of 0.12 um over their own
+    // chords), 1.5 um where an arc takes up a short line (half the most its
+    // end moves; a half circle whose end moves 1.5 um across its chord moves
+    // by 0.65 um).
+    EXPECT_LE(FarthestFrom(e.m_lstContour, original), c.bound);
+    EXPECT_LE(FarthestFrom(original, e.m_lstContour), c.bound);
+  }
+}
+
+// Contours with no span that short come out of the check span for span as
+// they went in (the check adds its corner arcs only): the fillets contour
+// at 100 000 spans (6-10 um), and a boundary and an island of an arc
+// sweeping 350 degrees whose ends lie 4 um apart (most of a circle, not
+// short; the gap tolerance set below it so that the check does not take it
+// for a circle) closed by two lines of 6.3 um.
+TEST_F(OffsetFineContourTest, ContoursWithoutSuchSpansStayAsTheyAre) {
+  const auto island = [](CLinkList& l) {
+    AddSquare(l, 0.0, 0.0, 20.0, 1);
+    const double r = 0.002 / std::sin(5.0 * kPi / 180.0);
+    const C3dPoint c(10.0, 10.0), a(10.0 + r * std::cos(kPi / 36.0), 10.0 + r * std::sin(kPi / 36.0)),
+        b(a.x, 20.0 - a.y);
+    const C3dPoint p(b.x + 0.006, 10.0);
+    AddSpan(l, CSpan(quadrel::kArcCCW, a, c, b), 2);
+    AddSpan(l, CSpan(b, p), 2);
+    AddSpan(l, CSpan(p, a), 2);
+  };
+  const TinyCase cases[] = {
+      {"fillets, 100 000 spans", false, false, 0.0, [](CLinkList& l) { AddFilletsContour(l, 100000); }},
+      {"an island of most of a circle and lines of 6.3 um", false, false, 0.0, island},
+  };
+  for (const TinyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_dGapTolerance = 0.001;
+    CLinkList original;
+    c.add(original);
+    c.add(e.m_lstContour);
+    ASSERT_EQ(e.CheckContour(), 0);
+    std::vector<const CSpan*> spans;
+    for (const CSpan* s : Spans(e.m_lstContour)) {
+      if (!IsCornerArc(*s)) spans.push_back(s);
+    }
+    const std::vector<const CSpan*> before = Spans(original);
+    ASSERT_EQ(spans.size(), before.size());
+    for (size_t i = 0; i < spans.size(); ++i) {
+      const CSpan &s = *spans[i], &o = *before[i];
+      ASSERT_TRUE(s.m_nType == o.m_nType && s.m_nDir == o.m_nDir && s.m_ptStart == o.m_ptStart &&
+                  s.m_ptEnd == o.m_ptEnd && s.m_ptCentre == o.m_ptCentre && s.m_dRadius == o.m_dRadius &&
+                  s.m_nID == o.m_nID)
+          << "span " << i;
+    }
+  }
+}
+
+// At 10^6 spans the fillets contour's spans are 0.8 um long, its arcs
+// rising 0.12 um over their chords. Offset as they came, the offsets of
+// the concave fillets crossed thousands of neighbours: the 3 mm offset
+// took 12 minutes and 7 GB and left 600 000 joins open. Taken up into
+// chords of 5-10 um, the contour offsets as the fillets at 10^5 spans do.
+// At 5 mm, deeper than the radius of the crests, the offsets of such
+// chords cross at each crest within a milliradian: a bit of one cut off
+// within the point tolerance left a gap of 0.4 um after a piece of
+// 1.4 um, too short to reach across it (25 joins open at 5*10^5 spans).
+TEST_F(OffsetFineContourTest, ContoursTakenUpOffsetClosed) {
+  const struct {
+    int spans;
+    double d;
+  } cases[] = {{1000000, 3.0}, {500000, 5.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.spans) + " spans, " + std::to_string(c.d) + " mm");
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    AddFilletsContour(e.m_lstContour, c.spans);
+    ASSERT_EQ(e.CheckContour(), 0);
+    // Bounds the work where the contour kept its spans.
+    ASSERT_LT(e.m_lstContour.GetCount(), c.spans / 2);
+    offsetsel::SetCrossingSplitLimits(SIZE_MAX, 4 * static_cast<size_t>(e.m_lstContour.GetCount()));
+    e.OffsetContour(-c.d);
+    const int kept = e.SplitAndSelect(-c.d);
+    offsetsel::ResetCrossingSplitLimits();
+    ASSERT_GT(kept, 0);
+    const COffsetEngine::SplitCounts counts = e.GetSplitCounts();
+    EXPECT_LE(counts.pieces, 2 * counts.raw) << counts.raw << " raw spans";
+    EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+  }
+}
 
 }  // namespace
