@@ -264,55 +264,26 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
   const auto open = std::stable_partition(links.begin(), links.end(), [](const Link& l) { return l.gap == 0.0; });
   std::stable_sort(open, links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
   std::vector<int> next(static_cast<size_t>(count), -1), prev(static_cast<size_t>(count), -1);
-  for (const Link& link : links) {
-    if (prev[link.to] >= 0) continue;
-    next[link.from] = link.to;
-    prev[link.to] = link.from;
-    if (link.gap == 0.0) continue;
-    CSpan& before = spanOf(link.from);
-    CSpan& after = spanOf(link.to);
+  // Makes the end of one piece and the start of the other one point.
+  const auto meet = [&](int from, int to) {
+    CSpan& before = spanOf(from);
+    CSpan& after = spanOf(to);
     const C3dPoint p = MeetingPoint(before, after);
     before.m_ptEnd = p;
     after.m_ptStart = p;
     if (after.IsLine()) after.m_ptCentre = p;
     before.CalcAngles();
     after.CalcAngles();
+  };
+  for (const Link& link : links) {
+    if (prev[link.to] >= 0) continue;
+    next[link.from] = link.to;
+    prev[link.to] = link.from;
+    if (link.gap != 0.0) meet(link.from, link.to);
   }
 
-  // Two pieces from one point whose ends lie within the reach of each
-  // other run side by side (two offsets parting at a crossing by less
-  // than the tolerance, the piece between their ends too short to keep).
-  // Where the one that follows a piece leads nowhere and the other starts
-  // a chain of its own, the first is the same way twice over: it goes, and
-  // the other follows in its place.
-  std::vector<char> placed(static_cast<size_t>(count), 0);
-  std::vector<CSpan*> twice;
-  for (int i = 0; i < count; ++i) {
-    if (next[i] >= 0 || prev[i] < 0) continue;
-    const CSpan& lone = spanOf(i);
-    int twin = -1;
-    startsNear(lone.m_ptStart, [&](int piece) {
-      const CSpan& other = spanOf(piece);
-      if (twin >= 0 || piece == i || prev[piece] >= 0 || placed[piece]) return;
-      if (other.m_ptStart.x != lone.m_ptStart.x || other.m_ptStart.y != lone.m_ptStart.y) return;
-      if (other.m_ptEnd.Distance(lone.m_ptEnd) < reach) twin = piece;
-    });
-    if (twin < 0) continue;
-    next[prev[i]] = twin;
-    prev[twin] = prev[i];
-    prev[i] = -1;
-    placed[i] = 1;
-    twice.push_back(&spanOf(i));
-  }
-
-  // A chain that stays open with every piece inside the clearance is a way
-  // beside the offset's own that meets it nowhere exactly: the part of an
-  // offset past a flat crossing with its neighbour's, cut off where a third
-  // offset crosses it within the point tolerance of the pass's corner (the
-  // bit of the third up to the corner too short to keep), and ending where
-  // its way on lies deeper inside than the selection's margin. The depths
-  // are those of the pieces as the selection kept them, before any join
-  // was mended.
+  // The pieces as the selection kept them, before any join was mended, and
+  // how deep inside the clearance they lie.
   const auto asKept = [&](int piece) {
     CSpan s = spanOf(piece);
     const Ends& kept = ends[from[piece]];
@@ -327,14 +298,82 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
     s.CalcAngles();
     return s;
   };
+  const auto depthKept = [&](int piece) {
+    const size_t at = static_cast<size_t>(from[piece]);
+    const double known = at < deep.size() ? deep[at] : -1.0;
+    return known >= 0.0 ? known : depth(asKept(piece));
+  };
+
+  // Two pieces from one point whose ends lie within the reach of each
+  // other run side by side (two offsets parting at a crossing by less
+  // than the tolerance, the piece between their ends too short to keep).
+  // Where the one that follows a piece leads nowhere and the other starts
+  // a chain of its own, the first is the same way twice over: it goes, and
+  // the other follows in its place.
+  std::vector<char> placed(static_cast<size_t>(count), 0);
+  std::vector<CSpan*> twice;
+  // Where the crossing was cut a hair apart on the two offsets, the other
+  // piece starts within the length tolerance of the first, not at its
+  // start, and a bit of a third offset that strays inside the clearance may
+  // already lead into it. When the piece leading nowhere lies inside the
+  // clearance, the one before it and the other do not, and the bit begins
+  // a chain inside the clearance, the bit is cut off (a way beside, it goes
+  // below) and the other follows in the first's place.
+  const auto twinBeside = [&](int lone) {
+    int twin = -1;
+    const C3dPoint at = startOf(lone);
+    startsNear(at, [&](int piece) {
+      if (twin >= 0 || piece == lone || placed[piece] || !(startOf(piece).Distance(at) <= CSpan::kTol)) return;
+      const int bit = prev[piece];
+      if (bit >= 0 && (prev[bit] >= 0 || (endOf(bit) == startOf(piece)) || !(depthKept(bit) > kSameDepth))) return;
+      if (depthKept(piece) <= kSameDepth) twin = piece;
+    });
+    if (twin >= 0 && (depthKept(prev[lone]) > kSameDepth || !(depthKept(lone) > kSameDepth))) twin = -1;
+    return twin;
+  };
+  for (int i = 0; i < count; ++i) {
+    if (next[i] >= 0 || prev[i] < 0) continue;
+    const CSpan& lone = spanOf(i);
+    int twin = -1;
+    startsNear(lone.m_ptStart, [&](int piece) {
+      const CSpan& other = spanOf(piece);
+      if (twin >= 0 || piece == i || prev[piece] >= 0 || placed[piece]) return;
+      if (other.m_ptStart.x != lone.m_ptStart.x || other.m_ptStart.y != lone.m_ptStart.y) return;
+      if (other.m_ptEnd.Distance(lone.m_ptEnd) < reach) twin = piece;
+    });
+    const bool bApart = twin < 0;
+    if (bApart) twin = twinBeside(i);
+    if (twin < 0) continue;
+    if (prev[twin] >= 0) {
+      next[prev[twin]] = -1;
+      spanOf(prev[twin]) = asKept(prev[twin]);
+    }
+    next[prev[i]] = twin;
+    prev[twin] = prev[i];
+    if (bApart) {
+      spanOf(twin).m_ptStart.x = ends[from[twin]].sx;
+      spanOf(twin).m_ptStart.y = ends[from[twin]].sy;
+      meet(prev[i], twin);
+    }
+    prev[i] = -1;
+    placed[i] = 1;
+    twice.push_back(&spanOf(i));
+  }
+
+  // A chain that stays open with every piece inside the clearance is a way
+  // beside the offset's own that meets it nowhere exactly: the part of an
+  // offset past a flat crossing with its neighbour's, cut off where a third
+  // offset crosses it within the point tolerance of the pass's corner (the
+  // bit of the third up to the corner too short to keep), and ending where
+  // its way on lies deeper inside than the selection's margin. The depths
+  // are those of the pieces as the selection kept them, before any join
+  // was mended.
   std::vector<CSpan*> beside;
   for (int i = 0; i < count; ++i) {
     if (prev[i] >= 0 || placed[i]) continue;
     bool bInside = true;
     for (int k = i; k >= 0 && bInside; k = next[k]) {
-      const size_t at = static_cast<size_t>(from[k]);
-      const double known = at < deep.size() ? deep[at] : -1.0;
-      bInside = (known >= 0.0 ? known : depth(asKept(k))) > kSameDepth;
+      bInside = depthKept(k) > kSameDepth;
     }
     if (!bInside) continue;
     for (int k = i; k >= 0; k = next[k]) {

@@ -472,4 +472,33 @@ TEST_F(OffsetFineContourTest, ContoursTakenUpOffsetClosed) {
   }
 }
 
+// One crest of the fillets contour at 150 000 spans (4.2 um spans), the
+// stretch closed through the curve's centre. At 5 mm, deeper than the
+// crest's radius, the offsets of its corners cross a hair apart on each:
+// the piece on from the crossing's cut on one way starts 0.5 nm from the
+// other's, and the exact join led into a piece 15 nm inside the clearance
+// that leads nowhere, while a stray bit of a third offset led into the
+// way on. The pass stayed open at every crest.
+TEST_F(OffsetFineContourTest, CrestDeeperThanItsCornersClosesOneWay) {
+  constexpr int kSpans = 150000, kHalf = 2400;
+  CLinkList full;
+  AddFilletsContour(full, kSpans);
+  const std::vector<const CSpan*> all = Spans(full);
+  // The second crest: a hundredth and a twenty-fifth of the turn on.
+  constexpr int crest = kSpans / 100 + kSpans / 25;
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  for (int i = crest - kHalf; i < crest + kHalf; ++i) e.m_lstContour.AddTail(*all[i]);
+  const C3dPoint centre(0.0, 0.0, 0.0);
+  for (CSpan side : {CSpan(all[crest + kHalf]->m_ptStart, centre), CSpan(centre, all[crest - kHalf]->m_ptStart)}) {
+    side.m_nID = 1;
+    side.m_nState = COffsetEngine::kOutput;
+    e.m_lstContour.AddTail(side);
+  }
+  ASSERT_EQ(e.CheckContour(), 0);
+  e.OffsetContour(-5.0);
+  ASSERT_GT(e.SplitAndSelect(-5.0), 0);
+  EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+}
+
 }  // namespace
