@@ -26,6 +26,8 @@
 // the blocks free in the span and node caches when it starts, `cached_mb`).
 // TESSALY_BENCH_MEMORY_ONLY runs the metered call alone (MemoryOnly);
 // TESSALY_BENCH_PASSES prints every pass's areas, ours and GEOS's.
+// TESSALY_BENCH_UNCHECKED leaves out the comparison with GEOS's passes
+// (minutes at 10^6 spans), for timing and profiling our cases alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -291,6 +293,7 @@ AreaDiff CompareAreas(const std::vector<Pass>& ours, const std::vector<Pass>& re
 // pocket) are printed beside, and `area_diff_clipper` reported.
 void CheckPasses(benchmark::State& state, const std::vector<Pass>& passes, bool bOne) {
 #ifdef TESSALY_BENCH_GEOS
+  if (std::getenv("TESSALY_BENCH_UNCHECKED")) return;
   const std::vector<C3dPoint> points =
       FlatContour(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), kCheckFlatten);
   std::vector<Pass> geosPasses;
