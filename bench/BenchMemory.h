@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "core/BlockCache.h"
 
@@ -81,6 +82,20 @@ double HeapMegabytesWithCaches(Call&& call, double* cached = nullptr) {
   const double cachedMb = static_cast<double>(BlockCacheFreeBytes()) / kMegabyte;
   if (cached) *cached = cachedMb;
   return HeapMegabytes(call) + cachedMb;
+}
+
+// The heap memory call needs at its peak, the call made on a thread of its
+// own: the blocks sitting free in the calling thread's caches are not that
+// thread's to take, so every block the call uses is counted, in the chunks
+// its caches cut (up to one chunk of each block size, 2.7 MB for spans,
+// above what it holds at its peak). Blocks that other threads left in the
+// shared stacks are taken first and not counted.
+template <class Call>
+double FreshThreadHeapMegabytes(Call&& call) {
+  double megabytes = 0.0;
+  std::thread worker([&] { megabytes = HeapMegabytes(call); });
+  worker.join();
+  return megabytes;
 }
 
 }  // namespace benchmemory

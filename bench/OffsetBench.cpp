@@ -22,10 +22,13 @@
 // their polygon): the kernel's high-water mark is reset at the case's start
 // and read before the untimed checks against GEOS. `heap_mb` is the heap
 // one untimed call of the case needs at its peak, its input made, counted
-// by the benchmark's operator new before the timed runs (ours charged with
-// the blocks free in the span and node caches when it starts, `cached_mb`).
+// by the benchmark's operator new before the timed runs (ours made on a
+// thread of its own, so that every span and node block it uses is counted;
+// `cached_mb`, the blocks free in this thread's caches, is not charged).
 // TESSALY_BENCH_MEMORY_ONLY runs the metered call alone (MemoryOnly);
 // TESSALY_BENCH_PASSES prints every pass's areas, ours and GEOS's.
+// TESSALY_BENCH_UNCHECKED leaves out the comparison with GEOS's passes
+// (minutes at 10^6 spans), for timing and profiling our cases alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,7 +52,7 @@
 namespace {
 
 using benchmemory::HeapMegabytes;
-using benchmemory::HeapMegabytesWithCaches;
+using benchmemory::FreshThreadHeapMegabytes;
 using benchmemory::PeakMegabytes;
 using benchmemory::ResetPeak;
 using namespace offsetpeers;
@@ -291,6 +294,7 @@ AreaDiff CompareAreas(const std::vector<Pass>& ours, const std::vector<Pass>& re
 // pocket) are printed beside, and `area_diff_clipper` reported.
 void CheckPasses(benchmark::State& state, const std::vector<Pass>& passes, bool bOne) {
 #ifdef TESSALY_BENCH_GEOS
+  if (std::getenv("TESSALY_BENCH_UNCHECKED")) return;
   const std::vector<C3dPoint> points =
       FlatContour(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), kCheckFlatten);
   std::vector<Pass> geosPasses;
@@ -339,11 +343,13 @@ void Ours(benchmark::State& state, bool bOne) {
   TestContour& c = Contour(family, static_cast<int>(state.range(1)));
   const long input = c.engine.m_lstContour.GetCount();
   const double base = ResetPeak();
-  // The heap of the first call on the contour, as a program's first offset.
-  double cached = 0.0;
+  // The heap of the first call on the contour, as a program's first offset,
+  // every block counted (FreshThreadHeapMegabytes); the blocks that sit free
+  // in this thread's caches (`cached_mb`, mostly the spans the contour's
+  // check took up) are not charged.
+  state.counters["cached_mb"] = static_cast<double>(BlockCacheFreeBytes()) / benchmemory::kMegabyte;
   const double start = CpuSeconds();
-  const double heap = HeapMegabytesWithCaches([&] { PocketOurs(c.engine, bOne); }, &cached);
-  state.counters["cached_mb"] = cached;
+  const double heap = FreshThreadHeapMegabytes([&] { PocketOurs(c.engine, bOne); });
   if (MemoryOnly()) return EndMemoryOnly(state, input, PeakMegabytes() - base, heap, CpuSeconds() - start);
   // One untimed round on each contour first: the spans and list nodes the
   // engine recycles per thread are then in place, as in a program that has

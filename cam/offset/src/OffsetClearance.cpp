@@ -593,6 +593,7 @@ struct COutline {
     nodes.clear();
     rings.clear();
     live.clear();
+    bCommonLength = false;
     const size_t most = static_cast<size_t>(std::max(0, contour.GetCount()));
     shapes.reserve(most);
     discs.reserve(most);
@@ -716,24 +717,54 @@ struct COutline {
   // The rings of the nodes that have one, apart from the nodes so that a
   // walk that passes a node by its box or capsule does not load its ring.
   std::vector<NodeRing> rings;
+  // The median length of its spans of some length, once asked for
+  // (TrimBuriedParts).
+  mutable bool bCommonLength = false;
+  mutable double commonLength = 0.0;
 };
 
 // The outline of the last contour met on this thread, kept while the
 // contour's spans keep their values: the passes of a pocket share it.
 thread_local std::shared_ptr<COutline> t_outline;
 
+// Within an outline scope: the contour t_outline was last made or checked
+// for, and its spans.
+struct OutlineTrust {
+  int depth = 0;
+  const CLinkList* contour = nullptr;
+  std::vector<const CSpan*> live;
+};
+thread_local OutlineTrust t_trust;
+
 // The outline of contour; live receives its spans.
 std::shared_ptr<const COutline> OutlineOf(const CLinkList& contour, std::vector<const CSpan*>& live) {
-  if (t_outline && t_outline->Matches(contour, live)) return t_outline;
-  // Built again in place, keeping its memory, unless a check still uses it.
-  if (!t_outline || t_outline.use_count() > 1) t_outline = std::make_shared<COutline>();
-  t_outline->Rebuild(contour, live);
+  if (t_outline && t_trust.depth > 0 && t_trust.contour == &contour) {
+    live = t_trust.live;
+    return t_outline;
+  }
+  if (!t_outline || !t_outline->Matches(contour, live)) {
+    // Built again in place, keeping its memory, unless a check still uses it.
+    if (!t_outline || t_outline.use_count() > 1) t_outline = std::make_shared<COutline>();
+    t_outline->Rebuild(contour, live);
+  }
+  if (t_trust.depth > 0) {
+    t_trust.contour = &contour;
+    t_trust.live = live;
+  }
   return t_outline;
 }
 
 }  // namespace
 
 namespace offsetsel {
+
+COutlineScope::COutlineScope() { ++t_trust.depth; }
+
+COutlineScope::~COutlineScope() {
+  if (--t_trust.depth > 0) return;
+  t_trust.contour = nullptr;
+  t_trust.live.clear();
+}
 
 struct CPieceClearance::Impl {
   Impl(const COffsetEngine& engine, const CLinkList& contour, double distance)
@@ -1282,12 +1313,17 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   }
   if (lengths.empty()) return raw.GetCount();
   double common = median();
-  lengths.clear();
-  for (const CSpan* k : live) {
-    const double length = k->GetLength();
-    if (length > 0.0) lengths.push_back(length);
+  if (!o.bCommonLength) {
+    // The outline's own, once for the passes that share it.
+    lengths.clear();
+    for (const CSpan* k : live) {
+      const double length = k->GetLength();
+      if (length > 0.0) lengths.push_back(length);
+    }
+    o.commonLength = lengths.empty() ? HUGE_VAL : median();
+    o.bCommonLength = true;
   }
-  if (!lengths.empty()) common = std::min(common, median());
+  common = std::min(common, o.commonLength);
   // A walk along a span ends where the disc found reaches on less than
   // this: at the rim of what is buried, to within a small share of the
   // common length and of the overlap.

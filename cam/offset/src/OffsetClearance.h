@@ -12,6 +12,19 @@
 
 namespace offsetsel {
 
+// While one lives on a thread, the contours that the outline is asked for
+// are taken as unchanged: each contour's outline is made or checked once
+// (a walk of every span) however often the selection asks for it. One
+// lives through each split and selection of a pass, which do not touch
+// the contour; scopes nest.
+class COutlineScope {
+ public:
+  COutlineScope();
+  ~COutlineScope();
+  COutlineScope(const COutlineScope&) = delete;
+  COutlineScope& operator=(const COutlineScope&) = delete;
+};
+
 class CPieceClearance {
  public:
   // Pieces offset by d from contour, for engine e; the contour and the

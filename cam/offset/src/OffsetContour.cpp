@@ -591,6 +591,9 @@ void COffsetEngine::SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const 
 constexpr long kCrowded = 64;
 
 int COffsetEngine::SplitAndSelect(double d) {
+  // The contour stays as it is until the pass is chosen: its outline is
+  // checked once.
+  const offsetsel::COutlineScope outlineScope;
   offsetpass::CPassStepNote note(*this, d);
   // The pass begun goes again when memory runs out (before the note is
   // closed, which then knows of the error).

@@ -100,30 +100,61 @@ std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
   return first;
 }
 
-}  // namespace
+// The joins of one offset's kept pieces closed in stages (CloseJoins runs
+// them in order): the pieces' ends read once; of pieces that start, or
+// end, at one point those lying deeper inside the clearance dropped; each
+// end linked to its nearest start; pieces leading nowhere beside a twin
+// given up for it; open chains lying wholly inside the clearance set
+// beside; the list put in chain order.
+class CJoinCloser {
+ public:
+  CJoinCloser(const COffsetEngine& e, const std::function<double(const CSpan&)>& depth)
+      : m_reach(e.m_dPointCoincident), m_depth(depth) {}
 
-int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<double(const CSpan&)>& depth) {
+  int Close(CLinkNode* first) {
+    ReadEnds(first);
+    if (m_all.empty() || !(m_reach > 0.0)) return 0;
+    DropDeeperAtSharedPoints();
+    LinkEnds();
+    GiveWayToTwins();
+    SetWaysBeside();
+    return PutInChainOrder();
+  }
+
+ private:
+  struct Start {
+    Cell cell;
+    int piece;
+  };
+  struct Link {
+    double gap;
+    int from, to;
+  };
+
   // The pieces' spans lie apart in memory: their ends are read once, in
   // list order, and the searches below use the copies.
-  std::vector<CLinkNode*> all;
-  std::vector<Ends> ends;
-  size_t listed = 0;
-  for (const CLinkNode* n = first; n; n = n->pNext) ++listed;
-  all.reserve(listed);
-  ends.reserve(listed);
-  for (CLinkNode* n = first; n; n = n->pNext) {
-    if (n->pNext) {
-      __builtin_prefetch(n->pNext->pSpan);
-      __builtin_prefetch(n->pNext->pNext);
-    }
-    const CSpan& s = *n->pSpan;
-    if (IsFinite(s.m_ptStart) && IsFinite(s.m_ptEnd)) {
-      all.push_back(n);
-      ends.push_back(Ends{s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y});
+  void ReadEnds(CLinkNode* first) {
+    size_t listed = 0;
+    for (const CLinkNode* n = first; n; n = n->pNext) ++listed;
+    m_all.reserve(listed);
+    m_ends.reserve(listed);
+    for (CLinkNode* n = first; n; n = n->pNext) {
+      if (n->pNext) {
+        __builtin_prefetch(n->pNext->pSpan);
+        __builtin_prefetch(n->pNext->pNext);
+      }
+      const CSpan& s = *n->pSpan;
+      if (IsFinite(s.m_ptStart) && IsFinite(s.m_ptEnd)) {
+        m_all.push_back(n);
+        m_ends.push_back(Ends{s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y});
+      }
     }
   }
-  const double reach = e.m_dPointCoincident;
-  if (all.empty() || !(reach > 0.0)) return 0;
+
+  double DepthOf(size_t i) {
+    if (m_deep[i] < 0.0) m_deep[i] = std::max(0.0, m_depth(*m_all[i]->pSpan));
+    return m_deep[i];
+  }
 
   // Where offsets cross at a very flat angle, the parts of each beyond the
   // crossings lie inside the others' clearance by less than the
@@ -131,162 +162,160 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
   // that leave it and come back at its joins, each the deeper inside the
   // farther it strays. Where pieces start, or end, at one point, those
   // whose middle lies deeper inside than another's go.
-  const size_t total = all.size();
-  std::vector<char> gone(total, 0);
-  // Whether another piece starts at the piece's start.
-  std::vector<char> startShared(total, 0);
-  std::vector<double> deep;  // depth(piece), when asked
-  const auto depthOf = [&](size_t i) {
-    if (deep[i] < 0.0) deep[i] = std::max(0.0, depth(*all[i]->pSpan));
-    return deep[i];
-  };
-  std::vector<int> sharing;
-  std::vector<double> least;
-  for (const bool bEnds : {false, true}) {
-    const std::vector<int> firstAt = FirstAtSamePoint(ends, bEnds);
-    bool bShared = false;
-    for (size_t i = 0; i < total && !bShared; ++i) bShared = firstAt[i] != static_cast<int>(i);
-    if (!bShared) continue;
-    deep.resize(total, -1.0);
-    sharing.assign(total, 0);
-    least.assign(total, HUGE_VAL);
-    for (size_t i = 0; i < total; ++i) ++sharing[firstAt[i]];
+  void DropDeeperAtSharedPoints() {
+    const size_t total = m_all.size();
+    std::vector<char> gone(total, 0);
+    m_startShared.assign(total, 0);
+    std::vector<int> sharing;
+    std::vector<double> least;
+    for (const bool bEnds : {false, true}) {
+      const std::vector<int> firstAt = FirstAtSamePoint(m_ends, bEnds);
+      bool bShared = false;
+      for (size_t i = 0; i < total && !bShared; ++i) bShared = firstAt[i] != static_cast<int>(i);
+      if (!bShared) continue;
+      m_deep.resize(total, -1.0);
+      sharing.assign(total, 0);
+      least.assign(total, HUGE_VAL);
+      for (size_t i = 0; i < total; ++i) ++sharing[firstAt[i]];
+      for (size_t i = 0; i < total; ++i) {
+        if (sharing[firstAt[i]] > 1) least[firstAt[i]] = std::min(least[firstAt[i]], DepthOf(i));
+      }
+      for (size_t i = 0; i < total; ++i) {
+        if (sharing[firstAt[i]] > 1 && DepthOf(i) > least[firstAt[i]] + kSameDepth) gone[i] = 1;
+        if (!bEnds) m_startShared[i] = sharing[firstAt[i]] > 1;
+      }
+    }
+    m_from.reserve(total);
     for (size_t i = 0; i < total; ++i) {
-      if (sharing[firstAt[i]] > 1) least[firstAt[i]] = std::min(least[firstAt[i]], depthOf(i));
+      if (gone[i]) {
+        m_dropped.push_back(m_all[i]->pSpan);
+      } else {
+        m_from.push_back(static_cast<int>(i));
+      }
     }
-    for (size_t i = 0; i < total; ++i) {
-      if (sharing[firstAt[i]] > 1 && depthOf(i) > least[firstAt[i]] + kSameDepth) gone[i] = 1;
-      if (!bEnds) startShared[i] = sharing[firstAt[i]] > 1;
-    }
+    m_count = static_cast<int>(m_from.size());
+    m_next.assign(static_cast<size_t>(m_count), -1);
+    m_prev.assign(static_cast<size_t>(m_count), -1);
+    m_placed.assign(static_cast<size_t>(m_count), 0);
   }
-  std::vector<int> from;  // the kept pieces' numbers among all
-  std::vector<CSpan*> dropped;
-  from.reserve(all.size());
-  for (size_t i = 0; i < all.size(); ++i) {
-    if (gone[i]) {
-      dropped.push_back(all[i]->pSpan);
-    } else {
-      from.push_back(static_cast<int>(i));
-    }
-  }
-  std::vector<char>().swap(gone);
-  const int count = static_cast<int>(from.size());
-  const auto spanOf = [&](int piece) -> CSpan& { return *all[from[piece]]->pSpan; };
-  const auto startOf = [&](int piece) { return C3dPoint(ends[from[piece]].sx, ends[from[piece]].sy, 0.0); };
-  const auto endOf = [&](int piece) { return C3dPoint(ends[from[piece]].ex, ends[from[piece]].ey, 0.0); };
 
-  // The starts (as they were before any join was mended) by the cells of
-  // a grid as wide as the reach, sorted when first asked.
-  struct Start {
-    Cell cell;
-    int piece;
-  };
-  std::vector<Start> starts;
-  // Calls met(piece) for the pieces starting in the nine cells about p.
-  const auto startsNear = [&](const C3dPoint& p, const auto& met) {
-    if (starts.empty()) {
-      starts.resize(static_cast<size_t>(count));
-      for (int i = 0; i < count; ++i) starts[i] = Start{CellOf(startOf(i), reach), i};
-      std::sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) {
+  CSpan& SpanOf(int piece) const { return *m_all[m_from[piece]]->pSpan; }
+  C3dPoint StartOf(int piece) const { return C3dPoint(m_ends[m_from[piece]].sx, m_ends[m_from[piece]].sy, 0.0); }
+  C3dPoint EndOf(int piece) const { return C3dPoint(m_ends[m_from[piece]].ex, m_ends[m_from[piece]].ey, 0.0); }
+
+  // Calls met(piece) for the pieces starting (as they did before any join
+  // was mended) in the nine cells about p of a grid as wide as the reach.
+  template <class Met>
+  void StartsNear(const C3dPoint& p, const Met& met) {
+    if (m_starts.empty()) {
+      m_starts.resize(static_cast<size_t>(m_count));
+      for (int i = 0; i < m_count; ++i) m_starts[i] = Start{CellOf(StartOf(i), m_reach), i};
+      std::sort(m_starts.begin(), m_starts.end(), [](const Start& a, const Start& b) {
         return a.cell < b.cell || (a.cell == b.cell && a.piece < b.piece);
       });
     }
-    const Cell at = CellOf(p, reach);
+    const Cell at = CellOf(p, m_reach);
     // The three cells of one column follow each other in the sorted starts.
     for (int64_t dx = -1; dx <= 1; ++dx) {
       const Cell low{at.x + dx, at.y - 1};
-      auto it = std::lower_bound(starts.begin(), starts.end(), low,
+      auto it = std::lower_bound(m_starts.begin(), m_starts.end(), low,
                                  [](const Start& s, const Cell& k) { return s.cell < k; });
-      for (; it != starts.end() && it->cell.x == low.x && it->cell.y <= at.y + 1; ++it) met(it->piece);
+      for (; it != m_starts.end() && it->cell.x == low.x && it->cell.y <= at.y + 1; ++it) met(it->piece);
     }
-  };
+  }
 
-  // Every end's nearest start within the reach.
-  struct Link {
-    double gap;
-    int from, to;
-  };
-  std::vector<Link> links;
-  links.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const Ends& own = ends[from[i]];
-    if (i + 1 < count) {
-      // Mostly the next piece starts where this one ends, and no other
-      // piece starts there: none can come nearer, nor as near with a
-      // smaller number.
-      const Ends& after = ends[from[i + 1]];
-      if (own.ex == after.sx && own.ey == after.sy && !startShared[from[i + 1]] &&
-          std::max(std::fabs(own.sx - own.ex), std::fabs(own.sy - own.ey)) > kFarApart) {
-        links.push_back(Link{0.0, i, i + 1});
-        continue;
-      }
-    }
-    const C3dPoint end = endOf(i);
-    // No farther than a quarter of either piece's chord, so that the ends
-    // of short pieces meet their own neighbours.
-    const double chord = startOf(i).Distance(end);
+  // The start that piece i's end links to: the nearest within the reach,
+  // and no farther than a quarter of either piece's chord, so that the
+  // ends of short pieces meet their own neighbours; else one across a bit
+  // of a line cut off within the point tolerance. −1 where none.
+  int LinkOf(int i, double& bestGap) {
+    const Ends& own = m_ends[m_from[i]];
+    const C3dPoint end = EndOf(i);
+    const double chord = StartOf(i).Distance(end);
     int best = -1;
-    double bestGap = std::min(reach, kShare * chord);
-    startsNear(end, [&](int piece) {
-      const C3dPoint nextStart = startOf(piece);
+    bestGap = std::min(m_reach, kShare * chord);
+    StartsNear(end, [&](int piece) {
+      const C3dPoint nextStart = StartOf(piece);
       const double gap = end.Distance(nextStart);
-      if (gap > 0.0 && (piece == i || gap >= kShare * nextStart.Distance(endOf(piece)))) return;
+      if (gap > 0.0 && (piece == i || gap >= kShare * nextStart.Distance(EndOf(piece)))) return;
       if (gap < bestGap || (gap == bestGap && best >= 0 && piece < best)) {
         bestGap = gap;
         best = piece;
       }
     });
-    if (best < 0 && own.ex == own.sx && own.ey == own.sy && spanOf(i).m_ptEnd == spanOf(i).m_ptStart) {
-      best = i, bestGap = 0.0;
+    if (best < 0 && own.ex == own.sx && own.ey == own.sy && SpanOf(i).m_ptEnd == SpanOf(i).m_ptStart) {
+      bestGap = 0.0;
+      return i;
     }
-    if (best < 0) {
-      // The gap may be a bit of a line cut off within the point tolerance,
-      // whatever the pieces' lengths: then the end lies on the next
-      // line's way back from its start, or that start on the way on from
-      // the end along the piece's own line.
-      bestGap = reach;
-      startsNear(end, [&](int piece) {
-        if (piece == i) return;
-        const C3dPoint nextStart = startOf(piece);
-        const double gap = end.Distance(nextStart);
-        if (!(gap > 0.0) || gap >= bestGap) return;
-        if ((spanOf(piece).IsLine() && OnLineBeyond(nextStart, endOf(piece), end)) ||
-            (spanOf(i).IsLine() && OnLineBeyond(end, startOf(i), nextStart))) {
-          bestGap = gap;
-          best = piece;
-        }
-      });
-    }
-    if (best >= 0) links.push_back(Link{bestGap, i, best});
+    if (best >= 0) return best;
+    // The gap may be a bit of a line cut off within the point tolerance,
+    // whatever the pieces' lengths: then the end lies on the next line's
+    // way back from its start, or that start on the way on from the end
+    // along the piece's own line.
+    bestGap = m_reach;
+    StartsNear(end, [&](int piece) {
+      if (piece == i) return;
+      const C3dPoint nextStart = StartOf(piece);
+      const double gap = end.Distance(nextStart);
+      if (!(gap > 0.0) || gap >= bestGap) return;
+      if ((SpanOf(piece).IsLine() && OnLineBeyond(nextStart, EndOf(piece), end)) ||
+          (SpanOf(i).IsLine() && OnLineBeyond(end, StartOf(i), nextStart))) {
+        bestGap = gap;
+        best = piece;
+      }
+    });
+    return best;
   }
-  // The nearest pairs first: a start follows one end only. The joins met
-  // exactly keep their order ahead of the others.
-  const auto open = std::stable_partition(links.begin(), links.end(), [](const Link& l) { return l.gap == 0.0; });
-  std::stable_sort(open, links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
-  std::vector<int> next(static_cast<size_t>(count), -1), prev(static_cast<size_t>(count), -1);
+
   // Makes the end of one piece and the start of the other one point.
-  const auto meet = [&](int from, int to) {
-    CSpan& before = spanOf(from);
-    CSpan& after = spanOf(to);
+  void Meet(int from, int to) const {
+    CSpan& before = SpanOf(from);
+    CSpan& after = SpanOf(to);
     const C3dPoint p = MeetingPoint(before, after);
     before.m_ptEnd = p;
     after.m_ptStart = p;
     if (after.IsLine()) after.m_ptCentre = p;
     before.CalcAngles();
     after.CalcAngles();
-  };
-  for (const Link& link : links) {
-    if (prev[link.to] >= 0) continue;
-    next[link.from] = link.to;
-    prev[link.to] = link.from;
-    if (link.gap != 0.0) meet(link.from, link.to);
   }
 
-  // The pieces as the selection kept them, before any join was mended, and
-  // how deep inside the clearance they lie.
-  const auto asKept = [&](int piece) {
-    CSpan s = spanOf(piece);
-    const Ends& kept = ends[from[piece]];
+  // Every end's nearest start within the reach; the nearest pairs first:
+  // a start follows one end only. The joins met exactly keep their order
+  // ahead of the others.
+  void LinkEnds() {
+    std::vector<Link> links;
+    links.reserve(static_cast<size_t>(m_count));
+    for (int i = 0; i < m_count; ++i) {
+      const Ends& own = m_ends[m_from[i]];
+      if (i + 1 < m_count) {
+        // Mostly the next piece starts where this one ends, and no other
+        // piece starts there: none can come nearer, nor as near with a
+        // smaller number.
+        const Ends& after = m_ends[m_from[i + 1]];
+        if (own.ex == after.sx && own.ey == after.sy && !m_startShared[m_from[i + 1]] &&
+            std::max(std::fabs(own.sx - own.ex), std::fabs(own.sy - own.ey)) > kFarApart) {
+          links.push_back(Link{0.0, i, i + 1});
+          continue;
+        }
+      }
+      double gap = 0.0;
+      const int to = LinkOf(i, gap);
+      if (to >= 0) links.push_back(Link{gap, i, to});
+    }
+    const auto open = std::stable_partition(links.begin(), links.end(), [](const Link& l) { return l.gap == 0.0; });
+    std::stable_sort(open, links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
+    for (const Link& link : links) {
+      if (m_prev[link.to] >= 0) continue;
+      m_next[link.from] = link.to;
+      m_prev[link.to] = link.from;
+      if (link.gap != 0.0) Meet(link.from, link.to);
+    }
+  }
+
+  // The piece as the selection kept it, before any join was mended.
+  CSpan AsKept(int piece) const {
+    CSpan s = SpanOf(piece);
+    const Ends& kept = m_ends[m_from[piece]];
     if (s.m_ptStart.x == kept.sx && s.m_ptStart.y == kept.sy && s.m_ptEnd.x == kept.ex && s.m_ptEnd.y == kept.ey) {
       return s;
     }
@@ -297,67 +326,70 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
     if (s.IsLine()) s.m_ptCentre = s.m_ptStart;
     s.CalcAngles();
     return s;
-  };
-  const auto depthKept = [&](int piece) {
-    const size_t at = static_cast<size_t>(from[piece]);
-    const double known = at < deep.size() ? deep[at] : -1.0;
-    return known >= 0.0 ? known : depth(asKept(piece));
-  };
+  }
 
-  // Two pieces from one point whose ends lie within the reach of each
-  // other run side by side (two offsets parting at a crossing by less
-  // than the tolerance, the piece between their ends too short to keep).
-  // Where the one that follows a piece leads nowhere and the other starts
-  // a chain of its own, the first is the same way twice over: it goes, and
-  // the other follows in its place.
-  std::vector<char> placed(static_cast<size_t>(count), 0);
-  std::vector<CSpan*> twice;
+  // How deep inside the clearance the piece lies as the selection kept it.
+  double DepthKept(int piece) {
+    const size_t at = static_cast<size_t>(m_from[piece]);
+    const double known = at < m_deep.size() ? m_deep[at] : -1.0;
+    return known >= 0.0 ? known : m_depth(AsKept(piece));
+  }
+
   // Where the crossing was cut a hair apart on the two offsets, the other
   // piece starts within the length tolerance of the first, not at its
   // start, and a bit of a third offset that strays inside the clearance may
   // already lead into it. When the piece leading nowhere lies inside the
   // clearance, the one before it and the other do not, and the bit begins
   // a chain inside the clearance, the bit is cut off (a way beside, it goes
-  // below) and the other follows in the first's place.
-  const auto twinBeside = [&](int lone) {
+  // below) and the other follows in the first's place. −1 where none.
+  int TwinBeside(int lone) {
     int twin = -1;
-    const C3dPoint at = startOf(lone);
-    startsNear(at, [&](int piece) {
-      if (twin >= 0 || piece == lone || placed[piece] || !(startOf(piece).Distance(at) <= CSpan::kTol)) return;
-      const int bit = prev[piece];
-      if (bit >= 0 && (prev[bit] >= 0 || (endOf(bit) == startOf(piece)) || !(depthKept(bit) > kSameDepth))) return;
-      if (depthKept(piece) <= kSameDepth) twin = piece;
+    const C3dPoint at = StartOf(lone);
+    StartsNear(at, [&](int piece) {
+      if (twin >= 0 || piece == lone || m_placed[piece] || !(StartOf(piece).Distance(at) <= CSpan::kTol)) return;
+      const int bit = m_prev[piece];
+      if (bit >= 0 && (m_prev[bit] >= 0 || (EndOf(bit) == StartOf(piece)) || !(DepthKept(bit) > kSameDepth))) return;
+      if (DepthKept(piece) <= kSameDepth) twin = piece;
     });
-    if (twin >= 0 && (depthKept(prev[lone]) > kSameDepth || !(depthKept(lone) > kSameDepth))) twin = -1;
+    if (twin >= 0 && (DepthKept(m_prev[lone]) > kSameDepth || !(DepthKept(lone) > kSameDepth))) twin = -1;
     return twin;
-  };
-  for (int i = 0; i < count; ++i) {
-    if (next[i] >= 0 || prev[i] < 0) continue;
-    const CSpan& lone = spanOf(i);
-    int twin = -1;
-    startsNear(lone.m_ptStart, [&](int piece) {
-      const CSpan& other = spanOf(piece);
-      if (twin >= 0 || piece == i || prev[piece] >= 0 || placed[piece]) return;
-      if (other.m_ptStart.x != lone.m_ptStart.x || other.m_ptStart.y != lone.m_ptStart.y) return;
-      if (other.m_ptEnd.Distance(lone.m_ptEnd) < reach) twin = piece;
-    });
-    const bool bApart = twin < 0;
-    if (bApart) twin = twinBeside(i);
-    if (twin < 0) continue;
-    if (prev[twin] >= 0) {
-      next[prev[twin]] = -1;
-      spanOf(prev[twin]) = asKept(prev[twin]);
+  }
+
+  // Two pieces from one point whose ends lie within the reach of each
+  // other run side by side (two offsets parting at a crossing by less
+  // than the tolerance, the piece between their ends too short to keep).
+  // Where the one that follows a piece leads nowhere and the other starts
+  // a chain of its own, the first is the same way twice over: it goes, and
+  // the other follows in its place (or a twin beside, TwinBeside).
+  void GiveWayToTwins() {
+    for (int i = 0; i < m_count; ++i) {
+      if (m_next[i] >= 0 || m_prev[i] < 0) continue;
+      const CSpan& lone = SpanOf(i);
+      int twin = -1;
+      StartsNear(lone.m_ptStart, [&](int piece) {
+        const CSpan& other = SpanOf(piece);
+        if (twin >= 0 || piece == i || m_prev[piece] >= 0 || m_placed[piece]) return;
+        if (other.m_ptStart.x != lone.m_ptStart.x || other.m_ptStart.y != lone.m_ptStart.y) return;
+        if (other.m_ptEnd.Distance(lone.m_ptEnd) < m_reach) twin = piece;
+      });
+      const bool bApart = twin < 0;
+      if (bApart) twin = TwinBeside(i);
+      if (twin < 0) continue;
+      if (m_prev[twin] >= 0) {
+        m_next[m_prev[twin]] = -1;
+        SpanOf(m_prev[twin]) = AsKept(m_prev[twin]);
+      }
+      m_next[m_prev[i]] = twin;
+      m_prev[twin] = m_prev[i];
+      if (bApart) {
+        SpanOf(twin).m_ptStart.x = m_ends[m_from[twin]].sx;
+        SpanOf(twin).m_ptStart.y = m_ends[m_from[twin]].sy;
+        Meet(m_prev[i], twin);
+      }
+      m_prev[i] = -1;
+      m_placed[i] = 1;
+      m_twice.push_back(&SpanOf(i));
     }
-    next[prev[i]] = twin;
-    prev[twin] = prev[i];
-    if (bApart) {
-      spanOf(twin).m_ptStart.x = ends[from[twin]].sx;
-      spanOf(twin).m_ptStart.y = ends[from[twin]].sy;
-      meet(prev[i], twin);
-    }
-    prev[i] = -1;
-    placed[i] = 1;
-    twice.push_back(&spanOf(i));
   }
 
   // A chain that stays open with every piece inside the clearance is a way
@@ -368,41 +400,64 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
   // its way on lies deeper inside than the selection's margin. The depths
   // are those of the pieces as the selection kept them, before any join
   // was mended.
-  std::vector<CSpan*> beside;
-  for (int i = 0; i < count; ++i) {
-    if (prev[i] >= 0 || placed[i]) continue;
-    bool bInside = true;
-    for (int k = i; k >= 0 && bInside; k = next[k]) {
-      bInside = depthKept(k) > kSameDepth;
-    }
-    if (!bInside) continue;
-    for (int k = i; k >= 0; k = next[k]) {
-      placed[k] = 1;
-      beside.push_back(&spanOf(k));
+  void SetWaysBeside() {
+    for (int i = 0; i < m_count; ++i) {
+      if (m_prev[i] >= 0 || m_placed[i]) continue;
+      bool bInside = true;
+      for (int k = i; k >= 0 && bInside; k = m_next[k]) bInside = DepthKept(k) > kSameDepth;
+      if (!bInside) continue;
+      for (int k = i; k >= 0; k = m_next[k]) {
+        m_placed[k] = 1;
+        m_beside.push_back(&SpanOf(k));
+      }
     }
   }
 
   // The pieces in chain order: chains from their first pieces, then the
   // closed ones from their first piece in list order; those that go last.
-  std::vector<CSpan*> order;
-  order.reserve(static_cast<size_t>(count));
-  const auto follow = [&](int i) {
-    for (; i >= 0 && !placed[i]; i = next[i]) {
-      placed[i] = 1;
-      order.push_back(&spanOf(i));
+  // Returns how many went.
+  int PutInChainOrder() {
+    std::vector<CSpan*> order;
+    order.reserve(m_all.size());
+    const auto follow = [&](int i) {
+      for (; i >= 0 && !m_placed[i]; i = m_next[i]) {
+        m_placed[i] = 1;
+        order.push_back(&SpanOf(i));
+      }
+    };
+    for (int i = 0; i < m_count; ++i) {
+      if (m_prev[i] < 0) follow(i);
     }
-  };
-  for (int i = 0; i < count; ++i) {
-    if (prev[i] < 0) follow(i);
+    for (int i = 0; i < m_count; ++i) follow(i);
+    const size_t kept = order.size();
+    order.insert(order.end(), m_twice.begin(), m_twice.end());
+    order.insert(order.end(), m_beside.begin(), m_beside.end());
+    order.insert(order.end(), m_dropped.begin(), m_dropped.end());
+    for (size_t i = 0; i < m_all.size(); ++i) m_all[i]->pSpan = order[i];
+    for (size_t i = kept; i < m_all.size(); ++i) CLinkList::DeleteNode(m_all[i]);
+    return static_cast<int>(m_all.size() - kept);
   }
-  for (int i = 0; i < count; ++i) follow(i);
-  const size_t kept = order.size();
-  order.insert(order.end(), twice.begin(), twice.end());
-  order.insert(order.end(), beside.begin(), beside.end());
-  order.insert(order.end(), dropped.begin(), dropped.end());
-  for (size_t i = 0; i < all.size(); ++i) all[i]->pSpan = order[i];
-  for (size_t i = kept; i < all.size(); ++i) CLinkList::DeleteNode(all[i]);
-  return static_cast<int>(all.size() - kept);
+
+  const double m_reach;
+  const std::function<double(const CSpan&)>& m_depth;
+  std::vector<CLinkNode*> m_all;  // the pieces with finite ends
+  std::vector<Ends> m_ends;       // their ends as kept
+  std::vector<double> m_deep;     // DepthOf, when asked
+  std::vector<char> m_startShared;  // another piece starts at the piece's start
+  std::vector<int> m_from;        // the pieces not dropped: their numbers among all
+  int m_count = 0;                // of them
+  std::vector<CSpan*> m_dropped;  // and those dropped
+  std::vector<Start> m_starts;    // sorted when first asked
+  std::vector<int> m_next, m_prev;  // the links, −1 where none
+  std::vector<char> m_placed;       // set beside, or put in order
+  std::vector<CSpan*> m_twice;      // pieces given up for a twin
+  std::vector<CSpan*> m_beside;     // ways beside
+};
+
+}  // namespace
+
+int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<double(const CSpan&)>& depth) {
+  return CJoinCloser(e, depth).Close(first);
 }
 
 }  // namespace offsetsel
