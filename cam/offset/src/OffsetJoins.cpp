@@ -25,6 +25,8 @@ struct Cell {
 };
 
 constexpr double kShare = 0.25;
+// The most pieces a way twice over may have (DropBranchesTwiceOver).
+constexpr int kBranch = 64;
 // Depths inside the clearance that differ by no more than this are taken
 // as one: the rounding of an offset point's distance from its curve.
 constexpr double kSameDepth = 1e-9;
@@ -117,6 +119,7 @@ class CJoinCloser {
     DropDeeperAtSharedPoints();
     LinkEnds();
     GiveWayToTwins();
+    DropBranchesTwiceOver();
     SetWaysBeside();
     return PutInChainOrder();
   }
@@ -389,6 +392,85 @@ class CJoinCloser {
       m_prev[i] = -1;
       m_placed[i] = 1;
       m_twice.push_back(&SpanOf(i));
+    }
+  }
+
+  // The first piece of the run of linked pieces that ends with last, no
+  // more than kBranch pieces back; −1 where the run is longer, or meets
+  // avoid.
+  int RunBack(int last, int avoid) const {
+    int piece = last;
+    for (int step = 0; step < kBranch; ++step) {
+      if (piece == avoid) return -1;
+      if (m_prev[piece] < 0) return piece;
+      piece = m_prev[piece];
+    }
+    return -1;
+  }
+
+  // Where a pass nearly vanishes, two ways over it may part and meet again
+  // a hair apart, the parting and the meeting each within the reach: the
+  // chain then runs down one way, round the pass and down the other, open
+  // at both ends. The one way goes, the deeper inside the clearance of the
+  // two (at one depth, the one whose going leaves the nearer join), and
+  // the pass closes along the other.
+  void DropBranchesTwiceOver() {
+    for (int t = 0; t < m_count; ++t) {
+      if (m_next[t] >= 0 || m_placed[t]) continue;
+      const C3dPoint end = EndOf(t);
+      int merge = -1;
+      double mergeGap = m_reach;
+      StartsNear(end, [&](int piece) {
+        const double gap = end.Distance(StartOf(piece));
+        if (piece != t && !m_placed[piece] && m_prev[piece] >= 0 && m_prev[piece] != t && gap < mergeGap) {
+          mergeGap = gap;
+          merge = piece;
+        }
+      });
+      if (merge < 0) continue;
+      // One way: from a first piece h to the piece p before the merge; the
+      // other from the piece g after a fork f to t.
+      const int p = m_prev[merge];
+      const int h = RunBack(p, t);
+      if (h < 0 || EndOf(p).Distance(end) >= m_reach) continue;
+      int g = t;
+      for (int step = 0; g >= 0 && step < kBranch; ++step, g = m_prev[g]) {
+        if (g == merge || g == h) {
+          g = -1;
+          break;
+        }
+        if (m_prev[g] >= 0 && StartOf(g).Distance(StartOf(h)) < m_reach) break;
+      }
+      if (g < 0 || m_prev[g] < 0 || !(StartOf(g).Distance(StartOf(h)) < m_reach)) continue;
+      const int f = m_prev[g];
+      const auto deepest = [&](int first, int last) {
+        double deep = 0.0;
+        for (int k = first;; k = m_next[k]) {
+          deep = std::max(deep, DepthKept(k));
+          if (k == last) return deep;
+        }
+      };
+      const double deepOne = deepest(h, p), deepOther = deepest(g, t);
+      const double forkGap = EndOf(f).Distance(StartOf(h));
+      const bool bDropOne =
+          deepOne > deepOther + kSameDepth || (!(deepOther > deepOne + kSameDepth) && mergeGap <= forkGap);
+      const int from = bDropOne ? t : f, to = bDropOne ? merge : h;
+      const int first = bDropOne ? h : g, last = bDropOne ? p : t;
+      for (int k = first;; k = m_next[k]) {
+        m_placed[k] = 1;
+        m_twice.push_back(&SpanOf(k));
+        if (k == last) break;
+      }
+      m_next[last] = -1;
+      m_prev[first] = -1;
+      m_next[from] = to;
+      m_prev[to] = from;
+      SpanOf(from).m_ptEnd.x = m_ends[m_from[from]].ex;
+      SpanOf(from).m_ptEnd.y = m_ends[m_from[from]].ey;
+      SpanOf(to).m_ptStart.x = m_ends[m_from[to]].sx;
+      SpanOf(to).m_ptStart.y = m_ends[m_from[to]].sy;
+      if (SpanOf(to).IsLine()) SpanOf(to).m_ptCentre = SpanOf(to).m_ptStart;
+      Meet(from, to);
     }
   }
 

@@ -478,27 +478,33 @@ TEST_F(OffsetFineContourTest, ContoursTakenUpOffsetClosed) {
 // the piece on from the crossing's cut on one way starts 0.5 nm from the
 // other's, and the exact join led into a piece 15 nm inside the clearance
 // that leads nowhere, while a stray bit of a third offset led into the
-// way on. The pass stayed open at every crest.
+// way on. The pass stayed open at every crest. On the narrower stretch the
+// pass nearly vanishes (0.15 mm across): two ways over the crest part
+// 77 nm apart and meet again 10 nm apart, and the one chain ran down one
+// way, round the pass and down the other, open by 11.6 um.
 TEST_F(OffsetFineContourTest, CrestDeeperThanItsCornersClosesOneWay) {
-  constexpr int kSpans = 150000, kHalf = 2400;
+  constexpr int kSpans = 150000;
   CLinkList full;
   AddFilletsContour(full, kSpans);
   const std::vector<const CSpan*> all = Spans(full);
   // The second crest: a hundredth and a twenty-fifth of the turn on.
   constexpr int crest = kSpans / 100 + kSpans / 25;
-  COffsetEngine e;
-  e.m_bNoProgress = 1;
-  for (int i = crest - kHalf; i < crest + kHalf; ++i) e.m_lstContour.AddTail(*all[i]);
-  const C3dPoint centre(0.0, 0.0, 0.0);
-  for (CSpan side : {CSpan(all[crest + kHalf]->m_ptStart, centre), CSpan(centre, all[crest - kHalf]->m_ptStart)}) {
-    side.m_nID = 1;
-    side.m_nState = COffsetEngine::kOutput;
-    e.m_lstContour.AddTail(side);
+  for (const int half : {2400, 1200}) {
+    SCOPED_TRACE(std::to_string(half) + " spans either side");
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    for (int i = crest - half; i < crest + half; ++i) e.m_lstContour.AddTail(*all[i]);
+    const C3dPoint centre(0.0, 0.0, 0.0);
+    for (CSpan side : {CSpan(all[crest + half]->m_ptStart, centre), CSpan(centre, all[crest - half]->m_ptStart)}) {
+      side.m_nID = 1;
+      side.m_nState = COffsetEngine::kOutput;
+      e.m_lstContour.AddTail(side);
+    }
+    ASSERT_EQ(e.CheckContour(), 0);
+    e.OffsetContour(-5.0);
+    ASSERT_GT(e.SplitAndSelect(-5.0), 0);
+    EXPECT_EQ(ChainFault(e.m_lstPasses), "");
   }
-  ASSERT_EQ(e.CheckContour(), 0);
-  e.OffsetContour(-5.0);
-  ASSERT_GT(e.SplitAndSelect(-5.0), 0);
-  EXPECT_EQ(ChainFault(e.m_lstPasses), "");
 }
 
 }  // namespace
