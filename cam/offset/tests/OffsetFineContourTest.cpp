@@ -191,7 +191,9 @@ TEST_F(OffsetFineContourTest, ArcsShorterThanTheGapToleranceStayArcs) {
   ASSERT_EQ(e.CheckContour(), 0);
   // Corner arcs have no radius; every other arc is as short as it came.
   for (const CSpan* k : Spans(e.m_lstContour)) {
-    if (k->m_dRadius > 0.0) ASSERT_LT(std::fabs(k->GetSweepAngle()), 0.01);
+    if (k->m_dRadius > 0.0) {
+      ASSERT_LT(std::fabs(k->GetSweepAngle()), 0.01);
+    }
   }
   // At 3 mm the offsets of the shortest lines were dropped, leaving 800
   // joins open by up to 0.5 um; at 53 mm the part of a corner's offset
