@@ -81,6 +81,13 @@ TEST_F(OffsetFineContourTest, OffsetsSplitLittleAndCloseExactly) {
       // overshoot a whole short line, and the deep passes lost pieces.
       {"wavy, 3 mm, kinks without corner arcs", false, 100000, 3.0},
       {"wavy, 53 mm, short lines overshot", false, 100000, 53.0},
+      // At 20 000 to 60 000 spans the offsets of a line and the arc after
+      // it overlap by a few micrometres at the crests and cross at a
+      // milliradian, both crossings within the length tolerance of a
+      // tangent: taken for one touching point off both spans, they were
+      // left overlapping, and every crest's join stayed open.
+      {"wavy, 2 mm, offsets crossing flat", false, 40000, 2.0},
+      {"wavy, 4.5 mm, offsets crossing flat", false, 20000, 4.5},
   };
   for (const FineCase& c : cases) {
     SCOPED_TRACE(c.name);
