@@ -112,17 +112,34 @@ struct Memory {
 
 thread_local Memory t_memory;
 
-// Whether the pieces from first on are chains that close exactly: each
-// piece ends where the next one starts, or where its chain began.
-bool ChainsClose(const CLinkNode* first) {
+// The pieces from first on, read in one walk: whether they are chains
+// that close exactly (each piece ends where the next one starts, or where
+// its chain began), how many there are, and the hash HashFrom gives them.
+struct PassRead {
+  bool closed = true;
+  int pieces = 0;
+  uint64_t hash = 0;
+};
+
+PassRead ReadPass(const CLinkNode* first) {
+  PassRead read;
+  uint64_t h = 0x6a09e667f3bcc908ULL;
+  uint64_t count = 0;
   const CLinkNode* chain = first;
-  for (const CLinkNode* n = first; n; n = n->pNext) {
+  for (const CLinkNode* n = first; n; n = n->pNext, ++count) {
+    if (n->pNext) {
+      __builtin_prefetch(n->pNext->pSpan);
+      __builtin_prefetch(n->pNext->pNext);
+    }
+    h = HashSpan(h, *n->pSpan);
     const C3dPoint& end = n->pSpan->m_ptEnd;
     if (n->pNext && end == n->pNext->pSpan->m_ptStart) continue;
-    if (!(end == chain->pSpan->m_ptStart)) return false;
+    if (!(end == chain->pSpan->m_ptStart)) read.closed = false;
     chain = n->pNext;
   }
-  return true;
+  read.pieces = static_cast<int>(count);
+  read.hash = Mix(h, count);
+  return read;
 }
 
 // The first of the last pieces of the pass list when they are still the
@@ -341,7 +358,14 @@ CPassStepNote::CPassStepNote(COffsetEngine& e, double d) : m_e(e), m_d(d) {
 int CPassStepNote::Checked(int kept) {
   if (!m_bStepped || m_e.m_nError != 0 || StopRequested(m_e)) return kept;
   CLinkNode* first = m_before ? m_before->pNext : m_e.m_lstPasses.GetHeadNode();
-  if (ChainsClose(first)) return kept;
+  const PassRead read = ReadPass(first);
+  if (read.closed) {
+    // Read once: the destructor notes the same pieces.
+    m_bRead = true;
+    m_nPieces = read.pieces;
+    m_passHash = read.hash;
+    return kept;
+  }
   for (CLinkNode* n = first; n;) {
     CLinkNode* next = n->pNext;
     CLinkList::DeleteNode(n);
@@ -359,12 +383,14 @@ CPassStepNote::~CPassStepNote() {
   Memory& m = t_memory;
   if (m.engine != &m_e) return;
   const CLinkNode* first = m_before ? m_before->pNext : m_e.m_lstPasses.GetHeadNode();
+  if (!first) return;
   // Only a pass of closed chains stands for the contour.
-  if (!first || !ChainsClose(first)) return;
+  PassRead read{true, m_nPieces, m_passHash};
+  if (!m_bRead) read = ReadPass(first);
+  if (!read.closed) return;
   m.pass = true;
-  m.passPieces = 0;
-  for (const CLinkNode* n = first; n; n = n->pNext) ++m.passPieces;
-  m.passList = HashFrom(first);
+  m.passPieces = read.pieces;
+  m.passList = read.hash;
   m.passD = m_d;
   m.passHash = m.hash;
   m.passTuning = Tuning::Of(m_e);

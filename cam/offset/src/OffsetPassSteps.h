@@ -59,6 +59,10 @@ class CPassStepNote {
   bool m_bNote = false;
   bool m_bStepped = false;
   CLinkNode* m_before = nullptr;
+  // The pass as Checked read it, closed: its pieces and their hash.
+  bool m_bRead = false;
+  int m_nPieces = 0;
+  uint64_t m_passHash = 0;
 };
 
 }  // namespace offsetpass

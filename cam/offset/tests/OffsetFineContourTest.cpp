@@ -81,6 +81,13 @@ TEST_F(OffsetFineContourTest, OffsetsSplitLittleAndCloseExactly) {
       // overshoot a whole short line, and the deep passes lost pieces.
       {"wavy, 3 mm, kinks without corner arcs", false, 100000, 3.0},
       {"wavy, 53 mm, short lines overshot", false, 100000, 53.0},
+      // At 20 000 to 60 000 spans the offsets of a line and the arc after
+      // it overlap by a few micrometres at the crests and cross at a
+      // milliradian, both crossings within the length tolerance of a
+      // tangent: taken for one touching point off both spans, they were
+      // left overlapping, and every crest's join stayed open.
+      {"wavy, 2 mm, offsets crossing flat", false, 40000, 2.0},
+      {"wavy, 4.5 mm, offsets crossing flat", false, 20000, 4.5},
   };
   for (const FineCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,7 +198,9 @@ TEST_F(OffsetFineContourTest, ArcsShorterThanTheGapToleranceStayArcs) {
   ASSERT_EQ(e.CheckContour(), 0);
   // Corner arcs have no radius; every other arc is as short as it came.
   for (const CSpan* k : Spans(e.m_lstContour)) {
-    if (k->m_dRadius > 0.0) ASSERT_LT(std::fabs(k->GetSweepAngle()), 0.01);
+    if (k->m_dRadius > 0.0) {
+      ASSERT_LT(std::fabs(k->GetSweepAngle()), 0.01);
+    }
   }
   // At 3 mm the offsets of the shortest lines were dropped, leaving 800
   // joins open by up to 0.5 um; at 53 mm the part of a corner's offset
