@@ -408,6 +408,55 @@ class CJoinCloser {
     return -1;
   }
 
+  // Two ways between a fork and a meeting: one from its first piece h to
+  // the piece p before the meeting, the other from the piece g after the
+  // fork f to the open end t.
+  struct TwoWays {
+    int h = -1, p = -1, g = -1, f = -1, t = -1, merge = -1;
+    double mergeGap = 0.0;
+  };
+
+  // Whether the chain open at t's end is one of two ways twice over: t's
+  // end lies within the reach of a start (merge) that another piece p
+  // already leads into, p's way back begins (h) within the reach of the
+  // start of a piece g on t's way back, and g follows a fork f.
+  bool FindTwoWays(int t, TwoWays& w) {
+    w = TwoWays();
+    w.t = t;
+    const C3dPoint end = EndOf(t);
+    w.mergeGap = m_reach;
+    StartsNear(end, [&](int piece) {
+      const double gap = end.Distance(StartOf(piece));
+      if (piece != t && !m_placed[piece] && m_prev[piece] >= 0 && m_prev[piece] != t && gap < w.mergeGap) {
+        w.mergeGap = gap;
+        w.merge = piece;
+      }
+    });
+    if (w.merge < 0) return false;
+    w.p = m_prev[w.merge];
+    w.h = RunBack(w.p, t);
+    if (w.h < 0 || EndOf(w.p).Distance(end) >= m_reach) return false;
+    const C3dPoint from = StartOf(w.h);
+    for (int g = t, step = 0; g >= 0 && step < kBranch; ++step, g = m_prev[g]) {
+      if (g == w.merge || g == w.h) return false;
+      if (m_prev[g] >= 0 && StartOf(g).Distance(from) < m_reach) {
+        w.g = g;
+        w.f = m_prev[g];
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The deepest inside the clearance of the pieces from first to last.
+  double DeepestOf(int first, int last) {
+    double deep = 0.0;
+    for (int k = first;; k = m_next[k]) {
+      deep = std::max(deep, DepthKept(k));
+      if (k == last) return deep;
+    }
+  }
+
   // Where a pass nearly vanishes, two ways over it may part and meet again
   // a hair apart, the parting and the meeting each within the reach: the
   // chain then runs down one way, round the pass and down the other, open
@@ -415,47 +464,15 @@ class CJoinCloser {
   // two (at one depth, the one whose going leaves the nearer join), and
   // the pass closes along the other.
   void DropBranchesTwiceOver() {
+    TwoWays w;
     for (int t = 0; t < m_count; ++t) {
-      if (m_next[t] >= 0 || m_placed[t]) continue;
-      const C3dPoint end = EndOf(t);
-      int merge = -1;
-      double mergeGap = m_reach;
-      StartsNear(end, [&](int piece) {
-        const double gap = end.Distance(StartOf(piece));
-        if (piece != t && !m_placed[piece] && m_prev[piece] >= 0 && m_prev[piece] != t && gap < mergeGap) {
-          mergeGap = gap;
-          merge = piece;
-        }
-      });
-      if (merge < 0) continue;
-      // One way: from a first piece h to the piece p before the merge; the
-      // other from the piece g after a fork f to t.
-      const int p = m_prev[merge];
-      const int h = RunBack(p, t);
-      if (h < 0 || EndOf(p).Distance(end) >= m_reach) continue;
-      int g = t;
-      for (int step = 0; g >= 0 && step < kBranch; ++step, g = m_prev[g]) {
-        if (g == merge || g == h) {
-          g = -1;
-          break;
-        }
-        if (m_prev[g] >= 0 && StartOf(g).Distance(StartOf(h)) < m_reach) break;
-      }
-      if (g < 0 || m_prev[g] < 0 || !(StartOf(g).Distance(StartOf(h)) < m_reach)) continue;
-      const int f = m_prev[g];
-      const auto deepest = [&](int first, int last) {
-        double deep = 0.0;
-        for (int k = first;; k = m_next[k]) {
-          deep = std::max(deep, DepthKept(k));
-          if (k == last) return deep;
-        }
-      };
-      const double deepOne = deepest(h, p), deepOther = deepest(g, t);
-      const double forkGap = EndOf(f).Distance(StartOf(h));
+      if (m_next[t] >= 0 || m_placed[t] || !FindTwoWays(t, w)) continue;
+      const double deepOne = DeepestOf(w.h, w.p), deepOther = DeepestOf(w.g, w.t);
+      const double forkGap = EndOf(w.f).Distance(StartOf(w.h));
       const bool bDropOne =
-          deepOne > deepOther + kSameDepth || (!(deepOther > deepOne + kSameDepth) && mergeGap <= forkGap);
-      const int from = bDropOne ? t : f, to = bDropOne ? merge : h;
-      const int first = bDropOne ? h : g, last = bDropOne ? p : t;
+          deepOne > deepOther + kSameDepth || (!(deepOther > deepOne + kSameDepth) && w.mergeGap <= forkGap);
+      const int from = bDropOne ? w.t : w.f, to = bDropOne ? w.merge : w.h;
+      const int first = bDropOne ? w.h : w.g, last = bDropOne ? w.p : w.t;
       for (int k = first;; k = m_next[k]) {
         m_placed[k] = 1;
         m_twice.push_back(&SpanOf(k));
