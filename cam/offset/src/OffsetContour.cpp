@@ -483,6 +483,23 @@ CLinkNode* COffsetEngine::MendJoin(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode
   CSpan& a = *nodeA->pSpan;
   CSpan& b = *nodeB->pSpan;
   if (a.m_nID != b.m_nID || IsNearer(a.m_ptEnd, b.m_ptStart, kJoined) || a.IsPoint() || b.IsPoint()) return nodeA;
+  // A line offset that starts behind its predecessor's end and runs on
+  // through it, within the length tolerance of it (offsets of neighbours
+  // lying nanometres apart where the offset begins to fold over a crest):
+  // it starts at that end.
+  if (b.IsLine() && nodeB == nodeA->pNext) {
+    const double length = b.GetLength();
+    const double ux = (b.m_ptEnd.x - b.m_ptStart.x) / length, uy = (b.m_ptEnd.y - b.m_ptStart.y) / length;
+    const double vx = a.m_ptEnd.x - b.m_ptStart.x, vy = a.m_ptEnd.y - b.m_ptStart.y;
+    const double along = vx * ux + vy * uy;
+    if (length > 0.0 && along > 0.0 && along < length && std::fabs(vx * uy - vy * ux) <= CSpan::kTol &&
+        std::cos(EndAngle(a)) * ux + std::sin(EndAngle(a)) * uy > 0.0) {
+      b.m_ptStart = a.m_ptEnd;
+      b.m_ptCentre = b.m_ptStart;
+      b.CalcAngles();
+      return nodeA;
+    }
+  }
   // Only neighbours offset from one contour point with a kink too slight
   // for a corner arc are mended; the others are the splitting's to cut.
   const double in = EndAngle(a), out = StartAngle(b);

@@ -88,6 +88,11 @@ TEST_F(OffsetFineContourTest, OffsetsSplitLittleAndCloseExactly) {
       // left overlapping, and every crest's join stayed open.
       {"wavy, 2 mm, offsets crossing flat", false, 40000, 2.0},
       {"wavy, 4.5 mm, offsets crossing flat", false, 20000, 4.5},
+      // At 3.5 mm, just deeper than the crests' radius, a line's offset
+      // cut at the tiny offset of the arc before it was left apart from
+      // the next line's, which starts 5 um further back and runs on
+      // through that end 5 nm beside it: one join open by 4.5 um.
+      {"wavy, 3.5 mm, offsets folding over the crests", false, 40000, 3.5},
   };
   for (const FineCase& c : cases) {
     SCOPED_TRACE(c.name);
