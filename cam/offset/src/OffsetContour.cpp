@@ -239,44 +239,6 @@ void MeetAt(CSpan& a, CSpan& b, C3dPoint p) {
   b.CalcAngles();
 }
 
-// Where a line and an arc, or two arcs, cross at so flat an angle that
-// both crossings lie within the length tolerance of a tangent,
-// CSpan::Intersect gives the one touching point between them (off both
-// spans where they overlap by a few micrometres: offsets of a fine
-// contour's slight kinks). The two crossings themselves, or 0 where the
-// curves do not cross.
-int FlatCrossings(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2) {
-  if (a.IsArc() && b.IsArc()) {
-    if (!(a.m_dRadius > 0.0) || !(b.m_dRadius > 0.0)) return 0;
-    const double dx = b.m_ptCentre.x - a.m_ptCentre.x, dy = b.m_ptCentre.y - a.m_ptCentre.y;
-    const double dd = dx * dx + dy * dy;
-    const double ra2 = a.m_dRadius * a.m_dRadius, q = b.m_dRadius * b.m_dRadius - ra2;
-    const double disc = 2.0 * (ra2 + b.m_dRadius * b.m_dRadius) * dd - dd * dd - q * q;
-    if (!(dd > 0.0) || !(disc > 0.0)) return 0;
-    const double f = 0.5 - q * 0.5 / dd, h = std::sqrt(disc) * 0.5 / dd;
-    const double mx = a.m_ptCentre.x + f * dx, my = a.m_ptCentre.y + f * dy;
-    p1 = C3dPoint(mx - h * dy, my + h * dx, a.m_ptEnd.z);
-    p2 = C3dPoint(mx + h * dy, my - h * dx, a.m_ptEnd.z);
-    return 2;
-  }
-  const CSpan& line = a.IsLine() ? a : b;
-  const CSpan& arc = a.IsLine() ? b : a;
-  if (!line.IsLine() || !arc.IsArc() || !(arc.m_dRadius > 0.0)) return 0;
-  const double lx = line.m_ptEnd.x - line.m_ptStart.x, ly = line.m_ptEnd.y - line.m_ptStart.y;
-  const double length = std::hypot(lx, ly);
-  if (!(length > 0.0)) return 0;
-  const double ux = lx / length, uy = ly / length;
-  const double along = (arc.m_ptCentre.x - line.m_ptStart.x) * ux + (arc.m_ptCentre.y - line.m_ptStart.y) * uy;
-  const double fx = line.m_ptStart.x + along * ux, fy = line.m_ptStart.y + along * uy;
-  const double across2 = (arc.m_ptCentre.x - fx) * (arc.m_ptCentre.x - fx) + (arc.m_ptCentre.y - fy) * (arc.m_ptCentre.y - fy);
-  const double half2 = arc.m_dRadius * arc.m_dRadius - across2;
-  if (!(half2 > 0.0)) return 0;
-  const double half = std::sqrt(half2);
-  p1 = C3dPoint(fx - half * ux, fy - half * uy, line.m_ptStart.z);
-  p2 = C3dPoint(fx + half * ux, fy + half * uy, line.m_ptStart.z);
-  return 2;
-}
-
 bool JoinAtCrossing(CSpan& a, CSpan& b) {
   if (IsNearer(a.m_ptEnd, b.m_ptStart, kJoined)) return true;
   C3dPoint p1, p2;
@@ -285,7 +247,10 @@ bool JoinAtCrossing(CSpan& a, CSpan& b) {
   bool q1 = a.IsOnSpan(p1) && b.IsOnSpan(p1);
   bool q2 = n == 2 && a.IsOnSpan(p2) && b.IsOnSpan(p2);
   if (!q1 && n == 1) {
-    n = FlatCrossings(a, b, p1, p2);
+    // Curves crossing so flat that the touching point between the two
+    // crossings lies off both spans (offsets of a fine contour's slight
+    // kinks, overlapping by a few micrometres): their crossings themselves.
+    n = CSpan::IntersectCrossing(a, b, p1, p2);
     q1 = n == 2 && a.IsOnSpan(p1) && b.IsOnSpan(p1);
     q2 = n == 2 && a.IsOnSpan(p2) && b.IsOnSpan(p2);
   }

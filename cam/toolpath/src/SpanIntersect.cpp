@@ -31,15 +31,9 @@ int FootOnLine(const CSpan& line, const C3dPoint& c, C3dPoint& foot) {
                     line.m_ptStart.z, foot);
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------- intersections
-
-int CSpan::IntersectLineLine(const CSpan& a, const CSpan& b, C3dPoint& p) {
-  return CrossLines(a.m_dA, a.m_dB, a.m_dC, b.m_dA, b.m_dB, b.m_dC, a.m_ptStart.z, p);
-}
-
-int CSpan::IntersectLineArc(const CSpan& line, const CSpan& arc, C3dPoint& p1, C3dPoint& p2) {
+// The crossings of a line and a circle; with bTouching, a line within kTol
+// of a tangent touches it at one point.
+int LineCircle(const CSpan& line, const CSpan& arc, C3dPoint& p1, C3dPoint& p2, bool bTouching) {
   C3dPoint foot;
   if (FootOnLine(line, arc.m_ptCentre, foot) == 0) return 0;
   foot.z = line.m_ptStart.z;
@@ -47,8 +41,9 @@ int CSpan::IntersectLineArc(const CSpan& line, const CSpan& arc, C3dPoint& p1, C
   // A line that surely misses the circle needs no square root.
   if (foot.CompareDistance(arc.m_ptCentre, r + kTol) > 0) return 0;
   const double d = foot.Distance(arc.m_ptCentre);
+  if (!bTouching && !(d < r)) return 0;
   if (d - r > kTol) return 0;
-  if (std::fabs(d - r) < kTol) {
+  if (bTouching && std::fabs(d - r) < kTol) {
     p1 = p2 = foot;
     return 1;
   }
@@ -58,7 +53,9 @@ int CSpan::IntersectLineArc(const CSpan& line, const CSpan& arc, C3dPoint& p1, C
   return 2;
 }
 
-int CSpan::IntersectArcArc(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2) {
+// The crossings of two circles; with bTouching, circles within kTol of
+// touching meet at one point.
+int CircleCircle(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, bool bTouching) {
   const double dx = b.m_ptCentre.x - a.m_ptCentre.x;
   const double dy = b.m_ptCentre.y - a.m_ptCentre.y;
   const double dd = dx * dx + dy * dy;
@@ -68,10 +65,11 @@ int CSpan::IntersectArcArc(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoin
   const double q = rb2 - ra2;
   const double s = ra2 + rb2;
   const double disc = 2.0 * s * dd - dd * dd - q * q;
+  if (!bTouching && !(disc > 0.0)) return 0;
   if (disc < -kTol) return 0;
   const double f = 0.5 - q * 0.5 / dd;
   const C3dPoint m(a.m_ptCentre.x + f * dx, a.m_ptCentre.y + f * dy, a.m_ptStart.z);
-  if (disc >= kTol) {
+  if (!bTouching || disc >= kTol) {
     const double h = std::sqrt(disc) * 0.5 / dd;
     p1 = C3dPoint(m.x - h * dy, m.y + h * dx, m.z);
     p2 = C3dPoint(m.x + h * dy, m.y - h * dx, m.z);
@@ -79,6 +77,22 @@ int CSpan::IntersectArcArc(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoin
   }
   p1 = p2 = m;
   return 1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- intersections
+
+int CSpan::IntersectLineLine(const CSpan& a, const CSpan& b, C3dPoint& p) {
+  return CrossLines(a.m_dA, a.m_dB, a.m_dC, b.m_dA, b.m_dB, b.m_dC, a.m_ptStart.z, p);
+}
+
+int CSpan::IntersectLineArc(const CSpan& line, const CSpan& arc, C3dPoint& p1, C3dPoint& p2) {
+  return LineCircle(line, arc, p1, p2, true);
+}
+
+int CSpan::IntersectArcArc(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2) {
+  return CircleCircle(a, b, p1, p2, true);
 }
 
 int CSpan::IntersectLineBezier(const CSpan& /*line*/, const CSpan& /*bezier*/, C3dPoint& /*p1*/,
@@ -95,6 +109,13 @@ int CSpan::Intersect(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2)
   if (a.IsLine() && b.IsArc()) return IntersectLineArc(a, b, p1, p2);
   if (a.IsArc() && b.IsLine()) return IntersectLineArc(b, a, p1, p2);
   if (a.IsArc() && b.IsArc()) return IntersectArcArc(a, b, p1, p2);
+  return 0;
+}
+
+int CSpan::IntersectCrossing(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2) {
+  if (a.IsLine() && b.IsArc()) return LineCircle(a, b, p1, p2, false);
+  if (a.IsArc() && b.IsLine()) return LineCircle(b, a, p1, p2, false);
+  if (a.IsArc() && b.IsArc()) return CircleCircle(a, b, p1, p2, false);
   return 0;
 }
 

@@ -152,6 +152,10 @@ class CSpan : public CObject {
   static int IntersectLineBezier(const CSpan& line, const CSpan& bezier, C3dPoint& p1,
                                  C3dPoint& p2);
   static int Intersect(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2);
+  // A line and an arc, or two arcs: their two crossings wherever the
+  // curves cross, however flat (Intersect takes crossings within kTol of a
+  // tangent as one touching point); 0 where they do not cross.
+  static int IntersectCrossing(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2);
   // Intersect, then which points lie on both spans; p1 is the one on both
   // when only one is.
   static int IntersectOnSpans(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2,
