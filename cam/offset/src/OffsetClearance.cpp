@@ -996,12 +996,40 @@ int CPieceClearance::Validate(const CSpan& piece) {
 
 }  // namespace offsetsel
 
-int COffsetEngine::SelectPieces(double d) {
+namespace {
+
+// Of an uncut raw offset, every this many pieces one is asked.
+constexpr int kAskedStride = 16;
+
+}  // namespace
+
+int COffsetEngine::SelectPieces(double d, bool bUncut) {
   const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_2);
   if (m_lstPasses.IsEmpty()) m_lstPasses.Init("Pass4.tmp");
   const bool bPlain = IsPlainOffsetSearch();
   std::unique_ptr<CPieceClearance> clearance;
   if (!bPlain) clearance = std::make_unique<CPieceClearance>(*this, m_lstContour, d);
+  // An uncut raw offset of the whole contour: a point of a span's offset
+  // comes nearer than |d| to the outline only inside the clearance of
+  // another span, whose border is that span's offset, so along the offset
+  // the verdict changes only where it crosses another span's offset, or
+  // across a gap between pieces. Where none crosses another, the pieces
+  // next to a gap and every kAskedStride-th piece are asked; when all of
+  // them are kept, so is every piece. Else every piece is asked.
+  bool bAllClear = bUncut && clearance != nullptr;
+  if (bAllClear) {
+    int i = 0;
+    for (const CLinkNode *s = m_lstOffset.GetHeadNode(), *prev = nullptr; s && bAllClear && m_nError == 0;
+         prev = s, s = s->pNext, ++i) {
+      if (!KeepRunning()) break;
+      const CSpan& piece = *s->pSpan;
+      const int verdict = PieceVerdict(*this, piece, d, false, true);
+      if (verdict >= 0) continue;
+      const bool bGap = !prev || !(prev->pSpan->m_ptEnd == piece.m_ptStart) || !s->pNext ||
+                        !(piece.m_ptEnd == s->pNext->pSpan->m_ptStart);
+      if ((bGap || i % kAskedStride == 0) && clearance->Validate(piece) != 1) bAllClear = false;
+    }
+  }
   int kept = 0;
   // The pieces kept now follow what the list held before.
   CLinkNode* const before = m_lstPasses.IsEmpty() ? nullptr : m_lstPasses.GetTailNode();
@@ -1014,7 +1042,15 @@ int COffsetEngine::SelectPieces(double d) {
       __builtin_prefetch(s->pNext->pNext);
     }
     const CSpan& piece = *s->pSpan;
-    const int valid = bPlain ? ValidatePiece(piece, m_lstContour, d, false) : clearance->Validate(piece);
+    int valid = 0;
+    if (bPlain) {
+      valid = ValidatePiece(piece, m_lstContour, d, false);
+    } else if (bAllClear) {
+      const int verdict = PieceVerdict(*this, piece, d, false, true);
+      valid = verdict >= 0 ? verdict : 1;
+    } else {
+      valid = clearance->Validate(piece);
+    }
     if (valid != 1) continue;
     s->pSpan->m_nState = kOutput;
     if (!m_lstPasses.AddTail(*s->pSpan)) break;
@@ -1281,7 +1317,8 @@ double DiscReach(const SpanPath& path, double qx, double qy, double rho, double 
 
 namespace offsetsel {
 
-long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d, long& walked) {
+long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d, long& walked,
+                     long& cutBack) {
   // A point of a kept piece keeps within kClearanceShrink and the offset
   // tolerance of r from the outline; the margin lies well beyond that.
   const double margin = 3.0 * (kClearanceShrink + std::fabs(e.m_dOffsetTolerance));
@@ -1381,6 +1418,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     const C3dPoint mid = path.At(0.5);
     const double deep = limit - 0.5 * path.length * (1.0 + 1e-9) - 1e-12;
     if (deep > 0.0 && OutlineDistance(o, mid.x, mid.y, deep, hint, walked, true, deep, kSearchBudget) < deep) {
+      ++cutBack;
       n = CLinkList::DeleteNode(n);
       if (!n) break;
       continue;
@@ -1388,6 +1426,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     const double from = bury(0.0, false);
     const double to = from < 1.0 ? bury(1.0, true) : from;
     if (!(to > from)) {
+      ++cutBack;
       n = CLinkList::DeleteNode(n);
       if (!n) break;
       continue;
@@ -1398,6 +1437,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     const double reach = overlap / path.length;
     const double f0 = std::max(0.0, from - reach), f1 = std::min(1.0, to + reach);
     if (f0 == 0.0 && f1 == 1.0) continue;
+    ++cutBack;
     const C3dPoint start = path.At(f0), end = path.At(f1);
     CSpan& part = *n->pSpan;
     if (f0 > 0.0) part.m_ptStart = start;

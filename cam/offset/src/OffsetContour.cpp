@@ -626,6 +626,7 @@ int COffsetEngine::SplitAndSelect(double d) {
   try {
     // The offset cut at the crossings of its spans; false, the list left
     // part-way, when the spans grow beyond budget (none when negative).
+    bool bCut = false;  // whether any crossing cut the offset
     const auto splitAtCrossings = [&](bool bJoinsOnly, long budget) {
       const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_1);
       C3dPoint p1, p2;
@@ -638,6 +639,7 @@ int COffsetEngine::SplitAndSelect(double d) {
           if (LeadsOn(*n->pSpan, *n->pNext->pSpan)) leadsOn.insert(n->pSpan);
         }
         const auto cut = [&](CLinkNode* node) {
+          bCut = true;
           CSpan parts[2];
           const bool bKeepEnd = leadsOn.erase(node->pSpan) > 0;
           const C3dPoint end = node->pSpan->m_ptEnd;
@@ -682,6 +684,7 @@ int COffsetEngine::SplitAndSelect(double d) {
         for (int b = split.NextNear(); b >= 0 && m_nError == 0; b = split.NextNear()) {
           if (Usable(split.Span(b)) && split.MayCut(*this, b, bJoinsOnly) &&
               FindCuts(*this, split.Span(a), split.Span(b), p1, p2, bJoinsOnly)) {
+            bCut = true;
             split.Cut(*this, b, p1, p2);
             if (over(split.Count())) return giveUp();
           }
@@ -694,8 +697,9 @@ int COffsetEngine::SplitAndSelect(double d) {
     m_splitCounts = SplitCounts();
     m_splitCounts.raw = m_lstOffset.GetCount();
     m_splitCounts.trimmed = m_splitCounts.raw;
+    long cutBack = 0;
     if (d != 0.0) {
-      m_splitCounts.trimmed = TrimBuriedParts(*this, m_lstContour, m_lstOffset, d, m_splitCounts.walked);
+      m_splitCounts.trimmed = TrimBuriedParts(*this, m_lstContour, m_lstOffset, d, m_splitCounts.walked, cutBack);
       // Crossings near the ends of both spans cut them unless they are the
       // spans' own join. Where the cuts of such near misses keep making parts
       // (runs of tiny pieces crossing each other over and over), the offset
@@ -717,7 +721,7 @@ int COffsetEngine::SplitAndSelect(double d) {
       }
     }
     m_splitCounts.pieces = m_lstOffset.GetCount();
-    return note.Checked(SelectPieces(d));
+    return note.Checked(SelectPieces(d, note.Whole() && cutBack == 0 && !bCut));
   } catch (const std::bad_alloc&) {
     FailOutOfMemory(*this, before);
     return 0;

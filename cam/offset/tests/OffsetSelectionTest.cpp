@@ -431,3 +431,53 @@ TEST_F(OffsetSelectionTest, WayBesideThePassThatMeetsItNowhereGoes) {
     }
   }
 }
+
+// Where the raw offset of a whole closed contour comes through the trimming
+// and the splitting uncut, the selection asks only some of its pieces: it
+// must keep exactly as many as asking every piece keeps, whether all of
+// them keep their clearance (a fine wavy contour whose joins leave gaps, a
+// hexagon offset outward, a boundary and an island whose offsets do not
+// meet) or none does (a hexagon offset inward beyond its inner radius,
+// whose side offsets turn round without crossing each other).
+TEST_F(OffsetSelectionTest, UncutOffsetsKeepWhatAskingEveryPieceKeeps) {
+  struct Case {
+    const char* name;
+    void (*add)(CLinkList&);
+    double d;
+  };
+  const auto hexagon = [](CLinkList& l) {
+    AddPolygon(l, {{10, 0}, {5, 8.660254}, {-5, 8.660254}, {-10, 0}, {-5, -8.660254}, {5, -8.660254}}, 1);
+  };
+  const auto island = [](CLinkList& l) {
+    AddSquare(l, 0, 0, 40, 1);
+    AddSquare(l, 15, 15, 10, 2, true);
+  };
+  const Case cases[] = {
+      {"wavy, 3 mm in", [](CLinkList& l) { offsetscale::AddWavyContour(l, 1000); }, -3.0},
+      {"hexagon, 9 mm out", hexagon, 9.0},
+      {"hexagon, 9 mm in", hexagon, -9.0},
+      {"boundary and island, 3 mm", island, -3.0},
+  };
+  int allKept = 0, noneKept = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    c.add(e.m_lstContour);
+    MarkOutline(e.m_lstContour);
+    ASSERT_EQ(e.CheckContour(), 0);
+    e.OffsetContour(c.d);
+    const int raw = e.m_lstOffset.GetCount();
+    const int kept = e.SplitAndSelect(c.d);
+    const COffsetEngine::SplitCounts counts = e.GetSplitCounts();
+    ASSERT_EQ(counts.pieces, raw);
+    ASSERT_EQ(counts.trimmed, raw);
+    int clear = 0;
+    for (const CSpan* piece : Spans(e.m_lstOffset)) clear += e.ValidatePiece(*piece, e.m_lstContour, c.d, false) == 1;
+    EXPECT_EQ(kept, clear);
+    allKept += raw > 0 && clear == raw;
+    noneKept += raw > 0 && clear == 0;
+  }
+  EXPECT_EQ(allKept, 3);
+  EXPECT_EQ(noneKept, 1);
+}

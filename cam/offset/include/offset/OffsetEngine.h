@@ -397,8 +397,9 @@ class COffsetEngine {
   bool KeepRunning() const;
   void SplitAt(CLinkNode* node, const C3dPoint& p) const;
   void SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const;
-  // The selection stage of SplitAndSelect.
-  int SelectPieces(double d);
+  // The selection stage of SplitAndSelect; bUncut when the raw offset is
+  // the whole contour's, neither trimmed nor cut at a crossing.
+  int SelectPieces(double d, bool bUncut = false);
 
   // The outer boundary remembered between the island checks of one walk.
   struct BoundaryState {
