@@ -2,7 +2,12 @@
 // whole lists, reversing and the list-wide queries.
 #include "toolpath/LinkList.h"
 
+#include <algorithm>
+#include <functional>
+#include <new>
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "core/BlockCache.h"
 #include "toolpath/ListLinks.h"
@@ -44,7 +49,76 @@ CLinkNode* CLinkList::DeleteNode(CLinkNode* node) {
   return ListLinks::Delete(node, &CLinkNode::pSpan);
 }
 
-void CLinkList::RemoveAll() { ListLinks::DeleteAll(*this, &CLinkNode::pSpan); }
+namespace {
+
+// Lists at least this long are looked at for spans scattered over memory
+// as they are freed, by this many spans from their head.
+constexpr int kTidyFrom = 4096;
+constexpr int kTidySample = 2048;
+
+// Frees the blocks, highest address first: the caches hand back the block
+// freed last first, so the next list made takes them in address order.
+template <class Free>
+void FreeInAddressOrder(std::vector<void*>& blocks, Free free) {
+  std::sort(blocks.begin(), blocks.end(), std::greater<>());
+  for (void* p : blocks) free(p);
+}
+
+}  // namespace
+
+void CLinkList::RemoveAll() {
+  // The block caches hand back the block freed last first. A list freed in
+  // its own order and the next one made in order would mirror each other,
+  // but spans inserted into a list later (joins, cuts) come from elsewhere
+  // in the cache; freed and taken again pass after pass, the spans of a
+  // long list end up scattered over memory and every walk along it slows
+  // down. Where fewer than half of the spans sampled follow their
+  // predecessor in memory, the blocks are freed in address order.
+  bool bTidy = false;
+  if (m_nCount >= kTidyFrom) {
+    int sampled = 0, following = 0;
+    const CSpan* before = nullptr;
+    for (const CLinkNode* n = m_Anchor.pNext; n && sampled < kTidySample; n = n->pNext, ++sampled) {
+      const auto apart = reinterpret_cast<const char*>(n->pSpan) - reinterpret_cast<const char*>(before);
+      if (before && (apart == sizeof(CSpan) || apart == -static_cast<std::ptrdiff_t>(sizeof(CSpan)))) ++following;
+      before = n->pSpan;
+    }
+    bTidy = 2 * following < sampled;
+  }
+  std::vector<void*> spans, nodes;
+  if (bTidy) {
+    try {
+      spans.reserve(static_cast<size_t>(m_nCount));
+      nodes.reserve(static_cast<size_t>(m_nCount));
+    } catch (const std::bad_alloc&) {
+      bTidy = false;
+    }
+  }
+  if (!bTidy) {
+    ListLinks::DeleteAll(*this, &CLinkNode::pSpan);
+    return;
+  }
+  for (CLinkNode* n = m_Anchor.pNext; n;) {
+    CLinkNode* next = n->pNext;
+    CSpan* span = n->pSpan;
+    // Only blocks of the caches' sizes, within the room taken.
+    if (span && typeid(*span) == typeid(CSpan) && spans.size() < spans.capacity()) {
+      span->~CSpan();
+      spans.push_back(span);
+    } else {
+      delete span;
+    }
+    if (nodes.size() < nodes.capacity()) {
+      nodes.push_back(n);
+    } else {
+      delete n;
+    }
+    n = next;
+  }
+  ListLinks::Reset(*this);
+  FreeInAddressOrder(spans, [](void* p) { CSpan::operator delete(p, sizeof(CSpan)); });
+  FreeInAddressOrder(nodes, [](void* p) { CLinkNode::operator delete(p, sizeof(CLinkNode)); });
+}
 
 void CLinkList::Clear() {
   RemoveAll();

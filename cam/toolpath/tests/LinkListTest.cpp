@@ -163,6 +163,41 @@ TEST(LinkList, ListsMadeAndFreedOnOtherThreads) {
   EXPECT_EQ(here.GetHeadNode()->pSpan->m_nLine, 899);
 }
 
+// A long list whose spans lie scattered over memory (inserted at random
+// places, as joins and cuts insert them) hands its blocks back in address
+// order: the next list made takes its spans and nodes one after the other
+// in memory, however the list before was laid out, and keeps every span.
+TEST(LinkList, ScatteredListFreedInAddressOrder) {
+  std::thread([] {
+    constexpr int kCount = 8192;
+    const auto inOrder = [](const CLinkList& list) {
+      int rising = 0;
+      const CLinkNode* before = nullptr;
+      for (const CLinkNode* n = list.GetHeadNode(); n; before = n, n = n->pNext) {
+        rising += before && n->pSpan > before->pSpan && n > before;
+      }
+      return rising;
+    };
+    CLinkList scattered;
+    scattered.AddTail(Numbered(0));
+    std::vector<CLinkNode*> nodes{scattered.GetHeadNode()};
+    unsigned seed = 12345;
+    for (int i = 1; i < kCount; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      nodes.push_back(CLinkList::InsertAfter(nodes[(seed >> 8) % nodes.size()], Numbered(i)));
+    }
+    EXPECT_LT(inOrder(scattered), kCount / 2);
+    scattered.RemoveAll();
+    EXPECT_TRUE(scattered.IsEmpty());
+
+    CLinkList next;
+    for (int i = 0; i < kCount; ++i) next.AddTail(Numbered(i));
+    EXPECT_EQ(inOrder(next), kCount - 1);
+    EXPECT_EQ(Numbers(next).back(), kCount - 1);
+    next.RemoveAll();
+  }).join();
+}
+
 TEST(LinkList, ReverseTurnsOrderAndEverySpanOnce) {
   for (int count : {1, 2, 3, 4}) {
     SCOPED_TRACE(count);
