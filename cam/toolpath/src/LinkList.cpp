@@ -56,6 +56,19 @@ namespace {
 constexpr int kTidyFrom = 4096;
 constexpr int kTidySample = 2048;
 
+// Whether fewer than half of the spans sampled from first on lie right
+// after their predecessor in memory.
+bool Scattered(const CLinkNode* first) {
+  int sampled = 0, following = 0;
+  const CSpan* before = nullptr;
+  for (const CLinkNode* n = first; n && sampled < kTidySample; n = n->pNext, ++sampled) {
+    const auto apart = reinterpret_cast<const char*>(n->pSpan) - reinterpret_cast<const char*>(before);
+    if (before && (apart == sizeof(CSpan) || apart == -static_cast<std::ptrdiff_t>(sizeof(CSpan)))) ++following;
+    before = n->pSpan;
+  }
+  return 2 * following < sampled;
+}
+
 // Frees the blocks, highest address first: the caches hand back the block
 // freed last first, so the next list made takes them in address order.
 template <class Free>
@@ -72,20 +85,9 @@ void CLinkList::RemoveAll() {
   // but spans inserted into a list later (joins, cuts) come from elsewhere
   // in the cache; freed and taken again pass after pass, the spans of a
   // long list end up scattered over memory and every walk along it slows
-  // down. Where fewer than half of the spans sampled follow their
-  // predecessor in memory, the blocks are freed in address order.
-  bool bTidy = false;
-  if (m_nCount >= kTidyFrom) {
-    int sampled = 0, following = 0;
-    const CSpan* before = nullptr;
-    for (const CLinkNode* n = m_Anchor.pNext; n && sampled < kTidySample; n = n->pNext, ++sampled) {
-      const auto apart = reinterpret_cast<const char*>(n->pSpan) - reinterpret_cast<const char*>(before);
-      if (before && (apart == sizeof(CSpan) || apart == -static_cast<std::ptrdiff_t>(sizeof(CSpan)))) ++following;
-      before = n->pSpan;
-    }
-    bTidy = 2 * following < sampled;
-  }
+  // down. A long list whose spans are scattered is freed in address order.
   std::vector<void*> spans, nodes;
+  bool bTidy = m_nCount >= kTidyFrom && Scattered(m_Anchor.pNext);
   if (bTidy) {
     try {
       spans.reserve(static_cast<size_t>(m_nCount));
