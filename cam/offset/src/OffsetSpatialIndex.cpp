@@ -227,6 +227,13 @@ void CPassStarts::FindNearest(const C3dPoint& point, CNearestStart& walk) const 
   // The rings of cells around the point's cell, out to the first that
   // holds a piece.
   double bound = -1.0;
+  // Along a chain the piece after the one found last, in list order, most
+  // often starts right where that one ended: none lies nearer, and the
+  // rings are not searched.
+  if (const size_t next = static_cast<size_t>(m_nFound) + 1; m_nFound >= 0 && next < m_nodes.size() && m_alive[next]) {
+    const C3dPoint& start = m_nodes[next]->pSpan->m_ptStart;
+    if (start.x == point.x && start.y == point.y) bound = 0.0;
+  }
   const int column = Column(point.x);
   const int row = Row(point.y);
   const int rings = std::max(m_nColumns, m_nRows);

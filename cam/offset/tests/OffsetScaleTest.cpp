@@ -340,6 +340,20 @@ TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkOnScatteredStarts) {
     piece.m_nState = COffsetEngine::kOutput;
     pieces.AddTail(piece);
   };
+  // First a chain whose pieces follow each other in the list, led there by
+  // the first piece, and before it pieces from two of its joins: the piece
+  // after the one taken starts where that one ends, yet the earlier piece
+  // from the same point comes first.
+  const auto line = [&](double x0, double y0, double x1, double y1, int id) {
+    CSpan piece(C3dPoint(x0, y0, 0.0), C3dPoint(x1, y1, 0.0));
+    piece.m_nID = static_cast<int16_t>(id);
+    piece.m_nState = COffsetEngine::kOutput;
+    pieces.AddTail(piece);
+  };
+  line(-5.0, -50.0, 0.0, -50.0, 1);
+  line(3.0, -50.0, 3.0, -49.0, 2);
+  line(7.0, -50.0, 7.0, -51.0, 3);
+  for (int k = 0; k < 10; ++k) line(k, -50.0, k + 1.0, -50.0, 1);
   for (int i = 0; i < 60; ++i) {
     if (i % 3 == 0) add(C3dPoint(0.0, 0.0, 0.0));
     if (i % 3 == 1) add(C3dPoint(1000.0 * unit(random), 0.0, 0.0));
