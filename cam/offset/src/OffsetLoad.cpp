@@ -271,6 +271,9 @@ int COffsetEngine::CheckContour() {
     return m_nError;
   }
   Renumber(m_lstContour);
+  // The merged runs and the corner arcs leave a long contour scattered over
+  // memory, and every pass walks it several times.
+  m_lstContour.Compact();
   return m_nError;
 }
 

@@ -122,6 +122,16 @@ void CLinkList::RemoveAll() {
   FreeInAddressOrder(nodes, [](void* p) { CLinkNode::operator delete(p, sizeof(CLinkNode)); });
 }
 
+void CLinkList::Compact() {
+  if (m_nCount < kTidyFrom || !Scattered(m_Anchor.pNext)) return;
+  CLinkList copy;
+  for (const CLinkNode* n = m_Anchor.pNext; n; n = n->pNext) {
+    if (!n->pSpan || typeid(*n->pSpan) != typeid(CSpan) || !copy.AddTail(*n->pSpan)) return;
+  }
+  RemoveAll();
+  Append(copy);
+}
+
 void CLinkList::Clear() {
   RemoveAll();
   m_strName.Empty();

@@ -163,38 +163,86 @@ TEST(LinkList, ListsMadeAndFreedOnOtherThreads) {
   EXPECT_EQ(here.GetHeadNode()->pSpan->m_nLine, 899);
 }
 
-// A long list whose spans lie scattered over memory (inserted at random
-// places, as joins and cuts insert them) hands its blocks back in address
-// order: the next list made takes its spans and nodes one after the other
-// in memory, however the list before was laid out, and keeps every span.
+// A list of count numbered spans, each inserted after a span chosen at
+// random, as joins and cuts insert them: its spans lie scattered over memory.
+void AddScattered(CLinkList& list, int count) {
+  list.AddTail(Numbered(0));
+  std::vector<CLinkNode*> nodes{list.GetHeadNode()};
+  unsigned seed = 12345;
+  for (int i = 1; i < count; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    nodes.push_back(CLinkList::InsertAfter(nodes[(seed >> 8) % nodes.size()], Numbered(i)));
+  }
+}
+
+// How many spans and nodes of the list lie after their predecessor's in
+// memory, and how many right next to it.
+int Rising(const CLinkList& list) {
+  int rising = 0;
+  const CLinkNode* before = nullptr;
+  for (const CLinkNode* n = list.GetHeadNode(); n; before = n, n = n->pNext) {
+    rising += before && n->pSpan > before->pSpan && n > before;
+  }
+  return rising;
+}
+int Adjacent(const CLinkList& list) {
+  int adjacent = 0;
+  const CLinkNode* before = nullptr;
+  for (const CLinkNode* n = list.GetHeadNode(); n; before = n, n = n->pNext) {
+    if (!before) continue;
+    const auto apart = reinterpret_cast<const char*>(n->pSpan) - reinterpret_cast<const char*>(before->pSpan);
+    adjacent += apart == sizeof(CSpan) || -apart == static_cast<std::ptrdiff_t>(sizeof(CSpan));
+  }
+  return adjacent;
+}
+
+// A long list whose spans lie scattered over memory hands its blocks back
+// in address order: the next list made takes its spans and nodes one after
+// the other in memory, however the list before was laid out, and keeps
+// every span.
 TEST(LinkList, ScatteredListFreedInAddressOrder) {
   std::thread([] {
     constexpr int kCount = 8192;
-    const auto inOrder = [](const CLinkList& list) {
-      int rising = 0;
-      const CLinkNode* before = nullptr;
-      for (const CLinkNode* n = list.GetHeadNode(); n; before = n, n = n->pNext) {
-        rising += before && n->pSpan > before->pSpan && n > before;
-      }
-      return rising;
-    };
     CLinkList scattered;
-    scattered.AddTail(Numbered(0));
-    std::vector<CLinkNode*> nodes{scattered.GetHeadNode()};
-    unsigned seed = 12345;
-    for (int i = 1; i < kCount; ++i) {
-      seed = seed * 1103515245u + 12345u;
-      nodes.push_back(CLinkList::InsertAfter(nodes[(seed >> 8) % nodes.size()], Numbered(i)));
-    }
-    EXPECT_LT(inOrder(scattered), kCount / 2);
+    AddScattered(scattered, kCount);
+    EXPECT_LT(Rising(scattered), kCount / 2);
     scattered.RemoveAll();
     EXPECT_TRUE(scattered.IsEmpty());
 
     CLinkList next;
     for (int i = 0; i < kCount; ++i) next.AddTail(Numbered(i));
-    EXPECT_EQ(inOrder(next), kCount - 1);
+    EXPECT_EQ(Rising(next), kCount - 1);
     EXPECT_EQ(Numbers(next).back(), kCount - 1);
     next.RemoveAll();
+  }).join();
+}
+
+// Compact lays a long scattered list out anew in its own order, spans and
+// values unchanged; a short list and one already in order keep their nodes.
+TEST(LinkList, CompactLaysAScatteredListOutInOrder) {
+  std::thread([] {
+    constexpr int kCount = 8192;
+    CLinkList scattered;
+    AddScattered(scattered, kCount);
+    const std::vector<int> numbers = Numbers(scattered);
+    ASSERT_LT(Adjacent(scattered), kCount / 2);
+    scattered.Compact();
+    EXPECT_EQ(Numbers(scattered), numbers);
+    EXPECT_EQ(scattered.GetCount(), kCount);
+    // Blocks come from chunks of a few thousand: next to each other but
+    // where one chunk ends.
+    EXPECT_GE(Adjacent(scattered), kCount - 8);
+
+    CLinkList shorter, ordered;
+    AddScattered(shorter, 1000);
+    for (int i = 0; i < kCount; ++i) ordered.AddTail(Numbered(i));
+    for (CLinkList* list : {&shorter, &ordered}) {
+      const CLinkNode* head = list->GetHeadNode();
+      const std::vector<int> before = Numbers(*list);
+      list->Compact();
+      EXPECT_EQ(list->GetHeadNode(), head);
+      EXPECT_EQ(Numbers(*list), before);
+    }
   }).join();
 }
 

@@ -67,6 +67,13 @@ class CLinkList : public CObject {
   void RemoveAll();
   // RemoveAll, empty name, not in use.
   void Clear();
+  // A long list whose spans lie scattered over memory is copied into fresh
+  // nodes in its own order and the old ones are freed, so that walks along
+  // it read memory in order. A list kept for many walks (a contour offset
+  // pass after pass) is worth it. Lists short or in order, or holding spans
+  // of other kinds than CSpan, stay as they are, and so does the list when
+  // memory runs out.
+  void Compact();
 
   // Moves every node of other to the end of this list; false, nothing
   // moved, when other is empty or is this list.
