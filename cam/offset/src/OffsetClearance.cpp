@@ -998,63 +998,118 @@ int CPieceClearance::Validate(const CSpan& piece) {
 
 namespace {
 
-// Of an uncut raw offset, every this many pieces one is asked.
+// Of a run of pieces that share one verdict, every this many pieces one is
+// asked.
 constexpr int kAskedStride = 16;
+
+// Sorts points by x, then y, for AmongPoints.
+void SortPoints(std::vector<C3dPoint>& points) {
+  std::sort(points.begin(), points.end(),
+            [](const C3dPoint& a, const C3dPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+}
+// Whether p's x and y are those of one of the points (sorted).
+bool AmongPoints(const std::vector<C3dPoint>& points, const C3dPoint& p) {
+  const auto at = std::lower_bound(points.begin(), points.end(), p, [](const C3dPoint& a, const C3dPoint& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  });
+  return at != points.end() && at->x == p.x && at->y == p.y;
+}
 
 }  // namespace
 
-int COffsetEngine::SelectPieces(double d, bool bUncut) {
+int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts) {
   const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_2);
   if (m_lstPasses.IsEmpty()) m_lstPasses.Init("Pass4.tmp");
   const bool bPlain = IsPlainOffsetSearch();
   std::unique_ptr<CPieceClearance> clearance;
   if (!bPlain) clearance = std::make_unique<CPieceClearance>(*this, m_lstContour, d);
-  // An uncut raw offset of the whole contour: a point of a span's offset
-  // comes nearer than |d| to the outline only inside the clearance of
-  // another span, whose border is that span's offset, so along the offset
-  // the verdict changes only where it crosses another span's offset, or
-  // across a gap between pieces. Where none crosses another, the pieces
-  // next to a gap and every kAskedStride-th piece are asked; when all of
-  // them are kept, so is every piece. Else every piece is asked.
-  bool bAllClear = bUncut && clearance != nullptr;
-  if (bAllClear) {
-    int i = 0;
-    for (const CLinkNode *s = m_lstOffset.GetHeadNode(), *prev = nullptr; s && bAllClear && m_nError == 0;
-         prev = s, s = s->pNext, ++i) {
-      if (!KeepRunning()) break;
-      const CSpan& piece = *s->pSpan;
-      const int verdict = PieceVerdict(*this, piece, d, false, true);
-      if (verdict >= 0) continue;
-      const bool bGap = !prev || !(prev->pSpan->m_ptEnd == piece.m_ptStart) || !s->pNext ||
-                        !(piece.m_ptEnd == s->pNext->pSpan->m_ptStart);
-      if ((bGap || i % kAskedStride == 0) && clearance->Validate(piece) != 1) bAllClear = false;
-    }
-  }
   int kept = 0;
   // The pieces kept now follow what the list held before.
   CLinkNode* const before = m_lstPasses.IsEmpty() ? nullptr : m_lstPasses.GetTailNode();
-  for (CLinkNode* s = m_lstOffset.GetHeadNode(); s && m_nError == 0; s = s->pNext) {
-    progress.Step();
-    if (!KeepRunning()) break;
-    if (s->pNext) {
-      // The pieces lie apart in memory: the next one is fetched meanwhile.
-      __builtin_prefetch(s->pNext->pSpan);
-      __builtin_prefetch(s->pNext->pNext);
-    }
-    const CSpan& piece = *s->pSpan;
-    int valid = 0;
-    if (bPlain) {
-      valid = ValidatePiece(piece, m_lstContour, d, false);
-    } else if (bAllClear) {
-      const int verdict = PieceVerdict(*this, piece, d, false, true);
-      valid = verdict >= 0 ? verdict : 1;
-    } else {
-      valid = clearance->Validate(piece);
-    }
-    if (valid != 1) continue;
+  // Marks the piece as output and keeps it; false when memory ran out.
+  const auto keep = [&](CLinkNode* s) {
     s->pSpan->m_nState = kOutput;
-    if (!m_lstPasses.AddTail(*s->pSpan)) break;
+    if (!m_lstPasses.AddTail(*s->pSpan)) return false;
     ++kept;
+    return true;
+  };
+  // Along a raw offset that OffsetContour made (of the whole contour, or of
+  // the spans of the pass before, which hold every span whose offset at the
+  // last distance had a point outside the others' clearance) a point of a
+  // span's offset comes nearer than |d| to the outline only inside the
+  // clearance of another span, whose border is that span's offset. So the
+  // verdict changes only where the offset crosses another span's offset,
+  // which the split cut there, or across a gap between pieces (where
+  // trimming took buried parts away too), and the pieces between two such
+  // places share it. Of each such run the pieces at its ends and every
+  // kAskedStride-th piece are asked; when all of them are kept, so is every
+  // piece of the run. Else each of its pieces is asked. Where the cuts are
+  // so many that the runs are shorter than that on average, every piece is
+  // asked at once.
+  const size_t pieces = static_cast<size_t>(m_lstOffset.GetCount());
+  if (cuts && clearance && cuts->size() * kAskedStride / 2 < pieces) {
+    std::vector<C3dPoint> cutAt = *cuts;
+    SortPoints(cutAt);
+    // Whether the piece after prev begins a run.
+    const auto begins = [&](const CLinkNode* prev, const CSpan& piece) {
+      return !prev || !(prev->pSpan->m_ptEnd == piece.m_ptStart) || AmongPoints(cutAt, piece.m_ptStart);
+    };
+    // The run's pieces and their verdicts (−1 while not asked), and whether
+    // every piece asked so far was kept.
+    std::vector<CLinkNode*> run;
+    std::vector<signed char> verdicts;
+    bool bClear = true;
+    bool bFull = false;  // memory ran out
+    // Keeps the pieces of the run that pass; with bAsk those not asked yet
+    // are asked when the run is not clear, else left out.
+    const auto endRun = [&](bool bAsk) {
+      for (size_t k = 0; k < run.size() && !bFull; ++k) {
+        int valid = verdicts[k];
+        if (valid < 0) valid = bClear ? 1 : bAsk ? clearance->Validate(*run[k]->pSpan) : 0;
+        if (valid == 1 && !keep(run[k])) bFull = true;
+      }
+      run.clear();
+      verdicts.clear();
+      bClear = true;
+    };
+    bool bStopped = false;
+    int i = 0;
+    for (CLinkNode *s = m_lstOffset.GetHeadNode(), *prev = nullptr; s && m_nError == 0 && !bFull;
+         prev = s, s = s->pNext, ++i) {
+      progress.Step();
+      if (!KeepRunning()) {
+        bStopped = true;
+        break;
+      }
+      if (s->pNext) {
+        __builtin_prefetch(s->pNext->pSpan);
+        __builtin_prefetch(s->pNext->pNext);
+      }
+      const CSpan& piece = *s->pSpan;
+      const bool bBegins = begins(prev, piece);
+      if (bBegins) endRun(true);
+      int verdict = PieceVerdict(*this, piece, d, false, true);
+      if (verdict < 0 && (!bClear || bBegins || !s->pNext || begins(s, *s->pNext->pSpan) || i % kAskedStride == 0)) {
+        verdict = clearance->Validate(piece);
+        if (verdict != 1) bClear = false;
+      }
+      run.push_back(s);
+      verdicts.push_back(static_cast<signed char>(verdict));
+    }
+    if (m_nError == 0) endRun(!bStopped);
+  } else {
+    for (CLinkNode* s = m_lstOffset.GetHeadNode(); s && m_nError == 0; s = s->pNext) {
+      progress.Step();
+      if (!KeepRunning()) break;
+      if (s->pNext) {
+        // The pieces lie apart in memory: the next one is fetched meanwhile.
+        __builtin_prefetch(s->pNext->pSpan);
+        __builtin_prefetch(s->pNext->pNext);
+      }
+      const CSpan& piece = *s->pSpan;
+      const int valid = bPlain ? ValidatePiece(piece, m_lstContour, d, false) : clearance->Validate(piece);
+      if (valid == 1 && !keep(s)) break;
+    }
   }
   // Asked only of pieces that share a start or an end with another.
   const auto depth = [&](const CSpan& piece) {

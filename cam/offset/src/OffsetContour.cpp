@@ -624,10 +624,13 @@ int COffsetEngine::SplitAndSelect(double d) {
   // closed, which then knows of the error).
   CLinkNode* const before = m_lstPasses.IsEmpty() ? nullptr : m_lstPasses.GetTailNode();
   try {
+    // The ends of the spans the walk through the index cut and of their
+    // parts: every cut lies among them.
+    std::vector<C3dPoint> cutEnds;
     // The offset cut at the crossings of its spans; false, the list left
     // part-way, when the spans grow beyond budget (none when negative).
-    bool bCut = false;  // whether any crossing cut the offset
     const auto splitAtCrossings = [&](bool bJoinsOnly, long budget) {
+      cutEnds.clear();
       const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_1);
       C3dPoint p1, p2;
       const auto over = [&](long count) { return budget >= 0 && count > budget; };
@@ -639,7 +642,6 @@ int COffsetEngine::SplitAndSelect(double d) {
           if (LeadsOn(*n->pSpan, *n->pNext->pSpan)) leadsOn.insert(n->pSpan);
         }
         const auto cut = [&](CLinkNode* node) {
-          bCut = true;
           CSpan parts[2];
           const bool bKeepEnd = leadsOn.erase(node->pSpan) > 0;
           const C3dPoint end = node->pSpan->m_ptEnd;
@@ -684,7 +686,6 @@ int COffsetEngine::SplitAndSelect(double d) {
         for (int b = split.NextNear(); b >= 0 && m_nError == 0; b = split.NextNear()) {
           if (Usable(split.Span(b)) && split.MayCut(*this, b, bJoinsOnly) &&
               FindCuts(*this, split.Span(a), split.Span(b), p1, p2, bJoinsOnly)) {
-            bCut = true;
             split.Cut(*this, b, p1, p2);
             if (over(split.Count())) return giveUp();
           }
@@ -692,6 +693,7 @@ int COffsetEngine::SplitAndSelect(double d) {
       }
       split.CutAtPoints(*this, bJoinsOnly);
       split.Finish();
+      split.CutEnds(cutEnds);
       return true;
     };
     m_splitCounts = SplitCounts();
@@ -721,7 +723,7 @@ int COffsetEngine::SplitAndSelect(double d) {
       }
     }
     m_splitCounts.pieces = m_lstOffset.GetCount();
-    return note.Checked(SelectPieces(d, note.Whole() && cutBack == 0 && !bCut));
+    return note.Checked(SelectPieces(d, note.Noted() ? &cutEnds : nullptr));
   } catch (const std::bad_alloc&) {
     FailOutOfMemory(*this, before);
     return 0;

@@ -585,5 +585,15 @@ void CCrossingSplit::Cut(const COffsetEngine& e, int b, const C3dPoint& p1, cons
 void CCrossingSplit::Finish() { m->Finish(); }
 void CCrossingSplit::CutAtPoints(const COffsetEngine& e, bool bJoinsOnly) { m->CutAtPoints(e, bJoinsOnly); }
 void CCrossingSplit::Restore() { m->Restore(); }
+void CCrossingSplit::CutEnds(std::vector<C3dPoint>& ends) const {
+  const auto add = [&ends](const CSpan& s) {
+    ends.push_back(s.m_ptStart);
+    ends.push_back(s.m_ptEnd);
+  };
+  for (const int item : m->originalOf) add(*m->items[item].span);
+  for (const Impl::Item& item : m->items) {
+    if (!item.node) add(*item.span);
+  }
+}
 
 }  // namespace offsetsel

@@ -52,9 +52,9 @@ class CPassStepNote {
   // (its pieces leave the pass list first): the pieces that pass keeps
   // are counted instead.
   int Checked(int kept);
-  // Whether the raw offset split is the one OffsetContour(d) made of the
-  // whole contour (not of the spans of the pass before).
-  bool Whole() const { return m_bNote && !m_bStepped; }
+  // Whether the raw offset split is the one OffsetContour(d) made, of the
+  // whole contour or of the spans of the pass before.
+  bool Noted() const { return m_bNote; }
 
  private:
   COffsetEngine& m_e;

@@ -154,6 +154,9 @@ class CCrossingSplit {
   // Puts the list back as it came: each span cut so far is made whole
   // again and the parts are dropped (instead of Finish).
   void Restore();
+  // Appends the ends of every span cut and of every part made: each cut
+  // lies among them. After Finish.
+  void CutEnds(std::vector<C3dPoint>& ends) const;
 
  private:
   struct Impl;

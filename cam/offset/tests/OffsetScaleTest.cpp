@@ -239,32 +239,40 @@ TEST_F(OffsetScaleTest, StoppedSplittingMatchesThePlainSearch) {
 
 TEST_F(OffsetScaleTest, PocketPassesOnOneEngineMatchThePlainSearch) {
   // Pass after pass on the same engines, as a pocket runs: whatever one
-  // pass leaves behind must not change the next one.
-  COffsetEngine engine[2];
-  for (COffsetEngine& e : engine) {
-    e.m_bNoProgress = 1;
-    AddWavyContour(e.m_lstContour, 200);
-    ASSERT_EQ(e.CheckContour(), 0);
-  }
-  // The first passes, where the offsets of the crests start to loop.
-  int passes = 0;
-  for (double d = 3.0; d < 20.0; d += 2.0) {
-    int pieces[2] = {0, 0};
-    for (int plain = 0; plain < 2; ++plain) {
-      COffsetEngine& e = engine[plain];
-      e.m_lstOffset.RemoveAll();
-      e.OffsetContour(-d);
-      SetPlainOffsetSearch(plain == 1);
-      pieces[plain] = e.SplitAndSelect(-d);
-      SetPlainOffsetSearch(false);
+  // pass leaves behind must not change the next one. The first passes,
+  // where the offsets of the crests start to loop; on the finer contour
+  // the selection asks only some pieces of the runs between the cuts.
+  struct Case {
+    int spans;
+    double last;
+    int passes;
+  };
+  for (const Case& c : {Case{200, 20.0, 9}, Case{1000, 10.0, 4}}) {
+    COffsetEngine engine[2];
+    for (COffsetEngine& e : engine) {
+      e.m_bNoProgress = 1;
+      AddWavyContour(e.m_lstContour, c.spans);
+      ASSERT_EQ(e.CheckContour(), 0);
     }
-    const std::string name = "pass at " + std::to_string(d);
-    ASSERT_EQ(pieces[0], pieces[1]) << name;
-    ExpectIdenticalLists(engine[0].m_lstOffset, engine[1].m_lstOffset, name + " split");
-    ExpectIdenticalLists(engine[0].m_lstPasses, engine[1].m_lstPasses, name + " kept");
-    passes += pieces[0] > 0 ? 1 : 0;
+    int passes = 0;
+    for (double d = 3.0; d < c.last; d += 2.0) {
+      int pieces[2] = {0, 0};
+      for (int plain = 0; plain < 2; ++plain) {
+        COffsetEngine& e = engine[plain];
+        e.m_lstOffset.RemoveAll();
+        e.OffsetContour(-d);
+        SetPlainOffsetSearch(plain == 1);
+        pieces[plain] = e.SplitAndSelect(-d);
+        SetPlainOffsetSearch(false);
+      }
+      const std::string name = std::to_string(c.spans) + " spans, pass at " + std::to_string(d);
+      ASSERT_EQ(pieces[0], pieces[1]) << name;
+      ExpectIdenticalLists(engine[0].m_lstOffset, engine[1].m_lstOffset, name + " split");
+      ExpectIdenticalLists(engine[0].m_lstPasses, engine[1].m_lstPasses, name + " kept");
+      passes += pieces[0] > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(passes, c.passes);
   }
-  EXPECT_EQ(passes, 9);
 }
 
 // The pieces of a few pocket passes of the wavy contour, their contour

@@ -14,6 +14,8 @@
 // in one list are runs of spans with one m_nID.
 #pragma once
 
+#include <vector>
+
 #include "core/Collections.h"
 #include "core/EngineStatus.h"
 #include "core/Types.h"
@@ -397,9 +399,10 @@ class COffsetEngine {
   bool KeepRunning() const;
   void SplitAt(CLinkNode* node, const C3dPoint& p) const;
   void SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const;
-  // The selection stage of SplitAndSelect; bUncut when the raw offset is
-  // the whole contour's, neither trimmed nor cut at a crossing.
-  int SelectPieces(double d, bool bUncut = false);
+  // The selection stage of SplitAndSelect. cuts, when given: the raw
+  // offset is one OffsetContour made (of the whole contour or of the spans
+  // of the pass before), not trimmed, and cut only at some of these points.
+  int SelectPieces(double d, const std::vector<C3dPoint>* cuts = nullptr);
 
   // The outer boundary remembered between the island checks of one walk.
   struct BoundaryState {
