@@ -603,11 +603,7 @@ struct COutline {
     spreads.reserve(most);
     live.reserve(most);
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
-      if (n->pNext) {
-        // The spans lie apart in memory: the next one is fetched meanwhile.
-        __builtin_prefetch(n->pNext->pSpan);
-        __builtin_prefetch(n->pNext->pNext);
-      }
+      FetchNext(n);
       if (!IsOutline(*n->pSpan)) continue;
       live.push_back(n->pSpan);
       shapes.push_back(ShapeOf(*n->pSpan));
@@ -640,10 +636,7 @@ struct COutline {
     live.reserve(shapes.size());
     size_t at = 0;  // in rest
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
-      if (n->pNext) {
-        __builtin_prefetch(n->pNext->pSpan);
-        __builtin_prefetch(n->pNext->pNext);
-      }
+      FetchNext(n);
       if (!IsOutline(*n->pSpan)) continue;
       if (live.size() == shapes.size()) return false;
       const CSpan& s = *n->pSpan;
@@ -1002,17 +995,62 @@ namespace {
 // asked.
 constexpr int kAskedStride = 16;
 
-// Sorts points by x, then y, for AmongPoints.
-void SortPoints(std::vector<C3dPoint>& points) {
-  std::sort(points.begin(), points.end(),
-            [](const C3dPoint& a, const C3dPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-}
-// Whether p's x and y are those of one of the points (sorted).
-bool AmongPoints(const std::vector<C3dPoint>& points, const C3dPoint& p) {
-  const auto at = std::lower_bound(points.begin(), points.end(), p, [](const C3dPoint& a, const C3dPoint& b) {
-    return a.x < b.x || (a.x == b.x && a.y < b.y);
-  });
-  return at != points.end() && at->x == p.x && at->y == p.y;
+// Points in order of x, then y.
+bool BeforeXY(const C3dPoint& a, const C3dPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+
+// Selects the pieces of a raw offset that OffsetContour made (see
+// SelectPieces) run by run: a run ends at a gap or at one of the points
+// cuts. step() is false once the selection is to stop; keep(node) keeps a
+// piece and is false when memory ran out.
+template <class Step, class Keep>
+void SelectRuns(const COffsetEngine& e, const CLinkList& offset, double d, CPieceClearance& clearance,
+                std::vector<C3dPoint> cuts, const Step& step, const Keep& keep) {
+  std::sort(cuts.begin(), cuts.end(), BeforeXY);
+  // Whether the piece after prev begins a run.
+  const auto begins = [&](const CLinkNode* prev, const CSpan& piece) {
+    if (!prev || !(prev->pSpan->m_ptEnd == piece.m_ptStart)) return true;
+    const auto at = std::lower_bound(cuts.begin(), cuts.end(), piece.m_ptStart, BeforeXY);
+    return at != cuts.end() && at->x == piece.m_ptStart.x && at->y == piece.m_ptStart.y;
+  };
+  // The run's pieces and their verdicts (−1 while not asked), and whether
+  // every piece asked so far was kept.
+  std::vector<CLinkNode*> run;
+  std::vector<signed char> verdicts;
+  bool bClear = true;
+  bool bFull = false;  // memory ran out
+  // Keeps the pieces of the run that pass; with bAsk those not asked yet
+  // are asked when the run is not clear, else left out.
+  const auto endRun = [&](bool bAsk) {
+    for (size_t k = 0; k < run.size() && !bFull; ++k) {
+      int valid = verdicts[k];
+      if (valid < 0) valid = bClear ? 1 : bAsk ? clearance.Validate(*run[k]->pSpan) : 0;
+      if (valid == 1 && !keep(run[k])) bFull = true;
+    }
+    run.clear();
+    verdicts.clear();
+    bClear = true;
+  };
+  bool bStopped = false;
+  int i = 0;
+  for (CLinkNode *s = offset.GetHeadNode(), *prev = nullptr; s && e.m_nError == 0 && !bFull;
+       prev = s, s = s->pNext, ++i) {
+    if (!step()) {
+      bStopped = true;
+      break;
+    }
+    FetchNext(s);
+    const CSpan& piece = *s->pSpan;
+    const bool bBegins = begins(prev, piece);
+    if (bBegins) endRun(true);
+    int verdict = PieceVerdict(e, piece, d, false, true);
+    if (verdict < 0 && (!bClear || bBegins || !s->pNext || begins(s, *s->pNext->pSpan) || i % kAskedStride == 0)) {
+      verdict = clearance.Validate(piece);
+      if (verdict != 1) bClear = false;
+    }
+    run.push_back(s);
+    verdicts.push_back(static_cast<signed char>(verdict));
+  }
+  if (e.m_nError == 0) endRun(!bStopped);
 }
 
 }  // namespace
@@ -1046,66 +1084,16 @@ int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts) {
   // piece of the run. Else each of its pieces is asked. Where the cuts are
   // so many that the runs are shorter than that on average, every piece is
   // asked at once.
-  const size_t pieces = static_cast<size_t>(m_lstOffset.GetCount());
-  if (cuts && clearance && cuts->size() * kAskedStride / 2 < pieces) {
-    std::vector<C3dPoint> cutAt = *cuts;
-    SortPoints(cutAt);
-    // Whether the piece after prev begins a run.
-    const auto begins = [&](const CLinkNode* prev, const CSpan& piece) {
-      return !prev || !(prev->pSpan->m_ptEnd == piece.m_ptStart) || AmongPoints(cutAt, piece.m_ptStart);
-    };
-    // The run's pieces and their verdicts (−1 while not asked), and whether
-    // every piece asked so far was kept.
-    std::vector<CLinkNode*> run;
-    std::vector<signed char> verdicts;
-    bool bClear = true;
-    bool bFull = false;  // memory ran out
-    // Keeps the pieces of the run that pass; with bAsk those not asked yet
-    // are asked when the run is not clear, else left out.
-    const auto endRun = [&](bool bAsk) {
-      for (size_t k = 0; k < run.size() && !bFull; ++k) {
-        int valid = verdicts[k];
-        if (valid < 0) valid = bClear ? 1 : bAsk ? clearance->Validate(*run[k]->pSpan) : 0;
-        if (valid == 1 && !keep(run[k])) bFull = true;
-      }
-      run.clear();
-      verdicts.clear();
-      bClear = true;
-    };
-    bool bStopped = false;
-    int i = 0;
-    for (CLinkNode *s = m_lstOffset.GetHeadNode(), *prev = nullptr; s && m_nError == 0 && !bFull;
-         prev = s, s = s->pNext, ++i) {
-      progress.Step();
-      if (!KeepRunning()) {
-        bStopped = true;
-        break;
-      }
-      if (s->pNext) {
-        __builtin_prefetch(s->pNext->pSpan);
-        __builtin_prefetch(s->pNext->pNext);
-      }
-      const CSpan& piece = *s->pSpan;
-      const bool bBegins = begins(prev, piece);
-      if (bBegins) endRun(true);
-      int verdict = PieceVerdict(*this, piece, d, false, true);
-      if (verdict < 0 && (!bClear || bBegins || !s->pNext || begins(s, *s->pNext->pSpan) || i % kAskedStride == 0)) {
-        verdict = clearance->Validate(piece);
-        if (verdict != 1) bClear = false;
-      }
-      run.push_back(s);
-      verdicts.push_back(static_cast<signed char>(verdict));
-    }
-    if (m_nError == 0) endRun(!bStopped);
+  const auto step = [&] {
+    progress.Step();
+    return KeepRunning();
+  };
+  if (cuts && clearance && cuts->size() * kAskedStride / 2 < static_cast<size_t>(m_lstOffset.GetCount())) {
+    SelectRuns(*this, m_lstOffset, d, *clearance, *cuts, step, keep);
   } else {
     for (CLinkNode* s = m_lstOffset.GetHeadNode(); s && m_nError == 0; s = s->pNext) {
-      progress.Step();
-      if (!KeepRunning()) break;
-      if (s->pNext) {
-        // The pieces lie apart in memory: the next one is fetched meanwhile.
-        __builtin_prefetch(s->pNext->pSpan);
-        __builtin_prefetch(s->pNext->pNext);
-      }
+      if (!step()) break;
+      FetchNext(s);
       const CSpan& piece = *s->pSpan;
       const int valid = bPlain ? ValidatePiece(piece, m_lstContour, d, false) : clearance->Validate(piece);
       if (valid == 1 && !keep(s)) break;

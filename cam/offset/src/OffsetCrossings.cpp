@@ -111,11 +111,7 @@ struct CCrossingSplit::Impl {
     // One walk through the list: whether a span leads on is settled when
     // the next one is met.
     for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
-      if (n->pNext) {
-        // The spans lie apart in memory: the next one is fetched meanwhile.
-        __builtin_prefetch(n->pNext->pSpan);
-        __builtin_prefetch(n->pNext->pNext);
-      }
+      FetchNext(n);
       const int id = static_cast<int>(items.size());
       const SpanBox box = BoxOfSpan(*n->pSpan);
       if (id > 0) items.back().leadsOn = LeadsOn(*items.back().span, *n->pSpan);

@@ -142,10 +142,7 @@ class CJoinCloser {
     m_all.reserve(listed);
     m_ends.reserve(listed);
     for (CLinkNode* n = first; n; n = n->pNext) {
-      if (n->pNext) {
-        __builtin_prefetch(n->pNext->pSpan);
-        __builtin_prefetch(n->pNext->pNext);
-      }
+      FetchNext(n);
       const CSpan& s = *n->pSpan;
       if (IsFinite(s.m_ptStart) && IsFinite(s.m_ptEnd)) {
         m_all.push_back(n);

@@ -127,10 +127,7 @@ PassRead ReadPass(const CLinkNode* first) {
   uint64_t count = 0;
   const CLinkNode* chain = first;
   for (const CLinkNode* n = first; n; n = n->pNext, ++count) {
-    if (n->pNext) {
-      __builtin_prefetch(n->pNext->pSpan);
-      __builtin_prefetch(n->pNext->pNext);
-    }
+    FetchNext(n);
     h = HashSpan(h, *n->pSpan);
     const C3dPoint& end = n->pSpan->m_ptEnd;
     if (n->pNext && end == n->pNext->pSpan->m_ptStart) continue;
@@ -158,10 +155,7 @@ void Walk(const CLinkList& contour, double gap, Memory& m) {
   uint64_t h = 0xbb67ae8584caa73bULL;
   bool ok = true;
   for (CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
-    if (n->pNext) {
-      __builtin_prefetch(n->pNext->pSpan);
-      __builtin_prefetch(n->pNext->pNext);
-    }
+    FetchNext(n);
     const CSpan& s = *n->pSpan;
     h = HashSpan(h, s);
     if (s.IsPoint()) continue;

@@ -30,6 +30,15 @@ inline bool IsFarther(const C3dPoint& p, const C3dPoint& q, double limit) {
   return c != 0 ? c > 0 : p.Distance(q) > limit;
 }
 
+// The spans of a long list lie apart in memory: the node after n and its
+// span are fetched while n is looked at.
+inline void FetchNext(const CLinkNode* n) {
+  if (n->pNext) {
+    __builtin_prefetch(n->pNext->pSpan);
+    __builtin_prefetch(n->pNext->pNext);
+  }
+}
+
 // A raw span leads on to the next one when it ends this near its start
 // (the re-joining's own reach): a cut keeps the part that carries it there.
 constexpr double kLeadsOn = 2.5e-5;
