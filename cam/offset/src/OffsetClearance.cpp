@@ -991,10 +991,6 @@ int CPieceClearance::Validate(const CSpan& piece) {
 
 namespace {
 
-// Of a run of pieces that share one verdict, every this many pieces one is
-// asked.
-constexpr int kAskedStride = 16;
-
 // Points in order of x, then y.
 bool BeforeXY(const C3dPoint& a, const C3dPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
 

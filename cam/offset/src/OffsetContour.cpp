@@ -625,12 +625,15 @@ int COffsetEngine::SplitAndSelect(double d) {
   CLinkNode* const before = m_lstPasses.IsEmpty() ? nullptr : m_lstPasses.GetTailNode();
   try {
     // The ends of the spans the walk through the index cut and of their
-    // parts: every cut lies among them.
+    // parts: every cut lies among them. Not kept where they are so many
+    // that the selection asks every piece anyway (see SelectPieces).
     std::vector<C3dPoint> cutEnds;
+    bool bCutEnds = false;
     // The offset cut at the crossings of its spans; false, the list left
     // part-way, when the spans grow beyond budget (none when negative).
     const auto splitAtCrossings = [&](bool bJoinsOnly, long budget) {
       cutEnds.clear();
+      bCutEnds = false;
       const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_1);
       C3dPoint p1, p2;
       const auto over = [&](long count) { return budget >= 0 && count > budget; };
@@ -693,7 +696,7 @@ int COffsetEngine::SplitAndSelect(double d) {
       }
       split.CutAtPoints(*this, bJoinsOnly);
       split.Finish();
-      split.CutEnds(cutEnds);
+      bCutEnds = split.CutEnds(cutEnds, 2 * static_cast<size_t>(split.Count()) / kAskedStride);
       return true;
     };
     m_splitCounts = SplitCounts();
@@ -723,7 +726,7 @@ int COffsetEngine::SplitAndSelect(double d) {
       }
     }
     m_splitCounts.pieces = m_lstOffset.GetCount();
-    return note.Checked(SelectPieces(d, note.Noted() ? &cutEnds : nullptr));
+    return note.Checked(SelectPieces(d, note.Noted() && bCutEnds ? &cutEnds : nullptr));
   } catch (const std::bad_alloc&) {
     FailOutOfMemory(*this, before);
     return 0;

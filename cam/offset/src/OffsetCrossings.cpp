@@ -581,7 +581,11 @@ void CCrossingSplit::Cut(const COffsetEngine& e, int b, const C3dPoint& p1, cons
 void CCrossingSplit::Finish() { m->Finish(); }
 void CCrossingSplit::CutAtPoints(const COffsetEngine& e, bool bJoinsOnly) { m->CutAtPoints(e, bJoinsOnly); }
 void CCrossingSplit::Restore() { m->Restore(); }
-void CCrossingSplit::CutEnds(std::vector<C3dPoint>& ends) const {
+bool CCrossingSplit::CutEnds(std::vector<C3dPoint>& ends, size_t most) const {
+  size_t count = m->originalOf.size();
+  for (const Impl::Item& item : m->items) count += item.node ? 0 : 1;
+  if (2 * count > most) return false;
+  ends.reserve(ends.size() + 2 * count);
   const auto add = [&ends](const CSpan& s) {
     ends.push_back(s.m_ptStart);
     ends.push_back(s.m_ptEnd);
@@ -590,6 +594,7 @@ void CCrossingSplit::CutEnds(std::vector<C3dPoint>& ends) const {
   for (const Impl::Item& item : m->items) {
     if (!item.node) add(*item.span);
   }
+  return true;
 }
 
 }  // namespace offsetsel

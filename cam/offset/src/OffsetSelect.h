@@ -30,6 +30,10 @@ inline bool IsFarther(const C3dPoint& p, const C3dPoint& q, double limit) {
   return c != 0 ? c > 0 : p.Distance(q) > limit;
 }
 
+// Of a run of raw offset pieces that share one verdict, the selection asks
+// every this many pieces (and those at its ends).
+constexpr int kAskedStride = 16;
+
 // The spans of a long list lie apart in memory: the node after n and its
 // span are fetched while n is looked at.
 inline void FetchNext(const CLinkNode* n) {
@@ -164,8 +168,9 @@ class CCrossingSplit {
   // again and the parts are dropped (instead of Finish).
   void Restore();
   // Appends the ends of every span cut and of every part made: each cut
-  // lies among them. After Finish.
-  void CutEnds(std::vector<C3dPoint>& ends) const;
+  // lies among them. After Finish. False, nothing appended, when they are
+  // more than most.
+  bool CutEnds(std::vector<C3dPoint>& ends, size_t most) const;
 
  private:
   struct Impl;
