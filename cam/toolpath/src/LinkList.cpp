@@ -128,7 +128,17 @@ void CLinkList::Compact() {
   for (const CLinkNode* n = m_Anchor.pNext; n; n = n->pNext) {
     if (!n->pSpan || typeid(*n->pSpan) != typeid(CSpan) || !copy.AddTail(*n->pSpan)) return;
   }
-  RemoveAll();
+  // The scattered blocks go below the free ones: the lists made next (the
+  // offsets of the pass) take the blocks that lie together first.
+  for (CLinkNode* n = m_Anchor.pNext; n;) {
+    CLinkNode* next = n->pNext;
+    n->pSpan->~CSpan();
+    CBlockCache<sizeof(CSpan)>::GiveLast(n->pSpan);
+    n->~CLinkNode();
+    CBlockCache<sizeof(CLinkNode)>::GiveLast(n);
+    n = next;
+  }
+  ListLinks::Reset(*this);
   Append(copy);
 }
 

@@ -222,6 +222,9 @@ TEST(LinkList, ScatteredListFreedInAddressOrder) {
 TEST(LinkList, CompactLaysAScatteredListOutInOrder) {
   std::thread([] {
     constexpr int kCount = 8192;
+    // Made first, from fresh chunks, in order.
+    CLinkList ordered;
+    for (int i = 0; i < kCount; ++i) ordered.AddTail(Numbered(i));
     CLinkList scattered;
     AddScattered(scattered, kCount);
     const std::vector<int> numbers = Numbers(scattered);
@@ -233,9 +236,8 @@ TEST(LinkList, CompactLaysAScatteredListOutInOrder) {
     // where one chunk ends.
     EXPECT_GE(Adjacent(scattered), kCount - 8);
 
-    CLinkList shorter, ordered;
+    CLinkList shorter;
     AddScattered(shorter, 1000);
-    for (int i = 0; i < kCount; ++i) ordered.AddTail(Numbered(i));
     for (CLinkList* list : {&shorter, &ordered}) {
       const CLinkNode* head = list->GetHeadNode();
       const std::vector<int> before = Numbers(*list);

@@ -2,7 +2,7 @@
 // same rounded size, never for another size, and objects too large for a
 // cache take plain memory that is handed back to the allocator. The count
 // of free bytes sees a thread's own stack and uncut chunk, and what ended
-// threads left.
+// threads left. A block given back last is handed out after the others.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -52,6 +52,26 @@ TEST(SizedBlockCache, BlocksOutliveTheThreadThatFreedThem) {
   void* large = CSizedBlockCache::New(CSizedBlockCache::kLargest + 8);
   std::memset(large, 0, CSizedBlockCache::kLargest + 8);
   CSizedBlockCache::Delete(large, CSizedBlockCache::kLargest + 8);
+}
+
+// A block given back last comes out again after every block that was free
+// before it, even one freed later.
+TEST(SizedBlockCache, BlockGivenLastComesOutLast) {
+  std::thread([] {
+    constexpr std::size_t kSize = 2056;
+    void* blocks[4];
+    for (void*& b : blocks) b = CBlockCache<kSize>::Take();
+    // The rest of the chunk is not in the stack yet: these are all it holds.
+    CBlockCache<kSize>::Give(blocks[0]);
+    CBlockCache<kSize>::GiveLast(blocks[1]);
+    CBlockCache<kSize>::Give(blocks[2]);
+    CBlockCache<kSize>::GiveLast(blocks[3]);
+    EXPECT_EQ(CBlockCache<kSize>::Take(), blocks[2]);
+    EXPECT_EQ(CBlockCache<kSize>::Take(), blocks[0]);
+    EXPECT_EQ(CBlockCache<kSize>::Take(), blocks[1]);
+    EXPECT_EQ(CBlockCache<kSize>::Take(), blocks[3]);
+    for (void* b : blocks) CBlockCache<kSize>::Give(b);
+  }).join();
 }
 
 // Sizes no other test here uses, so that the counts move by these blocks

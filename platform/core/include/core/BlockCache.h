@@ -75,6 +75,23 @@ class CBlockCache {
     Push(s.head, s.tail, block);
   }
 
+  // Takes back a block that Take returned (on any thread) as the last one
+  // to be handed out again: the blocks of a list laid out anew go below the
+  // free ones, so that the lists made next take those first.
+  static void GiveLast(void* p) noexcept {
+    if (!p) return;
+    State& s = t_state;
+    if (s.closed || !s.armed) return Give(p);
+    auto* block = static_cast<FreeBlock*>(p);
+    block->next = nullptr;
+    if (s.head) {
+      s.tail->next = block;
+    } else {
+      s.head = block;
+    }
+    s.tail = block;
+  }
+
   // The class-specific operator new and delete of a type of Size bytes:
   // objects of another size (of a derived type) bypass the cache.
   static void* New(std::size_t size) { return size == Size ? Take() : ::operator new(size); }
