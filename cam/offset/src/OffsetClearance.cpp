@@ -1356,8 +1356,7 @@ double DiscReach(const SpanPath& path, double qx, double qy, double rho, double 
 
 namespace offsetsel {
 
-long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d, long& walked,
-                     long& cutBack) {
+long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d, long& walked) {
   // A point of a kept piece keeps within kClearanceShrink and the offset
   // tolerance of r from the outline; the margin lies well beyond that.
   const double margin = 3.0 * (kClearanceShrink + std::fabs(e.m_dOffsetTolerance));
@@ -1457,7 +1456,6 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     const C3dPoint mid = path.At(0.5);
     const double deep = limit - 0.5 * path.length * (1.0 + 1e-9) - 1e-12;
     if (deep > 0.0 && OutlineDistance(o, mid.x, mid.y, deep, hint, walked, true, deep, kSearchBudget) < deep) {
-      ++cutBack;
       n = CLinkList::DeleteNode(n);
       if (!n) break;
       continue;
@@ -1465,7 +1463,6 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     const double from = bury(0.0, false);
     const double to = from < 1.0 ? bury(1.0, true) : from;
     if (!(to > from)) {
-      ++cutBack;
       n = CLinkList::DeleteNode(n);
       if (!n) break;
       continue;
@@ -1476,7 +1473,6 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     const double reach = overlap / path.length;
     const double f0 = std::max(0.0, from - reach), f1 = std::min(1.0, to + reach);
     if (f0 == 0.0 && f1 == 1.0) continue;
-    ++cutBack;
     const C3dPoint start = path.At(f0), end = path.At(f1);
     CSpan& part = *n->pSpan;
     if (f0 > 0.0) part.m_ptStart = start;

@@ -62,8 +62,7 @@ class CPieceClearance {
 // as a crossing cuts it, its line or circle unchanged). Nothing is cut
 // with the crossing test alone, or when the margins are not small beside
 // |d|. Returns the number of spans left. walked grows by the outline's
-// tree nodes and spans met, cutBack by the spans deleted or shortened.
-long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d, long& walked,
-                     long& cutBack);
+// tree nodes and spans met.
+long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d, long& walked);
 
 }  // namespace offsetsel

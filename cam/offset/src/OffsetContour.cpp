@@ -702,9 +702,8 @@ int COffsetEngine::SplitAndSelect(double d) {
     m_splitCounts = SplitCounts();
     m_splitCounts.raw = m_lstOffset.GetCount();
     m_splitCounts.trimmed = m_splitCounts.raw;
-    long cutBack = 0;
     if (d != 0.0) {
-      m_splitCounts.trimmed = TrimBuriedParts(*this, m_lstContour, m_lstOffset, d, m_splitCounts.walked, cutBack);
+      m_splitCounts.trimmed = TrimBuriedParts(*this, m_lstContour, m_lstOffset, d, m_splitCounts.walked);
       // Crossings near the ends of both spans cut them unless they are the
       // spans' own join. Where the cuts of such near misses keep making parts
       // (runs of tiny pieces crossing each other over and over), the offset
