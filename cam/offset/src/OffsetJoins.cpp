@@ -107,11 +107,14 @@ std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
 // end, at one point those lying deeper inside the clearance dropped; each
 // end linked to its nearest start; pieces leading nowhere beside a twin
 // given up for it; open chains lying wholly inside the clearance set
-// beside; the list put in chain order.
+// beside; ends left open linked across pieces too short to keep; open
+// chains running along the pass dropped; the list put in chain order.
 class CJoinCloser {
  public:
   CJoinCloser(const COffsetEngine& e, const std::function<double(const CSpan&)>& depth)
-      : m_reach(e.m_dPointCoincident), m_depth(depth) {}
+      : m_reach(e.m_dPointCoincident),
+        m_shortest(std::min(e.m_dPointCoincident, 2.0 * e.m_dMinSpanLength)),
+        m_depth(depth) {}
 
   int Close(CLinkNode* first) {
     ReadEnds(first);
@@ -121,6 +124,8 @@ class CJoinCloser {
     GiveWayToTwins();
     DropBranchesTwiceOver();
     SetWaysBeside();
+    LinkAcrossShortPieces();
+    DropWaysAlongThePass();
     return PutInChainOrder();
   }
 
@@ -304,6 +309,12 @@ class CJoinCloser {
     }
     const auto open = std::stable_partition(links.begin(), links.end(), [](const Link& l) { return l.gap == 0.0; });
     std::stable_sort(open, links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
+    Apply(links);
+  }
+
+  // Links each end to its start in the order given, where the start is
+  // still free.
+  void Apply(const std::vector<Link>& links) {
     for (const Link& link : links) {
       if (m_prev[link.to] >= 0) continue;
       m_next[link.from] = link.to;
@@ -509,6 +520,112 @@ class CJoinCloser {
     }
   }
 
+  // The selection keeps no piece shorter than the engine's shortest span.
+  // Where one lay between two short pieces, or one on either side of a
+  // crossing, the ends about it lie up to twice that apart and neither
+  // reaches a quarter of the other's chord. An end left open takes the
+  // nearest start left free within that reach that follows it
+  // (FollowsAcross), nearest pairs first.
+  void LinkAcrossShortPieces() {
+    std::vector<Link> links;
+    for (int i = 0; i < m_count; ++i) {
+      if (m_next[i] >= 0 || m_placed[i]) continue;
+      const C3dPoint end = EndOf(i);
+      Link best{m_shortest, i, -1};
+      StartsNear(end, [&](int piece) {
+        const double gap = end.Distance(StartOf(piece));
+        if (piece == i || m_prev[piece] >= 0 || m_placed[piece] || !(gap > 0.0) || gap > best.gap ||
+            !FollowsAcross(i, piece)) {
+          return;
+        }
+        if (gap == best.gap && best.to >= 0 && piece > best.to) return;
+        best.gap = gap;
+        best.to = piece;
+      });
+      if (best.to >= 0) links.push_back(best);
+    }
+    std::stable_sort(links.begin(), links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
+    Apply(links);
+  }
+
+  // Whether piece after follows piece before across a gap: its start lies
+  // nearer to before's end than to before's start, and before's end nearer
+  // to it than to after's end (it does not run beside before), and meeting
+  // moves neither end as far as its piece's chord (neither turns round).
+  bool FollowsAcross(int before, int after) const {
+    const C3dPoint end = EndOf(before), start = StartOf(after);
+    const double gap = end.Distance(start);
+    if (!(gap < start.Distance(StartOf(before))) || !(gap < end.Distance(EndOf(after)))) return false;
+    const CSpan& a = SpanOf(before);
+    const CSpan& b = SpanOf(after);
+    const C3dPoint p = MeetingPoint(a, b);
+    return a.m_ptEnd.Distance(p) < a.m_ptStart.Distance(a.m_ptEnd) &&
+           b.m_ptStart.Distance(p) < b.m_ptStart.Distance(b.m_ptEnd);
+  }
+
+  // Whether p lies within bound of the piece (as its joins were met): of
+  // its chord, less the most an arc of less than a half turn strays from
+  // it.
+  bool WithinOf(const C3dPoint& p, int piece, double bound) const {
+    const CSpan& s = SpanOf(piece);
+    const double chord2 = Dist2(s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y);
+    double stray = 0.0;
+    if (s.IsArc()) {
+      if (!(std::fabs(s.GetSweepAngle()) < quadrel::kPi)) return false;
+      stray = s.m_dRadius - std::sqrt(std::max(0.0, s.m_dRadius * s.m_dRadius - 0.25 * chord2));
+    }
+    const double reach = bound - stray;
+    return reach > 0.0 &&
+           SegmentDist2(s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y, p.x, p.y) <= reach * reach;
+  }
+
+  // Where offsets cross at a very flat angle near a crest, two ways may
+  // run side by side a fraction of a short piece apart, leaving each
+  // other and meeting again where neither was cut: the pass closes along
+  // one, and the other stays open at both ends. A chain open at both ends,
+  // of no more than kBranch pieces, whose every piece lies within that
+  // reach of a closed chain's pieces from end to end, is that way twice
+  // over: it goes. The pieces of a closed chain are found
+  // by the starts near each point looked at (of a piece, or of the one
+  // after it); where none is found near, the chain stays.
+  void DropWaysAlongThePass() {
+    std::vector<char> open;
+    std::vector<int> chain;
+    for (int i = 0; i < m_count; ++i) {
+      if (m_prev[i] >= 0 || m_placed[i]) continue;
+      if (open.empty()) {
+        // Every piece of a chain with a first piece is open; the others
+        // lie on closed chains.
+        open.assign(static_cast<size_t>(m_count), 0);
+        for (int k = 0; k < m_count; ++k) {
+          if (m_prev[k] >= 0) continue;
+          for (int j = k; j >= 0 && !open[j]; j = m_next[j]) open[j] = 1;
+        }
+      }
+      chain.clear();
+      for (int k = i; k >= 0 && chain.size() <= static_cast<size_t>(kBranch); k = m_next[k]) chain.push_back(k);
+      if (chain.size() > static_cast<size_t>(kBranch)) continue;
+      const auto alongThePass = [&](const C3dPoint& p) {
+        bool bNear = false;
+        StartsNear(p, [&](int piece) {
+          if (bNear || open[piece] || m_placed[piece]) return;
+          bNear = WithinOf(p, piece, m_shortest) || (m_prev[piece] >= 0 && WithinOf(p, m_prev[piece], m_shortest));
+        });
+        return bNear;
+      };
+      bool bAlong = true;
+      for (size_t k = 0; k < chain.size() && bAlong; ++k) {
+        const CSpan& s = SpanOf(chain[k]);
+        bAlong = alongThePass(s.m_ptStart) && alongThePass(s.PointAt(0.5)) && alongThePass(s.m_ptEnd);
+      }
+      if (!bAlong) continue;
+      for (const int k : chain) {
+        m_placed[k] = 1;
+        m_twice.push_back(&SpanOf(k));
+      }
+    }
+  }
+
   // The pieces in chain order: chains from their first pieces, then the
   // closed ones from their first piece in list order; those that go last.
   // Returns how many went.
@@ -535,6 +652,7 @@ class CJoinCloser {
   }
 
   const double m_reach;
+  const double m_shortest;  // the reach across pieces too short to keep
   const std::function<double(const CSpan&)>& m_depth;
   std::vector<CLinkNode*> m_all;  // the pieces with finite ends
   std::vector<Ends> m_ends;       // their ends as kept
