@@ -426,8 +426,11 @@ class CJoinCloser {
 
   // Whether the chain open at t's end is one of two ways twice over: t's
   // end lies within the reach of a start (merge) that another piece p
-  // already leads into, p's way back begins (h) within the reach of the
-  // start of a piece g on t's way back, and g follows a fork f.
+  // already leads into, and p's way back begins (h) within the reach of the
+  // start of a piece g on t's way back, g following a fork f; or, where no
+  // such fork is found (f and g −1), p's way back begins a chain and lies
+  // along t's way back from end to end (it left t's way inside one of its
+  // pieces, where neither was cut).
   bool FindTwoWays(int t, TwoWays& w) {
     w = TwoWays();
     w.t = t;
@@ -445,6 +448,7 @@ class CJoinCloser {
     w.h = RunBack(w.p, t);
     if (w.h < 0 || EndOf(w.p).Distance(end) >= m_reach) return false;
     const C3dPoint from = StartOf(w.h);
+    std::vector<int> back;  // t's way back
     for (int g = t, step = 0; g >= 0 && step < kBranch; ++step, g = m_prev[g]) {
       if (g == w.merge || g == w.h) return false;
       if (m_prev[g] >= 0 && StartOf(g).Distance(from) < m_reach) {
@@ -452,8 +456,16 @@ class CJoinCloser {
         w.f = m_prev[g];
         return true;
       }
+      back.push_back(g);
     }
-    return false;
+    const auto along = [&](const C3dPoint& q) {
+      return std::any_of(back.begin(), back.end(), [&](int g) { return WithinOf(q, g, m_shortest); });
+    };
+    for (int k = w.h;; k = m_next[k]) {
+      const CSpan& s = SpanOf(k);
+      if (!along(s.m_ptStart) || !along(s.PointAt(0.5)) || !along(s.m_ptEnd)) return false;
+      if (k == w.p) return true;
+    }
   }
 
   // The deepest inside the clearance of the pieces from first to last.
@@ -470,15 +482,18 @@ class CJoinCloser {
   // chain then runs down one way, round the pass and down the other, open
   // at both ends. The one way goes, the deeper inside the clearance of the
   // two (at one depth, the one whose going leaves the nearer join), and
-  // the pass closes along the other.
+  // the pass closes along the other. A way that left the other inside one
+  // of its pieces, beginning a chain of its own, goes whatever its depth.
   void DropBranchesTwiceOver() {
     TwoWays w;
     for (int t = 0; t < m_count; ++t) {
       if (m_next[t] >= 0 || m_placed[t] || !FindTwoWays(t, w)) continue;
-      const double deepOne = DeepestOf(w.h, w.p), deepOther = DeepestOf(w.g, w.t);
-      const double forkGap = EndOf(w.f).Distance(StartOf(w.h));
-      const bool bDropOne =
-          deepOne > deepOther + kSameDepth || (!(deepOther > deepOne + kSameDepth) && w.mergeGap <= forkGap);
+      bool bDropOne = w.f < 0;
+      if (!bDropOne) {
+        const double deepOne = DeepestOf(w.h, w.p), deepOther = DeepestOf(w.g, w.t);
+        const double forkGap = EndOf(w.f).Distance(StartOf(w.h));
+        bDropOne = deepOne > deepOther + kSameDepth || (!(deepOther > deepOne + kSameDepth) && w.mergeGap <= forkGap);
+      }
       const int from = bDropOne ? w.t : w.f, to = bDropOne ? w.merge : w.h;
       const int first = bDropOne ? w.h : w.g, last = bDropOne ? w.p : w.t;
       for (int k = first;; k = m_next[k]) {

@@ -448,13 +448,14 @@ TEST_F(OffsetSelectionTest, WayBesideThePassThatMeetsItNowhereGoes) {
 
 // Just deeper than the radius of the wave's crests, the offsets of the
 // fine spans on either side fold over the crest and cross each other and
-// their neighbours within nanometres of a tangent. Every pass there closes
-// exactly and keeps its distance: where the pieces on either side of the
-// crest's crossing are shorter than the shortest span and are not kept,
-// where two ways over the crest run side by side a fraction of a
-// micrometre apart, and where a line's offset runs on through the end of
-// the one before it. Pieces may lie inside by a fraction of the shortest
-// span (a piece of a few micrometres between the selection's samples).
+// their neighbours within nanometres of a tangent (as the offsets of the
+// fillets' small arcs do everywhere). Every pass there closes exactly and
+// keeps its distance: where the pieces on either side of the crest's
+// crossing are shorter than the shortest span and are not kept, where two
+// ways run side by side a fraction of a micrometre apart, and where a
+// line's offset runs on through the end of the one before it. Pieces may
+// lie inside by a fraction of the shortest span (a piece of a few
+// micrometres between the selection's samples).
 TEST_F(OffsetSelectionTest, PassesOverFoldingCrestsClose) {
   const struct {
     bool bWavy;
@@ -470,6 +471,9 @@ TEST_F(OffsetSelectionTest, PassesOverFoldingCrestsClose) {
       {false, 65000, 2450, 4050, 3.5},
       // The next start taken by a way beside.
       {false, 75000, 3250, 4250, 4.0},
+      // A way beside that leaves the pass inside one of its pieces, away
+      // from the crests.
+      {false, 140000, 8000, 10000, 2.5},
       // A line's offset running on through the end of the one before.
       {true, 25000, 1000, 1500, 3.5},
       // Short pieces on both sides of the crest's crossing.
