@@ -112,9 +112,7 @@ std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
 class CJoinCloser {
  public:
   CJoinCloser(const COffsetEngine& e, const std::function<double(const CSpan&)>& depth)
-      : m_reach(e.m_dPointCoincident),
-        m_shortest(std::min(e.m_dPointCoincident, 2.0 * e.m_dMinSpanLength)),
-        m_depth(depth) {}
+      : m_reach(e.m_dPointCoincident), m_depth(depth) {}
 
   int Close(CLinkNode* first) {
     ReadEnds(first);
@@ -459,12 +457,19 @@ class CJoinCloser {
       back.push_back(g);
     }
     const auto along = [&](const C3dPoint& q) {
-      return std::any_of(back.begin(), back.end(), [&](int g) { return WithinOf(q, g, m_shortest); });
+      return std::any_of(back.begin(), back.end(), [&](int g) { return WithinOf(q, g); });
     };
-    for (int k = w.h;; k = m_next[k]) {
+    return RunLies(w.h, w.p, along);
+  }
+
+  // Whether the start, middle and end of every piece from first on to last
+  // (linked) meet near.
+  template <class Near>
+  bool RunLies(int first, int last, const Near& near) const {
+    for (int k = first;; k = m_next[k]) {
       const CSpan& s = SpanOf(k);
-      if (!along(s.m_ptStart) || !along(s.PointAt(0.5)) || !along(s.m_ptEnd)) return false;
-      if (k == w.p) return true;
+      if (!near(s.m_ptStart) || !near(s.PointAt(0.5)) || !near(s.m_ptEnd)) return false;
+      if (k == last) return true;
     }
   }
 
@@ -537,16 +542,16 @@ class CJoinCloser {
 
   // The selection keeps no piece shorter than the engine's shortest span.
   // Where one lay between two short pieces, or one on either side of a
-  // crossing, the ends about it lie up to twice that apart and neither
-  // reaches a quarter of the other's chord. An end left open takes the
-  // nearest start left free within that reach that follows it
+  // crossing, or a few where a pass nearly vanishes, the ends about them
+  // lie apart by more than a quarter of either chord. An end left open
+  // takes the nearest start left free within the reach that follows it
   // (FollowsAcross), nearest pairs first.
   void LinkAcrossShortPieces() {
     std::vector<Link> links;
     for (int i = 0; i < m_count; ++i) {
       if (m_next[i] >= 0 || m_placed[i]) continue;
       const C3dPoint end = EndOf(i);
-      Link best{m_shortest, i, -1};
+      Link best{m_reach, i, -1};
       StartsNear(end, [&](int piece) {
         const double gap = end.Distance(StartOf(piece));
         if (piece == i || m_prev[piece] >= 0 || m_placed[piece] || !(gap > 0.0) || gap > best.gap ||
@@ -578,10 +583,10 @@ class CJoinCloser {
            b.m_ptStart.Distance(p) < b.m_ptStart.Distance(b.m_ptEnd);
   }
 
-  // Whether p lies within bound of the piece (as its joins were met): of
-  // its chord, less the most an arc of less than a half turn strays from
+  // Whether p lies within the reach of the piece (as its joins were met):
+  // of its chord, less the most an arc of less than a half turn strays from
   // it.
-  bool WithinOf(const C3dPoint& p, int piece, double bound) const {
+  bool WithinOf(const C3dPoint& p, int piece) const {
     const CSpan& s = SpanOf(piece);
     const double chord2 = Dist2(s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y);
     double stray = 0.0;
@@ -589,20 +594,20 @@ class CJoinCloser {
       if (!(std::fabs(s.GetSweepAngle()) < quadrel::kPi)) return false;
       stray = s.m_dRadius - std::sqrt(std::max(0.0, s.m_dRadius * s.m_dRadius - 0.25 * chord2));
     }
-    const double reach = bound - stray;
+    const double reach = m_reach - stray;
     return reach > 0.0 &&
            SegmentDist2(s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y, p.x, p.y) <= reach * reach;
   }
 
   // Where offsets cross at a very flat angle near a crest, two ways may
-  // run side by side a fraction of a short piece apart, leaving each
-  // other and meeting again where neither was cut: the pass closes along
-  // one, and the other stays open at both ends. A chain open at both ends,
-  // of no more than kBranch pieces, whose every piece lies within that
-  // reach of a closed chain's pieces from end to end, is that way twice
-  // over: it goes. The pieces of a closed chain are found
-  // by the starts near each point looked at (of a piece, or of the one
-  // after it); where none is found near, the chain stays.
+  // run side by side a fraction of a micrometre apart, leaving each other
+  // and meeting again where neither was cut: the pass closes along one,
+  // and the other stays open at both ends. A chain open at both ends, of no
+  // more than kBranch pieces, whose every piece lies within the reach of a
+  // closed chain's pieces from end to end, is that way twice over: it
+  // goes. The pieces of a closed chain are found by the starts near each
+  // point looked at (of a piece, or of the one after it); where none is
+  // found near, the chain stays.
   void DropWaysAlongThePass() {
     std::vector<char> open;
     std::vector<int> chain;
@@ -624,16 +629,11 @@ class CJoinCloser {
         bool bNear = false;
         StartsNear(p, [&](int piece) {
           if (bNear || open[piece] || m_placed[piece]) return;
-          bNear = WithinOf(p, piece, m_shortest) || (m_prev[piece] >= 0 && WithinOf(p, m_prev[piece], m_shortest));
+          bNear = WithinOf(p, piece) || (m_prev[piece] >= 0 && WithinOf(p, m_prev[piece]));
         });
         return bNear;
       };
-      bool bAlong = true;
-      for (size_t k = 0; k < chain.size() && bAlong; ++k) {
-        const CSpan& s = SpanOf(chain[k]);
-        bAlong = alongThePass(s.m_ptStart) && alongThePass(s.PointAt(0.5)) && alongThePass(s.m_ptEnd);
-      }
-      if (!bAlong) continue;
+      if (!RunLies(chain.front(), chain.back(), alongThePass)) continue;
       for (const int k : chain) {
         m_placed[k] = 1;
         m_twice.push_back(&SpanOf(k));
@@ -667,7 +667,6 @@ class CJoinCloser {
   }
 
   const double m_reach;
-  const double m_shortest;  // the reach across pieces too short to keep
   const std::function<double(const CSpan&)>& m_depth;
   std::vector<CLinkNode*> m_all;  // the pieces with finite ends
   std::vector<Ends> m_ends;       // their ends as kept

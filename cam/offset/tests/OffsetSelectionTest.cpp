@@ -474,6 +474,8 @@ TEST_F(OffsetSelectionTest, PassesOverFoldingCrestsClose) {
       // A way beside that leaves the pass inside one of its pieces, away
       // from the crests.
       {false, 140000, 8000, 10000, 2.5},
+      // A pass nearly vanishing over a crest, its ends a micrometre apart.
+      {false, 100000, 600, 1400, 2.5},
       // A line's offset running on through the end of the one before.
       {true, 25000, 1000, 1500, 3.5},
       // Short pieces on both sides of the crest's crossing.
