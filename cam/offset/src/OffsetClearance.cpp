@@ -160,23 +160,6 @@ int ClearOf(const COffsetEngine& e, const CSpan& piece, const PieceSamples& samp
 
 // ---------------------------------------------------------------- shapes
 
-double Dist2(double ax, double ay, double bx, double by) {
-  const double dx = ax - bx, dy = ay - by;
-  return dx * dx + dy * dy;
-}
-
-// Squared distance from p to the segment a-b.
-double SegmentDist2(double ax, double ay, double bx, double by, double px, double py) {
-  const double dx = bx - ax, dy = by - ay;
-  const double wx = px - ax, wy = py - ay;
-  const double along = wx * dx + wy * dy;
-  if (along <= 0.0) return wx * wx + wy * wy;
-  const double length2 = dx * dx + dy * dy;
-  if (along >= length2) return Dist2(px, py, bx, by);
-  const double cross = wx * dy - wy * dx;
-  return cross * cross / length2;
-}
-
 // Whether p lies farther than reach from the segment a-b.
 bool SegmentFarther(double ax, double ay, double bx, double by, double px, double py, double reach) {
   const double dx = bx - ax, dy = by - ay;

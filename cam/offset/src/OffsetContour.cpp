@@ -449,7 +449,7 @@ CLinkNode* COffsetEngine::MendJoin(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode
   CSpan& b = *nodeB->pSpan;
   if (a.m_nID != b.m_nID || IsNearer(a.m_ptEnd, b.m_ptStart, kJoined) || a.IsPoint() || b.IsPoint()) return nodeA;
   // A line offset that starts behind its predecessor's end and runs on
-  // through it, within the length tolerance of it (offsets of neighbours
+  // through it, within the reach of a join of it (offsets of neighbours
   // lying nanometres apart where the offset begins to fold over a crest):
   // it starts at that end.
   if (b.IsLine() && nodeB == nodeA->pNext) {
@@ -457,7 +457,7 @@ CLinkNode* COffsetEngine::MendJoin(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode
     const double ux = (b.m_ptEnd.x - b.m_ptStart.x) / length, uy = (b.m_ptEnd.y - b.m_ptStart.y) / length;
     const double vx = a.m_ptEnd.x - b.m_ptStart.x, vy = a.m_ptEnd.y - b.m_ptStart.y;
     const double along = vx * ux + vy * uy;
-    if (length > 0.0 && along > 0.0 && along < length && std::fabs(vx * uy - vy * ux) <= CSpan::kTol &&
+    if (length > 0.0 && along > 0.0 && along < length && std::fabs(vx * uy - vy * ux) < kJoined &&
         std::cos(EndAngle(a)) * ux + std::sin(EndAngle(a)) * uy > 0.0) {
       b.m_ptStart = a.m_ptEnd;
       b.m_ptCentre = b.m_ptStart;

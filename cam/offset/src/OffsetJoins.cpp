@@ -107,7 +107,8 @@ std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
 // end, at one point those lying deeper inside the clearance dropped; each
 // end linked to its nearest start; pieces leading nowhere beside a twin
 // given up for it; open chains lying wholly inside the clearance set
-// beside; the list put in chain order.
+// beside; ends left open linked across pieces too short to keep; open
+// chains running along the pass dropped; the list put in chain order.
 class CJoinCloser {
  public:
   CJoinCloser(const COffsetEngine& e, const std::function<double(const CSpan&)>& depth)
@@ -121,6 +122,8 @@ class CJoinCloser {
     GiveWayToTwins();
     DropBranchesTwiceOver();
     SetWaysBeside();
+    LinkAcrossShortPieces();
+    DropWaysAlongThePass();
     return PutInChainOrder();
   }
 
@@ -304,6 +307,12 @@ class CJoinCloser {
     }
     const auto open = std::stable_partition(links.begin(), links.end(), [](const Link& l) { return l.gap == 0.0; });
     std::stable_sort(open, links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
+    Apply(links);
+  }
+
+  // Links each end to its start in the order given, where the start is
+  // still free.
+  void Apply(const std::vector<Link>& links) {
     for (const Link& link : links) {
       if (m_prev[link.to] >= 0) continue;
       m_next[link.from] = link.to;
@@ -415,8 +424,11 @@ class CJoinCloser {
 
   // Whether the chain open at t's end is one of two ways twice over: t's
   // end lies within the reach of a start (merge) that another piece p
-  // already leads into, p's way back begins (h) within the reach of the
-  // start of a piece g on t's way back, and g follows a fork f.
+  // already leads into, and p's way back begins (h) within the reach of the
+  // start of a piece g on t's way back, g following a fork f; or, where no
+  // such fork is found (f and g −1), p's way back begins a chain and lies
+  // along t's way back from end to end (it left t's way inside one of its
+  // pieces, where neither was cut).
   bool FindTwoWays(int t, TwoWays& w) {
     w = TwoWays();
     w.t = t;
@@ -434,6 +446,7 @@ class CJoinCloser {
     w.h = RunBack(w.p, t);
     if (w.h < 0 || EndOf(w.p).Distance(end) >= m_reach) return false;
     const C3dPoint from = StartOf(w.h);
+    std::vector<int> back;  // t's way back
     for (int g = t, step = 0; g >= 0 && step < kBranch; ++step, g = m_prev[g]) {
       if (g == w.merge || g == w.h) return false;
       if (m_prev[g] >= 0 && StartOf(g).Distance(from) < m_reach) {
@@ -441,8 +454,23 @@ class CJoinCloser {
         w.f = m_prev[g];
         return true;
       }
+      back.push_back(g);
     }
-    return false;
+    const auto along = [&](const C3dPoint& q) {
+      return std::any_of(back.begin(), back.end(), [&](int g) { return WithinOf(q, g); });
+    };
+    return RunLies(w.h, w.p, along);
+  }
+
+  // Whether the start, middle and end of every piece from first on to last
+  // (linked) meet near.
+  template <class Near>
+  bool RunLies(int first, int last, const Near& near) const {
+    for (int k = first;; k = m_next[k]) {
+      const CSpan& s = SpanOf(k);
+      if (!near(s.m_ptStart) || !near(s.PointAt(0.5)) || !near(s.m_ptEnd)) return false;
+      if (k == last) return true;
+    }
   }
 
   // The deepest inside the clearance of the pieces from first to last.
@@ -459,15 +487,18 @@ class CJoinCloser {
   // chain then runs down one way, round the pass and down the other, open
   // at both ends. The one way goes, the deeper inside the clearance of the
   // two (at one depth, the one whose going leaves the nearer join), and
-  // the pass closes along the other.
+  // the pass closes along the other. A way that left the other inside one
+  // of its pieces, beginning a chain of its own, goes whatever its depth.
   void DropBranchesTwiceOver() {
     TwoWays w;
     for (int t = 0; t < m_count; ++t) {
       if (m_next[t] >= 0 || m_placed[t] || !FindTwoWays(t, w)) continue;
-      const double deepOne = DeepestOf(w.h, w.p), deepOther = DeepestOf(w.g, w.t);
-      const double forkGap = EndOf(w.f).Distance(StartOf(w.h));
-      const bool bDropOne =
-          deepOne > deepOther + kSameDepth || (!(deepOther > deepOne + kSameDepth) && w.mergeGap <= forkGap);
+      bool bDropOne = w.f < 0;
+      if (!bDropOne) {
+        const double deepOne = DeepestOf(w.h, w.p), deepOther = DeepestOf(w.g, w.t);
+        const double forkGap = EndOf(w.f).Distance(StartOf(w.h));
+        bDropOne = deepOne > deepOther + kSameDepth || (!(deepOther > deepOne + kSameDepth) && w.mergeGap <= forkGap);
+      }
       const int from = bDropOne ? w.t : w.f, to = bDropOne ? w.merge : w.h;
       const int first = bDropOne ? w.h : w.g, last = bDropOne ? w.p : w.t;
       for (int k = first;; k = m_next[k]) {
@@ -505,6 +536,107 @@ class CJoinCloser {
       for (int k = i; k >= 0; k = m_next[k]) {
         m_placed[k] = 1;
         m_beside.push_back(&SpanOf(k));
+      }
+    }
+  }
+
+  // The selection keeps no piece shorter than the engine's shortest span.
+  // Where one lay between two short pieces, or one on either side of a
+  // crossing, or a few where a pass nearly vanishes, the ends about them
+  // lie apart by more than a quarter of either chord. An end left open
+  // takes the nearest start left free within the reach that follows it
+  // (FollowsAcross), nearest pairs first.
+  void LinkAcrossShortPieces() {
+    std::vector<Link> links;
+    for (int i = 0; i < m_count; ++i) {
+      if (m_next[i] >= 0 || m_placed[i]) continue;
+      const C3dPoint end = EndOf(i);
+      Link best{m_reach, i, -1};
+      StartsNear(end, [&](int piece) {
+        const double gap = end.Distance(StartOf(piece));
+        if (piece == i || m_prev[piece] >= 0 || m_placed[piece] || !(gap > 0.0) || gap > best.gap ||
+            !FollowsAcross(i, piece)) {
+          return;
+        }
+        if (gap == best.gap && best.to >= 0 && piece > best.to) return;
+        best.gap = gap;
+        best.to = piece;
+      });
+      if (best.to >= 0) links.push_back(best);
+    }
+    std::stable_sort(links.begin(), links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
+    Apply(links);
+  }
+
+  // Whether piece after follows piece before across a gap: its start lies
+  // nearer to before's end than to before's start, and before's end nearer
+  // to it than to after's end (it does not run beside before), and meeting
+  // moves neither end as far as its piece's chord (neither turns round).
+  bool FollowsAcross(int before, int after) const {
+    const C3dPoint end = EndOf(before), start = StartOf(after);
+    const double gap = end.Distance(start);
+    if (!(gap < start.Distance(StartOf(before))) || !(gap < end.Distance(EndOf(after)))) return false;
+    const CSpan& a = SpanOf(before);
+    const CSpan& b = SpanOf(after);
+    const C3dPoint p = MeetingPoint(a, b);
+    return a.m_ptEnd.Distance(p) < a.m_ptStart.Distance(a.m_ptEnd) &&
+           b.m_ptStart.Distance(p) < b.m_ptStart.Distance(b.m_ptEnd);
+  }
+
+  // Whether p lies within the reach of the piece (as its joins were met):
+  // of its chord, less the most an arc of less than a half turn strays from
+  // it.
+  bool WithinOf(const C3dPoint& p, int piece) const {
+    const CSpan& s = SpanOf(piece);
+    const double chord2 = Dist2(s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y);
+    double stray = 0.0;
+    if (s.IsArc()) {
+      if (!(std::fabs(s.GetSweepAngle()) < quadrel::kPi)) return false;
+      stray = s.m_dRadius - std::sqrt(std::max(0.0, s.m_dRadius * s.m_dRadius - 0.25 * chord2));
+    }
+    const double reach = m_reach - stray;
+    return reach > 0.0 &&
+           SegmentDist2(s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y, p.x, p.y) <= reach * reach;
+  }
+
+  // Where offsets cross at a very flat angle near a crest, two ways may
+  // run side by side a fraction of a micrometre apart, leaving each other
+  // and meeting again where neither was cut: the pass closes along one,
+  // and the other stays open at both ends. A chain open at both ends, of no
+  // more than kBranch pieces, whose every piece lies within the reach of a
+  // closed chain's pieces from end to end, is that way twice over: it
+  // goes. The pieces of a closed chain are found by the starts near each
+  // point looked at (of a piece, or of the one after it); where none is
+  // found near, the chain stays.
+  void DropWaysAlongThePass() {
+    std::vector<char> open;
+    std::vector<int> chain;
+    for (int i = 0; i < m_count; ++i) {
+      if (m_prev[i] >= 0 || m_placed[i]) continue;
+      if (open.empty()) {
+        // Every piece of a chain with a first piece is open; the others
+        // lie on closed chains.
+        open.assign(static_cast<size_t>(m_count), 0);
+        for (int k = 0; k < m_count; ++k) {
+          if (m_prev[k] >= 0) continue;
+          for (int j = k; j >= 0 && !open[j]; j = m_next[j]) open[j] = 1;
+        }
+      }
+      chain.clear();
+      for (int k = i; k >= 0 && chain.size() <= static_cast<size_t>(kBranch); k = m_next[k]) chain.push_back(k);
+      if (chain.size() > static_cast<size_t>(kBranch)) continue;
+      const auto alongThePass = [&](const C3dPoint& p) {
+        bool bNear = false;
+        StartsNear(p, [&](int piece) {
+          if (bNear || open[piece] || m_placed[piece]) return;
+          bNear = WithinOf(p, piece) || (m_prev[piece] >= 0 && WithinOf(p, m_prev[piece]));
+        });
+        return bNear;
+      };
+      if (!RunLies(chain.front(), chain.back(), alongThePass)) continue;
+      for (const int k : chain) {
+        m_placed[k] = 1;
+        m_twice.push_back(&SpanOf(k));
       }
     }
   }

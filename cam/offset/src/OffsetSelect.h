@@ -30,6 +30,24 @@ inline bool IsFarther(const C3dPoint& p, const C3dPoint& q, double limit) {
   return c != 0 ? c > 0 : p.Distance(q) > limit;
 }
 
+// Squared distance between two points.
+inline double Dist2(double ax, double ay, double bx, double by) {
+  const double dx = ax - bx, dy = ay - by;
+  return dx * dx + dy * dy;
+}
+
+// Squared distance from p to the segment a-b.
+inline double SegmentDist2(double ax, double ay, double bx, double by, double px, double py) {
+  const double dx = bx - ax, dy = by - ay;
+  const double wx = px - ax, wy = py - ay;
+  const double along = wx * dx + wy * dy;
+  if (along <= 0.0) return wx * wx + wy * wy;
+  const double length2 = dx * dx + dy * dy;
+  if (along >= length2) return Dist2(px, py, bx, by);
+  const double cross = wx * dy - wy * dx;
+  return cross * cross / length2;
+}
+
 // Of a run of raw offset pieces that share one verdict, the selection asks
 // every this many pieces (and those at its ends).
 constexpr int kAskedStride = 16;

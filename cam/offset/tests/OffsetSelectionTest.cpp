@@ -367,12 +367,17 @@ TEST_F(OffsetSelectionTest, TinyDistancesFastCheckAndTolerances) {
 
 namespace {
 
-// The spans first to last (exclusive) of the fillets contour of n spans,
-// closed by two lines through a point inward: a stretch of fine fillets
-// about a crest of the wave, whose offsets from either side meet.
-void AddFilletsStretch(CLinkList& list, int n, int first, int last) {
+// The spans first to last (exclusive) of the fillets contour of n spans (of
+// the wavy one with bWavy), closed by two lines through a point inward: a
+// stretch of fine spans about a crest of the wave, whose offsets from
+// either side meet.
+void AddStretch(CLinkList& list, int n, int first, int last, bool bWavy = false) {
   CLinkList whole;
-  offsetscale::AddFilletsContour(whole, n);
+  if (bWavy) {
+    offsetscale::AddWavyContour(whole, n);
+  } else {
+    offsetscale::AddFilletsContour(whole, n);
+  }
   std::vector<CSpan> spans;
   for (const CLinkNode* node = whole.GetHeadNode(); node; node = node->pNext) spans.push_back(*node->pSpan);
   // A stretch from before span 0 (first negative) is listed from span 0:
@@ -386,6 +391,30 @@ void AddFilletsStretch(CLinkList& list, int n, int first, int last) {
     list.AddTail(s);
   }
   for (int i = n + first; i < n; ++i) list.AddTail(spans[i]);
+}
+
+// Offsets the contour by d and expects one pass of closed chains whose
+// consecutive pieces meet exactly, every piece's quarter points no nearer
+// to the contour than |d| less slack.
+void ExpectClosedPassAtDistance(COffsetEngine& e, double d, double slack = 1e-9) {
+  e.OffsetContour(d);
+  ASSERT_GT(e.SplitAndSelect(d), 0);
+  const std::vector<const CSpan*> pass = Spans(e.m_lstPasses);
+  const std::vector<const CSpan*> contour = Spans(e.m_lstContour);
+  size_t chain = 0;
+  for (size_t i = 0; i < pass.size(); ++i) {
+    const C3dPoint& end = pass[i]->m_ptEnd;
+    for (const double t : {0.25, 0.5, 0.75}) {
+      const C3dPoint at = pass[i]->PointAt(t);
+      double nearest = 1e30;
+      for (const CSpan* k : contour) nearest = std::min(nearest, DistanceTo(*k, at));
+      EXPECT_GE(nearest, std::fabs(d) - slack) << "piece at " << at.x << ", " << at.y;
+    }
+    if (i + 1 < pass.size() && end == pass[i + 1]->m_ptStart) continue;
+    EXPECT_TRUE(end == pass[chain]->m_ptStart) << "chain from " << pass[chain]->m_ptStart.x << ", "
+                                               << pass[chain]->m_ptStart.y << " ends at " << end.x << ", " << end.y;
+    chain = i + 1;
+  }
 }
 
 }  // namespace
@@ -411,24 +440,55 @@ TEST_F(OffsetSelectionTest, WayBesideThePassThatMeetsItNowhereGoes) {
     SCOPED_TRACE(std::to_string(c.spans) + " spans from " + std::to_string(c.first) + " at " + std::to_string(c.d));
     COffsetEngine e;
     e.m_bNoProgress = 1;
-    AddFilletsStretch(e.m_lstContour, c.spans, c.first, c.last);
+    AddStretch(e.m_lstContour, c.spans, c.first, c.last);
     ASSERT_EQ(e.CheckContour(), 0);
-    e.OffsetContour(-c.d);
-    ASSERT_GT(e.SplitAndSelect(-c.d), 0);
-    const std::vector<const CSpan*> pass = Spans(e.m_lstPasses);
-    const std::vector<const CSpan*> contour = Spans(e.m_lstContour);
-    size_t chain = 0;
-    for (size_t i = 0; i < pass.size(); ++i) {
-      const C3dPoint& end = pass[i]->m_ptEnd;
-      const C3dPoint mid = pass[i]->PointAt(0.5);
-      double nearest = 1e30;
-      for (const CSpan* k : contour) nearest = std::min(nearest, DistanceTo(*k, mid));
-      EXPECT_GE(nearest, c.d - 1e-9) << "piece at " << mid.x << ", " << mid.y;
-      if (i + 1 < pass.size() && end == pass[i + 1]->m_ptStart) continue;
-      EXPECT_TRUE(end == pass[chain]->m_ptStart) << "chain from " << pass[chain]->m_ptStart.x << ", "
-                                             << pass[chain]->m_ptStart.y << " ends at " << end.x << ", " << end.y;
-      chain = i + 1;
-    }
+    ExpectClosedPassAtDistance(e, -c.d);
+  }
+}
+
+// Just deeper than the radius of the wave's crests, the offsets of the
+// fine spans on either side fold over the crest and cross each other and
+// their neighbours within nanometres of a tangent (as the offsets of the
+// fillets' small arcs do everywhere). Every pass there closes exactly and
+// keeps its distance: where the pieces on either side of the crest's
+// crossing are shorter than the shortest span and are not kept, where two
+// ways run side by side a fraction of a micrometre apart, and where a
+// line's offset runs on through the end of the one before it. Pieces may
+// lie inside by a fraction of the shortest span (a piece of a few
+// micrometres between the selection's samples).
+TEST_F(OffsetSelectionTest, PassesOverFoldingCrestsClose) {
+  const struct {
+    bool bWavy;
+    int spans, first, last;
+    double d;
+  } cases[] = {
+      // Two ways over the crest side by side.
+      {false, 60000, 2600, 3400, 3.4},
+      {false, 60000, 2600, 3400, 3.45},
+      // A short piece not kept between short ones.
+      {false, 60000, 2600, 3400, 3.5},
+      // No short arc turned round by a join across such a gap.
+      {false, 65000, 2450, 4050, 3.5},
+      // The next start taken by a way beside.
+      {false, 75000, 3250, 4250, 4.0},
+      // A way beside that leaves the pass inside one of its pieces, away
+      // from the crests.
+      {false, 140000, 8000, 10000, 2.5},
+      // A pass nearly vanishing over a crest, its ends a micrometre apart.
+      {false, 100000, 600, 1400, 2.5},
+      // A line's offset running on through the end of the one before.
+      {true, 25000, 1000, 1500, 3.5},
+      // Short pieces on both sides of the crest's crossing.
+      {true, 125000, 5500, 7000, 3.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.bWavy ? "wavy " : "fillets ") + std::to_string(c.spans) + " spans at " +
+                 std::to_string(c.d));
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    AddStretch(e.m_lstContour, c.spans, c.first, c.last, c.bWavy);
+    ASSERT_EQ(e.CheckContour(), 0);
+    ExpectClosedPassAtDistance(e, -c.d, e.m_dMinSpanLength);
   }
 }
 
