@@ -1061,13 +1061,14 @@ int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts) {
   // places share it. Of each such run the pieces at its ends and every
   // kAskedStride-th piece are asked; when all of them are kept, so is every
   // piece of the run. Else each of its pieces is asked. Where the cuts are
-  // so many that the runs are shorter than that on average, every piece is
-  // asked at once.
+  // so many that the runs are shorter than that on average, the split
+  // hands over none (CCrossingSplit::CutEnds) and every piece is asked at
+  // once.
   const auto step = [&] {
     progress.Step();
     return KeepRunning();
   };
-  if (cuts && clearance && cuts->size() * kAskedStride / 2 < static_cast<size_t>(m_lstOffset.GetCount())) {
+  if (cuts && clearance) {
     SelectRuns(*this, m_lstOffset, d, *clearance, *cuts, step, keep);
   } else {
     for (CLinkNode* s = m_lstOffset.GetHeadNode(); s && m_nError == 0; s = s->pNext) {

@@ -696,7 +696,7 @@ int COffsetEngine::SplitAndSelect(double d) {
       }
       split.CutAtPoints(*this, bJoinsOnly);
       split.Finish();
-      bCutEnds = split.CutEnds(cutEnds, 2 * static_cast<size_t>(split.Count()) / kAskedStride);
+      bCutEnds = split.CutEnds(cutEnds);
       return true;
     };
     m_splitCounts = SplitCounts();

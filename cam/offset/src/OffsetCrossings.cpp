@@ -581,10 +581,10 @@ void CCrossingSplit::Cut(const COffsetEngine& e, int b, const C3dPoint& p1, cons
 void CCrossingSplit::Finish() { m->Finish(); }
 void CCrossingSplit::CutAtPoints(const COffsetEngine& e, bool bJoinsOnly) { m->CutAtPoints(e, bJoinsOnly); }
 void CCrossingSplit::Restore() { m->Restore(); }
-bool CCrossingSplit::CutEnds(std::vector<C3dPoint>& ends, size_t most) const {
+bool CCrossingSplit::CutEnds(std::vector<C3dPoint>& ends) const {
   size_t count = m->originalOf.size();
   for (const Impl::Item& item : m->items) count += item.node ? 0 : 1;
-  if (2 * count > most) return false;
+  if (!RunsWorthAsking(2 * count, m->items.size())) return false;
   ends.reserve(ends.size() + 2 * count);
   const auto add = [&ends](const CSpan& s) {
     ends.push_back(s.m_ptStart);

@@ -52,6 +52,10 @@ inline double SegmentDist2(double ax, double ay, double bx, double by, double px
 // every this many pieces (and those at its ends).
 constexpr int kAskedStride = 16;
 
+// Whether the runs between so many ends of cut spans and parts average
+// kAskedStride pieces or more; where they do not, every piece is asked.
+inline bool RunsWorthAsking(size_t cutEnds, size_t pieces) { return cutEnds * kAskedStride / 2 < pieces; }
+
 // The spans of a long list lie apart in memory: the node after n and its
 // span are fetched while n is looked at.
 inline void FetchNext(const CLinkNode* n) {
@@ -186,9 +190,9 @@ class CCrossingSplit {
   // again and the parts are dropped (instead of Finish).
   void Restore();
   // Appends the ends of every span cut and of every part made: each cut
-  // lies among them. After Finish. False, nothing appended, when they are
-  // more than most.
-  bool CutEnds(std::vector<C3dPoint>& ends, size_t most) const;
+  // lies among them. After Finish. False, nothing appended, where they are
+  // too many for runs of pieces to be worth asking (RunsWorthAsking).
+  bool CutEnds(std::vector<C3dPoint>& ends) const;
 
  private:
   struct Impl;
