@@ -577,12 +577,19 @@ bool AtJoin(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, const CSp
   return false;
 }
 
+bool SparedNearEnds(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, const CSpan& b, bool bJoinsOnly) {
+  if (AtJoin(e, p, a, b)) return true;
+  if (bJoinsOnly) return false;
+  const double longer = kLongForCuts * e.m_dPointCoincident;
+  return !IsFarther(a.m_ptStart, a.m_ptEnd, longer) && !IsFarther(b.m_ptStart, b.m_ptEnd, longer);
+}
+
 bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, bool bJoinsOnly) {
   bool f1 = false, f2 = false;
   const int n = CSpan::IntersectOnSpans(a, b, p1, p2, f1, f2);
   if (n == 0 || (n == 1 && (a.IsArc() || b.IsArc()))) return false;
   const auto spared = [&](const C3dPoint& p) {
-    return e.IsNearEnd(p, a) && e.IsNearEnd(p, b) && (!bJoinsOnly || AtJoin(e, p, a, b));
+    return e.IsNearEnd(p, a) && e.IsNearEnd(p, b) && SparedNearEnds(e, p, a, b, bJoinsOnly);
   };
   if (f1 && spared(p1)) f1 = false;
   if (n == 2 && f2 && spared(p2)) f2 = false;

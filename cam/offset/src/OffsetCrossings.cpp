@@ -330,7 +330,7 @@ struct CCrossingSplit::Impl {
     };
     for (int i = 0; i < n; ++i) {
       if (IsOff(q[i], sa, items[at].box) || IsOff(q[i], sb, items[b].box)) continue;
-      if (nearEnd(q[i], sa) && nearEnd(q[i], sb) && (!bJoinsOnly || AtJoin(e, q[i], sa, sb))) continue;
+      if (nearEnd(q[i], sa) && nearEnd(q[i], sb) && SparedNearEnds(e, q[i], sa, sb, bJoinsOnly)) continue;
       return true;
     }
     return false;

@@ -85,10 +85,19 @@ using CProgress = CPassProgress;
 // of a that is one point with an end of b.
 bool AtJoin(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, const CSpan& b);
 
+// Chords of this many point tolerances make a span long: a crossing near
+// its end and another's is cut all the same (the part of it it would leave
+// inside the other's clearance rejects the whole span).
+constexpr double kLongForCuts = 8.0;
+
+// Whether the crossing p, near an end of a and of b, is no cut: it is
+// their own join, or (not bJoinsOnly) neither of them is long.
+bool SparedNearEnds(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, const CSpan& b, bool bJoinsOnly);
+
 // Where a and b cross away from the ends they share: false when they need
 // no cut; else the cut points p1 and p2 (p2 == p1 for a single cut). A
-// crossing within the point tolerance of an end of both is no cut when it
-// is their own join (bJoinsOnly), or else wherever it lies.
+// crossing within the point tolerance of an end of both is no cut when
+// SparedNearEnds says so.
 bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2,
               bool bJoinsOnly);
 

@@ -480,6 +480,10 @@ TEST_F(OffsetSelectionTest, PassesOverFoldingCrestsClose) {
       {true, 25000, 1000, 1500, 3.5},
       // Short pieces on both sides of the crest's crossing.
       {true, 125000, 5500, 7000, 3.5},
+      // The closing line's offset, 23 mm, crossed by the fillets' offsets
+      // within the point tolerance of its start and of their ends: uncut,
+      // its start lay inside their clearance and the whole piece went.
+      {false, 130000, 5000, 8000, 3.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.bWavy ? "wavy " : "fillets ") + std::to_string(c.spans) + " spans at " +
