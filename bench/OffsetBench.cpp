@@ -115,6 +115,8 @@ double AreaFrom(const CLinkNode* first) {
 int PocketOurs(COffsetEngine& e, bool bOne, std::vector<Pass>* passes = nullptr, long* open = nullptr) {
   e.m_lstPasses.RemoveAll();
   int count = 0;
+  // As the roughing does: the contour held over the passes.
+  const COffsetEngine::CContourHold hold(e);
   for (double d = kFirstStep;; d += kStep) {
     e.m_lstOffset.RemoveAll();
     const CLinkNode* before = e.m_lstPasses.IsEmpty() ? nullptr : e.m_lstPasses.GetTailNode();

@@ -162,6 +162,8 @@ int COffsetEngine::ContourRoughing(double dStart, double dEnd, bool bCentreOut) 
   const double step = m_dStepover * m_dToolDiameter * sign;
   double d = dStart;
   int total = 0;
+  // The passes leave the contour as it is.
+  auto hold = std::make_unique<CContourHold>(*this);
   for (;;) {
     m_lstOffset.Init("Pass3.tmp");
     OffsetContour(d);
@@ -187,6 +189,7 @@ int COffsetEngine::ContourRoughing(double dStart, double dEnd, bool bCentreOut) 
       m_lstOffset.RemoveAll();
     }
   }
+  hold.reset();
   if (m_nError == 0) {
     if (bCentreOut) m_bCentreOut = 1;
     m_bStayDown = 0;

@@ -704,17 +704,34 @@ struct COutline {
 thread_local std::shared_ptr<COutline> t_outline;
 
 // Within an outline scope: the contour t_outline was last made or checked
-// for, and its spans.
+// for, and its spans. Within a contour hold: the contour held and the
+// hold's mark.
 struct OutlineTrust {
   int depth = 0;
   const CLinkList* contour = nullptr;
   std::vector<const CSpan*> live;
+  int holds = 0;
+  const CLinkList* held = nullptr;
+  uint64_t mark = 0;
 };
 thread_local OutlineTrust t_trust;
+thread_local uint64_t t_holdMarks = 0;
+
+// Whether contour is taken as unchanged since t_trust.contour was read.
+bool Trusted(const CLinkList& contour) {
+  return t_trust.depth > 0 || (t_trust.holds > 0 && t_trust.held == &contour);
+}
+
+// Outside every scope what was read of a contour goes, unless it is held.
+void ForgetUntrusted() {
+  if (t_trust.contour && Trusted(*t_trust.contour)) return;
+  t_trust.contour = nullptr;
+  t_trust.live.clear();
+}
 
 // The outline of contour; live receives its spans.
 std::shared_ptr<const COutline> OutlineOf(const CLinkList& contour, std::vector<const CSpan*>& live) {
-  if (t_outline && t_trust.depth > 0 && t_trust.contour == &contour) {
+  if (t_outline && t_trust.contour == &contour && Trusted(contour)) {
     live = t_trust.live;
     return t_outline;
   }
@@ -723,7 +740,7 @@ std::shared_ptr<const COutline> OutlineOf(const CLinkList& contour, std::vector<
     if (!t_outline || t_outline.use_count() > 1) t_outline = std::make_shared<COutline>();
     t_outline->Rebuild(contour, live);
   }
-  if (t_trust.depth > 0) {
+  if (Trusted(contour)) {
     t_trust.contour = &contour;
     t_trust.live = live;
   }
@@ -737,10 +754,38 @@ namespace offsetsel {
 COutlineScope::COutlineScope() { ++t_trust.depth; }
 
 COutlineScope::~COutlineScope() {
-  if (--t_trust.depth > 0) return;
+  --t_trust.depth;
+  ForgetUntrusted();
+}
+
+uint64_t ContourHoldMark(const CLinkList& contour) {
+  return t_trust.holds > 0 && t_trust.held == &contour ? t_trust.mark : 0;
+}
+
+void ContourChanged() {
+  if (t_trust.holds == 0) return;
+  t_trust.mark = ++t_holdMarks;
   t_trust.contour = nullptr;
   t_trust.live.clear();
 }
+
+}  // namespace offsetsel
+
+// The outermost hold names the contour held.
+COffsetEngine::CContourHold::CContourHold(const COffsetEngine& e) {
+  if (t_trust.holds++ > 0) return;
+  t_trust.held = &e.m_lstContour;
+  t_trust.mark = ++t_holdMarks;
+}
+
+COffsetEngine::CContourHold::~CContourHold() {
+  if (--t_trust.holds > 0) return;
+  t_trust.held = nullptr;
+  t_trust.mark = 0;
+  ForgetUntrusted();
+}
+
+namespace offsetsel {
 
 struct CPieceClearance::Impl {
   Impl(const COffsetEngine& engine, const CLinkList& contour, double distance)

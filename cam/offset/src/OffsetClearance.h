@@ -6,6 +6,7 @@
 // COffsetEngine::ValidatePiece, and those tests are made unchanged.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "offset/OffsetEngine.h"
@@ -16,7 +17,8 @@ namespace offsetsel {
 // are taken as unchanged: each contour's outline is made or checked once
 // (a walk of every span) however often the selection asks for it. One
 // lives through each split and selection of a pass, which do not touch
-// the contour; scopes nest.
+// the contour; scopes nest. A contour held (COffsetEngine::CContourHold)
+// is taken as unchanged from one scope to the next too.
 class COutlineScope {
  public:
   COutlineScope();
@@ -24,6 +26,15 @@ class COutlineScope {
   COutlineScope(const COutlineScope&) = delete;
   COutlineScope& operator=(const COutlineScope&) = delete;
 };
+
+// The mark of the hold on contour (COffsetEngine::CContourHold) that this
+// thread is within: a new one for each outermost hold and after each
+// ContourChanged; 0 when contour is not held.
+uint64_t ContourHoldMark(const CLinkList& contour);
+
+// The engine changed its held contour (extended its open ends): what was
+// read of it is read again.
+void ContourChanged();
 
 class CPieceClearance {
  public:

@@ -138,6 +138,7 @@ int COffsetEngine::OffsetContour(double d) try {
     if (!Closes(*runs[i].last->pSpan, *runs[i].first->pSpan, m_dGapTolerance)) open = i;
   }
   if (open < runs.size()) {
+    offsetsel::ContourChanged();
     for (size_t i = 0; i < runs.size(); ++i) {
       if (i + 1 == runs.size() && runs[i].count < 2) break;
       if (ExtendOpenContour(runs[i].last, runs[i].first) == 0) break;

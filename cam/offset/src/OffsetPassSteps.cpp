@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "OffsetClearSupport.h"
+#include "OffsetClearance.h"
 #include "OffsetSelect.h"
 #include "offset/SpanIndex.h"
 
@@ -92,6 +93,8 @@ struct Memory {
   std::vector<std::pair<uint32_t, int>> byKey;
   uint64_t keyedHash = 0;
   bool keyed = false;
+  // The hold on the contour it was walked within (ContourHoldMark), 0 when none.
+  uint64_t walkedHold = 0;
   // The raw offset made last from that contour: its distance, the tuning
   // and the hash of the list as it was made.
   bool raw = false;
@@ -309,10 +312,16 @@ CRawOffsetStep::CRawOffsetStep(COffsetEngine& e, double d) : m_e(e), m_d(d) {
   Memory& m = t_memory;
   m.raw = false;
   const bool bPass = m.pass && m.engine == &e;
+  // Held unchanged since it was walked, the contour is not walked again.
+  const uint64_t hold = ContourHoldMark(e.m_lstContour);
+  const bool bWalked = hold != 0 && m.engine == &e && m.walkedHold == hold;
   m.pass = false;
   m.engine = &e;
   if (d == 0.0 || !e.m_lstOffset.IsEmpty() || IsPlainOffsetSearch() || !e.m_bRollCorners || e.m_bFastCheck) return;
-  Walk(e.m_lstContour, e.m_dGapTolerance, m);
+  if (!bWalked) {
+    Walk(e.m_lstContour, e.m_dGapTolerance, m);
+    m.walkedHold = hold;
+  }
   if (!m.eligible) return;
   m_bNote = true;
   if (!bPass || m.passHash != m.hash || !(m.passTuning == Tuning::Of(e)) || (d > 0.0) != (m.passD > 0.0) ||

@@ -94,8 +94,8 @@ TEST_F(OffsetPassStepTest, PassesFromTheLastPassAreThoseOfTheWholeContour) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    COffsetEngine stepped, whole;
-    for (COffsetEngine* e : {&stepped, &whole}) {
+    COffsetEngine stepped, whole, held;
+    for (COffsetEngine* e : {&stepped, &whole, &held}) {
       e->m_bNoProgress = 1;
       e->m_bMultiContour = c.bIslands ? 1 : 0;
       c.add(e->m_lstContour);
@@ -107,6 +107,21 @@ TEST_F(OffsetPassStepTest, PassesFromTheLastPassAreThoseOfTheWholeContour) {
     for (double d = 3.0; d < 200.0; d += 2.0) {
       steps.push_back(MakePass(stepped, d, false));
       if (steps.back().pieces.empty()) break;
+    }
+    {
+      // The same passes with the contour held, as the roughing holds it,
+      // another engine offsetting on the thread now and then (the pass
+      // after that one is made from the whole contour: the thread keeps
+      // the last pass of one engine).
+      const COffsetEngine::CContourHold hold(held);
+      for (size_t i = 0; i < steps.size(); ++i) {
+        const double d = 3.0 + 2.0 * static_cast<double>(i);
+        const bool bOther = i % 5 == 4;
+        if (bOther) MakePass(whole, d, true);
+        const PassResult h = MakePass(held, d, false);
+        if (!bOther) EXPECT_EQ(h.raw, steps[i].raw) << d;
+        EXPECT_TRUE(h.pieces == steps[i].pieces) << d;
+      }
     }
     long rawStepped = 0, rawWhole = 0;
     int passes = 0;

@@ -267,6 +267,19 @@ class COffsetEngine {
   // it, before, meets b). The node the re-joining goes on from.
   CLinkNode* MendJoin(CLinkNode* a, CLinkNode* b, CLinkNode* before, double d);
   int SplitAndSelect(double d);
+  // While one lives, the passes offset on its thread take the engine's
+  // contour as unchanged since the first of them: what they read of every
+  // span of it (whether it still has the values the last pass was made
+  // from, the index of its outline) is read once. Whoever makes one changes
+  // no span of m_lstContour while it lives; the roughing holds one over its
+  // passes. Holds nest.
+  class CContourHold {
+   public:
+    explicit CContourHold(const COffsetEngine& e);
+    ~CContourHold();
+    CContourHold(const CContourHold&) = delete;
+    CContourHold& operator=(const CContourHold&) = delete;
+  };
   int ValidatePiece(const CSpan& piece, const CLinkList& contour, double d, bool bStrict) const;
   bool IsNear(const C3dPoint& p, const C3dPoint& q) const;
   bool IsNearEnd(const C3dPoint& p, const CSpan& span) const;
