@@ -162,34 +162,35 @@ int COffsetEngine::ContourRoughing(double dStart, double dEnd, bool bCentreOut) 
   const double step = m_dStepover * m_dToolDiameter * sign;
   double d = dStart;
   int total = 0;
-  // The passes leave the contour as it is.
-  auto hold = std::make_unique<CContourHold>(*this);
-  for (;;) {
-    m_lstOffset.Init("Pass3.tmp");
-    OffsetContour(d);
-    if (m_nError != 0) break;
-    const int n = SplitAndSelect(d);
-    if (m_nError != 0) break;
-    total += n;
-    m_lstOffset.RemoveAll();
-    // Roughing outwards runs to negative distances: the end test follows
-    // the direction of the steps.
-    if (n == 0 || sign * d >= sign * (dEnd + step) || StopRequested(*this) || step == 0.0) break;
-    d += step;
-  }
-  m_lstOffset.RemoveAll();
-  if (m_nError == 0) {
-    if (total == 0) {
-      m_nError = kErrFailed;
-      ShowErrorMessage(IDS_OFFSET_TOOL_TOO_BIG);
-    } else {
+  {
+    // The passes leave the contour as it is.
+    const CContourHold hold(*this);
+    for (;;) {
       m_lstOffset.Init("Pass3.tmp");
-      OffsetContour(d - step / 2.0);
-      if (m_nError == 0) SplitAndSelect(d - step / 2.0);
+      OffsetContour(d);
+      if (m_nError != 0) break;
+      const int n = SplitAndSelect(d);
+      if (m_nError != 0) break;
+      total += n;
       m_lstOffset.RemoveAll();
+      // Roughing outwards runs to negative distances: the end test follows
+      // the direction of the steps.
+      if (n == 0 || sign * d >= sign * (dEnd + step) || StopRequested(*this) || step == 0.0) break;
+      d += step;
+    }
+    m_lstOffset.RemoveAll();
+    if (m_nError == 0) {
+      if (total == 0) {
+        m_nError = kErrFailed;
+        ShowErrorMessage(IDS_OFFSET_TOOL_TOO_BIG);
+      } else {
+        m_lstOffset.Init("Pass3.tmp");
+        OffsetContour(d - step / 2.0);
+        if (m_nError == 0) SplitAndSelect(d - step / 2.0);
+        m_lstOffset.RemoveAll();
+      }
     }
   }
-  hold.reset();
   if (m_nError == 0) {
     if (bCentreOut) m_bCentreOut = 1;
     m_bStayDown = 0;

@@ -763,8 +763,7 @@ uint64_t ContourHoldMark(const CLinkList& contour) {
 }
 
 void ContourChanged() {
-  if (t_trust.holds == 0) return;
-  t_trust.mark = ++t_holdMarks;
+  if (t_trust.holds > 0) t_trust.mark = ++t_holdMarks;
   t_trust.contour = nullptr;
   t_trust.live.clear();
 }

@@ -32,8 +32,8 @@ class COutlineScope {
 // ContourChanged; 0 when contour is not held.
 uint64_t ContourHoldMark(const CLinkList& contour);
 
-// The engine changed its held contour (extended its open ends): what was
-// read of it is read again.
+// The engine changed its contour (extended its open ends): what was read
+// of it is read again, held or within an outline scope.
 void ContourChanged();
 
 class CPieceClearance {
