@@ -117,6 +117,29 @@ CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPass
   const int n = static_cast<int>(m_nodes.size());
   m_alive.assign(static_cast<size_t>(n), 1);
   m_nAlive = n;
+  // The starts with no other within kLone along both axes: by x, each
+  // against those that follow it within kLone.
+  m_lone.assign(static_cast<size_t>(n), 0);
+  struct At {
+    double x, y;
+    int item;
+  };
+  std::vector<At> byX;
+  byX.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    if (std::isfinite(m_starts[i].x0) && std::isfinite(m_starts[i].y0)) {
+      byX.push_back(At{m_starts[i].x0, m_starts[i].y0, i});
+      m_lone[i] = 1;
+    }
+  }
+  std::sort(byX.begin(), byX.end(), [](const At& a, const At& b) { return a.x < b.x; });
+  for (size_t a = 0; a < byX.size(); ++a) {
+    for (size_t b = a + 1; b < byX.size() && byX[b].x - byX[a].x <= kLone; ++b) {
+      if (std::fabs(byX[b].y - byX[a].y) > kLone) continue;
+      m_lone[byX[a].item] = 0;
+      m_lone[byX[b].item] = 0;
+    }
+  }
   // About two starts to a cell; one cell when the starts are no usable
   // numbers or lie too far apart for a grid.
   const double width = all.x1 - all.x0;
@@ -232,7 +255,15 @@ void CPassStarts::FindNearest(const C3dPoint& point, CNearestStart& walk) const 
   // rings are not searched.
   if (const size_t next = static_cast<size_t>(m_nFound) + 1; m_nFound >= 0 && next < m_nodes.size() && m_alive[next]) {
     const C3dPoint& start = m_nodes[next]->pSpan->m_ptStart;
-    if (start.x == point.x && start.y == point.y) bound = 0.0;
+    if (start.x == point.x && start.y == point.y) {
+      // Alone there, it is the only piece the walk below would meet.
+      if (m_lone[next] && nearStop < 0.5 * kLone) {
+        walk.Visit(m_nodes[next], 0.0);
+        m_nFound = static_cast<int>(next);
+        return;
+      }
+      bound = 0.0;
+    }
   }
   const int column = Column(point.x);
   const int row = Row(point.y);

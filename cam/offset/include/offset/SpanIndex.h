@@ -165,6 +165,10 @@ class CPassStarts {
   std::vector<CLinkNode*> m_nodes;  // in list order
   std::vector<SpanBox> m_starts;    // the start of each, as a box
   std::vector<char> m_alive;
+  // Starts farther than kLone along x or y from every other start: the
+  // walk from such a start to the nearest one meets no other piece.
+  static constexpr double kLone = 1e-4;
+  std::vector<char> m_lone;
   int m_nAlive = 0;
   mutable int m_nFound = 0;         // the item found last, taken next as a rule
   double m_x0 = 0.0;                // the grid: lower left corner, cell size
