@@ -717,10 +717,11 @@ struct OutlineTrust {
 thread_local OutlineTrust t_trust;
 thread_local uint64_t t_holdMarks = 0;
 
+// Whether contour is the one held.
+bool Held(const CLinkList& contour) { return t_trust.holds > 0 && t_trust.held == &contour; }
+
 // Whether contour is taken as unchanged since t_trust.contour was read.
-bool Trusted(const CLinkList& contour) {
-  return t_trust.depth > 0 || (t_trust.holds > 0 && t_trust.held == &contour);
-}
+bool Trusted(const CLinkList& contour) { return t_trust.depth > 0 || Held(contour); }
 
 // Outside every scope what was read of a contour goes, unless it is held.
 void ForgetUntrusted() {
@@ -759,7 +760,7 @@ COutlineScope::~COutlineScope() {
 }
 
 uint64_t ContourHoldMark(const CLinkList& contour) {
-  return t_trust.holds > 0 && t_trust.held == &contour ? t_trust.mark : 0;
+  return Held(contour) ? t_trust.mark : 0;
 }
 
 void ContourChanged() {
