@@ -55,6 +55,9 @@ constexpr int kFrontier = 15;
 // scores of small subtrees.
 constexpr double kFrontierScale = 8.0;
 constexpr double kFrontierShare = 0.25;
+// Pieces asked of the contour spans nearest to their ends before the asking
+// stops where it rejects too few of them.
+constexpr long kNearTries = 32;
 // Raw spans longer than this many times the common raw span are looked at
 // for parts buried in the clearance.
 constexpr double kLongSpan = 4.0;
@@ -785,6 +788,13 @@ COffsetEngine::CContourHold::~CContourHold() {
   ForgetUntrusted();
 }
 
+namespace {
+
+int NearHere(const COutline& o, double px, double py, int hint, long& steps);
+bool SurelyInside(const COffsetEngine& e, const Shape& s, const CSpan& k, const C3dPoint& p, double radius);
+
+}  // namespace
+
 namespace offsetsel {
 
 struct CPieceClearance::Impl {
@@ -797,6 +807,11 @@ struct CPieceClearance::Impl {
   double d;
   double r;
   int lastReject = -1;
+  // The outline span nearest to the last piece's end, and how often the
+  // spans about it rejected a piece or failed to.
+  int nearHint = -1;
+  long nearHits = 0;
+  long nearMisses = 0;
   // The end of the last piece kept, whose circle every span keeps out of.
   bool bClearEnd = false;
   double clearX = 0.0;
@@ -844,6 +859,30 @@ int CPieceClearance::Validate(const CSpan& piece) {
         return 0;
       }
     }
+  }
+  if (r >= kSampleFilterFrom && !e.m_bFastCheck && !live.empty() && m->nearMisses < 2 * m->nearHits + kNearTries) {
+    // Most pieces of a fine contour's offset that are not kept lie well
+    // inside the circle of the contour spans nearest to their ends: found
+    // from those nearest to the last piece's end, such a span rejects the
+    // piece at once. Where this fails more than twice as often as it
+    // rejects a piece (beyond a first few), it is no longer asked: the
+    // pieces asked of the contour are mostly kept.
+    const double radius = r - kClearanceShrink;
+    const int count = static_cast<int>(live.size());
+    for (const C3dPoint* p : {&piece.m_ptStart, &piece.m_ptEnd}) {
+      m->nearHint = NearHere(o, p->x, p->y, m->nearHint, m->steps);
+      for (const int step : {0, 1, -1, 2, -2}) {
+        const int k = m->nearHint + step;
+        if (k < 0 || k >= count) continue;
+        ++m->steps;
+        if (SurelyInside(e, o.shapes[k], *live[k], *p, radius)) {
+          m->lastReject = k;
+          ++m->nearHits;
+          return 0;
+        }
+      }
+    }
+    ++m->nearMisses;
   }
   const Shape shape = ShapeOf(piece);
   if (shape.kind == Shape::kUnknown) {
@@ -1281,17 +1320,15 @@ struct SpanPath {
   double length = 0.0;
 };
 
-// The distance from p to the nearest of the outline's curves met going
-// along the outline from the span hint, by steps doubling each way and then
-// halving about the nearest found; hint receives that span. The outline in
-// order lies along the contours, so the nearest span is found in a few dozen
-// steps where the contour keeps to one side of p; elsewhere a nearer span
-// may be missed. steps counts the spans met.
-double NearestAlong(const COutline& o, double px, double py, int& hint, long& steps) {
+// Goes along the outline from the span best by steps doubling each way up
+// to most, then halving about the nearest span met; best and nearest
+// receive that span and its distance from p, steps counts the spans met.
+// The halving is left out, and false returned, where kFar is false and the
+// longest step still met a nearer span.
+template <bool kFar>
+bool WalkToNearest(const COutline& o, double px, double py, int most, int& best, double& nearest, long& steps) {
   const int count = static_cast<int>(o.shapes.size());
-  if (count == 0) return HUGE_VAL;
-  int best = std::clamp(hint, 0, count - 1);
-  double nearest = ShapeDistance(o.shapes[best], px, py, false);
+  nearest = ShapeDistance(o.shapes[best], px, py, false);
   const auto meet = [&](int k) {
     if (k < 0 || k >= count) return false;
     ++steps;
@@ -1302,16 +1339,63 @@ double NearestAlong(const COutline& o, double px, double py, int& hint, long& st
     return true;
   };
   const int from = best;
-  int reach = 1;
-  for (int step = 1; step < count; step *= 2) {
+  int reach = 0;
+  int longest = 0;
+  for (int step = 1; step <= most; step *= 2) {
     if (meet(from + step) || meet(from - step)) reach = step;
+    longest = step;
   }
+  if (!kFar && reach > 0 && reach == longest) return false;
   for (int step = std::max(1, reach / 2); step >= 1; step /= 2) {
     while (meet(best + step) || meet(best - step)) {
     }
   }
+  return true;
+}
+
+// The distance from p to the nearest of the outline's curves met going
+// along the outline from the span hint, by steps doubling each way and then
+// halving about the nearest found; hint receives that span. The outline in
+// order lies along the contours, so the nearest span is found in a few dozen
+// steps where the contour keeps to one side of p; elsewhere a nearer span
+// may be missed. steps counts the spans met.
+double NearestAlong(const COutline& o, double px, double py, int& hint, long& steps) {
+  const int count = static_cast<int>(o.shapes.size());
+  if (count == 0) return HUGE_VAL;
+  int best = std::clamp(hint, 0, count - 1);
+  double nearest = HUGE_VAL;
+  WalkToNearest<true>(o, px, py, count - 1, best, nearest, steps);
   hint = best;
   return nearest;
+}
+
+// The outline span nearest to p of those met going along the outline from
+// the span hint by steps doubling each way up to kNearSteps, then halving
+// about the nearest found: a near span in a few dozen steps where p lies
+// near hint's span, not always the nearest. Where hint is unknown, or the
+// nearest lies beyond those steps, the one NearestAlong finds.
+int NearHere(const COutline& o, double px, double py, int hint, long& steps) {
+  constexpr int kNearSteps = 64;
+  int best = hint;
+  if (hint >= 0 && hint < static_cast<int>(o.shapes.size())) {
+    double nearest = HUGE_VAL;
+    if (WalkToNearest<false>(o, px, py, kNearSteps, best, nearest, steps)) return best;
+  }
+  NearestAlong(o, px, py, best, steps);
+  return best;
+}
+
+// Whether contour span k, of the outline shape s, surely fails the circle
+// test of radius about p: an end inside it by more than the tolerance, or
+// a line or arc that comes inside it well beyond its tangent tolerance
+// with both ends well outside, so that it crosses the circle twice.
+bool SurelyInside(const COffsetEngine& e, const Shape& s, const CSpan& k, const C3dPoint& p, double radius) {
+  if (s.kind != Shape::kSegment && s.kind != Shape::kArcPart) return false;
+  const double sure = s.slack + 4.0 * kTol;
+  if (!(ShapeDistance(s, p.x, p.y, false) < radius - sure)) return false;
+  if (EndInside(e, p, k, radius)) return true;
+  const double outside = radius + sure + std::fabs(e.m_dOffsetTolerance);
+  return p.Distance(k.m_ptStart) > outside && p.Distance(k.m_ptEnd) > outside;
 }
 
 // The point of the shape's curve nearest to p (its nearer end for a shape

@@ -273,8 +273,10 @@ struct CCrossingSplit::Impl {
   }
 
   // The items near a's present box, from the first one after the key met.
+  // The neighbours are found afresh once the items have doubled since they
+  // were found: all the finds together cost about twice the last one.
   void Gather(int a, double met) {
-    if (items.size() >= based + based / 4 + 32) Rebase();
+    if (items.size() >= 2 * based + 32) Rebase();
     at = a;
     gathered = items[a].box;
     pool.clear();
