@@ -1329,12 +1329,21 @@ template <bool kFar>
 bool WalkToNearest(const COutline& o, double px, double py, int most, int& best, double& nearest, long& steps) {
   const int count = static_cast<int>(o.shapes.size());
   nearest = ShapeDistance(o.shapes[best], px, py, false);
+  // A shape's curve lies inside its box: a box farther from p than the
+  // nearest span found, by more than the rounding of either distance, holds
+  // no nearer one.
+  const SpanBox at = SpanBox::At(px, py);
+  const double scale = 1.0 + std::fabs(px) + std::fabs(py);
+  double beyond = nearest + 1e-9 * (scale + nearest);
   const auto meet = [&](int k) {
     if (k < 0 || k >= count) return false;
     ++steps;
-    const double d = ShapeDistance(o.shapes[k], px, py, false);
+    const Shape& s = o.shapes[k];
+    if (!BoxesWithin(s.box, at, beyond + 1e-9 * s.r)) return false;
+    const double d = ShapeDistance(s, px, py, false);
     if (!(d < nearest)) return false;
     nearest = d;
+    beyond = nearest + 1e-9 * (scale + nearest);
     best = k;
     return true;
   };
