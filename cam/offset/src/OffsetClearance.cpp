@@ -790,6 +790,17 @@ COffsetEngine::CContourHold::~CContourHold() {
 
 namespace {
 
+// The first of the contour spans about span k (k itself, then one and two
+// each way along the contour, of count) that rejects, or -1.
+template <class Rejects>
+int RejectedAbout(int k, int count, Rejects rejects) {
+  for (const int step : {0, 1, -1, 2, -2}) {
+    const int at = k + step;
+    if (at >= 0 && at < count && rejects(at)) return at;
+  }
+  return -1;
+}
+
 int NearHere(const COutline& o, double px, double py, int hint, long& steps);
 bool SurelyInside(const COffsetEngine& e, const Shape& s, const CSpan& k, const C3dPoint& p, double radius);
 
@@ -849,15 +860,12 @@ int CPieceClearance::Validate(const CSpan& piece) {
     // neighbours along the contour, with an end inside the circle about
     // the piece's start or end.
     const double radius = r - kClearanceShrink;
-    const int count = static_cast<int>(live.size());
-    for (const int step : {0, 1, -1, 2, -2}) {
-      const int at = m->lastReject + step;
-      if (at < 0 || at >= count) continue;
-      const CSpan& k = *live[at];
-      if (QuickEndInside(e, piece.m_ptStart, k, radius) || QuickEndInside(e, piece.m_ptEnd, k, radius)) {
-        m->lastReject = at;
-        return 0;
-      }
+    const int at = RejectedAbout(m->lastReject, static_cast<int>(live.size()), [&](int k) {
+      return QuickEndInside(e, piece.m_ptStart, *live[k], radius) || QuickEndInside(e, piece.m_ptEnd, *live[k], radius);
+    });
+    if (at >= 0) {
+      m->lastReject = at;
+      return 0;
     }
   }
   if (r >= kSampleFilterFrom && !e.m_bFastCheck && !live.empty() && m->nearMisses < 2 * m->nearHits + kNearTries) {
@@ -868,18 +876,16 @@ int CPieceClearance::Validate(const CSpan& piece) {
     // rejects a piece (beyond a first few), it is no longer asked: the
     // pieces asked of the contour are mostly kept.
     const double radius = r - kClearanceShrink;
-    const int count = static_cast<int>(live.size());
     for (const C3dPoint* p : {&piece.m_ptStart, &piece.m_ptEnd}) {
       m->nearHint = NearHere(o, p->x, p->y, m->nearHint, m->steps);
-      for (const int step : {0, 1, -1, 2, -2}) {
-        const int k = m->nearHint + step;
-        if (k < 0 || k >= count) continue;
+      const int at = RejectedAbout(m->nearHint, static_cast<int>(live.size()), [&](int k) {
         ++m->steps;
-        if (SurelyInside(e, o.shapes[k], *live[k], *p, radius)) {
-          m->lastReject = k;
-          ++m->nearHits;
-          return 0;
-        }
+        return SurelyInside(e, o.shapes[k], *live[k], *p, radius);
+      });
+      if (at >= 0) {
+        m->lastReject = at;
+        ++m->nearHits;
+        return 0;
       }
     }
     ++m->nearMisses;
