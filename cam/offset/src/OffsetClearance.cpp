@@ -1070,7 +1070,7 @@ bool BeforeXY(const C3dPoint& a, const C3dPoint& b) { return a.x < b.x || (a.x =
 // Selects the pieces of a raw offset that OffsetContour made (see
 // SelectPieces) run by run: a run ends at a gap or at one of the points
 // cuts. step() is false once the selection is to stop; keep(node) keeps a
-// piece and is false when memory ran out.
+// piece, taking its node out of the offset.
 template <class Step, class Keep>
 void SelectRuns(const COffsetEngine& e, const CLinkList& offset, double d, CPieceClearance& clearance,
                 std::vector<C3dPoint> cuts, const Step& step, const Keep& keep) {
@@ -1086,14 +1086,13 @@ void SelectRuns(const COffsetEngine& e, const CLinkList& offset, double d, CPiec
   std::vector<CLinkNode*> run;
   std::vector<signed char> verdicts;
   bool bClear = true;
-  bool bFull = false;  // memory ran out
   // Keeps the pieces of the run that pass; with bAsk those not asked yet
   // are asked when the run is not clear, else left out.
   const auto endRun = [&](bool bAsk) {
-    for (size_t k = 0; k < run.size() && !bFull; ++k) {
+    for (size_t k = 0; k < run.size(); ++k) {
       int valid = verdicts[k];
       if (valid < 0) valid = bClear ? 1 : bAsk ? clearance.Validate(*run[k]->pSpan) : 0;
-      if (valid == 1 && !keep(run[k])) bFull = true;
+      if (valid == 1) keep(run[k]);
     }
     run.clear();
     verdicts.clear();
@@ -1101,8 +1100,9 @@ void SelectRuns(const COffsetEngine& e, const CLinkList& offset, double d, CPiec
   };
   bool bStopped = false;
   int i = 0;
-  for (CLinkNode *s = offset.GetHeadNode(), *prev = nullptr; s && e.m_nError == 0 && !bFull;
-       prev = s, s = s->pNext, ++i) {
+  // The pieces kept leave the offset only once the run has moved on past
+  // them, so that the walk and prev stay valid.
+  for (CLinkNode *s = offset.GetHeadNode(), *prev = nullptr; s && e.m_nError == 0; prev = s, s = s->pNext, ++i) {
     if (!step()) {
       bStopped = true;
       break;
@@ -1133,12 +1133,11 @@ int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts) {
   int kept = 0;
   // The pieces kept now follow what the list held before.
   CLinkNode* const before = m_lstPasses.IsEmpty() ? nullptr : m_lstPasses.GetTailNode();
-  // Marks the piece as output and keeps it; false when memory ran out.
+  // Marks the piece as output and moves it, node and all, to the passes.
   const auto keep = [&](CLinkNode* s) {
     s->pSpan->m_nState = kOutput;
-    if (!m_lstPasses.AddTail(*s->pSpan)) return false;
+    m_lstPasses.MoveToTail(s);
     ++kept;
-    return true;
   };
   // Along a raw offset that OffsetContour made (of the whole contour, or of
   // the spans of the pass before, which hold every span whose offset at the
@@ -1161,12 +1160,13 @@ int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts) {
   if (cuts && clearance) {
     SelectRuns(*this, m_lstOffset, d, *clearance, *cuts, step, keep);
   } else {
-    for (CLinkNode* s = m_lstOffset.GetHeadNode(); s && m_nError == 0; s = s->pNext) {
+    for (CLinkNode *s = m_lstOffset.GetHeadNode(), *next = nullptr; s && m_nError == 0; s = next) {
       if (!step()) break;
       FetchNext(s);
+      next = s->pNext;
       const CSpan& piece = *s->pSpan;
       const int valid = bPlain ? ValidatePiece(piece, m_lstContour, d, false) : clearance->Validate(piece);
-      if (valid == 1 && !keep(s)) break;
+      if (valid == 1) keep(s);
     }
   }
   // Asked only of pieces that share a start or an end with another.

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <cmath>
-#include <deque>
 #include <exception>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -91,6 +91,7 @@ struct CCrossingSplit::Impl {
     double key;       // grows along the list
     SpanBox box;
     bool leadsOn = false;  // ends where the next raw span starts
+    int part = -1;         // its span's place in parts; −1 for the list's own
   };
 
   // Takes in the spans of list; the buffers of an earlier list are reused.
@@ -386,13 +387,14 @@ struct CCrossingSplit::Impl {
     const int first = static_cast<int>(items.size());
     int prev = item;
     for (int i = 0; i < made; ++i) {
-      parts.push_back(cut[i]);
+      parts.push_back(std::make_unique<CSpan>(cut[i]));
+      CSpan& part = *parts.back();
       const int id = static_cast<int>(items.size());
       const double key = from + step * static_cast<double>(i + 1);
       bRenumber = bRenumber || !(key > from && key < to);
-      const SpanBox box = BoxOfSpan(parts.back());
-      items.push_back(Item{&parts.back(), nullptr, after, raw, items[raw].nextPart, key, box,
-                           bKeepEnd && parts.back().m_ptEnd == end});
+      const SpanBox box = BoxOfSpan(part);
+      items.push_back(Item{&part, nullptr, after, raw, items[raw].nextPart, key, box, bKeepEnd && part.m_ptEnd == end,
+                           static_cast<int>(parts.size()) - 1});
       items[raw].nextPart = id;
       items[prev].next = id;
       Takes(raw, box);
@@ -472,7 +474,9 @@ struct CCrossingSplit::Impl {
         last = items[i].node;
         continue;
       }
-      CLinkNode* inserted = CLinkList::InsertAfter(last, *items[i].span);
+      // The list takes the part's span over; where memory ran out it stays
+      // with parts (and is freed with them).
+      CLinkNode* inserted = CLinkList::InsertAfter(last, std::move(parts[static_cast<size_t>(items[i].part)]));
       if (inserted) last = inserted;
     }
   }
@@ -496,7 +500,9 @@ struct CCrossingSplit::Impl {
     SpanBox box;
   };
   std::vector<PointPart> pointParts;  // parts cut off that count as points
-  std::deque<CSpan> parts;  // spans of the parts cut off, at fixed places
+  // Spans of the parts cut off, each in a block of its own: the list takes
+  // them over as they are when the split finishes (no second copy).
+  std::vector<std::unique_ptr<CSpan>> parts;
   size_t listed = 0;                 // the items that are the list's spans
   std::vector<char> kept;            // those kept as they came
   std::vector<CSpan> originals;      // those spans as they came
@@ -520,6 +526,7 @@ struct CCrossingSplit::Impl {
   std::vector<double> reachedRight;  // the rightmost box side up to each place
   std::vector<int> placeOf;          // each raw span's place in the order
   size_t based = 0;                  // the items when the neighbours were found
+  size_t sizedFor = 0;               // the most spans a split had since the buffers were given back
   long pairLimit = -1;               // neighbours per item allowed, none when negative
   bool bCrowded = false;             // they were more
   bool bBusy = false;
@@ -540,6 +547,11 @@ CCrossingSplit::CCrossingSplit(CLinkList& list) {
   } else {
     m = &spare;
   }
+  // Buffers sized for a split of more than twice as many spans (the first
+  // passes of a pocket, met by its deeper and shorter ones) are given back.
+  const size_t count = static_cast<size_t>(list.GetCount());
+  if (count < m->sizedFor / 2) m->Release();
+  m->sizedFor = std::max(m->sizedFor, count);
   m->bBusy = true;
   m->pairLimit = -1;
   m->Reset(list);

@@ -31,19 +31,27 @@ CSpan Moved(const CSpan& s, double dx, double dy) {
   return out;
 }
 
+// The pieces of the last split: those rejected stay in the offset, those
+// kept went over to the passes.
+std::vector<const CSpan*> Pieces(const COffsetEngine& e) {
+  std::vector<const CSpan*> pieces = Spans(e.m_lstOffset);
+  for (const CSpan* kept : Spans(e.m_lstPasses)) pieces.push_back(kept);
+  return pieces;
+}
+
 struct Verdicts {
   int kept = 0;
   int rejected = 0;
 };
 
-// Every stride-th piece of e's raw offset at d, and copies of it moved by
+// Every stride-th piece of e's split offset at d, and copies of it moved by
 // about the clearance margin, through the index and through ValidatePiece;
 // returns the outline's nodes and spans the index met.
 long ExpectSameVerdicts(const COffsetEngine& e, double d, const std::string& name, Verdicts& count, int stride = 1) {
   static const double kMoves[] = {-2e-4, -1.62e-4, -1.56e-4, -1.5e-4, -1.46e-4, -1.4e-4, -6e-5, 5e-5};
   offsetsel::CPieceClearance fast(e, e.m_lstContour, d);
   int index = 0;
-  for (const CSpan* raw : Spans(e.m_lstOffset)) {
+  for (const CSpan* raw : Pieces(e)) {
     if (index++ % stride != 0) continue;
     std::vector<CSpan> pieces{*raw};
     // Moving along the normal of the piece's start tangent brings it
@@ -537,7 +545,7 @@ TEST_F(OffsetSelectionTest, UncutOffsetsKeepWhatAskingEveryPieceKeeps) {
     ASSERT_EQ(counts.pieces, raw);
     ASSERT_EQ(counts.trimmed, raw);
     int clear = 0;
-    for (const CSpan* piece : Spans(e.m_lstOffset)) clear += e.ValidatePiece(*piece, e.m_lstContour, c.d, false) == 1;
+    for (const CSpan* piece : Pieces(e)) clear += e.ValidatePiece(*piece, e.m_lstContour, c.d, false) == 1;
     EXPECT_EQ(kept, clear);
     allKept += raw > 0 && clear == raw;
     noneKept += raw > 0 && clear == 0;

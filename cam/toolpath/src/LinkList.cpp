@@ -40,6 +40,16 @@ CLinkNode* CLinkList::InsertAfter(CLinkNode* node, const CSpan& span) {
   return created;
 }
 
+CLinkNode* CLinkList::InsertAfter(CLinkNode* node, std::unique_ptr<CSpan>&& span) {
+  if (!node || !span) return nullptr;
+  CLinkNode* created = nullptr;
+  CatchOutOfMemory([&] { created = new CLinkNode(); });
+  if (!created) return nullptr;
+  created->pSpan = span.release();
+  ListLinks::LinkAfter(node, created);
+  return created;
+}
+
 CLinkNode* CLinkList::InsertBefore(CLinkNode* node, const CSpan& span) {
   if (!node || !node->pPrev || ListLinks::IsAnchor(node)) return nullptr;
   return InsertAfter(node->pPrev, span);
@@ -146,6 +156,12 @@ void CLinkList::Clear() {
   RemoveAll();
   m_strName.Empty();
   m_bInUse = 0;
+}
+
+void CLinkList::MoveToTail(CLinkNode* node) {
+  if (!node || !node->pPrev || ListLinks::IsAnchor(node)) return;
+  ListLinks::Unlink(node);
+  ListLinks::LinkAfter(m_pTail, node);
 }
 
 bool CLinkList::Append(CLinkList& other) {

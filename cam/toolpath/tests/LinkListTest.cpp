@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -116,6 +117,51 @@ TEST(LinkList, AppendMovesAndAppendCopiesCopies) {
   EXPECT_EQ(Numbers(a), (std::vector<int>{3, 4, 1, 7}));
   CLinkList empty;
   EXPECT_FALSE(empty.RotateHeadToTail());
+}
+
+TEST(LinkList, NodesMovedAndSpansTakenOverKeepBothListsWhole) {
+  CLinkList a, b;
+  for (int n = 1; n <= 4; ++n) a.AddTail(Numbered(n));
+  // The middle, the tail and the head of a, each to the end of b.
+  CLinkNode* second = a.GetHeadNode()->pNext;
+  const CSpan* span = second->pSpan;
+  b.MoveToTail(second);
+  b.MoveToTail(a.GetTailNode());
+  b.MoveToTail(a.GetHeadNode());
+  EXPECT_EQ(Numbers(a), (std::vector<int>{3}));
+  EXPECT_EQ(Numbers(b), (std::vector<int>{2, 4, 1}));
+  EXPECT_EQ(a.GetCount(), 1);
+  EXPECT_EQ(b.GetCount(), 3);
+  EXPECT_EQ(a.GetTailNode()->pSpan->m_nLine, 3);
+  EXPECT_EQ(b.GetHeadNode()->pSpan, span);  // the node came over, span and all
+  // A node moved within its own list goes to its end; an anchor stays.
+  b.MoveToTail(b.GetHeadNode());
+  b.MoveToTail(b.GetTailNode());
+  a.MoveToTail(a.GetHeadNode()->pPrev);
+  EXPECT_EQ(Numbers(b), (std::vector<int>{4, 1, 2}));
+  EXPECT_EQ(Numbers(a), (std::vector<int>{3}));
+  // Nodes moved over now belong to b: deleting one keeps b's count.
+  CLinkList::DeleteNode(b.GetHeadNode());
+  EXPECT_EQ(b.GetCount(), 2);
+  a.AddTail(Numbered(5));
+  EXPECT_EQ(Numbers(a), (std::vector<int>{3, 5}));
+
+  // A span taken over is the one the list then holds; without a node to
+  // follow it stays with the caller.
+  auto taken = std::make_unique<CSpan>(Numbered(6));
+  const CSpan* six = taken.get();
+  CLinkNode* node = CLinkList::InsertAfter(a.GetHeadNode(), std::move(taken));
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->pSpan, six);
+  EXPECT_EQ(taken, nullptr);
+  EXPECT_EQ(Numbers(a), (std::vector<int>{3, 6, 5}));
+  EXPECT_EQ(a.GetCount(), 3);
+  auto kept = std::make_unique<CSpan>(Numbered(7));
+  EXPECT_EQ(CLinkList::InsertAfter(nullptr, std::move(kept)), nullptr);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->m_nLine, 7);
+  a.AddTail(Numbered(8));
+  EXPECT_EQ(a.GetTailNode()->pSpan->m_nLine, 8);
 }
 
 // Spans and nodes are recycled per thread: a list made on a thread that has

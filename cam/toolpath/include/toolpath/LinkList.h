@@ -11,6 +11,8 @@
 // the count, so appending and counting take constant time.
 #pragma once
 
+#include <memory>
+
 #include "core/CObject.h"
 #include "core/CString.h"
 #include "toolpath/Span.h"
@@ -59,6 +61,9 @@ class CLinkList : public CObject {
   // memory runs out or node is null (or, for InsertBefore, an anchor).
   static CLinkNode* InsertAfter(CLinkNode* node, const CSpan& span);
   static CLinkNode* InsertBefore(CLinkNode* node, const CSpan& span);
+  // A new node after node taking span over as it is; null when memory runs
+  // out or node is null, span then left with the caller.
+  static CLinkNode* InsertAfter(CLinkNode* node, std::unique_ptr<CSpan>&& span);
   CLinkNode* AddHead(const CSpan& span) { return InsertAfter(&m_Anchor, span); }
   CLinkNode* AddTail(const CSpan& span) { return InsertAfter(m_pTail, span); }
   // Unlinks node and deletes it with its span; returns the previous node
@@ -75,6 +80,8 @@ class CLinkList : public CObject {
   // memory runs out.
   void Compact();
 
+  // Moves node, span and all, from its list to the end of this one.
+  void MoveToTail(CLinkNode* node);
   // Moves every node of other to the end of this list; false, nothing
   // moved, when other is empty or is this list.
   bool Append(CLinkList& other);
