@@ -189,9 +189,7 @@ bool CLinkList::AppendCopies(const CLinkList& other) {
 bool CLinkList::RotateHeadToTail() {
   CLinkNode* first = GetHeadNode();
   if (!first) return false;
-  if (first == m_pTail) return true;
-  ListLinks::Unlink(first);
-  ListLinks::LinkAfter(m_pTail, first);
+  MoveToTail(first);
   return true;
 }
 
