@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "OffsetSelect.h"
@@ -563,11 +564,16 @@ struct COutline {
   struct Node {
     double ax, ay, bx, by, rad;
     SpanBox box;
-    int first = 0;  // leaf: its items in order
-    int count = 0;  // 0 for an inner node
+    int first = 0;  // its first item in order
+    int count = 0;  // leaf: its items in order; 0 for an inner node
     int skip = 0;   // the node after this one's subtree
-    int ring = -1;  // its ring's number, none when it has none
+    // Its ring's number; kNoRing when it has none, and for a run short
+    // enough to have one, until first asked, kRingUnasked less the run's
+    // length.
+    mutable int ring = kNoRing;
   };
+  static constexpr int kNoRing = -1;
+  static constexpr int kRingUnasked = -2;
 
   // Gathers the contour's outline; live receives its spans.
   void Rebuild(const CLinkList& contour, std::vector<const CSpan*>& live) {
@@ -584,8 +590,7 @@ struct COutline {
     shapes.reserve(most);
     discs.reserve(most);
     order.reserve(most);
-    // ChordSpread of every shape, asked while the rings are made.
-    std::vector<double> spreads;
+    spreads.clear();
     spreads.reserve(most);
     live.reserve(most);
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
@@ -605,9 +610,7 @@ struct COutline {
     rest.shrink_to_fit();
     if (order.empty()) return;
     nodes.reserve(static_cast<size_t>(NodeCount(static_cast<int>(order.size()))));
-    Build(0, static_cast<int>(order.size()), spreads);
-    // Rings are made for some nodes only: the room left goes.
-    rings.shrink_to_fit();
+    Build(0, static_cast<int>(order.size()));
   }
 
   // How many nodes the tree of count spans has.
@@ -638,7 +641,7 @@ struct COutline {
 
   // The node of the spans order[first, first + count), its subtree after
   // it; returns its number.
-  int Build(int first, int count, const std::vector<double>& spreads) {
+  int Build(int first, int count) {
     const int id = static_cast<int>(nodes.size());
     nodes.emplace_back();
     Node node;
@@ -649,8 +652,8 @@ struct COutline {
     node.bx = tail.ex;
     node.by = tail.ey;
     node.rad = 0.0;
+    node.first = first;
     if (count <= kLeafSize) {
-      node.first = first;
       node.count = count;
       node.box = head.box;
       for (int i = first; i < first + count; ++i) {
@@ -662,7 +665,7 @@ struct COutline {
       // A child lies within its rad of its segment, and its segment within
       // the farther of its ends' distances of this node's.
       const int half = count / 2;
-      const int children[2] = {Build(first, half, spreads), Build(first + half, count - half, spreads)};
+      const int children[2] = {Build(first, half), Build(first + half, count - half)};
       node.box = nodes[children[0]].box;
       for (const int c : children) {
         const Node& child = nodes[c];
@@ -674,12 +677,9 @@ struct COutline {
     }
     // Rounding of the squared distances the walks compare.
     node.rad += 1e-9 * (1.0 + node.rad);
-    if (count <= kLongestRing) {
-      if (const std::optional<NodeRing> ring = RingOf(shapes, spreads, order, first, count)) {
-        node.ring = static_cast<int>(rings.size());
-        rings.push_back(*ring);
-      }
-    }
+    // Most rings are never asked for (a walk passes most nodes by their
+    // box or capsule): each is made when first asked.
+    if (count >= 2 && count <= kLongestRing) node.ring = kRingUnasked - count;
     node.skip = static_cast<int>(nodes.size());
     nodes[id] = node;
     return id;
@@ -695,7 +695,24 @@ struct COutline {
   std::vector<Node> nodes;
   // The rings of the nodes that have one, apart from the nodes so that a
   // walk that passes a node by its box or capsule does not load its ring.
-  std::vector<NodeRing> rings;
+  mutable std::vector<NodeRing> rings;
+  // ChordSpread of every shape, for the rings.
+  std::vector<double> spreads;
+  // The ring of node i, made when first asked for (an outline serves one
+  // thread); null when it has none.
+  const NodeRing* AskRing(int i) const {
+    const Node& node = nodes[static_cast<size_t>(i)];
+    if (node.ring <= kRingUnasked) {
+      const std::optional<NodeRing> ring = RingOf(shapes, spreads, order, node.first, kRingUnasked - node.ring);
+      node.ring = kNoRing;
+      if (ring) {
+        node.ring = static_cast<int>(rings.size());
+        rings.push_back(*ring);
+      }
+    }
+    return node.ring >= 0 ? &rings[static_cast<size_t>(node.ring)] : nullptr;
+  }
+
   // The median length of its spans of some length, once asked for
   // (TrimBuriedParts).
   mutable bool bCommonLength = false;
@@ -991,8 +1008,10 @@ int CPieceClearance::Validate(const CSpan& piece) {
   // than the reach, the sample's slop and its shapes' spread.
   const auto ringClear = [&](int i) {
     const COutline::Node& node = o.nodes[i];
-    if (node.ring < 0 || (bCross && BoxesWithin(node.box, shape.box, kCrossReach))) return false;
-    const NodeRing& ring = o.rings[node.ring];
+    if (node.ring == COutline::kNoRing || (bCross && BoxesWithin(node.box, shape.box, kCrossReach))) return false;
+    const NodeRing* made = o.AskRing(i);
+    if (!made) return false;
+    const NodeRing& ring = *made;
     for (int t = firstSample; t < 4; ++t) {
       if (!ring.Farther(sx[t], sy[t], reach + slop[t] + ring.spread)) return false;
     }
@@ -1019,13 +1038,16 @@ int CPieceClearance::Validate(const CSpan& piece) {
         std::min(kFrontierScale * std::max(box.x1 - box.x0, box.y1 - box.y0), kFrontierShare * r);
     m->region = box;
     m->near.clear();
+    const auto boxRingClear = [&](int i) {
+      const NodeRing* ring = o.AskRing(i);
+      return ring && ring->Farther(bx, by, reach + brho + ring->spread);
+    };
     for (int i = 0; i < nodes;) {
       const COutline::Node& node = o.nodes[i];
       ++walk.n;
       if (!BoxesWithin(node.box, box, reach) ||
           SegmentFarther(node.ax, node.ay, node.bx, node.by, bx, by, reach + node.rad + brho) ||
-          (node.ring >= 0 && !BoxesWithin(node.box, box, kCrossReach) &&
-           o.rings[node.ring].Farther(bx, by, reach + brho + o.rings[node.ring].spread))) {
+          (node.ring != COutline::kNoRing && !BoxesWithin(node.box, box, kCrossReach) && boxRingClear(i))) {
         i = node.skip;
         continue;
       }
@@ -1298,10 +1320,11 @@ namespace {
 
 // A line or an arc by the share of its length from its start.
 struct SpanPath {
-  explicit SpanPath(const CSpan& s) : span(s) {
+  // An arc's start direction and sweep as CSpan::GetArcMeasures gives them.
+  SpanPath(const CSpan& s, double start, double turn) : span(s) {
     if (s.IsArc()) {
-      a0 = std::atan2(s.m_ptStart.y - s.m_ptCentre.y, s.m_ptStart.x - s.m_ptCentre.x);
-      sweep = s.GetSweepAngle();
+      a0 = start;
+      sweep = turn;
       length = std::fabs(sweep) * s.m_dRadius;
     } else {
       length = s.m_ptStart.Distance(s.m_ptEnd);
@@ -1511,8 +1534,20 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     return lengths[lengths.size() / 2];
   };
   lengths.reserve(static_cast<size_t>(raw.GetCount()));
-  for (const CLinkNode* n = raw.GetHeadNode(); n; n = n->pNext) {
-    if (Usable(*n->pSpan) && (n->pSpan->IsLine() || n->pSpan->IsArc())) lengths.push_back(n->pSpan->GetLength());
+  // Each arc's start direction and sweep, in list order, found with its
+  // length.
+  std::vector<std::pair<double, double>> turns(static_cast<size_t>(std::max(0, raw.GetCount())));
+  size_t at = 0;
+  for (const CLinkNode* n = raw.GetHeadNode(); n; n = n->pNext, ++at) {
+    const CSpan& s = *n->pSpan;
+    if (!Usable(s)) continue;
+    if (s.IsArc()) {
+      double length = 0.0;
+      s.GetArcMeasures(turns[at].first, turns[at].second, length);
+      lengths.push_back(length);
+    } else if (s.IsLine()) {
+      lengths.push_back(s.GetLength());
+    }
   }
   if (lengths.empty()) return raw.GetCount();
   double common = median();
@@ -1540,13 +1575,15 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
 
   int hint = -1;
   long left = 0;
+  at = 0;
   for (CLinkNode* n = raw.GetHeadNode(); n; n = n->pNext) {
     const CSpan& s = *n->pSpan;
+    const std::pair<double, double> turn = turns[at++];
     if (!Usable(s) || !(s.IsLine() || s.IsArc()) || !Finite(s.m_ptStart) || !Finite(s.m_ptEnd)) {
       ++left;
       continue;
     }
-    const SpanPath path(s);
+    const SpanPath path(s, turn.first, turn.second);
     if (!(path.length > 0.0) || !std::isfinite(path.length) || !(path.length > kLongSpan * common)) {
       ++left;
       continue;

@@ -43,7 +43,9 @@ int GetSpanRangeDirection(const CLinkNode* first, const CLinkNode* last, int32_t
       continue;
     }
     if (span.IsArc()) {
-      points += CClipPolygon::GetChordCount(span.GetLength(), span.m_dRadius);
+      // The count only tells whether there are three points: once there
+      // are, an arc adds at least one and its length is not needed.
+      points += points < 3 ? CClipPolygon::GetChordCount(span.GetLength(), span.m_dRadius) : 1;
       const double sweep = span.GetSweepAngle();
       twiceArea += span.m_dRadius * span.m_dRadius * (sweep - std::sin(sweep));
     } else {

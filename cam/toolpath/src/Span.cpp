@@ -80,6 +80,25 @@ int WithinSweep(const C3dPoint& c, const C3dPoint& a, const C3dPoint& b, const C
   return inside ? 1 : -1;
 }
 
+// The signed sweep of an arc whose ends lie at alpha and beta from its
+// centre (Absang), clockwise for dir kArcCW, else anticlockwise.
+double SweepBetween(double alpha, double beta, int dir) {
+  if (dir == quadrel::kArcCW) {
+    if (alpha <= beta) alpha += kTwoPi;
+    return beta - alpha;
+  }
+  return alpha < beta ? beta - alpha : beta + kTwoPi - alpha;
+}
+
+// The length of the arc of radius r from alpha to beta, anticlockwise for
+// dir kArcCCW, else clockwise; a whole circle when its ends are one point.
+double LengthBetween(double alpha, double beta, double r, bool bWhole, int dir) {
+  double sweep = dir == quadrel::kArcCCW ? beta - alpha : alpha - beta;
+  if (sweep <= 0.0) sweep += kTwoPi;
+  if (bWhole) return r * kTwoPi;
+  return r * sweep;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- allocation
@@ -279,13 +298,15 @@ double CSpan::GetLength() const {
 
 double CSpan::GetSweepAngle() const {
   if (m_nType != kArc) return 0.0;
-  double alpha = m_ptCentre.Absang(m_ptStart);
+  return SweepBetween(m_ptCentre.Absang(m_ptStart), m_ptCentre.Absang(m_ptEnd), m_nDir);
+}
+
+void CSpan::GetArcMeasures(double& startDirection, double& sweep, double& length) const {
+  startDirection = std::atan2(m_ptStart.y - m_ptCentre.y, m_ptStart.x - m_ptCentre.x);
+  const double alpha = C3dPoint::LiftAngle(startDirection);
   const double beta = m_ptCentre.Absang(m_ptEnd);
-  if (m_nDir == quadrel::kArcCW) {
-    if (alpha <= beta) alpha += kTwoPi;
-    return beta - alpha;
-  }
-  return alpha < beta ? beta - alpha : beta + kTwoPi - alpha;
+  sweep = SweepBetween(alpha, beta, m_nDir);
+  length = LengthBetween(alpha, beta, m_ptCentre.Distance(m_ptStart), m_ptStart == m_ptEnd, m_nDir);
 }
 
 C3dPoint CSpan::PointAt(double t) const {
@@ -583,11 +604,5 @@ int CSpan::TurnDirection(double a, double b) {
 
 double CSpan::ArcLength(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end,
                         int dir) {
-  const double alpha = centre.Absang(start);
-  const double beta = centre.Absang(end);
-  double sweep = dir == quadrel::kArcCCW ? beta - alpha : alpha - beta;
-  if (sweep <= 0.0) sweep += kTwoPi;
-  const double r = centre.Distance(start);
-  if (start == end) return r * kTwoPi;
-  return r * sweep;
+  return LengthBetween(centre.Absang(start), centre.Absang(end), centre.Distance(start), start == end, dir);
 }

@@ -72,12 +72,33 @@ TEST(Span, SweepAndLengthFollowTheDirection) {
       {kArcCCW, 2, 0, 0, 2, kPi / 2, kPi},      {kArcCW, 2, 0, 0, 2, -3 * kPi / 2, 3 * kPi},
       {kArcCCW, 0, 2, 2, 0, 3 * kPi / 2, 3 * kPi}, {kArcCW, 0, 2, 2, 0, -kPi / 2, kPi},
       {kArcCW, 2, 0, 2, 0, -2 * kPi, 4 * kPi},  {kArcCCW, 2, 0, 2, 0, 2 * kPi, 4 * kPi},
+      // Across the direction −X, where the arc tangent jumps from π to −π.
+      {kArcCCW, -2, 0, 0, -2, kPi / 2, kPi},     {kArcCW, 0, -2, -2, 0, -kPi / 2, kPi},
+      {kArcCCW, 0, -2, 0, 2, kPi, 2 * kPi},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "dir " << c.dir << " from " << c.x1 << "," << c.y1);
     const CSpan arc = Arc(c.dir, c.x1, c.y1, 0, 0, c.x2, c.y2);
     EXPECT_NEAR(arc.GetSweepAngle(), c.sweep, kExact);
     EXPECT_NEAR(arc.GetLength(), c.length, kExact);
+  }
+  // GetArcMeasures gives the start's direction as atan2 does and the same
+  // sweep and length, bit for bit, whichever way the arc runs (an arc with
+  // no direction included, which the sweep takes as anticlockwise and the
+  // length as clockwise) and however little it turns.
+  for (const int dir : {static_cast<int>(kArcCCW), static_cast<int>(kArcCW), 0}) {
+    for (const Case& c : cases) {
+      for (const double tilt : {0.0, 1e-13, -3e-9}) {
+        SCOPED_TRACE(testing::Message() << "dir " << dir << " from " << c.x1 << "," << c.y1 << " tilt " << tilt);
+        CSpan arc = Arc(dir == 0 ? kArcCCW : dir, c.x1 + tilt, c.y1 - tilt, 0.25 * tilt, 0, c.x2, c.y2 + tilt);
+        arc.m_nDir = static_cast<uint16_t>(dir);
+        double start = 0.0, sweep = 0.0, length = 0.0;
+        arc.GetArcMeasures(start, sweep, length);
+        EXPECT_EQ(start, std::atan2(arc.m_ptStart.y - arc.m_ptCentre.y, arc.m_ptStart.x - arc.m_ptCentre.x));
+        EXPECT_EQ(sweep, arc.GetSweepAngle());
+        EXPECT_EQ(length, arc.GetLength());
+      }
+    }
   }
   EXPECT_NEAR(Line(0, 0, 3, 4).GetLength(), 5.0, kExact);
   EXPECT_EQ(Line(0, 0, 3, 4).GetSweepAngle(), 0.0);

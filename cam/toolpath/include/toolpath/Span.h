@@ -113,6 +113,10 @@ class CSpan : public CObject {
   // Signed sweep of an arc: negative clockwise, positive anticlockwise,
   // ∓2π when the ends coincide; 0 for other spans.
   double GetSweepAngle() const;
+  // Arc only, from one arc tangent per end: the direction of the start
+  // from the centre as std::atan2 gives it (in [−π, π]), and GetSweepAngle
+  // and GetLength, bit for bit.
+  void GetArcMeasures(double& startDirection, double& sweep, double& length) const;
   C3dPoint PointAt(double t) const;
   C3dPoint PointAtDistance(double length, double d) const;
   C3dPoint GetMidPoint() const;

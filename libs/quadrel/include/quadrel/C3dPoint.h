@@ -73,17 +73,18 @@ class C3dPoint : public C3dBase {
   }
   // Direction from this point to p, anticlockwise from +X, in [0, 2π);
   // 0 when the points coincide in XY.
-  double Absang(const C3dPoint& p) const {
-    // The same value as quadrel::NormaliseAngle of the arc tangent: atan2
-    // stays within [−π, π], where the remainder by a full turn is the
-    // angle itself, so only the lift of negative angles remains.
-    const double a = std::atan2(p.y - y, p.x - x);
+  double Absang(const C3dPoint& p) const { return LiftAngle(std::atan2(p.y - y, p.x - x)); }
+  // An arc tangent in [−π, π] brought into [0, 2π) as Absang does: the
+  // same value as quadrel::NormaliseAngle of it (within [−π, π] the
+  // remainder by a full turn is the angle itself, so only the lift of
+  // negative angles remains); 0 for NaN.
+  static double LiftAngle(double a) {
     if (a >= 0.0) return a;
     if (a < 0.0) {
       const double lifted = a + quadrel::kTwoPi;
       return lifted >= quadrel::kTwoPi ? 0.0 : lifted;
     }
-    return 0.0;  // NaN
+    return 0.0;
   }
   // Quadrant 1-4 of the direction to p: 1 for [0, π/2), 2 for [π/2, π),
   // 3 for [π, 3π/2), 4 for [3π/2, 2π). A point on the +X axis is in
