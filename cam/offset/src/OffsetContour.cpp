@@ -17,6 +17,7 @@
 #include "core/StringTable.h"
 #include "core/UiSeams.h"
 #include "offset/SpanIndex.h"
+#include "toolpath/LinkListFailures.h"
 
 using namespace offsetsel;
 
@@ -76,12 +77,23 @@ void FailOutOfMemory(COffsetEngine& e, const CLinkNode* before) {
   ShowErrorMessage(IDS_OFFSET_NO_MEMORY);
 }
 
+// A span list insert that memory running out made fail gives no node and
+// throws nothing: a stage that lost a span that way fails as when memory
+// ran out (failed is the count of such inserts when the stage began).
+void ThrowIfInsertsFailed(long failed) {
+  if (LinkListFailedInserts() != failed) throw std::bad_alloc();
+}
+
 }  // namespace
 
 int COffsetEngine::OffsetContour(double d) try {
+  const long failed = LinkListFailedInserts();
   // A deeper pass of a pocket is made from the spans the last pass kept.
   const offsetpass::CRawOffsetStep step(*this, d);
-  if (step.Made()) return 1;
+  if (step.Made()) {
+    ThrowIfInsertsFailed(failed);
+    return 1;
+  }
   CLinkList temp;
   temp.Init("Pass2.tmp");
   const CProgress progress(!m_bNoProgress, m_lstContour.GetCount(), IDS_OFFSET_PROGRESS);
@@ -189,6 +201,7 @@ int COffsetEngine::OffsetContour(double d) try {
   if (firstShort) MergeShortSpans(temp, m_dMinSpanLength, firstShort);
   if (m_lstOffset.IsEmpty()) m_lstOffset.Init("Pass3.tmp");
   m_lstOffset.Append(temp);
+  ThrowIfInsertsFailed(failed);
   return 1;
 } catch (const std::bad_alloc&) {
   FailOutOfMemory(*this, m_lstPasses.IsEmpty() ? nullptr : m_lstPasses.GetTailNode());
@@ -631,6 +644,7 @@ int COffsetEngine::SplitAndSelect(double d) {
   // The pass begun goes again when memory runs out (before the note is
   // closed, which then knows of the error).
   CLinkNode* const before = m_lstPasses.IsEmpty() ? nullptr : m_lstPasses.GetTailNode();
+  const long failed = LinkListFailedInserts();
   try {
     // The ends of the spans the walk through the index cut and of their
     // parts: every cut lies among them. Not kept where they are so many
@@ -733,7 +747,10 @@ int COffsetEngine::SplitAndSelect(double d) {
       }
     }
     m_splitCounts.pieces = m_lstOffset.GetCount();
-    return note.Checked(SelectPieces(d, note.Noted() && bCutEnds ? &cutEnds : nullptr));
+    const int kept = note.Checked(SelectPieces(d, note.Noted() && bCutEnds ? &cutEnds : nullptr));
+    // Where the note made the pass again and that failed, it has said so.
+    if (m_nError == 0) ThrowIfInsertsFailed(failed);
+    return kept;
   } catch (const std::bad_alloc&) {
     FailOutOfMemory(*this, before);
     return 0;

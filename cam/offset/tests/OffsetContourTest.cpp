@@ -9,6 +9,7 @@
 #include "../src/OffsetSelect.h"
 #include "OffsetTestSupport.h"
 #include "testing/OffsetScaleContour.h"
+#include "toolpath/LinkListFailures.h"
 
 using namespace offsettest;
 
@@ -464,6 +465,53 @@ TEST_F(OffsetContourTest, SplitOutOfMemoryShowsTheMessageAndLeavesNoHalfPass) {
   engine.OffsetContour(-5.0);
   EXPECT_GT(engine.SplitAndSelect(-5.0), 0);
   EXPECT_EQ(engine.m_nError, 0);
+}
+
+// Memory running out at an insert, wherever in the pass: span lists
+// catch it and give no node, and a pass that went on without that span
+// would come out short. The pass ends with the engine's own message and
+// nothing of it is left; with inserts enough it is the pass made with no
+// limit.
+TEST_F(OffsetContourTest, FailedInsertsEndThePassWithTheMessage) {
+  offsetscale::AddFilletsContour(engine.m_lstContour, 2000);
+  ASSERT_EQ(engine.CheckContour(), 0);
+  engine.m_bNoProgress = 1;
+  const auto pass = [&](long inserts) {
+    engine.m_lstPasses.RemoveAll();
+    engine.m_lstOffset.RemoveAll();
+    engine.m_nError = 0;
+    messages.Clear();
+    LimitLinkListInserts(inserts);
+    if (engine.OffsetContour(-3.0) == 1) engine.SplitAndSelect(-3.0);
+    LimitLinkListInserts(-1);
+    std::vector<CSpan> spans;
+    for (const CSpan* s : Spans(engine.m_lstPasses)) spans.push_back(*s);
+    return spans;
+  };
+  const std::vector<CSpan> whole = pass(-1);
+  ASSERT_FALSE(whole.empty());
+  ASSERT_EQ(engine.m_nError, 0);
+  int failed = 0, made = 0;
+  for (const long inserts : {0L, 1L, 50L, 500L, 2000L, 4000L, 6000L, 8000L, 12000L, 20000L, 1000000L}) {
+    SCOPED_TRACE(testing::Message() << inserts << " inserts");
+    const long before = LinkListFailedInserts();
+    const std::vector<CSpan> spans = pass(inserts);
+    if (LinkListFailedInserts() == before) {
+      ++made;
+      EXPECT_EQ(engine.m_nError, 0);
+      EXPECT_TRUE(spans == whole);
+      continue;
+    }
+    ++failed;
+    EXPECT_NE(engine.m_nError, 0);
+    EXPECT_EQ(messages.Ids(), (std::vector<UINT>{IDS_OFFSET_NO_MEMORY}));
+    EXPECT_TRUE(spans.empty());
+    EXPECT_TRUE(engine.m_lstOffset.IsEmpty());
+  }
+  EXPECT_GT(failed, 0);
+  EXPECT_GT(made, 0);
+  // The engine works again once memory is there.
+  EXPECT_TRUE(pass(-1) == whole);
 }
 
 }  // namespace

@@ -10,10 +10,36 @@
 #include <vector>
 
 #include "core/BlockCache.h"
+#include "toolpath/LinkListFailures.h"
 #include "toolpath/ListLinks.h"
 #include "quadrel/C3dRect.h"
 
 IMPLEMENT_DYNAMIC(CLinkList, CObject)
+
+namespace {
+
+thread_local long t_failedInserts = 0;
+thread_local long t_insertsLeft = -1;  // none: no limit
+
+// Whether an insert may take a node, within a test's limit.
+bool InsertAllowed() {
+  if (t_insertsLeft < 0) return true;
+  if (t_insertsLeft == 0) return false;
+  --t_insertsLeft;
+  return true;
+}
+
+// Counts an insert that got no node.
+CLinkNode* Failed() {
+  ++t_failedInserts;
+  return nullptr;
+}
+
+}  // namespace
+
+long LinkListFailedInserts() { return t_failedInserts; }
+
+void LimitLinkListInserts(long inserts) { t_insertsLeft = inserts < 0 ? -1 : inserts; }
 
 void* CLinkNode::operator new(std::size_t size) { return CBlockCache<sizeof(CLinkNode)>::New(size); }
 
@@ -35,16 +61,17 @@ void CLinkList::Init(const char* name) {
 
 CLinkNode* CLinkList::InsertAfter(CLinkNode* node, const CSpan& span) {
   if (!node) return nullptr;
-  CLinkNode* created = ListLinks::MakeNode(span, &CLinkNode::pSpan);
-  if (created) ListLinks::LinkAfter(node, created);
+  CLinkNode* created = InsertAllowed() ? ListLinks::MakeNode(span, &CLinkNode::pSpan) : nullptr;
+  if (!created) return Failed();
+  ListLinks::LinkAfter(node, created);
   return created;
 }
 
 CLinkNode* CLinkList::InsertAfter(CLinkNode* node, std::unique_ptr<CSpan>&& span) {
   if (!node || !span) return nullptr;
   CLinkNode* created = nullptr;
-  CatchOutOfMemory([&] { created = new CLinkNode(); });
-  if (!created) return nullptr;
+  if (InsertAllowed()) CatchOutOfMemory([&] { created = new CLinkNode(); });
+  if (!created) return Failed();
   created->pSpan = span.release();
   ListLinks::LinkAfter(node, created);
   return created;
