@@ -98,13 +98,18 @@ int COffsetEngine::OffsetToList(double d, CLinkList* outList) {
 int COffsetEngine::ProfilePass(double d, bool bKeepContour, bool bStayDown) {
   if (g_TextFill) {
     if (d <= 0.0) {
+      const CInsertWatch inserts;
       m_lstPasses.Init("Pass4.tmp");
       for (const CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) {
         const CSpan& s = *n->pSpan;
         if (s.m_nType != CSpan::kPoint && s.m_ptStart.Distance(s.m_ptEnd) > kNear) m_lstPasses.AddTail(s);
       }
       m_bStayDown = 0;
-      MachinePasses(true, DepthValue(*this), m_dToolDiameter, nullptr, false, false);
+      if (inserts.Failed()) {
+        FailForWantOfMemory(*this);
+      } else {
+        MachinePasses(true, DepthValue(*this), m_dToolDiameter, nullptr, false, false);
+      }
       m_lstPasses.RemoveAll();
       m_lstContour.RemoveAll();
       return m_nError;
@@ -225,6 +230,7 @@ int COffsetEngine::ConvexPocket(double a, int side, CLinkList* outList) {
   m_bLeadFromPoint = 0;
   m_ptLead = centroid;
   const double lead = std::fabs(step);
+  const CInsertWatch inserts;
   for (int i = 0; i < n; ++i) {
     const double leadIn = i == n - 1 ? 1.25 * lead : 0.0;
     const double leadOut = i == n - 1 ? 1.25 * lead : (i == n - 2 ? 0.25 * lead : 0.0);
@@ -236,6 +242,7 @@ int COffsetEngine::ConvexPocket(double a, int side, CLinkList* outList) {
     AddLeads(m_lstOffset);
     SplitAndSelect(side * c);
     m_lstOffset.RemoveAll();
+    if (m_nError != 0) break;
     m_bLeadFromPoint = 0;
     m_ptLead = centroid;
     if (StopRequested(*this)) break;
@@ -252,7 +259,10 @@ int COffsetEngine::ConvexPocket(double a, int side, CLinkList* outList) {
       CLinkList::InsertBefore(node, joint);
     }
   }
-  if (!StopRequested(*this) && !m_lstPasses.IsEmpty()) {
+  // A lead or joint lost at a failed insert would leave a gap: nothing is
+  // cut or handed back then.
+  if (m_nError == 0 && inserts.Failed()) FailForWantOfMemory(*this);
+  if (m_nError == 0 && !StopRequested(*this) && !m_lstPasses.IsEmpty()) {
     PrepareEntry(m_lstPasses.GetHeadNode()->pSpan->m_ptStart.z);
     if (outList) {
       outList->Append(m_lstPasses);
@@ -309,6 +319,17 @@ CLinkNode* COffsetEngine::FindNearestPassStart(const C3dPoint& point, int id, CS
 
 int COffsetEngine::MachinePasses(bool bLeads, double depthStep, double width, CLinkList* outList,
                                  bool bHelixAllowed, bool bLeadsToList) {
+  // A pass, link, lead or pre-drill point lost at an insert that failed for
+  // want of memory would leave the toolpath short: the routine fails then,
+  // cutting nothing and handing back an empty list.
+  const CInsertWatch inserts;
+  const auto lost = [&](CLinkList& list) {
+    if (!inserts.Failed()) return false;
+    list.RemoveAll();
+    if (m_bPreDrill) m_lstSpare.RemoveAll();
+    FailForWantOfMemory(*this);
+    return true;
+  };
   if (m_bPreDrill) m_lstSpare.Init("PreDrill.tmp");
   const bool bHelix = !m_bLeadsInAir && bHelixAllowed && m_bMultiContour &&
                       (m_nClearStyle == 3 || m_nClearStyle == 4) && m_dHelixPitch > 0.0 && m_dHelixRadius > 0.0;
@@ -317,9 +338,7 @@ int COffsetEngine::MachinePasses(bool bLeads, double depthStep, double width, CL
   if (!chain) {
     own.reset(new (std::nothrow) CLinkList);
     if (!own) {
-      RegisterClearMessages();
-      ShowErrorMessage(IDS_OFFSET_NO_MEMORY);
-      m_nError = kErrFailed;
+      FailForWantOfMemory(*this);
       return 0;
     }
     own->Init("List1.Tmp");
@@ -334,7 +353,7 @@ int COffsetEngine::MachinePasses(bool bLeads, double depthStep, double width, CL
     if (m_bCentreOut) chain->Reverse();
     if (outList) {
       if (bLeadsToList) AddLeads(*outList);
-      count = CountSpans(*outList);
+      count = lost(*outList) ? 0 : CountSpans(*outList);
       m_bCentreOut = 0;
       return count;
     }
@@ -348,6 +367,8 @@ int COffsetEngine::MachinePasses(bool bLeads, double depthStep, double width, CL
       line.m_nState = kOutput | kLeadIn;
       chain->AddHead(line);
     }
+  }
+  if (!lost(*chain) && !chain->IsEmpty()) {
     // Whether the passes end where they began.
     const CLinkNode* head = chain->GetHeadNode();
     while (m_bLeadsInAir && head->pNext && IsLeadOnly(*head->pSpan, kLeadIn)) head = head->pNext;
@@ -395,6 +416,7 @@ int COffsetEngine::MachinePasses(bool bLeads, double depthStep, double width, CL
       ++count;
       prev = &s;
     }
+    if (lost(*chain)) count = 0;
   }
   chain->RemoveAll();
   EmitSpan(nullptr);
@@ -405,8 +427,15 @@ int COffsetEngine::MachinePasses(bool bLeads, double depthStep, double width, CL
 int COffsetEngine::SortPasses(CLinkList* outList) {
   if (!outList) return 0;
   {
+    const CInsertWatch inserts;
     const CPassProgress progress(!m_bNoProgress, m_lstPasses.GetCount(), IDS_OFFSET_OPTIMISING);
     ChainPasses(*this, *outList, false, true, 0.0, &progress);
+    // A piece lost at a failed insert would leave a gap: no passes then.
+    if (inserts.Failed()) {
+      outList->RemoveAll();
+      FailForWantOfMemory(*this);
+      return 0;
+    }
   }
   if (m_bCentreOut && !outList->IsEmpty()) outList->Reverse();
   return CountSpans(*outList);
@@ -415,12 +444,16 @@ int COffsetEngine::SortPasses(CLinkList* outList) {
 int COffsetEngine::RenumberPassChains() {
   std::unique_ptr<CLinkList> chain(new (std::nothrow) CLinkList);
   if (!chain) {
-    RegisterClearMessages();
-    ShowErrorMessage(IDS_OFFSET_NO_MEMORY);
+    FailForWantOfMemory(*this);
     return 1;
   }
   chain->Init("List1.Tmp");
+  const CInsertWatch inserts;
   ChainPasses(*this, *chain, true, false, 0.0, nullptr);
+  if (inserts.Failed()) {
+    FailForWantOfMemory(*this);
+    return 1;
+  }
   int id = 1;
   for (CLinkNode* n = chain->GetHeadNode(); n; n = n->pNext) {
     n->pSpan->m_nID = static_cast<int16_t>(id);

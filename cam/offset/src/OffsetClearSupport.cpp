@@ -1,9 +1,11 @@
 #include "OffsetClearSupport.h"
 
+#include "core/MessageHelpers.h"
 #include "core/StringTable.h"
 #include "core/UiSeams.h"
 #include "model/RunFlags.h"
 #include "offset/OffsetEngine.h"
+#include "toolpath/LinkListFailures.h"
 
 namespace {
 
@@ -38,3 +40,13 @@ bool StopRequested(const COffsetEngine& engine) {
   if (g_UserCancel) return true;
   return engine.m_pMachine && engine.m_pMachine->CheckCancel() != 0;
 }
+
+void FailForWantOfMemory(COffsetEngine& engine) {
+  engine.m_nError = COffsetEngine::kErrFailed;
+  RegisterClearMessages();
+  ShowErrorMessage(IDS_OFFSET_NO_MEMORY);
+}
+
+CInsertWatch::CInsertWatch() : m_failed(LinkListFailedInserts()) {}
+
+bool CInsertWatch::Failed() const { return LinkListFailedInserts() != m_failed; }

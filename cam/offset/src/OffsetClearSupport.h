@@ -1,5 +1,5 @@
 // Shared helpers of the pass routines: their messages, a progress run that
-// ends itself, and the stop test of the long loops.
+// ends itself, the stop test of the long loops, and the memory failure.
 #pragma once
 
 #include "core/Types.h"
@@ -32,3 +32,18 @@ class CPassProgress {
 
 // The user stopped the run (the machine says so, or the cancel flag).
 bool StopRequested(const COffsetEngine& engine);
+
+// Memory ran out: the engine's error set and its memory message shown.
+void FailForWantOfMemory(COffsetEngine& engine);
+
+// Whether a span list insert failed on this thread since the watch began.
+// Such an insert gives no node and throws nothing, so a routine that would
+// go on without the span (a toolpath with a gap) asks this instead.
+class CInsertWatch {
+ public:
+  CInsertWatch();
+  bool Failed() const;
+
+ private:
+  long m_failed;
+};

@@ -17,7 +17,6 @@
 #include "core/StringTable.h"
 #include "core/UiSeams.h"
 #include "offset/SpanIndex.h"
-#include "toolpath/LinkListFailures.h"
 
 using namespace offsetsel;
 
@@ -72,26 +71,23 @@ void FailOutOfMemory(COffsetEngine& e, const CLinkNode* before) {
   while (!e.m_lstPasses.IsEmpty() && e.m_lstPasses.GetTailNode() != before) {
     CLinkList::DeleteNode(e.m_lstPasses.GetTailNode());
   }
-  e.m_nError = COffsetEngine::kErrFailed;
-  RegisterClearMessages();
-  ShowErrorMessage(IDS_OFFSET_NO_MEMORY);
+  FailForWantOfMemory(e);
 }
 
-// A span list insert that memory running out made fail gives no node and
-// throws nothing: a stage that lost a span that way fails as when memory
-// ran out (failed is the count of such inserts when the stage began).
-void ThrowIfInsertsFailed(long failed) {
-  if (LinkListFailedInserts() != failed) throw std::bad_alloc();
+// A stage that lost a span at an insert that memory running out made fail
+// fails as when memory ran out.
+void ThrowIfInsertsFailed(const CInsertWatch& inserts) {
+  if (inserts.Failed()) throw std::bad_alloc();
 }
 
 }  // namespace
 
 int COffsetEngine::OffsetContour(double d) try {
-  const long failed = LinkListFailedInserts();
+  const CInsertWatch inserts;
   // A deeper pass of a pocket is made from the spans the last pass kept.
   const offsetpass::CRawOffsetStep step(*this, d);
   if (step.Made()) {
-    ThrowIfInsertsFailed(failed);
+    ThrowIfInsertsFailed(inserts);
     return 1;
   }
   CLinkList temp;
@@ -201,7 +197,7 @@ int COffsetEngine::OffsetContour(double d) try {
   if (firstShort) MergeShortSpans(temp, m_dMinSpanLength, firstShort);
   if (m_lstOffset.IsEmpty()) m_lstOffset.Init("Pass3.tmp");
   m_lstOffset.Append(temp);
-  ThrowIfInsertsFailed(failed);
+  ThrowIfInsertsFailed(inserts);
   return 1;
 } catch (const std::bad_alloc&) {
   FailOutOfMemory(*this, m_lstPasses.IsEmpty() ? nullptr : m_lstPasses.GetTailNode());
@@ -644,7 +640,7 @@ int COffsetEngine::SplitAndSelect(double d) {
   // The pass begun goes again when memory runs out (before the note is
   // closed, which then knows of the error).
   CLinkNode* const before = m_lstPasses.IsEmpty() ? nullptr : m_lstPasses.GetTailNode();
-  const long failed = LinkListFailedInserts();
+  const CInsertWatch inserts;
   try {
     // The ends of the spans the walk through the index cut and of their
     // parts: every cut lies among them. Not kept where they are so many
@@ -749,7 +745,7 @@ int COffsetEngine::SplitAndSelect(double d) {
     m_splitCounts.pieces = m_lstOffset.GetCount();
     const int kept = note.Checked(SelectPieces(d, note.Noted() && bCutEnds ? &cutEnds : nullptr));
     // Where the note made the pass again and that failed, it has said so.
-    if (m_nError == 0) ThrowIfInsertsFailed(failed);
+    if (m_nError == 0) ThrowIfInsertsFailed(inserts);
     return kept;
   } catch (const std::bad_alloc&) {
     FailOutOfMemory(*this, before);

@@ -5,6 +5,7 @@
 // output, grooving tools contour by contour from their plunge position.
 #include <cmath>
 
+#include "OffsetClearSupport.h"
 #include "OffsetTurnSupport.h"
 #include "core/MessageHelpers.h"
 #include "model/MachineCodes.h"
@@ -104,6 +105,18 @@ int COffsetEngine::TurnFinishPasses(double zAllowance, double xAllowance, bool b
   RegisterTurnMessages();
   m_nError = 0;
   m_bRapidNext = bRapidToStart ? 1 : 0;
+  // A span lost at an insert that failed for want of memory (a join, a
+  // nose move, a lead) would leave a gap in the profile: the routine fails
+  // then, with nothing cut or kept (the profile stays, as when the offset
+  // fails).
+  const CInsertWatch inserts;
+  const auto lost = [&] {
+    if (m_nError == 0 && !inserts.Failed()) return false;
+    m_lstPasses.RemoveAll();
+    m_lstOffset.RemoveAll();
+    if (m_nError == 0) FailForWantOfMemory(*this);
+    return true;
+  };
   m_lstOffset.Init("Pass3.tmp");
   m_lstPasses.Init("Pass4.tmp");
   OffsetTwoAllowances(zAllowance, xAllowance);
@@ -115,6 +128,7 @@ int COffsetEngine::TurnFinishPasses(double zAllowance, double xAllowance, bool b
   m_lstOffset.m_strName = "Pass4_sorted.tmp";
   SortPasses(&m_lstOffset);
   m_lstPasses.RemoveAll();
+  if (lost()) return m_nError;
 
   const CTurningTool tool = ReadTurningTool(*this);
   const bool bGroove = IsGroovingType(tool.type);
@@ -122,6 +136,7 @@ int COffsetEngine::TurnFinishPasses(double zAllowance, double xAllowance, bool b
     m_lstPasses.m_strName = "Pass5";
     if (CompensateToolNose(m_lstOffset, m_lstPasses, m_nSide, tool.primary, tool.included, tool.zOffset,
                            tool.xOffset) == 0) {
+      if (lost()) return m_nError;
       m_lstPasses.RemoveAll();
       m_lstOffset.RemoveAll();
       m_lstContour.RemoveAll();
@@ -136,6 +151,7 @@ int COffsetEngine::TurnFinishPasses(double zAllowance, double xAllowance, bool b
   // This routine reports its own failures and has no status to hand a
   // refusal on: the passes go on uncompensated after the message.
   if (bGroove) ReportEngineStatus(CompensateGrooveWidth(m_lstPasses));
+  if (lost()) return m_nError;
 
   double zOff = tool.zOffset;
   double xOff = tool.bRadialNegative ? -tool.xOffset : tool.xOffset;
@@ -160,6 +176,10 @@ int COffsetEngine::TurnFinishPasses(double zAllowance, double xAllowance, bool b
     }
     AddLeads(m_lstPasses);
     m_nSide = side;
+    if (lost()) {
+      EmitSpan(nullptr);
+      return m_nError;
+    }
     if (mode == 3 && m_pMachine && !m_lstPasses.IsEmpty()) {
       const C3dPoint start = m_lstPasses.GetHeadNode()->pSpan->m_ptStart;
       m_pMachine->Goto(WithAxisOf(start, m_pMachine->GetPosition(), tool.type == TOOL_Grooving), 1, false);

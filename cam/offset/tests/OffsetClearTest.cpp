@@ -1,11 +1,12 @@
 // Area clearance passes: helical entries and the helix that does not fit,
 // concentric roughing ordered inwards or from the centre out, the stepover
 // narrowed for a sharp corner, the corner measure, the nearest-piece search
-// with its link check, pre-drill points, closed-pass detection and the
-// linked passes of a convex pocket.
+// with its link check, pre-drill points, closed-pass detection, the
+// linked passes of a convex pocket, and memory running out at any insert.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "OffsetEmitSupport.h"
@@ -418,6 +419,95 @@ TEST_F(ClearTest, RoughingSweepKeepsTheCutterClearOfTheContour) {
         }
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Memory running out at any one insert of a routine, first to last: span
+// lists catch it and give no node, and a routine that went on without that
+// span would cut or hand back a toolpath with a gap. Each run either is the
+// run with no limit, move for move, or fails with the engine's memory
+// message, cutting nothing and handing nothing back.
+TEST_F(ClearTest, MemoryRunningOutAtAnyInsertCutsNothing) {
+  // Each routine's lists are made first; its run is the one under test.
+  struct Routine {
+    const char* name;
+    std::function<void(COffsetEngine&)> make;
+    std::function<void(COffsetEngine&, CLinkList&)> run;
+  };
+  const auto square = [](double side) {
+    return [side](COffsetEngine& e) {
+      AddSquare(e.m_lstContour, 0, 0, side, 1);
+      ASSERT_EQ(e.CheckContour(), 0);
+    };
+  };
+  const auto withLeads = [](COffsetEngine& e) {
+    e.m_nSide = -1;
+    e.SetLeadInOut(1, 3, 0, 0, 1, 3, 0, 0, 0, 0);
+  };
+  const auto output = [](CLinkList& list) {
+    for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) n->pSpan->m_nState = COffsetEngine::kOutput;
+  };
+  const Routine routines[] = {
+      {"roughing", square(40), [](COffsetEngine& e, CLinkList&) { e.ContourRoughing(-5.0, -1000.0, false); }},
+      {"roughing from the centre", square(40),
+       [](COffsetEngine& e, CLinkList&) { e.ContourRoughing(-5.0, -1000.0, true); }},
+      {"offset handed back", square(20), [](COffsetEngine& e, CLinkList& out) { e.OffsetToList(-2.0, &out); }},
+      {"offset with leads handed back", square(20),
+       [&](COffsetEngine& e, CLinkList& out) {
+         withLeads(e);
+         e.ClearArea(-2.0, &out, true, true);
+       }},
+      {"profile with leads", square(20),
+       [&](COffsetEngine& e, CLinkList&) {
+         withLeads(e);
+         e.ProfilePass(-2.0, false, false);
+       }},
+      {"convex pocket",
+       [&](COffsetEngine& e) {
+         AddSquare(e.m_lstContour, 0, 0, 40, 1);
+         output(e.m_lstContour);
+       },
+       [](COffsetEngine& e, CLinkList&) { e.ConvexPocket(0.0, -1, nullptr); }},
+      {"pre-drill points",
+       [&](COffsetEngine& e) {
+         e.m_lstPasses.Init("Pass4.tmp");
+         AddSquare(e.m_lstPasses, 0, 0, 10, 1);
+         AddSquare(e.m_lstPasses, 30, 0, 10, 2);
+         output(e.m_lstPasses);
+         e.m_bPreDrill = 1;
+       },
+       [](COffsetEngine& e, CLinkList&) { e.MachinePasses(false, 0.0, 4.0, nullptr, false, false); }},
+  };
+  for (const Routine& routine : routines) {
+    SCOPED_TRACE(routine.name);
+    ExpectEachLostInsertToFailTheRun([&](long inserts) {
+      CMovingMachine m;
+      COffsetEngine e;
+      e.m_pMachine = &m;
+      e.m_bNoProgress = 1;
+      e.m_dToolDiameter = 10.0;
+      e.m_dStepover = 0.5;
+      CLinkList out;
+      out.Init("out");
+      routine.make(e);
+      messages.Clear();
+      {
+        const CInsertLimit limit(inserts);
+        routine.run(e, out);
+      }
+      LimitedRun o;
+      o.error = e.m_nError;
+      o.log = m.log;
+      o.cuts = m.Cuts().size();
+      for (const CSpan* s : Spans(out)) o.spans.push_back(*s);
+      for (const CSpan* s : Spans(e.m_lstSpare)) o.spare.push_back(*s);
+      o.messages = messages.Ids();
+      return o;
+    });
   }
 }
 

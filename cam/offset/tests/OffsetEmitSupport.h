@@ -1,5 +1,6 @@
 // Fixtures of the pass and output tests: a machine that records every move
-// as text and keeps its tool point, and helpers to read the record back.
+// as text and keeps its tool point, helpers to read the record back, and
+// the check of a routine with memory running out at each insert in turn.
 #pragma once
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "OffsetTestSupport.h"
+#include "testing/FailingInserts.h"
 
 namespace offsettest {
 
@@ -80,6 +82,45 @@ inline CSpan OutputLine(const C3dPoint& a, const C3dPoint& b, int state = COffse
   CSpan s(a, b);
   s.m_nState = static_cast<int16_t>(state);
   return s;
+}
+
+// What came of a routine run with its span list inserts limited: its
+// error, the moves recorded and how many of them cut, the spans it handed
+// back or kept and the pre-drill points, and the messages shown.
+struct LimitedRun {
+  int error = 0;
+  std::vector<std::string> log;
+  size_t cuts = 0;
+  std::vector<CSpan> spans, spare;
+  std::vector<UINT> messages;
+};
+
+// Runs run(inserts) with memory running out at each insert in turn (see
+// FailEachInsertInTurn): each run is either the run with no limit, move for
+// move and span for span, or fails with the engine's memory message,
+// cutting, handing back and keeping nothing.
+template <class Run>
+void ExpectEachLostInsertToFailTheRun(const Run& run) {
+  const LimitedRun whole = run(-1);
+  ASSERT_EQ(whole.error, 0);
+  ASSERT_TRUE(whole.messages.empty());
+  ASSERT_FALSE(whole.log.empty() && whole.spans.empty() && whole.spare.empty());
+  const long lost = FailEachInsertInTurn(
+      run,
+      [](const LimitedRun& o) {
+        EXPECT_NE(o.error, 0);
+        EXPECT_EQ(o.messages, (std::vector<UINT>{IDS_OFFSET_NO_MEMORY}));
+        EXPECT_EQ(o.cuts, 0u);
+        EXPECT_TRUE(o.spans.empty());
+        EXPECT_TRUE(o.spare.empty());
+      },
+      [&](const LimitedRun& o) {
+        EXPECT_EQ(o.error, 0);
+        EXPECT_EQ(o.log, whole.log);
+        EXPECT_TRUE(o.spans == whole.spans);
+        EXPECT_TRUE(o.spare == whole.spare);
+      });
+  EXPECT_GT(lost, 0);
 }
 
 }  // namespace offsettest

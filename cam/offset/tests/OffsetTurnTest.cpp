@@ -1,7 +1,7 @@
 // Turning profiles: which side of the spindle axis a profile lies on and in
 // which sense the tool travels (referenced geometries included), the tool
-// angle and span facing tests, the allowance and grooving-width shifts, and
-// the finish passes kept for the roughing.
+// angle and span facing tests, the allowance and grooving-width shifts, the
+// finish passes kept for the roughing, and memory running out at any insert.
 #include <gtest/gtest.h>
 
 #include "OffsetTurnSupport.h"
@@ -373,6 +373,54 @@ TEST_F(OffsetTurnOutputTest, GroovingToolCutsEachContourFromItsPlungePosition) {
   EXPECT_EQ(machine.log, expected);
   EXPECT_FALSE(g_AbortFlag);
   EXPECT_TRUE(messages.Ids().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Memory running out at any one insert of a finish pass, first to last
+// (the allowance joins, the nose moves, the groove shifts, the leads): the
+// pass is either the one made with no limit, move for move, or fails with
+// the engine's memory message, cutting and keeping nothing.
+TEST_F(OffsetTurnOutputTest, MemoryRunningOutAtAnyInsertCutsNothing) {
+  struct Case {
+    const char* name;
+    int type;
+    double primary, included, zAllowance, xAllowance;
+    bool bKeep;
+  } cases[] = {{"turning", 6, 95.0, -80.0, 0.5, 0.8, false},
+               {"turning kept", 6, 95.0, -80.0, 0.5, 0.8, true},
+               {"grooving", 9, 90.0, 0.0, 0.5, 0.5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    machine.toolType = c.type;
+    machine.primary = c.primary;
+    machine.included = c.included;
+    machine.width = 3.0;
+    machine.tipRadius = 0.5;
+    machine.zOffset = machine.xOffset = 0.0;
+    ExpectEachLostInsertToFailTheRun([&](long inserts) {
+      engine.m_lstContour.RemoveAll();
+      Profile({C3dPoint(40, 10), C3dPoint(30, 10), C3dPoint(30, 4), C3dPoint(20, 4), C3dPoint(20, 10),
+               C3dPoint(0, 10)});
+      engine.m_lstPasses.RemoveAll();
+      machine.log.clear();
+      machine.moves.clear();
+      machine.position = C3dPoint(25, 30, 0);
+      messages.Clear();
+      LimitedRun o;
+      {
+        const CInsertLimit limit(inserts);
+        o.error = engine.TurnFinishPasses(c.zAllowance, c.xAllowance, c.bKeep, false, false, false, 0);
+      }
+      o.log = machine.log;
+      o.cuts = machine.Cuts().size();
+      for (const CSpan* s : Spans(engine.m_lstPasses)) o.spans.push_back(*s);
+      o.messages = messages.Ids();
+      return o;
+    });
+  }
 }
 
 }  // namespace

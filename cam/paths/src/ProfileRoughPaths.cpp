@@ -12,6 +12,7 @@
 #include "paths/PathEngine.h"
 #include "toolpath/Affine.h"
 #include "toolpath/ClipPolygon.h"
+#include "toolpath/LinkListFailures.h"
 
 namespace {
 
@@ -98,6 +99,9 @@ CEngineStatus CPathEngine::ProfileRoughing(double offZ0, double offX0, int exter
     oX += sX;
     // Offsets larger than the stock in either sense have nothing left to cut.
     if (std::fabs(oZ) > maxExt || std::fabs(oX) > maxExt) break;
+    // A span lost at an insert that failed for want of memory would leave a
+    // gap in the pass: the run stops as when the offset fails.
+    const long failedInserts = LinkListFailedInserts();
     m_lstOffset.Init("Pass3.tmp");
     m_lstPasses.Init("Pass4.tmp");
     OffsetTwoAllowances(oZ, oX);
@@ -107,6 +111,7 @@ CEngineStatus CPathEngine::ProfileRoughing(double offZ0, double offX0, int exter
     m_lstOffset.Init("Pass4_sorted.tmp");
     SortPasses(&m_lstOffset);
     m_lstPasses.Clear();
+    if (m_nError != 0) return refuse();
 
     double tz = 0.0, tx = 0.0, a1 = 0.0, a2 = 0.0;
     m.GetToolOffsets(tz, tx);
@@ -120,6 +125,7 @@ CEngineStatus CPathEngine::ProfileRoughing(double offZ0, double offX0, int exter
       }
       more = polygon.ClipList(m_lstPasses, R);
     }
+    if (LinkListFailedInserts() != failedInserts) return refuse();
     if (more) {
       if (m.IsToolApproachFront()) tx = -tx;
       m_lstPasses.Transform(CAffine(-tz, -tx));

@@ -1,9 +1,10 @@
 // Profile-parallel roughing: the offset steps of both senses, the passes
 // cut from the outermost one inwards and each cut in its stored direction,
 // the last pass next to the profile, and the refusals that stop the run
-// with a message: a stock boundary that makes no outline and a side sign
-// that would never let the offsets grow.
+// with a message: a stock boundary that makes no outline, a side sign
+// that would never let the offsets grow, and memory running out.
 #include "LathePathTestSupport.h"
+#include "testing/FailingInserts.h"
 
 namespace pathtest {
 namespace {
@@ -132,6 +133,40 @@ TEST_F(ProfileRoughTest, AFailedOffsetStopsTheRunWithAMessage) {
   EXPECT_EQ(messages.Ids(), std::vector<UINT>{IDS_PATH_PROFILE_ROUGH_FAILED});
   EXPECT_TRUE(g_AbortFlag);
   EXPECT_TRUE(lathe.Lines("F ").empty());
+}
+
+// Memory running out at any one insert of the run, first to last (offsets,
+// chaining, nose moves): the run is either the one made with no limit, move
+// for move, or stops with its message before cutting anything.
+TEST_F(ProfileRoughTest, MemoryRunningOutAtAnyInsertStopsTheRunUncut) {
+  const auto run = [&](long inserts) {
+    StartCase();
+    engine.m_lstContour.Clear();
+    engine.m_lstClip.Clear();
+    engine.m_nError = 0;
+    Profile();
+    Stock(0, 0, 30, 30);
+    lathe.position = C3dPoint(40, 40, 0);
+    const CInsertLimit limit(inserts);
+    return ReportEngineStatus(engine.ProfileRoughing(0.8, 0.8, 1, 0));
+  };
+  ASSERT_TRUE(run(-1));
+  ASSERT_TRUE(messages.Ids().empty());
+  const Log whole = lathe.log;
+  ASSERT_FALSE(lathe.Lines("F ").empty());
+  const long lost = FailEachInsertInTurn(
+      run,
+      [&](bool done) {
+        EXPECT_FALSE(done);
+        ASSERT_FALSE(messages.Ids().empty());
+        EXPECT_EQ(messages.Ids().back(), IDS_PATH_PROFILE_ROUGH_FAILED);
+        EXPECT_TRUE(lathe.Lines("F ").empty());
+      },
+      [&](bool done) {
+        EXPECT_TRUE(done);
+        EXPECT_EQ(lathe.log, whole);
+      });
+  EXPECT_GT(lost, 0);
 }
 
 TEST_F(ProfileRoughTest, CancelEndsTheCuttingButNotTheRetract) {
