@@ -161,6 +161,14 @@ CEngineStatus COffsetEngine::LinearClear(const C3dRect& rect, const CLinkList& c
   const double side = base.SignedDistance(rect.Centroid()) < 0.0 ? -1.0 : 1.0;
 
   RegisterClearMessages();
+  // A crossing lost at an insert that failed for want of memory would pair
+  // the wrong ones, a line across an island; a pass lost from the list
+  // handed back, a gap. Nothing is cut or handed back then.
+  const CInsertWatch inserts;
+  const auto lost = [&] {
+    m_nError = kErrFailed;
+    return CEngineStatus::Failure(IDS_OFFSET_NO_MEMORY);
+  };
   CNodeList nodes;
   bool paired = false;
   {
@@ -169,6 +177,10 @@ CEngineStatus COffsetEngine::LinearClear(const C3dRect& rect, const CLinkList& c
       const double f = 1.0 - attempt * kStepoverShrink;
       paired = Hatch(*this, nodes, base, side, width, f, rect);
     }
+  }
+  if (inserts.Failed()) {
+    nodes.Clear();
+    return lost();
   }
   if (!paired) {
     nodes.Clear();
@@ -238,6 +250,10 @@ CEngineStatus COffsetEngine::LinearClear(const C3dRect& rect, const CLinkList& c
   }
   nodes.Clear();
   if (!outList) EmitSpan(nullptr);
+  if (outList && inserts.Failed()) {
+    outList->RemoveAll();
+    return lost();
+  }
   if (segments == 0) return CEngineStatus::Failure(IDS_OFFSET_TOOL_TOO_BIG);
   return CEngineStatus();
 }

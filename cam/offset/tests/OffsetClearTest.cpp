@@ -485,28 +485,16 @@ TEST_F(ClearTest, MemoryRunningOutAtAnyInsertCutsNothing) {
   for (const Routine& routine : routines) {
     SCOPED_TRACE(routine.name);
     ExpectEachLostInsertToFailTheRun([&](long inserts) {
-      CMovingMachine m;
-      COffsetEngine e;
-      e.m_pMachine = &m;
-      e.m_bNoProgress = 1;
-      e.m_dToolDiameter = 10.0;
-      e.m_dStepover = 0.5;
+      EngineOnMachine run(10.0, 0.5);
       CLinkList out;
       out.Init("out");
-      routine.make(e);
+      routine.make(run.engine);
       messages.Clear();
       {
         const CInsertLimit limit(inserts);
-        routine.run(e, out);
+        routine.run(run.engine, out);
       }
-      LimitedRun o;
-      o.error = e.m_nError;
-      o.log = m.log;
-      o.cuts = m.Cuts().size();
-      for (const CSpan* s : Spans(out)) o.spans.push_back(*s);
-      for (const CSpan* s : Spans(e.m_lstSpare)) o.spare.push_back(*s);
-      o.messages = messages.Ids();
-      return o;
+      return run.Outcome(&out, messages.Ids());
     });
   }
 }

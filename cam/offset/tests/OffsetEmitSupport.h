@@ -95,6 +95,33 @@ struct LimitedRun {
   std::vector<UINT> messages;
 };
 
+// A fresh engine cutting through its own recording machine, without
+// progress, with the tool's diameter and stepover given.
+struct EngineOnMachine {
+  CMovingMachine machine;
+  COffsetEngine engine;
+  EngineOnMachine(double diameter, double stepover) {
+    engine.m_pMachine = &machine;
+    engine.m_bNoProgress = 1;
+    engine.m_dToolDiameter = diameter;
+    engine.m_dStepover = stepover;
+  }
+  // What came of the run: the spans of list (when given), the pre-drill
+  // points and the messages shown.
+  LimitedRun Outcome(const CLinkList* list, const std::vector<UINT>& messages) const {
+    LimitedRun o;
+    o.error = engine.m_nError;
+    o.log = machine.log;
+    o.cuts = machine.Cuts().size();
+    if (list) {
+      for (const CLinkNode* n = list->GetHeadNode(); n; n = n->pNext) o.spans.push_back(*n->pSpan);
+    }
+    for (const CLinkNode* n = engine.m_lstSpare.GetHeadNode(); n; n = n->pNext) o.spare.push_back(*n->pSpan);
+    o.messages = messages;
+    return o;
+  }
+};
+
 // Runs run(inserts) with memory running out at each insert in turn (see
 // FailEachInsertInTurn): each run is either the run with no limit, move for
 // move and span for span, or fails with the engine's memory message,

@@ -2,7 +2,8 @@
 // through a vertex or touching the boundary, the stepover retry when the
 // crossings cannot be paired and the failure after the last try, the area
 // too narrow for any pass, zig-zag passes joined along the boundary the
-// shorter way round, and one-way passes all cut the same way.
+// shorter way round, one-way passes all cut the same way, and memory
+// running out at any insert.
 #include <gtest/gtest.h>
 
 #include "OffsetEmitSupport.h"
@@ -201,6 +202,39 @@ TEST_F(HatchTest, PassesAreCutThroughTheMachineWithoutAList) {
   EXPECT_EQ(machine.Cuts().size(), 5u);
   for (const int side : machine.cutcoms) EXPECT_EQ(side, 0);
   EXPECT_EQ(engine.m_nSide, 0);
+}
+
+// Memory running out at any one insert of a hatch, first to last (the
+// crossings, the passes handed back): a lost crossing would pair the wrong
+// ones and cut across an island. Each run is the run with no limit or
+// fails with the memory message, cutting and handing back nothing.
+TEST_F(HatchTest, MemoryRunningOutAtAnyInsertCutsNothing) {
+  for (const bool bList : {true, false}) {
+    for (const int style : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << (bList ? "handed back" : "cut") << ", style " << style);
+      ExpectEachLostInsertToFailTheRun([&](long inserts) {
+        EngineOnMachine run(10.0, 0.4);
+        COffsetEngine& e = run.engine;
+        e.m_nClearStyle = style;
+        e.m_lstPasses.Init("Pass4.tmp");
+        // An island inside the square: each line crosses it twice.
+        AddSquare(e.m_lstPasses, 5, 5, 20, 1);
+        AddSquare(e.m_lstPasses, 12, 12, 6, 2);
+        AddSquare(e.m_lstContour, 0, 0, 30, 1);
+        Mark(e.m_lstPasses);
+        Mark(e.m_lstContour);
+        CLinkList list;
+        list.Init("out");
+        messages.Clear();
+        {
+          const CInsertLimit limit(inserts);
+          ReportEngineStatus(e.LinearClear(kPart, e.m_lstContour, bList ? &list : nullptr));
+        }
+        g_AbortFlag = false;
+        return run.Outcome(&list, messages.Ids());
+      });
+    }
+  }
 }
 
 }  // namespace

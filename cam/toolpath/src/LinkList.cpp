@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ListInserts.h"
 #include "core/BlockCache.h"
 #include "toolpath/LinkListFailures.h"
 #include "toolpath/ListLinks.h"
@@ -21,21 +22,21 @@ namespace {
 thread_local long t_failedInserts = 0;
 thread_local long t_insertsLeft = -1;  // none: no limit
 
-// Whether an insert may take a node, within a test's limit.
-bool InsertAllowed() {
+CLinkNode* Failed() {
+  listinserts::CountFailed();
+  return nullptr;
+}
+
+}  // namespace
+
+bool listinserts::Allowed() {
   if (t_insertsLeft < 0) return true;
   if (t_insertsLeft == 0) return false;
   --t_insertsLeft;
   return true;
 }
 
-// Counts an insert that got no node.
-CLinkNode* Failed() {
-  ++t_failedInserts;
-  return nullptr;
-}
-
-}  // namespace
+void listinserts::CountFailed() { ++t_failedInserts; }
 
 long LinkListFailedInserts() { return t_failedInserts; }
 
@@ -61,7 +62,7 @@ void CLinkList::Init(const char* name) {
 
 CLinkNode* CLinkList::InsertAfter(CLinkNode* node, const CSpan& span) {
   if (!node) return nullptr;
-  CLinkNode* created = InsertAllowed() ? ListLinks::MakeNode(span, &CLinkNode::pSpan) : nullptr;
+  CLinkNode* created = listinserts::Allowed() ? ListLinks::MakeNode(span, &CLinkNode::pSpan) : nullptr;
   if (!created) return Failed();
   ListLinks::LinkAfter(node, created);
   return created;
@@ -70,7 +71,7 @@ CLinkNode* CLinkList::InsertAfter(CLinkNode* node, const CSpan& span) {
 CLinkNode* CLinkList::InsertAfter(CLinkNode* node, std::unique_ptr<CSpan>&& span) {
   if (!node || !span) return nullptr;
   CLinkNode* created = nullptr;
-  if (InsertAllowed()) CatchOutOfMemory([&] { created = new CLinkNode(); });
+  if (listinserts::Allowed()) CatchOutOfMemory([&] { created = new CLinkNode(); });
   if (!created) return Failed();
   created->pSpan = span.release();
   ListLinks::LinkAfter(node, created);

@@ -1,6 +1,7 @@
 // Point-node lists: appending, deleting and the nearest-node searches.
 #include "toolpath/NodeList.h"
 
+#include "ListInserts.h"
 #include "core/BlockCache.h"
 #include "toolpath/ListLinks.h"
 #include "toolpath/LinkList.h"
@@ -53,8 +54,12 @@ void CNodeList::Init(const char* name) {
 }
 
 CPointNode* CNodeList::AddTail(const CNodePoint& point) {
-  CPointNode* created = ListLinks::MakeNode(point, &CPointNode::pPoint);
-  if (created) ListLinks::LinkAfter(m_pTail, created);
+  CPointNode* created = listinserts::Allowed() ? ListLinks::MakeNode(point, &CPointNode::pPoint) : nullptr;
+  if (!created) {
+    listinserts::CountFailed();
+    return nullptr;
+  }
+  ListLinks::LinkAfter(m_pTail, created);
   return created;
 }
 
