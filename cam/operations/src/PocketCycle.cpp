@@ -298,5 +298,11 @@ void CNC_PocketCycle::MachineFreeShape(CNcDocument* /*pDoc*/, CPathEngine& engin
     pMcn->SetDepth(d);
     engine.SetContourZ(m_dWorkSurface - d);
     (void)engine.ConvexPocket(m_dFinishXY, engine.m_nSide, nullptr);
+    // The engine failed and said so (memory ran out): the levels below are
+    // not cut either.
+    if (engine.m_nError != 0) {
+      g_AbortFlag = true;
+      return;
+    }
   }
 }
