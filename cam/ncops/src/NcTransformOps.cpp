@@ -80,11 +80,13 @@ void RunMergePath(CNC_Merge& op, CNcDocument* pDoc) {
     engine.TransformContour();
     return engine.CheckContour() == 0;
   };
-  const CGeometry* topGeometry = FindContour(pDoc, op.strTop);
-  if (!topGeometry || !load(*topGeometry)) {
+  const auto stop = [&] {
     g_AbortFlag = true;
     engine.ClearWorkLists();
-    return;
+  };
+  const CGeometry* topGeometry = FindContour(pDoc, op.strTop);
+  if (!topGeometry || !load(*topGeometry)) {
+    return stop();
   }
   CLinkList top, bottom;
   top.Init("~Topcon.tmp");
@@ -96,21 +98,23 @@ void RunMergePath(CNC_Merge& op, CNcDocument* pDoc) {
   mt.SetDepth(0.0);
   engine.SetContourZ(op.dTopZ);
   engine.m_nSide = op.nSide;
-  engine.ClearArea(d, &top, true, false);
+  // An offset that failed has said why: nothing is merged after it.
+  if (engine.ClearArea(d, &top, true, false) != 0) {
+    return stop();
+  }
 
   const CGeometry* bottomGeometry = FindContour(pDoc, op.strBottom);
   if (!bottomGeometry || !load(*bottomGeometry)) {
-    g_AbortFlag = true;
-    engine.ClearWorkLists();
-    return;
+    return stop();
   }
   mt.SetDepth(std::fabs(op.dTopZ - op.dBottomZ));
   engine.SetContourZ(op.dBottomZ);
   engine.m_nSide = op.nSide;
-  const int e = engine.ClearArea(d, &bottom, true, false);
+  if (engine.ClearArea(d, &bottom, true, false) != 0) {
+    return stop();
+  }
   ReportEngineStatus(engine.MergeContours(top, bottom, op.dMaxSpan, op.nIntermediate, op.bConstantZ,
                                           op.bNoOpenRetract, op.bOneToOne, op.nDirectionMode));
-  if (e != 0) g_AbortFlag = true;
 }
 
 }  // namespace

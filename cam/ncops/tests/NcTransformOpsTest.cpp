@@ -13,6 +13,9 @@
 #include "ncops/NcMotion.h"
 #include "ncops/NcTransformOps.h"
 #include "ncops/NcToolOps.h"
+#include "offset/OffsetEngine.h"
+#include "testing/FailingInserts.h"
+#include "testing/MachineToolTestSupport.h"
 #include "tooling/Tool.h"
 #include "toolpath/Geometry.h"
 #include "toolpath/Span.h"
@@ -25,23 +28,24 @@ namespace {
 #define D_MINUS_5 0, 0, 0, 0, 0, 0, 0x14, 0xC0
 #define D_10 0, 0, 0, 0, 0, 0, 0x24, 0x40
 
+// Loads an end mill of that diameter without keeping its records.
+void LoadEndMill(CMachineTool& m, double diameter) {
+  g_ClOutputOn = 0;
+  CTool tool;
+  tool.m_nKind = TOOL_EndMill;
+  tool.m_dDiameter = diameter;
+  tool.m_dCutDepth = 30;
+  m.DefineTool(1, tool, 0, 0, 0, 0, 0);
+  m.SelectTool(1, 0, 0, FALSE);
+  DeleteClList(m.clList);
+  g_ClOutputOn = 1;
+}
+
 class NcTransformOpsTest : public NcOpsTest {
  protected:
   NcTransformOpsTest() {
     StartMachine(MACHINE_MILL);
     LoadEndMill(mt, 10);
-  }
-  // Loads an end mill of that diameter without keeping its records.
-  static void LoadEndMill(CMachineTool& m, double diameter) {
-    g_ClOutputOn = 0;
-    CTool tool;
-    tool.m_nKind = TOOL_EndMill;
-    tool.m_dDiameter = diameter;
-    tool.m_dCutDepth = 30;
-    m.DefineTool(1, tool, 0, 0, 0, 0, 0);
-    m.SelectTool(1, 0, 0, FALSE);
-    DeleteClList(m.clList);
-    g_ClOutputOn = 1;
   }
   ~NcTransformOpsTest() override {
     SetNcMergePath(nullptr);
@@ -241,23 +245,29 @@ class ContourDocument : public NcOpsTestDocument, public CNcToolDocument {
     const C3dPoint corners[] = {C3dPoint(-h, -h, 0), C3dPoint(h, -h, 0), C3dPoint(h, h, 0), C3dPoint(-h, h, 0)};
     for (int i = 0; i < 4; ++i) g.AddSpan(CSpan(corners[i], corners[(i + 1) % 4]));
   }
+  // The document's mill made ready, and a merge of the two contours on it:
+  // one to one, three levels between them.
+  CNC_Merge Merge() {
+    CMachineTool& m = machine;
+    m.Reset(FALSE, TRUE);
+    m.SetMachineType(MACHINE_MILL);
+    m.SetSpindleAndFeed(1000.0, 0, 1000.0, 0, 200, 100, 1, 0.0);
+    m.ptCurrent = m.ptTurret[0] = C3dPoint(0, 0, 50);
+    m.dblClearPlane = 100.0;
+    LoadEndMill(m, 4);
+    CNC_Merge op("GORA", "DOL", 2.0, 0.0, -20.0);
+    op.nSide = 0;  // on the contours
+    op.bOneToOne = 1;
+    op.nIntermediate = 3;
+    op.SetMachineTool(&m);
+    return op;
+  }
 };
 
 TEST_F(NcTransformOpsTest, MergeCutsBetweenTheDocumentsContours) {
   ContourDocument contours;
   CMachineTool& m = contours.machine;
-  m.Reset(FALSE, TRUE);
-  m.SetMachineType(MACHINE_MILL);
-  m.SetSpindleAndFeed(1000.0, 0, 1000.0, 0, 200, 100, 1, 0.0);
-  m.ptCurrent = m.ptTurret[0] = C3dPoint(0, 0, 50);
-  m.dblClearPlane = 100.0;
-  LoadEndMill(m, 4);
-
-  CNC_Merge op("GORA", "DOL", 2.0, 0.0, -20.0);
-  op.nSide = 0;  // on the contours
-  op.bOneToOne = 1;
-  op.nIntermediate = 3;
-  op.SetMachineTool(&m);
+  CNC_Merge op = contours.Merge();
   g_Running = 1;
   op.Execute(&contours);
   g_Running = 0;
@@ -274,6 +284,31 @@ TEST_F(NcTransformOpsTest, MergeCutsBetweenTheDocumentsContours) {
   op.Execute(&contours);
   EXPECT_TRUE(g_AbortFlag);
   EXPECT_EQ(MessageIds(), std::vector<UINT>{IDS_MERGE_CONTOUR_MISSING});
+}
+
+// Memory running out at any one insert of a merge, first to last (the
+// contours loaded, both offsets, the merged strokes): the run is the one
+// made with no limit, record for record, or stops with the memory message,
+// said once, having cut nothing.
+TEST_F(NcTransformOpsTest, MergeStopsWhereMemoryRunsOut) {
+  ContourDocument contours;
+  CMachineTool& m = contours.machine;
+  ExpectEachLostInsertToStopTheOperation(
+      [&](long inserts) {
+        DeleteClList(m.clList);
+        CNC_Merge op = contours.Merge();
+        messages.Clear();
+        g_AbortFlag = false;
+        g_Running = 1;
+        {
+          const CInsertLimit limit(inserts);
+          op.Execute(&contours);
+        }
+        g_Running = 0;
+        return LimitedOperation{g_AbortFlag, MessageIds(), DescribeCuts(m.clList)};
+      },
+      IDS_OFFSET_NO_MEMORY, true);
+  g_AbortFlag = false;
 }
 
 TEST_F(NcTransformOpsTest, MergeEditTakesThePickAndStartsAnother) {

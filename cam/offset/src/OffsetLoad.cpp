@@ -83,8 +83,7 @@ int COffsetEngine::LoadGeometry(const CGeometry& geometry, int contourId, bool b
     marker.m_nType = CSpan::kOffset;
     marker.m_nID = static_cast<int16_t>(geometry.m_nFixtureOffset);
     if (!m_lstContour.AddTail(marker)) {
-      ShowErrorMessage(IDS_OFFSET_NO_MEMORY);
-      m_nError = kErrFailed;
+      FailForWantOfMemory(*this);
       return m_nError;
     }
   }
@@ -98,8 +97,7 @@ int COffsetEngine::LoadGeometry(const CGeometry& geometry, int contourId, bool b
     }
     int line = 0;
     if (!AppendSpan(CSpan(centre), contourId, line)) {
-      ShowErrorMessage(IDS_OFFSET_NO_MEMORY);
-      m_nError = kErrFailed;
+      FailForWantOfMemory(*this);
       return m_nError;
     }
     return 0;
@@ -109,8 +107,7 @@ int COffsetEngine::LoadGeometry(const CGeometry& geometry, int contourId, bool b
   for (POSITION pos = geometry.GetHeadPosition(); pos;) {
     const C3dBase* base = geometry.GetNext(pos);
     if (base && !AppendConverted(*base, contourId, line)) {
-      ShowErrorMessage(IDS_OFFSET_NO_MEMORY);
-      m_nError = kErrFailed;
+      FailForWantOfMemory(*this);
       break;
     }
   }
@@ -171,8 +168,7 @@ int COffsetEngine::LoadContourSpans(const CGeometry& geometry, int contourId, in
         ok = AppendSpan(span, contourId, line);
       }
       if (!ok) {
-        ShowErrorMessage(IDS_OFFSET_NO_MEMORY);
-        m_nError = kErrFailed;
+        FailForWantOfMemory(*this);
         break;
       }
     }
@@ -245,7 +241,8 @@ bool COffsetEngine::InsertCornerArcs(CLinkList& list) {
 }
 
 int COffsetEngine::CheckContour() {
-  if (!m_lstContour.SplitFullCircles(m_dGapTolerance)) m_nError = kErrFailed;
+  // Splitting circles and adding corner arcs fail only where memory ran out.
+  if (!m_lstContour.SplitFullCircles(m_dGapTolerance)) FailForWantOfMemory(*this);
   RemovePointSpans(m_lstContour);
   // A Z-axis profile keeps its spans as drawn (each line may be a point of
   // the profile), and so does engraved text, whose loops the check itself
@@ -267,7 +264,7 @@ int COffsetEngine::CheckContour() {
     }
   }
   if (m_nError == 0 && !InsertCornerArcs(m_lstContour)) {
-    m_nError = kErrFailed;
+    FailForWantOfMemory(*this);
     return m_nError;
   }
   Renumber(m_lstContour);
@@ -279,11 +276,11 @@ int COffsetEngine::CheckContour() {
 
 int COffsetEngine::PrepareContour() {
   m_lstContour.RemoveAxisLines();
-  if (!m_lstContour.SplitArcsAtQuadrants()) m_nError = kErrFailed;
+  if (!m_lstContour.SplitArcsAtQuadrants()) FailForWantOfMemory(*this);
   if (m_nError == 0) {
     RemovePointSpans(m_lstContour);
     if (!InsertCornerArcs(m_lstContour)) {
-      m_nError = kErrFailed;
+      FailForWantOfMemory(*this);
       return 1;
     }
     Renumber(m_lstContour);

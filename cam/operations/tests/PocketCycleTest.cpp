@@ -11,6 +11,7 @@
 #include "operations/PocketCycle.h"
 #include "offset/OffsetEngine.h"
 #include "testing/FailingInserts.h"
+#include "testing/MachineToolTestSupport.h"
 
 namespace {
 
@@ -110,49 +111,23 @@ TEST_F(PocketCycleTest, FreeShapeInEqualDepthPasses) {
 
 // Memory running out at any one insert of a free-shape pocket, first to
 // last (loading the contour, the passes, the joints between them): the
-// operation is the one made with no limit, record for record, or stops
-// with the engine's memory message, said once, with no level cut after it.
+// operation is the one made with no limit, cut for cut, or stops with the
+// engine's memory message, said once, with no level cut from the one it
+// failed at on.
 TEST_F(PocketCycleTest, MemoryRunningOutStopsTheOperation) {
-  struct Outcome {
-    bool aborted = false;
-    std::vector<UINT> messages;
-    std::vector<double> depths;
-    int gotos = 0;
-  };
-  const auto run = [&](long inserts) {
-    StartMill(TOOL_EndMill, 10);
-    messages.Clear();
-    CNC_PocketCycle op = Op("PENT");
-    op.m_nPasses = 3;
-    {
-      const CInsertLimit limit(inserts);
-      op.Execute(&doc);
-    }
-    Outcome o;
-    o.aborted = g_AbortFlag;
-    o.messages = messages.Ids();
-    o.depths = Depths();
-    o.gotos = Count("GOTO");
-    return o;
-  };
-  const Outcome whole = run(-1);
-  ASSERT_FALSE(whole.aborted);
-  ASSERT_TRUE(whole.messages.empty());
-  const long lost = FailEachInsertInTurn(
-      run,
-      [&](const Outcome& o) {
-        EXPECT_TRUE(o.aborted);
-        EXPECT_EQ(o.messages, std::vector<UINT>{IDS_OFFSET_NO_MEMORY});
-        // The level it failed at and those below it are not cut.
-        EXPECT_LE(o.depths.size(), whole.depths.size());
-        EXPECT_LT(o.gotos, whole.gotos);
+  ExpectEachLostInsertToStopTheOperation(
+      [&](long inserts) {
+        StartMill(TOOL_EndMill, 10);
+        messages.Clear();
+        CNC_PocketCycle op = Op("PENT");
+        op.m_nPasses = 3;
+        {
+          const CInsertLimit limit(inserts);
+          op.Execute(&doc);
+        }
+        return LimitedOperation{g_AbortFlag, messages.Ids(), DescribeCuts(mt.clList)};
       },
-      [&](const Outcome& o) {
-        EXPECT_FALSE(o.aborted);
-        EXPECT_EQ(o.depths, whole.depths);
-        EXPECT_EQ(o.gotos, whole.gotos);
-      });
-  EXPECT_GT(lost, 0);
+      IDS_OFFSET_NO_MEMORY, false);
 }
 
 TEST_F(PocketCycleTest, MissingFirstContourSkipsTheRest) {

@@ -91,3 +91,12 @@ inline std::vector<std::string> DescribeRecords(const CCLdataList& list) {
   }
   return out;
 }
+
+// The cutting moves of a list: its feed GOTOs as DescribeRecords gives them.
+inline std::vector<std::string> DescribeCuts(const CCLdataList& list) {
+  std::vector<std::string> out;
+  for (const std::string& text : DescribeRecords(list)) {
+    if (text.rfind("GOTO feed", 0) == 0) out.push_back(text);
+  }
+  return out;
+}
