@@ -2,6 +2,7 @@
 // with the moves that the record stands for in its expansion.
 #include <cmath>
 
+#include "core/OutOfMemory.h"
 #include "model/CLdata.h"
 #include "model/MachineCodes.h"
 #include "model/RunFlags.h"
@@ -219,7 +220,12 @@ void CPathEngine::CycleAtPoint(C3dPoint& point, int mode, int pecks) {
   const double cldist = m.GetCldist();
   if (mode == 1) {
     m_lstContour.Init("Pass1.tmp");
-    m_lstContour.AddTail(CSpan(point));
+    // Without its point the cycle would drill nothing and say nothing.
+    if (!m_lstContour.AddTail(CSpan(point))) {
+      m_nError = kErrFailed;
+      ShowOutOfMemoryMessage();
+      return;
+    }
     if (pecks > 1) {
       PeckDrill(cldist, surface + point.z, cldist - surface, 0.0, DRILLPATH_CLEAR_PLANE, pecks);
     } else {

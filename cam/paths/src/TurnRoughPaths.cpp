@@ -21,6 +21,7 @@
 #include "quadrel/GeomHelpers.h"
 #include "toolpath/Affine.h"
 #include "toolpath/ClipPolygon.h"
+#include "toolpath/LinkListFailures.h"
 
 namespace {
 
@@ -131,6 +132,11 @@ CEngineStatus CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double a
   IPathMachine& m = *m_pPath;
   CLinkList& stock = m_lstContour;
   CLinkList& profile = m_lstPasses;
+  // A span of the profile, its leads or the stock lost at an insert that
+  // failed for want of memory would move the boundary the passes keep to:
+  // the run is refused for that, whatever else the lost span made of it.
+  const long failedInserts = LinkListFailedInserts();
+  const auto lostInserts = [failedInserts] { return LinkListFailedInserts() != failedInserts; };
   const bool facing = type == 0;
 
   g_WorkTransform->TransformPoint(start);
@@ -192,8 +198,11 @@ CEngineStatus CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double a
   // The first refusal is kept; after it the routine still closes what it
   // opens but cuts nothing.
   CEngineStatus status;
-  const auto refuse = [&status](UINT id) {
-    if (status.Succeeded()) status = CEngineStatus::Failure(id);
+  const auto refuse = [&](UINT id) {
+    if (status.Succeeded()) status = CEngineStatus::Failure(lostInserts() ? IDS_OFFSET_NO_MEMORY : id);
+  };
+  const auto warnCannotClip = [&] {
+    if (!lostInserts()) ShowWarningMessage(IDS_PATH_TURN_CANNOT_CLIP);
   };
   const auto stopped = [&status] { return g_AbortFlag || status.Failed(); };
 
@@ -215,7 +224,7 @@ CEngineStatus CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double a
     if (partList.CloseAlongRect(A, external, ax >= 0, toolSide == 0)) {
       profileClipped = true;
     } else {
-      ShowWarningMessage(IDS_PATH_TURN_CANNOT_CLIP);
+      warnCannotClip();
     }
     part.SetFromList(partList);
     if (!profile.ClipToRect(R, true, true)) {
@@ -241,13 +250,15 @@ CEngineStatus CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double a
     if (stock.CloseAlongRect(B, external, ax >= 0, toolSide == 0)) {
       stockClipped = true;
     } else {
-      ShowWarningMessage(IDS_PATH_TURN_CANNOT_CLIP);
+      warnCannotClip();
     }
     CClipPolygon stockPolygon;
     if (stockPolygon.SetFromList(stock) && stockPolygon.GetCount() > 2 && stockPolygon.IsInside(S0)) {
       refuse(IDS_PATH_TURN_START_IN_STOCK);
     }
   }
+
+  if (lostInserts()) refuse(IDS_OFFSET_NO_MEMORY);
 
   const CGrooveSteps passes = RoughingPasses(facing ? zStart - zEnd : xOuter - xInner, depth);
   const double step = passes.step;

@@ -1,8 +1,10 @@
 // Drilling cycles: the moves, dwells, spindle commands and cycle records of
 // the mill and lathe forms, peck levels, origin changes between holes, the
 // clear-plane and no-lead options, tapping dwell limits, a stopped run, and
-// drilling or moving at one point across the CLDIST plane.
+// drilling or moving at one point across the CLDIST plane, and a point
+// that memory running out kept from the list.
 #include "PathTestSupport.h"
+#include "testing/FailingInserts.h"
 
 namespace pathtest {
 namespace {
@@ -185,6 +187,17 @@ TEST_F(DrillTest, DrillAtPointGoesFromTheClearPlaneToTheSurfaceDepth) {
   machine.log.clear();
   engine.CycleAtPoint(point, 1, 4);
   EXPECT_EQ(machine.Lines("PECK"), (Log{"PECK 50 5 -7 4 0 2 4 [-1 -3 -5]"}));
+
+  // With no memory for its point the cycle says so and moves nowhere.
+  machine.log.clear();
+  messages.Clear();
+  {
+    const CInsertLimit limit(0);
+    engine.CycleAtPoint(point, 1, 1);
+  }
+  EXPECT_TRUE(machine.log.empty());
+  EXPECT_EQ(messages.Ids().size(), 1u);
+  EXPECT_NE(engine.m_nError, 0);
 }
 
 TEST_F(DrillTest, MoveToPointChangesBetweenRapidAndFeedAtTheCldistPlane) {

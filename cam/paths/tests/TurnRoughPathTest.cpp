@@ -3,9 +3,10 @@
 // with the finishing allowances and the tool's retract, the last pass just
 // beyond the finish line, facing past the centre line, inside turning,
 // passes stretched to a raw-material boundary without a record, a start
-// point inside the raw material and a cancelled run.
+// point inside the raw material, a cancelled run, and memory running out.
 #include "LathePathTestSupport.h"
 #include "paths/PathGeometry.h"
+#include "testing/FailingInserts.h"
 
 namespace pathtest {
 namespace {
@@ -187,6 +188,40 @@ TEST_F(TurnProfileTest, RefusalsStillCloseTheRecordAndCutNothing) {
     EXPECT_TRUE(lathe.Lines("F ").empty());
     EXPECT_EQ(lathe.log.back(), "END");
   }
+}
+
+// Memory running out at any one insert of the run (the part polygon's
+// copy, the clipped profile, its leads): the run is the one made with no
+// limit, move for move, or refused with the memory message, cutting
+// nothing and still closing its record.
+TEST_F(TurnProfileTest, MemoryRunningOutIsRefusedBeforeAnyCut) {
+  struct Outcome {
+    Log log;
+    std::vector<UINT> messages;
+  };
+  const auto run = [&](long inserts) {
+    StartCase();
+    lathe.position = C3dPoint(60, 50, 0);
+    SteppedProfile();
+    {
+      const CInsertLimit limit(inserts);
+      Cut();
+    }
+    return Outcome{lathe.log, messages.Ids()};
+  };
+  const Outcome whole = run(-1);
+  ASSERT_TRUE(whole.messages.empty());
+  ASSERT_FALSE(lathe.Lines("F ").empty());
+  const long lost = FailEachInsertInTurn(
+      run,
+      [&](const Outcome& o) {
+        EXPECT_EQ(o.messages, std::vector<UINT>{IDS_OFFSET_NO_MEMORY});
+        EXPECT_TRUE(lathe.Lines("F ").empty());
+        EXPECT_EQ(o.log.back(), "END");
+      },
+      [&](const Outcome& o) { EXPECT_EQ(o.log, whole.log); });
+  EXPECT_GT(lost, 0);
+  g_AbortFlag = false;
 }
 
 }  // namespace
