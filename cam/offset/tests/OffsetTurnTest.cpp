@@ -1,7 +1,8 @@
 // Turning profiles: which side of the spindle axis a profile lies on and in
 // which sense the tool travels (referenced geometries included), the tool
 // angle and span facing tests, the allowance and grooving-width shifts, the
-// finish passes kept for the roughing, and memory running out at any insert.
+// finish passes kept for the roughing, and memory running out at any insert
+// of the finish passes and of the Z-profile steps.
 #include <gtest/gtest.h>
 
 #include "OffsetTurnSupport.h"
@@ -179,6 +180,51 @@ TEST_F(OffsetTurnTest, AxisAllowanceMovesFacesAndJoinsThem) {
 
   list.RemoveAll();
   EXPECT_EQ(engine.AddAxisAllowance(list, 1.0, true), 0);
+}
+
+// Memory running out at any one insert of the Z-profile steps (the
+// allowance's joins, the offsets): the points are those made with no
+// limit, or none, with the engine's memory message.
+TEST_F(OffsetTurnTest, ZProfileStepsGiveNoPointsWhereMemoryRunsOut) {
+  engine.m_nSide = 1;
+  engine.m_bNoProgress = 1;
+  engine.m_dVectorStep = 1.0;
+  struct Outcome {
+    int error = 0;
+    std::vector<C3dPoint> points;
+    std::vector<UINT> messages;
+  };
+  CArray<C3dPoint> points;
+  const auto run = [&](long inserts) {
+    engine.m_nError = 0;
+    engine.m_lstContour.Init("Pass1.tmp");
+    AddPath(engine.m_lstContour, {C3dPoint(20, 10), C3dPoint(10, 10), C3dPoint(10, 0)});
+    messages.Clear();
+    Outcome o;
+    {
+      const CInsertLimit limit(inserts);
+      o.error = engine.ZProfileSteps(points, 1, 2.0, 0.5, 2.0, 2.0, 0.01, false, false, false);
+    }
+    for (int i = 0; i < points.GetSize(); ++i) o.points.push_back(points[i]);
+    o.messages = messages.Ids();
+    return o;
+  };
+  const Outcome whole = run(-1);
+  ASSERT_EQ(whole.error, 0);
+  ASSERT_TRUE(whole.messages.empty());
+  ASSERT_GT(whole.points.size(), 2u);
+  const long lost = FailEachInsertInTurn(
+      run,
+      [](const Outcome& o) {
+        EXPECT_NE(o.error, 0);
+        EXPECT_EQ(o.messages, std::vector<UINT>{IDS_OFFSET_NO_MEMORY});
+        EXPECT_TRUE(o.points.empty());
+      },
+      [&](const Outcome& o) {
+        EXPECT_EQ(o.error, 0);
+        EXPECT_TRUE(o.points == whole.points);
+      });
+  EXPECT_GT(lost, 0);
 }
 
 TEST_F(OffsetTurnTest, AxisAllowanceCutsTheLoopItMakes) {
