@@ -5,7 +5,6 @@
 #include "core/UiSeams.h"
 #include "model/RunFlags.h"
 #include "offset/OffsetEngine.h"
-#include "toolpath/LinkListFailures.h"
 
 namespace {
 
@@ -46,7 +45,3 @@ void FailForWantOfMemory(COffsetEngine& engine) {
   RegisterClearMessages();
   ShowErrorMessage(IDS_OFFSET_NO_MEMORY);
 }
-
-CInsertWatch::CInsertWatch() : m_failed(LinkListFailedInserts()) {}
-
-bool CInsertWatch::Failed() const { return LinkListFailedInserts() != m_failed; }

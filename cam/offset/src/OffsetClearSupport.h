@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Types.h"
+#include "toolpath/LinkListFailures.h"
 
 class COffsetEngine;
 
@@ -35,15 +36,3 @@ bool StopRequested(const COffsetEngine& engine);
 
 // Memory ran out: the engine's error set and its memory message shown.
 void FailForWantOfMemory(COffsetEngine& engine);
-
-// Whether a span list insert failed on this thread since the watch began.
-// Such an insert gives no node and throws nothing, so a routine that would
-// go on without the span (a toolpath with a gap) asks this instead.
-class CInsertWatch {
- public:
-  CInsertWatch();
-  bool Failed() const;
-
- private:
-  long m_failed;
-};

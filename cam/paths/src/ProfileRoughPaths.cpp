@@ -101,7 +101,7 @@ CEngineStatus CPathEngine::ProfileRoughing(double offZ0, double offX0, int exter
     if (std::fabs(oZ) > maxExt || std::fabs(oX) > maxExt) break;
     // A span lost at an insert that failed for want of memory would leave a
     // gap in the pass: the run stops as when the offset fails.
-    const long failedInserts = LinkListFailedInserts();
+    const CInsertWatch inserts;
     m_lstOffset.Init("Pass3.tmp");
     m_lstPasses.Init("Pass4.tmp");
     OffsetTwoAllowances(oZ, oX);
@@ -125,7 +125,7 @@ CEngineStatus CPathEngine::ProfileRoughing(double offZ0, double offX0, int exter
       }
       more = polygon.ClipList(m_lstPasses, R);
     }
-    if (LinkListFailedInserts() != failedInserts) return refuse();
+    if (inserts.Failed()) return refuse();
     if (more) {
       if (m.IsToolApproachFront()) tx = -tx;
       m_lstPasses.Transform(CAffine(-tz, -tx));

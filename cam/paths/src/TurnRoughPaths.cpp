@@ -135,8 +135,7 @@ CEngineStatus CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double a
   // A span of the profile, its leads or the stock lost at an insert that
   // failed for want of memory would move the boundary the passes keep to:
   // the run is refused for that, whatever else the lost span made of it.
-  const long failedInserts = LinkListFailedInserts();
-  const auto lostInserts = [failedInserts] { return LinkListFailedInserts() != failedInserts; };
+  const CInsertWatch inserts;
   const bool facing = type == 0;
 
   g_WorkTransform->TransformPoint(start);
@@ -199,10 +198,10 @@ CEngineStatus CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double a
   // opens but cuts nothing.
   CEngineStatus status;
   const auto refuse = [&](UINT id) {
-    if (status.Succeeded()) status = CEngineStatus::Failure(lostInserts() ? IDS_OFFSET_NO_MEMORY : id);
+    if (status.Succeeded()) status = CEngineStatus::Failure(inserts.Failed() ? IDS_OFFSET_NO_MEMORY : id);
   };
   const auto warnCannotClip = [&] {
-    if (!lostInserts()) ShowWarningMessage(IDS_PATH_TURN_CANNOT_CLIP);
+    if (!inserts.Failed()) ShowWarningMessage(IDS_PATH_TURN_CANNOT_CLIP);
   };
   const auto stopped = [&status] { return g_AbortFlag || status.Failed(); };
 
@@ -258,7 +257,7 @@ CEngineStatus CPathEngine::TurnRoughing(C3dPoint& start, C3dPoint& end, double a
     }
   }
 
-  if (lostInserts()) refuse(IDS_OFFSET_NO_MEMORY);
+  if (inserts.Failed()) refuse(IDS_OFFSET_NO_MEMORY);
 
   const CGrooveSteps passes = RoughingPasses(facing ? zStart - zEnd : xOuter - xInner, depth);
   const double step = passes.step;

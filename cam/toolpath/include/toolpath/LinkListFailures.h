@@ -8,6 +8,18 @@
 // it started.
 long LinkListFailedInserts();
 
+// Whether an insert failed on this thread since the watch began: work
+// that would go on without the span or point (a toolpath with a gap) asks
+// this instead.
+class CInsertWatch {
+ public:
+  CInsertWatch() : m_failed(LinkListFailedInserts()) {}
+  bool Failed() const { return LinkListFailedInserts() != m_failed; }
+
+ private:
+  long m_failed;
+};
+
 // Tests: the next `inserts` inserts on this thread succeed, every one after
 // them fails as when memory has run out; a negative count lifts the limit.
 void LimitLinkListInserts(long inserts);
