@@ -54,6 +54,7 @@ void OffsetWirePath(CNC_Goround& op, IWireDisplay* view, const CWireCutSetup& se
   if (!uv) {
     CLinkList work;
     work.SetName("XYoffset");
+    const CInsertWatch watch;
     if (offset == 0.0) {
       for (const CLinkNode* n = xy->GetHead(); n; n = n->pNext) {
         const CSpan& s = *n->pSpan;
@@ -66,15 +67,18 @@ void OffsetWirePath(CNC_Goround& op, IWireDisplay* view, const CWireCutSetup& se
       COffsetEngine engine;
       engine.OffsetContour(offset, f.reversed, xy, &work);
       engine.ClearWorkLists();
-      // The offset ran out of memory: the pass is not cut.
-      if (g_AbortFlag) return;
     }
+    // A span lost for want of memory (the list or the offset has said so):
+    // the pass is not cut.
+    if (watch.Failed()) g_AbortFlag = true;
+    if (g_AbortFlag) return;
     m.CutSingleContour(&work, xy, f.pass, f.reversed, f.first, f.last, f.skipTags, f.tagPass);
     work.Clear();
   } else {
     CLinkList xyWork, uvWork;
     xyWork.SetName("XYoffset");
     uvWork.SetName("UVoffset");
+    const CInsertWatch watch;
     if (offset == 0.0) {
       // Only the corner markers go: the two paths are not offset.
       const auto copy = [](const CLinkList* from, CLinkList& to) {
@@ -95,8 +99,9 @@ void OffsetWirePath(CNC_Goround& op, IWireDisplay* view, const CWireCutSetup& se
         engine.OffsetContour(offset, f.reversed, uv, &uvWork);
         engine.ClearWorkLists();
       }
-      if (g_AbortFlag) return;
     }
+    if (watch.Failed()) g_AbortFlag = true;
+    if (g_AbortFlag) return;
     m.MatchSynchPoints(&xyWork, &uvWork, xy, uv, f.pass, f.reversed, f.first, f.last, f.skipTags, f.tagPass);
     xyWork.Clear();
     uvWork.Clear();

@@ -430,9 +430,11 @@ TEST_F(GoroundTest, AlternatingPassesLeaveTheTagToTheLast) {
 // that point, or it lost nothing and cut it all.
 TEST_F(GoroundTest, MemoryRunningOutStopsTheCutBeforeAGap) {
   CNC_Goround* op = Cut(Square("SQ"), 5.0);
+  // The finish pass, with no wire and no allowance, follows a copy of the
+  // contour instead of an offset.
   for (int pass = 0; pass < 3; ++pass) {
     op->m_nEnabledPass[pass] = 1;
-    op->m_dAllowance[pass] = 3.0 - pass;
+    op->m_dAllowance[pass] = 2.0 - pass;
   }
   op->m_dTagLength = 2.0;
   const CString memory = CMemoryException().GetErrorMessage();
