@@ -4,6 +4,7 @@
 // enough for the arc tolerance, with their own spacings on walls and floors.
 #include <cmath>
 
+#include "OffsetClearSupport.h"
 #include "OffsetTurnSupport.h"
 #include "core/StringTable.h"
 #include "core/UiSeams.h"
@@ -64,6 +65,10 @@ int COffsetEngine::ZProfileSteps(CArray<C3dPoint>& points, int side, double allo
                                  bool bNoOffset, bool bNoTipShift) {
   RegisterTurnMessages();
   points.RemoveAll();
+  // The contour taken over from the allowance pass and the grooving faces'
+  // joins are inserts the offset stages do not see: a profile with a span
+  // lost there is not sampled.
+  const CInsertWatch watch;
   m_lstOffset.Init("Pass3.tmp");
   m_lstPasses.Init("Pass4.tmp");
   for (const CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) {
@@ -89,6 +94,7 @@ int COffsetEngine::ZProfileSteps(CArray<C3dPoint>& points, int side, double allo
     // Reported here as the routine's other failures are; the profile is
     // still sampled.
     if (!m_lstPasses.IsEmpty() && cornerRadius < toolRadius) ReportEngineStatus(CompensateGrooveWidth(m_lstPasses));
+    if (m_nError == 0 && watch.Failed()) FailForWantOfMemory(*this);
     if (m_nError == 0 && !m_lstPasses.IsEmpty()) {
       SampleProfilePoints(points, toolRadius, cornerRadius, tolerance, bFirstPointOnLines, bNoOffset, bNoTipShift);
     }

@@ -185,6 +185,8 @@ TEST_F(OffsetTurnTest, AxisAllowanceMovesFacesAndJoinsThem) {
 // Memory running out at any one insert of the Z-profile steps (the
 // allowance's joins, the offsets): the points are those made with no
 // limit, or none, with the engine's memory message.
+// With a blade narrower than its corner the steps also shift the grooving
+// faces, whose joins are inserts of their own.
 TEST_F(OffsetTurnTest, ZProfileStepsGiveNoPointsWhereMemoryRunsOut) {
   engine.m_nSide = 1;
   engine.m_bNoProgress = 1;
@@ -194,37 +196,52 @@ TEST_F(OffsetTurnTest, ZProfileStepsGiveNoPointsWhereMemoryRunsOut) {
     std::vector<C3dPoint> points;
     std::vector<UINT> messages;
   };
-  CArray<C3dPoint> points;
-  const auto run = [&](long inserts) {
-    engine.m_nError = 0;
-    engine.m_lstContour.Init("Pass1.tmp");
-    AddPath(engine.m_lstContour, {C3dPoint(20, 10), C3dPoint(10, 10), C3dPoint(10, 0)});
-    messages.Clear();
-    Outcome o;
-    {
-      const CInsertLimit limit(inserts);
-      o.error = engine.ZProfileSteps(points, 1, 2.0, 0.5, 2.0, 2.0, 0.01, false, false, false);
-    }
-    for (int i = 0; i < points.GetSize(); ++i) o.points.push_back(points[i]);
-    o.messages = messages.Ids();
-    return o;
+  const struct {
+    int toolType;
+    double primary, width, tipRadius, toolRadius, cornerRadius;
+  } cases[] = {
+      {6, 95.0, 0.0, 0.0, 2.0, 2.0},
+      {9, 90.0, 3.0, 0.5, 1.5, 0.5},
   };
-  const Outcome whole = run(-1);
-  ASSERT_EQ(whole.error, 0);
-  ASSERT_TRUE(whole.messages.empty());
-  ASSERT_GT(whole.points.size(), 2u);
-  const long lost = FailEachInsertInTurn(
-      run,
-      [](const Outcome& o) {
-        EXPECT_NE(o.error, 0);
-        EXPECT_EQ(o.messages, std::vector<UINT>{IDS_OFFSET_NO_MEMORY});
-        EXPECT_TRUE(o.points.empty());
-      },
-      [&](const Outcome& o) {
-        EXPECT_EQ(o.error, 0);
-        EXPECT_TRUE(o.points == whole.points);
-      });
-  EXPECT_GT(lost, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "corner " << c.cornerRadius);
+    machine.toolType = c.toolType;
+    machine.primary = c.primary;
+    machine.width = c.width;
+    machine.tipRadius = c.tipRadius;
+    CArray<C3dPoint> points;
+    const auto run = [&](long inserts) {
+      engine.m_nError = 0;
+      engine.m_lstContour.Init("Pass1.tmp");
+      AddPath(engine.m_lstContour, {C3dPoint(20, 10), C3dPoint(10, 10), C3dPoint(10, 0)});
+      messages.Clear();
+      Outcome o;
+      {
+        const CInsertLimit limit(inserts);
+        o.error = engine.ZProfileSteps(points, 1, 2.0, 0.5, c.toolRadius, c.cornerRadius, 0.01, false, false,
+                                       false);
+      }
+      for (int i = 0; i < points.GetSize(); ++i) o.points.push_back(points[i]);
+      o.messages = messages.Ids();
+      return o;
+    };
+    const Outcome whole = run(-1);
+    ASSERT_EQ(whole.error, 0);
+    ASSERT_TRUE(whole.messages.empty());
+    ASSERT_GT(whole.points.size(), 2u);
+    const long lost = FailEachInsertInTurn(
+        run,
+        [](const Outcome& o) {
+          EXPECT_NE(o.error, 0);
+          EXPECT_EQ(o.messages, std::vector<UINT>{IDS_OFFSET_NO_MEMORY});
+          EXPECT_TRUE(o.points.empty());
+        },
+        [&](const Outcome& o) {
+          EXPECT_EQ(o.error, 0);
+          EXPECT_TRUE(o.points == whole.points);
+        });
+    EXPECT_GT(lost, 0);
+  }
 }
 
 TEST_F(OffsetTurnTest, AxisAllowanceCutsTheLoopItMakes) {

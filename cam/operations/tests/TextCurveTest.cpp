@@ -416,7 +416,10 @@ TEST_F(TextCurveTest, TrueTypeFaceThatCannotLoadIsReported) {
         text.Generate(&tdoc);
         const bool reported = messages.Ids() == std::vector<UINT>{IDS_TEXT_NEEDS_OUTLINE_FONT} &&
                               messages.Calls()[0].text.Find("Arial") >= 0;
-        std::exit(reported && !g_AbortFlag && tdoc.shots.empty() && tdoc.geometries.empty() ? 0 : 1);
+        const bool ok = reported && !g_AbortFlag && tdoc.shots.empty() && tdoc.geometries.empty();
+        // The child's own folder: its fixture is never torn down.
+        std::filesystem::remove_all(dataDir);
+        std::exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

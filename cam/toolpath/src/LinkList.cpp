@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "ListInserts.h"
 #include "core/BlockCache.h"
 #include "toolpath/LinkListFailures.h"
 #include "toolpath/ListLinks.h"

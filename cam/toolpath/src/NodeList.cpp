@@ -1,8 +1,8 @@
 // Point-node lists: appending, deleting and the nearest-node searches.
 #include "toolpath/NodeList.h"
 
-#include "ListInserts.h"
 #include "core/BlockCache.h"
+#include "toolpath/LinkListFailures.h"
 #include "toolpath/ListLinks.h"
 #include "toolpath/LinkList.h"
 

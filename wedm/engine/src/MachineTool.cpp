@@ -26,8 +26,22 @@ namespace wedm {
 
 namespace {
 
-constexpr const char kMessages[] = R"msg(33253 "CL Data Stack overflow\nThe program contains too many nested subroutines."
+constexpr const char kMessages[] = R"msg(33195 "The Lead in move will cut through the geometry.\nThe pilot hole may be on the wrong side.\n\nIf this is what you want then select View / Preferences / Options tab\nand check \"Permit Lead in / out to cross over geometry\""
+33196 "The Lead in move cannot be constructed - out of memory"
+33197 "The Lead in Radius value is bigger than the Lead in distance, it must be reduced."
+33198 "Lead in cannot be constructed, the start point is an inside corner."
+33199 "Offset must be specified as Left or Right"
+33200 "The Lead out move will cut through the geometry.\nThe pilot hole may be on the wrong side.\n\nIf this is what you want then select View / Preferences / Options tab\nand check \"Permit Lead in / out to cross over geometry\""
+33201 "The Lead out move cannot be constructed - out of memory"
+33202 "The Lead out Radius value is bigger than the Lead in distance, it must be reduced."
+33203 "Lead out cannot be constructed, the start point is an inside corner."
+33220 "Lead in / Lead Out, insufficient data in geometry file."
+33226 "The Approach (Lead in) Width is too big.\nI cannot find a valid intersection with the last span of the contour.\nPlease try again with a different Approach setting, or a reduced width value."
+33227 "The Runoff (Lead out) Width is too big.\nI cannot find a valid intersection with the first span of the contour.\nPlease try again with a different Runoff setting, or a reduced width value."
+33253 "CL Data Stack overflow\nThe program contains too many nested subroutines."
 33254 "CL Data stack underflow\nThere has been a processing error."
+33267 "The Approach (Lead in) Radius is too big.\nPlease try again with a different Approach setting, or a reduced Radius value."
+33268 "The Runoff (Lead out) Radius is too big.\nPlease try again with a different Runoff setting, or a reduced Radius value."
 33448 "Post Processing ..."
 33456 "Program Stop ( M00 )  : Press start button to continue"
 33691 "Post processing is not complete. Are you sure you want to cancel."

@@ -17,9 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/AbortFlag.h"
 #include "core/UiSeams.h"
 #include "offset/SpanIndex.h"
 #include "quadrel/C3dRect.h"
+#include "toolpath/LinkListFailures.h"
 
 namespace wedm {
 
@@ -424,16 +426,25 @@ SpanBox BoxOfSpan(const CSpan& span) {
 
 BOOL COffsetEngine::OffsetContour(double distance, BOOL reverse, CLinkList* source, CLinkList* result) {
   if (!source || !result || !result->IsUsable() || !std::isfinite(distance)) return FALSE;
+  // A span lost for want of memory (the list has said so) would leave a
+  // gap in the wire's path: nothing is appended then and the run stops.
+  const CInsertWatch watch;
+  CLinkNode* const before = result->GetTailNode();
   m_lstTrimmed.SetName("Pass3");
   m_lstPieces.SetName("Pass4");
   BuildOffsetPasses(distance, source);
   SplitAndVerify(distance, source);
   m_lstTrimmed.Clear();
-  if (!m_lstPieces.IsEmpty()) {
+  if (!m_lstPieces.IsEmpty() && !watch.Failed()) {
     ChainPieces(result);
     if (reverse) result->Reverse();
   }
   m_lstPieces.Clear();
+  if (watch.Failed()) {
+    while (result->GetTailNode() != before) CLinkList::DeleteNode(result->GetTailNode());
+    g_AbortFlag = true;
+    return FALSE;
+  }
   return result->GetHead() ? TRUE : FALSE;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MachineFixture.h"
+#include "core/StringTable.h"
 #include "wedm/geometry/LinkList.h"
 
 namespace wedm {
@@ -140,11 +141,23 @@ TEST_F(LeadsTest, Messages) {
     Exit(c.exit);
     const int before = path.GetCount();
     EXPECT_EQ(Build(), c.expected);
-    // A failed end leaves the list as it was.
+    // A failed end leaves the list as it was, and its message has a text.
     if (c.expected != 0) {
       EXPECT_EQ(path.GetCount(), before);
+      CString text;
+      EXPECT_TRUE(AppStringTable().Lookup(static_cast<UINT>(c.expected), text));
+      EXPECT_FALSE(text.IsEmpty());
     }
   }
+  CString text;
+  for (const UINT id : {WEDM_MSG_LEADIN_MEMORY, WEDM_MSG_LEADOUT_MEMORY, WEDM_MSG_LEAD_NO_DATA}) {
+    EXPECT_TRUE(AppStringTable().Lookup(id, text) && !text.IsEmpty()) << id;
+  }
+  ASSERT_TRUE(AppStringTable().Lookup(WEDM_MSG_LEADIN_CROSSES, text));
+  EXPECT_EQ(text.str(),
+            "The Lead in move will cut through the geometry.\nThe pilot hole may be on the wrong side.\n\n"
+            "If this is what you want then select View / Preferences / Options tab\n"
+            "and check \"Permit Lead in / out to cross over geometry\"");
 }
 
 TEST_F(LeadsTest, TheInstalledPreferencesPermitCrossing) {

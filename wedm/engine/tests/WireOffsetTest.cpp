@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/AbortFlag.h"
+#include "core/Exceptions.h"
+#include "core/MessageService.h"
 #include "core/UiSeams.h"
+#include "testing/FailingInserts.h"
 #include "testing/OffsetScaleContour.h"
 #include "toolpath/Affine.h"
 #include "wedm/engine/WireOffset.h"
@@ -254,12 +258,83 @@ TEST(WireOffset, NarrowNeckIsCutAndItsPiecesDropped) {
     ASSERT_TRUE(run.ok);
     EXPECT_NEAR(Area(run.result), c.area, 1e-5);
     EXPECT_EQ(OpenJoins(run.result), 0);
-    if (c.sharp) EXPECT_EQ(run.result.GetCount(), 12);
+    if (c.sharp) {
+      EXPECT_EQ(run.result.GetCount(), 12);
+    }
     for (const CLinkNode* n = run.result.GetHead(); n; n = n->pNext) {
       const C3dPoint& p = n->pSpan->m_ptStart;
       EXPECT_TRUE(p.x < 10.0 - 1.1 || p.x > 14.0 + 1.1) << p.x << "," << p.y;
     }
   }
+}
+
+// Memory running out at any insert of a run, from the first on: the run
+// appends nothing to the result (the span it already held stays), stops
+// the program run and says only the list's memory message; or it lost no
+// insert and gives the whole run's result.
+TEST(WireOffset, MemoryRunningOutAtAnyInsertAppendsNothing) {
+  CHeadlessMessageService ui;
+  CScopedMessageService scope{ui};
+  const CString memory = CMemoryException().GetErrorMessage();
+  struct Outcome {
+    BOOL ok = FALSE;
+    bool aborted = false;
+    std::vector<std::vector<double>> spans;
+    std::vector<CString> messages;
+  };
+  const struct {
+    const char* name;
+    std::vector<C3dPoint> points;
+    bool corners;
+    double distance;
+  } cases[] = {
+      {"dumbbell, neck cut", kDumbbell, true, -1.5},
+      {"open polyline, extended ends", {Pt(0, 0), Pt(10, 0), Pt(10, 10)}, false, -1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = [&](long inserts) {
+      OffsetRun r;
+      AddPolyline(r.source, c.points, c.corners);
+      r.result.AddTail(CSpan(Pt(-5, -5), Pt(-4, -5)));
+      g_AbortFlag = false;
+      ui.Clear();
+      {
+        const CInsertLimit limit(inserts);
+        r.Offset(c.distance);
+      }
+      Outcome o;
+      o.ok = r.ok;
+      o.aborted = g_AbortFlag;
+      for (const CLinkNode* n = r.result.GetHead(); n; n = n->pNext) {
+        const CSpan& s = *n->pSpan;
+        o.spans.push_back({static_cast<double>(s.m_nType), s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y});
+      }
+      for (const MessageBoxRequest& call : ui.Calls()) o.messages.push_back(call.text);
+      return o;
+    };
+    const Outcome whole = run(-1);
+    ASSERT_TRUE(whole.ok);
+    ASSERT_FALSE(whole.aborted);
+    ASSERT_TRUE(whole.messages.empty());
+    ASSERT_GT(whole.spans.size(), 2u);
+    const long lost = FailEachInsertInTurn(
+        run,
+        [&](const Outcome& o) {
+          EXPECT_FALSE(o.ok);
+          EXPECT_TRUE(o.aborted);
+          EXPECT_EQ(o.spans, std::vector<std::vector<double>>{whole.spans.front()});
+          ASSERT_FALSE(o.messages.empty());
+          for (const CString& text : o.messages) EXPECT_EQ(text, memory);
+        },
+        [&](const Outcome& o) {
+          EXPECT_TRUE(o.ok);
+          EXPECT_FALSE(o.aborted);
+          EXPECT_EQ(o.spans, whole.spans);
+        });
+    EXPECT_GT(lost, 0);
+  }
+  g_AbortFlag = false;
 }
 
 TEST(WireOffset, ALineWithStopCodeTenIsKeptWhole) {

@@ -8,6 +8,7 @@
 
 #include "core/OutOfMemory.h"
 #include "toolpath/Affine.h"
+#include "toolpath/LinkListFailures.h"
 #include "toolpath/ListLinks.h"
 
 namespace wedm {
@@ -22,15 +23,19 @@ constexpr std::size_t kNodeOffset =
     (sizeof(CSpan) + alignof(CLinkNode) - 1) / alignof(CLinkNode) * alignof(CLinkNode);
 constexpr std::size_t kBlockSize = kNodeOffset + sizeof(CLinkNode);
 
-// Null when memory runs out.
+// Null when memory runs out; counted with the other lists' failed inserts,
+// so that work which must not lose a span can tell.
 CLinkNode* MakeNode(const CSpan& span) {
   CLinkNode* made = nullptr;
-  CatchOutOfMemory([&] {
-    char* block = static_cast<char*>(::operator new(kBlockSize));
-    CSpan* copy = new (block) CSpan(span);
-    made = new (block + kNodeOffset) CLinkNode;
-    made->pSpan = copy;
-  });
+  if (listinserts::Allowed()) {
+    CatchOutOfMemory([&] {
+      char* block = static_cast<char*>(::operator new(kBlockSize));
+      CSpan* copy = new (block) CSpan(span);
+      made = new (block + kNodeOffset) CLinkNode;
+      made->pSpan = copy;
+    });
+  }
+  if (!made) listinserts::CountFailed();
   return made;
 }
 

@@ -486,6 +486,8 @@ bool CNC_Goround::BuildList(IWireProgramDocument* doc, const CPathInfo& path, co
   }
   list.SetName(listName);
   LinkContour(*this, doc, contour, &list);
+  // Linking ran out of memory.
+  if (g_AbortFlag) return false;
   if (m_nDirection == 1) list.Reverse();
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/AbortFlag.h"
+#include "toolpath/LinkListFailures.h"
 #include "toolpath/Affine.h"
 #include "wedm/engine/MachineTool.h"
 #include "wedm/engine/WireOffset.h"
@@ -53,6 +54,7 @@ void OffsetWirePath(CNC_Goround& op, IWireDisplay* view, const CWireCutSetup& se
   if (!uv) {
     CLinkList work;
     work.SetName("XYoffset");
+    const CInsertWatch watch;
     if (offset == 0.0) {
       for (const CLinkNode* n = xy->GetHead(); n; n = n->pNext) {
         const CSpan& s = *n->pSpan;
@@ -66,12 +68,17 @@ void OffsetWirePath(CNC_Goround& op, IWireDisplay* view, const CWireCutSetup& se
       engine.OffsetContour(offset, f.reversed, xy, &work);
       engine.ClearWorkLists();
     }
+    // A span lost for want of memory (the list or the offset has said so):
+    // the pass is not cut.
+    if (watch.Failed()) g_AbortFlag = true;
+    if (g_AbortFlag) return;
     m.CutSingleContour(&work, xy, f.pass, f.reversed, f.first, f.last, f.skipTags, f.tagPass);
     work.Clear();
   } else {
     CLinkList xyWork, uvWork;
     xyWork.SetName("XYoffset");
     uvWork.SetName("UVoffset");
+    const CInsertWatch watch;
     if (offset == 0.0) {
       // Only the corner markers go: the two paths are not offset.
       const auto copy = [](const CLinkList* from, CLinkList& to) {
@@ -88,9 +95,13 @@ void OffsetWirePath(CNC_Goround& op, IWireDisplay* view, const CWireCutSetup& se
       COffsetEngine engine;
       engine.OffsetContour(offset, f.reversed, xy, &xyWork);
       engine.ClearWorkLists();
-      engine.OffsetContour(offset, f.reversed, uv, &uvWork);
-      engine.ClearWorkLists();
+      if (!g_AbortFlag) {
+        engine.OffsetContour(offset, f.reversed, uv, &uvWork);
+        engine.ClearWorkLists();
+      }
     }
+    if (watch.Failed()) g_AbortFlag = true;
+    if (g_AbortFlag) return;
     m.MatchSynchPoints(&xyWork, &uvWork, xy, uv, f.pass, f.reversed, f.first, f.last, f.skipTags, f.tagPass);
     xyWork.Clear();
     uvWork.Clear();
@@ -198,10 +209,14 @@ int GoroundPath(CNC_Goround& op, IWireDisplay* view, CLinkList* xy, CLinkList* u
   const bool transformed = BuildUVTransform(op, uvTransform);
   if (transformed) m.SetTransform(&uvTransform);
 
+  // A corner arc or a tag's split lost for want of memory (the list has
+  // said so) would change the path cut: the run stops before any pass.
+  const CInsertWatch watch;
   PrepareWireContour(xy);
   if (uv) PrepareWireContour(uv);
   int result = 0;
   if (op.m_dTagLength > 0.0) result = MarkTags(op.m_dTagLength, xy, uv);
+  if (watch.Failed()) g_AbortFlag = true;
 
   int passes = 0;
   for (int pass = CNC_Goround::kRough; pass <= CNC_Goround::kFinish; ++pass)

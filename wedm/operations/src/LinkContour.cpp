@@ -4,11 +4,13 @@
 // synch marks.
 #include <cmath>
 
+#include "core/AbortFlag.h"
 #include "core/MessageHelpers.h"
 #include "quadrel/C3dBezier.h"
 #include "quadrel/C3dNote.h"
 #include "quadrel/GeomConst.h"
 #include "quadrel/NoteDecoder.h"
+#include "toolpath/LinkListFailures.h"
 #include "wedm/engine/WireProgramDocument.h"
 #include "wedm/geometry/Geometry.h"
 #include "wedm/geometry/LinkList.h"
@@ -249,6 +251,7 @@ int LinkContour(CNC_Goround& op, IWireProgramDocument* doc, CGeometry* contour, 
   if (!contour || !list || !list->IsUsable()) return 0;
   const CWireCutSetup setup = doc ? doc->GetWireCutSetup() : CWireCutSetup();
   CContourLinker linker(op, *list, setup.wireMode, contour->GetEndPoint());
+  const CInsertWatch watch;
   for (POSITION pos = contour->GetHeadPosition(); pos;) {
     const C3dBase* element = contour->GetNext(pos);
     switch (element->Identify()) {
@@ -258,6 +261,13 @@ int LinkContour(CNC_Goround& op, IWireProgramDocument* doc, CGeometry* contour, 
       case quadrel::kSpanNote: linker.Note(static_cast<const C3dNote&>(*element)); break;
       default: break;
     }
+  }
+  if (watch.Failed()) {
+    // A span lost for want of memory (the list has said so): a contour
+    // with a gap is not cut, and the run stops.
+    list->RemoveAll();
+    g_AbortFlag = true;
+    return 0;
   }
   // A drawn sector or quarter is completed first; a refusal is shown and
   // the contour is cut as drawn.

@@ -19,6 +19,7 @@
 #include "quadrel/C3dLine.h"
 #include "quadrel/C3dNote.h"
 #include "quadrel/NoteDecoder.h"
+#include "testing/FailingInserts.h"
 #include "wedm/geometry/Geometry.h"
 #include "wedm/geometry/LinkList.h"
 #include "wedm/operations/Goround.h"
@@ -421,6 +422,65 @@ TEST_F(GoroundTest, AlternatingPassesLeaveTheTagToTheLast) {
       if (std::abs(a.x - inset) < 1e-9) ++tagCuts[inset];
   }
   EXPECT_EQ(tagCuts, (std::map<int, int>{{1, 1}}));
+}
+
+// Memory running out at any span list insert of a three-pass cut with a
+// tag, from the first on: the run stops with memory messages alone (the
+// lists' own, or a lead's), having cut only what the whole cut cuts before
+// that point, or it lost nothing and cut it all.
+TEST_F(GoroundTest, MemoryRunningOutStopsTheCutBeforeAGap) {
+  CNC_Goround* op = Cut(Square("SQ"), 5.0);
+  // The finish pass, with no wire and no allowance, follows a copy of the
+  // contour instead of an offset.
+  for (int pass = 0; pass < 3; ++pass) {
+    op->m_nEnabledPass[pass] = 1;
+    op->m_dAllowance[pass] = 2.0 - pass;
+  }
+  op->m_dTagLength = 2.0;
+  const CString memory = CMemoryException().GetErrorMessage();
+  const auto isMemory = [&](const MessageBoxRequest& r) {
+    return r.text == memory || r.id == WEDM_MSG_LEADIN_MEMORY || r.id == WEDM_MSG_LEADOUT_MEMORY;
+  };
+  struct Outcome {
+    bool aborted = false;
+    bool onlyMemory = true;
+    size_t shown = 0;
+    Lines records;
+  };
+  const auto run = [&](long inserts) {
+    m.Reset(C3dPoint(0.0, 0.0, 0.0));
+    m.ClearClList();
+    GetWireRunFlags().clOutput = true;
+    ui.Clear();
+    g_AbortFlag = false;
+    {
+      const CInsertLimit limit(inserts);
+      op->Execute(&view);
+    }
+    Outcome o;
+    o.aborted = g_AbortFlag;
+    o.records = Records();
+    for (const MessageBoxRequest& r : ui.Calls()) o.onlyMemory = o.onlyMemory && isMemory(r);
+    o.shown = ui.Calls().size();
+    return o;
+  };
+  const Outcome whole = run(-1);
+  ASSERT_FALSE(whole.aborted) << Shown();
+  ASSERT_GT(whole.records.size(), 10u);
+  const long lost = FailEachInsertInTurn(
+      run,
+      [&](const Outcome& o) {
+        EXPECT_TRUE(o.aborted);
+        EXPECT_GT(o.shown, 0u);
+        EXPECT_TRUE(o.onlyMemory);
+        EXPECT_LT(o.records.size(), whole.records.size());
+        EXPECT_TRUE(std::equal(o.records.begin(), o.records.end(), whole.records.begin()));
+      },
+      [&](const Outcome& o) {
+        EXPECT_FALSE(o.aborted);
+        EXPECT_EQ(o.records, whole.records);
+      });
+  EXPECT_GT(lost, 0);
 }
 
 }  // namespace wedm
