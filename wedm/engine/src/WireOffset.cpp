@@ -428,23 +428,23 @@ BOOL COffsetEngine::OffsetContour(double distance, BOOL reverse, CLinkList* sour
   if (!source || !result || !result->IsUsable() || !std::isfinite(distance)) return FALSE;
   // A span lost for want of memory (the list has said so) would leave a
   // gap in the wire's path: nothing is appended then and the run stops.
+  // Only the steps before the chaining insert spans; the chaining moves them.
   const CInsertWatch watch;
-  CLinkNode* const before = result->GetTailNode();
   m_lstTrimmed.SetName("Pass3");
   m_lstPieces.SetName("Pass4");
   BuildOffsetPasses(distance, source);
   SplitAndVerify(distance, source);
   m_lstTrimmed.Clear();
-  if (!m_lstPieces.IsEmpty() && !watch.Failed()) {
+  if (watch.Failed()) {
+    m_lstPieces.Clear();
+    g_AbortFlag = true;
+    return FALSE;
+  }
+  if (!m_lstPieces.IsEmpty()) {
     ChainPieces(result);
     if (reverse) result->Reverse();
   }
   m_lstPieces.Clear();
-  if (watch.Failed()) {
-    while (result->GetTailNode() != before) CLinkList::DeleteNode(result->GetTailNode());
-    g_AbortFlag = true;
-    return FALSE;
-  }
   return result->GetHead() ? TRUE : FALSE;
 }
 
