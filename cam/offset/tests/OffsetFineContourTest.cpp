@@ -622,6 +622,41 @@ TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
   }
 }
 
+// An oval of 4 000 spans, lines and arcs of bulges within +-0.218, offset
+// by 14.8 mm where its pass nearly pinches. Two ways over a crest part and
+// meet again, and the join chose as the fork of the way twice over the
+// very piece that way merges into: the two pieces closed onto each other,
+// one arc's end moved behind its start, so that it swept nearly a full
+// turn of 14.8 mm radius. The pass held that loop as a second chain (its
+// area -693 mm2, the pass's 711 mm2). Now the pass is one chain.
+TEST_F(OffsetFineContourTest, PinchedPassHoldsNoLoopOfTwoPieces) {
+  RippledContour shape(79);
+  shape.r0 = 30.1;
+  shape.a = 3.58;
+  shape.k = 2;
+  shape.a2 = 0.0;
+  shape.bulge = 0.218;
+  shape.spans = 4000;
+  shape.bArcs = true;
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  shape.AddTo(e.m_lstContour);
+  ASSERT_EQ(e.CheckContour(), 0);
+  constexpr double kDistance = 14.8476;
+  e.OffsetContour(-kDistance);
+  ASSERT_GT(e.SplitAndSelect(-kDistance), 0);
+  EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+  const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
+  for (const CSpan* piece : pieces) {
+    EXPECT_FALSE(piece->IsArc() && std::fabs(piece->GetSweepAngle()) > quadrel::kPi)
+        << "arc at " << piece->m_ptStart.x << ", " << piece->m_ptStart.y;
+  }
+  // One chain, the oval's pass as a polygon library finds it.
+  ASSERT_FALSE(pieces.empty());
+  EXPECT_EQ(pieces.back()->m_ptEnd.Distance(pieces.front()->m_ptStart), 0.0);
+  EXPECT_NEAR(EnclosedArea(e.m_lstPasses), 711.1929355, 2e-5 * 711.19);
+}
+
 // Where the offset of a small corner (radius 10 um here) crosses a contour
 // arc's offset (radius 1 mm) 50 nm deep, the two crossings lie 2 um apart.
 // The intersection of the circles took them as touching at one point
