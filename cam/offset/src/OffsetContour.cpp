@@ -577,6 +577,16 @@ int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* p
   return kept;
 }
 
+int Crossings(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2) {
+  const int n = CSpan::Intersect(a, b, p1, p2);
+  if (n != 1 || !a.IsArc() || !b.IsArc()) return n;
+  const double d = a.m_ptCentre.Distance(b.m_ptCentre);
+  const double outside = a.m_dRadius + b.m_dRadius - d;
+  const double inside = d - std::fabs(a.m_dRadius - b.m_dRadius);
+  if (!(outside > CSpan::kTol && inside > CSpan::kTol)) return n;
+  return CSpan::IntersectCrossing(a, b, p1, p2) == 2 ? 2 : n;
+}
+
 bool AtJoin(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, const CSpan& b) {
   for (const C3dPoint* ea : {&a.m_ptStart, &a.m_ptEnd}) {
     if (!e.IsNear(p, *ea)) continue;
@@ -595,9 +605,12 @@ bool SparedNearEnds(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, c
 }
 
 bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, bool bJoinsOnly) {
-  bool f1 = false, f2 = false;
-  const int n = CSpan::IntersectOnSpans(a, b, p1, p2, f1, f2);
+  int n = Crossings(a, b, p1, p2);
+  if (n == 2 && p1 == p2) n = 1;
   if (n == 0 || (n == 1 && (a.IsArc() || b.IsArc()))) return false;
+  // The crossing on both spans first.
+  bool f1 = a.IsOnSpan(p1) && b.IsOnSpan(p1);
+  bool f2 = n == 2 && a.IsOnSpan(p2) && b.IsOnSpan(p2);
   const auto spared = [&](const C3dPoint& p) {
     return e.IsNearEnd(p, a) && e.IsNearEnd(p, b) && SparedNearEnds(e, p, a, b, bJoinsOnly);
   };

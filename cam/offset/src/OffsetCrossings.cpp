@@ -322,7 +322,7 @@ struct CCrossingSplit::Impl {
     const CSpan& sa = *items[at].span;
     const CSpan& sb = *items[b].span;
     C3dPoint q[2];
-    int n = CSpan::Intersect(sa, sb, q[0], q[1]);
+    int n = Crossings(sa, sb, q[0], q[1]);
     if (n == 0) return false;
     if (n == 2 && q[0] == q[1]) n = 1;
     if (n == 1 && (sa.IsArc() || sb.IsArc())) return false;

@@ -7,7 +7,6 @@
 // run beside the offset's own and share its joins go first; chains of such
 // pieces that stay open, meeting the offset's own nowhere, go last.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -71,33 +70,70 @@ struct Ends {
   double sx, sy, ex, ey;
 };
 
+// Points are looked up in cells this many times as wide as the length
+// tolerance (beyond kFarthestCell cells from the origin, 10^11 mm, all
+// are one): a point near no side of its cell is looked for in it alone.
+constexpr double kPointCell = 16.0 * CSpan::kTol;
+constexpr double kFarthestCell = 1e15;
+
 // For each piece, the first one (by number) that starts, or ends (bEnds),
-// at the same point: itself where none before it does.
+// at the same point, within the length tolerance (where offsets cross, the
+// cuts on the two may lie a hair apart): itself where none before it does.
 std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
   const auto x = [&](size_t i) { return bEnds ? ends[i].ex : ends[i].sx; };
   const auto y = [&](size_t i) { return bEnds ? ends[i].ey : ends[i].sy; };
   const size_t count = ends.size();
   size_t size = 16;
   while (size < 2 * count) size <<= 1;
-  std::vector<int> table(size, -1), first(count);
+  // The points by cells (kPointCell): a cell's last point in the table,
+  // the others chained behind it.
+  std::vector<int> table(size, -1), behind(count, -1), first(count);
+  std::vector<int64_t> cells(2 * count);
+  const auto cellOf = [](double v, double& rest) {
+    const double at = std::clamp(v / kPointCell, -kFarthestCell, kFarthestCell);
+    const double c = std::floor(at);
+    rest = at - c;
+    return static_cast<int64_t>(c);
+  };
+  const auto slotOf = [&](int64_t cx, int64_t cy) {
+    uint64_t h = static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<uint64_t>(cy) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    size_t slot = h & (size - 1);
+    while (table[slot] >= 0) {
+      const size_t q = static_cast<size_t>(table[slot]);
+      if (cells[2 * q] == cx && cells[2 * q + 1] == cy) break;
+      slot = (slot + 1) & (size - 1);
+    }
+    return slot;
+  };
+  const double tol2 = CSpan::kTol * CSpan::kTol;
+  // How near a side of its cell, as a share of the cell, a point is
+  // looked for in the cell beyond too.
+  const double side = CSpan::kTol / kPointCell;
   for (size_t i = 0; i < count; ++i) {
     const double px = x(i), py = y(i);
-    // −0 hashed as +0, which it equals.
-    uint64_t h = std::bit_cast<uint64_t>(px + 0.0) * 0x9E3779B97F4A7C15ull;
-    h ^= std::bit_cast<uint64_t>(py + 0.0) * 0xC2B2AE3D27D4EB4Full;
-    h ^= h >> 29;
-    for (size_t slot = h & (size - 1);; slot = (slot + 1) & (size - 1)) {
-      if (table[slot] < 0) {
-        table[slot] = static_cast<int>(i);
-        first[i] = static_cast<int>(i);
-        break;
+    double rx = 0.0, ry = 0.0;
+    const int64_t cx = cellOf(px, rx), cy = cellOf(py, ry);
+    cells[2 * i] = cx;
+    cells[2 * i + 1] = cy;
+    const int64_t nx = rx < side ? cx - 1 : rx > 1.0 - side ? cx + 1 : cx;
+    const int64_t ny = ry < side ? cy - 1 : ry > 1.0 - side ? cy + 1 : cy;
+    const size_t own = slotOf(cx, cy);
+    int found = static_cast<int>(i);
+    const auto lookIn = [&](int head) {
+      for (int q = head; q >= 0; q = behind[static_cast<size_t>(q)]) {
+        const double ex = x(static_cast<size_t>(q)) - px, ey = y(static_cast<size_t>(q)) - py;
+        if (ex * ex + ey * ey <= tol2) found = std::min(found, first[static_cast<size_t>(q)]);
       }
-      const size_t q = static_cast<size_t>(table[slot]);
-      if (x(q) == px && y(q) == py) {
-        first[i] = table[slot];
-        break;
-      }
-    }
+    };
+    lookIn(table[own]);
+    if (nx != cx) lookIn(table[slotOf(nx, cy)]);
+    if (ny != cy) lookIn(table[slotOf(cx, ny)]);
+    if (nx != cx && ny != cy) lookIn(table[slotOf(nx, ny)]);
+    first[i] = found;
+    behind[i] = table[own];
+    table[own] = static_cast<int>(i);
   }
   return first;
 }
@@ -121,6 +157,7 @@ class CJoinCloser {
     LinkEnds();
     GiveWayToTwins();
     DropBranchesTwiceOver();
+    LeaveBranchesBeside();
     SetWaysBeside();
     LinkAcrossShortPieces();
     DropWaysAlongThePass();
@@ -385,8 +422,12 @@ class CJoinCloser {
       if (bApart) twin = TwinBeside(i);
       if (twin < 0) continue;
       if (m_prev[twin] >= 0) {
+        // Its end as kept; its start stays met with the piece before it.
         m_next[m_prev[twin]] = -1;
-        SpanOf(m_prev[twin]) = AsKept(m_prev[twin]);
+        CSpan& cut = SpanOf(m_prev[twin]);
+        cut.m_ptEnd.x = m_ends[m_from[m_prev[twin]]].ex;
+        cut.m_ptEnd.y = m_ends[m_from[m_prev[twin]]].ey;
+        cut.CalcAngles();
       }
       m_next[m_prev[i]] = twin;
       m_prev[twin] = m_prev[i];
@@ -448,7 +489,8 @@ class CJoinCloser {
     const C3dPoint from = StartOf(w.h);
     std::vector<int> back;  // t's way back
     for (int g = t, step = 0; g >= 0 && step < kBranch; ++step, g = m_prev[g]) {
-      if (g == w.merge || g == w.h) return false;
+      // A fork at the merge itself would close t's way on itself.
+      if (g == w.merge || g == w.h || m_prev[g] == w.merge) return false;
       if (m_prev[g] >= 0 && StartOf(g).Distance(from) < m_reach) {
         w.g = g;
         w.f = m_prev[g];
@@ -517,6 +559,66 @@ class CJoinCloser {
       if (SpanOf(to).IsLine()) SpanOf(to).m_ptCentre = SpanOf(to).m_ptStart;
       Meet(from, to);
     }
+  }
+
+  // A chain that leads off the offset at a flat crossing along a way
+  // beside it (pieces inside the clearance) and ends there, while the
+  // offset's own way on starts a chain of its own near the crossing: at the
+  // same point a hair apart, or across a piece too short to keep. The way
+  // beside goes, and the offset's own way follows the piece before it.
+  void LeaveBranchesBeside() {
+    for (int t = 0; t < m_count; ++t) {
+      if (m_next[t] >= 0 || m_prev[t] < 0 || m_placed[t]) continue;
+      int g = t;
+      for (int step = 0; step < kBranch && g >= 0 && DepthKept(g) > kSameDepth; ++step) {
+        const int f = m_prev[g];
+        if (f < 0 || f == t) break;
+        if (!(DepthKept(f) > kSameDepth)) {
+          const int own = OwnWayOn(f, g);
+          if (own >= 0) {
+            for (int k = g;; k = m_next[k]) {
+              m_placed[k] = 1;
+              m_beside.push_back(&SpanOf(k));
+              if (k == t) break;
+            }
+            m_prev[g] = -1;
+            m_next[f] = own;
+            m_prev[own] = f;
+            // Each end as kept, the other end as it was met.
+            CSpan& before = SpanOf(f);
+            before.m_ptEnd.x = m_ends[m_from[f]].ex;
+            before.m_ptEnd.y = m_ends[m_from[f]].ey;
+            before.CalcAngles();
+            CSpan& after = SpanOf(own);
+            after.m_ptStart.x = m_ends[m_from[own]].sx;
+            after.m_ptStart.y = m_ends[m_from[own]].sy;
+            if (after.IsLine()) after.m_ptCentre = after.m_ptStart;
+            after.CalcAngles();
+            if (!(EndOf(f) == StartOf(own))) Meet(f, own);
+          }
+          break;
+        }
+        g = f;
+      }
+    }
+  }
+
+  // The start nearest f's end, within the reach, of a chain on the offset
+  // (its first piece not inside the clearance) that follows f across the
+  // gap; −1 where none. way is f's way beside.
+  int OwnWayOn(int f, int way) {
+    const C3dPoint end = C3dPoint(m_ends[m_from[f]].ex, m_ends[m_from[f]].ey, 0.0);
+    int best = -1;
+    double bestGap = m_reach;
+    StartsNear(end, [&](int piece) {
+      if (piece == way || piece == f || m_prev[piece] >= 0 || m_placed[piece]) return;
+      const double gap = end.Distance(StartOf(piece));
+      if (gap > bestGap || (gap == bestGap && best >= 0 && piece > best)) return;
+      if (DepthKept(piece) > kSameDepth || !(gap <= CSpan::kTol || FollowsAcross(f, piece))) return;
+      best = piece;
+      bestGap = gap;
+    });
+    return best;
   }
 
   // A chain that stays open with every piece inside the clearance is a way

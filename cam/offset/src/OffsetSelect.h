@@ -94,6 +94,14 @@ constexpr double kLongForCuts = 8.0;
 // their own join, or (not bJoinsOnly) neither of them is long.
 bool SparedNearEnds(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, const CSpan& b, bool bJoinsOnly);
 
+// The crossings of two spans' lines or circles, as CSpan::Intersect finds
+// them, but for two circles that cross farther than the length tolerance
+// from touching: those it may take as touching (its discriminant, of the
+// fourth power of a length, set against the length tolerance), which a
+// small arc crossing a large one a micrometre deep can be, giving one point
+// between the two crossings, on neither arc. Their two crossings then.
+int Crossings(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2);
+
 // Where a and b cross away from the ends they share: false when they need
 // no cut; else the cut points p1 and p2 (p2 == p1 for a single cut). A
 // crossing within the point tolerance of an end of both is no cut when

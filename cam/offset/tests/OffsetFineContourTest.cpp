@@ -521,4 +521,167 @@ TEST_F(OffsetFineContourTest, CrestDeeperThanItsCornersClosesOneWay) {
   }
 }
 
+// Closed contours rippled at two scales, as a part's profile fitted from
+// measured points: n spans between the points at the angles 2πi/n of the
+// curve r = r0 + a·sin(k·θ + phase) + a2·sin(k2·θ), every second span an
+// arc of a bulge drawn within ±bulge (or all lines), every value drawn
+// from one seed.
+struct RippledContour {
+  explicit RippledContour(uint64_t seed) : seed(seed) {
+    r0 = 20.0 + 80.0 * Draw();
+    a = r0 * 0.15 * Draw();
+    phase = 6.28 * Draw();
+    k = 2 + static_cast<int>(30.0 * Draw());
+    k2 = 40 + static_cast<int>(200.0 * Draw());
+    a2 = Draw() < 0.5 ? 0.0 : 0.05 * Draw();
+    bArcs = static_cast<int>(3.0 * Draw()) % 2 == 0;
+    const int sizes[] = {200, 1000, 2000, 4000};
+    spans = sizes[static_cast<int>(4.0 * Draw()) % 4];
+    bulge = Draw() < 0.3 ? 0.9 : 0.4 * Draw();
+    if (a + a2 > 0.8 * r0) a = 0.5 * r0;
+  }
+  // A fixed draw in [0, 1), the i-th of the seed.
+  double Unit(uint64_t i) const {
+    uint64_t x = seed * 1000003ull + i + 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<double>((x ^ (x >> 31)) >> 11) * 0x1.0p-53;
+  }
+  double Draw() { return Unit(draws++); }
+  C3dPoint At(int i) const {
+    const double t = i == spans ? 0.0 : 2.0 * quadrel::kPi * i / spans;
+    const double r = r0 + a * std::sin(k * t + phase) + a2 * std::sin(k2 * t);
+    return C3dPoint(r * std::cos(t), r * std::sin(t), 0.0);
+  }
+  void AddTo(CLinkList& list) const {
+    for (int i = 0; i < spans; ++i) {
+      const C3dPoint p = At(i), q = At(i + 1);
+      CSpan span(p, q);
+      if (bArcs && i % 2 == 1) {
+        const double b = bulge * (2.0 * Unit(static_cast<uint64_t>(i)) - 1.0);
+        span = BulgeArc(p, q, std::fabs(b) < 1e-3 ? 1e-3 : b);
+      }
+      span.m_nID = 1;
+      span.m_nState = COffsetEngine::kOutput;
+      list.AddTail(span);
+    }
+  }
+
+  uint64_t seed;
+  uint64_t draws = 1u << 30;
+  double r0 = 0.0, a = 0.0, phase = 0.0, a2 = 0.0, bulge = 0.0;
+  int k = 0, k2 = 0, spans = 0;
+  bool bArcs = false;
+};
+
+// Where the offsets of the ripples cross at flat angles the selection
+// keeps ways beside the pass (inside the clearance within its tolerance)
+// and the joins choose between them. The pass stayed open where the join
+// led along a way beside that ends nowhere while the pass's own way on
+// began a chain of its own: a hair apart at the crossing, or across a piece
+// too short to keep (seed 706: three chains left open and an eighth of the
+// pass given up; the others open at one or two joins). Every pass now
+// closes, each chain anticlockwise, enclosing what a polygon library finds
+// for the contour flattened at 0.1 um (its own simplification aside).
+TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
+  const struct {
+    uint64_t seed;
+    double d;
+    double area;
+  } cases[] = {
+      {706, 6.40454, 3320.144165},   // lines
+      {439, 38.1292, 7624.502489},   // lines
+      {447, 5.01461, 25963.32285},   // arcs
+      {24, 36.2622, 1496.373004},    // arcs
+      {219, 3.57025, 11838.94465},   // arcs
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed));
+    const RippledContour shape(c.seed);
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    shape.AddTo(e.m_lstContour);
+    ASSERT_EQ(e.CheckContour(), 0);
+    e.OffsetContour(-c.d);
+    ASSERT_GT(e.SplitAndSelect(-c.d), 0);
+    const std::string fault = ChainFault(e.m_lstPasses);
+    EXPECT_EQ(fault, "");
+    if (!fault.empty()) continue;
+    double total = 0.0;
+    CLinkList chain;
+    const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      chain.AddTail(*pieces[i]);
+      if (i + 1 < pieces.size() && pieces[i]->m_ptEnd == pieces[i + 1]->m_ptStart) continue;
+      const double area = EnclosedArea(chain);
+      EXPECT_GT(area, 0.0) << "chain ending at piece " << i;
+      total += area;
+      chain.RemoveAll();
+    }
+    EXPECT_NEAR(total, c.area, 2e-5 * c.area);
+  }
+}
+
+// An oval of 4 000 spans, lines and arcs of bulges within +-0.218, offset
+// by 14.8 mm where its pass nearly pinches. Two ways over a crest part and
+// meet again, and the join chose as the fork of the way twice over the
+// very piece that way merges into: the two pieces closed onto each other,
+// one arc's end moved behind its start, so that it swept nearly a full
+// turn of 14.8 mm radius. The pass held that loop as a second chain (its
+// area -693 mm2, the pass's 711 mm2). Now the pass is one chain.
+TEST_F(OffsetFineContourTest, PinchedPassHoldsNoLoopOfTwoPieces) {
+  RippledContour shape(79);
+  shape.r0 = 30.1;
+  shape.a = 3.58;
+  shape.k = 2;
+  shape.a2 = 0.0;
+  shape.bulge = 0.218;
+  shape.spans = 4000;
+  shape.bArcs = true;
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  shape.AddTo(e.m_lstContour);
+  ASSERT_EQ(e.CheckContour(), 0);
+  constexpr double kDistance = 14.8476;
+  e.OffsetContour(-kDistance);
+  ASSERT_GT(e.SplitAndSelect(-kDistance), 0);
+  EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+  const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
+  for (const CSpan* piece : pieces) {
+    EXPECT_FALSE(piece->IsArc() && std::fabs(piece->GetSweepAngle()) > quadrel::kPi)
+        << "arc at " << piece->m_ptStart.x << ", " << piece->m_ptStart.y;
+  }
+  // One chain, the oval's pass as a polygon library finds it.
+  ASSERT_FALSE(pieces.empty());
+  EXPECT_EQ(pieces.back()->m_ptEnd.Distance(pieces.front()->m_ptStart), 0.0);
+  EXPECT_NEAR(EnclosedArea(e.m_lstPasses), 711.1929355, 2e-5 * 711.19);
+}
+
+// Where the offset of a small corner (radius 10 um here) crosses a contour
+// arc's offset (radius 1 mm) 50 nm deep, the two crossings lie 2 um apart.
+// The intersection of the circles took them as touching at one point
+// between the two, on neither arc: the crossing went uncut, and the long
+// offset, partly inside the clearance, was given up whole (0.25 mm of a
+// pass of a rippled contour of 16 000 spans, the pass left open). Both
+// crossings are cuts now, whichever arc is met first.
+TEST_F(OffsetFineContourTest, SmallArcCrossingALargeOneIsCut) {
+  COffsetEngine e;
+  const C3dPoint small(0.0, 0.0, 0.0), large(1.00995, 0.0, 0.0);
+  const auto on = [](const C3dPoint& c, double r, double a) {
+    return C3dPoint(c.x + r * std::cos(a), c.y + r * std::sin(a), 0.0);
+  };
+  const CSpan corner(quadrel::kArcCCW, on(small, 0.01, -0.3), small, on(small, 0.01, 0.3));
+  const CSpan arc(quadrel::kArcCCW, on(large, 1.0, quadrel::kPi - 0.01), large, on(large, 1.0, quadrel::kPi + 0.01));
+  for (const bool bCornerFirst : {true, false}) {
+    SCOPED_TRACE(bCornerFirst ? "corner first" : "arc first");
+    C3dPoint p1, p2;
+    ASSERT_TRUE(offsetsel::FindCuts(e, bCornerFirst ? corner : arc, bCornerFirst ? arc : corner, p1, p2, false));
+    EXPECT_GT(p1.Distance(p2), 1.9e-3);
+    for (const C3dPoint& p : {p1, p2}) {
+      EXPECT_NEAR(p.Distance(small), 0.01, 1e-12);
+      EXPECT_NEAR(p.Distance(large), 1.0, 1e-12);
+    }
+  }
+}
+
 }  // namespace

@@ -63,20 +63,23 @@ inline void AddWavyContour(CLinkList& list, int n) { AddLinesAndArcs(list, n, Cu
 // when i is even, otherwise an arc of bulge +0.3 (anticlockwise) when i / 2
 // is even and −0.3 when it is odd: small arcs alternately bulging out of
 // the contour and into it, with kinks at every join.
+// The arc from p to q of bulge b (the tangent of a quarter of its sweep,
+// anticlockwise when positive; not 0).
+inline CSpan BulgeArc(const C3dPoint& p, const C3dPoint& q, double b) {
+  // The centre lies off the chord's middle by (1 − b²) / (4b) of the chord
+  // turned a quarter anticlockwise.
+  const double k = (1.0 - b * b) / (4.0 * b);
+  const C3dPoint centre(0.5 * (p.x + q.x) - k * (q.y - p.y), 0.5 * (p.y + q.y) + k * (q.x - p.x), 0.0);
+  return CSpan(b > 0.0 ? quadrel::kArcCCW : quadrel::kArcCW, p, centre, q);
+}
+
 inline void AddFilletsContour(CLinkList& list, int n) {
   constexpr double kBulge = 0.3;
   for (int i = 0; i < n; ++i) {
     const C3dPoint p = CurvePoint(2.0 * quadrel::kPi * i / n);
     const C3dPoint q = CurvePoint(i + 1 == n ? 0.0 : 2.0 * quadrel::kPi * (i + 1) / n);
     CSpan span(p, q);
-    if (i % 2 == 1) {
-      const double bulge = (i / 2) % 2 == 0 ? kBulge : -kBulge;
-      // The centre lies off the chord's middle by (1 − b²) / (4b) of the
-      // chord turned a quarter anticlockwise.
-      const double k = (1.0 - bulge * bulge) / (4.0 * bulge);
-      const C3dPoint centre(0.5 * (p.x + q.x) - k * (q.y - p.y), 0.5 * (p.y + q.y) + k * (q.x - p.x), 0.0);
-      span = CSpan(bulge > 0.0 ? quadrel::kArcCCW : quadrel::kArcCW, p, centre, q);
-    }
+    if (i % 2 == 1) span = BulgeArc(p, q, (i / 2) % 2 == 0 ? kBulge : -kBulge);
     span.m_nID = 1;
     span.m_nState = COffsetEngine::kOutput;
     list.AddTail(span);
