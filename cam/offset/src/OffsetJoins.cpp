@@ -319,6 +319,30 @@ class CJoinCloser {
     after.CalcAngles();
   }
 
+  // The piece's end, or its start, back where the selection kept it.
+  void RestoreEnd(int piece) {
+    CSpan& s = SpanOf(piece);
+    s.m_ptEnd.x = m_ends[m_from[piece]].ex;
+    s.m_ptEnd.y = m_ends[m_from[piece]].ey;
+    s.CalcAngles();
+  }
+  void RestoreStart(int piece) {
+    CSpan& s = SpanOf(piece);
+    s.m_ptStart.x = m_ends[m_from[piece]].sx;
+    s.m_ptStart.y = m_ends[m_from[piece]].sy;
+    if (s.IsLine()) s.m_ptCentre = s.m_ptStart;
+    s.CalcAngles();
+  }
+
+  // Links from to to, from's end and to's start as kept made one point.
+  void Relink(int from, int to) {
+    m_next[from] = to;
+    m_prev[to] = from;
+    RestoreEnd(from);
+    RestoreStart(to);
+    Meet(from, to);
+  }
+
   // Every end's nearest start within the reach; the nearest pairs first:
   // a start follows one end only. The joins met exactly keep their order
   // ahead of the others.
@@ -424,16 +448,12 @@ class CJoinCloser {
       if (m_prev[twin] >= 0) {
         // Its end as kept; its start stays met with the piece before it.
         m_next[m_prev[twin]] = -1;
-        CSpan& cut = SpanOf(m_prev[twin]);
-        cut.m_ptEnd.x = m_ends[m_from[m_prev[twin]]].ex;
-        cut.m_ptEnd.y = m_ends[m_from[m_prev[twin]]].ey;
-        cut.CalcAngles();
+        RestoreEnd(m_prev[twin]);
       }
       m_next[m_prev[i]] = twin;
       m_prev[twin] = m_prev[i];
       if (bApart) {
-        SpanOf(twin).m_ptStart.x = m_ends[m_from[twin]].sx;
-        SpanOf(twin).m_ptStart.y = m_ends[m_from[twin]].sy;
+        RestoreStart(twin);
         Meet(m_prev[i], twin);
       }
       m_prev[i] = -1;
@@ -550,14 +570,7 @@ class CJoinCloser {
       }
       m_next[last] = -1;
       m_prev[first] = -1;
-      m_next[from] = to;
-      m_prev[to] = from;
-      SpanOf(from).m_ptEnd.x = m_ends[m_from[from]].ex;
-      SpanOf(from).m_ptEnd.y = m_ends[m_from[from]].ey;
-      SpanOf(to).m_ptStart.x = m_ends[m_from[to]].sx;
-      SpanOf(to).m_ptStart.y = m_ends[m_from[to]].sy;
-      if (SpanOf(to).IsLine()) SpanOf(to).m_ptCentre = SpanOf(to).m_ptStart;
-      Meet(from, to);
+      Relink(from, to);
     }
   }
 
@@ -582,19 +595,7 @@ class CJoinCloser {
               if (k == t) break;
             }
             m_prev[g] = -1;
-            m_next[f] = own;
-            m_prev[own] = f;
-            // Each end as kept, the other end as it was met.
-            CSpan& before = SpanOf(f);
-            before.m_ptEnd.x = m_ends[m_from[f]].ex;
-            before.m_ptEnd.y = m_ends[m_from[f]].ey;
-            before.CalcAngles();
-            CSpan& after = SpanOf(own);
-            after.m_ptStart.x = m_ends[m_from[own]].sx;
-            after.m_ptStart.y = m_ends[m_from[own]].sy;
-            if (after.IsLine()) after.m_ptCentre = after.m_ptStart;
-            after.CalcAngles();
-            if (!(EndOf(f) == StartOf(own))) Meet(f, own);
+            Relink(f, own);
           }
           break;
         }
@@ -607,7 +608,7 @@ class CJoinCloser {
   // (its first piece not inside the clearance) that follows f across the
   // gap; −1 where none. way is f's way beside.
   int OwnWayOn(int f, int way) {
-    const C3dPoint end = C3dPoint(m_ends[m_from[f]].ex, m_ends[m_from[f]].ey, 0.0);
+    const C3dPoint end = EndOf(f);
     int best = -1;
     double bestGap = m_reach;
     StartsNear(end, [&](int piece) {

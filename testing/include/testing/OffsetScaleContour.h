@@ -58,11 +58,6 @@ inline void AddLinesAndArcs(CLinkList& list, int n, Curve point) {
 // The wavy contour in n spans (n even).
 inline void AddWavyContour(CLinkList& list, int n) { AddLinesAndArcs(list, n, CurvePoint); }
 
-// The "fillets" contour: n spans (n a multiple of 4) of contour number 1
-// between the points of the same curve at the angles 2πi/n, span i a line
-// when i is even, otherwise an arc of bulge +0.3 (anticlockwise) when i / 2
-// is even and −0.3 when it is odd: small arcs alternately bulging out of
-// the contour and into it, with kinks at every join.
 // The arc from p to q of bulge b (the tangent of a quarter of its sweep,
 // anticlockwise when positive; not 0).
 inline CSpan BulgeArc(const C3dPoint& p, const C3dPoint& q, double b) {
@@ -73,6 +68,11 @@ inline CSpan BulgeArc(const C3dPoint& p, const C3dPoint& q, double b) {
   return CSpan(b > 0.0 ? quadrel::kArcCCW : quadrel::kArcCW, p, centre, q);
 }
 
+// The "fillets" contour: n spans (n a multiple of 4) of contour number 1
+// between the points of the same curve at the angles 2πi/n, span i a line
+// when i is even, otherwise an arc of bulge +0.3 (anticlockwise) when i / 2
+// is even and −0.3 when it is odd: small arcs alternately bulging out of
+// the contour and into it, with kinks at every join.
 inline void AddFilletsContour(CLinkList& list, int n) {
   constexpr double kBulge = 0.3;
   for (int i = 0; i < n; ++i) {
