@@ -330,7 +330,7 @@ bool MeetAtTangents(CSpan& a, CSpan& b) {
 // stretch overlaps: the offsets of the two points, arcs of radius |d| about
 // them, bridge the gap and meet where their circles cross. a's end lies
 // |d| from pa, b's start |d| from pb. Returns the last span put in.
-CLinkNode* BridgeCollapsed(CLinkNode* nodeA, const CLinkNode* nodeB, const C3dPoint& pa, const C3dPoint& pb,
+CLinkNode* BridgeCollapsed(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& pa, const C3dPoint& pb,
                            double d) {
   const CSpan& a = *nodeA->pSpan;
   const CSpan& b = *nodeB->pSpan;
@@ -346,12 +346,29 @@ CLinkNode* BridgeCollapsed(CLinkNode* nodeA, const CLinkNode* nodeB, const C3dPo
   C3dPoint x = x1.Distance(gap) <= x2.Distance(gap) ? x1 : x2;
   x.z = (a.m_ptEnd.z + b.m_ptStart.z) / 2.0;
   // Each arc runs on in the direction of a corner's offset, less than a
-  // quarter turn: an arc that would have to run back round is no bridge.
+  // quarter turn: an arc that would have to run back round is no bridge,
+  // but where the neighbour is itself the offset of its point (a corner's)
+  // and passes the crossing, it ends (or starts) there instead.
   const int dir = d > 0.0 ? quadrel::kArcCCW : quadrel::kArcCW;
   const auto turn = [&](const C3dPoint& from, const C3dPoint& centre, const C3dPoint& to) {
     return from.Distance(to) <= CSpan::kTol ? 0.0 : CSpan::ArcLength(from, centre, to, dir) / r;
   };
-  if (!(turn(a.m_ptEnd, pa, x) < quadrel::kHalfPi) || !(turn(x, pb, b.m_ptStart) < quadrel::kHalfPi)) return nodeA;
+  const auto passes = [&](const CSpan& s, const C3dPoint& centre, const C3dPoint& from, const C3dPoint& to) {
+    return s.IsArc() && s.m_nDir == dir && IsNearer(s.m_ptCentre, centre, kJoined) &&
+           CSpan::ArcLength(from, centre, to, dir) < s.GetLength() - CSpan::kTol;
+  };
+  const bool bBackA = !(turn(a.m_ptEnd, pa, x) < quadrel::kHalfPi);
+  const bool bBackB = !(turn(x, pb, b.m_ptStart) < quadrel::kHalfPi);
+  if (bBackA && !passes(a, pa, x, a.m_ptEnd)) return nodeA;
+  if (bBackB && !passes(b, pb, b.m_ptStart, x)) return nodeA;
+  if (bBackA) {
+    nodeA->pSpan->m_ptEnd = x;
+    nodeA->pSpan->CalcAngles();
+  }
+  if (bBackB) {
+    nodeB->pSpan->m_ptStart = x;
+    nodeB->pSpan->CalcAngles();
+  }
   CLinkNode* at = nodeA;
   for (const auto& [from, centre, to] : {std::tuple{a.m_ptEnd, pa, x}, std::tuple{x, pb, b.m_ptStart}}) {
     if (from.Distance(to) <= CSpan::kTol) continue;
