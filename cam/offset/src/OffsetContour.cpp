@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -323,6 +324,65 @@ bool MeetAtTangents(CSpan& a, CSpan& b) {
   return true;
 }
 
+// Neighbours offset from two contour points, the contour between them
+// giving no offset (convex arcs of a radius below the distance), where it
+// turns away from the offsets' side at both points by more than that
+// stretch overlaps: the offsets of the two points, arcs of radius |d| about
+// them, bridge the gap and meet where their circles cross. a's end lies
+// |d| from pa, b's start |d| from pb. Returns the last span put in.
+CLinkNode* BridgeCollapsed(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& pa, const C3dPoint& pb,
+                           double d) {
+  const CSpan& a = *nodeA->pSpan;
+  const CSpan& b = *nodeB->pSpan;
+  const double r = std::fabs(d);
+  const double half = pa.Distance(pb) / 2.0;
+  if (!(half > 0.0) || !(half < r)) return nodeA;
+  // The crossing on the offsets' side: the one nearer the gap.
+  const double h = std::sqrt(r * r - half * half);
+  const double ux = (pb.x - pa.x) / (2.0 * half), uy = (pb.y - pa.y) / (2.0 * half);
+  const C3dPoint mid = CSpan::MidPointOf(pa, pb);
+  const C3dPoint x1(mid.x - uy * h, mid.y + ux * h, 0.0), x2(mid.x + uy * h, mid.y - ux * h, 0.0);
+  const C3dPoint gap = CSpan::MidPointOf(a.m_ptEnd, b.m_ptStart);
+  C3dPoint x = x1.Distance(gap) <= x2.Distance(gap) ? x1 : x2;
+  x.z = (a.m_ptEnd.z + b.m_ptStart.z) / 2.0;
+  // Each arc runs on in the direction of a corner's offset, less than a
+  // quarter turn: an arc that would have to run back round is no bridge,
+  // but where the neighbour is itself the offset of its point (a corner's)
+  // and passes the crossing, it ends (or starts) there instead.
+  const int dir = d > 0.0 ? quadrel::kArcCCW : quadrel::kArcCW;
+  const auto turn = [&](const C3dPoint& from, const C3dPoint& centre, const C3dPoint& to) {
+    return from.Distance(to) <= CSpan::kTol ? 0.0 : CSpan::ArcLength(from, centre, to, dir) / r;
+  };
+  const auto passes = [&](const CSpan& s, const C3dPoint& centre, const C3dPoint& from, const C3dPoint& to) {
+    return s.IsArc() && s.m_nDir == dir && IsNearer(s.m_ptCentre, centre, kJoined) &&
+           CSpan::ArcLength(from, centre, to, dir) < s.GetLength() - CSpan::kTol;
+  };
+  const bool bBackA = !(turn(a.m_ptEnd, pa, x) < quadrel::kHalfPi);
+  const bool bBackB = !(turn(x, pb, b.m_ptStart) < quadrel::kHalfPi);
+  if (bBackA && !passes(a, pa, x, a.m_ptEnd)) return nodeA;
+  if (bBackB && !passes(b, pb, b.m_ptStart, x)) return nodeA;
+  if (bBackA) {
+    nodeA->pSpan->m_ptEnd = x;
+    nodeA->pSpan->CalcAngles();
+  }
+  if (bBackB) {
+    nodeB->pSpan->m_ptStart = x;
+    nodeB->pSpan->CalcAngles();
+  }
+  CLinkNode* at = nodeA;
+  for (const auto& [from, centre, to] : {std::tuple{a.m_ptEnd, pa, x}, std::tuple{x, pb, b.m_ptStart}}) {
+    if (from.Distance(to) <= CSpan::kTol) continue;
+    CSpan arc(dir, from, C3dPoint(centre.x, centre.y, from.z), to);
+    arc.m_nID = a.m_nID;
+    arc.m_nLine = a.m_nLine;
+    arc.m_nState = a.m_nState;
+    CLinkNode* added = CLinkList::InsertAfter(at, arc);
+    if (!added) break;
+    at = added;
+  }
+  return at;
+}
+
 bool SameRun(const CLinkNode* n, const CLinkNode* of) { return n && n->pSpan->m_nID == of->pSpan->m_nID; }
 
 }  // namespace
@@ -475,12 +535,15 @@ CLinkNode* COffsetEngine::MendJoin(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode
       return nodeA;
     }
   }
-  // Only neighbours offset from one contour point with a kink too slight
-  // for a corner arc are mended; the others are the splitting's to cut.
+  // Neighbours offset from two contour points are bridged where the contour
+  // between them collapsed; of those offset from one, only neighbours at a
+  // kink too slight for a corner arc are mended. The others are the
+  // splitting's to cut.
   const double in = EndAngle(a), out = StartAngle(b);
   const C3dPoint pa = SourcePoint(a.m_ptEnd, in, d);
   const C3dPoint pb = SourcePoint(b.m_ptStart, out, d);
-  if (!IsNearer(pa, pb, kJoined) || !CSpan::AnglesEqual(in, out)) return nodeA;
+  if (!IsNearer(pa, pb, kJoined)) return BridgeCollapsed(nodeA, nodeB, pa, pb, d);
+  if (!CSpan::AnglesEqual(in, out)) return nodeA;
   // Offsets that turn away from each other: the corner's offset, an arc of
   // radius |d| about the contour point, bridges them.
   const int turn = CSpan::TurnDirection(in, out);

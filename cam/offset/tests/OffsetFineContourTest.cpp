@@ -657,6 +657,63 @@ TEST_F(OffsetFineContourTest, PinchedPassHoldsNoLoopOfTwoPieces) {
   EXPECT_NEAR(EnclosedArea(e.m_lstPasses), 711.1929355, 2e-5 * 711.19);
 }
 
+// A rectangle 60 by 40 whose bottom bends up at its middle through an arc
+// of 4 mrad, of a radius a little below the offset distance, met by its
+// lines at kinks the other way: 0.9 mrad, too slight for a corner arc, or
+// 3 mrad, a corner. The arc gives no offset, and its neighbours' offsets
+// were left apart by 8.8 um (kinks of 0.9 mrad at 5 mm), or 9 um on the
+// one side while on the other the corner's offset ran on past where the
+// neighbour's bridge would meet it: beyond the reach of a join, the pass
+// stayed open (as on rippled contours of 16 000 spans, a hundred joins
+// open on one pass, and a third of a pass lost on one of 4 000). Now arcs
+// about the ends of the collapsed arc bridge the gap where their circles
+// cross, the corner's offset starting or ending there: the pass is one
+// chain, and every point of it lies the distance from the contour.
+TEST_F(OffsetFineContourTest, GapWhereAnArcCollapsesIsBridged) {
+  constexpr double kSweep = 4e-3;
+  const struct {
+    double radius, distance, kinkIn, kinkOut;
+  } cases[] = {
+      {4.95, 5.0, 0.9e-3, 0.9e-3},  // no corner either side
+      {9.9, 10.0, 0.9e-3, 3e-3},    // a corner after the arc
+      {9.9, 10.0, 3e-3, 0.9e-3},    // a corner before it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("radius " + std::to_string(c.radius) + ", kinks " + std::to_string(c.kinkIn) + " and " +
+                 std::to_string(c.kinkOut));
+    const double in = -c.kinkIn, out = -c.kinkIn + kSweep - c.kinkOut;
+    const C3dPoint p1(30.0, 0.0, 0.0);
+    const C3dPoint centre(p1.x - c.radius * std::sin(in), p1.y + c.radius * std::cos(in), 0.0);
+    const C3dPoint p2(centre.x + c.radius * std::sin(in + kSweep), centre.y - c.radius * std::cos(in + kSweep), 0.0);
+    const C3dPoint p3(60.0, p2.y + (60.0 - p2.x) * std::tan(out), 0.0);
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    AddSpan(e.m_lstContour, CSpan(C3dPoint(0.0, 0.0, 0.0), p1), 1);
+    AddSpan(e.m_lstContour, CSpan(quadrel::kArcCCW, p1, centre, p2), 1);
+    AddSpan(e.m_lstContour, CSpan(p2, p3), 1);
+    AddSpan(e.m_lstContour, CSpan(p3, C3dPoint(60.0, 40.0, 0.0)), 1);
+    AddSpan(e.m_lstContour, CSpan(C3dPoint(60.0, 40.0, 0.0), C3dPoint(0.0, 40.0, 0.0)), 1);
+    AddSpan(e.m_lstContour, CSpan(C3dPoint(0.0, 40.0, 0.0), C3dPoint(0.0, 0.0, 0.0)), 1);
+    for (CLinkNode* n = e.m_lstContour.GetHeadNode(); n; n = n->pNext) n->pSpan->m_nState = COffsetEngine::kOutput;
+    ASSERT_EQ(e.CheckContour(), 0);
+    e.OffsetContour(-c.distance);
+    ASSERT_GT(e.SplitAndSelect(-c.distance), 0);
+    EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+    const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
+    ASSERT_FALSE(pieces.empty());
+    EXPECT_EQ(pieces.back()->m_ptEnd.Distance(pieces.front()->m_ptStart), 0.0);
+    const std::vector<const CSpan*> contour = Spans(e.m_lstContour);
+    for (const CSpan* piece : pieces) {
+      for (const double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        const C3dPoint p = piece->PointAt(t);
+        double nearest = 1e30;
+        for (const CSpan* k : contour) nearest = std::min(nearest, DistanceTo(*k, p));
+        EXPECT_NEAR(nearest, c.distance, 1e-8) << "at " << p.x << ", " << p.y;
+      }
+    }
+  }
+}
+
 // Where the offset of a small corner (radius 10 um here) crosses a contour
 // arc's offset (radius 1 mm) 50 nm deep, the two crossings lie 2 um apart.
 // The intersection of the circles took them as touching at one point
