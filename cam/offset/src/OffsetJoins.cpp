@@ -144,7 +144,8 @@ std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
 // end linked to its nearest start; pieces leading nowhere beside a twin
 // given up for it; open chains lying wholly inside the clearance set
 // beside; ends left open linked across pieces too short to keep; open
-// chains running along the pass dropped; the list put in chain order.
+// chains running along the pass dropped; chains closed across a way beside
+// at either end; the list put in chain order.
 class CJoinCloser {
  public:
   CJoinCloser(const COffsetEngine& e, const std::function<double(const CSpan&)>& depth)
@@ -161,6 +162,7 @@ class CJoinCloser {
     SetWaysBeside();
     LinkAcrossShortPieces();
     DropWaysAlongThePass();
+    CloseAcrossSpurs();
     return PutInChainOrder();
   }
 
@@ -686,20 +688,20 @@ class CJoinCloser {
            b.m_ptStart.Distance(p) < b.m_ptStart.Distance(b.m_ptEnd);
   }
 
-  // Whether p lies within the reach of the piece (as its joins were met):
-  // of its chord, less the most an arc of less than a half turn strays from
-  // it.
+  // Whether p lies within the reach of the piece (as its joins were met).
   bool WithinOf(const C3dPoint& p, int piece) const {
     const CSpan& s = SpanOf(piece);
-    const double chord2 = Dist2(s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y);
-    double stray = 0.0;
-    if (s.IsArc()) {
-      if (!(std::fabs(s.GetSweepAngle()) < quadrel::kPi)) return false;
-      stray = s.m_dRadius - std::sqrt(std::max(0.0, s.m_dRadius * s.m_dRadius - 0.25 * chord2));
+    if (s.IsArc() && s.m_dRadius > 0.0) {
+      const double r = s.m_ptCentre.Distance(p);
+      if (r > 0.0) {
+        const double k = s.m_dRadius / r;
+        const C3dPoint foot(s.m_ptCentre.x + (p.x - s.m_ptCentre.x) * k, s.m_ptCentre.y + (p.y - s.m_ptCentre.y) * k,
+                            0.0);
+        if (PositionAlong(s, foot) <= s.GetLength()) return std::fabs(r - s.m_dRadius) <= m_reach;
+      }
+      return std::min(p.Distance(s.m_ptStart), p.Distance(s.m_ptEnd)) <= m_reach;
     }
-    const double reach = m_reach - stray;
-    return reach > 0.0 &&
-           SegmentDist2(s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y, p.x, p.y) <= reach * reach;
+    return SegmentDist2(s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y, p.x, p.y) <= m_reach * m_reach;
   }
 
   // Where offsets cross at a very flat angle near a crest, two ways may
@@ -740,6 +742,66 @@ class CJoinCloser {
       for (const int k : chain) {
         m_placed[k] = 1;
         m_twice.push_back(&SpanOf(k));
+      }
+    }
+  }
+
+  // A chain open at both ends whose end comes back within the reach of the
+  // start of one of its first pieces, the pieces before that running along
+  // its last ones: at a flat crossing the pass's way in and a way beside
+  // it both lead into the way on, and the join took the way beside, which
+  // began the chain. The way beside goes and the chain closes. The same
+  // where the chain's start lies within the reach of the end of one of its
+  // last pieces, the pieces after that running along its first ones.
+  void CloseAcrossSpurs() {
+    std::vector<int> chain;
+    for (int i = 0; i < m_count; ++i) {
+      if (m_prev[i] >= 0 || m_placed[i]) continue;
+      chain.clear();
+      for (int k = i; k >= 0; k = m_next[k]) chain.push_back(k);
+      const int n = static_cast<int>(chain.size());
+      if (n < 3) continue;
+      const int t = chain.back();
+      // Whether every piece of chain[from..to] lies along one of
+      // chain[lo..hi].
+      const auto runsAlong = [&](int from, int to, int lo, int hi) {
+        const auto near = [&](const C3dPoint& p) {
+          for (int j = lo; j <= hi; ++j) {
+            if (WithinOf(p, chain[j])) return true;
+          }
+          return false;
+        };
+        for (int j = from; j <= to; ++j) {
+          const CSpan& s = SpanOf(chain[j]);
+          if (!near(s.m_ptStart) || !near(s.PointAt(0.5)) || !near(s.m_ptEnd)) return false;
+        }
+        return true;
+      };
+      const C3dPoint end = SpanOf(t).m_ptEnd, start = SpanOf(i).m_ptStart;
+      bool bClosed = false;
+      for (int k = 1; k < n - 1 && k <= kBranch && !bClosed; ++k) {
+        if (!(SpanOf(chain[k]).m_ptStart.Distance(end) < m_reach)) continue;
+        if (!runsAlong(0, k - 1, std::max(k, n - 1 - kBranch), n - 1)) continue;
+        for (int j = 0; j < k; ++j) {
+          m_placed[chain[j]] = 1;
+          m_twice.push_back(&SpanOf(chain[j]));
+        }
+        m_next[chain[k - 1]] = -1;
+        m_prev[chain[k]] = -1;
+        Relink(t, chain[k]);
+        bClosed = true;
+      }
+      for (int k = n - 2; k > 0 && k >= n - 1 - kBranch && !bClosed; --k) {
+        if (!(SpanOf(chain[k]).m_ptEnd.Distance(start) < m_reach)) continue;
+        if (!runsAlong(k + 1, n - 1, 0, std::min(k, kBranch))) continue;
+        for (int j = k + 1; j < n; ++j) {
+          m_placed[chain[j]] = 1;
+          m_twice.push_back(&SpanOf(chain[j]));
+        }
+        m_next[chain[k]] = -1;
+        m_prev[chain[k + 1]] = -1;
+        Relink(chain[k], i);
+        bClosed = true;
       }
     }
   }

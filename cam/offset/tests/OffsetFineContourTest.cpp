@@ -714,6 +714,42 @@ TEST_F(OffsetFineContourTest, GapWhereAnArcCollapsesIsBridged) {
   }
 }
 
+// The pieces of a pass as the selection keeps them: a circle of 20 mm in
+// eight arcs, one join of which is met by a way beside the pass (2 um of
+// its tangent) that leads into the pass's way on exactly where the pass's
+// own way in ends 50 nm short of it, or leads out of the pass's way in
+// exactly where its way on starts 50 nm further. The exact link went to
+// the way beside and the pass stayed open by 2 um: the check that the way
+// beside runs along the pass measured the arcs by their chords, which
+// stray far beyond the reach of a join from arcs this long, and a way
+// beside leading out of the pass's end was looked for nowhere. Now the
+// way beside goes and the pass closes.
+TEST_F(OffsetFineContourTest, WayBesideAtAJoinOfLongArcsGoes) {
+  constexpr double kRadius = 20.0, kShort = 5e-5 / kRadius, kWay = 2e-3;
+  const C3dPoint centre(0.0, 0.0, 0.0), join(kRadius, 0.0, 0.0);
+  const auto on = [&](double a) { return C3dPoint(kRadius * std::cos(a), kRadius * std::sin(a), 0.0); };
+  for (const bool bInto : {true, false}) {
+    SCOPED_TRACE(bInto ? "leading into the pass" : "leading out of it");
+    COffsetEngine e;
+    CLinkList pieces;
+    if (bInto) pieces.AddTail(CSpan(C3dPoint(kRadius, -kWay, 0.0), join));
+    for (int k = 0; k < 8; ++k) {
+      const C3dPoint from = k > 0 ? on(k * quadrel::kPi / 4.0) : bInto ? join : on(kShort);
+      const C3dPoint to = k < 7 ? on((k + 1) * quadrel::kPi / 4.0) : bInto ? on(-kShort) : join;
+      pieces.AddTail(CSpan(quadrel::kArcCCW, from, centre, to));
+    }
+    if (!bInto) pieces.AddTail(CSpan(join, C3dPoint(kRadius, kWay, 0.0)));
+    for (CLinkNode* n = pieces.GetHeadNode(); n; n = n->pNext) n->pSpan->m_nID = 1;
+    EXPECT_EQ(offsetsel::CloseJoins(e, pieces.GetHeadNode(), [](const CSpan&) { return 0.0; }), 1);
+    EXPECT_EQ(ChainFault(pieces), "");
+    const std::vector<const CSpan*> kept = Spans(pieces);
+    EXPECT_EQ(kept.size(), 8u);
+    if (kept.empty()) continue;
+    EXPECT_EQ(kept.back()->m_ptEnd, kept.front()->m_ptStart);
+    for (const CSpan* s : kept) EXPECT_TRUE(s->IsArc());
+  }
+}
+
 // Where the offset of a small corner (radius 10 um here) crosses a contour
 // arc's offset (radius 1 mm) 50 nm deep, the two crossings lie 2 um apart.
 // The intersection of the circles took them as touching at one point
