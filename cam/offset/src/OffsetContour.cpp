@@ -337,7 +337,9 @@ CLinkNode* BridgeCollapsed(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& p
   const double r = std::fabs(d);
   const double half = pa.Distance(pb) / 2.0;
   if (!(half > 0.0) || !(half < r)) return nodeA;
-  // The crossing on the offsets' side: the one nearer the gap.
+  // The crossing on the offsets' side: the one nearer the gap. Two equal
+  // circles whose centres lie micrometres apart, crossing at a flat angle:
+  // the crossings straight from the half chord between the centres.
   const double h = std::sqrt(r * r - half * half);
   const double ux = (pb.x - pa.x) / (2.0 * half), uy = (pb.y - pa.y) / (2.0 * half);
   const C3dPoint mid = CSpan::MidPointOf(pa, pb);

@@ -765,17 +765,12 @@ class CJoinCloser {
       // Whether every piece of chain[from..to] lies along one of
       // chain[lo..hi].
       const auto runsAlong = [&](int from, int to, int lo, int hi) {
-        const auto near = [&](const C3dPoint& p) {
+        return RunLies(chain[from], chain[to], [&](const C3dPoint& p) {
           for (int j = lo; j <= hi; ++j) {
             if (WithinOf(p, chain[j])) return true;
           }
           return false;
-        };
-        for (int j = from; j <= to; ++j) {
-          const CSpan& s = SpanOf(chain[j]);
-          if (!near(s.m_ptStart) || !near(s.PointAt(0.5)) || !near(s.m_ptEnd)) return false;
-        }
-        return true;
+        });
       };
       const C3dPoint end = SpanOf(t).m_ptEnd, start = SpanOf(i).m_ptStart;
       bool bClosed = false;
