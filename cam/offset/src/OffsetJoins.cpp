@@ -55,6 +55,21 @@ C3dPoint MeetingPoint(const CSpan& before, const CSpan& after) {
   return p;
 }
 
+// Whether moving the end (bEnd) or the start of s to p turns it round: a
+// line's way reversed, or an arc's sweep carried across its other end (a
+// tiny arc would become nearly a whole circle).
+bool TurnsRound(const CSpan& s, const C3dPoint& p, bool bEnd) {
+  if (!s.IsLine() && !s.IsArc()) return false;
+  CSpan moved = s;
+  (bEnd ? moved.m_ptEnd : moved.m_ptStart) = p;
+  if (moved.IsArc()) {
+    moved.CalcAngles();
+    return std::fabs(moved.GetSweepAngle() - s.GetSweepAngle()) > quadrel::kPi;
+  }
+  const double ux = s.m_ptEnd.x - s.m_ptStart.x, uy = s.m_ptEnd.y - s.m_ptStart.y;
+  return ux * (moved.m_ptEnd.x - moved.m_ptStart.x) + uy * (moved.m_ptEnd.y - moved.m_ptStart.y) < 0.0;
+}
+
 // Whether p lies on the line through from and to, beyond from as seen
 // from to (within CSpan::kTol of the line).
 bool OnLineBeyond(const C3dPoint& from, const C3dPoint& to, const C3dPoint& p) {
@@ -310,13 +325,35 @@ class CJoinCloser {
   }
 
   // Makes the end of one piece and the start of the other one point.
+  // Where the gap is wider than a piece is long, the meeting point may lie
+  // behind the piece's other end: then the ends meet at one of the two
+  // ends as they are, whichever turns neither piece round. Where both
+  // would, an arc so turned round goes straight, its ends kept.
   void Meet(int from, int to) const {
     CSpan& before = SpanOf(from);
     CSpan& after = SpanOf(to);
-    const C3dPoint p = MeetingPoint(before, after);
+    C3dPoint p = MeetingPoint(before, after);
+    const auto turns = [&](const C3dPoint& q) { return TurnsRound(before, q, true) || TurnsRound(after, q, false); };
+    if (turns(p)) {
+      for (const C3dPoint& q : {before.m_ptEnd, after.m_ptStart}) {
+        if (!turns(q)) {
+          p = q;
+          break;
+        }
+      }
+    }
+    const bool bStraightBefore = before.IsArc() && TurnsRound(before, p, true);
+    const bool bStraightAfter = after.IsArc() && TurnsRound(after, p, false);
     before.m_ptEnd = p;
     after.m_ptStart = p;
+    for (CSpan* s : {bStraightBefore ? &before : nullptr, bStraightAfter ? &after : nullptr}) {
+      if (!s) continue;
+      s->m_nType = CSpan::kLine;
+      s->m_nDir = 0;
+      s->m_dRadius = 0.0;
+    }
     if (after.IsLine()) after.m_ptCentre = p;
+    if (before.IsLine()) before.m_ptCentre = before.m_ptStart;
     before.CalcAngles();
     after.CalcAngles();
   }
@@ -589,7 +626,8 @@ class CJoinCloser {
         const int f = m_prev[g];
         if (f < 0 || f == t) break;
         if (!(DepthKept(f) > kSameDepth)) {
-          const int own = OwnWayOn(f, g);
+          int lead = -1;
+          const int own = OwnWayOn(f, g, lead);
           if (own >= 0) {
             for (int k = g;; k = m_next[k]) {
               m_placed[k] = 1;
@@ -597,6 +635,14 @@ class CJoinCloser {
               if (k == t) break;
             }
             m_prev[g] = -1;
+            if (lead >= 0) {
+              for (int k = lead; k != own; k = m_next[k]) {
+                m_placed[k] = 1;
+                m_beside.push_back(&SpanOf(k));
+              }
+              m_next[m_prev[own]] = -1;
+              m_prev[own] = -1;
+            }
             Relink(f, own);
           }
           break;
@@ -608,20 +654,44 @@ class CJoinCloser {
 
   // The start nearest f's end, within the reach, of a chain on the offset
   // (its first piece not inside the clearance) that follows f across the
-  // gap; −1 where none. way is f's way beside.
-  int OwnWayOn(int f, int way) {
+  // gap; −1 where none. way is f's way beside. Where long offsets cross one
+  // another at very flat angles (the offsets of many small concave arcs,
+  // each nearly on the pass), the offset's own way on may instead be led
+  // into by another way beside, a run of pieces inside the clearance that
+  // begins a chain: where no chain starts on the offset, such a piece,
+  // lead receiving the run's first piece (else −1).
+  int OwnWayOn(int f, int way, int& lead) {
     const C3dPoint end = EndOf(f);
     int best = -1;
-    double bestGap = m_reach;
-    StartsNear(end, [&](int piece) {
-      if (piece == way || piece == f || m_prev[piece] >= 0 || m_placed[piece]) return;
-      const double gap = end.Distance(StartOf(piece));
-      if (gap > bestGap || (gap == bestGap && best >= 0 && piece > best)) return;
-      if (DepthKept(piece) > kSameDepth || !(gap <= CSpan::kTol || FollowsAcross(f, piece))) return;
-      best = piece;
-      bestGap = gap;
-    });
+    lead = -1;
+    for (const bool bLed : {false, true}) {
+      double bestGap = m_reach;
+      StartsNear(end, [&](int piece) {
+        if (piece == way || piece == f || (m_prev[piece] >= 0) != bLed || m_placed[piece]) return;
+        const double gap = end.Distance(StartOf(piece));
+        if (gap > bestGap || (gap == bestGap && best >= 0 && piece > best)) return;
+        if (DepthKept(piece) > kSameDepth || !(gap <= CSpan::kTol || FollowsAcross(f, piece))) return;
+        const int first = bLed ? WayBesideInto(piece, f, way) : -1;
+        if (bLed && first < 0) return;
+        best = piece;
+        bestGap = gap;
+        lead = first;
+      });
+      if (best >= 0) break;
+    }
     return best;
+  }
+
+  // The first piece of the run that leads into piece from a chain's start,
+  // every piece of it inside the clearance and none of them avoid nor
+  // way; −1 where there is no such run of up to kBranch pieces.
+  int WayBesideInto(int piece, int avoid, int way) {
+    const int first = RunBack(m_prev[piece], avoid);
+    if (first < 0) return -1;
+    for (int k = first; k != piece; k = m_next[k]) {
+      if (m_placed[k] || k == way || !(DepthKept(k) > kSameDepth)) return -1;
+    }
+    return first;
   }
 
   // A chain that stays open with every piece inside the clearance is a way

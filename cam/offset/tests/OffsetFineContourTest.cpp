@@ -574,6 +574,26 @@ struct RippledContour {
   bool bArcs = false;
 };
 
+// The contour offset inwards by d: one chain, closed exactly, no arc of it
+// sweeping more than half a turn, enclosing area (within 2e-5).
+void ExpectOnePassAbout(const RippledContour& shape, double d, double area) {
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  shape.AddTo(e.m_lstContour);
+  ASSERT_EQ(e.CheckContour(), 0);
+  e.OffsetContour(-d);
+  ASSERT_GT(e.SplitAndSelect(-d), 0);
+  EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+  const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
+  ASSERT_FALSE(pieces.empty());
+  for (const CSpan* piece : pieces) {
+    EXPECT_FALSE(piece->IsArc() && std::fabs(piece->GetSweepAngle()) > quadrel::kPi)
+        << "arc at " << piece->m_ptStart.x << ", " << piece->m_ptStart.y;
+  }
+  EXPECT_EQ(pieces.back()->m_ptEnd.Distance(pieces.front()->m_ptStart), 0.0);
+  EXPECT_NEAR(EnclosedArea(e.m_lstPasses), area, 2e-5 * area);
+}
+
 // Where the offsets of the ripples cross at flat angles the selection
 // keeps ways beside the pass (inside the clearance within its tolerance)
 // and the joins choose between them. The pass stayed open where the join
@@ -638,23 +658,45 @@ TEST_F(OffsetFineContourTest, PinchedPassHoldsNoLoopOfTwoPieces) {
   shape.bulge = 0.218;
   shape.spans = 4000;
   shape.bArcs = true;
-  COffsetEngine e;
-  e.m_bNoProgress = 1;
-  shape.AddTo(e.m_lstContour);
-  ASSERT_EQ(e.CheckContour(), 0);
-  constexpr double kDistance = 14.8476;
-  e.OffsetContour(-kDistance);
-  ASSERT_GT(e.SplitAndSelect(-kDistance), 0);
-  EXPECT_EQ(ChainFault(e.m_lstPasses), "");
-  const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
-  for (const CSpan* piece : pieces) {
-    EXPECT_FALSE(piece->IsArc() && std::fabs(piece->GetSweepAngle()) > quadrel::kPi)
-        << "arc at " << piece->m_ptStart.x << ", " << piece->m_ptStart.y;
-  }
   // One chain, the oval's pass as a polygon library finds it.
-  ASSERT_FALSE(pieces.empty());
-  EXPECT_EQ(pieces.back()->m_ptEnd.Distance(pieces.front()->m_ptStart), 0.0);
-  EXPECT_NEAR(EnclosedArea(e.m_lstPasses), 711.1929355, 2e-5 * 711.19);
+  ExpectOnePassAbout(shape, 14.8476, 711.1929355);
+}
+
+// Rippled contours of 16 000 spans (21 um), every second an arc of a
+// radius down to 0.2 mm. Each concave arc's offset runs 1-2 mm at nearly
+// the distance and crosses scores of the others within micrometres, all
+// kept within the selection's tolerance: at a join the pass could go on
+// along a way beside that ends nowhere while its own way on was led into
+// by another way beside beginning a chain (three chains left open, up to
+// 29 % of the pass lost), and a join across such ways moved a corner
+// arc's end behind its start, so that the 0.6 um arc swept a whole turn
+// of 21 mm radius (the pass closed, 43 % of its area taken away). Both
+// ways beside go now, a join never turns a piece round, and each pass is
+// one chain enclosing what a polygon library finds.
+TEST_F(OffsetFineContourTest, SheafOfLongOffsetsClosesOneWay) {
+  const struct {
+    uint64_t seed;
+    double r0, a;
+    int k2;
+    double bulge, d, area;
+  } cases[] = {
+      {7, 53.8, 7.53, 200, 0.0258, 13.28, 5159.997566},
+      {1, 53.3, 7.77, 89, 0.0442, 15.26, 4533.27541},
+      {8, 53.3, 7.77, 89, 0.0442, 20.97, 3230.712085},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed) + " at " + std::to_string(c.d));
+    RippledContour shape(c.seed);
+    shape.r0 = c.r0;
+    shape.a = c.a;
+    shape.k = 2;
+    shape.a2 = 0.0;
+    shape.k2 = c.k2;
+    shape.bulge = c.bulge;
+    shape.spans = 16000;
+    shape.bArcs = true;
+    ExpectOnePassAbout(shape, c.d, c.area);
+  }
 }
 
 // A rectangle 60 by 40 whose bottom bends up at its middle through an arc
