@@ -160,7 +160,8 @@ std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
 // given up for it; open chains lying wholly inside the clearance set
 // beside; ends left open linked across pieces too short to keep; open
 // chains running along the pass dropped; chains closed across a way beside
-// at either end; the list put in chain order.
+// at either end; open chains along the passes so closed dropped; the list
+// put in chain order.
 class CJoinCloser {
  public:
   CJoinCloser(const COffsetEngine& e, const std::function<double(const CSpan&)>& depth)
@@ -178,6 +179,7 @@ class CJoinCloser {
     LinkAcrossShortPieces();
     DropWaysAlongThePass();
     CloseAcrossSpurs();
+    DropWaysAlongThePass();
     return PutInChainOrder();
   }
 
@@ -781,11 +783,13 @@ class CJoinCloser {
   // more than kBranch pieces, whose every piece lies within the reach of a
   // closed chain's pieces from end to end, is that way twice over: it
   // goes. The pieces of a closed chain are found by the starts near each
-  // point looked at (of a piece, or of the one after it); where none is
-  // found near, the chain stays.
+  // point looked at (of a piece, or of the one after it), and along the
+  // closed chains from the starts near the way's ends; where none is found
+  // near, the chain stays. It runs again last, for the passes the stages
+  // after it closed.
   void DropWaysAlongThePass() {
     std::vector<char> open;
-    std::vector<int> chain;
+    std::vector<int> chain, beside;
     for (int i = 0; i < m_count; ++i) {
       if (m_prev[i] >= 0 || m_placed[i]) continue;
       if (open.empty()) {
@@ -800,13 +804,25 @@ class CJoinCloser {
       chain.clear();
       for (int k = i; k >= 0 && chain.size() <= static_cast<size_t>(kBranch); k = m_next[k]) chain.push_back(k);
       if (chain.size() > static_cast<size_t>(kBranch)) continue;
+      // A way's points may lie farther from every start than the reach
+      // where the pass's pieces beside it are long: the pieces of closed
+      // chains starting near the way's ends, and up to kBranch before and
+      // after each along its chain, are asked too.
+      beside.clear();
+      for (const C3dPoint& end : {SpanOf(chain.front()).m_ptStart, SpanOf(chain.back()).m_ptEnd}) {
+        StartsNear(end, [&](int piece) {
+          if (open[piece] || m_placed[piece]) return;
+          for (int k = piece, step = 0; k >= 0 && step <= kBranch; k = m_next[k], ++step) beside.push_back(k);
+          for (int k = m_prev[piece], step = 0; k >= 0 && step < kBranch; k = m_prev[k], ++step) beside.push_back(k);
+        });
+      }
       const auto alongThePass = [&](const C3dPoint& p) {
         bool bNear = false;
         StartsNear(p, [&](int piece) {
           if (bNear || open[piece] || m_placed[piece]) return;
           bNear = WithinOf(p, piece) || (m_prev[piece] >= 0 && WithinOf(p, m_prev[piece]));
         });
-        return bNear;
+        return bNear || std::any_of(beside.begin(), beside.end(), [&](int k) { return WithinOf(p, k); });
       };
       if (!RunLies(chain.front(), chain.back(), alongThePass)) continue;
       for (const int k : chain) {

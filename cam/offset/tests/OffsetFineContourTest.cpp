@@ -670,7 +670,9 @@ TEST_F(OffsetFineContourTest, PinchedPassHoldsNoLoopOfTwoPieces) {
 // by another way beside beginning a chain (three chains left open, up to
 // 29 % of the pass lost), and a join across such ways moved a corner
 // arc's end behind its start, so that the 0.6 um arc swept a whole turn
-// of 21 mm radius (the pass closed, 43 % of its area taken away). Both
+// of 21 mm radius (the pass closed, 43 % of its area taken away); and
+// once the pass closed, a way beside of one to four pieces (up to 40 um)
+// along the pass's pieces of 15-25 um could stay a chain of its own. The
 // ways beside go now, a join never turns a piece round, and each pass is
 // one chain enclosing what a polygon library finds.
 TEST_F(OffsetFineContourTest, SheafOfLongOffsetsClosesOneWay) {
@@ -683,6 +685,8 @@ TEST_F(OffsetFineContourTest, SheafOfLongOffsetsClosesOneWay) {
       {7, 53.8, 7.53, 200, 0.0258, 13.28, 5159.997566},
       {1, 53.3, 7.77, 89, 0.0442, 15.26, 4533.27541},
       {8, 53.3, 7.77, 89, 0.0442, 20.97, 3230.712085},
+      {4, 53.8, 7.53, 200, 0.0258, 16.36, 4385.438973},
+      {8, 53.8, 7.53, 200, 0.0258, 20.46, 3446.857823},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed) + " at " + std::to_string(c.d));
