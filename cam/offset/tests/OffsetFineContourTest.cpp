@@ -574,10 +574,9 @@ struct RippledContour {
   bool bArcs = false;
 };
 
-// The contour offset inwards by d: one chain, closed exactly, no arc of it
-// sweeping more than half a turn, enclosing area (within 2e-5).
-void ExpectOnePassAbout(const RippledContour& shape, double d, double area) {
-  COffsetEngine e;
+// The contour offset inwards by d with e: one chain, closed exactly, no
+// arc of it sweeping more than half a turn.
+void ExpectOnePass(const RippledContour& shape, double d, COffsetEngine& e) {
   e.m_bNoProgress = 1;
   shape.AddTo(e.m_lstContour);
   ASSERT_EQ(e.CheckContour(), 0);
@@ -591,6 +590,12 @@ void ExpectOnePassAbout(const RippledContour& shape, double d, double area) {
         << "arc at " << piece->m_ptStart.x << ", " << piece->m_ptStart.y;
   }
   EXPECT_EQ(pieces.back()->m_ptEnd.Distance(pieces.front()->m_ptStart), 0.0);
+}
+
+// As ExpectOnePass, the pass enclosing area (within 2e-5).
+void ExpectOnePassAbout(const RippledContour& shape, double d, double area) {
+  COffsetEngine e;
+  ExpectOnePass(shape, d, e);
   EXPECT_NEAR(EnclosedArea(e.m_lstPasses), area, 2e-5 * area);
 }
 
@@ -760,6 +765,37 @@ TEST_F(OffsetFineContourTest, GapWhereAnArcCollapsesIsBridged) {
   }
 }
 
+// A convex contour arc of a radius just below the distance (19.76 mm at
+// 19.83 mm) gives no offset; where it is met at a kink too slight for a
+// corner arc on one side and at a corner turning back on the other, the
+// offset of the line after it starts 76 um behind the crossing with the
+// offset of the line before it, which ends 4.3 um short of that crossing.
+// Neither was cut, the line after it went whole with its buried start,
+// and the pass of a rippled contour of 200 spans stayed open by 2.1 mm.
+// Now the offset of the arc's end point (an arc of radius d about it)
+// bridges the end to where its circle crosses the other offset, which
+// starts there: one chain, every point of it the distance from the contour.
+// The same on a contour of 4 000 spans, open by 8 um before.
+TEST_F(OffsetFineContourTest, CollapsedArcIsBridgedToTheCrossingOfItsNeighbour) {
+  {
+    SCOPED_TRACE("200 spans");
+    constexpr double kDistance = 19.8306;
+    COffsetEngine e;
+    ExpectOnePass(RippledContour(169), kDistance, e);
+    const std::vector<const CSpan*> contour = Spans(e.m_lstContour);
+    for (const CSpan* piece : Spans(e.m_lstPasses)) {
+      for (const double t : {0.0, 0.5, 1.0}) {
+        const C3dPoint p = piece->PointAt(t);
+        double nearest = 1e30;
+        for (const CSpan* k : contour) nearest = std::min(nearest, DistanceTo(*k, p));
+        EXPECT_NEAR(nearest, kDistance, 1e-7) << "at " << p.x << ", " << p.y;
+      }
+    }
+  }
+  SCOPED_TRACE("4 000 spans");
+  ExpectOnePassAbout(RippledContour(215), 22.4735, 3423.008439);
+}
+
 // The pieces of a pass as the selection keeps them: a circle of 20 mm in
 // eight arcs, one join of which is met by a way beside the pass (2 um of
 // its tangent) that leads into the pass's way on exactly where the pass's
@@ -820,6 +856,35 @@ TEST_F(OffsetFineContourTest, SmallArcCrossingALargeOneIsCut) {
       EXPECT_NEAR(p.Distance(small), 0.01, 1e-12);
       EXPECT_NEAR(p.Distance(large), 1.0, 1e-12);
     }
+  }
+}
+
+// An offset (an arc of 20.13 mm) passing through the join of two others
+// (arcs of 21.81 and 19.87 mm) at a flat angle, 0.7 nm off the joint: its
+// crossing with the first one's circle falls 2 nm beyond that one's end,
+// and with the second one's circle 90 nm before that one's start. Neither
+// was on both spans, the offset went uncut, and a pass of a rippled
+// contour of 16 000 spans stayed open by 11 um where the offset ran on
+// past the join. A crossing within the length tolerance of a span's end
+// is a crossing at that end: the offset is cut at the joint.
+TEST_F(OffsetFineContourTest, OffsetThroughAJoinIsCutThere) {
+  COffsetEngine e;
+  // As the raw offset holds them: their ends lie off their circles by up
+  // to 0.3 um, where the offsets' joins were mended.
+  CSpan through(quadrel::kArcCW, C3dPoint(-0.91937285348419806, -73.287709832201145, 0.0),
+                C3dPoint(-12.761901163123424, -89.560200672981495, 0.0),
+                C3dPoint(1.5535427539659672, -75.414264847290951, 0.0));
+  through.m_dRadius = 20.125591542309678;
+  const C3dPoint joint(0.54938465642468537, -74.465528368968819, 0.0);
+  CSpan before(quadrel::kArcCW, C3dPoint(0.40226855391964667, -74.338124825389485, 0.0),
+               C3dPoint(-13.800420075091786, -90.886853547121746, 0.0), joint);
+  before.m_dRadius = 21.807723095227914;
+  C3dPoint p1, p2;
+  for (const bool bThroughFirst : {true, false}) {
+    SCOPED_TRACE(bThroughFirst ? "the offset first" : "the offset second");
+    ASSERT_TRUE(offsetsel::FindCuts(e, bThroughFirst ? through : before, bThroughFirst ? before : through, p1, p2,
+                                    false));
+    EXPECT_LT(p1.Distance(joint), CSpan::kTol);
   }
 }
 
