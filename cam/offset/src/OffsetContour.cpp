@@ -331,13 +331,14 @@ bool MeetAtTangents(CSpan& a, CSpan& b) {
 // them, bridge the gap and meet where their circles cross. a's end lies
 // |d| from pa, b's start |d| from pb. Returns the last span put in.
 // Where the bridge about one of the two points would have to run back
-// round, the neighbour on that side may cross the circle about the other
-// point a little way on (the neighbours' curves converging on the
-// offsets' side): the arc about that point alone, from the other
-// neighbour's end (bOntoB: a's end, about pa) less than a quarter turn on
-// to the crossing, bridges them, and the neighbour crossed starts (or
-// ends) there. What it held before the crossing lies inside the circle,
-// nearer to the contour point than the offset distance.
+// round, the neighbour on that side may start inside the circle about the
+// other point and leave it a little way on (the neighbours' curves
+// converging on the offsets' side): the arc about that point alone, from
+// the other neighbour's end (bOntoB: a's end, about pa) less than a
+// quarter turn on to where the neighbour leaves the circle, bridges them,
+// and the neighbour starts there. What it held before lies inside the
+// circle, nearer to the contour point than the offset distance. The same
+// the other way round (a ending inside the circle about pb).
 CLinkNode* BridgeToCrossing(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& centre, bool bOntoB, int dir,
                             double r) {
   CSpan& a = *nodeA->pSpan;
@@ -350,19 +351,27 @@ CLinkNode* BridgeToCrossing(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& 
   const int count = crossed.IsLine() ? CSpan::IntersectLineArc(crossed, circle, at[0], at[1])
                                      : CSpan::IntersectArcArc(crossed, circle, at[0], at[1]);
   const C3dPoint& kept = bOntoB ? crossed.m_ptEnd : crossed.m_ptStart;
-  double least = quadrel::kHalfPi;
+  const C3dPoint& cut = bOntoB ? crossed.m_ptStart : crossed.m_ptEnd;
+  if (!(centre.Distance(cut) < r)) return nodeA;
+  // Where it leaves the circle: the crossing nearest the end cut off.
+  const double length = crossed.GetLength();
+  double nearest = HUGE_VAL;
   int best = -1;
   for (int i = 0; i < count; ++i) {
     if (!crossed.IsOnSpan(at[i]) || IsNearer(at[i], kept, kJoined)) continue;
-    const C3dPoint& start = bOntoB ? from : at[i];
-    const C3dPoint& end = bOntoB ? at[i] : from;
-    const double turn = start.Distance(end) <= CSpan::kTol ? 0.0 : CSpan::ArcLength(start, centre, end, dir) / r;
-    if (turn < least) {
-      least = turn;
+    const double along = PositionAlong(crossed, at[i]);
+    const double fromCut = bOntoB ? along : length - along;
+    if (fromCut < nearest) {
+      nearest = fromCut;
       best = i;
     }
   }
   if (best < 0) return nodeA;
+  const C3dPoint& arcStart = bOntoB ? from : at[best];
+  const C3dPoint& arcEnd = bOntoB ? at[best] : from;
+  if (arcStart.Distance(arcEnd) > CSpan::kTol && !(CSpan::ArcLength(arcStart, centre, arcEnd, dir) / r < quadrel::kHalfPi)) {
+    return nodeA;
+  }
   C3dPoint y = at[best];
   y.z = (a.m_ptEnd.z + b.m_ptStart.z) / 2.0;
   if (bOntoB) {

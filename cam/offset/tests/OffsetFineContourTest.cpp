@@ -548,6 +548,17 @@ struct RippledContour {
     return static_cast<double>((x ^ (x >> 31)) >> 11) * 0x1.0p-53;
   }
   double Draw() { return Unit(draws++); }
+  // An oval (k = 2) of the seed's phase and bulges, the rest as given.
+  RippledContour& Oval(double r0v, double av, double a2v, double bulgev, int spansv, bool bArcsv) {
+    r0 = r0v;
+    a = av;
+    k = 2;
+    a2 = a2v;
+    bulge = bulgev;
+    spans = spansv;
+    bArcs = bArcsv;
+    return *this;
+  }
   C3dPoint At(int i) const {
     const double t = i == spans ? 0.0 : 2.0 * quadrel::kPi * i / spans;
     const double r = r0 + a * std::sin(k * t + phase) + a2 * std::sin(k2 * t);
@@ -655,16 +666,8 @@ TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
 // turn of 14.8 mm radius. The pass held that loop as a second chain (its
 // area -693 mm2, the pass's 711 mm2). Now the pass is one chain.
 TEST_F(OffsetFineContourTest, PinchedPassHoldsNoLoopOfTwoPieces) {
-  RippledContour shape(79);
-  shape.r0 = 30.1;
-  shape.a = 3.58;
-  shape.k = 2;
-  shape.a2 = 0.0;
-  shape.bulge = 0.218;
-  shape.spans = 4000;
-  shape.bArcs = true;
   // One chain, the oval's pass as a polygon library finds it.
-  ExpectOnePassAbout(shape, 14.8476, 711.1929355);
+  ExpectOnePassAbout(RippledContour(79).Oval(30.1, 3.58, 0.0, 0.218, 4000, true), 14.8476, 711.1929355);
 }
 
 // Rippled contours of 16 000 spans (21 um), every second an arc of a
@@ -696,14 +699,7 @@ TEST_F(OffsetFineContourTest, SheafOfLongOffsetsClosesOneWay) {
   for (const auto& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed) + " at " + std::to_string(c.d));
     RippledContour shape(c.seed);
-    shape.r0 = c.r0;
-    shape.a = c.a;
-    shape.k = 2;
-    shape.a2 = 0.0;
-    shape.k2 = c.k2;
-    shape.bulge = c.bulge;
-    shape.spans = 16000;
-    shape.bArcs = true;
+    shape.Oval(c.r0, c.a, 0.0, c.bulge, 16000, true).k2 = c.k2;
     ExpectOnePassAbout(shape, c.d, c.area);
   }
 }
@@ -763,6 +759,24 @@ TEST_F(OffsetFineContourTest, GapWhereAnArcCollapsesIsBridged) {
       }
     }
   }
+}
+
+// A near circle of 16 000 lines (radius 49 mm, 2 % oval, rippled by 7 um)
+// offset by 38.84 mm, about the centres of curvature of its ends: the
+// lines' offsets there fold over each other, those shorter than the
+// shortest span are merged into chords, and the pass runs a few
+// hundredths of a micrometre inside the clearance over thousands of
+// pieces. Left open at the fold, each half was taken for a way beside the
+// pass and dropped: half the pass was lost (a pocket ended a pass early,
+// leaving its middle uncut). Now the pass is one chain. Its area is
+// checked against a polygon library's, which simplifies its input by 1 %
+// of the distance (0.39 mm here): the two differ by 1.6e-4.
+TEST_F(OffsetFineContourTest, PassAboutTheCentresOfCurvatureIsKept) {
+  RippledContour shape(1);
+  shape.Oval(49.0, 1.14, 0.00708, 0.202, 16000, false).k2 = 40;
+  COffsetEngine e;
+  ExpectOnePass(shape, 38.8365, e);
+  EXPECT_NEAR(EnclosedArea(e.m_lstPasses), 319.9378801, 3e-4 * 319.94);
 }
 
 // A convex contour arc of a radius just below the distance (19.76 mm at
