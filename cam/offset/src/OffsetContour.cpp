@@ -330,6 +330,66 @@ bool MeetAtTangents(CSpan& a, CSpan& b) {
 // stretch overlaps: the offsets of the two points, arcs of radius |d| about
 // them, bridge the gap and meet where their circles cross. a's end lies
 // |d| from pa, b's start |d| from pb. Returns the last span put in.
+// Where the bridge about one of the two points would have to run back
+// round, the neighbour on that side may start inside the circle about the
+// other point and leave it a little way on (the neighbours' curves
+// converging on the offsets' side): the arc about that point alone, from
+// the other neighbour's end (bOntoB: a's end, about pa) less than a
+// quarter turn on to where the neighbour leaves the circle, bridges them,
+// and the neighbour starts there. What it held before lies inside the
+// circle, nearer to the contour point than the offset distance. The same
+// the other way round (a ending inside the circle about pb).
+CLinkNode* BridgeToCrossing(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& centre, bool bOntoB, int dir,
+                            double r) {
+  CSpan& a = *nodeA->pSpan;
+  CSpan& b = *nodeB->pSpan;
+  CSpan& crossed = bOntoB ? b : a;
+  const C3dPoint from = bOntoB ? a.m_ptEnd : b.m_ptStart;
+  if (!crossed.IsLine() && !crossed.IsArc()) return nodeA;
+  const CSpan circle(dir, r, C3dPoint(centre.x, centre.y, from.z));
+  C3dPoint at[2];
+  const int count = crossed.IsLine() ? CSpan::IntersectLineArc(crossed, circle, at[0], at[1])
+                                     : CSpan::IntersectArcArc(crossed, circle, at[0], at[1]);
+  const C3dPoint& kept = bOntoB ? crossed.m_ptEnd : crossed.m_ptStart;
+  const C3dPoint& cut = bOntoB ? crossed.m_ptStart : crossed.m_ptEnd;
+  if (!(centre.Distance(cut) < r)) return nodeA;
+  // Where it leaves the circle: the crossing nearest the end cut off.
+  const double length = crossed.GetLength();
+  double nearest = HUGE_VAL;
+  int best = -1;
+  for (int i = 0; i < count; ++i) {
+    if (!crossed.IsOnSpan(at[i]) || IsNearer(at[i], kept, kJoined)) continue;
+    const double along = PositionAlong(crossed, at[i]);
+    const double fromCut = bOntoB ? along : length - along;
+    if (fromCut < nearest) {
+      nearest = fromCut;
+      best = i;
+    }
+  }
+  if (best < 0) return nodeA;
+  const C3dPoint& arcStart = bOntoB ? from : at[best];
+  const C3dPoint& arcEnd = bOntoB ? at[best] : from;
+  if (arcStart.Distance(arcEnd) > CSpan::kTol && !(CSpan::ArcLength(arcStart, centre, arcEnd, dir) / r < quadrel::kHalfPi)) {
+    return nodeA;
+  }
+  C3dPoint y = at[best];
+  y.z = (a.m_ptEnd.z + b.m_ptStart.z) / 2.0;
+  if (bOntoB) {
+    crossed.m_ptStart = y;
+    if (crossed.IsLine()) crossed.m_ptCentre = y;
+  } else {
+    crossed.m_ptEnd = y;
+  }
+  crossed.CalcAngles();
+  if (from.Distance(y) <= CSpan::kTol) return nodeA;
+  CSpan arc(dir, bOntoB ? from : y, C3dPoint(centre.x, centre.y, from.z), bOntoB ? y : from);
+  arc.m_nID = a.m_nID;
+  arc.m_nLine = a.m_nLine;
+  arc.m_nState = a.m_nState;
+  CLinkNode* added = CLinkList::InsertAfter(nodeA, arc);
+  return added ? added : nodeA;
+}
+
 CLinkNode* BridgeCollapsed(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& pa, const C3dPoint& pb,
                            double d) {
   const CSpan& a = *nodeA->pSpan;
@@ -361,8 +421,11 @@ CLinkNode* BridgeCollapsed(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& p
   };
   const bool bBackA = !(turn(a.m_ptEnd, pa, x) < quadrel::kHalfPi);
   const bool bBackB = !(turn(x, pb, b.m_ptStart) < quadrel::kHalfPi);
-  if (bBackA && !passes(a, pa, x, a.m_ptEnd)) return nodeA;
-  if (bBackB && !passes(b, pb, b.m_ptStart, x)) return nodeA;
+  const bool bNoA = bBackA && !passes(a, pa, x, a.m_ptEnd);
+  const bool bNoB = bBackB && !passes(b, pb, b.m_ptStart, x);
+  if (bNoA && !bBackB) return BridgeToCrossing(nodeA, nodeB, pb, false, dir, r);
+  if (bNoB && !bBackA) return BridgeToCrossing(nodeA, nodeB, pa, true, dir, r);
+  if (bNoA || bNoB) return nodeA;
   if (bBackA) {
     nodeA->pSpan->m_ptEnd = x;
     nodeA->pSpan->CalcAngles();
@@ -673,9 +736,15 @@ bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& 
   int n = Crossings(a, b, p1, p2);
   if (n == 2 && p1 == p2) n = 1;
   if (n == 0 || (n == 1 && (a.IsArc() || b.IsArc()))) return false;
-  // The crossing on both spans first.
-  bool f1 = a.IsOnSpan(p1) && b.IsOnSpan(p1);
-  bool f2 = n == 2 && a.IsOnSpan(p2) && b.IsOnSpan(p2);
+  // The crossing on both spans first. One within the length tolerance of a
+  // span's end lies at that end: where an offset passes through the join of
+  // two others at a flat angle, its crossings with their curves may each
+  // fall a hair beyond the join, on the other one's side.
+  const auto on = [](const CSpan& s, const C3dPoint& p) {
+    return s.IsOnSpan(p) || IsNearer(p, s.m_ptStart, CSpan::kTol) || IsNearer(p, s.m_ptEnd, CSpan::kTol);
+  };
+  bool f1 = on(a, p1) && on(b, p1);
+  bool f2 = n == 2 && on(a, p2) && on(b, p2);
   const auto spared = [&](const C3dPoint& p) {
     return e.IsNearEnd(p, a) && e.IsNearEnd(p, b) && SparedNearEnds(e, p, a, b, bJoinsOnly);
   };

@@ -70,6 +70,22 @@ bool TurnsRound(const CSpan& s, const C3dPoint& p, bool bEnd) {
   return ux * (moved.m_ptEnd.x - moved.m_ptStart.x) + uy * (moved.m_ptEnd.y - moved.m_ptStart.y) < 0.0;
 }
 
+// The point where before's end and after's start meet: MeetingPoint, or
+// where that would turn either round, one of the two ends as it is that
+// turns neither. False, p MeetingPoint, where each would turn one round.
+bool MeetTurningNeither(const CSpan& before, const CSpan& after, C3dPoint& p) {
+  const auto turns = [&](const C3dPoint& q) { return TurnsRound(before, q, true) || TurnsRound(after, q, false); };
+  p = MeetingPoint(before, after);
+  if (!turns(p)) return true;
+  for (const C3dPoint& q : {before.m_ptEnd, after.m_ptStart}) {
+    if (!turns(q)) {
+      p = q;
+      return true;
+    }
+  }
+  return false;
+}
+
 // Whether p lies on the line through from and to, beyond from as seen
 // from to (within CSpan::kTol of the line).
 bool OnLineBeyond(const C3dPoint& from, const C3dPoint& to, const C3dPoint& p) {
@@ -160,7 +176,8 @@ std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
 // given up for it; open chains lying wholly inside the clearance set
 // beside; ends left open linked across pieces too short to keep; open
 // chains running along the pass dropped; chains closed across a way beside
-// at either end; the list put in chain order.
+// at either end; open chains along the passes so closed dropped; the list
+// put in chain order.
 class CJoinCloser {
  public:
   CJoinCloser(const COffsetEngine& e, const std::function<double(const CSpan&)>& depth)
@@ -178,6 +195,7 @@ class CJoinCloser {
     LinkAcrossShortPieces();
     DropWaysAlongThePass();
     CloseAcrossSpurs();
+    DropWaysAlongThePass();
     return PutInChainOrder();
   }
 
@@ -332,16 +350,8 @@ class CJoinCloser {
   void Meet(int from, int to) const {
     CSpan& before = SpanOf(from);
     CSpan& after = SpanOf(to);
-    C3dPoint p = MeetingPoint(before, after);
-    const auto turns = [&](const C3dPoint& q) { return TurnsRound(before, q, true) || TurnsRound(after, q, false); };
-    if (turns(p)) {
-      for (const C3dPoint& q : {before.m_ptEnd, after.m_ptStart}) {
-        if (!turns(q)) {
-          p = q;
-          break;
-        }
-      }
-    }
+    C3dPoint p;
+    MeetTurningNeither(before, after, p);
     const bool bStraightBefore = before.IsArc() && TurnsRound(before, p, true);
     const bool bStraightAfter = after.IsArc() && TurnsRound(after, p, false);
     before.m_ptEnd = p;
@@ -701,13 +711,19 @@ class CJoinCloser {
   // bit of the third up to the corner too short to keep), and ending where
   // its way on lies deeper inside than the selection's margin. The depths
   // are those of the pieces as the selection kept them, before any join
-  // was mended.
+  // was mended. Such a way has no more than kBranch pieces: a longer chain
+  // inside the clearance is the pass itself, where the offsets fold over
+  // about the contour's centres of curvature and the short offsets there,
+  // merged into chords, lie a few hundredths of a micrometre inside.
   void SetWaysBeside() {
     for (int i = 0; i < m_count; ++i) {
       if (m_prev[i] >= 0 || m_placed[i]) continue;
       bool bInside = true;
-      for (int k = i; k >= 0 && bInside; k = m_next[k]) bInside = DepthKept(k) > kSameDepth;
-      if (!bInside) continue;
+      int count = 0;
+      for (int k = i; k >= 0 && bInside && count <= kBranch; k = m_next[k], ++count) {
+        bInside = DepthKept(k) > kSameDepth;
+      }
+      if (!bInside || count > kBranch) continue;
       for (int k = i; k >= 0; k = m_next[k]) {
         m_placed[k] = 1;
         m_beside.push_back(&SpanOf(k));
@@ -745,17 +761,15 @@ class CJoinCloser {
 
   // Whether piece after follows piece before across a gap: its start lies
   // nearer to before's end than to before's start, and before's end nearer
-  // to it than to after's end (it does not run beside before), and meeting
-  // moves neither end as far as its piece's chord (neither turns round).
+  // to it than to after's end (it does not run beside before), and the two
+  // can meet turning neither round (a piece shorter than the gap meets the
+  // other's end as it is).
   bool FollowsAcross(int before, int after) const {
     const C3dPoint end = EndOf(before), start = StartOf(after);
     const double gap = end.Distance(start);
     if (!(gap < start.Distance(StartOf(before))) || !(gap < end.Distance(EndOf(after)))) return false;
-    const CSpan& a = SpanOf(before);
-    const CSpan& b = SpanOf(after);
-    const C3dPoint p = MeetingPoint(a, b);
-    return a.m_ptEnd.Distance(p) < a.m_ptStart.Distance(a.m_ptEnd) &&
-           b.m_ptStart.Distance(p) < b.m_ptStart.Distance(b.m_ptEnd);
+    C3dPoint p;
+    return MeetTurningNeither(SpanOf(before), SpanOf(after), p);
   }
 
   // Whether p lies within the reach of the piece (as its joins were met).
@@ -781,11 +795,13 @@ class CJoinCloser {
   // more than kBranch pieces, whose every piece lies within the reach of a
   // closed chain's pieces from end to end, is that way twice over: it
   // goes. The pieces of a closed chain are found by the starts near each
-  // point looked at (of a piece, or of the one after it); where none is
-  // found near, the chain stays.
+  // point looked at (of a piece, or of the one after it), and along the
+  // closed chains from the starts near the way's ends; where none is found
+  // near, the chain stays. It runs again last, for the passes the stages
+  // after it closed.
   void DropWaysAlongThePass() {
     std::vector<char> open;
-    std::vector<int> chain;
+    std::vector<int> chain, beside;
     for (int i = 0; i < m_count; ++i) {
       if (m_prev[i] >= 0 || m_placed[i]) continue;
       if (open.empty()) {
@@ -800,13 +816,25 @@ class CJoinCloser {
       chain.clear();
       for (int k = i; k >= 0 && chain.size() <= static_cast<size_t>(kBranch); k = m_next[k]) chain.push_back(k);
       if (chain.size() > static_cast<size_t>(kBranch)) continue;
+      // A way's points may lie farther from every start than the reach
+      // where the pass's pieces beside it are long: the pieces of closed
+      // chains starting near the way's ends, and up to kBranch before and
+      // after each along its chain, are asked too.
+      beside.clear();
+      for (const C3dPoint& end : {SpanOf(chain.front()).m_ptStart, SpanOf(chain.back()).m_ptEnd}) {
+        StartsNear(end, [&](int piece) {
+          if (open[piece] || m_placed[piece]) return;
+          for (int k = piece, step = 0; k >= 0 && step <= kBranch; k = m_next[k], ++step) beside.push_back(k);
+          for (int k = m_prev[piece], step = 0; k >= 0 && step < kBranch; k = m_prev[k], ++step) beside.push_back(k);
+        });
+      }
       const auto alongThePass = [&](const C3dPoint& p) {
         bool bNear = false;
         StartsNear(p, [&](int piece) {
           if (bNear || open[piece] || m_placed[piece]) return;
           bNear = WithinOf(p, piece) || (m_prev[piece] >= 0 && WithinOf(p, m_prev[piece]));
         });
-        return bNear;
+        return bNear || std::any_of(beside.begin(), beside.end(), [&](int k) { return WithinOf(p, k); });
       };
       if (!RunLies(chain.front(), chain.back(), alongThePass)) continue;
       for (const int k : chain) {

@@ -548,6 +548,17 @@ struct RippledContour {
     return static_cast<double>((x ^ (x >> 31)) >> 11) * 0x1.0p-53;
   }
   double Draw() { return Unit(draws++); }
+  // An oval (k = 2) of the seed's phase and bulges, the rest as given.
+  RippledContour& Oval(double r0v, double av, double a2v, double bulgev, int spansv, bool bArcsv) {
+    r0 = r0v;
+    a = av;
+    k = 2;
+    a2 = a2v;
+    bulge = bulgev;
+    spans = spansv;
+    bArcs = bArcsv;
+    return *this;
+  }
   C3dPoint At(int i) const {
     const double t = i == spans ? 0.0 : 2.0 * quadrel::kPi * i / spans;
     const double r = r0 + a * std::sin(k * t + phase) + a2 * std::sin(k2 * t);
@@ -574,10 +585,9 @@ struct RippledContour {
   bool bArcs = false;
 };
 
-// The contour offset inwards by d: one chain, closed exactly, no arc of it
-// sweeping more than half a turn, enclosing area (within 2e-5).
-void ExpectOnePassAbout(const RippledContour& shape, double d, double area) {
-  COffsetEngine e;
+// The contour offset inwards by d with e: one chain, closed exactly, no
+// arc of it sweeping more than half a turn.
+void ExpectOnePass(const RippledContour& shape, double d, COffsetEngine& e) {
   e.m_bNoProgress = 1;
   shape.AddTo(e.m_lstContour);
   ASSERT_EQ(e.CheckContour(), 0);
@@ -591,6 +601,12 @@ void ExpectOnePassAbout(const RippledContour& shape, double d, double area) {
         << "arc at " << piece->m_ptStart.x << ", " << piece->m_ptStart.y;
   }
   EXPECT_EQ(pieces.back()->m_ptEnd.Distance(pieces.front()->m_ptStart), 0.0);
+}
+
+// As ExpectOnePass, the pass enclosing area (within 2e-5).
+void ExpectOnePassAbout(const RippledContour& shape, double d, double area) {
+  COffsetEngine e;
+  ExpectOnePass(shape, d, e);
   EXPECT_NEAR(EnclosedArea(e.m_lstPasses), area, 2e-5 * area);
 }
 
@@ -650,16 +666,8 @@ TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
 // turn of 14.8 mm radius. The pass held that loop as a second chain (its
 // area -693 mm2, the pass's 711 mm2). Now the pass is one chain.
 TEST_F(OffsetFineContourTest, PinchedPassHoldsNoLoopOfTwoPieces) {
-  RippledContour shape(79);
-  shape.r0 = 30.1;
-  shape.a = 3.58;
-  shape.k = 2;
-  shape.a2 = 0.0;
-  shape.bulge = 0.218;
-  shape.spans = 4000;
-  shape.bArcs = true;
   // One chain, the oval's pass as a polygon library finds it.
-  ExpectOnePassAbout(shape, 14.8476, 711.1929355);
+  ExpectOnePassAbout(RippledContour(79).Oval(30.1, 3.58, 0.0, 0.218, 4000, true), 14.8476, 711.1929355);
 }
 
 // Rippled contours of 16 000 spans (21 um), every second an arc of a
@@ -670,7 +678,9 @@ TEST_F(OffsetFineContourTest, PinchedPassHoldsNoLoopOfTwoPieces) {
 // by another way beside beginning a chain (three chains left open, up to
 // 29 % of the pass lost), and a join across such ways moved a corner
 // arc's end behind its start, so that the 0.6 um arc swept a whole turn
-// of 21 mm radius (the pass closed, 43 % of its area taken away). Both
+// of 21 mm radius (the pass closed, 43 % of its area taken away); and
+// once the pass closed, a way beside of one to four pieces (up to 40 um)
+// along the pass's pieces of 15-25 um could stay a chain of its own. The
 // ways beside go now, a join never turns a piece round, and each pass is
 // one chain enclosing what a polygon library finds.
 TEST_F(OffsetFineContourTest, SheafOfLongOffsetsClosesOneWay) {
@@ -683,18 +693,13 @@ TEST_F(OffsetFineContourTest, SheafOfLongOffsetsClosesOneWay) {
       {7, 53.8, 7.53, 200, 0.0258, 13.28, 5159.997566},
       {1, 53.3, 7.77, 89, 0.0442, 15.26, 4533.27541},
       {8, 53.3, 7.77, 89, 0.0442, 20.97, 3230.712085},
+      {4, 53.8, 7.53, 200, 0.0258, 16.36, 4385.438973},
+      {8, 53.8, 7.53, 200, 0.0258, 20.46, 3446.857823},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed) + " at " + std::to_string(c.d));
     RippledContour shape(c.seed);
-    shape.r0 = c.r0;
-    shape.a = c.a;
-    shape.k = 2;
-    shape.a2 = 0.0;
-    shape.k2 = c.k2;
-    shape.bulge = c.bulge;
-    shape.spans = 16000;
-    shape.bArcs = true;
+    shape.Oval(c.r0, c.a, 0.0, c.bulge, 16000, true).k2 = c.k2;
     ExpectOnePassAbout(shape, c.d, c.area);
   }
 }
@@ -754,6 +759,55 @@ TEST_F(OffsetFineContourTest, GapWhereAnArcCollapsesIsBridged) {
       }
     }
   }
+}
+
+// A near circle of 16 000 lines (radius 49 mm, 2 % oval, rippled by 7 um)
+// offset by 38.84 mm, about the centres of curvature of its ends: the
+// lines' offsets there fold over each other, those shorter than the
+// shortest span are merged into chords, and the pass runs a few
+// hundredths of a micrometre inside the clearance over thousands of
+// pieces. Left open at the fold, each half was taken for a way beside the
+// pass and dropped: half the pass was lost (a pocket ended a pass early,
+// leaving its middle uncut). Now the pass is one chain. Its area is
+// checked against a polygon library's, which simplifies its input by 1 %
+// of the distance (0.39 mm here): the two differ by 1.6e-4.
+TEST_F(OffsetFineContourTest, PassAboutTheCentresOfCurvatureIsKept) {
+  RippledContour shape(1);
+  shape.Oval(49.0, 1.14, 0.00708, 0.202, 16000, false).k2 = 40;
+  COffsetEngine e;
+  ExpectOnePass(shape, 38.8365, e);
+  EXPECT_NEAR(EnclosedArea(e.m_lstPasses), 319.9378801, 3e-4 * 319.94);
+}
+
+// A convex contour arc of a radius just below the distance (19.76 mm at
+// 19.83 mm) gives no offset; where it is met at a kink too slight for a
+// corner arc on one side and at a corner turning back on the other, the
+// offset of the line after it starts 76 um behind the crossing with the
+// offset of the line before it, which ends 4.3 um short of that crossing.
+// Neither was cut, the line after it went whole with its buried start,
+// and the pass of a rippled contour of 200 spans stayed open by 2.1 mm.
+// Now the offset of the arc's end point (an arc of radius d about it)
+// bridges the end to where its circle crosses the other offset, which
+// starts there: one chain, every point of it the distance from the contour.
+// The same on a contour of 4 000 spans, open by 8 um before.
+TEST_F(OffsetFineContourTest, CollapsedArcIsBridgedToTheCrossingOfItsNeighbour) {
+  {
+    SCOPED_TRACE("200 spans");
+    constexpr double kDistance = 19.8306;
+    COffsetEngine e;
+    ExpectOnePass(RippledContour(169), kDistance, e);
+    const std::vector<const CSpan*> contour = Spans(e.m_lstContour);
+    for (const CSpan* piece : Spans(e.m_lstPasses)) {
+      for (const double t : {0.0, 0.5, 1.0}) {
+        const C3dPoint p = piece->PointAt(t);
+        double nearest = 1e30;
+        for (const CSpan* k : contour) nearest = std::min(nearest, DistanceTo(*k, p));
+        EXPECT_NEAR(nearest, kDistance, 1e-7) << "at " << p.x << ", " << p.y;
+      }
+    }
+  }
+  SCOPED_TRACE("4 000 spans");
+  ExpectOnePassAbout(RippledContour(215), 22.4735, 3423.008439);
 }
 
 // The pieces of a pass as the selection keeps them: a circle of 20 mm in
@@ -816,6 +870,35 @@ TEST_F(OffsetFineContourTest, SmallArcCrossingALargeOneIsCut) {
       EXPECT_NEAR(p.Distance(small), 0.01, 1e-12);
       EXPECT_NEAR(p.Distance(large), 1.0, 1e-12);
     }
+  }
+}
+
+// An offset (an arc of 20.13 mm) passing through the join of two others
+// (arcs of 21.81 and 19.87 mm) at a flat angle, 0.7 nm off the joint: its
+// crossing with the first one's circle falls 2 nm beyond that one's end,
+// and with the second one's circle 90 nm before that one's start. Neither
+// was on both spans, the offset went uncut, and a pass of a rippled
+// contour of 16 000 spans stayed open by 11 um where the offset ran on
+// past the join. A crossing within the length tolerance of a span's end
+// is a crossing at that end: the offset is cut at the joint.
+TEST_F(OffsetFineContourTest, OffsetThroughAJoinIsCutThere) {
+  COffsetEngine e;
+  // As the raw offset holds them: their ends lie off their circles by up
+  // to 0.3 um, where the offsets' joins were mended.
+  CSpan through(quadrel::kArcCW, C3dPoint(-0.91937285348419806, -73.287709832201145, 0.0),
+                C3dPoint(-12.761901163123424, -89.560200672981495, 0.0),
+                C3dPoint(1.5535427539659672, -75.414264847290951, 0.0));
+  through.m_dRadius = 20.125591542309678;
+  const C3dPoint joint(0.54938465642468537, -74.465528368968819, 0.0);
+  CSpan before(quadrel::kArcCW, C3dPoint(0.40226855391964667, -74.338124825389485, 0.0),
+               C3dPoint(-13.800420075091786, -90.886853547121746, 0.0), joint);
+  before.m_dRadius = 21.807723095227914;
+  C3dPoint p1, p2;
+  for (const bool bThroughFirst : {true, false}) {
+    SCOPED_TRACE(bThroughFirst ? "the offset first" : "the offset second");
+    ASSERT_TRUE(offsetsel::FindCuts(e, bThroughFirst ? through : before, bThroughFirst ? before : through, p1, p2,
+                                    false));
+    EXPECT_LT(p1.Distance(joint), CSpan::kTol);
   }
 }
 
