@@ -324,12 +324,6 @@ bool MeetAtTangents(CSpan& a, CSpan& b) {
   return true;
 }
 
-// Neighbours offset from two contour points, the contour between them
-// giving no offset (convex arcs of a radius below the distance), where it
-// turns away from the offsets' side at both points by more than that
-// stretch overlaps: the offsets of the two points, arcs of radius |d| about
-// them, bridge the gap and meet where their circles cross. a's end lies
-// |d| from pa, b's start |d| from pb. Returns the last span put in.
 // Where the bridge about one of the two points would have to run back
 // round, the neighbour on that side may start inside the circle about the
 // other point and leave it a little way on (the neighbours' curves
@@ -369,9 +363,8 @@ CLinkNode* BridgeToCrossing(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& 
   if (best < 0) return nodeA;
   const C3dPoint& arcStart = bOntoB ? from : at[best];
   const C3dPoint& arcEnd = bOntoB ? at[best] : from;
-  if (arcStart.Distance(arcEnd) > CSpan::kTol && !(CSpan::ArcLength(arcStart, centre, arcEnd, dir) / r < quadrel::kHalfPi)) {
-    return nodeA;
-  }
+  const bool bApart = arcStart.Distance(arcEnd) > CSpan::kTol;
+  if (bApart && !(CSpan::ArcLength(arcStart, centre, arcEnd, dir) / r < quadrel::kHalfPi)) return nodeA;
   C3dPoint y = at[best];
   y.z = (a.m_ptEnd.z + b.m_ptStart.z) / 2.0;
   if (bOntoB) {
@@ -390,6 +383,12 @@ CLinkNode* BridgeToCrossing(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& 
   return added ? added : nodeA;
 }
 
+// Neighbours offset from two contour points, the contour between them
+// giving no offset (convex arcs of a radius below the distance), where it
+// turns away from the offsets' side at both points by more than that
+// stretch overlaps: the offsets of the two points, arcs of radius |d| about
+// them, bridge the gap and meet where their circles cross. a's end lies
+// |d| from pa, b's start |d| from pb. Returns the last span put in.
 CLinkNode* BridgeCollapsed(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& pa, const C3dPoint& pb,
                            double d) {
   const CSpan& a = *nodeA->pSpan;
