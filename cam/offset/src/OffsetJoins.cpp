@@ -351,9 +351,9 @@ class CJoinCloser {
     CSpan& before = SpanOf(from);
     CSpan& after = SpanOf(to);
     C3dPoint p;
-    MeetTurningNeither(before, after, p);
-    const bool bStraightBefore = before.IsArc() && TurnsRound(before, p, true);
-    const bool bStraightAfter = after.IsArc() && TurnsRound(after, p, false);
+    const bool bMet = MeetTurningNeither(before, after, p);
+    const bool bStraightBefore = !bMet && before.IsArc() && TurnsRound(before, p, true);
+    const bool bStraightAfter = !bMet && after.IsArc() && TurnsRound(after, p, false);
     before.m_ptEnd = p;
     after.m_ptStart = p;
     for (CSpan* s : {bStraightBefore ? &before : nullptr, bStraightAfter ? &after : nullptr}) {
@@ -361,9 +361,9 @@ class CJoinCloser {
       s->m_nType = CSpan::kLine;
       s->m_nDir = 0;
       s->m_dRadius = 0.0;
+      s->m_ptCentre = s->m_ptStart;
     }
     if (after.IsLine()) after.m_ptCentre = p;
-    if (before.IsLine()) before.m_ptCentre = before.m_ptStart;
     before.CalcAngles();
     after.CalcAngles();
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -521,6 +522,21 @@ TEST_F(OffsetFineContourTest, CrestDeeperThanItsCornersClosesOneWay) {
   }
 }
 
+// Every point of the passes at the shares given of each piece lies the
+// distance from the contour, within tolerance.
+void ExpectAtDistance(const COffsetEngine& e, std::initializer_list<double> shares, double distance,
+                      double tolerance) {
+  const std::vector<const CSpan*> contour = Spans(e.m_lstContour);
+  for (const CSpan* piece : Spans(e.m_lstPasses)) {
+    for (const double t : shares) {
+      const C3dPoint p = piece->PointAt(t);
+      double nearest = 1e30;
+      for (const CSpan* k : contour) nearest = std::min(nearest, DistanceTo(*k, p));
+      EXPECT_NEAR(nearest, distance, tolerance) << "at " << p.x << ", " << p.y;
+    }
+  }
+}
+
 // Closed contours rippled at two scales, as a part's profile fitted from
 // measured points: n spans between the points at the angles 2πi/n of the
 // curve r = r0 + a·sin(k·θ + phase) + a2·sin(k2·θ), every second span an
@@ -749,15 +765,7 @@ TEST_F(OffsetFineContourTest, GapWhereAnArcCollapsesIsBridged) {
     const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
     ASSERT_FALSE(pieces.empty());
     EXPECT_EQ(pieces.back()->m_ptEnd.Distance(pieces.front()->m_ptStart), 0.0);
-    const std::vector<const CSpan*> contour = Spans(e.m_lstContour);
-    for (const CSpan* piece : pieces) {
-      for (const double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-        const C3dPoint p = piece->PointAt(t);
-        double nearest = 1e30;
-        for (const CSpan* k : contour) nearest = std::min(nearest, DistanceTo(*k, p));
-        EXPECT_NEAR(nearest, c.distance, 1e-8) << "at " << p.x << ", " << p.y;
-      }
-    }
+    ExpectAtDistance(e, {0.0, 0.25, 0.5, 0.75, 1.0}, c.distance, 1e-8);
   }
 }
 
@@ -796,15 +804,7 @@ TEST_F(OffsetFineContourTest, CollapsedArcIsBridgedToTheCrossingOfItsNeighbour) 
     constexpr double kDistance = 19.8306;
     COffsetEngine e;
     ExpectOnePass(RippledContour(169), kDistance, e);
-    const std::vector<const CSpan*> contour = Spans(e.m_lstContour);
-    for (const CSpan* piece : Spans(e.m_lstPasses)) {
-      for (const double t : {0.0, 0.5, 1.0}) {
-        const C3dPoint p = piece->PointAt(t);
-        double nearest = 1e30;
-        for (const CSpan* k : contour) nearest = std::min(nearest, DistanceTo(*k, p));
-        EXPECT_NEAR(nearest, kDistance, 1e-7) << "at " << p.x << ", " << p.y;
-      }
-    }
+    ExpectAtDistance(e, {0.0, 0.5, 1.0}, kDistance, 1e-7);
   }
   SCOPED_TRACE("4 000 spans");
   ExpectOnePassAbout(RippledContour(215), 22.4735, 3423.008439);
