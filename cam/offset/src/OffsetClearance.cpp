@@ -31,7 +31,6 @@ using namespace offsetsel;
 
 namespace {
 
-constexpr double kClearanceShrink = 1.5e-4;
 constexpr double kSampleNearEnd = 0.05;
 constexpr double kTol = CSpan::kTol;
 // Below this offset distance every contour span whose box comes within

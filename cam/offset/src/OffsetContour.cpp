@@ -115,9 +115,7 @@ int COffsetEngine::OffsetContour(double d) try {
         out.m_ptStart = p;
         for (CSpan* mitre : {&in, &out}) {
           mitre->CalcAngles();
-          mitre->m_nID = s.m_nID;
-          mitre->m_nLine = s.m_nLine;
-          mitre->m_nState = s.m_nState;
+          MarkAsFrom(*mitre, s);
           temp.AddTail(*mitre);
         }
         return;
@@ -376,9 +374,7 @@ CLinkNode* BridgeToCrossing(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& 
   crossed.CalcAngles();
   if (from.Distance(y) <= CSpan::kTol) return nodeA;
   CSpan arc(dir, bOntoB ? from : y, C3dPoint(centre.x, centre.y, from.z), bOntoB ? y : from);
-  arc.m_nID = a.m_nID;
-  arc.m_nLine = a.m_nLine;
-  arc.m_nState = a.m_nState;
+  MarkAsFrom(arc, a);
   CLinkNode* added = CLinkList::InsertAfter(nodeA, arc);
   return added ? added : nodeA;
 }
@@ -437,9 +433,7 @@ CLinkNode* BridgeCollapsed(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& p
   for (const auto& [from, centre, to] : {std::tuple{a.m_ptEnd, pa, x}, std::tuple{x, pb, b.m_ptStart}}) {
     if (from.Distance(to) <= CSpan::kTol) continue;
     CSpan arc(dir, from, C3dPoint(centre.x, centre.y, from.z), to);
-    arc.m_nID = a.m_nID;
-    arc.m_nLine = a.m_nLine;
-    arc.m_nState = a.m_nState;
+    MarkAsFrom(arc, a);
     CLinkNode* added = CLinkList::InsertAfter(at, arc);
     if (!added) break;
     at = added;
@@ -531,9 +525,7 @@ void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMo
       if (IsFarther(start, end, minLength)) {
         // Short spans as long as a span together: one line, their chord.
         CSpan chord(start, end);
-        chord.m_nID = first->pSpan->m_nID;
-        chord.m_nLine = first->pSpan->m_nLine;
-        chord.m_nState = first->pSpan->m_nState;
+        MarkAsFrom(chord, *first->pSpan);
         *first->pSpan = chord;
         if (m != first) dropAfter(first, m);
         n = first;
@@ -613,9 +605,7 @@ CLinkNode* COffsetEngine::MendJoin(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode
   const int turn = CSpan::TurnDirection(in, out);
   if ((turn == quadrel::kArcCCW && d > 0.0) || (turn == quadrel::kArcCW && d < 0.0)) {
     CSpan corner(turn, a.m_ptEnd, CSpan::MidPointOf(pa, pb), b.m_ptStart);
-    corner.m_nID = a.m_nID;
-    corner.m_nLine = a.m_nLine;
-    corner.m_nState = a.m_nState;
+    MarkAsFrom(corner, a);
     CLinkNode* at = CLinkList::InsertAfter(nodeA, corner);
     return at ? at : nodeA;
   }

@@ -175,9 +175,10 @@ std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
 // end linked to its nearest start; pieces leading nowhere beside a twin
 // given up for it; open chains lying wholly inside the clearance set
 // beside; ends left open linked across pieces too short to keep; open
-// chains running along the pass dropped; chains closed across a way beside
-// at either end; open chains along the passes so closed dropped; the list
-// put in chain order.
+// chains running along the pass dropped; chains whose ends overlap joined;
+// chains closed across a way beside at either end; open chains along the
+// passes so closed dropped; ends still open bridged by a line across a gap
+// of bits too short to keep; the list put in chain order.
 class CJoinCloser {
  public:
   CJoinCloser(const COffsetEngine& e, const std::function<double(const CSpan&)>& depth)
@@ -194,8 +195,10 @@ class CJoinCloser {
     SetWaysBeside();
     LinkAcrossShortPieces();
     DropWaysAlongThePass();
+    JoinOverlappingChains();
     CloseAcrossSpurs();
     DropWaysAlongThePass();
+    BridgeGapsOfBits();
     return PutInChainOrder();
   }
 
@@ -218,6 +221,7 @@ class CJoinCloser {
     m_ends.reserve(listed);
     for (CLinkNode* n = first; n; n = n->pNext) {
       FetchNext(n);
+      m_last = n;
       const CSpan& s = *n->pSpan;
       if (IsFinite(s.m_ptStart) && IsFinite(s.m_ptEnd)) {
         m_all.push_back(n);
@@ -279,9 +283,10 @@ class CJoinCloser {
   C3dPoint EndOf(int piece) const { return C3dPoint(m_ends[m_from[piece]].ex, m_ends[m_from[piece]].ey, 0.0); }
 
   // Calls met(piece) for the pieces starting (as they did before any join
-  // was mended) in the nine cells about p of a grid as wide as the reach.
+  // was mended) in the nine cells about p of a grid as wide as the reach
+  // (with cells 2, the 25 cells: every start within twice the reach).
   template <class Met>
-  void StartsNear(const C3dPoint& p, const Met& met) {
+  void StartsNear(const C3dPoint& p, const Met& met, int64_t cells = 1) {
     if (m_starts.empty()) {
       m_starts.resize(static_cast<size_t>(m_count));
       for (int i = 0; i < m_count; ++i) m_starts[i] = Start{CellOf(StartOf(i), m_reach), i};
@@ -290,12 +295,12 @@ class CJoinCloser {
       });
     }
     const Cell at = CellOf(p, m_reach);
-    // The three cells of one column follow each other in the sorted starts.
-    for (int64_t dx = -1; dx <= 1; ++dx) {
-      const Cell low{at.x + dx, at.y - 1};
+    // The cells of one column follow each other in the sorted starts.
+    for (int64_t dx = -cells; dx <= cells; ++dx) {
+      const Cell low{at.x + dx, at.y - cells};
       auto it = std::lower_bound(m_starts.begin(), m_starts.end(), low,
                                  [](const Start& s, const Cell& k) { return s.cell < k; });
-      for (; it != m_starts.end() && it->cell.x == low.x && it->cell.y <= at.y + 1; ++it) met(it->piece);
+      for (; it != m_starts.end() && it->cell.x == low.x && it->cell.y <= at.y + cells; ++it) met(it->piece);
     }
   }
 
@@ -887,21 +892,143 @@ class CJoinCloser {
       for (int k = n - 2; k > 0 && k >= n - 1 - kBranch && !bClosed; --k) {
         if (!(SpanOf(chain[k]).m_ptEnd.Distance(start) < m_reach)) continue;
         if (!runsAlong(k + 1, n - 1, 0, std::min(k, kBranch))) continue;
-        for (int j = k + 1; j < n; ++j) {
-          m_placed[chain[j]] = 1;
-          m_twice.push_back(&SpanOf(chain[j]));
-        }
-        m_next[chain[k]] = -1;
-        m_prev[chain[k + 1]] = -1;
-        Relink(chain[k], i);
+        CutAfter(chain, k, i);
         bClosed = true;
       }
     }
   }
 
+  // Where offsets fan out about a point of the pass (the distance near the
+  // contour's radius of curvature there), each one's share of the pass, from
+  // one crossing to the next, is shorter than the engine's shortest span:
+  // the selection keeps none of them, and a chain ends a few point
+  // tolerances before the next one begins, the offsets between lying a
+  // tenth of a micrometre inside the clearance. An end still open is
+  // bridged by a line to the nearest start beginning a chain within twice
+  // the reach, nearest pairs first, where the line leaves the end and
+  // reaches the start going on their ways, and its quarter points and
+  // middle lie within the selection's tolerance of the offset distance.
+  void BridgeGapsOfBits() {
+    std::vector<Link> links;
+    for (int i = 0; i < m_count; ++i) {
+      if (m_next[i] >= 0 || m_placed[i]) continue;
+      const C3dPoint end = EndOf(i);
+      Link best{2.0 * m_reach, i, -1};
+      StartsNear(
+          end,
+          [&](int piece) {
+            const double gap = end.Distance(StartOf(piece));
+            if (m_prev[piece] >= 0 || m_placed[piece] || !(gap > 0.0) || gap > best.gap) return;
+            if (gap == best.gap && best.to >= 0 && piece > best.to) return;
+            if (!Bridges(i, piece)) return;
+            best.gap = gap;
+            best.to = piece;
+          },
+          2);
+      if (best.to >= 0) links.push_back(best);
+    }
+    std::stable_sort(links.begin(), links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
+    for (const Link& link : links) {
+      if (m_prev[link.to] >= 0) continue;
+      const CSpan& before = SpanOf(link.from);
+      CSpan line(before.m_ptEnd, SpanOf(link.to).m_ptStart);
+      MarkAsFrom(line, before);
+      CLinkNode* node = CLinkList::InsertAfter(m_last, line);
+      if (!node) continue;
+      m_last = node;
+      m_all.push_back(node);
+      m_bridges.emplace_back(link.from, node->pSpan);
+      m_next[link.from] = link.to;
+      m_prev[link.to] = link.from;
+    }
+    std::sort(m_bridges.begin(), m_bridges.end());
+  }
+
+  // Whether a line from before's end to after's start bridges them (see
+  // BridgeGapsOfBits).
+  bool Bridges(int before, int after) const {
+    const CSpan& from = SpanOf(before);
+    const CSpan& to = SpanOf(after);
+    const C3dPoint end = from.m_ptEnd, start = to.m_ptStart;
+    const double gap = end.Distance(start);
+    if (!(gap > 0.0) || !(gap < start.Distance(from.m_ptStart)) || !(gap < end.Distance(to.m_ptEnd))) return false;
+    const double ux = (start.x - end.x) / gap, uy = (start.y - end.y) / gap;
+    const double out = from.IsArc() ? from.m_dEndAngle : from.m_dStartAngle, in = to.m_dStartAngle;
+    if (!(std::cos(out) * ux + std::sin(out) * uy > 0.0) || !(std::cos(in) * ux + std::sin(in) * uy > 0.0)) {
+      return false;
+    }
+    // Lines whose middles are the bridge's quarter points and its middle.
+    const C3dPoint half = CSpan::MidPointOf(end, start);
+    const CSpan parts[] = {CSpan(end, half), CSpan(end, start), CSpan(half, start)};
+    for (const CSpan& part : parts) {
+      if (!(std::fabs(m_depth(part)) <= kClearanceShrink)) return false;
+    }
+    return true;
+  }
+
+  // The pieces of chain after its k-th go as a way twice over, and the k-th
+  // links to piece to.
+  void CutAfter(const std::vector<int>& chain, int k, int to) {
+    for (size_t j = static_cast<size_t>(k) + 1; j < chain.size(); ++j) {
+      m_placed[chain[j]] = 1;
+      m_twice.push_back(&SpanOf(chain[j]));
+    }
+    m_next[chain[k]] = -1;
+    m_prev[chain[k + 1]] = -1;
+    Relink(chain[k], to);
+  }
+
+  // Where the pass folds over about the contour's centres of curvature,
+  // one chain may end a few pieces past the start of the next, its last
+  // pieces running along that one's first (the two ways a fraction of a
+  // micrometre apart, both within the selection's tolerance), the end
+  // farther from the start than the reach allows. Where the end of one of
+  // a chain's last pieces lies within the reach of another chain's start
+  // and the pieces after it run along that chain's first ones, they go and
+  // the two chains join there (the piece nearest the end that does so),
+  // the chain so joined looked at again from its new end.
+  void JoinOverlappingChains() {
+    for (int i = 0; i < m_count; ++i) {
+      if (m_prev[i] >= 0 || m_placed[i]) continue;
+      while (JoinAtEnd(i)) {
+      }
+    }
+  }
+
+  // JoinOverlappingChains for the chain from i: whether it was joined.
+  bool JoinAtEnd(int i) {
+    std::vector<int> chain;
+    for (int k = i; k >= 0; k = m_next[k]) chain.push_back(k);
+    const int n = static_cast<int>(chain.size());
+    for (int k = n - 2; k >= 0 && k >= n - 1 - kBranch; --k) {
+      const C3dPoint end = SpanOf(chain[k]).m_ptEnd;
+      int next = -1;
+      double nearest = m_reach;
+      StartsNear(end, [&](int piece) {
+        if (piece == i || m_prev[piece] >= 0 || m_placed[piece]) return;
+        const double gap = SpanOf(piece).m_ptStart.Distance(end);
+        if (gap < nearest || (gap == nearest && next >= 0 && piece < next)) {
+          nearest = gap;
+          next = piece;
+        }
+      });
+      if (next < 0) continue;
+      // The first pieces of the chain from next.
+      std::vector<int> first;
+      for (int j = next; j >= 0 && first.size() <= static_cast<size_t>(kBranch); j = m_next[j]) first.push_back(j);
+      const bool bAlong = RunLies(chain[k + 1], chain[n - 1], [&](const C3dPoint& p) {
+        return std::any_of(first.begin(), first.end(), [&](int j) { return WithinOf(p, j); });
+      });
+      if (!bAlong) continue;
+      CutAfter(chain, k, next);
+      return true;
+    }
+    return false;
+  }
+
   // The pieces in chain order: chains from their first pieces, then the
   // closed ones from their first piece in list order; those that go last.
-  // Returns how many went.
+  // Returns how many went, less the bridges added.
   int PutInChainOrder() {
     std::vector<CSpan*> order;
     order.reserve(m_all.size());
@@ -909,6 +1036,9 @@ class CJoinCloser {
       for (; i >= 0 && !m_placed[i]; i = m_next[i]) {
         m_placed[i] = 1;
         order.push_back(&SpanOf(i));
+        const auto bridge =
+            std::lower_bound(m_bridges.begin(), m_bridges.end(), std::make_pair(i, static_cast<CSpan*>(nullptr)));
+        if (bridge != m_bridges.end() && bridge->first == i) order.push_back(bridge->second);
       }
     };
     for (int i = 0; i < m_count; ++i) {
@@ -921,7 +1051,7 @@ class CJoinCloser {
     order.insert(order.end(), m_dropped.begin(), m_dropped.end());
     for (size_t i = 0; i < m_all.size(); ++i) m_all[i]->pSpan = order[i];
     for (size_t i = kept; i < m_all.size(); ++i) CLinkList::DeleteNode(m_all[i]);
-    return static_cast<int>(m_all.size() - kept);
+    return static_cast<int>(m_all.size() - kept) - static_cast<int>(m_bridges.size());
   }
 
   const double m_reach;
@@ -938,6 +1068,8 @@ class CJoinCloser {
   std::vector<char> m_placed;       // set beside, or put in order
   std::vector<CSpan*> m_twice;      // pieces given up for a twin
   std::vector<CSpan*> m_beside;     // ways beside
+  CLinkNode* m_last = nullptr;      // the list's last node
+  std::vector<std::pair<int, CSpan*>> m_bridges;  // the piece a bridge follows, and the bridge
 };
 
 }  // namespace

@@ -19,6 +19,18 @@ namespace offsetsel {
 // on a span lie within CSpan::kTol of its box.
 constexpr double kTouchReach = 1e-4;
 
+// How far inside the clearance a point of a kept piece may lie: the circle
+// about each sample has the offset distance less this.
+constexpr double kClearanceShrink = 1.5e-4;
+
+// A span made from another (a bridge, a corner, a chord) takes its
+// contour's number, its line and its state.
+inline void MarkAsFrom(CSpan& s, const CSpan& from) {
+  s.m_nID = from.m_nID;
+  s.m_nLine = from.m_nLine;
+  s.m_nState = from.m_nState;
+}
+
 // p.Distance(q) < limit and p.Distance(q) > limit, the exact distance
 // computed only when the squares cannot tell.
 inline bool IsNearer(const C3dPoint& p, const C3dPoint& q, double limit) {

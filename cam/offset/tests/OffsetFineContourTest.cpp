@@ -523,11 +523,17 @@ TEST_F(OffsetFineContourTest, CrestDeeperThanItsCornersClosesOneWay) {
 }
 
 // Every point of the passes at the shares given of each piece lies the
-// distance from the contour, within tolerance.
+// distance from the contour, within tolerance; with places given, of each
+// piece with an end within 20 um of one of them.
 void ExpectAtDistance(const COffsetEngine& e, std::initializer_list<double> shares, double distance,
-                      double tolerance) {
+                      double tolerance, std::initializer_list<C3dPoint> places = {}) {
   const std::vector<const CSpan*> contour = Spans(e.m_lstContour);
   for (const CSpan* piece : Spans(e.m_lstPasses)) {
+    if (places.size() > 0 && std::none_of(places.begin(), places.end(), [&](const C3dPoint& q) {
+          return std::min(q.Distance(piece->m_ptStart), q.Distance(piece->m_ptEnd)) < 0.02;
+        })) {
+      continue;
+    }
     for (const double t : shares) {
       const C3dPoint p = piece->PointAt(t);
       double nearest = 1e30;
@@ -787,6 +793,24 @@ TEST_F(OffsetFineContourTest, PassAboutTheCentresOfCurvatureIsKept) {
   EXPECT_NEAR(EnclosedArea(e.m_lstPasses), 319.9378801, 3e-4 * 319.94);
 }
 
+// The same near circle with other phases, offset by 38.6-38.7 mm: at the
+// fold one chain ended a few pieces past the start of the next (its last
+// pieces running along that one's first, 0.1 um apart), 2.3 um from it,
+// farther than a join reaches; on some phases the pass fell into three
+// chains. Now the pieces past the start go and the chains join: one chain.
+TEST_F(OffsetFineContourTest, ChainsOverlappingAtTheFoldAreJoined) {
+  const struct {
+    uint64_t seed;
+    double d, area;
+  } cases[] = {{2, 38.6, 335.3064728}, {5, 38.7, 328.7864429}, {6, 38.6, 335.3064265}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    RippledContour shape(c.seed);
+    shape.Oval(49.0, 1.14, 0.00708, 0.2, 16000, false).k2 = 40;
+    ExpectOnePassAbout(shape, c.d, c.area);
+  }
+}
+
 // A convex contour arc of a radius just below the distance (19.76 mm at
 // 19.83 mm) gives no offset; where it is met at a kink too slight for a
 // corner arc on one side and at a corner turning back on the other, the
@@ -808,6 +832,29 @@ TEST_F(OffsetFineContourTest, CollapsedArcIsBridgedToTheCrossingOfItsNeighbour) 
   }
   SCOPED_TRACE("4 000 spans");
   ExpectOnePassAbout(RippledContour(215), 22.4735, 3423.008439);
+}
+
+// A contour of 16 000 lines of 16 um about three lobes, offset by 8.25 mm,
+// near the radius of curvature at the lobes' flanks: there the offsets of
+// some twenty lines fan out about a point of the pass, each one's share of
+// it (from one crossing to the next) a fraction of a micrometre, shorter
+// than the shortest span, and the selection keeps none of them. The pass
+// was left in three chains, each open by 7-8 um. Now a line bridges each
+// gap: one chain, every point of it the distance from the contour within
+// the selection's tolerance, enclosing what a polygon library finds.
+TEST_F(OffsetFineContourTest, GapOfBitsTooShortToKeepIsBridged) {
+  RippledContour shape(1);
+  shape.Oval(40.057289034852474, 4.7853017539291027, 0.043249356819874116, 0.0, 16000, false);
+  shape.k = 3;
+  shape.k2 = 61;
+  shape.phase = 2.2794900386543926;
+  constexpr double kDistance = 8.25461;
+  COffsetEngine e;
+  ExpectOnePass(shape, kDistance, e);
+  // Where the gaps were.
+  ExpectAtDistance(e, {0.0, 0.25, 0.5, 0.75, 1.0}, kDistance, offsetsel::kClearanceShrink,
+                   {C3dPoint(35.2386, -9.8670, 0.0), C3dPoint(35.9043, -6.9875, 0.0), C3dPoint(-8.0976, 35.6108, 0.0)});
+  EXPECT_NEAR(EnclosedArea(e.m_lstPasses), 3145.933459, 2e-5 * 3145.93);
 }
 
 // The pieces of a pass as the selection keeps them: a circle of 20 mm in
