@@ -182,7 +182,7 @@ std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
 class CJoinCloser {
  public:
   CJoinCloser(const COffsetEngine& e, const std::function<double(const CSpan&)>& depth)
-      : m_reach(e.m_dPointCoincident), m_depth(depth) {}
+      : m_reach(e.m_dPointCoincident), m_deepest(kClearanceShrink + std::fabs(e.m_dOffsetTolerance)), m_depth(depth) {}
 
   int Close(CLinkNode* first) {
     ReadEnds(first);
@@ -961,7 +961,7 @@ class CJoinCloser {
     const C3dPoint half = CSpan::MidPointOf(end, start);
     const CSpan parts[] = {CSpan(end, half), CSpan(end, start), CSpan(half, start)};
     for (const CSpan& part : parts) {
-      if (!(std::fabs(m_depth(part)) <= kClearanceShrink)) return false;
+      if (!(std::fabs(m_depth(part)) <= m_deepest)) return false;
     }
     return true;
   }
@@ -1055,6 +1055,7 @@ class CJoinCloser {
   }
 
   const double m_reach;
+  const double m_deepest;  // the deepest inside the clearance the selection keeps
   const std::function<double(const CSpan&)>& m_depth;
   std::vector<CLinkNode*> m_all;  // the pieces with finite ends
   std::vector<Ends> m_ends;       // their ends as kept

@@ -811,6 +811,24 @@ TEST_F(OffsetFineContourTest, ChainsOverlappingAtTheFoldAreJoined) {
   }
 }
 
+// The same near circle at 38.2 and 38.4 mm: the chain's end, a piece
+// 0.16 um inside the clearance (within the selection's tolerance with the
+// offset tolerance), lay 5.01 um before its start, a hair beyond a join's
+// reach, the pieces between a little deeper. The line across lies within
+// the selection's tolerance too and now bridges the gap.
+TEST_F(OffsetFineContourTest, GapAtTheFoldIsBridged) {
+  const struct {
+    uint64_t seed;
+    double d, area;
+  } cases[] = {{5, 38.2, 362.0148229}, {16, 38.4, 348.5348997}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    RippledContour shape(c.seed);
+    shape.Oval(49.0, 1.14, 0.00708, 0.2, 16000, false).k2 = 40;
+    ExpectOnePassAbout(shape, c.d, c.area);
+  }
+}
+
 // A convex contour arc of a radius just below the distance (19.76 mm at
 // 19.83 mm) gives no offset; where it is met at a kink too slight for a
 // corner arc on one side and at a corner turning back on the other, the
