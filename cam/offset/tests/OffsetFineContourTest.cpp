@@ -775,6 +775,26 @@ TEST_F(OffsetFineContourTest, GapWhereAnArcCollapsesIsBridged) {
   }
 }
 
+// A near circle of 16 000 lines (radius 49 mm, 2 % oval, rippled by 7 um
+// at 40 waves) in the phase the seed draws.
+RippledContour NearCircle(uint64_t seed) {
+  RippledContour shape(seed);
+  shape.Oval(49.0, 1.14, 0.00708, 0.2, 16000, false).k2 = 40;
+  return shape;
+}
+
+// Each near circle offset inwards by d: one pass enclosing area.
+struct NearCirclePass {
+  uint64_t seed;
+  double d, area;
+};
+void ExpectNearCirclePasses(std::initializer_list<NearCirclePass> cases) {
+  for (const NearCirclePass& c : cases) {
+    SCOPED_TRACE(c.seed);
+    ExpectOnePassAbout(NearCircle(c.seed), c.d, c.area);
+  }
+}
+
 // A near circle of 16 000 lines (radius 49 mm, 2 % oval, rippled by 7 um)
 // offset by 38.84 mm, about the centres of curvature of its ends: the
 // lines' offsets there fold over each other, those shorter than the
@@ -786,10 +806,8 @@ TEST_F(OffsetFineContourTest, GapWhereAnArcCollapsesIsBridged) {
 // checked against a polygon library's, which simplifies its input by 1 %
 // of the distance (0.39 mm here): the two differ by 1.6e-4.
 TEST_F(OffsetFineContourTest, PassAboutTheCentresOfCurvatureIsKept) {
-  RippledContour shape(1);
-  shape.Oval(49.0, 1.14, 0.00708, 0.202, 16000, false).k2 = 40;
   COffsetEngine e;
-  ExpectOnePass(shape, 38.8365, e);
+  ExpectOnePass(NearCircle(1), 38.8365, e);
   EXPECT_NEAR(EnclosedArea(e.m_lstPasses), 319.9378801, 3e-4 * 319.94);
 }
 
@@ -799,16 +817,7 @@ TEST_F(OffsetFineContourTest, PassAboutTheCentresOfCurvatureIsKept) {
 // farther than a join reaches; on some phases the pass fell into three
 // chains. Now the pieces past the start go and the chains join: one chain.
 TEST_F(OffsetFineContourTest, ChainsOverlappingAtTheFoldAreJoined) {
-  const struct {
-    uint64_t seed;
-    double d, area;
-  } cases[] = {{2, 38.6, 335.3064728}, {5, 38.7, 328.7864429}, {6, 38.6, 335.3064265}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.seed);
-    RippledContour shape(c.seed);
-    shape.Oval(49.0, 1.14, 0.00708, 0.2, 16000, false).k2 = 40;
-    ExpectOnePassAbout(shape, c.d, c.area);
-  }
+  ExpectNearCirclePasses({{2, 38.6, 335.3064728}, {5, 38.7, 328.7864429}, {6, 38.6, 335.3064265}});
 }
 
 // The same near circle at 38.2 and 38.4 mm: the chain's end, a piece
@@ -817,16 +826,7 @@ TEST_F(OffsetFineContourTest, ChainsOverlappingAtTheFoldAreJoined) {
 // reach, the pieces between a little deeper. The line across lies within
 // the selection's tolerance too and now bridges the gap.
 TEST_F(OffsetFineContourTest, GapAtTheFoldIsBridged) {
-  const struct {
-    uint64_t seed;
-    double d, area;
-  } cases[] = {{5, 38.2, 362.0148229}, {16, 38.4, 348.5348997}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.seed);
-    RippledContour shape(c.seed);
-    shape.Oval(49.0, 1.14, 0.00708, 0.2, 16000, false).k2 = 40;
-    ExpectOnePassAbout(shape, c.d, c.area);
-  }
+  ExpectNearCirclePasses({{5, 38.2, 362.0148229}, {16, 38.4, 348.5348997}});
 }
 
 // A convex contour arc of a radius just below the distance (19.76 mm at
