@@ -366,6 +366,23 @@ TEST_F(OffsetFineContourTest, SpansWithinThePointToleranceAreTakenUp) {
          AddSpan(l, CSpan(quadrel::kArcCCW, C3dPoint(-5.0, -0.003), c2, C3dPoint(5.0, -0.003)), 1);
          AddSpan(l, CSpan(C3dPoint(5.0, -0.003), C3dPoint(5.0, 0.0)), 1);
        }},
+      // Two small arcs bulging out of a square's side, each a quarter turn
+      // of radius 0.01, with a line of 3 um between them: the arcs' ends
+      // meet in its middle and each arc is fitted to ends 15.6 um apart
+      // (each was left 2.5 um off its own circle, its radius grown but its
+      // centre put halfway between its ends, the contour moved by 7 um).
+      {"short line between small arcs", false, false, 1.5e-3,
+       [](CLinkList& l) {
+         const double chord = 0.01 * std::sqrt(2.0), half = chord / 2.0;
+         AddPolygon(l, {C3dPoint(0.0, 0.0), C3dPoint(10.0, 0.0), C3dPoint(10.0, 5.0)}, 1, false);
+         AddSpan(l, CSpan(quadrel::kArcCCW, C3dPoint(10.0, 5.0), C3dPoint(10.0 - half, 5.0 + half),
+                          C3dPoint(10.0, 5.0 + chord)), 1);
+         AddSpan(l, CSpan(C3dPoint(10.0, 5.0 + chord), C3dPoint(10.0, 5.003 + chord)), 1);
+         AddSpan(l, CSpan(quadrel::kArcCCW, C3dPoint(10.0, 5.003 + chord), C3dPoint(10.0 - half, 5.003 + chord + half),
+                          C3dPoint(10.0, 5.003 + 2.0 * chord)), 1);
+         AddPolygon(l, {C3dPoint(10.0, 5.003 + 2.0 * chord), C3dPoint(10.0, 10.0), C3dPoint(0.0, 10.0), C3dPoint(0.0, 0.0)},
+                    1, false);
+       }},
   };
   for (const TinyCase& c : cases) {
     SCOPED_TRACE(c.name);

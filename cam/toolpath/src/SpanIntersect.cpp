@@ -53,29 +53,63 @@ int LineCircle(const CSpan& line, const CSpan& arc, C3dPoint& p1, C3dPoint& p2, 
   return 2;
 }
 
-// The crossings of two circles; with bTouching, circles within kTol of
-// touching meet at one point.
+// Two circles of radii ra and rb whose centres lie √dd apart. Their
+// tolerances are lengths: taken on the squares and fourth powers of the
+// sizes instead, every crossing of two arcs of radius under 0.04 mm counted
+// as a touch (an arc fitted to moved ends was left off its own circle),
+// while large circles a hair apart counted as missing each other.
+struct CCirclePair {
+  CCirclePair(double ra, double rb, double dd)
+      : q(rb * rb - ra * ra),
+        // dd times the square of the chord between the crossings; negative
+        // where the circles miss each other.
+        disc(2.0 * (ra * ra + rb * rb) * dd - dd * dd - q * q),
+        dd(dd),
+        gap(Gap(ra, rb, std::sqrt(dd))) {}
+  static double Gap(double ra, double rb, double d) { return std::max(d - (ra + rb), std::fabs(ra - rb) - d); }
+  // Apart (side by side, or one inside the other) by more than kTol.
+  bool Apart() const { return gap > kTol; }
+  // Crossing at two points at least kTol apart.
+  bool CrossAtTwo() const { return disc >= kTol * kTol * dd; }
+  double q;
+  double disc;
+  double dd;
+  double gap;  // how far apart, negative where they cross
+};
+
+// The crossings of two circles; with bTouching, circles that miss each
+// other by no more than kTol, or cross at points nearer than that, touch
+// at one point.
 int CircleCircle(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, bool bTouching) {
   const double dx = b.m_ptCentre.x - a.m_ptCentre.x;
   const double dy = b.m_ptCentre.y - a.m_ptCentre.y;
   const double dd = dx * dx + dy * dy;
   if (dd < kTol) return 0;  // concentric
-  const double ra2 = a.m_dRadius * a.m_dRadius;
-  const double rb2 = b.m_dRadius * b.m_dRadius;
-  const double q = rb2 - ra2;
-  const double s = ra2 + rb2;
-  const double disc = 2.0 * s * dd - dd * dd - q * q;
-  if (!bTouching && !(disc > 0.0)) return 0;
-  if (disc < -kTol) return 0;
-  const double f = 0.5 - q * 0.5 / dd;
+  const CCirclePair pair(a.m_dRadius, b.m_dRadius, dd);
+  if (!bTouching && !(pair.disc > 0.0)) return 0;
+  if (bTouching && pair.Apart()) return 0;
+  const double f = 0.5 - pair.q * 0.5 / dd;
   const C3dPoint m(a.m_ptCentre.x + f * dx, a.m_ptCentre.y + f * dy, a.m_ptStart.z);
-  if (!bTouching || disc >= kTol) {
-    const double h = std::sqrt(disc) * 0.5 / dd;
+  if (!bTouching || pair.CrossAtTwo()) {
+    const double h = std::sqrt(pair.disc) * 0.5 / dd;
     p1 = C3dPoint(m.x - h * dy, m.y + h * dx, m.z);
     p2 = C3dPoint(m.x + h * dy, m.y - h * dx, m.z);
     return 2;
   }
-  p1 = p2 = m;
+  if (pair.disc > 0.0) {
+    // Crossing at points nearer than kTol: the middle of their chord.
+    p1 = p2 = m;
+    return 1;
+  }
+  // A hair apart: halfway across the gap, on the line of the centres (the
+  // foot of the chord lies off the smaller of two circles, one inside the
+  // other, by more than the gap).
+  const double d = std::sqrt(dd);
+  double along = a.m_dRadius + pair.gap / 2.0;  // side by side
+  if (std::fabs(a.m_dRadius - b.m_dRadius) - d >= d - (a.m_dRadius + b.m_dRadius)) {
+    along = a.m_dRadius >= b.m_dRadius ? a.m_dRadius - pair.gap / 2.0 : -along;
+  }
+  p1 = p2 = C3dPoint(a.m_ptCentre.x + along * dx / d, a.m_ptCentre.y + along * dy / d, a.m_ptStart.z);
   return 1;
 }
 
@@ -170,10 +204,7 @@ bool CSpan::TouchesCircle(const CSpan& s, const CSpan& circle) {
   const double dy = circle.m_ptCentre.y - s.m_ptCentre.y;
   const double dd = dx * dx + dy * dy;
   if (dd < kTol) return false;
-  const double ra2 = s.m_dRadius * s.m_dRadius;
-  const double rb2 = circle.m_dRadius * circle.m_dRadius;
-  const double q = rb2 - ra2;
-  return 2.0 * (ra2 + rb2) * dd - dd * dd - q * q < kTol;
+  return !CCirclePair(s.m_dRadius, circle.m_dRadius, dd).CrossAtTwo();
 }
 
 // ------------------------------------------------------------- overlap, merge

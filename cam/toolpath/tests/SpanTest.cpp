@@ -329,6 +329,39 @@ TEST(Span, ArcArcIntersectionCountsAndPoints) {
   EXPECT_EQ(CSpan::Intersect(a, CSpan(kArcCW, 5.0, C3dPoint(20, 0)), p1, p2), 0);
 }
 
+// The tolerance of a touch is a length at every size: small circles that
+// plainly cross meet at two points and small circles plainly apart do not
+// meet; large circles within kTol of touching meet at one point, and
+// crossing by a hair still at two when those lie more than kTol apart.
+TEST(Span, ArcArcIntersectionTolerancesAreLengths) {
+  const struct {
+    const char* name;
+    double ra, rb, d;  // radii, distance of the centres along x
+    int count;
+  } cases[] = {
+      {"small, crossing", 0.01, 0.01, 0.015, 2},
+      {"small, 0.1 um apart", 0.01, 0.01, 0.0201, 0},
+      {"small, one 0.5 um inside the other", 0.02, 0.01, 0.0095, 0},
+      {"small, 5 nm apart", 0.01, 0.01, 0.02 + 5e-6, 1},
+      {"large, 5 nm apart", 50.0, 50.0, 100.0 + 5e-6, 1},
+      {"large, crossing by 1 nm", 50.0, 50.0, 100.0 - 1e-6, 2},
+      {"large, one inside the other, 5 nm from touching", 50.0, 30.0, 20.0 - 5e-6, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CSpan a(kArcCCW, c.ra, kOrigin), b(kArcCW, c.rb, C3dPoint(c.d, 0));
+    C3dPoint p1, p2;
+    ASSERT_EQ(CSpan::Intersect(a, b, p1, p2), c.count);
+    EXPECT_EQ(CSpan::TouchesCircle(a, b), c.count != 2);
+    if (c.count == 0) continue;
+    for (const C3dPoint& p : {p1, p2}) {
+      EXPECT_NEAR(p.Distance(kOrigin), c.ra, 1e-5);
+      EXPECT_NEAR(p.Distance(C3dPoint(c.d, 0)), c.rb, 1e-5);
+    }
+    if (c.count == 2) EXPECT_GT(p1.Distance(p2), 1e-5);
+  }
+}
+
 TEST(Span, IntersectionsWithBeziersAndPointsAreEmpty) {
   const CSpan bez(C3dPoint(-5, -5), C3dPoint(-5, 5), C3dPoint(5, 5), C3dPoint(5, -5));
   C3dPoint p1, p2;
