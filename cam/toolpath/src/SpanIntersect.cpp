@@ -57,7 +57,9 @@ int LineCircle(const CSpan& line, const CSpan& arc, C3dPoint& p1, C3dPoint& p2, 
 // tolerances are lengths: taken on the squares and fourth powers of the
 // sizes instead, every crossing of two arcs of radius under 0.04 mm counted
 // as a touch (an arc fitted to moved ends was left off its own circle),
-// while large circles a hair apart counted as missing each other.
+// large circles a hair apart counted as missing each other, and circles
+// whose centres lie under 3 um apart as concentric, though the offsets of
+// two small fillets at a corner cross there at a third of a degree.
 struct CCirclePair {
   CCirclePair(double ra, double rb, double dd)
       : q(rb * rb - ra * ra),
@@ -84,7 +86,7 @@ int CircleCircle(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, boo
   const double dx = b.m_ptCentre.x - a.m_ptCentre.x;
   const double dy = b.m_ptCentre.y - a.m_ptCentre.y;
   const double dd = dx * dx + dy * dy;
-  if (dd < kTol) return 0;  // concentric
+  if (dd < kTol * kTol) return 0;  // concentric
   const CCirclePair pair(a.m_dRadius, b.m_dRadius, dd);
   if (!bTouching && !(pair.disc > 0.0)) return 0;
   if (bTouching && pair.Apart()) return 0;
@@ -203,7 +205,7 @@ bool CSpan::TouchesCircle(const CSpan& s, const CSpan& circle) {
   const double dx = circle.m_ptCentre.x - s.m_ptCentre.x;
   const double dy = circle.m_ptCentre.y - s.m_ptCentre.y;
   const double dd = dx * dx + dy * dy;
-  if (dd < kTol) return false;
+  if (dd < kTol * kTol) return false;
   return !CCirclePair(s.m_dRadius, circle.m_dRadius, dd).CrossAtTwo();
 }
 
