@@ -71,8 +71,11 @@ struct CCirclePair {
   static double Gap(double ra, double rb, double d) { return std::max(d - (ra + rb), std::fabs(ra - rb) - d); }
   // Apart (side by side, or one inside the other) by more than kTol.
   bool Apart() const { return gap > kTol; }
-  // Crossing at two points at least kTol apart.
-  bool CrossAtTwo() const { return disc >= kTol * kTol * dd; }
+  // Crossing at two points: deeper than kTol, or (large circles nearer
+  // touching) with the chord between the points long enough that dd times
+  // its square reaches kTol. Circles that touch but for the rounding of
+  // their centres (far from the origin) cross by far less than kTol.
+  bool CrossAtTwo() const { return disc >= kTol || gap < -kTol; }
   double q;
   double disc;
   double dd;
@@ -80,8 +83,8 @@ struct CCirclePair {
 };
 
 // The crossings of two circles; with bTouching, circles that miss each
-// other by no more than kTol, or cross at points nearer than that, touch
-// at one point.
+// other by no more than kTol, or cross by no more than that at points
+// close together, touch at one point.
 int CircleCircle(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, bool bTouching) {
   const double dx = b.m_ptCentre.x - a.m_ptCentre.x;
   const double dy = b.m_ptCentre.y - a.m_ptCentre.y;
@@ -93,13 +96,14 @@ int CircleCircle(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, boo
   const double f = 0.5 - pair.q * 0.5 / dd;
   const C3dPoint m(a.m_ptCentre.x + f * dx, a.m_ptCentre.y + f * dy, a.m_ptStart.z);
   if (!bTouching || pair.CrossAtTwo()) {
-    const double h = std::sqrt(pair.disc) * 0.5 / dd;
+    const double h = std::sqrt(std::max(0.0, pair.disc)) * 0.5 / dd;
     p1 = C3dPoint(m.x - h * dy, m.y + h * dx, m.z);
     p2 = C3dPoint(m.x + h * dy, m.y - h * dx, m.z);
     return 2;
   }
   if (pair.disc > 0.0) {
-    // Crossing at points nearer than kTol: the middle of their chord.
+    // Crossing by a hair at points close together: the middle of their
+    // chord.
     p1 = p2 = m;
     return 1;
   }

@@ -331,8 +331,8 @@ TEST(Span, ArcArcIntersectionCountsAndPoints) {
 
 // The tolerance of a touch is a length at every size: small circles that
 // plainly cross meet at two points and small circles plainly apart do not
-// meet; large circles within kTol of touching meet at one point, and
-// crossing by a hair still at two when those lie more than kTol apart;
+// meet; large circles within kTol of touching meet at one point, but
+// those crossing by a hair at two points well apart still at both;
 // circles are concentric only when their centres lie within kTol.
 TEST(Span, ArcArcIntersectionTolerancesAreLengths) {
   const struct {
