@@ -21,6 +21,10 @@ constexpr double kOnAxis = 0.01;
 // Gap ends closer than this in x or y are joined straight; points this near
 // a rectangle edge lie on it.
 constexpr double kEdgeTol = 20.0 * kTol;
+// The angle (in radians, as the chord over the radius) between an arc's
+// ends beyond which its sweep tells a short arc from a circle however near
+// the ends lie.
+constexpr double kCircleGap = 1e-3;
 
 // The four axis points of the arc's circle, in the order in which an arc
 // leaving quadrant q (taken modulo 4) meets them.
@@ -92,8 +96,12 @@ bool CLinkList::SplitFullCircles(double tol) {
     if (!arc.IsArc() || chord >= tol) continue;
     // A short arc of a fine contour also has its ends within tol: one that
     // runs less than half a turn to an end apart from its start (as the
-    // span itself sees it) is no circle.
-    if (chord > CSpan::kTol && std::fabs(arc.GetSweepAngle()) < quadrel::kPi) continue;
+    // span itself sees it) is no circle. Ends nearer than kTol are one
+    // point, unless the arc is so small that they still lie clearly round
+    // it from each other (a fillet of a few nanometres): split as a circle,
+    // its second half ran nearly all the way round.
+    const bool bApart = chord > kTol || chord > kCircleGap * arc.m_dRadius;
+    if (bApart && std::fabs(arc.GetSweepAngle()) < quadrel::kPi) continue;
     CLinkNode* second = InsertAfter(n, arc);
     if (!second) return false;
     const C3dPoint opposite = arc.m_ptCentre * 2.0 - arc.m_ptStart;

@@ -57,7 +57,9 @@ int LineCircle(const CSpan& line, const CSpan& arc, C3dPoint& p1, C3dPoint& p2, 
 // tolerances are lengths: taken on the squares and fourth powers of the
 // sizes instead, every crossing of two arcs of radius under 0.04 mm counted
 // as a touch (an arc fitted to moved ends was left off its own circle),
-// while large circles a hair apart counted as missing each other.
+// large circles a hair apart counted as missing each other, and circles
+// whose centres lie under 3 um apart as concentric, though the offsets of
+// two small fillets at a corner cross there at a third of a degree.
 struct CCirclePair {
   CCirclePair(double ra, double rb, double dd)
       : q(rb * rb - ra * ra),
@@ -69,8 +71,11 @@ struct CCirclePair {
   static double Gap(double ra, double rb, double d) { return std::max(d - (ra + rb), std::fabs(ra - rb) - d); }
   // Apart (side by side, or one inside the other) by more than kTol.
   bool Apart() const { return gap > kTol; }
-  // Crossing at two points at least kTol apart.
-  bool CrossAtTwo() const { return disc >= kTol * kTol * dd; }
+  // Crossing at two points: deeper than kTol, or (large circles nearer
+  // touching) with the chord between the points long enough that dd times
+  // its square reaches kTol. Circles that touch but for the rounding of
+  // their centres (far from the origin) cross by far less than kTol.
+  bool CrossAtTwo() const { return disc >= kTol || gap < -kTol; }
   double q;
   double disc;
   double dd;
@@ -78,26 +83,27 @@ struct CCirclePair {
 };
 
 // The crossings of two circles; with bTouching, circles that miss each
-// other by no more than kTol, or cross at points nearer than that, touch
-// at one point.
+// other by no more than kTol, or cross by no more than that at points
+// close together, touch at one point.
 int CircleCircle(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, bool bTouching) {
   const double dx = b.m_ptCentre.x - a.m_ptCentre.x;
   const double dy = b.m_ptCentre.y - a.m_ptCentre.y;
   const double dd = dx * dx + dy * dy;
-  if (dd < kTol) return 0;  // concentric
+  if (dd < kTol * kTol) return 0;  // concentric
   const CCirclePair pair(a.m_dRadius, b.m_dRadius, dd);
   if (!bTouching && !(pair.disc > 0.0)) return 0;
   if (bTouching && pair.Apart()) return 0;
   const double f = 0.5 - pair.q * 0.5 / dd;
   const C3dPoint m(a.m_ptCentre.x + f * dx, a.m_ptCentre.y + f * dy, a.m_ptStart.z);
   if (!bTouching || pair.CrossAtTwo()) {
-    const double h = std::sqrt(pair.disc) * 0.5 / dd;
+    const double h = std::sqrt(std::max(0.0, pair.disc)) * 0.5 / dd;
     p1 = C3dPoint(m.x - h * dy, m.y + h * dx, m.z);
     p2 = C3dPoint(m.x + h * dy, m.y - h * dx, m.z);
     return 2;
   }
   if (pair.disc > 0.0) {
-    // Crossing at points nearer than kTol: the middle of their chord.
+    // Crossing by a hair at points close together: the middle of their
+    // chord.
     p1 = p2 = m;
     return 1;
   }
@@ -203,7 +209,7 @@ bool CSpan::TouchesCircle(const CSpan& s, const CSpan& circle) {
   const double dx = circle.m_ptCentre.x - s.m_ptCentre.x;
   const double dy = circle.m_ptCentre.y - s.m_ptCentre.y;
   const double dd = dx * dx + dy * dy;
-  if (dd < kTol) return false;
+  if (dd < kTol * kTol) return false;
   return !CCirclePair(s.m_dRadius, circle.m_dRadius, dd).CrossAtTwo();
 }
 

@@ -360,14 +360,15 @@ TEST(LinkList, FullCirclesSplitIntoHalves) {
 
 // Ends within the tolerance make a full circle unless the arc runs less
 // than half a turn between ends apart from each other: the short arcs of a
-// fine contour stay as they are.
+// fine contour stay as they are, and so does an arc of a few nanometres
+// whose ends, nearer than the span tolerance, lie half round it.
 TEST(LinkList, ShortArcsAreNoFullCircles) {
   const C3dPoint c(1, 1);
-  const auto at = [&](double radians) { return C3dPoint(c.x + 5 * std::cos(radians), c.y + 5 * std::sin(radians)); };
   struct Case {
     int dir;
     double from, to;  // radians
     size_t spans;
+    double r = 5.0;
   } cases[] = {
       {kArcCCW, 0.0, 8e-4, 1},          // 4 µm anticlockwise: short
       {kArcCW, 8e-4, 0.0, 1},           // and clockwise
@@ -375,9 +376,12 @@ TEST(LinkList, ShortArcsAreNoFullCircles) {
       {kArcCW, 0.0, 8e-4, 2},
       {kArcCCW, 1e-6, 0.0, 2},          // ends 5 nm apart: a circle either way
       {kArcCCW, 0.0, 1e-6, 2},
+      {kArcCW, 0.0, -3.09, 1, 2.6e-6},  // a fillet of 2.6 nm, its ends 5.2 nm apart: short
+      {kArcCCW, 1e-6, 0.0, 2, 2.6e-6},  // a circle of that radius
   };
   for (const Case& k : cases) {
     CLinkList list;
+    const auto at = [&](double radians) { return C3dPoint(c.x + k.r * std::cos(radians), c.y + k.r * std::sin(radians)); };
     list.AddTail(CSpan(k.dir, at(k.from), c, at(k.to)));
     ASSERT_TRUE(list.SplitFullCircles(0.005));
     EXPECT_EQ(Spans(list).size(), k.spans) << k.dir << " " << k.from << " " << k.to;

@@ -331,8 +331,9 @@ TEST(Span, ArcArcIntersectionCountsAndPoints) {
 
 // The tolerance of a touch is a length at every size: small circles that
 // plainly cross meet at two points and small circles plainly apart do not
-// meet; large circles within kTol of touching meet at one point, and
-// crossing by a hair still at two when those lie more than kTol apart.
+// meet; large circles within kTol of touching meet at one point, but
+// those crossing by a hair at two points well apart still at both;
+// circles are concentric only when their centres lie within kTol.
 TEST(Span, ArcArcIntersectionTolerancesAreLengths) {
   const struct {
     const char* name;
@@ -346,6 +347,9 @@ TEST(Span, ArcArcIntersectionTolerancesAreLengths) {
       {"large, 5 nm apart", 50.0, 50.0, 100.0 + 5e-6, 1},
       {"large, crossing by 1 nm", 50.0, 50.0, 100.0 - 1e-6, 2},
       {"large, one inside the other, 5 nm from touching", 50.0, 30.0, 20.0 - 5e-6, 1},
+      // The offsets of two small fillets either side of a kink: centres
+      // 1.9 um apart, crossing at a third of a degree.
+      {"nearly concentric, crossing", 0.308645, 0.308228, 0.001856, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
