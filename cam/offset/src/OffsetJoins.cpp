@@ -178,7 +178,8 @@ std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
 // chains running along the pass dropped; chains whose ends overlap joined;
 // chains closed across a way beside at either end; open chains along the
 // passes so closed dropped; ends still open bridged by a line across a gap
-// of bits too short to keep; the list put in chain order.
+// of bits too short to keep; open chains shorter than a join's reach
+// dropped; the list put in chain order.
 class CJoinCloser {
  public:
   CJoinCloser(const COffsetEngine& e, const std::function<double(const CSpan&)>& depth)
@@ -199,6 +200,7 @@ class CJoinCloser {
     CloseAcrossSpurs();
     DropWaysAlongThePass();
     BridgeGapsOfBits();
+    DropSpecks();
     return PutInChainOrder();
   }
 
@@ -1024,6 +1026,33 @@ class CJoinCloser {
       return true;
     }
     return false;
+  }
+
+  // An open chain no longer in all than a join reaches is a point by the
+  // point tolerance, not a pass to cut: what is left where a pass vanishes
+  // at the tip of a spike, a piece of a few micrometres that would be cut
+  // alone. It goes (not where a bridge leads on from it).
+  void DropSpecks() {
+    std::vector<int> chain;
+    for (int i = 0; i < m_count; ++i) {
+      if (m_prev[i] >= 0 || m_placed[i]) continue;
+      chain.clear();
+      double length = 0.0;
+      for (int k = i; k >= 0 && length <= m_reach; k = m_next[k]) {
+        chain.push_back(k);
+        length += SpanOf(k).GetLength();
+      }
+      if (length > m_reach) continue;
+      const bool bBridged = std::any_of(chain.begin(), chain.end(), [&](int k) {
+        const auto at = std::lower_bound(m_bridges.begin(), m_bridges.end(), std::make_pair(k, static_cast<CSpan*>(nullptr)));
+        return at != m_bridges.end() && at->first == k;
+      });
+      if (bBridged) continue;
+      for (const int k : chain) {
+        m_placed[k] = 1;
+        m_dropped.push_back(&SpanOf(k));
+      }
+    }
   }
 
   // The pieces in chain order: chains from their first pieces, then the
