@@ -1028,6 +1028,12 @@ class CJoinCloser {
     return false;
   }
 
+  // The bridge that follows piece i, null where none.
+  CSpan* BridgeAfter(int i) const {
+    const auto at = std::lower_bound(m_bridges.begin(), m_bridges.end(), std::make_pair(i, static_cast<CSpan*>(nullptr)));
+    return at != m_bridges.end() && at->first == i ? at->second : nullptr;
+  }
+
   // An open chain no longer in all than a join reaches is a point by the
   // point tolerance, not a pass to cut: what is left where a pass vanishes
   // at the tip of a spike, a piece of a few micrometres that would be cut
@@ -1043,11 +1049,7 @@ class CJoinCloser {
         length += SpanOf(k).GetLength();
       }
       if (length > m_reach) continue;
-      const bool bBridged = std::any_of(chain.begin(), chain.end(), [&](int k) {
-        const auto at = std::lower_bound(m_bridges.begin(), m_bridges.end(), std::make_pair(k, static_cast<CSpan*>(nullptr)));
-        return at != m_bridges.end() && at->first == k;
-      });
-      if (bBridged) continue;
+      if (std::any_of(chain.begin(), chain.end(), [&](int k) { return BridgeAfter(k); })) continue;
       for (const int k : chain) {
         m_placed[k] = 1;
         m_dropped.push_back(&SpanOf(k));
@@ -1065,9 +1067,7 @@ class CJoinCloser {
       for (; i >= 0 && !m_placed[i]; i = m_next[i]) {
         m_placed[i] = 1;
         order.push_back(&SpanOf(i));
-        const auto bridge =
-            std::lower_bound(m_bridges.begin(), m_bridges.end(), std::make_pair(i, static_cast<CSpan*>(nullptr)));
-        if (bridge != m_bridges.end() && bridge->first == i) order.push_back(bridge->second);
+        if (CSpan* bridge = BridgeAfter(i)) order.push_back(bridge);
       }
     };
     for (int i = 0; i < m_count; ++i) {

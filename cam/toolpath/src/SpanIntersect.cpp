@@ -66,9 +66,9 @@ struct CCirclePair {
         // dd times the square of the chord between the crossings; negative
         // where the circles miss each other.
         disc(2.0 * (ra * ra + rb * rb) * dd - dd * dd - q * q),
-        dd(dd),
-        gap(Gap(ra, rb, std::sqrt(dd))) {}
-  static double Gap(double ra, double rb, double d) { return std::max(d - (ra + rb), std::fabs(ra - rb) - d); }
+        d(std::sqrt(dd)),
+        bNested(std::fabs(ra - rb) - d >= d - (ra + rb)),
+        gap(bNested ? std::fabs(ra - rb) - d : d - (ra + rb)) {}
   // Apart (side by side, or one inside the other) by more than kTol.
   bool Apart() const { return gap > kTol; }
   // Crossing at two points: deeper than kTol, or (large circles nearer
@@ -78,8 +78,9 @@ struct CCirclePair {
   bool CrossAtTwo() const { return disc >= kTol || gap < -kTol; }
   double q;
   double disc;
-  double dd;
-  double gap;  // how far apart, negative where they cross
+  double d;      // between the centres
+  bool bNested;  // nearer touching one inside the other than side by side
+  double gap;    // how far apart, negative where they cross
 };
 
 // The crossings of two circles; with bTouching, circles that miss each
@@ -110,12 +111,9 @@ int CircleCircle(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, boo
   // A hair apart: halfway across the gap, on the line of the centres (the
   // foot of the chord lies off the smaller of two circles, one inside the
   // other, by more than the gap).
-  const double d = std::sqrt(dd);
   double along = a.m_dRadius + pair.gap / 2.0;  // side by side
-  if (std::fabs(a.m_dRadius - b.m_dRadius) - d >= d - (a.m_dRadius + b.m_dRadius)) {
-    along = a.m_dRadius >= b.m_dRadius ? a.m_dRadius - pair.gap / 2.0 : -along;
-  }
-  p1 = p2 = C3dPoint(a.m_ptCentre.x + along * dx / d, a.m_ptCentre.y + along * dy / d, a.m_ptStart.z);
+  if (pair.bNested) along = a.m_dRadius >= b.m_dRadius ? a.m_dRadius - pair.gap / 2.0 : -along;
+  p1 = p2 = C3dPoint(a.m_ptCentre.x + along * dx / pair.d, a.m_ptCentre.y + along * dy / pair.d, a.m_ptStart.z);
   return 1;
 }
 

@@ -362,7 +362,9 @@ TEST(Span, ArcArcIntersectionTolerancesAreLengths) {
       EXPECT_NEAR(p.Distance(kOrigin), c.ra, 1e-5);
       EXPECT_NEAR(p.Distance(C3dPoint(c.d, 0)), c.rb, 1e-5);
     }
-    if (c.count == 2) EXPECT_GT(p1.Distance(p2), 1e-5);
+    if (c.count == 2) {
+      EXPECT_GT(p1.Distance(p2), 1e-5);
+    }
   }
 }
 
