@@ -655,20 +655,28 @@ void ExpectOnePassAbout(const RippledContour& shape, double d, double area) {
 // led along a way beside that ends nowhere while the pass's own way on
 // began a chain of its own: a hair apart at the crossing, or across a piece
 // too short to keep (seed 706: three chains left open and an eighth of the
-// pass given up; the others open at one or two joins). Every pass now
-// closes, each chain anticlockwise, enclosing what a polygon library finds
-// for the contour flattened at 0.1 um (its own simplification aside).
+// pass given up; the others open at one or two joins). Outwards, where a
+// short concave arc's offset was overlapped whole by its neighbours'
+// offsets, the second neighbour's crossing lay a few nanometres behind
+// where the first had left the arc's start: the arc, ended there, ran the
+// long way round its circle (a whole turn of 1.6 mm radius on seed 635)
+// and cut the pass open, a stretch of 3.2 mm lost (seed 431: 0.18 mm).
+// Every pass now closes, each chain anticlockwise, enclosing what a
+// polygon library finds for the contour flattened at 0.1 um (its own
+// simplification aside).
 TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
   const struct {
     uint64_t seed;
-    double d;
+    double d;  // as the engine takes it: inwards below 0
     double area;
   } cases[] = {
-      {706, 6.40454, 3320.144165},   // lines
-      {439, 38.1292, 7624.502489},   // lines
-      {447, 5.01461, 25963.32285},   // arcs
-      {24, 36.2622, 1496.373004},    // arcs
-      {219, 3.57025, 11838.94465},   // arcs
+      {706, -6.40454, 3320.144165},   // lines
+      {439, -38.1292, 7624.502489},   // lines
+      {447, -5.01461, 25963.32285},   // arcs
+      {24, -36.2622, 1496.373004},    // arcs
+      {219, -3.57025, 11838.94465},   // arcs
+      {635, 6.1011, 32054.19586},     // arcs, outwards
+      {431, 2.5, 10433.65159},        // arcs, outwards
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
@@ -677,8 +685,8 @@ TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
     e.m_bNoProgress = 1;
     shape.AddTo(e.m_lstContour);
     ASSERT_EQ(e.CheckContour(), 0);
-    e.OffsetContour(-c.d);
-    ASSERT_GT(e.SplitAndSelect(-c.d), 0);
+    e.OffsetContour(c.d);
+    ASSERT_GT(e.SplitAndSelect(c.d), 0);
     const std::string fault = ChainFault(e.m_lstPasses);
     EXPECT_EQ(fault, "");
     if (!fault.empty()) continue;
