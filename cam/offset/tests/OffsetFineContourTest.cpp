@@ -957,6 +957,47 @@ TEST_F(OffsetFineContourTest, SpeckWhereThePassVanishesGoes) {
   EXPECT_TRUE(e.m_lstPasses.IsEmpty());
 }
 
+// A pocket's corner of 65.4 degrees with a round island of 1.625 mm
+// radius 11.487 mm from it, a little off the corner's bisector, offset
+// where the pass between the corner and the island nearly vanishes: the
+// two sides and the island's offset close a loop of a few micrometres.
+// Where its shortest side was too short to keep, the other two were left
+// as a chain open by 3-5 um, a pass a tool would cut alone. A loop within
+// the point tolerance of its start is a point and goes; a larger one stays
+// closed.
+TEST_F(OffsetFineContourTest, LoopWhereThreeOffsetsNearlyMeetClosesOrGoes) {
+  const double alpha = 1.142, r = 1.625, far = 11.487, towards = 0.558, side = 100.0;
+  const C3dPoint centre(far * std::cos(towards), far * std::sin(towards));
+  const C3dPoint tip(side * std::cos(alpha), side * std::sin(alpha));
+  const struct {
+    double d;
+    int chains;  // the corner's loop and the pass beyond the island
+  } cases[] = {{3.4589, 2}, {3.4591, 1}, {3.4595, 1}, {3.4597, 1}, {3.4601, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("d " + std::to_string(c.d));
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_bMultiContour = 1;
+    e.m_bConventional = 1;
+    AddSpan(e.m_lstContour, CSpan(C3dPoint(0.0, 0.0), C3dPoint(side, 0.0)), 1);
+    AddSpan(e.m_lstContour, CSpan(C3dPoint(side, 0.0), tip), 1);
+    AddSpan(e.m_lstContour, CSpan(tip, C3dPoint(0.0, 0.0)), 1);
+    const C3dPoint east(centre.x + r, centre.y), west(centre.x - r, centre.y);
+    AddSpan(e.m_lstContour, CSpan(quadrel::kArcCCW, east, centre, west), 2);
+    AddSpan(e.m_lstContour, CSpan(quadrel::kArcCCW, west, centre, east), 2);
+    ASSERT_EQ(e.CheckContour(), 0);
+    e.OffsetContour(-c.d);
+    ASSERT_GT(e.SplitAndSelect(-c.d), 0);
+    EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+    const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
+    int chains = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      if (i + 1 == pieces.size() || pieces[i]->m_ptEnd != pieces[i + 1]->m_ptStart) ++chains;
+    }
+    EXPECT_EQ(chains, c.chains);
+  }
+}
+
 // The pieces of a pass as the selection keeps them: a circle of 20 mm in
 // eight arcs, one join of which is met by a way beside the pass (2 um of
 // its tangent) that leads into the pass's way on exactly where the pass's
