@@ -248,6 +248,21 @@ void MeetAt(CSpan& a, CSpan& b, C3dPoint p) {
   b.CalcAngles();
 }
 
+// The crossing where a trimmed span is to end (bEnd) or start may lie
+// within the tolerance behind the end it keeps, the neighbours' offsets
+// overlapping it whole: an arc made to end there would run the long way
+// round its circle. It has no length left: it becomes its chord, shorter
+// than a span, which the merging takes up.
+void KeepShort(CSpan& s, const C3dPoint& p, bool bEnd) {
+  if (!s.IsArc()) return;
+  const C3dPoint& from = bEnd ? s.m_ptStart : p;
+  const C3dPoint& to = bEnd ? p : s.m_ptEnd;
+  if (!(CSpan::ArcLength(from, s.m_ptCentre, to, s.m_nDir) - s.GetLength() > quadrel::kPi * s.m_dRadius)) return;
+  CSpan chord(from, to);
+  MarkAsFrom(chord, s);
+  s = chord;
+}
+
 bool JoinAtCrossing(CSpan& a, CSpan& b) {
   if (IsNearer(a.m_ptEnd, b.m_ptStart, kJoined)) return true;
   C3dPoint p1, p2;
@@ -286,6 +301,8 @@ bool JoinAtCrossing(CSpan& a, CSpan& b) {
       }
     }
   }
+  KeepShort(a, p, true);
+  KeepShort(b, p, false);
   MeetAt(a, b, p);
   return true;
 }

@@ -1034,21 +1034,28 @@ class CJoinCloser {
     return at != m_bridges.end() && at->first == i ? at->second : nullptr;
   }
 
-  // An open chain no longer in all than a join reaches is a point by the
-  // point tolerance, not a pass to cut: what is left where a pass vanishes
-  // at the tip of a spike, a piece of a few micrometres that would be cut
-  // alone. It goes (not where a bridge leads on from it).
+  // An open chain that keeps within a join's reach of its start is a point
+  // by the point tolerance, not a pass to cut: what is left where a pass
+  // vanishes at the tip of a spike, a piece of a few micrometres that would
+  // be cut alone, or where three offsets nearly meet at one point, the
+  // pieces of a tiny loop left open where its shortest side was too short
+  // to keep. It goes (not where a bridge leads on from it).
   void DropSpecks() {
     std::vector<int> chain;
     for (int i = 0; i < m_count; ++i) {
       if (m_prev[i] >= 0 || m_placed[i]) continue;
       chain.clear();
-      double length = 0.0;
-      for (int k = i; k >= 0 && length <= m_reach; k = m_next[k]) {
+      const C3dPoint from = SpanOf(i).m_ptStart;
+      const auto near = [&](const C3dPoint& p) { return !IsFarther(from, p, m_reach); };
+      bool bNear = true;
+      for (int k = i; k >= 0 && bNear; k = m_next[k]) {
         chain.push_back(k);
-        length += SpanOf(k).GetLength();
+        const CSpan& s = SpanOf(k);
+        bNear = near(s.m_ptEnd);
+        // An arc's way between its ends, at its quarter points.
+        for (int q = 1; q < 4 && bNear && s.IsArc(); ++q) bNear = near(s.PointAt(q / 4.0));
       }
-      if (length > m_reach) continue;
+      if (!bNear) continue;
       if (std::any_of(chain.begin(), chain.end(), [&](int k) { return BridgeAfter(k); })) continue;
       for (const int k : chain) {
         m_placed[k] = 1;

@@ -655,20 +655,28 @@ void ExpectOnePassAbout(const RippledContour& shape, double d, double area) {
 // led along a way beside that ends nowhere while the pass's own way on
 // began a chain of its own: a hair apart at the crossing, or across a piece
 // too short to keep (seed 706: three chains left open and an eighth of the
-// pass given up; the others open at one or two joins). Every pass now
-// closes, each chain anticlockwise, enclosing what a polygon library finds
-// for the contour flattened at 0.1 um (its own simplification aside).
+// pass given up; the others open at one or two joins). Outwards, where a
+// short concave arc's offset was overlapped whole by its neighbours'
+// offsets, the second neighbour's crossing lay a few nanometres behind
+// where the first had left the arc's start: the arc, ended there, ran the
+// long way round its circle (a whole turn of 1.6 mm radius on seed 635)
+// and cut the pass open, a stretch of 3.2 mm lost (seed 431: 0.18 mm).
+// Every pass now closes, each chain anticlockwise, enclosing what a
+// polygon library finds for the contour flattened at 0.1 um (its own
+// simplification aside).
 TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
   const struct {
     uint64_t seed;
-    double d;
+    double d;  // as the engine takes it: inwards below 0
     double area;
   } cases[] = {
-      {706, 6.40454, 3320.144165},   // lines
-      {439, 38.1292, 7624.502489},   // lines
-      {447, 5.01461, 25963.32285},   // arcs
-      {24, 36.2622, 1496.373004},    // arcs
-      {219, 3.57025, 11838.94465},   // arcs
+      {706, -6.40454, 3320.144165},   // lines
+      {439, -38.1292, 7624.502489},   // lines
+      {447, -5.01461, 25963.32285},   // arcs
+      {24, -36.2622, 1496.373004},    // arcs
+      {219, -3.57025, 11838.94465},   // arcs
+      {635, 6.1011, 32054.19586},     // arcs, outwards
+      {431, 2.5, 10433.65159},        // arcs, outwards
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
@@ -677,8 +685,8 @@ TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
     e.m_bNoProgress = 1;
     shape.AddTo(e.m_lstContour);
     ASSERT_EQ(e.CheckContour(), 0);
-    e.OffsetContour(-c.d);
-    ASSERT_GT(e.SplitAndSelect(-c.d), 0);
+    e.OffsetContour(c.d);
+    ASSERT_GT(e.SplitAndSelect(c.d), 0);
     const std::string fault = ChainFault(e.m_lstPasses);
     EXPECT_EQ(fault, "");
     if (!fault.empty()) continue;
@@ -947,6 +955,47 @@ TEST_F(OffsetFineContourTest, SpeckWhereThePassVanishesGoes) {
   EXPECT_EQ(e.SplitAndSelect(-26.5181), 0);
   EXPECT_EQ(ChainFault(e.m_lstPasses), "");
   EXPECT_TRUE(e.m_lstPasses.IsEmpty());
+}
+
+// A pocket's corner of 65.4 degrees with a round island of 1.625 mm
+// radius 11.487 mm from it, a little off the corner's bisector, offset
+// where the pass between the corner and the island nearly vanishes: the
+// two sides and the island's offset close a loop of a few micrometres.
+// Where its shortest side was too short to keep, the other two were left
+// as a chain open by 3-5 um, a pass a tool would cut alone. A loop within
+// the point tolerance of its start is a point and goes; a larger one stays
+// closed.
+TEST_F(OffsetFineContourTest, LoopWhereThreeOffsetsNearlyMeetClosesOrGoes) {
+  const double alpha = 1.142, r = 1.625, far = 11.487, towards = 0.558, side = 100.0;
+  const C3dPoint centre(far * std::cos(towards), far * std::sin(towards));
+  const C3dPoint tip(side * std::cos(alpha), side * std::sin(alpha));
+  const struct {
+    double d;
+    int chains;  // the corner's loop and the pass beyond the island
+  } cases[] = {{3.4589, 2}, {3.4591, 1}, {3.4595, 1}, {3.4597, 1}, {3.4601, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("d " + std::to_string(c.d));
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_bMultiContour = 1;
+    e.m_bConventional = 1;
+    AddSpan(e.m_lstContour, CSpan(C3dPoint(0.0, 0.0), C3dPoint(side, 0.0)), 1);
+    AddSpan(e.m_lstContour, CSpan(C3dPoint(side, 0.0), tip), 1);
+    AddSpan(e.m_lstContour, CSpan(tip, C3dPoint(0.0, 0.0)), 1);
+    const C3dPoint east(centre.x + r, centre.y), west(centre.x - r, centre.y);
+    AddSpan(e.m_lstContour, CSpan(quadrel::kArcCCW, east, centre, west), 2);
+    AddSpan(e.m_lstContour, CSpan(quadrel::kArcCCW, west, centre, east), 2);
+    ASSERT_EQ(e.CheckContour(), 0);
+    e.OffsetContour(-c.d);
+    ASSERT_GT(e.SplitAndSelect(-c.d), 0);
+    EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+    const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
+    int chains = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      if (i + 1 == pieces.size() || pieces[i]->m_ptEnd != pieces[i + 1]->m_ptStart) ++chains;
+    }
+    EXPECT_EQ(chains, c.chains);
+  }
 }
 
 // The pieces of a pass as the selection keeps them: a circle of 20 mm in
