@@ -1154,6 +1154,7 @@ namespace {
 struct Mitre {
   C3dPoint v, a, m, b;
   C3dRect box;
+  int line;  // the corner's number: its own lines' pieces carry it
 };
 
 // Whether p lies inside the mitre, farther than tol inside the two lines
@@ -1180,7 +1181,7 @@ int DropInsideMitres(const COffsetEngine& e, CLinkNode* first, double d) {
     if (!k.IsArc() || k.m_dRadius != 0.0 || !IsOutline(k)) continue;
     CSpan o, in, out;
     if (!MitreOfCorner(k, d, o, in, out)) continue;
-    Mitre q{k.m_ptCentre, o.m_ptStart, in.m_ptEnd, o.m_ptEnd, C3dRect()};
+    Mitre q{k.m_ptCentre, o.m_ptStart, in.m_ptEnd, o.m_ptEnd, C3dRect(), k.m_nLine};
     // A mitre runs on from the arc's start and back into its end: where the
     // corner turns towards the offsets' side, they overlap and meet behind
     // the arc's ends, inside the clearance, and cut nothing away.
@@ -1198,9 +1199,10 @@ int DropInsideMitres(const COffsetEngine& e, CLinkNode* first, double d) {
   std::vector<double> widest(mitres.size());
   double w = 0.0;
   for (size_t i = 0; i < mitres.size(); ++i) widest[i] = w = std::max(w, mitres[i].box.high.x - mitres[i].box.low.x);
-  // The pass's own pieces along the mitre's lines may have had an end moved
-  // by the merging of the raw offset's short spans.
-  const double tol = e.m_dMinSpanLength + std::fabs(e.m_dOffsetTolerance);
+  // The pieces of a mitre's own lines are the pass (an end of one may have
+  // been moved a little inside by the merging of the raw offset's short
+  // spans); others inside by more than the offset tolerance go.
+  const double tol = std::max(std::fabs(e.m_dOffsetTolerance), CSpan::kTol);
   int dropped = 0;
   for (CLinkNode *n = first, *next = nullptr; n; n = next) {
     next = n->pNext;
@@ -1210,7 +1212,7 @@ int DropInsideMitres(const COffsetEngine& e, CLinkNode* first, double d) {
     for (auto it = at; it != mitres.begin();) {
       --it;
       if (p.x - it->box.low.x > widest[static_cast<size_t>(it - mitres.begin())]) break;
-      if (!it->box.Contains(p) || !InsideMitre(*it, p, tol)) continue;
+      if (n->pSpan->m_nLine == it->line || !it->box.Contains(p) || !InsideMitre(*it, p, tol)) continue;
       CLinkList::DeleteNode(n);
       ++dropped;
       break;
