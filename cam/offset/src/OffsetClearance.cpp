@@ -1145,6 +1145,84 @@ void SelectRuns(const COffsetEngine& e, const CLinkList& offset, double d, CPiec
 
 }  // namespace
 
+namespace offsetsel {
+
+namespace {
+
+// A mitre: the corner, the ends of its arc of radius |d| and the point
+// where the lines on from them meet, a convex quadrilateral.
+struct Mitre {
+  C3dPoint v, a, m, b;
+  C3dRect box;
+  int line;  // the corner's number: its own lines' pieces carry it
+};
+
+// Whether p lies inside the mitre, farther than tol inside the two lines
+// (the pass runs along them).
+bool InsideMitre(const Mitre& q, const C3dPoint& p, double tol) {
+  // Signed distance of p from the side from-to, positive on the side of
+  // ref (the corner for the lines, the lines' meeting point for the radii).
+  const auto side = [&](const C3dPoint& from, const C3dPoint& to, const C3dPoint& ref) {
+    const double dx = to.x - from.x, dy = to.y - from.y, length = std::hypot(dx, dy);
+    if (!(length > 0.0)) return 0.0;
+    const double inward = (dx * (ref.y - from.y) - dy * (ref.x - from.x)) >= 0.0 ? 1.0 : -1.0;
+    return inward * (dx * (p.y - from.y) - dy * (p.x - from.x)) / length;
+  };
+  return side(q.a, q.m, q.v) > tol && side(q.m, q.b, q.v) > tol && side(q.v, q.a, q.m) > 0.0 && side(q.b, q.v, q.m) > 0.0;
+}
+
+}  // namespace
+
+int DropInsideMitres(const COffsetEngine& e, CLinkNode* first, double d) {
+  if (!first || d == 0.0 || e.m_bRollCorners) return 0;
+  std::vector<Mitre> mitres;
+  for (const CLinkNode* n = e.m_lstContour.GetHeadNode(); n; n = n->pNext) {
+    const CSpan& k = *n->pSpan;
+    if (!k.IsArc() || k.m_dRadius != 0.0 || !IsOutline(k)) continue;
+    CSpan o, in, out;
+    if (!MitreOfCorner(k, d, o, in, out)) continue;
+    Mitre q{k.m_ptCentre, o.m_ptStart, in.m_ptEnd, o.m_ptEnd, C3dRect(), k.m_nLine};
+    // A mitre runs on from the arc's start and back into its end: where the
+    // corner turns towards the offsets' side, they overlap and meet behind
+    // the arc's ends, inside the clearance, and cut nothing away.
+    const auto along = [](const C3dPoint& from, const C3dPoint& to, double angle) {
+      return (to.x - from.x) * std::cos(angle) + (to.y - from.y) * std::sin(angle) > 0.0;
+    };
+    if (!along(q.a, q.m, o.m_dStartAngle) || !along(q.m, q.b, o.m_dEndAngle)) continue;
+    for (const C3dPoint& p : {q.v, q.a, q.m, q.b}) q.box += p;
+    mitres.push_back(q);
+  }
+  if (mitres.empty()) return 0;
+  // By the boxes' left sides, with the widest box so far: a point is looked
+  // for among the mitres whose left side lies within that width of it.
+  std::sort(mitres.begin(), mitres.end(), [](const Mitre& x, const Mitre& y) { return x.box.low.x < y.box.low.x; });
+  std::vector<double> widest(mitres.size());
+  double w = 0.0;
+  for (size_t i = 0; i < mitres.size(); ++i) widest[i] = w = std::max(w, mitres[i].box.high.x - mitres[i].box.low.x);
+  // The pieces of a mitre's own lines are the pass (an end of one may have
+  // been moved a little inside by the merging of the raw offset's short
+  // spans); others inside by more than the offset tolerance go.
+  const double tol = std::max(std::fabs(e.m_dOffsetTolerance), CSpan::kTol);
+  int dropped = 0;
+  for (CLinkNode *n = first, *next = nullptr; n; n = next) {
+    next = n->pNext;
+    const C3dPoint p = n->pSpan->PointAt(0.5);
+    auto at = std::upper_bound(mitres.begin(), mitres.end(), p.x,
+                               [](double x, const Mitre& q) { return x < q.box.low.x; });
+    for (auto it = at; it != mitres.begin();) {
+      --it;
+      if (p.x - it->box.low.x > widest[static_cast<size_t>(it - mitres.begin())]) break;
+      if (n->pSpan->m_nLine == it->line || !it->box.Contains(p) || !InsideMitre(*it, p, tol)) continue;
+      CLinkList::DeleteNode(n);
+      ++dropped;
+      break;
+    }
+  }
+  return dropped;
+}
+
+}  // namespace offsetsel
+
 int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts) {
   const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_2);
   if (m_lstPasses.IsEmpty()) m_lstPasses.Init("Pass4.tmp");
@@ -1195,6 +1273,7 @@ int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts) {
     if (!clearance) clearance = std::make_unique<CPieceClearance>(*this, m_lstContour, d);
     return clearance->Depth(piece);
   };
+  if (kept > 0) kept -= DropInsideMitres(*this, before ? before->pNext : m_lstPasses.GetHeadNode(), d);
   if (kept > 0) kept -= CloseJoins(*this, before ? before->pNext : m_lstPasses.GetHeadNode(), depth);
   if (clearance) m_splitCounts.walked += clearance->Steps();
   return m_nError != 0 ? 0 : kept;

@@ -105,22 +105,17 @@ int COffsetEngine::OffsetContour(double d) try {
   std::vector<Run> runs;
   const auto offsetSpan = [&](const CSpan& s) {
     CSpan o;
-    if (s.Offset(d, o) != 0) return;
     if (!m_bRollCorners && s.IsArc() && s.m_dRadius == 0.0) {
-      CSpan in(o.m_ptStart, o.m_dStartAngle);
-      CSpan out(o.m_ptEnd, o.m_dEndAngle);
-      C3dPoint p;
-      if (CSpan::IntersectLineLine(in, out, p) != 0) {
-        in.m_ptEnd = p;
-        out.m_ptStart = p;
+      CSpan in, out;
+      if (MitreOfCorner(s, d, o, in, out)) {
         for (CSpan* mitre : {&in, &out}) {
-          mitre->CalcAngles();
           MarkAsFrom(*mitre, s);
           temp.AddTail(*mitre);
         }
         return;
       }
     }
+    if (s.Offset(d, o) != 0) return;
     // Offsets shorter than the shortest span stay until the re-joining is
     // done and are then merged with their neighbours.
     if (IsFarther(o.m_ptStart, o.m_ptEnd, kShortest)) temp.AddTail(o);
@@ -463,6 +458,20 @@ bool SameRun(const CLinkNode* n, const CLinkNode* of) { return n && n->pSpan->m_
 }  // namespace
 
 namespace offsetsel {
+
+bool MitreOfCorner(const CSpan& corner, double d, CSpan& o, CSpan& in, CSpan& out) {
+  if (corner.Offset(d, o) != 0) return false;
+  in = CSpan(o.m_ptStart, o.m_dStartAngle);
+  out = CSpan(o.m_ptEnd, o.m_dEndAngle);
+  C3dPoint p;
+  if (CSpan::IntersectLineLine(in, out, p) == 0) return false;
+  in.m_ptEnd = p;
+  out.m_ptStart = p;
+  out.m_ptCentre = p;
+  in.CalcAngles();
+  out.CalcAngles();
+  return true;
+}
 
 bool IsShortSpan(const CSpan& s, double minLength) {
   if (!s.IsLine() && !s.IsArc()) return false;

@@ -174,6 +174,19 @@ int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* p
 // many were deleted.
 int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<double(const CSpan&)>& depth);
 
+// The mitre of a sharp corner (an arc of radius 0) offset by d, where the
+// corners are not rolled: o its offset, an arc of radius |d| about the
+// corner, and the lines in (on from o's start along its start direction)
+// and out (on to o's end along its end direction) meeting at in's end.
+// False where the corner has no offset or the two lines do not meet.
+bool MitreOfCorner(const CSpan& corner, double d, CSpan& o, CSpan& in, CSpan& out);
+
+// Where the corners are not rolled (mitred), the pieces kept from first on
+// that lie inside a mitre, between a corner's arc of radius |d| and the
+// two lines meeting beyond it, are within what the mitre cuts away,
+// whatever their distance from the contour: they go. Returns how many went.
+int DropInsideMitres(const COffsetEngine& e, CLinkNode* first, double d);
+
 // The raw offset while it is split at its crossings, as numbered items in
 // list order: the walk over every span a and, for each, over the spans near
 // it in list order, meeting them as the walk over every pair of the list

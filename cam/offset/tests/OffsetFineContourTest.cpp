@@ -900,15 +900,28 @@ TEST_F(OffsetFineContourTest, GapOfBitsTooShortToKeepIsBridged) {
   EXPECT_NEAR(EnclosedArea(e.m_lstPasses), 3145.933459, 2e-5 * 3145.93);
 }
 
+// A contour span as a table gives it: a line or an arc (its direction), its
+// start, centre (arcs) and end.
+struct TableSpan {
+  int dir;  // 0 a line, 1 anticlockwise, -1 clockwise
+  double sx, sy, cx, cy, ex, ey;
+};
+
+template <size_t N>
+void AddTableSpans(CLinkList& list, const TableSpan (&spans)[N]) {
+  for (const TableSpan& s : spans) {
+    const C3dPoint p(s.sx, s.sy), q(s.ex, s.ey);
+    AddSpan(list, s.dir == 0 ? CSpan(p, q) : CSpan(s.dir > 0 ? quadrel::kArcCCW : quadrel::kArcCW, p, C3dPoint(s.cx, s.cy), q),
+            1);
+  }
+}
+
 // A filleted star of 32 spans, offset by 26.5181 mm, just short of
 // where its pass vanishes: all that was left was one piece of 2 um near
 // the middle, an open chain a tool would cut alone. It is a point by the
 // point tolerance, and the pass is empty.
 TEST_F(OffsetFineContourTest, SpeckWhereThePassVanishesGoes) {
-  const struct {
-    int dir;  // 0 a line, 1 anticlockwise, -1 clockwise
-    double sx, sy, cx, cy, ex, ey;
-  } spans[] = {
+  const TableSpan spans[] = {
       {0, 30.537897672, 1.587137487, 0.0, 0.0, 25.132940369, 14.522202324},
       {1, 25.132940369, 14.522202324, 24.573635699, 14.288495119, 24.955843735, 14.758981877},
       {0, 24.955843735, 14.758981877, 0.0, 0.0, 16.665002306, 21.494189960},
@@ -944,17 +957,64 @@ TEST_F(OffsetFineContourTest, SpeckWhereThePassVanishesGoes) {
   };
   COffsetEngine e;
   e.m_bNoProgress = 1;
-  for (const auto& s : spans) {
-    const C3dPoint p(s.sx, s.sy), q(s.ex, s.ey);
-    AddSpan(e.m_lstContour,
-            s.dir == 0 ? CSpan(p, q) : CSpan(s.dir > 0 ? quadrel::kArcCCW : quadrel::kArcCW, p, C3dPoint(s.cx, s.cy), q),
-            1);
-  }
+  AddTableSpans(e.m_lstContour, spans);
   ASSERT_EQ(e.CheckContour(), 0);
   e.OffsetContour(-26.5181);
   EXPECT_EQ(e.SplitAndSelect(-26.5181), 0);
   EXPECT_EQ(ChainFault(e.m_lstPasses), "");
   EXPECT_TRUE(e.m_lstPasses.IsEmpty());
+}
+
+// A filleted star of 26 spans, its corners not rolled (mitred), offset by
+// 13 mm. Beyond a sharp inner corner its two neighbours' offsets run on to
+// meet; the offset of a small concave fillet nearby crosses that mitre,
+// and a piece of it between the mitre's lines and the corner's circle of
+// 13 mm was kept, farther than 13 mm from the contour but within what the
+// mitre cuts away: a piece leading into the pass beside the mitre's line,
+// an open chain of 86 um (of the coarse stars generated, more than half
+// were left with passes open so). Pieces inside a mitre go; the pass
+// closes, enclosing what a polygon library's mitred offset finds.
+TEST_F(OffsetFineContourTest, PiecesInsideAMitreGo) {
+  const TableSpan spans[] = {
+      {0, 44.534707351, 0.487866850, 0.0, 0.0, 28.135285053, 20.731193466},
+      {0, 28.135285053, 20.731193466, 0.0, 0.0, 29.112239181, 33.319728531},
+      {1, 29.112239181, 33.319728531, 23.942709788, 33.720918428, 21.175322032, 38.105727716},
+      {0, 21.175322032, 38.105727716, 0.0, 0.0, 8.080652615, 29.841279839},
+      {-1, 8.080652615, 29.841279839, 7.834090539, 30.231947060, 7.812830739, 29.770469264},
+      {0, 7.812830739, 29.770469264, 0.0, 0.0, -5.644012834, 30.390411997},
+      {1, -5.644012834, 30.390411997, -5.863587168, 25.624201643, -7.498092935, 30.106763960},
+      {0, -7.498092935, 30.106763960, 0.0, 0.0, -19.589552690, 25.697776579},
+      {1, -19.589552690, 25.697776579, -19.459878545, 25.342150769, -19.823745945, 25.446484925},
+      {0, -19.823745945, 25.446484925, 0.0, 0.0, -21.468864539, 19.709101829},
+      {0, -21.468864539, 19.709101829, 0.0, 0.0, -42.564406195, 13.872202194},
+      {0, -42.564406195, 13.872202194, 0.0, 0.0, -29.433758347, -3.751233668},
+      {0, -29.433758347, -3.751233668, 0.0, 0.0, -25.194521515, -18.522164633},
+      {1, -25.194521515, -18.522164633, -21.434585155, -17.443068079, -23.175879823, -20.945847501},
+      {0, -23.175879823, -20.945847501, 0.0, 0.0, -20.735399460, -22.159054196},
+      {1, -20.735399460, -22.159054196, -19.776144089, -20.229421013, -20.646888019, -22.200578058},
+      {0, -20.646888019, -22.200578058, 0.0, 0.0, -9.195424909, -27.259176520},
+      {-1, -9.195424909, -27.259176520, -10.557537901, -30.342676187, -8.184437335, -27.948576001},
+      {0, -8.184437335, -27.948576001, 0.0, 0.0, 7.236409929, -43.234160782},
+      {1, 7.236409929, -43.234160782, 12.070942843, -38.356846977, 13.779191654, -45.008371950},
+      {0, 13.779191654, -45.008371950, 0.0, 0.0, 30.685980195, -40.666359926},
+      {1, 30.685980195, -40.666359926, 29.407831245, -35.689544132, 34.214875859, -37.504670095},
+      {0, 34.214875859, -37.504670095, 0.0, 0.0, 38.838707706, -25.259257692},
+      {1, 38.838707706, -25.259257692, 36.636083664, -24.427553307, 38.988519140, -24.524156527},
+      {0, 38.988519140, -24.524156527, 0.0, 0.0, 39.509907197, -11.827563632},
+      {0, 39.509907197, -11.827563632, 0.0, 0.0, 44.534707351, 0.487866850}
+  };
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  e.m_bRollCorners = 0;
+  AddTableSpans(e.m_lstContour, spans);
+  ASSERT_EQ(e.CheckContour(), 0);
+  e.OffsetContour(-13.0);
+  ASSERT_GT(e.SplitAndSelect(-13.0), 0);
+  EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+  const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
+  ASSERT_FALSE(pieces.empty());
+  EXPECT_EQ(pieces.back()->m_ptEnd.Distance(pieces.front()->m_ptStart), 0.0);
+  EXPECT_NEAR(EnclosedArea(e.m_lstPasses), 1539.178661, 2e-5 * 1539.18);
 }
 
 // A pocket's corner of 65.4 degrees with a round island of 1.625 mm
