@@ -45,6 +45,7 @@ struct FineCase {
   bool bFillets;
   int spans;
   double d;
+  bool bMitred = false;  // sharp corners mitred, not rolled
 };
 
 TEST_F(OffsetFineContourTest, OffsetsSplitLittleAndCloseExactly) {
@@ -94,11 +95,19 @@ TEST_F(OffsetFineContourTest, OffsetsSplitLittleAndCloseExactly) {
       // the next line's, which starts 5 um further back and runs on
       // through that end 5 nm beside it: one join open by 4.5 um.
       {"wavy, 3.5 mm, offsets folding over the crests", false, 40000, 3.5},
+      // Mitred, every kink between a line and an arc stands out in a spike
+      // 1.8 mm wide at 3 mm, scores of them on top of each other: split
+      // whole, they made three pieces a raw span at 20 000 spans, nearly
+      // eight at 64 000, and over a minute and a half's work an offset at
+      // 100 000.
+      {"fillets, 3 mm, corners mitred", true, 20000, 3.0, true},
+      {"fillets, 19 mm, corners mitred", true, 20000, 19.0, true},
   };
   for (const FineCase& c : cases) {
     SCOPED_TRACE(c.name);
     COffsetEngine e;
     e.m_bNoProgress = 1;
+    e.m_bRollCorners = c.bMitred ? 0 : 1;
     if (c.bFillets) {
       AddFilletsContour(e.m_lstContour, c.spans);
     } else {
