@@ -1218,8 +1218,12 @@ class CMitres {
       m_mitres.push_back(q);
     }
     if (!boxes.empty()) m_index.Build(std::move(boxes));
+    for (const Mitre& q : m_mitres) m_lines.push_back(q.line);
+    std::sort(m_lines.begin(), m_lines.end());
   }
   bool Empty() const { return m_mitres.empty(); }
+  // Whether line is the number of a corner mitred.
+  bool IsCorner(int line) const { return std::binary_search(m_lines.begin(), m_lines.end(), line); }
   // Calls f with each mitre whose box holds p until f returns true; whether
   // one did.
   template <class F>
@@ -1230,7 +1234,70 @@ class CMitres {
 
  private:
   std::vector<Mitre> m_mitres;
+  std::vector<int> m_lines;  // the corners' numbers, in order
   CSpanIndex m_index;
+};
+
+// Which side of a closed outline a point lies on: inside when a ray from
+// it towards +x crosses the outline an odd number of times. Each span adds
+// its chord's crossing, an arc also the segment between its chord and
+// itself when that holds the point. Asked only of points of kept pieces,
+// which lie the offset's distance from the outline.
+class COutlineSides {
+ public:
+  explicit COutlineSides(const COffsetEngine& e) {
+    std::vector<SpanBox> boxes;
+    const CSpan* first = nullptr;
+    const CSpan* last = nullptr;
+    const auto closes = [&] { return !first || !IsFarther(last->m_ptEnd, first->m_ptStart, e.m_dGapTolerance); };
+    for (const CLinkNode* n = e.m_lstContour.GetHeadNode(); n; n = n->pNext) {
+      const CSpan& k = *n->pSpan;
+      if (!IsOutline(k) || !(k.IsLine() || k.IsArc())) continue;
+      if (first && k.m_nID != first->m_nID) {
+        m_bClosed = m_bClosed && closes();
+        first = nullptr;
+      }
+      if (!first) first = &k;
+      last = &k;
+      m_spans.push_back(&k);
+      boxes.push_back(BoxOfSpan(k));
+      m_area += 0.5 * (k.m_ptStart.x * k.m_ptEnd.y - k.m_ptEnd.x * k.m_ptStart.y);
+      if (k.IsArc() && k.m_dRadius > 0.0) {
+        const double sweep = k.GetSweepAngle();
+        m_area += 0.5 * k.m_dRadius * k.m_dRadius * (sweep - std::sin(sweep));
+      }
+    }
+    m_bClosed = m_bClosed && closes() && !m_spans.empty();
+    if (m_bClosed) m_index.Build(std::move(boxes));
+  }
+  // Whether every contour closes, so that its sides are known.
+  bool Closed() const { return m_bClosed; }
+  // Positive where the outer contours run anticlockwise.
+  double Area() const { return m_area; }
+  bool Inside(const C3dPoint& p) const {
+    bool bOdd = false;
+    const auto ahead = [&](const SpanBox& b) { return b.y0 <= p.y && p.y <= b.y1 && p.x <= b.x1; };
+    m_index.VisitIf(ahead, [&](int i) {
+      const CSpan& k = *m_spans[static_cast<size_t>(i)];
+      const C3dPoint& a = k.m_ptStart;
+      const C3dPoint& b = k.m_ptEnd;
+      if ((a.y > p.y) != (b.y > p.y) && a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y) > p.x) bOdd = !bOdd;
+      if (k.IsArc() && k.m_dRadius > 0.0 && Dist2(p.x, p.y, k.m_ptCentre.x, k.m_ptCentre.y) < k.m_dRadius * k.m_dRadius) {
+        const double sweep = k.GetSweepAngle();
+        const C3dPoint m = k.PointAt(0.5);
+        const auto side = [&](const C3dPoint& q) { return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x); };
+        if (std::fabs(sweep) >= 2.0 * quadrel::kPi || (side(p) > 0.0) == (side(m) > 0.0)) bOdd = !bOdd;
+      }
+      return true;
+    });
+    return bOdd;
+  }
+
+ private:
+  std::vector<const CSpan*> m_spans;
+  CSpanIndex m_index;
+  double m_area = 0.0;
+  bool m_bClosed = true;
 };
 
 }  // namespace
@@ -1246,6 +1313,17 @@ int DropInsideMitres(const COffsetEngine& e, CLinkNode* first, double d) {
   // buried (a piece running along a mitre's line a few micrometres inside
   // and touching it halfway).
   const double tol = std::max(std::fabs(e.m_dOffsetTolerance), CSpan::kTol);
+  // A mitre as long as many times the distance (a corner nearly turning
+  // back) may run through a narrow part of the contour and out beyond its
+  // far side, far from every span: the pieces of its lines there lie on the
+  // side away from the offset's and go.
+  std::optional<COutlineSides> sides;
+  const auto offsetSide = [&](const CSpan& piece) {
+    if (!sides) sides.emplace(e);
+    if (!sides->Closed()) return true;
+    // Offsets to the right of anticlockwise contours lie outside them.
+    return sides->Inside(piece.PointAt(0.5)) == ((d < 0.0) == (sides->Area() > 0.0));
+  };
   int dropped = 0;
   for (CLinkNode *n = first, *next = nullptr; n; n = next) {
     next = n->pNext;
@@ -1256,7 +1334,7 @@ int DropInsideMitres(const COffsetEngine& e, CLinkNode* first, double d) {
       const double within = t == 0.5 ? tol : BuriedMargin(e);
       bInside = bInside || mitres.Any(p, [&](const Mitre& q) { return line != q.line && InsideMitre(q, p, within); });
     }
-    if (!bInside) continue;
+    if (!bInside && (!mitres.IsCorner(line) || offsetSide(*n->pSpan))) continue;
     CLinkList::DeleteNode(n);
     ++dropped;
   }
