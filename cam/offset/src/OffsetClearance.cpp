@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,11 @@ class PieceSamples {
 // Contour spans that make up the outline a piece must keep clear of; a
 // datum marker is no part of it.
 bool IsOutline(const CSpan& k) { return !k.IsPoint() && k.m_nType != CSpan::kOffset && k.m_nState != 0; }
+
+// A point of a kept piece keeps within kClearanceShrink and the offset
+// tolerance of the clearance's rim; what lies deeper than this margin
+// inside what is cut away is buried.
+double BuriedMargin(const COffsetEngine& e) { return 3.0 * (kClearanceShrink + std::fabs(e.m_dOffsetTolerance)); }
 
 // The verdict on a piece that needs no contour: 0 or 1, or −1 when the
 // contour spans must be asked. The fast selection settles the length by
@@ -1150,73 +1156,187 @@ namespace offsetsel {
 namespace {
 
 // A mitre: the corner, the ends of its arc of radius |d| and the point
-// where the lines on from them meet, a convex quadrilateral.
+// where the lines on from them meet, a convex quadrilateral; its sides as
+// unit normals into it with their distances from the origin.
 struct Mitre {
   C3dPoint v, a, m, b;
-  C3dRect box;
   int line;  // the corner's number: its own lines' pieces carry it
+  double nx[4], ny[4], c[4];  // a-m, m-b, v-a, b-v
+  // Signed distance of p from side i, positive inside.
+  double Side(int i, const C3dPoint& p) const { return nx[i] * p.x + ny[i] * p.y - c[i]; }
 };
 
 // Whether p lies inside the mitre, farther than tol inside the two lines
 // (the pass runs along them).
 bool InsideMitre(const Mitre& q, const C3dPoint& p, double tol) {
-  // Signed distance of p from the side from-to, positive on the side of
-  // ref (the corner for the lines, the lines' meeting point for the radii).
-  const auto side = [&](const C3dPoint& from, const C3dPoint& to, const C3dPoint& ref) {
-    const double dx = to.x - from.x, dy = to.y - from.y, length = std::hypot(dx, dy);
-    if (!(length > 0.0)) return 0.0;
-    const double inward = (dx * (ref.y - from.y) - dy * (ref.x - from.x)) >= 0.0 ? 1.0 : -1.0;
-    return inward * (dx * (p.y - from.y) - dy * (p.x - from.x)) / length;
-  };
-  return side(q.a, q.m, q.v) > tol && side(q.m, q.b, q.v) > tol && side(q.v, q.a, q.m) > 0.0 && side(q.b, q.v, q.m) > 0.0;
+  return q.Side(0, p) > tol && q.Side(1, p) > tol && q.Side(2, p) > 0.0 && q.Side(3, p) > 0.0;
 }
+
+// How far p lies inside the mitre: the radius of the largest disc about it
+// that the mitre holds (not above zero outside).
+double MitreDepth(const Mitre& q, const C3dPoint& p) {
+  return std::min({q.Side(0, p), q.Side(1, p), q.Side(2, p), q.Side(3, p)});
+}
+
+// The genuine mitres of the contour's sharp corners at d, with a tree over
+// their boxes.
+class CMitres {
+ public:
+  CMitres(const COffsetEngine& e, double d) {
+    if (d == 0.0 || e.m_bRollCorners) return;
+    std::vector<SpanBox> boxes;
+    for (const CLinkNode* n = e.m_lstContour.GetHeadNode(); n; n = n->pNext) {
+      const CSpan& k = *n->pSpan;
+      if (!k.IsArc() || k.m_dRadius != 0.0 || !IsOutline(k)) continue;
+      CSpan o, in, out;
+      if (!MitreOfCorner(k, d, o, in, out)) continue;
+      Mitre q{k.m_ptCentre, o.m_ptStart, in.m_ptEnd, o.m_ptEnd, k.m_nLine, {}, {}, {}};
+      // A mitre runs on from the arc's start and back into its end: where the
+      // corner turns towards the offsets' side, they overlap and meet behind
+      // the arc's ends, inside the clearance, and cut nothing away.
+      const auto along = [](const C3dPoint& from, const C3dPoint& to, double angle) {
+        return (to.x - from.x) * std::cos(angle) + (to.y - from.y) * std::sin(angle) > 0.0;
+      };
+      if (!along(q.a, q.m, o.m_dStartAngle) || !along(q.m, q.b, o.m_dEndAngle)) continue;
+      // The lines' inside is the corner's side, the radii's the meeting
+      // point's.
+      const std::tuple<const C3dPoint&, const C3dPoint&, const C3dPoint&> sides[4] = {
+          {q.a, q.m, q.v}, {q.m, q.b, q.v}, {q.v, q.a, q.m}, {q.b, q.v, q.m}};
+      for (int i = 0; i < 4; ++i) {
+        const auto& [from, to, ref] = sides[i];
+        const double dx = to.x - from.x, dy = to.y - from.y, length = std::hypot(dx, dy);
+        q.nx[i] = q.ny[i] = q.c[i] = 0.0;
+        if (!(length > 0.0)) continue;
+        const double inward = (dx * (ref.y - from.y) - dy * (ref.x - from.x)) >= 0.0 ? 1.0 : -1.0;
+        q.nx[i] = -inward * dy / length;
+        q.ny[i] = inward * dx / length;
+        q.c[i] = q.nx[i] * from.x + q.ny[i] * from.y;
+      }
+      SpanBox box = SpanBox::At(q.v.x, q.v.y);
+      for (const C3dPoint& p : {q.a, q.m, q.b}) box.Add(p.x, p.y);
+      boxes.push_back(box);
+      m_mitres.push_back(q);
+    }
+    if (!boxes.empty()) m_index.Build(std::move(boxes));
+    for (const Mitre& q : m_mitres) m_lines.push_back(q.line);
+    std::sort(m_lines.begin(), m_lines.end());
+  }
+  bool Empty() const { return m_mitres.empty(); }
+  // Whether line is the number of a corner mitred.
+  bool IsCorner(int line) const { return std::binary_search(m_lines.begin(), m_lines.end(), line); }
+  // Calls f with each mitre whose box holds p until f returns true; whether
+  // one did.
+  template <class F>
+  bool Any(const C3dPoint& p, F f) const {
+    const auto holds = [&](const SpanBox& b) { return b.x0 <= p.x && p.x <= b.x1 && b.y0 <= p.y && p.y <= b.y1; };
+    return !m_index.VisitIf(holds, [&](int i) { return !f(m_mitres[static_cast<size_t>(i)]); });
+  }
+
+ private:
+  std::vector<Mitre> m_mitres;
+  std::vector<int> m_lines;  // the corners' numbers, in order
+  CSpanIndex m_index;
+};
+
+// Which side of a closed outline a point lies on: inside when a ray from
+// it towards +x crosses the outline an odd number of times. Each span adds
+// its chord's crossing, an arc also the segment between its chord and
+// itself when that holds the point. Asked only of points of kept pieces,
+// which lie the offset's distance from the outline.
+class COutlineSides {
+ public:
+  explicit COutlineSides(const COffsetEngine& e) {
+    std::vector<SpanBox> boxes;
+    const CSpan* first = nullptr;
+    const CSpan* last = nullptr;
+    const auto closes = [&] { return !first || !IsFarther(last->m_ptEnd, first->m_ptStart, e.m_dGapTolerance); };
+    for (const CLinkNode* n = e.m_lstContour.GetHeadNode(); n; n = n->pNext) {
+      const CSpan& k = *n->pSpan;
+      if (!IsOutline(k) || !(k.IsLine() || k.IsArc())) continue;
+      if (first && k.m_nID != first->m_nID) {
+        m_bClosed = m_bClosed && closes();
+        first = nullptr;
+      }
+      if (!first) first = &k;
+      last = &k;
+      m_spans.push_back(&k);
+      boxes.push_back(BoxOfSpan(k));
+      m_area += 0.5 * (k.m_ptStart.x * k.m_ptEnd.y - k.m_ptEnd.x * k.m_ptStart.y);
+      if (k.IsArc() && k.m_dRadius > 0.0) {
+        const double sweep = k.GetSweepAngle();
+        m_area += 0.5 * k.m_dRadius * k.m_dRadius * (sweep - std::sin(sweep));
+      }
+    }
+    m_bClosed = m_bClosed && closes() && !m_spans.empty();
+    if (m_bClosed) m_index.Build(std::move(boxes));
+  }
+  // Whether every contour closes, so that its sides are known.
+  bool Closed() const { return m_bClosed; }
+  // Positive where the outer contours run anticlockwise.
+  double Area() const { return m_area; }
+  bool Inside(const C3dPoint& p) const {
+    bool bOdd = false;
+    const auto ahead = [&](const SpanBox& b) { return b.y0 <= p.y && p.y <= b.y1 && p.x <= b.x1; };
+    m_index.VisitIf(ahead, [&](int i) {
+      const CSpan& k = *m_spans[static_cast<size_t>(i)];
+      const C3dPoint& a = k.m_ptStart;
+      const C3dPoint& b = k.m_ptEnd;
+      if ((a.y > p.y) != (b.y > p.y) && a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y) > p.x) bOdd = !bOdd;
+      if (k.IsArc() && k.m_dRadius > 0.0 && Dist2(p.x, p.y, k.m_ptCentre.x, k.m_ptCentre.y) < k.m_dRadius * k.m_dRadius) {
+        const double sweep = k.GetSweepAngle();
+        const C3dPoint m = k.PointAt(0.5);
+        const auto side = [&](const C3dPoint& q) { return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x); };
+        if (std::fabs(sweep) >= 2.0 * quadrel::kPi || (side(p) > 0.0) == (side(m) > 0.0)) bOdd = !bOdd;
+      }
+      return true;
+    });
+    return bOdd;
+  }
+
+ private:
+  std::vector<const CSpan*> m_spans;
+  CSpanIndex m_index;
+  double m_area = 0.0;
+  bool m_bClosed = true;
+};
 
 }  // namespace
 
 int DropInsideMitres(const COffsetEngine& e, CLinkNode* first, double d) {
-  if (!first || d == 0.0 || e.m_bRollCorners) return 0;
-  std::vector<Mitre> mitres;
-  for (const CLinkNode* n = e.m_lstContour.GetHeadNode(); n; n = n->pNext) {
-    const CSpan& k = *n->pSpan;
-    if (!k.IsArc() || k.m_dRadius != 0.0 || !IsOutline(k)) continue;
-    CSpan o, in, out;
-    if (!MitreOfCorner(k, d, o, in, out)) continue;
-    Mitre q{k.m_ptCentre, o.m_ptStart, in.m_ptEnd, o.m_ptEnd, C3dRect(), k.m_nLine};
-    // A mitre runs on from the arc's start and back into its end: where the
-    // corner turns towards the offsets' side, they overlap and meet behind
-    // the arc's ends, inside the clearance, and cut nothing away.
-    const auto along = [](const C3dPoint& from, const C3dPoint& to, double angle) {
-      return (to.x - from.x) * std::cos(angle) + (to.y - from.y) * std::sin(angle) > 0.0;
-    };
-    if (!along(q.a, q.m, o.m_dStartAngle) || !along(q.m, q.b, o.m_dEndAngle)) continue;
-    for (const C3dPoint& p : {q.v, q.a, q.m, q.b}) q.box += p;
-    mitres.push_back(q);
-  }
-  if (mitres.empty()) return 0;
-  // By the boxes' left sides, with the widest box so far: a point is looked
-  // for among the mitres whose left side lies within that width of it.
-  std::sort(mitres.begin(), mitres.end(), [](const Mitre& x, const Mitre& y) { return x.box.low.x < y.box.low.x; });
-  std::vector<double> widest(mitres.size());
-  double w = 0.0;
-  for (size_t i = 0; i < mitres.size(); ++i) widest[i] = w = std::max(w, mitres[i].box.high.x - mitres[i].box.low.x);
+  if (!first) return 0;
+  const CMitres mitres(e, d);
+  if (mitres.Empty()) return 0;
   // The pieces of a mitre's own lines are the pass (an end of one may have
   // been moved a little inside by the merging of the raw offset's short
-  // spans); others inside by more than the offset tolerance go.
+  // spans); others go whose middle lies inside by more than the offset
+  // tolerance, or a quarter point by more than the margin of what is
+  // buried (a piece running along a mitre's line a few micrometres inside
+  // and touching it halfway).
   const double tol = std::max(std::fabs(e.m_dOffsetTolerance), CSpan::kTol);
+  // A mitre as long as many times the distance (a corner nearly turning
+  // back) may run through a narrow part of the contour and out beyond its
+  // far side, far from every span: the pieces of its lines there lie on the
+  // side away from the offset's and go.
+  std::optional<COutlineSides> sides;
+  const auto offsetSide = [&](const CSpan& piece) {
+    if (!sides) sides.emplace(e);
+    if (!sides->Closed()) return true;
+    // Offsets to the right of anticlockwise contours lie outside them.
+    return sides->Inside(piece.PointAt(0.5)) == ((d < 0.0) == (sides->Area() > 0.0));
+  };
   int dropped = 0;
   for (CLinkNode *n = first, *next = nullptr; n; n = next) {
     next = n->pNext;
-    const C3dPoint p = n->pSpan->PointAt(0.5);
-    auto at = std::upper_bound(mitres.begin(), mitres.end(), p.x,
-                               [](double x, const Mitre& q) { return x < q.box.low.x; });
-    for (auto it = at; it != mitres.begin();) {
-      --it;
-      if (p.x - it->box.low.x > widest[static_cast<size_t>(it - mitres.begin())]) break;
-      if (n->pSpan->m_nLine == it->line || !it->box.Contains(p) || !InsideMitre(*it, p, tol)) continue;
-      CLinkList::DeleteNode(n);
-      ++dropped;
-      break;
+    const int line = n->pSpan->m_nLine;
+    bool bInside = false;
+    for (const double t : {0.5, 0.25, 0.75}) {
+      const C3dPoint p = n->pSpan->PointAt(t);
+      const double within = t == 0.5 ? tol : BuriedMargin(e);
+      bInside = bInside || mitres.Any(p, [&](const Mitre& q) { return line != q.line && InsideMitre(q, p, within); });
     }
+    if (!bInside && (!mitres.IsCorner(line) || offsetSide(*n->pSpan))) continue;
+    CLinkList::DeleteNode(n);
+    ++dropped;
   }
   return dropped;
 }
@@ -1588,7 +1708,7 @@ namespace offsetsel {
 long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d, long& walked) {
   // A point of a kept piece keeps within kClearanceShrink and the offset
   // tolerance of r from the outline; the margin lies well beyond that.
-  const double margin = 3.0 * (kClearanceShrink + std::fabs(e.m_dOffsetTolerance));
+  const double margin = BuriedMargin(e);
   // The runs left reach this far into what is buried, so that their new
   // ends lie apart from every crossing that could bound a kept piece by
   // more than the point tolerance (crossings near ends are no cuts).
@@ -1599,6 +1719,9 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   const std::shared_ptr<const COutline> outline = OutlineOf(contour, live);
   const COutline& o = *outline;
   const double limit = r - margin;
+  // With corners mitred, what lies inside another corner's mitre is cut
+  // away too.
+  const CMitres mitres(e, d);
 
   // Spans up to a few times the common length cross few others and stay as
   // they are; the longer ones, the offsets of small arcs and corners that sweep
@@ -1650,6 +1773,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   // wrong (what it leaves is only split and selected).
   constexpr double kDeepEnough = 16.0;
   constexpr long kSearchBudget = 64;
+  constexpr int kMitresAsked = 8;
 
   int hint = -1;
   long left = 0;
@@ -1671,24 +1795,45 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     // point holds the span on as far as its rim, all of it buried. What lies
     // between the two walks is kept.
     const double step = leastReach / path.length;
+    // Where the disc of the nearest outline point holds the span on to.
+    const auto byOutline = [&](const C3dPoint& p, double f, bool bBack) {
+      // Along the outline first, then through its tree within the budget
+      // unless a disc deep enough was found.
+      const double enough = limit - kDeepEnough * leastReach;
+      double nearest = NearestAlong(o, p.x, p.y, hint, walked);
+      if (!(nearest < enough)) {
+        nearest = OutlineDistance(o, p.x, p.y, std::min(nearest, limit), hint, walked, false, enough, kSearchBudget);
+      }
+      if (!(nearest < limit)) return f;
+      const Shape& near = o.shapes[hint];
+      double qx = 0.0, qy = 0.0;
+      NearestOnShape(near, p.x, p.y, qx, qy);
+      // The rim keeps within the shape's slack of an outline point.
+      const double rho = limit - near.slack - kClearRounding;
+      if (!(rho > 0.0) || !(Dist2(p.x, p.y, qx, qy) < rho * rho)) return f;
+      return DiscReach(path, qx, qy, rho, f, bBack);
+    };
+    // Where the disc about p that the mitre holding it deepest holds (its
+    // own corner's aside) holds the span on to.
+    const auto byMitre = [&](const C3dPoint& p, double f, bool bBack) {
+      // Where many overlap (the mitres of a fine contour's kinks), the
+      // deepest of the first few that hold p serves.
+      double deepest = 0.0;
+      int holding = 0;
+      mitres.Any(p, [&](const Mitre& q) {
+        const double depth = q.line != s.m_nLine ? MitreDepth(q, p) : 0.0;
+        if (!(depth > margin)) return false;
+        deepest = std::max(deepest, depth);
+        return ++holding == kMitresAsked;
+      });
+      const double rho = deepest - margin;
+      return rho > 0.0 ? DiscReach(path, p.x, p.y, rho, f, bBack) : f;
+    };
     const auto bury = [&](double f, bool bBack) {
       while (bBack ? f > 0.0 : f < 1.0) {
         const C3dPoint p = path.At(f);
-        // Along the outline first, then through its tree within the budget
-        // unless a disc deep enough was found.
-        const double enough = limit - kDeepEnough * leastReach;
-        double nearest = NearestAlong(o, p.x, p.y, hint, walked);
-        if (!(nearest < enough)) {
-          nearest = OutlineDistance(o, p.x, p.y, std::min(nearest, limit), hint, walked, false, enough, kSearchBudget);
-        }
-        if (!(nearest < limit)) break;
-        const Shape& near = o.shapes[hint];
-        double qx = 0.0, qy = 0.0;
-        NearestOnShape(near, p.x, p.y, qx, qy);
-        // The rim keeps within the shape's slack of an outline point.
-        const double rho = limit - near.slack - kClearRounding;
-        if (!(rho > 0.0) || !(Dist2(p.x, p.y, qx, qy) < rho * rho)) break;
-        const double to = DiscReach(path, qx, qy, rho, f, bBack);
+        double to = byOutline(p, f, bBack);
+        if (!(std::fabs(to - f) >= step) && !mitres.Empty()) to = byMitre(p, f, bBack);
         if (!(std::fabs(to - f) >= step)) break;
         f = to;
       }

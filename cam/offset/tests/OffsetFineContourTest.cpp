@@ -45,6 +45,7 @@ struct FineCase {
   bool bFillets;
   int spans;
   double d;
+  bool bMitred = false;  // sharp corners mitred, not rolled
 };
 
 TEST_F(OffsetFineContourTest, OffsetsSplitLittleAndCloseExactly) {
@@ -94,11 +95,19 @@ TEST_F(OffsetFineContourTest, OffsetsSplitLittleAndCloseExactly) {
       // the next line's, which starts 5 um further back and runs on
       // through that end 5 nm beside it: one join open by 4.5 um.
       {"wavy, 3.5 mm, offsets folding over the crests", false, 40000, 3.5},
+      // Mitred, every kink between a line and an arc stands out in a spike
+      // 1.8 mm wide at 3 mm, scores of them on top of each other: split
+      // whole, they made three pieces a raw span at 20 000 spans, nearly
+      // eight at 64 000, and over a minute and a half's work an offset at
+      // 100 000.
+      {"fillets, 3 mm, corners mitred", true, 20000, 3.0, true},
+      {"fillets, 19 mm, corners mitred", true, 20000, 19.0, true},
   };
   for (const FineCase& c : cases) {
     SCOPED_TRACE(c.name);
     COffsetEngine e;
     e.m_bNoProgress = 1;
+    e.m_bRollCorners = c.bMitred ? 0 : 1;
     if (c.bFillets) {
       AddFilletsContour(e.m_lstContour, c.spans);
     } else {
@@ -1015,6 +1024,41 @@ TEST_F(OffsetFineContourTest, PiecesInsideAMitreGo) {
   ASSERT_FALSE(pieces.empty());
   EXPECT_EQ(pieces.back()->m_ptEnd.Distance(pieces.front()->m_ptStart), 0.0);
   EXPECT_NEAR(EnclosedArea(e.m_lstPasses), 1539.178661, 2e-5 * 1539.18);
+}
+
+// A 40 x 10 mm pocket with two slits 0.2 mm wide, leaning 30 degrees
+// apart and ending 2 mm above its bottom side, its corners not rolled
+// (mitred), offset by 0.5 mm. Each slit's walls nearly turn back at its
+// end: their offsets run on for over 50 mm before they meet, through the
+// bottom wall and out beyond it, where the two mitres cross 6.7 mm below
+// the pocket. Cut there, the parts beyond lie far from every span and
+// were kept: a loop of toolpath reaching 44 mm into the part below the
+// pocket, open by 0.9 mm. They lie outside the contour and go; what is left is
+// the pocket's three parts between the mitres.
+TEST_F(OffsetFineContourTest, MitresRunningOutOfThePocketGo) {
+  const C3dPoint corners[] = {C3dPoint(0.0, 0.0),  C3dPoint(40.0, 0.0), C3dPoint(40.0, 10.0), C3dPoint(29.7, 10.0),
+                              C3dPoint(25.0, 2.0), C3dPoint(29.5, 10.0), C3dPoint(10.5, 10.0), C3dPoint(15.0, 2.0),
+                              C3dPoint(10.3, 10.0), C3dPoint(0.0, 10.0)};
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  e.m_bRollCorners = 0;
+  for (size_t i = 0; i < std::size(corners); ++i) {
+    AddSpan(e.m_lstContour, CSpan(corners[i], corners[(i + 1) % std::size(corners)]), 1);
+  }
+  ASSERT_EQ(e.CheckContour(), 0);
+  e.OffsetContour(-0.5);
+  ASSERT_GT(e.SplitAndSelect(-0.5), 0);
+  EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+  int chains = 0;
+  const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i + 1 == pieces.size() || pieces[i]->m_ptEnd != pieces[i + 1]->m_ptStart) ++chains;
+    for (double t : {0.0, 0.5, 1.0}) {
+      const C3dPoint p = pieces[i]->PointAt(t);
+      EXPECT_TRUE(p.x > 0.4999 && p.x < 39.5001 && p.y > 0.4999 && p.y < 9.5001) << p.x << ", " << p.y;
+    }
+  }
+  EXPECT_EQ(chains, 3);
 }
 
 // A pocket's corner of 65.4 degrees with a round island of 1.625 mm
