@@ -1228,7 +1228,7 @@ class CMitres {
   // one did.
   template <class F>
   bool Any(const C3dPoint& p, F f) const {
-    const auto holds = [&](const SpanBox& b) { return b.x0 <= p.x && p.x <= b.x1 && b.y0 <= p.y && p.y <= b.y1; };
+    const auto holds = [&](const SpanBox& b) { return BoxHolds(b, p.x, p.y); };
     return !m_index.VisitIf(holds, [&](int i) { return !f(m_mitres[static_cast<size_t>(i)]); });
   }
 

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "OffsetSelect.h"
+#include "offset/SpanIndex.h"
 
 namespace offsetsel {
 
@@ -803,12 +805,34 @@ class CJoinCloser {
   // closed chain's pieces from end to end, is that way twice over: it
   // goes. The pieces of a closed chain are found by the starts near each
   // point looked at (of a piece, or of the one after it), and along the
-  // closed chains from the starts near the way's ends; where none is found
-  // near, the chain stays. It runs again last, for the passes the stages
-  // after it closed.
+  // closed chains from the starts near the way's ends, and where those
+  // find none (a way beside the middle of a long piece), through a tree
+  // over the closed chains' pieces; where none is found near, the chain
+  // stays. It runs again last, for the passes the stages after it closed.
   void DropWaysAlongThePass() {
     std::vector<char> open;
     std::vector<int> chain, beside;
+    std::vector<int> closed;
+    std::optional<CSpanIndex> pass;
+    const auto nearThePass = [&](const C3dPoint& p) {
+      if (!pass) {
+        std::vector<SpanBox> boxes;
+        for (int k = 0; k < m_count; ++k) {
+          if (open[k]) continue;
+          SpanBox box = BoxOfSpan(SpanOf(k));
+          box.Grow(m_reach);
+          boxes.push_back(box);
+          closed.push_back(k);
+        }
+        pass.emplace();
+        pass->Build(std::move(boxes));
+      }
+      const auto holds = [&](const SpanBox& b) { return BoxHolds(b, p.x, p.y); };
+      return !pass->VisitIf(holds, [&](int i) {
+        const int k = closed[static_cast<size_t>(i)];
+        return m_placed[k] || !WithinOf(p, k);
+      });
+    };
     for (int i = 0; i < m_count; ++i) {
       if (m_prev[i] >= 0 || m_placed[i]) continue;
       if (open.empty()) {
@@ -841,7 +865,8 @@ class CJoinCloser {
           if (bNear || open[piece] || m_placed[piece]) return;
           bNear = WithinOf(p, piece) || (m_prev[piece] >= 0 && WithinOf(p, m_prev[piece]));
         });
-        return bNear || std::any_of(beside.begin(), beside.end(), [&](int k) { return WithinOf(p, k); });
+        return bNear || std::any_of(beside.begin(), beside.end(), [&](int k) { return WithinOf(p, k); }) ||
+               nearThePass(p);
       };
       if (!RunLies(chain.front(), chain.back(), alongThePass)) continue;
       for (const int k : chain) {

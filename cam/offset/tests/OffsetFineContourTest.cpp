@@ -670,14 +670,24 @@ void ExpectOnePassAbout(const RippledContour& shape, double d, double area) {
 // where the first had left the arc's start: the arc, ended there, ran the
 // long way round its circle (a whole turn of 1.6 mm radius on seed 635)
 // and cut the pass open, a stretch of 3.2 mm lost (seed 431: 0.18 mm).
+// With the corners not rolled (mitred), an offset of a small arc ran
+// along a mitre's line up to a couple of micrometres inside the mitre for
+// 70-180 um, touching the line halfway, and was kept: the pass closed
+// along the mitre's line and the way beside stayed a chain open at both
+// ends, a tool's plunge and cut of its own. A way that lies along the
+// pass within the point tolerance goes, but the pass's pieces were looked
+// for only by their starts near the way, and the mitre's line beside it
+// is one long piece starting far off (seeds 6 and 48).
 // Every pass now closes, each chain anticlockwise, enclosing what a
 // polygon library finds for the contour flattened at 0.1 um (its own
-// simplification aside).
+// simplification aside; Clipper's mitred offset mitres its flattened
+// arcs at every vertex too, 5e-5 apart).
 TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
   const struct {
     uint64_t seed;
     double d;  // as the engine takes it: inwards below 0
     double area;
+    bool bMitred = false;  // sharp corners mitred, not rolled
   } cases[] = {
       {706, -6.40454, 3320.144165},   // lines
       {439, -38.1292, 7624.502489},   // lines
@@ -686,12 +696,15 @@ TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
       {219, -3.57025, 11838.94465},   // arcs
       {635, 6.1011, 32054.19586},     // arcs, outwards
       {431, 2.5, 10433.65159},        // arcs, outwards
+      {6, -2.5, 7519.86808, true},    // mitred
+      {48, 2.5, 1939.177101, true},   // mitred, outwards
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
     const RippledContour shape(c.seed);
     COffsetEngine e;
     e.m_bNoProgress = 1;
+    e.m_bRollCorners = c.bMitred ? 0 : 1;
     shape.AddTo(e.m_lstContour);
     ASSERT_EQ(e.CheckContour(), 0);
     e.OffsetContour(c.d);
@@ -710,7 +723,7 @@ TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
       total += area;
       chain.RemoveAll();
     }
-    EXPECT_NEAR(total, c.area, 2e-5 * c.area);
+    EXPECT_NEAR(total, c.area, (c.bMitred ? 5e-5 : 2e-5) * c.area);
   }
 }
 

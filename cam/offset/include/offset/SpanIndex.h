@@ -41,6 +41,8 @@ struct SpanBox {
 
 // The XY box of a span (arcs with their axis extremes).
 SpanBox BoxOfSpan(const CSpan& span);
+// Whether the box holds the point (x, y), its sides included.
+inline bool BoxHolds(const SpanBox& b, double x, double y) { return b.x0 <= x && x <= b.x1 && b.y0 <= y && y <= b.y1; }
 // Distance between two boxes not above reach (0 for touching boxes).
 inline bool BoxesWithin(const SpanBox& a, const SpanBox& b, double reach) {
   double dx = a.x0 - b.x1;
