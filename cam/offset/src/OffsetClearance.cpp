@@ -27,6 +27,7 @@
 #include "OffsetSelect.h"
 #include "core/StringTable.h"
 #include "offset/SpanIndex.h"
+#include "toolpath/ClipPolygon.h"
 
 using namespace offsetsel;
 
@@ -1247,33 +1248,37 @@ class COutlineSides {
  public:
   explicit COutlineSides(const COffsetEngine& e) {
     std::vector<SpanBox> boxes;
-    const CSpan* first = nullptr;
-    const CSpan* last = nullptr;
-    const auto closes = [&] { return !first || !IsFarther(last->m_ptEnd, first->m_ptStart, e.m_dGapTolerance); };
-    for (const CLinkNode* n = e.m_lstContour.GetHeadNode(); n; n = n->pNext) {
-      const CSpan& k = *n->pSpan;
-      if (!IsOutline(k) || !(k.IsLine() || k.IsArc())) continue;
-      if (first && k.m_nID != first->m_nID) {
-        m_bClosed = m_bClosed && closes();
-        first = nullptr;
+    // The contours as runs of one number, each asked whether it closes;
+    // the first, the outer one, gives the sides' sense.
+    for (const CLinkNode* first = e.m_lstContour.GetHeadNode(); first;) {
+      const CLinkNode* last = first;
+      bool bOutline = false;
+      for (const CLinkNode* n = first;; n = n->pNext) {
+        const CSpan& k = *n->pSpan;
+        if (IsOutline(k) && (k.IsLine() || k.IsArc())) {
+          bOutline = true;
+          m_spans.push_back(&k);
+          boxes.push_back(BoxOfSpan(k));
+        }
+        last = n;
+        if (!n->pNext || n->pNext->pSpan->m_nID != k.m_nID) break;
       }
-      if (!first) first = &k;
-      last = &k;
-      m_spans.push_back(&k);
-      boxes.push_back(BoxOfSpan(k));
-      m_area += 0.5 * (k.m_ptStart.x * k.m_ptEnd.y - k.m_ptEnd.x * k.m_ptStart.y);
-      if (k.IsArc() && k.m_dRadius > 0.0) {
-        const double sweep = k.GetSweepAngle();
-        m_area += 0.5 * k.m_dRadius * k.m_dRadius * (sweep - std::sin(sweep));
+      if (bOutline) {
+        int32_t closed = 0;
+        C3dRect extent;
+        const int dir = GetSpanRangeDirection(first, last, closed, extent);
+        if (m_nDir == 0) m_nDir = dir;
+        m_bClosed = m_bClosed && closed && dir != 0;
       }
+      first = last->pNext;
     }
-    m_bClosed = m_bClosed && closes() && !m_spans.empty();
+    m_bClosed = m_bClosed && !m_spans.empty();
     if (m_bClosed) m_index.Build(std::move(boxes));
   }
   // Whether every contour closes, so that its sides are known.
   bool Closed() const { return m_bClosed; }
-  // Positive where the outer contours run anticlockwise.
-  double Area() const { return m_area; }
+  // Whether the outer contour runs anticlockwise.
+  bool Anticlockwise() const { return m_nDir == 2; }
   bool Inside(const C3dPoint& p) const {
     bool bOdd = false;
     const auto ahead = [&](const SpanBox& b) { return b.y0 <= p.y && p.y <= b.y1 && p.x <= b.x1; };
@@ -1296,7 +1301,7 @@ class COutlineSides {
  private:
   std::vector<const CSpan*> m_spans;
   CSpanIndex m_index;
-  double m_area = 0.0;
+  int m_nDir = 0;  // the outer contour's direction: 2 anticlockwise, 1 clockwise
   bool m_bClosed = true;
 };
 
@@ -1322,7 +1327,7 @@ int DropInsideMitres(const COffsetEngine& e, CLinkNode* first, double d) {
     if (!sides) sides.emplace(e);
     if (!sides->Closed()) return true;
     // Offsets to the right of anticlockwise contours lie outside them.
-    return sides->Inside(piece.PointAt(0.5)) == ((d < 0.0) == (sides->Area() > 0.0));
+    return sides->Inside(piece.PointAt(0.5)) == ((d < 0.0) == sides->Anticlockwise());
   };
   int dropped = 0;
   for (CLinkNode *n = first, *next = nullptr; n; n = next) {

@@ -1046,8 +1046,8 @@ TEST_F(OffsetFineContourTest, PiecesInsideAMitreGo) {
 // bottom wall and out beyond it, where the two mitres cross 6.7 mm below
 // the pocket. Cut there, the parts beyond lie far from every span and
 // were kept: a loop of toolpath reaching 44 mm into the part below the
-// pocket, open by 0.9 mm. They lie outside the contour and go; what is left is
-// the pocket's three parts between the mitres.
+// pocket, open by 0.9 mm. They lie outside the contour and go; what is
+// left is the pocket's three parts between the mitres.
 TEST_F(OffsetFineContourTest, MitresRunningOutOfThePocketGo) {
   const C3dPoint corners[] = {C3dPoint(0.0, 0.0),  C3dPoint(40.0, 0.0), C3dPoint(40.0, 10.0), C3dPoint(29.7, 10.0),
                               C3dPoint(25.0, 2.0), C3dPoint(29.5, 10.0), C3dPoint(10.5, 10.0), C3dPoint(15.0, 2.0),
