@@ -677,7 +677,13 @@ void ExpectOnePassAbout(const RippledContour& shape, double d, double area) {
 // ends, a tool's plunge and cut of its own. A way that lies along the
 // pass within the point tolerance goes, but the pass's pieces were looked
 // for only by their starts near the way, and the mitre's line beside it
-// is one long piece starting far off (seeds 6 and 48).
+// is one long piece starting far off (seeds 6 and 48). Where an offset
+// ran on along a mitre's line past the chain's start, its last piece
+// passed through that start in its middle, with no end near it: the pass
+// stayed open by its overshoot (25-55 um) and every way beside it, up to
+// 77 of them, stayed a chain of its own (seeds 621 and 518); where the
+// pass closed only across a gap of bits too short to keep, the ways
+// beside it stayed too (seed 120, 54 chains).
 // Every pass now closes, each chain anticlockwise, enclosing what a
 // polygon library finds for the contour flattened at 0.1 um (its own
 // simplification aside; Clipper's mitred offset mitres its flattened
@@ -698,6 +704,9 @@ TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
       {431, 2.5, 10433.65159},        // arcs, outwards
       {6, -2.5, 7519.86808, true},    // mitred
       {48, 2.5, 1939.177101, true},   // mitred, outwards
+      {621, 5.93796, 7081.184317, true},  // mitred, outwards
+      {518, 1.42236, 1511.728712, true},  // mitred, outwards
+      {120, 0.944832, 2012.010862, true},  // mitred, outwards
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
