@@ -1083,6 +1083,54 @@ TEST_F(OffsetFineContourTest, MitresRunningOutOfThePocketGo) {
   EXPECT_EQ(chains, 3);
 }
 
+// An open contour of three lines, its corners not rolled (mitred), offset
+// to its left by 1 mm, the side its corners turn away from. Its ends'
+// extensions run together below it and close it (their offsets are kept
+// out of the pass). The test for which side of the contour a mitre's
+// piece lies on counted the crossings of the contour's own spans but not
+// of the extensions, though they close it: a mitre whose ray crossed an
+// extension was taken for lying on the far side and went, leaving the
+// pass open by 1.6 mm at that corner (every pass of many open contours
+// with mitred corners). Now the pass is one chain from the offset of the
+// contour's start to that of its end, running round both mitres.
+TEST_F(OffsetFineContourTest, MitresOfAnOpenContourStay) {
+  const C3dPoint corners[] = {C3dPoint(3.0, -7.0), C3dPoint(-6.0, -3.0), C3dPoint(6.0, 10.0), C3dPoint(7.0, 0.0)};
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  e.m_bRollCorners = 0;
+  for (size_t i = 0; i + 1 < std::size(corners); ++i) AddSpan(e.m_lstContour, CSpan(corners[i], corners[i + 1]), 1);
+  ASSERT_EQ(e.CheckContour(), 0);
+  e.OffsetContour(-1.0);
+  ASSERT_GT(e.SplitAndSelect(-1.0), 0);
+  const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
+  ASSERT_FALSE(pieces.empty());
+  for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+    EXPECT_EQ(pieces[i]->m_ptEnd.Distance(pieces[i + 1]->m_ptStart), 0.0) << "after piece " << i;
+  }
+  // Side i's line moved 1 mm to its left, as a point on it and a direction.
+  const auto side = [&](size_t i, C3dPoint& p, C3dPoint& u) {
+    const double length = corners[i].Distance(corners[i + 1]);
+    u = C3dPoint((corners[i + 1].x - corners[i].x) / length, (corners[i + 1].y - corners[i].y) / length);
+    p = C3dPoint(corners[i].x - u.y, corners[i].y + u.x);
+  };
+  C3dPoint p, u;
+  side(0, p, u);
+  EXPECT_NEAR(pieces.front()->m_ptStart.Distance(p), 0.0, 1e-9);
+  for (size_t i = 1; i + 1 < std::size(corners); ++i) {
+    // The mitre's tip, where the lines of the sides either side meet.
+    C3dPoint q, v;
+    side(i - 1, p, u);
+    side(i, q, v);
+    const double t = ((q.x - p.x) * v.y - (q.y - p.y) * v.x) / (u.x * v.y - u.y * v.x);
+    const C3dPoint tip(p.x + t * u.x, p.y + t * u.y);
+    bool bMet = false;
+    for (const CSpan* piece : pieces) bMet = bMet || piece->m_ptEnd.Distance(tip) < 1e-6;
+    EXPECT_TRUE(bMet) << "no piece ends at the mitre's tip " << tip.x << ", " << tip.y;
+  }
+  side(2, p, u);
+  EXPECT_NEAR(pieces.back()->m_ptEnd.Distance(C3dPoint(corners[3].x - u.y, corners[3].y + u.x)), 0.0, 1e-9);
+}
+
 // A pocket's corner of 65.4 degrees with a round island of 1.625 mm
 // radius 11.487 mm from it, a little off the corner's bisector, offset
 // where the pass between the corner and the island nearly vanishes: the
