@@ -787,16 +787,43 @@ class CJoinCloser {
   bool WithinOf(const C3dPoint& p, int piece) const {
     const CSpan& s = SpanOf(piece);
     if (s.IsArc() && s.m_dRadius > 0.0) {
-      const double r = s.m_ptCentre.Distance(p);
-      if (r > 0.0) {
-        const double k = s.m_dRadius / r;
-        const C3dPoint foot(s.m_ptCentre.x + (p.x - s.m_ptCentre.x) * k, s.m_ptCentre.y + (p.y - s.m_ptCentre.y) * k,
-                            0.0);
-        if (PositionAlong(s, foot) <= s.GetLength()) return std::fabs(r - s.m_dRadius) <= m_reach;
-      }
+      C3dPoint foot;
+      double r = 0.0;
+      if (ArcFoot(s, p, foot, r)) return std::fabs(r - s.m_dRadius) <= m_reach;
       return std::min(p.Distance(s.m_ptStart), p.Distance(s.m_ptEnd)) <= m_reach;
     }
     return SegmentDist2(s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y, p.x, p.y) <= m_reach * m_reach;
+  }
+
+  // The foot on arc s (of a radius above 0) of p, seen from its centre,
+  // and p's distance r from the centre: whether p is not the centre and
+  // the foot lies on the arc.
+  static bool ArcFoot(const CSpan& s, const C3dPoint& p, C3dPoint& foot, double& r) {
+    r = s.m_ptCentre.Distance(p);
+    if (!(r > 0.0)) return false;
+    const double k = s.m_dRadius / r;
+    foot = C3dPoint(s.m_ptCentre.x + (p.x - s.m_ptCentre.x) * k, s.m_ptCentre.y + (p.y - s.m_ptCentre.y) * k, 0.0);
+    return PositionAlong(s, foot) <= s.GetLength();
+  }
+
+  // The foot on span s of p where p lies within the reach of s and the foot
+  // farther than the reach from either of its ends.
+  bool FootWithin(const CSpan& s, const C3dPoint& p, C3dPoint& foot) const {
+    if (s.IsArc() && s.m_dRadius > 0.0) {
+      double r = 0.0;
+      if (!ArcFoot(s, p, foot, r) || !(std::fabs(r - s.m_dRadius) <= m_reach)) return false;
+    } else if (s.IsLine()) {
+      const double dx = s.m_ptEnd.x - s.m_ptStart.x, dy = s.m_ptEnd.y - s.m_ptStart.y;
+      const double length2 = dx * dx + dy * dy;
+      if (!(length2 > 0.0)) return false;
+      const double t = ((p.x - s.m_ptStart.x) * dx + (p.y - s.m_ptStart.y) * dy) / length2;
+      if (!(t > 0.0 && t < 1.0)) return false;
+      foot = C3dPoint(s.m_ptStart.x + t * dx, s.m_ptStart.y + t * dy, 0.0);
+      if (!(foot.Distance(p) <= m_reach)) return false;
+    } else {
+      return false;
+    }
+    return foot.Distance(s.m_ptStart) > m_reach && foot.Distance(s.m_ptEnd) > m_reach;
   }
 
   // Where offsets cross at a very flat angle near a crest, two ways may
@@ -1055,29 +1082,6 @@ class CJoinCloser {
       while (JoinAtEnd(i)) {
       }
     }
-  }
-
-  // The foot on span s of p where p lies within the reach of s and the foot
-  // farther than the reach from either of its ends.
-  bool FootWithin(const CSpan& s, const C3dPoint& p, C3dPoint& foot) const {
-    if (s.IsArc() && s.m_dRadius > 0.0) {
-      const double r = s.m_ptCentre.Distance(p);
-      if (!(r > 0.0) || !(std::fabs(r - s.m_dRadius) <= m_reach)) return false;
-      const double k = s.m_dRadius / r;
-      foot = C3dPoint(s.m_ptCentre.x + (p.x - s.m_ptCentre.x) * k, s.m_ptCentre.y + (p.y - s.m_ptCentre.y) * k, 0.0);
-      if (!(PositionAlong(s, foot) <= s.GetLength())) return false;
-    } else if (s.IsLine()) {
-      const double dx = s.m_ptEnd.x - s.m_ptStart.x, dy = s.m_ptEnd.y - s.m_ptStart.y;
-      const double length2 = dx * dx + dy * dy;
-      if (!(length2 > 0.0)) return false;
-      const double t = ((p.x - s.m_ptStart.x) * dx + (p.y - s.m_ptStart.y) * dy) / length2;
-      if (!(t > 0.0 && t < 1.0)) return false;
-      foot = C3dPoint(s.m_ptStart.x + t * dx, s.m_ptStart.y + t * dy, 0.0);
-      if (!(foot.Distance(p) <= m_reach)) return false;
-    } else {
-      return false;
-    }
-    return foot.Distance(s.m_ptStart) > m_reach && foot.Distance(s.m_ptEnd) > m_reach;
   }
 
   // JoinOverlappingChains for the chain from i: whether it was joined.
