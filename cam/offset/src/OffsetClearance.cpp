@@ -1249,10 +1249,12 @@ class COutlineSides {
   explicit COutlineSides(const COffsetEngine& e) {
     std::vector<SpanBox> boxes;
     // The contours as runs of one number, each asked whether it closes;
-    // the first, the outer one, gives the sides' sense.
+    // the first, the outer one, gives the sides' sense. An open contour
+    // whose extensions run together closes through them, but they may cross
+    // it: it has no sides either.
     for (const CLinkNode* first = e.m_lstContour.GetHeadNode(); first;) {
       const CLinkNode* last = first;
-      bool bOutline = false;
+      bool bOutline = false, bExtended = false;
       for (const CLinkNode* n = first;; n = n->pNext) {
         const CSpan& k = *n->pSpan;
         if (IsOutline(k) && (k.IsLine() || k.IsArc())) {
@@ -1260,6 +1262,7 @@ class COutlineSides {
           m_spans.push_back(&k);
           boxes.push_back(BoxOfSpan(k));
         }
+        bExtended = bExtended || (k.m_nState == 0 && !k.IsPoint() && k.m_nType != CSpan::kOffset);
         last = n;
         if (!n->pNext || n->pNext->pSpan->m_nID != k.m_nID) break;
       }
@@ -1268,7 +1271,7 @@ class COutlineSides {
         C3dRect extent;
         const int dir = GetSpanRangeDirection(first, last, closed, extent);
         if (m_nDir == 0) m_nDir = dir;
-        m_bClosed = m_bClosed && closed && dir != 0;
+        m_bClosed = m_bClosed && closed && dir != 0 && !bExtended;
       }
       first = last->pNext;
     }

@@ -178,9 +178,10 @@ std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
 // given up for it; open chains lying wholly inside the clearance set
 // beside; ends left open linked across pieces too short to keep; open
 // chains running along the pass dropped; chains whose ends overlap joined;
-// chains closed across a way beside at either end; open chains along the
-// passes so closed dropped; ends still open bridged by a line across a gap
-// of bits too short to keep; open chains shorter than a join's reach
+// chains closed across a way beside at either end, or through their start;
+// open chains along the passes so closed dropped; ends still open bridged
+// by a line across a gap of bits too short to keep; open chains along the
+// passes so bridged dropped; open chains shorter than a join's reach
 // dropped; the list put in chain order.
 class CJoinCloser {
  public:
@@ -202,6 +203,7 @@ class CJoinCloser {
     CloseAcrossSpurs();
     DropWaysAlongThePass();
     BridgeGapsOfBits();
+    DropWaysAlongThePass();
     DropSpecks();
     return PutInChainOrder();
   }
@@ -785,16 +787,43 @@ class CJoinCloser {
   bool WithinOf(const C3dPoint& p, int piece) const {
     const CSpan& s = SpanOf(piece);
     if (s.IsArc() && s.m_dRadius > 0.0) {
-      const double r = s.m_ptCentre.Distance(p);
-      if (r > 0.0) {
-        const double k = s.m_dRadius / r;
-        const C3dPoint foot(s.m_ptCentre.x + (p.x - s.m_ptCentre.x) * k, s.m_ptCentre.y + (p.y - s.m_ptCentre.y) * k,
-                            0.0);
-        if (PositionAlong(s, foot) <= s.GetLength()) return std::fabs(r - s.m_dRadius) <= m_reach;
-      }
+      C3dPoint foot;
+      double r = 0.0;
+      if (ArcFoot(s, p, foot, r)) return std::fabs(r - s.m_dRadius) <= m_reach;
       return std::min(p.Distance(s.m_ptStart), p.Distance(s.m_ptEnd)) <= m_reach;
     }
     return SegmentDist2(s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y, p.x, p.y) <= m_reach * m_reach;
+  }
+
+  // The foot on arc s (of a radius above 0) of p, seen from its centre,
+  // and p's distance r from the centre: whether p is not the centre and
+  // the foot lies on the arc.
+  static bool ArcFoot(const CSpan& s, const C3dPoint& p, C3dPoint& foot, double& r) {
+    r = s.m_ptCentre.Distance(p);
+    if (!(r > 0.0)) return false;
+    const double k = s.m_dRadius / r;
+    foot = C3dPoint(s.m_ptCentre.x + (p.x - s.m_ptCentre.x) * k, s.m_ptCentre.y + (p.y - s.m_ptCentre.y) * k, 0.0);
+    return PositionAlong(s, foot) <= s.GetLength();
+  }
+
+  // The foot on span s of p where p lies within the reach of s and the foot
+  // farther than the reach from either of its ends.
+  bool FootWithin(const CSpan& s, const C3dPoint& p, C3dPoint& foot) const {
+    if (s.IsArc() && s.m_dRadius > 0.0) {
+      double r = 0.0;
+      if (!ArcFoot(s, p, foot, r) || !(std::fabs(r - s.m_dRadius) <= m_reach)) return false;
+    } else if (s.IsLine()) {
+      const double dx = s.m_ptEnd.x - s.m_ptStart.x, dy = s.m_ptEnd.y - s.m_ptStart.y;
+      const double length2 = dx * dx + dy * dy;
+      if (!(length2 > 0.0)) return false;
+      const double t = ((p.x - s.m_ptStart.x) * dx + (p.y - s.m_ptStart.y) * dy) / length2;
+      if (!(t > 0.0 && t < 1.0)) return false;
+      foot = C3dPoint(s.m_ptStart.x + t * dx, s.m_ptStart.y + t * dy, 0.0);
+      if (!(foot.Distance(p) <= m_reach)) return false;
+    } else {
+      return false;
+    }
+    return foot.Distance(s.m_ptStart) > m_reach && foot.Distance(s.m_ptEnd) > m_reach;
   }
 
   // Where offsets cross at a very flat angle near a crest, two ways may
@@ -808,7 +837,7 @@ class CJoinCloser {
   // closed chains from the starts near the way's ends, and where those
   // find none (a way beside the middle of a long piece), through a tree
   // over the closed chains' pieces; where none is found near, the chain
-  // stays. It runs again last, for the passes the stages after it closed.
+  // stays. It runs again after the stages that close passes.
   void DropWaysAlongThePass() {
     std::vector<char> open;
     std::vector<int> chain, beside;
@@ -882,7 +911,8 @@ class CJoinCloser {
   // it both lead into the way on, and the join took the way beside, which
   // began the chain. The way beside goes and the chain closes. The same
   // where the chain's start lies within the reach of the end of one of its
-  // last pieces, the pieces after that running along its first ones.
+  // last pieces, the pieces after that running along its first ones, or
+  // within the reach of one of them in its middle (below).
   void CloseAcrossSpurs() {
     std::vector<int> chain;
     for (int i = 0; i < m_count; ++i) {
@@ -920,6 +950,38 @@ class CJoinCloser {
         if (!(SpanOf(chain[k]).m_ptEnd.Distance(start) < m_reach)) continue;
         if (!runsAlong(k + 1, n - 1, 0, std::min(k, kBranch))) continue;
         CutAfter(chain, k, i);
+        bClosed = true;
+      }
+      // Where an offset runs on along a mitre's line, or along another a
+      // fraction of a micrometre from it, one of the last pieces may pass
+      // through the chain's start in its middle, farther than the reach
+      // from either of its ends, its way beyond running along the first
+      // pieces: no end lies near the start. The piece is cut short at the
+      // start's foot on it, the pieces after it go, and the chain closes.
+      for (int k = n - 1; k > 0 && k >= n - 1 - kBranch && !bClosed; --k) {
+        const CSpan& s = SpanOf(chain[k]);
+        C3dPoint foot;
+        if (!FootWithin(s, start, foot)) continue;
+        CSpan beyond = s;
+        beyond.m_ptStart = foot;
+        if (beyond.IsLine()) beyond.m_ptCentre = foot;
+        beyond.CalcAngles();
+        const int hi = std::min(k - 1, kBranch);
+        const auto along = [&](const C3dPoint& p) {
+          for (int j = 0; j <= hi; ++j) {
+            if (WithinOf(p, chain[j])) return true;
+          }
+          return false;
+        };
+        if (!along(beyond.PointAt(0.5)) || !along(s.m_ptEnd)) continue;
+        if (k + 1 < n && !runsAlong(k + 1, n - 1, 0, hi)) continue;
+        m_ends[m_from[chain[k]]].ex = foot.x;
+        m_ends[m_from[chain[k]]].ey = foot.y;
+        if (k + 1 < n) {
+          CutAfter(chain, k, i);
+        } else {
+          Relink(chain[k], i);
+        }
         bClosed = true;
       }
     }

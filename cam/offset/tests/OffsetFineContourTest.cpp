@@ -677,7 +677,13 @@ void ExpectOnePassAbout(const RippledContour& shape, double d, double area) {
 // ends, a tool's plunge and cut of its own. A way that lies along the
 // pass within the point tolerance goes, but the pass's pieces were looked
 // for only by their starts near the way, and the mitre's line beside it
-// is one long piece starting far off (seeds 6 and 48).
+// is one long piece starting far off (seeds 6 and 48). Where an offset
+// ran on along a mitre's line past the chain's start, its last piece
+// passed through that start in its middle, with no end near it: the pass
+// stayed open by its overshoot (25-55 um) and every way beside it, up to
+// 77 of them, stayed a chain of its own (seeds 621 and 518); where the
+// pass closed only across a gap of bits too short to keep, the ways
+// beside it stayed too (seed 120, 54 chains).
 // Every pass now closes, each chain anticlockwise, enclosing what a
 // polygon library finds for the contour flattened at 0.1 um (its own
 // simplification aside; Clipper's mitred offset mitres its flattened
@@ -698,6 +704,9 @@ TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
       {431, 2.5, 10433.65159},        // arcs, outwards
       {6, -2.5, 7519.86808, true},    // mitred
       {48, 2.5, 1939.177101, true},   // mitred, outwards
+      {621, 5.93796, 7081.184317, true},  // mitred, outwards
+      {518, 1.42236, 1511.728712, true},  // mitred, outwards
+      {120, 0.944832, 2012.010862, true},  // mitred, outwards
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
@@ -1072,6 +1081,54 @@ TEST_F(OffsetFineContourTest, MitresRunningOutOfThePocketGo) {
     }
   }
   EXPECT_EQ(chains, 3);
+}
+
+// An open contour of three lines, its corners not rolled (mitred), offset
+// to its left by 1 mm, the side its corners turn away from. Its ends'
+// extensions run together below it and close it (their offsets are kept
+// out of the pass). The test for which side of the contour a mitre's
+// piece lies on counted the crossings of the contour's own spans but not
+// of the extensions, though they close it: a mitre whose ray crossed an
+// extension was taken for lying on the far side and went, leaving the
+// pass open by 1.6 mm at that corner (every pass of many open contours
+// with mitred corners). Now the pass is one chain from the offset of the
+// contour's start to that of its end, running round both mitres.
+TEST_F(OffsetFineContourTest, MitresOfAnOpenContourStay) {
+  const C3dPoint corners[] = {C3dPoint(3.0, -7.0), C3dPoint(-6.0, -3.0), C3dPoint(6.0, 10.0), C3dPoint(7.0, 0.0)};
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  e.m_bRollCorners = 0;
+  for (size_t i = 0; i + 1 < std::size(corners); ++i) AddSpan(e.m_lstContour, CSpan(corners[i], corners[i + 1]), 1);
+  ASSERT_EQ(e.CheckContour(), 0);
+  e.OffsetContour(-1.0);
+  ASSERT_GT(e.SplitAndSelect(-1.0), 0);
+  const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
+  ASSERT_FALSE(pieces.empty());
+  for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+    EXPECT_EQ(pieces[i]->m_ptEnd.Distance(pieces[i + 1]->m_ptStart), 0.0) << "after piece " << i;
+  }
+  // Side i's line moved 1 mm to its left, as a point on it and a direction.
+  const auto side = [&](size_t i, C3dPoint& p, C3dPoint& u) {
+    const double length = corners[i].Distance(corners[i + 1]);
+    u = C3dPoint((corners[i + 1].x - corners[i].x) / length, (corners[i + 1].y - corners[i].y) / length);
+    p = C3dPoint(corners[i].x - u.y, corners[i].y + u.x);
+  };
+  C3dPoint p, u;
+  side(0, p, u);
+  EXPECT_NEAR(pieces.front()->m_ptStart.Distance(p), 0.0, 1e-9);
+  for (size_t i = 1; i + 1 < std::size(corners); ++i) {
+    // The mitre's tip, where the lines of the sides either side meet.
+    C3dPoint q, v;
+    side(i - 1, p, u);
+    side(i, q, v);
+    const double t = ((q.x - p.x) * v.y - (q.y - p.y) * v.x) / (u.x * v.y - u.y * v.x);
+    const C3dPoint tip(p.x + t * u.x, p.y + t * u.y);
+    bool bMet = false;
+    for (const CSpan* piece : pieces) bMet = bMet || piece->m_ptEnd.Distance(tip) < 1e-6;
+    EXPECT_TRUE(bMet) << "no piece ends at the mitre's tip " << tip.x << ", " << tip.y;
+  }
+  side(2, p, u);
+  EXPECT_NEAR(pieces.back()->m_ptEnd.Distance(C3dPoint(corners[3].x - u.y, corners[3].y + u.x)), 0.0, 1e-9);
 }
 
 // A pocket's corner of 65.4 degrees with a round island of 1.625 mm
