@@ -922,15 +922,17 @@ class CJoinCloser {
       const int n = static_cast<int>(chain.size());
       if (n < 3) continue;
       const int t = chain.back();
+      // Whether p lies within the reach of one of chain[lo..hi].
+      const auto nearOneOf = [&](const C3dPoint& p, int lo, int hi) {
+        for (int j = lo; j <= hi; ++j) {
+          if (WithinOf(p, chain[j])) return true;
+        }
+        return false;
+      };
       // Whether every piece of chain[from..to] lies along one of
       // chain[lo..hi].
       const auto runsAlong = [&](int from, int to, int lo, int hi) {
-        return RunLies(chain[from], chain[to], [&](const C3dPoint& p) {
-          for (int j = lo; j <= hi; ++j) {
-            if (WithinOf(p, chain[j])) return true;
-          }
-          return false;
-        });
+        return RunLies(chain[from], chain[to], [&](const C3dPoint& p) { return nearOneOf(p, lo, hi); });
       };
       const C3dPoint end = SpanOf(t).m_ptEnd, start = SpanOf(i).m_ptStart;
       bool bClosed = false;
@@ -967,21 +969,11 @@ class CJoinCloser {
         if (beyond.IsLine()) beyond.m_ptCentre = foot;
         beyond.CalcAngles();
         const int hi = std::min(k - 1, kBranch);
-        const auto along = [&](const C3dPoint& p) {
-          for (int j = 0; j <= hi; ++j) {
-            if (WithinOf(p, chain[j])) return true;
-          }
-          return false;
-        };
-        if (!along(beyond.PointAt(0.5)) || !along(s.m_ptEnd)) continue;
+        if (!nearOneOf(beyond.PointAt(0.5), 0, hi) || !nearOneOf(s.m_ptEnd, 0, hi)) continue;
         if (k + 1 < n && !runsAlong(k + 1, n - 1, 0, hi)) continue;
         m_ends[m_from[chain[k]]].ex = foot.x;
         m_ends[m_from[chain[k]]].ey = foot.y;
-        if (k + 1 < n) {
-          CutAfter(chain, k, i);
-        } else {
-          Relink(chain[k], i);
-        }
+        CutAfter(chain, k, i);
         bClosed = true;
       }
     }
@@ -1055,15 +1047,17 @@ class CJoinCloser {
     return true;
   }
 
-  // The pieces of chain after its k-th go as a way twice over, and the k-th
-  // links to piece to.
+  // The pieces of chain after its k-th (if any) go as a way twice over,
+  // and the k-th links to piece to.
   void CutAfter(const std::vector<int>& chain, int k, int to) {
     for (size_t j = static_cast<size_t>(k) + 1; j < chain.size(); ++j) {
       m_placed[chain[j]] = 1;
       m_twice.push_back(&SpanOf(chain[j]));
     }
-    m_next[chain[k]] = -1;
-    m_prev[chain[k + 1]] = -1;
+    if (static_cast<size_t>(k) + 1 < chain.size()) {
+      m_next[chain[k]] = -1;
+      m_prev[chain[k + 1]] = -1;
+    }
     Relink(chain[k], to);
   }
 
