@@ -807,6 +807,21 @@ class CJoinCloser {
     return PositionAlong(s, foot) <= s.GetLength();
   }
 
+  // Span s from p on, or up to p, a point on it.
+  static CSpan PartFrom(const CSpan& s, const C3dPoint& p) {
+    CSpan part = s;
+    part.m_ptStart = p;
+    if (part.IsLine()) part.m_ptCentre = p;
+    part.CalcAngles();
+    return part;
+  }
+  static CSpan PartTo(const CSpan& s, const C3dPoint& p) {
+    CSpan part = s;
+    part.m_ptEnd = p;
+    part.CalcAngles();
+    return part;
+  }
+
   // The foot on span s of p where p lies within the reach of s and the foot
   // farther than the reach from either of its ends.
   bool FootWithin(const CSpan& s, const C3dPoint& p, C3dPoint& foot) const {
@@ -974,10 +989,7 @@ class CJoinCloser {
         const CSpan& s = SpanOf(chain[k]);
         C3dPoint foot;
         if (!FootWithin(s, start, foot)) continue;
-        CSpan beyond = s;
-        beyond.m_ptStart = foot;
-        if (beyond.IsLine()) beyond.m_ptCentre = foot;
-        beyond.CalcAngles();
+        const CSpan beyond = PartFrom(s, foot);
         const int hi = std::min(k - 1, kBranch);
         if (!nearOneOf(beyond.PointAt(0.5), 0, hi) || !nearOneOf(s.m_ptEnd, 0, hi)) continue;
         if (k + 1 < n && !runsAlong(k + 1, n - 1, 0, hi)) continue;
@@ -1161,10 +1173,7 @@ class CJoinCloser {
         const CSpan& s = SpanOf(p);
         C3dPoint foot;
         if (!FootWithin(s, start, foot)) return true;
-        CSpan beyond = s;
-        beyond.m_ptStart = foot;
-        if (beyond.IsLine()) beyond.m_ptCentre = foot;
-        beyond.CalcAngles();
+        const CSpan beyond = PartFrom(s, foot);
         if (!nearOneOf(beyond.PointAt(0.5), ahead) || !nearOneOf(s.m_ptEnd, ahead)) return true;
         if (behind.size() > 1 && !RunLies(behind[1], behind.back(), [&](const C3dPoint& q) { return nearOneOf(q, ahead); })) {
           return true;
@@ -1192,9 +1201,7 @@ class CJoinCloser {
         const CSpan& s = SpanOf(q);
         C3dPoint foot;
         if (!FootWithin(s, end, foot)) return true;
-        CSpan part = s;
-        part.m_ptEnd = foot;
-        part.CalcAngles();
+        const CSpan part = PartTo(s, foot);
         if (!nearOneOf(part.PointAt(0.5), behind) || !nearOneOf(s.m_ptStart, behind)) return true;
         if (q != h && !RunLies(h, m_prev[q], [&](const C3dPoint& p) { return nearOneOf(p, behind); })) return true;
         for (int k = h; k != q; k = m_next[k]) {
