@@ -179,11 +179,11 @@ std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
 // beside; ends left open linked across pieces too short to keep; open
 // chains running along the pass dropped; chains whose ends overlap
 // joined, or where one's last piece runs through another's start, or its
-// end through another's first piece; chains closed across a way beside at either end, or through their start;
-// open chains along the passes so closed dropped; ends still open bridged
-// by a line across a gap of bits too short to keep; open chains along the
-// passes so bridged dropped; open chains shorter than a join's reach
-// dropped; the list put in chain order.
+// end through another's first piece; chains closed across a way beside at
+// either end, or through their start; open chains along the passes so
+// closed dropped; ends still open bridged by a line across a gap of bits
+// too short to keep; open chains along the passes so bridged dropped; open
+// chains shorter than a join's reach dropped; the list put in chain order.
 class CJoinCloser {
  public:
   CJoinCloser(const COffsetEngine& e, const std::function<double(const CSpan&)>& depth)
@@ -849,12 +849,12 @@ class CJoinCloser {
   // more than kBranch pieces, whose every piece lies within the reach of a
   // closed chain's pieces from end to end, or of an open chain of more
   // pieces (the pass of an open contour, or a pass left open), is that way
-  // twice over: it goes. The pieces of a closed chain are found by the starts near each
-  // point looked at (of a piece, or of the one after it), and along the
-  // closed chains from the starts near the way's ends, and where those
+  // twice over: it goes. The pieces of the pass are found by the starts
+  // near each point looked at (of a piece, or of the one after it), and
+  // along the pass from the starts near the way's ends, and where those
   // find none (a way beside the middle of a long piece), through a tree
-  // over the closed chains' pieces; where none is found near, the chain
-  // stays. It runs again after the stages that close passes.
+  // over the pass's pieces; where none is found near, the chain stays. It
+  // runs again after the stages that close passes.
   void DropWaysAlongThePass() {
     std::vector<char> open;
     std::vector<int> chain, beside;
