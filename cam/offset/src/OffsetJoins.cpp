@@ -177,12 +177,13 @@ std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
 // end linked to its nearest start; pieces leading nowhere beside a twin
 // given up for it; open chains lying wholly inside the clearance set
 // beside; ends left open linked across pieces too short to keep; open
-// chains running along the pass dropped; chains whose ends overlap joined;
-// chains closed across a way beside at either end, or through their start;
-// open chains along the passes so closed dropped; ends still open bridged
-// by a line across a gap of bits too short to keep; open chains along the
-// passes so bridged dropped; open chains shorter than a join's reach
-// dropped; the list put in chain order.
+// chains running along the pass dropped; chains whose ends overlap
+// joined, or where one's last piece runs through another's start, or its
+// end through another's first piece; chains closed across a way beside at
+// either end, or through their start; open chains along the passes so
+// closed dropped; ends still open bridged by a line across a gap of bits
+// too short to keep; open chains along the passes so bridged dropped; open
+// chains shorter than a join's reach dropped; the list put in chain order.
 class CJoinCloser {
  public:
   CJoinCloser(const COffsetEngine& e, const std::function<double(const CSpan&)>& depth)
@@ -806,6 +807,21 @@ class CJoinCloser {
     return PositionAlong(s, foot) <= s.GetLength();
   }
 
+  // Span s from p on, or up to p, a point on it.
+  static CSpan PartFrom(const CSpan& s, const C3dPoint& p) {
+    CSpan part = s;
+    part.m_ptStart = p;
+    if (part.IsLine()) part.m_ptCentre = p;
+    part.CalcAngles();
+    return part;
+  }
+  static CSpan PartTo(const CSpan& s, const C3dPoint& p) {
+    CSpan part = s;
+    part.m_ptEnd = p;
+    part.CalcAngles();
+    return part;
+  }
+
   // The foot on span s of p where p lies within the reach of s and the foot
   // farther than the reach from either of its ends.
   bool FootWithin(const CSpan& s, const C3dPoint& p, C3dPoint& foot) const {
@@ -831,13 +847,14 @@ class CJoinCloser {
   // and meeting again where neither was cut: the pass closes along one,
   // and the other stays open at both ends. A chain open at both ends, of no
   // more than kBranch pieces, whose every piece lies within the reach of a
-  // closed chain's pieces from end to end, is that way twice over: it
-  // goes. The pieces of a closed chain are found by the starts near each
-  // point looked at (of a piece, or of the one after it), and along the
-  // closed chains from the starts near the way's ends, and where those
+  // closed chain's pieces from end to end, or of an open chain of more
+  // pieces (the pass of an open contour, or a pass left open), is that way
+  // twice over: it goes. The pieces of the pass are found by the starts
+  // near each point looked at (of a piece, or of the one after it), and
+  // along the pass from the starts near the way's ends, and where those
   // find none (a way beside the middle of a long piece), through a tree
-  // over the closed chains' pieces; where none is found near, the chain
-  // stays. It runs again after the stages that close passes.
+  // over the pass's pieces; where none is found near, the chain stays. It
+  // runs again after the stages that close passes.
   void DropWaysAlongThePass() {
     std::vector<char> open;
     std::vector<int> chain, beside;
@@ -866,11 +883,19 @@ class CJoinCloser {
       if (m_prev[i] >= 0 || m_placed[i]) continue;
       if (open.empty()) {
         // Every piece of a chain with a first piece is open; the others
-        // lie on closed chains.
+        // lie on closed chains. An open chain of more than kBranch pieces
+        // is taken for the pass as a closed one is.
         open.assign(static_cast<size_t>(m_count), 0);
         for (int k = 0; k < m_count; ++k) {
           if (m_prev[k] >= 0) continue;
-          for (int j = k; j >= 0 && !open[j]; j = m_next[j]) open[j] = 1;
+          int pieces = 0;
+          for (int j = k; j >= 0 && !open[j]; j = m_next[j]) {
+            open[j] = 1;
+            ++pieces;
+          }
+          if (pieces > kBranch) {
+            for (int j = k; j >= 0 && open[j]; j = m_next[j]) open[j] = 0;
+          }
         }
       }
       chain.clear();
@@ -964,10 +989,7 @@ class CJoinCloser {
         const CSpan& s = SpanOf(chain[k]);
         C3dPoint foot;
         if (!FootWithin(s, start, foot)) continue;
-        CSpan beyond = s;
-        beyond.m_ptStart = foot;
-        if (beyond.IsLine()) beyond.m_ptCentre = foot;
-        beyond.CalcAngles();
+        const CSpan beyond = PartFrom(s, foot);
         const int hi = std::min(k - 1, kBranch);
         if (!nearOneOf(beyond.PointAt(0.5), 0, hi) || !nearOneOf(s.m_ptEnd, 0, hi)) continue;
         if (k + 1 < n && !runsAlong(k + 1, n - 1, 0, hi)) continue;
@@ -1069,12 +1091,132 @@ class CJoinCloser {
   // a chain's last pieces lies within the reach of another chain's start
   // and the pieces after it run along that chain's first ones, they go and
   // the two chains join there (the piece nearest the end that does so),
-  // the chain so joined looked at again from its new end.
+  // the chain so joined looked at again from its new end. The joins
+  // through a piece's middle follow (JoinThroughPieces).
   void JoinOverlappingChains() {
     for (int i = 0; i < m_count; ++i) {
       if (m_prev[i] >= 0 || m_placed[i]) continue;
       while (JoinAtEnd(i)) {
       }
+    }
+    JoinThroughPieces();
+  }
+
+  // Where an offset runs on along another a fraction of a micrometre from
+  // it (the lines of neighbouring mitres nearly in line, or a mitre's line
+  // and an arc leaving it), one chain's last piece may pass through another
+  // chain's start in its middle, or its end lie in the middle of the other
+  // chain's first piece, farther than the reach from either end of that
+  // piece: no end lies near a start, and the pass stays open there. Where
+  // the piece's part beyond the foot and the pieces after it run along the
+  // other chain's first pieces (or the other's part before the foot and the
+  // pieces before it along the chain's last ones), that way beside goes,
+  // the piece is cut at the foot and the two chains join. Only chains of
+  // more than kBranch pieces are joined so: a shorter one may be a way
+  // beside (a mitre's line running on along the offset of an open
+  // contour's extension, where the pass ends).
+  void JoinThroughPieces() {
+    // The first and last pieces of those chains, a tree over them.
+    std::vector<int> heads, listed;
+    std::vector<SpanBox> boxes;
+    std::vector<char> in(static_cast<size_t>(m_count), 0);
+    std::vector<int> chain;
+    const auto list = [&](int k) {
+      if (in[k]) return;
+      in[k] = 1;
+      SpanBox box = BoxOfSpan(SpanOf(k));
+      box.Grow(m_reach);
+      boxes.push_back(box);
+      listed.push_back(k);
+    };
+    for (int i = 0; i < m_count; ++i) {
+      if (m_prev[i] >= 0 || m_placed[i]) continue;
+      chain.clear();
+      for (int k = i; k >= 0; k = m_next[k]) chain.push_back(k);
+      const size_t n = chain.size(), ends = static_cast<size_t>(kBranch) + 1;
+      if (n < ends) continue;
+      heads.push_back(i);
+      for (size_t j = 0; j < n; ++j) {
+        if (j < ends || j + ends >= n) list(chain[j]);
+      }
+    }
+    if (heads.size() < 2) return;
+    CSpanIndex index;
+    index.Build(std::move(boxes));
+    // The first piece of piece k's chain where no more than most pieces lie
+    // before k, else -1.
+    const auto headWithin = [&](int k, int most) {
+      for (int before = 0; m_prev[k] >= 0; k = m_prev[k]) {
+        if (++before > most) return -1;
+      }
+      return k;
+    };
+    // Whether p lies within the reach of one of pieces.
+    const auto nearOneOf = [&](const C3dPoint& p, const std::vector<int>& pieces) {
+      return std::any_of(pieces.begin(), pieces.end(), [&](int k) { return WithinOf(p, k); });
+    };
+    std::vector<int> ahead, behind;
+    // A last piece through another chain's start.
+    for (const int j : heads) {
+      if (m_prev[j] >= 0 || m_placed[j]) continue;
+      const C3dPoint start = SpanOf(j).m_ptStart;
+      ahead.clear();
+      for (int k = j; k >= 0 && ahead.size() <= static_cast<size_t>(kBranch); k = m_next[k]) ahead.push_back(k);
+      const auto holds = [&](const SpanBox& b) { return BoxHolds(b, start.x, start.y); };
+      index.VisitIf(holds, [&](int item) {
+        const int p = listed[static_cast<size_t>(item)];
+        if (m_placed[p]) return true;
+        behind.clear();
+        for (int k = p; k >= 0 && behind.size() <= static_cast<size_t>(kBranch); k = m_next[k]) behind.push_back(k);
+        if (m_next[behind.back()] >= 0) return true;
+        if (headWithin(p, m_count) == j) return true;
+        const CSpan& s = SpanOf(p);
+        C3dPoint foot;
+        if (!FootWithin(s, start, foot)) return true;
+        const CSpan beyond = PartFrom(s, foot);
+        if (!nearOneOf(beyond.PointAt(0.5), ahead) || !nearOneOf(s.m_ptEnd, ahead)) return true;
+        if (behind.size() > 1 && !RunLies(behind[1], behind.back(), [&](const C3dPoint& q) { return nearOneOf(q, ahead); })) {
+          return true;
+        }
+        m_ends[m_from[p]].ex = foot.x;
+        m_ends[m_from[p]].ey = foot.y;
+        CutAfter(behind, 0, j);
+        return false;
+      });
+    }
+    // A last end in the middle of another chain's first piece.
+    for (const int i : heads) {
+      if (m_prev[i] >= 0 || m_placed[i]) continue;
+      behind.clear();
+      for (int k = i; k >= 0; k = m_next[k]) behind.push_back(k);
+      const int t = behind.back();
+      if (behind.size() > static_cast<size_t>(kBranch) + 1) behind.erase(behind.begin(), behind.end() - kBranch - 1);
+      const C3dPoint end = SpanOf(t).m_ptEnd;
+      const auto holds = [&](const SpanBox& b) { return BoxHolds(b, end.x, end.y); };
+      index.VisitIf(holds, [&](int item) {
+        const int q = listed[static_cast<size_t>(item)];
+        if (m_placed[q]) return true;
+        const int h = headWithin(q, kBranch);
+        if (h < 0 || h == i) return true;
+        const CSpan& s = SpanOf(q);
+        C3dPoint foot;
+        if (!FootWithin(s, end, foot)) return true;
+        const CSpan part = PartTo(s, foot);
+        if (!nearOneOf(part.PointAt(0.5), behind) || !nearOneOf(s.m_ptStart, behind)) return true;
+        if (q != h && !RunLies(h, m_prev[q], [&](const C3dPoint& p) { return nearOneOf(p, behind); })) return true;
+        for (int k = h; k != q; k = m_next[k]) {
+          m_placed[k] = 1;
+          m_twice.push_back(&SpanOf(k));
+        }
+        if (q != h) {
+          m_next[m_prev[q]] = -1;
+          m_prev[q] = -1;
+        }
+        m_ends[m_from[q]].sx = foot.x;
+        m_ends[m_from[q]].sy = foot.y;
+        Relink(t, q);
+        return false;
+      });
     }
   }
 

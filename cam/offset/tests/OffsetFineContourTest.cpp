@@ -1131,6 +1131,55 @@ TEST_F(OffsetFineContourTest, MitresOfAnOpenContourStay) {
   EXPECT_NEAR(pieces.back()->m_ptEnd.Distance(C3dPoint(corners[3].x - u.y, corners[3].y + u.x)), 0.0, 1e-9);
 }
 
+// Half of a rippled contour, open, offset outwards with its sharp corners
+// mitred. The lines of neighbouring mitres lie nearly in line, and an
+// offset may run on along one a fraction of a micrometre from it: the pass
+// broke where one chain's last piece ran through the next chain's start in
+// its middle (12-55 um past it), or one chain's end lay in the middle of
+// the next chain's first piece (0.17 mm past its start), no end near a
+// start; and the ways beside the pass stayed chains of their own (34 on
+// seed 621), since ways beside went only along closed passes, each a
+// plunge and a cut of its own. Now each pass is one chain from the
+// offset of the contour's start to that of its end.
+TEST_F(OffsetFineContourTest, OpenMitredPassesJoinUp) {
+  const struct {
+    uint64_t seed;
+    double d;
+    double length;
+  } cases[] = {
+      {631, 10.6553, 173.068211},  // four ways beside
+      {246, 34.6149, 430.355779},  // through the start, two chains
+      {621, 5.93796, 150.20468},   // through the start, 34 ways beside
+      {224, 3.32141, 492.082701},  // an end in the middle, two chains
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed));
+    const RippledContour shape(c.seed);
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_bRollCorners = 0;
+    shape.AddTo(e.m_lstContour);
+    while (e.m_lstContour.GetCount() > shape.spans / 2) CLinkList::DeleteNode(e.m_lstContour.GetTailNode());
+    const C3dPoint first = e.m_lstContour.GetHeadNode()->pSpan->m_ptStart;
+    const C3dPoint last = e.m_lstContour.GetTailNode()->pSpan->m_ptEnd;
+    ASSERT_EQ(e.CheckContour(), 0);
+    e.OffsetContour(c.d);
+    ASSERT_GT(e.SplitAndSelect(c.d), 0);
+    const std::vector<const CSpan*> pieces = Spans(e.m_lstPasses);
+    ASSERT_FALSE(pieces.empty());
+    double length = pieces.back()->GetLength();
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+      EXPECT_EQ(pieces[i]->m_ptEnd.Distance(pieces[i + 1]->m_ptStart), 0.0) << "after piece " << i;
+      length += pieces[i]->GetLength();
+    }
+    // The ends where the offsets of the contour's ends meet the pass, within
+    // the point tolerance.
+    EXPECT_NEAR(pieces.front()->m_ptStart.Distance(first), c.d, e.m_dPointCoincident);
+    EXPECT_NEAR(pieces.back()->m_ptEnd.Distance(last), c.d, e.m_dPointCoincident);
+    EXPECT_NEAR(length, c.length, 1e-6 * c.length);
+  }
+}
+
 // A pocket's corner of 65.4 degrees with a round island of 1.625 mm
 // radius 11.487 mm from it, a little off the corner's bisector, offset
 // where the pass between the corner and the island nearly vanishes: the
