@@ -949,10 +949,7 @@ class CJoinCloser {
       const int t = chain.back();
       // Whether p lies within the reach of one of chain[lo..hi].
       const auto nearOneOf = [&](const C3dPoint& p, int lo, int hi) {
-        for (int j = lo; j <= hi; ++j) {
-          if (WithinOf(p, chain[j])) return true;
-        }
-        return false;
+        return NearOneOf(p, chain.begin() + lo, chain.begin() + hi + 1);
       };
       // Whether every piece of chain[from..to] lies along one of
       // chain[lo..hi].
@@ -964,13 +961,7 @@ class CJoinCloser {
       for (int k = 1; k < n - 1 && k <= kBranch && !bClosed; ++k) {
         if (!(SpanOf(chain[k]).m_ptStart.Distance(end) < m_reach)) continue;
         if (!runsAlong(0, k - 1, std::max(k, n - 1 - kBranch), n - 1)) continue;
-        for (int j = 0; j < k; ++j) {
-          m_placed[chain[j]] = 1;
-          m_twice.push_back(&SpanOf(chain[j]));
-        }
-        m_next[chain[k - 1]] = -1;
-        m_prev[chain[k]] = -1;
-        Relink(t, chain[k]);
+        CutBefore(t, chain[k]);
         bClosed = true;
       }
       for (int k = n - 2; k > 0 && k >= n - 1 - kBranch && !bClosed; --k) {
@@ -1083,6 +1074,29 @@ class CJoinCloser {
     Relink(chain[k], to);
   }
 
+  // The pieces of to's chain before it (if any) go as a way twice over,
+  // and piece from links to to.
+  void CutBefore(int from, int to) {
+    if (m_prev[to] >= 0) {
+      int head = to;
+      while (m_prev[head] >= 0) head = m_prev[head];
+      for (int k = head; k != to; k = m_next[k]) {
+        m_placed[k] = 1;
+        m_twice.push_back(&SpanOf(k));
+      }
+      m_next[m_prev[to]] = -1;
+      m_prev[to] = -1;
+    }
+    Relink(from, to);
+  }
+
+  // Whether p lies within the reach of one of the pieces from first to
+  // last.
+  template <class It>
+  bool NearOneOf(const C3dPoint& p, It first, It last) const {
+    return std::any_of(first, last, [&](int k) { return WithinOf(p, k); });
+  }
+
   // Where the pass folds over about the contour's centres of curvature,
   // one chain may end a few pieces past the start of the next, its last
   // pieces running along that one's first (the two ways a fraction of a
@@ -1151,9 +1165,8 @@ class CJoinCloser {
       }
       return k;
     };
-    // Whether p lies within the reach of one of pieces.
     const auto nearOneOf = [&](const C3dPoint& p, const std::vector<int>& pieces) {
-      return std::any_of(pieces.begin(), pieces.end(), [&](int k) { return WithinOf(p, k); });
+      return NearOneOf(p, pieces.begin(), pieces.end());
     };
     std::vector<int> ahead, behind;
     // A last piece through another chain's start.
@@ -1204,17 +1217,9 @@ class CJoinCloser {
         const CSpan part = PartTo(s, foot);
         if (!nearOneOf(part.PointAt(0.5), behind) || !nearOneOf(s.m_ptStart, behind)) return true;
         if (q != h && !RunLies(h, m_prev[q], [&](const C3dPoint& p) { return nearOneOf(p, behind); })) return true;
-        for (int k = h; k != q; k = m_next[k]) {
-          m_placed[k] = 1;
-          m_twice.push_back(&SpanOf(k));
-        }
-        if (q != h) {
-          m_next[m_prev[q]] = -1;
-          m_prev[q] = -1;
-        }
         m_ends[m_from[q]].sx = foot.x;
         m_ends[m_from[q]].sy = foot.y;
-        Relink(t, q);
+        CutBefore(t, q);
         return false;
       });
     }
@@ -1242,7 +1247,7 @@ class CJoinCloser {
       std::vector<int> first;
       for (int j = next; j >= 0 && first.size() <= static_cast<size_t>(kBranch); j = m_next[j]) first.push_back(j);
       const bool bAlong = RunLies(chain[k + 1], chain[n - 1], [&](const C3dPoint& p) {
-        return std::any_of(first.begin(), first.end(), [&](int j) { return WithinOf(p, j); });
+        return NearOneOf(p, first.begin(), first.end());
       });
       if (!bAlong) continue;
       CutAfter(chain, k, next);
