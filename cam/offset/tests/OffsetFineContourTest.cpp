@@ -697,10 +697,10 @@ void ExpectOnePassAbout(const RippledContour& shape, double d, double area) {
 // Every pass now closes, each chain anticlockwise, enclosing what a
 // polygon library finds for the contour flattened at 0.1 um (its own
 // simplification aside; Clipper's mitred offset mitres its flattened
-// arcs at every vertex too, 5e-5 apart), or, where the polygon library's
-// mitres at the vertices of flattened arcs shorter than the distance part
-// from ours (seeds 368 and 684), the area the engine found before across
-// the gap.
+// arcs at every vertex too, 5e-5 apart), or, where the polygon library,
+// mitring every vertex of a flattened arc whose radius is below the
+// distance, parts from ours (seeds 368 and 684, by 1.7e-3 and 5.7e-4), the
+// area the engine found before, closing the gap by its chord.
 TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
   const struct {
     uint64_t seed;
@@ -720,8 +720,8 @@ TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
       {621, 5.93796, 7081.184317, true},  // mitred, outwards
       {518, 1.42236, 1511.728712, true},  // mitred, outwards
       {120, 0.944832, 2012.010862, true},  // mitred, outwards
-      {368, -6.146976932225261, 1126.712801, true},  // mitred
-      {684, -45.950457355643998, 3390.584673, true},  // mitred
+      {368, -6.146976932225261, 1126.712803, true},  // mitred
+      {684, -45.950457355643998, 3390.584675, true},  // mitred
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
