@@ -28,6 +28,9 @@ struct Cell {
 constexpr double kShare = 0.25;
 // The most pieces a way twice over may have (DropBranchesTwiceOver).
 constexpr int kBranch = 64;
+// An end still open is bridged to a start within this many reaches, across
+// the bits left unkept between them (BridgeGapsOfBits).
+constexpr int64_t kBridgeCells = 16;
 // Depths inside the clearance that differ by no more than this are taken
 // as one: the rounding of an offset point's distance from its curve.
 constexpr double kSameDepth = 1e-9;
@@ -997,17 +1000,21 @@ class CJoinCloser {
   // one crossing to the next, is shorter than the engine's shortest span:
   // the selection keeps none of them, and a chain ends a few point
   // tolerances before the next one begins, the offsets between lying a
-  // tenth of a micrometre inside the clearance. An end still open is
-  // bridged by a line to the nearest start beginning a chain within twice
-  // the reach, nearest pairs first, where the line leaves the end and
-  // reaches the start going on their ways, and its quarter points and
-  // middle lie within the selection's tolerance of the offset distance.
+  // tenth of a micrometre inside the clearance. With corners mitred, an
+  // offset may stop a few micrometres short of a mitre's line, or run on
+  // past a mitre's tip that touches it without crossing, and the bits up
+  // to the crossing are lost the same way, tens of micrometres of them. An
+  // end still open is bridged by a line to the nearest start beginning a
+  // chain within kBridgeCells reaches, nearest pairs first, where the line
+  // leaves the end and reaches the start going on their ways, and its
+  // quarter points and middle lie within the selection's tolerance of the
+  // offset distance.
   void BridgeGapsOfBits() {
     std::vector<Link> links;
     for (int i = 0; i < m_count; ++i) {
       if (m_next[i] >= 0 || m_placed[i]) continue;
       const C3dPoint end = EndOf(i);
-      Link best{2.0 * m_reach, i, -1};
+      Link best{static_cast<double>(kBridgeCells) * m_reach, i, -1};
       StartsNear(
           end,
           [&](int piece) {
@@ -1018,7 +1025,7 @@ class CJoinCloser {
             best.gap = gap;
             best.to = piece;
           },
-          2);
+          kBridgeCells);
       if (best.to >= 0) links.push_back(best);
     }
     std::stable_sort(links.begin(), links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });

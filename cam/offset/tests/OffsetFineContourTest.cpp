@@ -683,11 +683,24 @@ void ExpectOnePassAbout(const RippledContour& shape, double d, double area) {
 // stayed open by its overshoot (25-55 um) and every way beside it, up to
 // 77 of them, stayed a chain of its own (seeds 621 and 518); where the
 // pass closed only across a gap of bits too short to keep, the ways
-// beside it stayed too (seed 120, 54 chains).
+// beside it stayed too (seed 120, 54 chains). Where a mitre's tip lay on
+// the offset of a neighbouring arc but for a few nanometres, meeting it at
+// 20 degrees, the crossing of their curves fell 18 nm beyond the tip, out
+// of the crossing test's tolerance: the arc was not cut there, its piece
+// ran on into the mitre and went whole, and the pass stayed open by 53 um
+// (seed 368). Where a contour arc collapses between a line and a mitred
+// corner, the line's offset ended 6 um short of the mitre's line and the
+// bits of that line up to the crossing lay a fifth of a micrometre inside
+// the clearance: a gap of 33 um (seed 684). Both gaps lay beyond what the
+// bridge across bits too short to keep reached (10 um), and a line across
+// each lies within 0.3 um of the offset distance.
 // Every pass now closes, each chain anticlockwise, enclosing what a
 // polygon library finds for the contour flattened at 0.1 um (its own
 // simplification aside; Clipper's mitred offset mitres its flattened
-// arcs at every vertex too, 5e-5 apart).
+// arcs at every vertex too, 5e-5 apart), or, where the polygon library,
+// mitring every vertex of a flattened arc whose radius is below the
+// distance, parts from ours (seeds 368 and 684, by 1.7e-3 and 5.7e-4), the
+// area the engine found before, closing the gap by its chord.
 TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
   const struct {
     uint64_t seed;
@@ -707,6 +720,8 @@ TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
       {621, 5.93796, 7081.184317, true},  // mitred, outwards
       {518, 1.42236, 1511.728712, true},  // mitred, outwards
       {120, 0.944832, 2012.010862, true},  // mitred, outwards
+      {368, -6.146976932225261, 1126.712803, true},  // mitred
+      {684, -45.950457355643998, 3390.584675, true},  // mitred
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
