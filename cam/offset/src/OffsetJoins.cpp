@@ -65,12 +65,13 @@ C3dPoint MeetingPoint(const CSpan& before, const CSpan& after) {
 // tiny arc would become nearly a whole circle).
 bool TurnsRound(const CSpan& s, const C3dPoint& p, bool bEnd) {
   if (!s.IsLine() && !s.IsArc()) return false;
+  // Left where it is, it stays as it is.
+  if (p == (bEnd ? s.m_ptEnd : s.m_ptStart)) return false;
   CSpan moved = s;
   (bEnd ? moved.m_ptEnd : moved.m_ptStart) = p;
-  if (moved.IsArc()) {
-    moved.CalcAngles();
-    return std::fabs(moved.GetSweepAngle() - s.GetSweepAngle()) > quadrel::kPi;
-  }
+  // The sweep is read from the ends about the centre, not from the stored
+  // directions.
+  if (moved.IsArc()) return std::fabs(moved.GetSweepAngle() - s.GetSweepAngle()) > quadrel::kPi;
   const double ux = s.m_ptEnd.x - s.m_ptStart.x, uy = s.m_ptEnd.y - s.m_ptStart.y;
   return ux * (moved.m_ptEnd.x - moved.m_ptStart.x) + uy * (moved.m_ptEnd.y - moved.m_ptStart.y) < 0.0;
 }
