@@ -661,14 +661,7 @@ class CJoinCloser {
               if (k == t) break;
             }
             m_prev[g] = -1;
-            if (lead >= 0) {
-              for (int k = lead; k != own; k = m_next[k]) {
-                m_placed[k] = 1;
-                m_beside.push_back(&SpanOf(k));
-              }
-              m_next[m_prev[own]] = -1;
-              m_prev[own] = -1;
-            }
+            if (lead >= 0) SetAsideBefore(lead, own, m_beside);
             Relink(f, own);
           }
           break;
@@ -1082,18 +1075,24 @@ class CJoinCloser {
     Relink(chain[k], to);
   }
 
+  // The pieces of to's chain from first up to to go into aside, and the
+  // chain is cut before to.
+  void SetAsideBefore(int first, int to, std::vector<CSpan*>& aside) {
+    for (int k = first; k != to; k = m_next[k]) {
+      m_placed[k] = 1;
+      aside.push_back(&SpanOf(k));
+    }
+    m_next[m_prev[to]] = -1;
+    m_prev[to] = -1;
+  }
+
   // The pieces of to's chain before it (if any) go as a way twice over,
   // and piece from links to to.
   void CutBefore(int from, int to) {
     if (m_prev[to] >= 0) {
       int head = to;
       while (m_prev[head] >= 0) head = m_prev[head];
-      for (int k = head; k != to; k = m_next[k]) {
-        m_placed[k] = 1;
-        m_twice.push_back(&SpanOf(k));
-      }
-      m_next[m_prev[to]] = -1;
-      m_prev[to] = -1;
+      SetAsideBefore(head, to, m_twice);
     }
     Relink(from, to);
   }
