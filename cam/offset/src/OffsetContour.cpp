@@ -29,6 +29,10 @@ constexpr double kExtensionAngle = 1e-4;  // P lies ahead of an open end within 
 constexpr double kTangentTouch = 0.001;   // a chord touching both circles
 // How many spans past a neighbour its predecessor's offset may swallow.
 constexpr int kSwallowReach = 4;
+// How far, in shortest spans, the neighbours of a short rest of the raw
+// offset may run on to meet (a sharp corner's: its offset's chord shorter
+// than a span, the mitre of its neighbours up to this far out).
+constexpr double kRunOnReach = 8.0;
 
 // Joins a's end and b's start at the best crossing of their curves that
 // lies on both; false when there is none (or they meet already: true).
@@ -188,7 +192,7 @@ int COffsetEngine::OffsetContour(double d) try {
       firstShort = n;
     }
   }
-  if (firstShort) MergeShortSpans(temp, m_dMinSpanLength, firstShort);
+  if (firstShort) MergeShortSpans(temp, m_dMinSpanLength, firstShort, MergeMode::kRawOffset, d);
   if (m_lstOffset.IsEmpty()) m_lstOffset.Init("Pass3.tmp");
   m_lstOffset.Append(temp);
   ThrowIfInsertsFailed(inserts);
@@ -497,7 +501,70 @@ void FitArcToEnds(CSpan& arc) {
   arc.m_ptCentre.z = oldCentre.z;
 }
 
-void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMode mode) {
+}  // namespace offsetsel
+
+namespace {
+
+// How far p lies off the line or circle of s.
+double OffCurve(const CSpan& s, const C3dPoint& p) {
+  return s.IsLine() ? std::fabs(s.SignedDistance(p)) : std::fabs(p.Distance(s.m_ptCentre) - s.m_dRadius);
+}
+
+// Whether p lies beyond the raw offset span s, at d, on the side away from
+// the contour span it was offset from (a line or a circle d to its left):
+// no nearer to that than d.
+bool BeyondOffset(const CSpan& s, double d, const C3dPoint& p) {
+  if (s.IsLine()) return (d > 0.0 ? s.SignedDistance(p) : -s.SignedDistance(p)) >= -CSpan::kTol;
+  if (!s.IsArc()) return false;
+  const double from = s.m_nDir == quadrel::kArcCCW ? s.m_dRadius - d : s.m_dRadius + d;
+  const double apart = p.Distance(s.m_ptCentre);
+  return from < s.m_dRadius ? apart >= s.m_dRadius - CSpan::kTol : apart <= s.m_dRadius + CSpan::kTol;
+}
+
+// Raw offset at d: the neighbours a and b of a rest shorter than a span,
+// the spans from first to last (mostly the offset of a corner, a short arc
+// about the contour point), meet where their own curves, run on beyond
+// the rest's ends by no more than reach, cross, when that point lies beyond
+// the rest too. Every point of a and b keeps its distance from the contour,
+// and the meeting point lies no nearer to it than the distance. A line
+// taking the rest up instead turns about its far end: its near end comes
+// nearer to the contour by up to the rest's length, by more than a kept
+// piece may lie inside the clearance where the distance is not large
+// beside that length (offsets of a micrometre, or a long shortest span),
+// and the selection then drops the line and opens the pass.
+bool MeetBeyond(CSpan& a, CSpan& b, const CLinkNode* first, const CLinkNode* last, double d, double reach) {
+  C3dPoint at[2];
+  const int count = CSpan::Intersect(a, b, at[0], at[1]);
+  const double in = EndAngle(a), out = StartAngle(b);
+  const C3dPoint* best = nullptr;
+  double nearest = HUGE_VAL;
+  for (int i = 0; i < count; ++i) {
+    const C3dPoint& p = at[i];
+    // Ahead of a's end along its direction there, behind b's start.
+    const double onA = (p.x - a.m_ptEnd.x) * std::cos(in) + (p.y - a.m_ptEnd.y) * std::sin(in);
+    const double onB = (b.m_ptStart.x - p.x) * std::cos(out) + (b.m_ptStart.y - p.y) * std::sin(out);
+    const double far = std::max(p.Distance(a.m_ptEnd), p.Distance(b.m_ptStart));
+    if (!(onA >= 0.0 && onB >= 0.0 && far <= reach && far < nearest)) continue;
+    bool bBeyond = true;
+    for (const CLinkNode* n = first; bBeyond; n = n->pNext) {
+      bBeyond = BeyondOffset(*n->pSpan, d, p);
+      if (n == last) break;
+    }
+    if (bBeyond) {
+      nearest = far;
+      best = &at[i];
+    }
+  }
+  if (!best) return false;
+  MeetAt(a, b, *best);
+  return true;
+}
+
+}  // namespace
+
+namespace offsetsel {
+
+void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMode mode, double d) {
   const bool bContour = mode == MergeMode::kContour;
   const auto isShort = [&](const CLinkNode* n) { return IsShortSpan(*n->pSpan, minLength); };
   // Only lines and arcs take part: no point, no marker.
@@ -506,6 +573,17 @@ void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMo
   const auto after = [&](const CLinkNode* n) -> CLinkNode* {
     CLinkNode* m = n->pNext;
     if (!SameRun(m, n) || !isCurve(m) || !IsNearer(n->pSpan->m_ptEnd, m->pSpan->m_ptStart, kJoined)) {
+      return nullptr;
+    }
+    return m;
+  };
+  // The run's first span when n is its last and the run closes through
+  // them: the neighbour after n round the run.
+  const auto round = [&](CLinkNode* n) -> CLinkNode* {
+    if (SameRun(n->pNext, n)) return nullptr;
+    CLinkNode* m = n;
+    while (m->pPrev && !list.IsAnchor(m->pPrev) && SameRun(m->pPrev, n)) m = m->pPrev;
+    if (m == n || isShort(m) || !isCurve(m) || !IsNearer(n->pSpan->m_ptEnd, m->pSpan->m_ptStart, kJoined)) {
       return nullptr;
     }
     return m;
@@ -566,15 +644,38 @@ void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMo
         continue;
       }
       // The rest, shorter than a span: its neighbours meet across it, a
-      // line taking it up whole; arcs on both sides meet in its middle.
-      if (next && next->pSpan->IsLine()) {
+      // line taking it up whole; arcs on both sides meet in its middle. In
+      // the raw offset, where that moves a neighbour off its curve by more
+      // than half what the selection lets a kept piece lie inside the
+      // clearance, they meet where their curves, run on, cross, or else
+      // the rest stays.
+      const bool bLineAfter = next && next->pSpan->IsLine();
+      const bool bLineBefore = !bLineAfter && prev && prev->pSpan->IsLine();
+      const C3dPoint mid = CSpan::MidPointOf(start, end);
+      const auto offCurve = [&] {
+        if (bLineAfter) return OffCurve(*next->pSpan, start);
+        if (bLineBefore) return OffCurve(*prev->pSpan, end);
+        // Between arcs, or left as it is at the run's end (the selection
+        // then drops it, leaving a gap).
+        return next ? std::max(OffCurve(*prev->pSpan, mid), OffCurve(*next->pSpan, mid)) : HUGE_VAL;
+      };
+      CLinkNode* const onward = next ? next : round(m);
+      const bool bOff = !bContour && d != 0.0 && prev && onward && offCurve() > kClearanceShrink / 2.0;
+      if (bOff && MeetBeyond(*prev->pSpan, *onward->pSpan, first, m, d, kRunOnReach * minLength)) {
+        // Both keep their curves.
+      } else if (bOff) {
+        // Left for the selection, which drops it, and for the joins, which
+        // close the gap across it: a neighbour moved nearer to the contour
+        // would be dropped whole.
+        n = m;
+        break;
+      } else if (bLineAfter) {
         moveStart(*next->pSpan, start);
         if (prev) moveEnd(*prev->pSpan, start);
-      } else if (prev && prev->pSpan->IsLine()) {
+      } else if (bLineBefore) {
         moveEnd(*prev->pSpan, end);
         if (next) moveStart(*next->pSpan, end);
       } else if (prev && next) {
-        const C3dPoint mid = CSpan::MidPointOf(start, end);
         moveEnd(*prev->pSpan, mid);
         moveStart(*next->pSpan, mid);
       } else if (bContour && (prev || next)) {

@@ -283,7 +283,7 @@ void OffsetRuns(COffsetEngine& e, Memory& m, double d, const std::vector<char>& 
       const CSpan& s = *n->pSpan;
       if (s.IsPoint() || !IsFarther(s.m_ptStart, s.m_ptEnd, kShortest)) n = CLinkList::DeleteNode(n);
     }
-    MergeShortSpans(temp, e.m_dMinSpanLength);
+    MergeShortSpans(temp, e.m_dMinSpanLength, nullptr, MergeMode::kRawOffset, d);
     e.m_lstOffset.Append(temp);
   };
   for (const auto& [first, end] : m.contours) {

@@ -136,11 +136,13 @@ enum class MergeMode {
 // than minLength are merged with their neighbours in the run: consecutive
 // ones as long as a span together become one line, their chord; a shorter
 // rest is taken up by a neighbouring line (or, between arcs, both meet in
-// its middle). Nothing is lost and the joins stay as they were. The walk
-// starts at from (the list's first span when null): no span before it may
-// be short.
+// its middle); in a raw offset made at d (not 0), where that would move a
+// neighbour off its curve, its neighbours run on to meet beyond it or it
+// stays. Nothing is lost and the joins stay as they were.
+// The walk starts at from (the list's first span when null): no span
+// before it may be short.
 void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from = nullptr,
-                     MergeMode mode = MergeMode::kRawOffset);
+                     MergeMode mode = MergeMode::kRawOffset, double d = 0.0);
 // A line, or an arc sweeping less than half a turn, whose ends lie no
 // farther apart than minLength (an arc with its ends so near that sweeps
 // further is most of a circle, not short).

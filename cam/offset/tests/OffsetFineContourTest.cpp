@@ -751,6 +751,53 @@ TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
   }
 }
 
+// Offsets by less than a micrometre, or by a few shortest spans where the
+// shortest span is set long: a corner's offset (an arc of the distance's
+// radius) is then shorter than a span, and its neighbours were made to meet
+// across it by a line taking it up, turned about its far end so that its
+// near end came up to the corner's length nearer the contour than the
+// distance. The selection dropped such lines (96 % of the 0.5 um pass of
+// rippled 15 lost, 91 chains left open). They now meet where their own
+// curves cross, run on, and each pass is one chain enclosing what a
+// polygon library finds (GEOS, the contour flattened at 0.1 um).
+TEST_F(OffsetFineContourTest, OffsetsOfAMicrometreStayClosed) {
+  const struct {
+    double d;        // as the engine takes it: inwards below 0
+    double shortest;  // the shortest span kept (m_dMinSpanLength)
+    double area;
+  } cases[] = {
+      {-0.0005, 0.0005, 5999.676006},
+      {-0.0001, 0.0005, 5999.834449},
+      {0.0005, 0.0005, 6000.07212},
+      {-0.005, 0.01, 5997.894512},
+      {-0.02, 0.01, 5991.968951},
+      {0.001, 0.05, 6000.270156},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("d " + std::to_string(c.d) + " shortest " + std::to_string(c.shortest));
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_dMinSpanLength = c.shortest;
+    RippledContour(15).AddTo(e.m_lstContour);
+    ASSERT_EQ(e.CheckContour(), 0);
+    e.OffsetContour(c.d);
+    ASSERT_GT(e.SplitAndSelect(c.d), 0);
+    EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+    EXPECT_NEAR(EnclosedArea(e.m_lstPasses), c.area, 1e-6 * c.area);
+  }
+  // A square's corners rolled at 0.3 um: arcs of 0.47 um, shorter than a
+  // span. The sides meet where they run on to (7e-8 mm2 beyond the rolled
+  // offset's area).
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  AddSquare(e.m_lstContour, 0, 0, 20, 1);
+  ASSERT_EQ(e.CheckContour(), 0);
+  e.OffsetContour(0.0003);
+  ASSERT_EQ(e.SplitAndSelect(0.0003), 4);
+  EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+  EXPECT_NEAR(EnclosedArea(e.m_lstPasses), 400.0 + 4 * 20 * 0.0003 + kPi * 0.0003 * 0.0003, 1e-7);
+}
+
 // An oval of 4 000 spans, lines and arcs of bulges within +-0.218, offset
 // by 14.8 mm where its pass nearly pinches. Two ways over a crest part and
 // meet again, and the join chose as the fork of the way twice over the
