@@ -558,7 +558,7 @@ std::optional<NodeRing> RingOf(const std::vector<Shape>& shapes, const std::vect
 
 // Runs longer than this many spans are left to their capsule: building
 // their rings would cost more than they save.
-constexpr int kLongestRing = 1024;
+constexpr int kLongestRing = 64;
 
 // ---------------------------------------------------------------- outline
 
