@@ -41,6 +41,12 @@ bool JoinAtCrossing(CSpan& a, CSpan& b);
 // A contour ending with tail and starting with head closes within gap.
 bool Closes(const CSpan& tail, const CSpan& head, double gap) { return tail.m_ptEnd.Distance(head.m_ptStart) <= gap; }
 
+// How far p lies on from `from` along the direction angle (below 0 behind
+// it).
+double Along(const C3dPoint& p, const C3dPoint& from, double angle) {
+  return (p.x - from.x) * std::cos(angle) + (p.y - from.y) * std::sin(angle);
+}
+
 bool SameDirection(double a, double b, double tol) {
   double delta = std::fmod(std::fabs(a - b), 2.0 * quadrel::kPi);
   if (delta > quadrel::kPi) delta = 2.0 * quadrel::kPi - delta;
@@ -329,8 +335,8 @@ bool MeetAtTangents(CSpan& a, CSpan& b) {
     x = CSpan::MidPointOf(a.m_ptEnd, b.m_ptStart);
   }
   // x lies back along a from its end and on along b from its start.
-  const double back = (a.m_ptEnd.x - x.x) * std::cos(in) + (a.m_ptEnd.y - x.y) * std::sin(in);
-  const double on = (x.x - b.m_ptStart.x) * std::cos(out) + (x.y - b.m_ptStart.y) * std::sin(out);
+  const double back = Along(a.m_ptEnd, x, in);
+  const double on = Along(x, b.m_ptStart, out);
   if (!(back > 0.0) || !(on > 0.0) || back >= a.GetLength() || on >= b.GetLength()) return false;
   if (a.IsArc() && !(back * back <= 2.0 * kTangentKeep * a.m_dRadius)) return false;
   if (b.IsArc() && !(on * on <= 2.0 * kTangentKeep * b.m_dRadius)) return false;
@@ -541,8 +547,8 @@ bool MeetBeyond(CSpan& a, CSpan& b, const CLinkNode* first, const CLinkNode* las
   for (int i = 0; i < count; ++i) {
     const C3dPoint& p = at[i];
     // Ahead of a's end along its direction there, behind b's start.
-    const double onA = (p.x - a.m_ptEnd.x) * std::cos(in) + (p.y - a.m_ptEnd.y) * std::sin(in);
-    const double onB = (b.m_ptStart.x - p.x) * std::cos(out) + (b.m_ptStart.y - p.y) * std::sin(out);
+    const double onA = Along(p, a.m_ptEnd, in);
+    const double onB = Along(b.m_ptStart, p, out);
     const double far = std::max(p.Distance(a.m_ptEnd), p.Distance(b.m_ptStart));
     if (!(onA >= 0.0 && onB >= 0.0 && far <= reach && far < nearest)) continue;
     bool bBeyond = true;
@@ -745,9 +751,7 @@ CLinkNode* COffsetEngine::MendJoin(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode
   // the other's whole length: the swallowed span goes, and the spans on
   // either side of it meet.
   if (nodeB != nodeA->pNext) return nodeA;
-  const auto behind = [](const C3dPoint& p, const C3dPoint& from, double angle) {
-    return (p.x - from.x) * std::cos(angle) + (p.y - from.y) * std::sin(angle) < 0.0;
-  };
+  const auto behind = [](const C3dPoint& p, const C3dPoint& from, double angle) { return Along(p, from, angle) < 0.0; };
   if (behind(b.m_ptEnd, a.m_ptEnd, in)) {
     CLinkNode* c = nodeB->pNext;
     for (int k = 0; k < kSwallowReach && SameRun(c, nodeA); ++k, c = c->pNext) {
