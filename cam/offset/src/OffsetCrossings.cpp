@@ -234,36 +234,18 @@ struct CCrossingSplit::Impl {
     }
   }
 
-  // The raw spans in order, by the left sides of their boxes: a radix sort
-  // of the sides' bits, turned so that they sort as the numbers do.
+  // The raw spans in order, by the left sides of their boxes, the sides'
+  // bits turned so that they sort as the numbers do.
   void SortByLeft() {
     const size_t n = rawBoxes.size();
     order.resize(n);
-    scratch.resize(n);
-    constexpr int kBits = 11;
-    constexpr int kPasses = (64 + kBits - 1) / kBits;
-    constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
-    counts.assign(static_cast<size_t>(kPasses) << kBits, 0);
     for (size_t i = 0; i < n; ++i) {
       uint64_t bits = 0;
       std::memcpy(&bits, &rawBoxes[i].x0, sizeof bits);
       bits = (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
-      order[i] = Keyed{bits, static_cast<int>(i)};
-      for (int pass = 0; pass < kPasses; ++pass) ++counts[(static_cast<size_t>(pass) << kBits) + ((bits >> (pass * kBits)) & kMask)];
+      order[i] = KeyedIndex{bits, static_cast<int>(i)};
     }
-    for (int pass = 0; pass < kPasses; ++pass) {
-      int* count = counts.data() + (static_cast<size_t>(pass) << kBits);
-      // A digit that all keys share leaves the order as it is.
-      if (n == 0 || static_cast<size_t>(count[(order[0].key >> (pass * kBits)) & kMask]) == n) continue;
-      int at = 0;
-      for (size_t digit = 0; digit <= kMask; ++digit) {
-        const int c = count[digit];
-        count[digit] = at;
-        at += c;
-      }
-      for (size_t i = 0; i < n; ++i) scratch[count[(order[i].key >> (pass * kBits)) & kMask]++] = order[i];
-      order.swap(scratch);
-    }
+    SortByKey(order, scratch, counts);
   }
 
   // Takes the items of raw span raw near the gathered box into the pool.
@@ -512,12 +494,8 @@ struct CCrossingSplit::Impl {
   std::vector<int> neighbours;       // of the raw spans, in neighbourStart's ranges
   std::vector<char> wide;            // raw spans whose parts outgrew their box
   std::vector<int> wideRaws;         // those, met by every gathering
-  struct Keyed {
-    uint64_t key;
-    int id;
-  };
-  std::vector<Keyed> order;          // for finding the neighbours
-  std::vector<Keyed> scratch;
+  std::vector<KeyedIndex> order;     // for finding the neighbours
+  std::vector<KeyedIndex> scratch;
   std::vector<int> counts;
   std::vector<SpanBox> sorted;
   std::vector<int> pairs;
@@ -569,6 +547,32 @@ CCrossingSplit::~CCrossingSplit() {
   m->Finish();
   m->parts.clear();
   m->bBusy = false;
+}
+
+void SortByKey(std::vector<KeyedIndex>& order, std::vector<KeyedIndex>& scratch, std::vector<int>& counts) {
+  const size_t n = order.size();
+  scratch.resize(n);
+  constexpr int kBits = 11;
+  constexpr int kPasses = (64 + kBits - 1) / kBits;
+  constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
+  counts.assign(static_cast<size_t>(kPasses) << kBits, 0);
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t bits = order[i].key;
+    for (int pass = 0; pass < kPasses; ++pass) ++counts[(static_cast<size_t>(pass) << kBits) + ((bits >> (pass * kBits)) & kMask)];
+  }
+  for (int pass = 0; pass < kPasses; ++pass) {
+    int* count = counts.data() + (static_cast<size_t>(pass) << kBits);
+    // A digit that all keys share leaves the order as it is.
+    if (n == 0 || static_cast<size_t>(count[(order[0].key >> (pass * kBits)) & kMask]) == n) continue;
+    int at = 0;
+    for (size_t digit = 0; digit <= kMask; ++digit) {
+      const int c = count[digit];
+      count[digit] = at;
+      at += c;
+    }
+    for (size_t i = 0; i < n; ++i) scratch[count[(order[i].key >> (pass * kBits)) & kMask]++] = order[i];
+    order.swap(scratch);
+  }
 }
 
 void SetCrossingSplitLimits(size_t storedPairs, size_t items) {

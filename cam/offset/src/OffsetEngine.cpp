@@ -247,6 +247,10 @@ void COffsetEngine::MirrorContourY() {
 bool COffsetEngine::KeepRunning() const { return !m_pMachine || m_pMachine->CheckCancel() == 0; }
 
 bool COffsetEngine::IsNear(const C3dPoint& p, const C3dPoint& q) const {
+  // The squares tell it wherever they clear the tolerance by far more than
+  // rounding; only near the tolerance is the distance taken.
+  const int nearer = p.CompareDistance(q, m_dPointCoincident);
+  if (nearer != 0) return nearer < 0;
   return p.Distance(q) < m_dPointCoincident;
 }
 

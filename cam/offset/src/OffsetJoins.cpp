@@ -128,9 +128,12 @@ std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
   std::vector<int64_t> cells(2 * count);
   const auto cellOf = [](double v, double& rest) {
     const double at = std::clamp(v / kPointCell, -kFarthestCell, kFarthestCell);
-    const double c = std::floor(at);
-    rest = at - c;
-    return static_cast<int64_t>(c);
+    // Its floor: within the clamp, whole numbers are exact both as doubles
+    // and as integers.
+    const int64_t towardZero = static_cast<int64_t>(at);
+    const int64_t c = static_cast<double>(towardZero) > at ? towardZero - 1 : towardZero;
+    rest = at - static_cast<double>(c);
+    return c;
   };
   const auto slotOf = [&](int64_t cx, int64_t cy) {
     uint64_t h = static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull;
@@ -293,18 +296,48 @@ class CJoinCloser {
   C3dPoint StartOf(int piece) const { return C3dPoint(m_ends[m_from[piece]].sx, m_ends[m_from[piece]].sy, 0.0); }
   C3dPoint EndOf(int piece) const { return C3dPoint(m_ends[m_from[piece]].ex, m_ends[m_from[piece]].ey, 0.0); }
 
+  // The starts by cell, and by number within a cell. Where the cells lie
+  // within 2^32 of each other both ways, their places make one key, and
+  // keys sort by radix keeping the numbers' order.
+  void SortStarts() {
+    const size_t count = static_cast<size_t>(m_count);
+    m_starts.resize(count);
+    Cell low{INT64_MAX, INT64_MAX}, high{INT64_MIN, INT64_MIN};
+    for (int i = 0; i < m_count; ++i) {
+      const Cell c = CellOf(StartOf(i), m_reach);
+      m_starts[static_cast<size_t>(i)] = Start{c, i};
+      low = Cell{std::min(low.x, c.x), std::min(low.y, c.y)};
+      high = Cell{std::max(high.x, c.x), std::max(high.y, c.y)};
+    }
+    constexpr uint64_t kWithin = uint64_t{1} << 32;
+    if (count < 2) return;
+    if (static_cast<uint64_t>(high.x) - static_cast<uint64_t>(low.x) >= kWithin ||
+        static_cast<uint64_t>(high.y) - static_cast<uint64_t>(low.y) >= kWithin) {
+      std::sort(m_starts.begin(), m_starts.end(), [](const Start& a, const Start& b) {
+        return a.cell < b.cell || (a.cell == b.cell && a.piece < b.piece);
+      });
+      return;
+    }
+    std::vector<KeyedIndex> order(count), scratch;
+    std::vector<int> counts;
+    for (size_t i = 0; i < count; ++i) {
+      const Cell& c = m_starts[i].cell;
+      const uint64_t key = (static_cast<uint64_t>(c.x) - static_cast<uint64_t>(low.x)) << 32 |
+                           (static_cast<uint64_t>(c.y) - static_cast<uint64_t>(low.y));
+      order[i] = KeyedIndex{key, static_cast<int>(i)};
+    }
+    SortByKey(order, scratch, counts);
+    std::vector<Start> sorted(count);
+    for (size_t i = 0; i < count; ++i) sorted[i] = m_starts[static_cast<size_t>(order[i].id)];
+    m_starts.swap(sorted);
+  }
+
   // Calls met(piece) for the pieces starting (as they did before any join
   // was mended) in the nine cells about p of a grid as wide as the reach
   // (with cells 2, the 25 cells: every start within twice the reach).
   template <class Met>
   void StartsNear(const C3dPoint& p, const Met& met, int64_t cells = 1) {
-    if (m_starts.empty()) {
-      m_starts.resize(static_cast<size_t>(m_count));
-      for (int i = 0; i < m_count; ++i) m_starts[i] = Start{CellOf(StartOf(i), m_reach), i};
-      std::sort(m_starts.begin(), m_starts.end(), [](const Start& a, const Start& b) {
-        return a.cell < b.cell || (a.cell == b.cell && a.piece < b.piece);
-      });
-    }
+    if (m_starts.empty()) SortStarts();
     const Cell at = CellOf(p, m_reach);
     // The cells of one column follow each other in the sorted starts.
     for (int64_t dx = -cells; dx <= cells; ++dx) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -188,6 +189,16 @@ bool MitreOfCorner(const CSpan& corner, double d, CSpan& o, CSpan& in, CSpan& ou
 // two lines meeting beyond it, are within what the mitre cuts away,
 // whatever their distance from the contour: they go. Returns how many went.
 int DropInsideMitres(const COffsetEngine& e, CLinkNode* first, double d);
+
+// An index with the key it is sorted by.
+struct KeyedIndex {
+  uint64_t key;
+  int id;
+};
+
+// Sorts by key, equal keys kept in the order they came: a radix sort,
+// 11 bits a pass, passing over the digits that every key shares.
+void SortByKey(std::vector<KeyedIndex>& order, std::vector<KeyedIndex>& scratch, std::vector<int>& counts);
 
 // The raw offset while it is split at its crossings, as numbered items in
 // list order: the walk over every span a and, for each, over the spans near

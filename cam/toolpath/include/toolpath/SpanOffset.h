@@ -5,6 +5,8 @@
 // points moved, which the caller passes as recalc(span).
 #pragma once
 
+#include <cmath>
+
 #include "quadrel/GeomConst.h"
 #include "toolpath/Span.h"
 
@@ -14,9 +16,11 @@ namespace toolpath {
 template <class Span, class Recalc>
 Span OffsetLineSpan(const Span& line, double d, Recalc&& recalc) {
   Span out(line);
+  // Both ends move by one step, its sine and cosine taken once.
   const double side = line.m_dStartAngle - quadrel::kHalfPi;
-  out.m_ptStart.OffsetPoint(side, d);
-  out.m_ptEnd.OffsetPoint(side, d);
+  const double dx = d * std::cos(side), dy = d * std::sin(side);
+  out.m_ptStart.OffsetXY(dx, dy);
+  out.m_ptEnd.OffsetXY(dx, dy);
   out.m_ptCentre = out.m_ptStart;
   if (line.m_ptStart.x == line.m_ptEnd.x && line.m_ptStart.y == line.m_ptEnd.y) {
     // A line of zero length keeps the direction it was made with.
