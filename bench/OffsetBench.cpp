@@ -349,9 +349,20 @@ void Ours(benchmark::State& state, bool bOne) {
   // every block counted (FreshThreadHeapMegabytes); the blocks that sit free
   // in this thread's caches (`cached_mb`, mostly the spans the contour's
   // check took up) are not charged.
+  // The library calls a case again for more iterations, and the calls
+  // after the first find the engine's buffers in place: every call reports
+  // the first one's heap and peak. (A case run after another on the same
+  // contour in one process is charged less the same way: memory is taken
+  // one case a process.)
   state.counters["cached_mb"] = static_cast<double>(BlockCacheFreeBytes()) / benchmemory::kMegabyte;
   const double start = CpuSeconds();
-  const double heap = FreshThreadHeapMegabytes([&] { PocketOurs(c.engine, bOne); });
+  struct FirstCall {
+    double heap = 0.0, peak = -1.0;
+  };
+  static std::map<std::pair<bool, const TestContour*>, FirstCall> firstCalls;
+  const auto [first, bFirst] = firstCalls.try_emplace({bOne, &c});
+  if (bFirst) first->second.heap = FreshThreadHeapMegabytes([&] { PocketOurs(c.engine, bOne); });
+  const double heap = first->second.heap;
   if (MemoryOnly()) return EndMemoryOnly(state, input, PeakMegabytes() - base, heap, CpuSeconds() - start);
   // One untimed round on each contour first: the spans and list nodes the
   // engine recycles per thread are then in place, as in a program that has
@@ -366,7 +377,8 @@ void Ours(benchmark::State& state, bool bOne) {
   std::vector<Pass> passes;
   long open = 0;
   PocketOurs(c.engine, bOne, &passes, &open);
-  Report(state, passes, input, PeakMegabytes() - base, heap);
+  if (first->second.peak < 0.0) first->second.peak = PeakMegabytes() - base;
+  Report(state, passes, input, first->second.peak, heap);
   state.counters["open"] = static_cast<double>(open);
   state.counters["split"] = static_cast<double>(c.engine.GetSplitCounts().pieces);
   state.counters["walked"] = static_cast<double>(c.engine.GetSplitCounts().walked);
