@@ -49,6 +49,10 @@ constexpr size_t kStoredPairs = size_t{1} << 24;
 size_t g_storedPairs = kStoredPairs;
 size_t g_itemLimit = SIZE_MAX;
 
+// The buffers of a split of more spans than this are given back as soon as
+// they are done with (some 8 MB kept at most between splits).
+constexpr size_t kKeptSpans = size_t{1} << 15;
+
 // Items beyond the limit fail as an allocation that fails.
 void Room(size_t items) {
   if (items > g_itemLimit) throw std::bad_alloc();
@@ -151,7 +155,11 @@ struct CCrossingSplit::Impl {
   void FindNeighbours() {
     const int n = static_cast<int>(rawBoxes.size());
     based = static_cast<size_t>(n);
+    // A large split gives back each buffer of the search as soon as it is
+    // done with it.
+    const bool bLarge = static_cast<size_t>(n) > kKeptSpans;
     SortByLeft();
+    if (bLarge) std::vector<KeyedIndex>().swap(scratch);
     sorted.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) sorted[i] = rawBoxes[order[i].id];
     pairs.clear();
@@ -202,6 +210,10 @@ struct CCrossingSplit::Impl {
       }
       return;
     }
+    if (bLarge) {
+      std::vector<SpanBox>().swap(sorted);
+      std::vector<KeyedIndex>().swap(order);
+    }
     for (const int i : pairs) ++neighbourStart[i + 1];
     for (int i = 0; i < n; ++i) neighbourStart[i + 1] += neighbourStart[i];
     neighbours.resize(pairs.size());
@@ -209,6 +221,12 @@ struct CCrossingSplit::Impl {
     for (size_t k = 0; k < pairs.size(); k += 2) {
       neighbours[fill[pairs[k]]++] = pairs[k + 1];
       neighbours[fill[pairs[k + 1]]++] = pairs[k];
+    }
+    // The neighbours are in their lists: of a large split, the pairs go
+    // while the walk runs.
+    if (bLarge) {
+      std::vector<int>().swap(pairs);
+      std::vector<int>().swap(fill);
     }
   }
 
@@ -547,6 +565,9 @@ CCrossingSplit::~CCrossingSplit() {
   m->Finish();
   m->parts.clear();
   m->bBusy = false;
+  // The buffers of a large split are given back: the selection and the
+  // joins that follow need the memory more than the next split its speed.
+  if (m->sizedFor > kKeptSpans) m->Release();
 }
 
 void SortByKey(std::vector<KeyedIndex>& order, std::vector<KeyedIndex>& scratch, std::vector<int>& counts) {
