@@ -393,6 +393,21 @@ bool ShapeHolds(const Shape& shape, const CSpan& s) {
   return SameBits(shape.cx, s.m_ptCentre.x) && SameBits(shape.cy, s.m_ptCentre.y) && SameBits(shape.r, s.m_dRadius);
 }
 
+// Values folded one by one, in order, and counted. Each step turns the
+// fold one to one for a given value, so a fold of the same count that
+// differs in one value differs at the end; for values that differ in
+// several places the folds agree by chance only, once in 2^64.
+struct RestFold {
+  uint64_t fold = 0x243f6a8885a308d3ULL;
+  uint64_t count = 0;
+  void Add(uint64_t bits) {
+    fold = (fold ^ bits) * 0x9e3779b97f4a7c15ULL;
+    fold ^= fold >> 29;
+    ++count;
+  }
+  bool operator==(const RestFold&) const = default;
+};
+
 // Calls keep(bits) for s's type and direction, then each value of s that
 // shape does not hold.
 template <class Keep>
@@ -583,7 +598,7 @@ struct COutline {
 
   // Gathers the contour's outline; live receives its spans.
   void Rebuild(const CLinkList& contour, std::vector<const CSpan*>& live) {
-    rest.clear();
+    rest = RestFold();
     shapes.clear();
     discs.clear();
     order.clear();
@@ -604,7 +619,7 @@ struct COutline {
       if (!IsOutline(*n->pSpan)) continue;
       live.push_back(n->pSpan);
       shapes.push_back(ShapeOf(*n->pSpan));
-      RestOf(*n->pSpan, shapes.back(), [&](uint64_t bits) { rest.push_back(bits); });
+      RestOf(*n->pSpan, shapes.back(), [&](uint64_t bits) { rest.Add(bits); });
       discs.push_back(DiscOf(shapes.back()));
       spreads.push_back(ChordSpread(shapes.back()));
       if (shapes.back().kind == Shape::kUnknown) {
@@ -613,7 +628,6 @@ struct COutline {
         order.push_back(static_cast<int>(shapes.size()) - 1);
       }
     }
-    rest.shrink_to_fit();
     if (order.empty()) return;
     nodes.reserve(static_cast<size_t>(NodeCount(static_cast<int>(order.size()))));
     Build(0, static_cast<int>(order.size()));
@@ -629,7 +643,7 @@ struct COutline {
   bool Matches(const CLinkList& contour, std::vector<const CSpan*>& live) const {
     live.clear();
     live.reserve(shapes.size());
-    size_t at = 0;  // in rest
+    RestFold now;
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
       FetchNext(n);
       if (!IsOutline(*n->pSpan)) continue;
@@ -637,12 +651,10 @@ struct COutline {
       const CSpan& s = *n->pSpan;
       const Shape& shape = shapes[live.size()];
       if (!ShapeHolds(shape, s)) return false;
-      bool bSame = true;
-      RestOf(s, shape, [&](uint64_t bits) { bSame = bSame && at < rest.size() && rest[at++] == bits; });
-      if (!bSame) return false;
+      RestOf(s, shape, [&](uint64_t bits) { now.Add(bits); });
       live.push_back(n->pSpan);
     }
-    return live.size() == shapes.size() && at == rest.size();
+    return live.size() == shapes.size() && now == rest;
   }
 
   // The node of the spans order[first, first + count), its subtree after
@@ -691,9 +703,9 @@ struct COutline {
     return id;
   }
 
-  // Of each span in list order, RestOf: with the shapes, the values the
-  // outline was made of.
-  std::vector<uint64_t> rest;
+  // Of each span in list order, RestOf folded: with the shapes, the values
+  // the outline was made of.
+  RestFold rest;
   std::vector<Shape> shapes;
   std::vector<Disc> discs;  // of the shapes, slack included
   std::vector<int> order;    // spans in the tree

@@ -49,6 +49,10 @@ constexpr size_t kStoredPairs = size_t{1} << 24;
 size_t g_storedPairs = kStoredPairs;
 size_t g_itemLimit = SIZE_MAX;
 
+// The buffers of a split of more spans than this are given back as soon as
+// they are done with (some 8 MB kept at most between splits).
+constexpr size_t kKeptSpans = size_t{1} << 15;
+
 // Items beyond the limit fail as an allocation that fails.
 void Room(size_t items) {
   if (items > g_itemLimit) throw std::bad_alloc();
@@ -151,18 +155,37 @@ struct CCrossingSplit::Impl {
   void FindNeighbours() {
     const int n = static_cast<int>(rawBoxes.size());
     based = static_cast<size_t>(n);
+    // A large split gives back each buffer of the search as soon as it is
+    // done with it.
+    const bool bLarge = static_cast<size_t>(n) > kKeptSpans;
     SortByLeft();
-    sorted.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) sorted[i] = rawBoxes[order[i].id];
+    ids.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) ids[i] = order[i].id;
+    if (bLarge) {
+      std::vector<KeyedIndex>().swap(scratch);
+      std::vector<KeyedIndex>().swap(order);
+    }
+    // A large split sorts the boxes in place and puts them back in list
+    // order after the search; a small one keeps a sorted copy.
+    if (bLarge) {
+      PermuteToSorted(rawBoxes);
+    } else {
+      sorted.resize(static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i) sorted[i] = rawBoxes[ids[i]];
+    }
+    const std::vector<SpanBox>& boxes = bLarge ? rawBoxes : sorted;
     pairs.clear();
+    // Room for three neighbours a span, enough for most offsets without
+    // growing the pairs (which holds them twice while it grows).
+    if (bLarge) pairs.reserve(std::min(6 * static_cast<size_t>(n), 2 * g_storedPairs + 2));
     bOnDemand = false;
     size_t found = 0;
     const size_t limit = pairLimit >= 0 ? static_cast<size_t>(pairLimit) * static_cast<size_t>(n) : SIZE_MAX;
     for (int i = 0; i < n; ++i) {
-      const SpanBox& box = sorted[i];
+      const SpanBox& box = boxes[i];
       const double right = box.x1 + kNearReach;
-      for (int j = i + 1; j < n && !(sorted[j].x0 > right); ++j) {
-        if (BoxesWithin(box, sorted[j], kNearReach)) {
+      for (int j = i + 1; j < n && !(boxes[j].x0 > right); ++j) {
+        if (BoxesWithin(box, boxes[j], kNearReach)) {
           ++found;
           if (!bOnDemand && found > g_storedPairs) {
             bOnDemand = true;
@@ -174,8 +197,8 @@ struct CCrossingSplit::Impl {
             }
           }
           if (!bOnDemand) {
-            pairs.push_back(order[i].id);
-            pairs.push_back(order[j].id);
+            pairs.push_back(ids[i]);
+            pairs.push_back(ids[j]);
           }
         }
         if (found > limit) {
@@ -186,6 +209,11 @@ struct CCrossingSplit::Impl {
           break;
         }
       }
+    }
+    if (bLarge) {
+      // Asked for later, the neighbours are found from a sorted copy.
+      if (bOnDemand) sorted = rawBoxes;
+      PermuteToList(rawBoxes);
     }
     neighbourStart.assign(static_cast<size_t>(n) + 1, 0);
     if (bOnDemand) {
@@ -198,9 +226,13 @@ struct CCrossingSplit::Impl {
       for (int i = 0; i < n; ++i) {
         if (sorted[i].x1 > most) most = sorted[i].x1;
         reachedRight[i] = most;
-        placeOf[order[i].id] = i;
+        placeOf[ids[i]] = i;
       }
       return;
+    }
+    if (bLarge) {
+      std::vector<SpanBox>().swap(sorted);
+      std::vector<int>().swap(ids);
     }
     for (const int i : pairs) ++neighbourStart[i + 1];
     for (int i = 0; i < n; ++i) neighbourStart[i + 1] += neighbourStart[i];
@@ -210,6 +242,47 @@ struct CCrossingSplit::Impl {
       neighbours[fill[pairs[k]]++] = pairs[k + 1];
       neighbours[fill[pairs[k + 1]]++] = pairs[k];
     }
+    // The neighbours are in their lists: of a large split, the pairs go
+    // while the walk runs.
+    if (bLarge) {
+      std::vector<int>().swap(pairs);
+      std::vector<int>().swap(fill);
+    }
+  }
+
+  // The boxes put in the order of ids (box i becomes the box of raw span
+  // ids[i]), or back in list order: in place, cycle by cycle.
+  void PermuteToSorted(std::vector<SpanBox>& v) {
+    done.assign(v.size(), 0);
+    for (size_t s = 0; s < v.size(); ++s) {
+      if (done[s]) continue;
+      const SpanBox first = v[s];
+      for (size_t j = s;;) {
+        done[j] = 1;
+        const size_t k = static_cast<size_t>(ids[j]);
+        if (k == s) {
+          v[j] = first;
+          break;
+        }
+        v[j] = v[k];
+        j = k;
+      }
+    }
+    std::vector<char>().swap(done);
+  }
+  void PermuteToList(std::vector<SpanBox>& v) {
+    done.assign(v.size(), 0);
+    for (size_t s = 0; s < v.size(); ++s) {
+      if (done[s]) continue;
+      done[s] = 1;
+      SpanBox carry = v[s];
+      for (size_t j = static_cast<size_t>(ids[s]); j != s; j = static_cast<size_t>(ids[j])) {
+        std::swap(carry, v[j]);
+        done[j] = 1;
+      }
+      v[s] = carry;
+    }
+    std::vector<char>().swap(done);
   }
 
   // Calls take(other) for every neighbour of raw span raw, as FindNeighbours
@@ -225,12 +298,12 @@ struct CCrossingSplit::Impl {
     const SpanBox& box = sorted[p];
     const double right = box.x1 + kNearReach;
     for (int j = p + 1; j < n && !(sorted[j].x0 > right); ++j) {
-      if (BoxesWithin(box, sorted[j], kNearReach)) take(order[j].id);
+      if (BoxesWithin(box, sorted[j], kNearReach)) take(ids[j]);
     }
     // Those before it in the order that reach it: none once every box up
     // to a place ends short of it.
     for (int i = p - 1; i >= 0 && !(box.x0 > reachedRight[i] + kNearReach); --i) {
-      if (!(box.x0 > sorted[i].x1 + kNearReach) && BoxesWithin(sorted[i], box, kNearReach)) take(order[i].id);
+      if (!(box.x0 > sorted[i].x1 + kNearReach) && BoxesWithin(sorted[i], box, kNearReach)) take(ids[i]);
     }
   }
 
@@ -496,6 +569,8 @@ struct CCrossingSplit::Impl {
   std::vector<int> wideRaws;         // those, met by every gathering
   std::vector<KeyedIndex> order;     // for finding the neighbours
   std::vector<KeyedIndex> scratch;
+  std::vector<int> ids;              // the raw spans in the order of sorted
+  std::vector<char> done;            // the places a permutation has set
   std::vector<int> counts;
   std::vector<SpanBox> sorted;
   std::vector<int> pairs;
@@ -547,6 +622,9 @@ CCrossingSplit::~CCrossingSplit() {
   m->Finish();
   m->parts.clear();
   m->bBusy = false;
+  // The buffers of a large split are given back: the selection and the
+  // joins that follow need the memory more than the next split its speed.
+  if (m->sizedFor > kKeptSpans) m->Release();
 }
 
 void SortByKey(std::vector<KeyedIndex>& order, std::vector<KeyedIndex>& scratch, std::vector<int>& counts) {

@@ -155,6 +155,15 @@ void Walk(const CLinkList& contour, double gap, Memory& m) {
   m.spans.clear();
   m.keys.clear();
   m.contours.clear();
+  // Sized once: a long contour's spans and numbers would otherwise take up
+  // to twice their room as they grow.
+  const size_t listed = static_cast<size_t>(std::max(0, contour.GetCount()));
+  if (m.spans.capacity() < listed || m.spans.capacity() > 2 * listed + 1024) {
+    std::vector<CLinkNode*>().swap(m.spans);
+    std::vector<uint32_t>().swap(m.keys);
+    m.spans.reserve(listed);
+    m.keys.reserve(listed);
+  }
   uint64_t h = 0xbb67ae8584caa73bULL;
   bool ok = true;
   for (CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {

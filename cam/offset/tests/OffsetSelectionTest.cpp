@@ -553,3 +553,53 @@ TEST_F(OffsetSelectionTest, UncutOffsetsKeepWhatAskingEveryPieceKeeps) {
   EXPECT_EQ(allKept, 3);
   EXPECT_EQ(noneKept, 1);
 }
+
+// The contour's outline is kept from one offset to the next while its spans
+// are as they were. A side turned from a line into an arc between the same
+// ends keeps what the outline holds of a line (its ends): only its kind and
+// its other values tell that the outline must be made again. Here the arc
+// dips to within 2 mm of the opposite side, whose offset then lies too near
+// it in the middle, farther from the old straight side than the distance.
+// The offset after the change is the one of the changed contour offset
+// first.
+TEST_F(OffsetSelectionTest, KeptOutlineIsMadeAgainWhenALineBecomesAnArc) {
+  const auto rectangle = [](COffsetEngine& x) {
+    x.m_bNoProgress = 1;
+    AddPolygon(x.m_lstContour, {C3dPoint(0, 0), C3dPoint(40, 0), C3dPoint(40, 10), C3dPoint(0, 10)}, 1);
+    ASSERT_EQ(x.CheckContour(), 0);
+  };
+  // The top side, from (40, 10) to (0, 10), dipping to 1.72 mm above the
+  // bottom.
+  const auto dip = [](COffsetEngine& x) {
+    int turned = 0;
+    for (CLinkNode* n = x.m_lstContour.GetHeadNode(); n; n = n->pNext) {
+      CSpan& s = *n->pSpan;
+      if (s.IsLine() && s.m_ptStart == C3dPoint(40, 10) && s.m_ptEnd == C3dPoint(0, 10)) {
+        s.m_nType = CSpan::kArc;
+        s.m_nDir = quadrel::kArcCW;
+        s.m_ptCentre = C3dPoint(20, 30);
+        s.m_dRadius = std::sqrt(800.0);
+        s.CalcAngles();
+        ++turned;
+      }
+    }
+    EXPECT_EQ(turned, 1);
+  };
+  const auto offsetArea = [](COffsetEngine& x) {
+    x.m_lstPasses.RemoveAll();
+    x.m_lstOffset.RemoveAll();
+    x.OffsetContour(-3.0);
+    EXPECT_GT(x.SplitAndSelect(-3.0), 0);
+    return SignedArea(Spans(x.m_lstPasses));
+  };
+  COffsetEngine first;
+  rectangle(first);
+  dip(first);
+  const double expected = offsetArea(first);
+  EXPECT_LT(expected, 34.0 * 4.0 - 20.0);
+  COffsetEngine e;
+  rectangle(e);
+  EXPECT_NEAR(offsetArea(e), 34.0 * 4.0, 1e-6);
+  dip(e);
+  EXPECT_NEAR(offsetArea(e), expected, 1e-9 * std::fabs(expected));
+}
