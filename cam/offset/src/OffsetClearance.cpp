@@ -46,7 +46,10 @@ constexpr double kClearanceReach = 1e-3;
 constexpr double kCircleReach = 1e-4;
 // How near two grown boxes must come for their spans to cross.
 constexpr double kCrossReach = 1e-4;
-constexpr int kLeafSize = 4;
+// The most spans a leaf of the outline's tree holds. Leaves of 16 hold the
+// tree's nodes to an eighth of the spans and walk faster than leaves of 4;
+// at 32 a leaf's spans cost more than the nodes they save.
+constexpr int kLeafSize = 16;
 // The box the clearance walk is made for reaches this many times a piece's
 // size beyond the piece, so that the pieces after it fall inside.
 constexpr double kRegionGrow = 8.0;
@@ -503,9 +506,7 @@ double ChordSpread(const Shape& s) {
 // The ring about the circle through the run's first start, its middle
 // span's start and its last end, when every chord of the run lies in its
 // sector; otherwise none.
-// spreads holds ChordSpread of every shape.
-std::optional<NodeRing> RingOf(const std::vector<Shape>& shapes, const std::vector<double>& spreads,
-                               const std::vector<int>& order, int first, int count) {
+std::optional<NodeRing> RingOf(const std::vector<Shape>& shapes, const std::vector<int>& order, int first, int count) {
   NodeRing ring;
   if (count < 2) return std::nullopt;
   const Shape& head = shapes[order[first]];
@@ -544,7 +545,7 @@ std::optional<NodeRing> RingOf(const std::vector<Shape>& shapes, const std::vect
   for (int i = first; i < first + count; ++i) {
     const int k = order[i];
     const Shape& s = shapes[k];
-    const double sp = spreads[k];
+    const double sp = ChordSpread(s);
     if (!(sp >= 0.0)) return std::nullopt;
     spread = std::max(spread, sp);
     for (const double* end : {&s.sx, &s.ex}) {
@@ -611,8 +612,6 @@ struct COutline {
     shapes.reserve(most);
     discs.reserve(most);
     order.reserve(most);
-    spreads.clear();
-    spreads.reserve(most);
     live.reserve(most);
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
       FetchNext(n);
@@ -621,7 +620,6 @@ struct COutline {
       shapes.push_back(ShapeOf(*n->pSpan));
       RestOf(*n->pSpan, shapes.back(), [&](uint64_t bits) { rest.Add(bits); });
       discs.push_back(DiscOf(shapes.back()));
-      spreads.push_back(ChordSpread(shapes.back()));
       if (shapes.back().kind == Shape::kUnknown) {
         unknown.push_back(static_cast<int>(shapes.size()) - 1);
       } else {
@@ -714,14 +712,12 @@ struct COutline {
   // The rings of the nodes that have one, apart from the nodes so that a
   // walk that passes a node by its box or capsule does not load its ring.
   mutable std::vector<NodeRing> rings;
-  // ChordSpread of every shape, for the rings.
-  std::vector<double> spreads;
   // The ring of node i, made when first asked for (an outline serves one
   // thread); null when it has none.
   const NodeRing* AskRing(int i) const {
     const Node& node = nodes[static_cast<size_t>(i)];
     if (node.ring <= kRingUnasked) {
-      const std::optional<NodeRing> ring = RingOf(shapes, spreads, order, node.first, kRingUnasked - node.ring);
+      const std::optional<NodeRing> ring = RingOf(shapes, order, node.first, kRingUnasked - node.ring);
       node.ring = kNoRing;
       if (ring) {
         node.ring = static_cast<int>(rings.size());

@@ -111,7 +111,9 @@ struct CCrossingSplit::Impl {
     rawBoxes.clear();
     wideRaws.clear();
     Room(static_cast<size_t>(count));
-    items.reserve(static_cast<size_t>(count) + count / 4 + 16);
+    // Room for an eighth more (the parts of the spans cut); beyond it the
+    // items grow by a quarter at a time (GrowItems).
+    items.reserve(static_cast<size_t>(count) + count / 8 + 16);
     rawBoxes.reserve(static_cast<size_t>(count));
     // One walk through the list: whether a span leads on is settled when
     // the next one is met.
@@ -248,6 +250,14 @@ struct CCrossingSplit::Impl {
       std::vector<int>().swap(pairs);
       std::vector<int>().swap(fill);
     }
+  }
+
+  // Room for more items: a quarter more at a time, so that growing holds
+  // the items at most two and a quarter times over for a moment (doubling
+  // would hold them three times over).
+  void GrowItems(size_t more) {
+    const size_t size = items.size();
+    if (size + more > items.capacity()) items.reserve(std::max(size + more, size + size / 4 + 16));
   }
 
   // The boxes put in the order of ids (box i becomes the box of raw span
@@ -439,6 +449,7 @@ struct CCrossingSplit::Impl {
     const double step = (to - from) / static_cast<double>(made + 1);
     bool bRenumber = !(step > 0.0);
     Room(items.size() + static_cast<size_t>(made));
+    GrowItems(static_cast<size_t>(made));
     const int first = static_cast<int>(items.size());
     int prev = item;
     for (int i = 0; i < made; ++i) {
