@@ -385,8 +385,10 @@ TEST_F(OffsetContourTest, NeighboursSearchedWhenAskedGiveTheSamePasses) {
     int spans;
     double d;
   };
+  // The last case's split is large enough to give back its buffers as it
+  // goes, its boxes sorted in place.
   for (const Case& c : {Case{"fillets, 3 mm", true, 2000, -3.0}, Case{"fillets, 19 mm", true, 2000, -19.0},
-                        Case{"wavy, 3 mm", false, 4000, -3.0}}) {
+                        Case{"wavy, 3 mm", false, 4000, -3.0}, Case{"wavy, 3 mm, 40 000 spans", false, 40000, -3.0}}) {
     SCOPED_TRACE(c.name);
     std::vector<CSpan> kept[2];
     for (int onDemand = 0; onDemand < 2; ++onDemand) {
