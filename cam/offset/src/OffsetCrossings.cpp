@@ -177,9 +177,10 @@ struct CCrossingSplit::Impl {
     }
     const std::vector<SpanBox>& boxes = bLarge ? rawBoxes : sorted;
     pairs.clear();
-    // Room for three neighbours a span, enough for most offsets without
-    // growing the pairs (which holds them twice while it grows).
-    if (bLarge) pairs.reserve(std::min(6 * static_cast<size_t>(n), 2 * g_storedPairs + 2));
+    // Room for two neighbours a span (offsets at 10^6 spans have 1.8 to
+    // 1.9; crowded ones, such as the fillets at 10^5 with 6, grow from
+    // there).
+    if (bLarge) pairs.reserve(std::min(4 * static_cast<size_t>(n), 2 * g_storedPairs + 2));
     bOnDemand = false;
     size_t found = 0;
     const size_t limit = pairLimit >= 0 ? static_cast<size_t>(pairLimit) * static_cast<size_t>(n) : SIZE_MAX;
