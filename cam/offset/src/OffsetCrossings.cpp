@@ -163,13 +163,12 @@ struct CCrossingSplit::Impl {
     SortByLeft();
     ids.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) ids[i] = order[i].id;
+    // A large split gives back the sort's keys and sorts the boxes in
+    // place, putting them back in list order after the search; a small one
+    // keeps a sorted copy.
     if (bLarge) {
       std::vector<KeyedIndex>().swap(scratch);
       std::vector<KeyedIndex>().swap(order);
-    }
-    // A large split sorts the boxes in place and puts them back in list
-    // order after the search; a small one keeps a sorted copy.
-    if (bLarge) {
       PermuteToSorted(rawBoxes);
     } else {
       sorted.resize(static_cast<size_t>(n));
