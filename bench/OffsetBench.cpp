@@ -7,7 +7,9 @@
 //   (A) one inward offset of 3 mm;
 //   (B) a pocket, 3 mm then 2 mm steps until nothing is left: ours with its
 //       passes chained into moves; the peers' passes both offset from the
-//       original polygon and pass by pass from the previous result.
+//       original polygon and pass by pass from the previous result, every
+//       pass kept until the pocket is done (a pocket's toolpath is all of
+//       its passes).
 // The peers get the contour flattened at 1 µm with no repeated points and no
 // edge shorter than 1 nm, and round joins kept within 1 µm of the circle.
 // Checked outside the timing: every pass of ours is closed chains whose
@@ -39,6 +41,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "BenchMemory.h"
@@ -147,19 +150,21 @@ int PocketOurs(COffsetEngine& e, bool bOne, std::vector<Pass>* passes = nullptr,
 
 #ifdef TESSALY_BENCH_GEOS
 // The pocket's passes, from the original polygon or pass by pass, round
-// joins within joins of the circle.
+// joins within joins of the circle. Every pass is kept until the pocket is
+// done, as ours keeps its passes to chain them into moves: a pocket's
+// toolpath is all of its passes.
 std::vector<Pass> GeosPocket(const Geos& geos, bool bFromPrevious, bool bOne = false, double joins = kFlatten) {
   std::vector<Pass> passes;
-  GEOSGeometry* last = nullptr;
+  std::vector<GEOSGeometry*> kept;
   for (double d = kFirstStep;; d += kStep) {
-    GEOSGeometry* g = bFromPrevious && last ? geos.Offset(last, kStep, joins) : geos.Offset(geos.polygon, d, joins);
-    if (last) GEOSGeom_destroy_r(geos.h, last);
-    last = g;
+    GEOSGeometry* g = bFromPrevious && !kept.empty() ? geos.Offset(kept.back(), kStep, joins)
+                                                     : geos.Offset(geos.polygon, d, joins);
     if (!g) break;
+    kept.push_back(g);
     passes.push_back(geos.Measure(g));
     if (bOne) break;
   }
-  if (last) GEOSGeom_destroy_r(geos.h, last);
+  for (GEOSGeometry* g : kept) GEOSGeom_destroy_r(geos.h, g);
   return passes;
 }
 #endif
@@ -175,12 +180,14 @@ std::vector<Pass> GeosPocket(const Geos& geos, bool bFromPrevious, bool bOne = f
 std::vector<Pass> ClipperPocket(const ClipperLib::Paths& original, bool bFromPrevious, bool bOne = false,
                                 double joins = kFlatten) {
   std::vector<Pass> passes;
-  ClipperLib::Paths last;
+  std::vector<ClipperLib::Paths> kept;  // every pass, as GeosPocket
   for (double d = kFirstStep;; d += kStep) {
-    if (bFromPrevious && !passes.empty()) ClipperLib::CleanPolygons(last);
-    last = bFromPrevious && !passes.empty() ? ClipperOffset(last, kStep, joins) : ClipperOffset(original, d, joins);
-    if (last.empty()) break;
-    passes.push_back(ClipperMeasure(last));
+    if (bFromPrevious && !kept.empty()) ClipperLib::CleanPolygons(kept.back());
+    ClipperLib::Paths next =
+        bFromPrevious && !kept.empty() ? ClipperOffset(kept.back(), kStep, joins) : ClipperOffset(original, d, joins);
+    if (next.empty()) break;
+    passes.push_back(ClipperMeasure(next));
+    kept.push_back(std::move(next));
     if (bOne) break;
   }
   return passes;
@@ -211,11 +218,12 @@ BoostShape BoostOffset(const BoostShape& in, double d) {
 
 std::vector<Pass> BoostPocket(const BoostShape& original, bool bFromPrevious, bool bOne = false) {
   std::vector<Pass> passes;
-  BoostShape last;
+  std::vector<BoostShape> kept;  // every pass, as GeosPocket
   for (double d = kFirstStep;; d += kStep) {
-    last = bFromPrevious && !passes.empty() ? BoostOffset(last, kStep) : BoostOffset(original, d);
-    if (bg::is_empty(last)) break;
-    passes.push_back(Pass{bg::area(last), static_cast<long>(bg::num_points(last))});
+    BoostShape next = bFromPrevious && !kept.empty() ? BoostOffset(kept.back(), kStep) : BoostOffset(original, d);
+    if (bg::is_empty(next)) break;
+    passes.push_back(Pass{bg::area(next), static_cast<long>(bg::num_points(next))});
+    kept.push_back(std::move(next));
     if (bOne) break;
   }
   return passes;
