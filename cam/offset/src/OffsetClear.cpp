@@ -29,19 +29,15 @@ int CountSpans(const CLinkList& list) { return list.GetCount(); }
 // Chains the pieces of the engine's pass list into chain, nearest start
 // first, merging neighbours that continue one another. With bOwnContour a
 // piece of the contour just left is preferred; with bLinks the moves
-// between pieces are checked and kept when they can be cut at depth.
+// between pieces are checked and kept when they can be cut at depth. The
+// pieces move over node and all; a piece merged into the one before goes.
 void ChainPasses(COffsetEngine& e, CLinkList& chain, bool bOwnContour, bool bLinks, double width,
                  const CPassProgress* progress) {
   CSpan link;
   link.m_nState = 0;
-  CSpan current;
-  bool bCurrent = false;
-  const auto push = [&](const CSpan& s) {
-    if (bCurrent && CSpan::Merge(current, s, kMergeSpans)) return;
-    if (bCurrent) chain.AddTail(current);
-    current = s;
-    bCurrent = true;
-  };
+  // The chain's last span, which the next one may continue.
+  CLinkNode* current = nullptr;
+  const auto merged = [&](const CSpan& s) { return current && CSpan::Merge(*current->pSpan, s, kMergeSpans); };
   CPassStarts starts(e.m_lstPasses);
   CLinkNode* piece = e.m_lstPasses.GetHeadNode();
   while (piece) {
@@ -50,14 +46,21 @@ void ChainPasses(COffsetEngine& e, CLinkList& chain, bool bOwnContour, bool bLin
       break;
     }
     if (progress) progress->Step();
-    if (link.m_nState == 1) push(link);
-    const CSpan s = *piece->pSpan;
-    push(s);
+    if (link.m_nState == 1 && !merged(link)) {
+      CLinkNode* added = chain.AddTail(link);
+      if (added) current = added;
+    }
+    const C3dPoint end = piece->pSpan->m_ptEnd;
+    const int id = piece->pSpan->m_nID;
     starts.Remove(piece);
-    CLinkList::DeleteNode(piece);
-    piece = e.FindNearestPassStart(s.m_ptEnd, bOwnContour ? s.m_nID : -1, bLinks ? &link : nullptr, width);
+    if (merged(*piece->pSpan)) {
+      CLinkList::DeleteNode(piece);
+    } else {
+      chain.MoveToTail(piece);
+      current = piece;
+    }
+    piece = e.FindNearestPassStart(end, bOwnContour ? id : -1, bLinks ? &link : nullptr, width);
   }
-  if (bCurrent) chain.AddTail(current);
 }
 
 bool IsLeadOnly(const CSpan& s, int bit) { return (s.m_nState & bit) != 0; }
