@@ -33,6 +33,16 @@ constexpr double kMargin = 1e-3;
 constexpr double kGatherReach = kTouchReach + 2.0 * kMargin;
 constexpr double kNearReach = kGatherReach + 3.0 * kMargin;
 
+// Raw spans' boxes within kNearReach of each other. Boxes apart along y by
+// more than the reach and a millionth of it are not, and are told at once
+// (in the sweep along x most pairs are): beyond that margin the squares
+// BoxesWithin compares tell the same.
+bool NearRaws(const SpanBox& a, const SpanBox& b) {
+  constexpr double kApart = kNearReach * (1.0 + 1e-6);
+  if (b.y0 - a.y1 > kApart || a.y0 - b.y1 > kApart) return false;
+  return BoxesWithin(a, b, kNearReach);
+}
+
 bool WithinMargin(const SpanBox& box, const SpanBox& of) {
   return box.x0 >= of.x0 - kMargin && box.y0 >= of.y0 - kMargin && box.x1 <= of.x1 + kMargin &&
          box.y1 <= of.y1 + kMargin;
@@ -187,7 +197,7 @@ struct CCrossingSplit::Impl {
       const SpanBox& box = boxes[i];
       const double right = box.x1 + kNearReach;
       for (int j = i + 1; j < n && !(boxes[j].x0 > right); ++j) {
-        if (BoxesWithin(box, boxes[j], kNearReach)) {
+        if (NearRaws(box, boxes[j])) {
           ++found;
           if (!bOnDemand && found > g_storedPairs) {
             bOnDemand = true;
@@ -308,12 +318,12 @@ struct CCrossingSplit::Impl {
     const SpanBox& box = sorted[p];
     const double right = box.x1 + kNearReach;
     for (int j = p + 1; j < n && !(sorted[j].x0 > right); ++j) {
-      if (BoxesWithin(box, sorted[j], kNearReach)) take(ids[j]);
+      if (NearRaws(box, sorted[j])) take(ids[j]);
     }
     // Those before it in the order that reach it: none once every box up
     // to a place ends short of it.
     for (int i = p - 1; i >= 0 && !(box.x0 > reachedRight[i] + kNearReach); --i) {
-      if (!(box.x0 > sorted[i].x1 + kNearReach) && BoxesWithin(sorted[i], box, kNearReach)) take(ids[i]);
+      if (!(box.x0 > sorted[i].x1 + kNearReach) && NearRaws(sorted[i], box)) take(ids[i]);
     }
   }
 
