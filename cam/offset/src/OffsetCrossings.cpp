@@ -93,6 +93,36 @@ bool IsOff(const C3dPoint& p, const CSpan& s, const SpanBox& box) {
   return p.x < box.x0 - kOnReach || p.x > box.x1 + kOnReach || p.y < box.y0 - kOnReach || p.y > box.y1 + kOnReach;
 }
 
+// Two lines joined end to start, either way round, whose equations pass
+// through the join within rounding: where their lines cross at all, they
+// cross within a hair of the join (the intersection divides by the sine of
+// their angle, more than CSpan::kTol wherever it finds a crossing), well
+// within a quarter of the point tolerance, and a crossing there is the
+// spans' own join, which the split spares.
+bool CrossOnlyAtJoin(const CSpan& a, const CSpan& b, double pointTolerance) {
+  if (!a.IsLine() || !b.IsLine()) return false;
+  const C3dPoint* join = nullptr;
+  if (a.m_ptEnd.x == b.m_ptStart.x && a.m_ptEnd.y == b.m_ptStart.y) {
+    join = &a.m_ptEnd;
+  } else if (b.m_ptEnd.x == a.m_ptStart.x && b.m_ptEnd.y == a.m_ptStart.y) {
+    join = &a.m_ptStart;
+  } else {
+    return false;
+  }
+  // The equations' normals are of unit length.
+  const double na = a.m_dA * a.m_dA + a.m_dB * a.m_dB, nb = b.m_dA * b.m_dA + b.m_dB * b.m_dB;
+  if (!(na > 0.99 && na < 1.01 && nb > 0.99 && nb < 1.01)) return false;
+  const double x = join->x, y = join->y;
+  const double ra = a.m_dA * x + a.m_dB * y + a.m_dC, rb = b.m_dA * x + b.m_dB * y + b.m_dC;
+  // The farthest the crossing may lie from the join: the lines' distances
+  // from it, and the rounding of their equations and of the intersection
+  // (a billionth of a millionth of the sizes involved, far more than it
+  // is), over the least sine at which a crossing is found.
+  const double size = std::fabs(x) + std::fabs(y) + std::fabs(a.m_dC) + std::fabs(b.m_dC);
+  const double apart = (2.0 * (std::fabs(ra) + std::fabs(rb)) + 1e-14 * size) / CSpan::kTol;
+  return apart < 0.25 * pointTolerance;
+}
+
 }  // namespace
 
 struct CCrossingSplit::Impl {
@@ -396,6 +426,7 @@ struct CCrossingSplit::Impl {
   bool MayCut(const COffsetEngine& e, int b, bool bJoinsOnly) const {
     const CSpan& sa = *items[at].span;
     const CSpan& sb = *items[b].span;
+    if (CrossOnlyAtJoin(sa, sb, e.m_dPointCoincident)) return false;
     C3dPoint q[2];
     int n = Crossings(sa, sb, q[0], q[1]);
     if (n == 0) return false;
