@@ -1534,14 +1534,15 @@ namespace {
 
 // A line or an arc by the share of its length from its start.
 struct SpanPath {
-  // An arc's start direction and sweep as CSpan::GetArcMeasures gives them.
-  SpanPath(const CSpan& s, double start, double turn) : span(s) {
+  // An arc's start direction and sweep as CSpan::GetArcMeasures gives them;
+  // a line's length as CSpan::GetLength does.
+  SpanPath(const CSpan& s, double start, double turn, double lineLength) : span(s) {
     if (s.IsArc()) {
       a0 = start;
       sweep = turn;
       length = std::fabs(sweep) * s.m_dRadius;
     } else {
-      length = s.m_ptStart.Distance(s.m_ptEnd);
+      length = lineLength;
     }
   }
   C3dPoint At(double f) const {
@@ -1752,18 +1753,22 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   };
   lengths.reserve(static_cast<size_t>(raw.GetCount()));
   // Each arc's start direction and sweep, in list order, found with its
-  // length.
-  std::vector<std::pair<double, double>> turns(static_cast<size_t>(std::max(0, raw.GetCount())));
+  // length; each line's length.
+  struct Measures {
+    double start = 0.0, sweep = 0.0, length = 0.0;
+  };
+  std::vector<Measures> measures(static_cast<size_t>(std::max(0, raw.GetCount())));
   size_t at = 0;
   for (const CLinkNode* n = raw.GetHeadNode(); n; n = n->pNext, ++at) {
     const CSpan& s = *n->pSpan;
     if (!Usable(s)) continue;
+    Measures& m = measures[at];
     if (s.IsArc()) {
-      double length = 0.0;
-      s.GetArcMeasures(turns[at].first, turns[at].second, length);
-      lengths.push_back(length);
+      s.GetArcMeasures(m.start, m.sweep, m.length);
+      lengths.push_back(m.length);
     } else if (s.IsLine()) {
-      lengths.push_back(s.GetLength());
+      m.length = s.GetLength();
+      lengths.push_back(m.length);
     }
   }
   if (lengths.empty()) return raw.GetCount();
@@ -1796,12 +1801,12 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   at = 0;
   for (CLinkNode* n = raw.GetHeadNode(); n; n = n->pNext) {
     const CSpan& s = *n->pSpan;
-    const std::pair<double, double> turn = turns[at++];
+    const Measures& measured = measures[at++];
     if (!Usable(s) || !(s.IsLine() || s.IsArc()) || !Finite(s.m_ptStart) || !Finite(s.m_ptEnd)) {
       ++left;
       continue;
     }
-    const SpanPath path(s, turn.first, turn.second);
+    const SpanPath path(s, measured.start, measured.sweep, measured.length);
     if (!(path.length > 0.0) || !std::isfinite(path.length) || !(path.length > kLongSpan * common)) {
       ++left;
       continue;
