@@ -258,10 +258,42 @@ void MeetAt(CSpan& a, CSpan& b, C3dPoint p) {
 // overlapping it whole: an arc made to end there would run the long way
 // round its circle. It has no length left: it becomes its chord, shorter
 // than a span, which the merging takes up.
+// Whether arc s, its end (start when !bEnd) moved to p, surely grows by
+// less than half a turn's length, told without its angles: the end turns
+// about the centre by less than 0.1 radians (from the step and the ends'
+// distances from the centre), the arc's own angle, told from its chord,
+// exceeds that turn twice over, so that its sweep neither passes none nor
+// a whole turn and changes by that turn and no more, and the radius its
+// length is taken with stays within a few per cent of the arc's.
+bool SurelyGrowsLittle(const CSpan& s, const C3dPoint& p, bool bEnd) {
+  const C3dPoint& c = s.m_ptCentre;
+  const C3dPoint& moved = bEnd ? s.m_ptEnd : s.m_ptStart;
+  if (bEnd ? s.m_ptStart == p : p == s.m_ptEnd) return false;  // a whole circle
+  const auto dist2 = [](const C3dPoint& a, const C3dPoint& b) { return Dist2(a.x, a.y, b.x, b.y); };
+  const double r2 = s.m_dRadius * s.m_dRadius;
+  const double rs2 = dist2(s.m_ptStart, c), re2 = dist2(s.m_ptEnd, c), rp2 = dist2(p, c);
+  // sin²(turn / 2) ≤ step² / (4 ρm ρp) ≤ turn2: under sin²(0.05) for a
+  // turn under 0.1.
+  const double least2 = std::min(bEnd ? re2 : rs2, rp2);
+  const double turn2 = dist2(p, moved) / (4.0 * least2);
+  if (!(turn2 < 0.002475)) return false;
+  // |start − end|² = (ρs − ρe)² + 4 ρs ρe sin²(angle / 2): with
+  // sin²(angle / 2) above 4 turn2 (and rounding), the angle between the
+  // ends exceeds twice the turn.
+  const double rs = std::sqrt(rs2), re = std::sqrt(re2);
+  const double angle2 = (dist2(s.m_ptStart, s.m_ptEnd) - (rs - re) * (rs - re)) / (4.0 * rs * re);
+  if (!(angle2 > 4.0 * turn2 + 1e-12)) return false;
+  // The lengths are taken with the radius at the start: within 1 % of the
+  // arc's (squared, 2 %), before and after.
+  const double from2 = bEnd ? rs2 : rp2;
+  return std::fabs(rs2 - r2) < 0.02 * r2 && std::fabs(from2 - r2) < 0.02 * r2;
+}
+
 void KeepShort(CSpan& s, const C3dPoint& p, bool bEnd) {
   if (!s.IsArc()) return;
   const C3dPoint& from = bEnd ? s.m_ptStart : p;
   const C3dPoint& to = bEnd ? p : s.m_ptEnd;
+  if (SurelyGrowsLittle(s, p, bEnd)) return;
   if (!(CSpan::ArcLength(from, s.m_ptCentre, to, s.m_nDir) - s.GetLength() > quadrel::kPi * s.m_dRadius)) return;
   CSpan chord(from, to);
   MarkAsFrom(chord, s);
