@@ -93,6 +93,14 @@ bool IsOff(const C3dPoint& p, const CSpan& s, const SpanBox& box) {
   return p.x < box.x0 - kOnReach || p.x > box.x1 + kOnReach || p.y < box.y0 - kOnReach || p.y > box.y1 + kOnReach;
 }
 
+// Where a ends and b starts, or b ends and a starts, at one point (x and
+// y alike); null when they are not so joined.
+const C3dPoint* JoinOf(const CSpan& a, const CSpan& b) {
+  if (a.m_ptEnd.x == b.m_ptStart.x && a.m_ptEnd.y == b.m_ptStart.y) return &a.m_ptEnd;
+  if (b.m_ptEnd.x == a.m_ptStart.x && b.m_ptEnd.y == a.m_ptStart.y) return &a.m_ptStart;
+  return nullptr;
+}
+
 // Two lines joined end to start, either way round, whose equations pass
 // through the join within rounding: where their lines cross at all, they
 // cross within a hair of the join (the intersection divides by the sine of
@@ -101,14 +109,8 @@ bool IsOff(const C3dPoint& p, const CSpan& s, const SpanBox& box) {
 // spans' own join, which the split spares.
 bool CrossOnlyAtJoin(const CSpan& a, const CSpan& b, double pointTolerance) {
   if (!a.IsLine() || !b.IsLine()) return false;
-  const C3dPoint* join = nullptr;
-  if (a.m_ptEnd.x == b.m_ptStart.x && a.m_ptEnd.y == b.m_ptStart.y) {
-    join = &a.m_ptEnd;
-  } else if (b.m_ptEnd.x == a.m_ptStart.x && b.m_ptEnd.y == a.m_ptStart.y) {
-    join = &a.m_ptStart;
-  } else {
-    return false;
-  }
+  const C3dPoint* join = JoinOf(a, b);
+  if (!join) return false;
   // The equations' normals are of unit length.
   const double na = a.m_dA * a.m_dA + a.m_dB * a.m_dB, nb = b.m_dA * b.m_dA + b.m_dB * b.m_dB;
   if (!(na > 0.99 && na < 1.01 && nb > 0.99 && nb < 1.01)) return false;
@@ -121,6 +123,24 @@ bool CrossOnlyAtJoin(const CSpan& a, const CSpan& b, double pointTolerance) {
   const double size = std::fabs(x) + std::fabs(y) + std::fabs(a.m_dC) + std::fabs(b.m_dC);
   const double apart = (2.0 * (std::fabs(ra) + std::fabs(rb)) + 1e-14 * size) / CSpan::kTol;
   return apart < 0.25 * pointTolerance;
+}
+
+// Two spans joined end to start, either way round, each a line or a short
+// arc (whose crossings count only within its box grown by kOnReach), whose
+// grown boxes overlap only within a quarter of the point tolerance of the
+// join: a crossing on both lies there, and is the spans' own join, which
+// the split spares.
+bool MeetOnlyNearJoin(const CSpan& a, const SpanBox& boxA, const CSpan& b, const SpanBox& boxB,
+                      double pointTolerance) {
+  const auto boxed = [](const CSpan& s) { return s.IsLine() || (s.IsArc() && IsShortArc(s)); };
+  if (!boxed(a) || !boxed(b)) return false;
+  const C3dPoint* join = JoinOf(a, b);
+  if (!join) return false;
+  const double x0 = std::max(boxA.x0, boxB.x0) - kOnReach, x1 = std::min(boxA.x1, boxB.x1) + kOnReach;
+  const double y0 = std::max(boxA.y0, boxB.y0) - kOnReach, y1 = std::min(boxA.y1, boxB.y1) + kOnReach;
+  const double dx = std::max(join->x - x0, x1 - join->x), dy = std::max(join->y - y0, y1 - join->y);
+  const double reach = 0.25 * pointTolerance;
+  return dx * dx + dy * dy < reach * reach;
 }
 
 }  // namespace
@@ -426,7 +446,10 @@ struct CCrossingSplit::Impl {
   bool MayCut(const COffsetEngine& e, int b, bool bJoinsOnly) const {
     const CSpan& sa = *items[at].span;
     const CSpan& sb = *items[b].span;
-    if (CrossOnlyAtJoin(sa, sb, e.m_dPointCoincident)) return false;
+    if (CrossOnlyAtJoin(sa, sb, e.m_dPointCoincident) ||
+        MeetOnlyNearJoin(sa, items[at].box, sb, items[b].box, e.m_dPointCoincident)) {
+      return false;
+    }
     C3dPoint q[2];
     int n = Crossings(sa, sb, q[0], q[1]);
     if (n == 0) return false;
