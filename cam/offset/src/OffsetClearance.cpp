@@ -1722,6 +1722,97 @@ double DiscReach(const SpanPath& path, double qx, double qy, double rho, double 
 
 namespace offsetsel {
 
+// Bounds on the lengths TrimBuriedParts takes, told without angles: the
+// length a span counts for the common length (a line's chord; an arc's
+// angle times the radius at its start), `below` and `above` it, and at
+// most `walk`, the length of its walk (a line's chord; an arc's sweep
+// times its radius). A line's is its chord within rounding. An arc turns
+// through at least 2 sin(angle / 2), told from its chord and its ends'
+// distances from the centre; within half a turn by a clear margin (its
+// chord's cross product with its sense) through at most
+// 2 sin / cos(angle / 2), else through at most a whole turn. Not known for
+// other spans and for numbers out of ordinary size or not finite.
+struct LengthBounds {
+  bool bKnown = false;
+  bool bCounted = false;  // of some length, as the outline's median counts
+  double below = 0.0, above = 0.0, walk = 0.0;
+};
+LengthBounds BoundsOfLength(const CSpan& s) {
+  constexpr double kRounding = 1e-9;
+  constexpr double kSmall = 1e-150, kLarge = 1e150;
+  const auto ordinary = [](double v) { return v == 0.0 || (v > kSmall && v < kLarge); };
+  LengthBounds b;
+  if (!s.IsLine() && !s.IsArc()) return b;
+  const double dx = s.m_ptEnd.x - s.m_ptStart.x, dy = s.m_ptEnd.y - s.m_ptStart.y;
+  const double chord = std::sqrt(dx * dx + dy * dy);
+  if (!ordinary(chord)) return b;
+  if (s.IsLine()) {
+    b.bKnown = true;
+    b.bCounted = dx != 0.0 || dy != 0.0;
+    b.below = chord * (1.0 - kRounding);
+    b.above = b.walk = chord * (1.0 + kRounding);
+    return b;
+  }
+  const double r = std::fabs(s.m_dRadius);
+  if (!ordinary(r)) return b;
+  const double ux = s.m_ptStart.x - s.m_ptCentre.x, uy = s.m_ptStart.y - s.m_ptCentre.y;
+  const double vx = s.m_ptEnd.x - s.m_ptCentre.x, vy = s.m_ptEnd.y - s.m_ptCentre.y;
+  if (ux == 0.0 && uy == 0.0) {
+    // Starting at its centre (a corner's arc of no radius): counted as of
+    // no length; its walk a whole turn of its radius at most.
+    b.bKnown = true;
+    b.walk = r * 2.0 * quadrel::kPi * (1.0 + kRounding);
+    return b;
+  }
+  const double rs = std::sqrt(ux * ux + uy * uy), re = std::sqrt(vx * vx + vy * vy);
+  if (!(rs > kSmall && rs < kLarge && re > kSmall && re < kLarge)) return b;
+  b.bKnown = true;
+  b.bCounted = true;
+  const double sin2 = std::max(0.0, (chord * chord - (rs - re) * (rs - re)) / (4.0 * rs * re));
+  const double half = std::sqrt(sin2);
+  const double cross = ux * vy - uy * vx;
+  const double sense = s.m_nDir == quadrel::kArcCW ? -cross : cross;
+  const bool bMinor = sense > 1e-9 * rs * re && half < 0.999;
+  const double most = bMinor ? 2.0 * half / std::sqrt(1.0 - sin2) * (1.0 + kRounding) + kRounding
+                             : 2.0 * quadrel::kPi * (1.0 + kRounding);
+  b.below = std::max(0.0, rs * (2.0 * half * (1.0 - kRounding) - kRounding));
+  b.above = rs * most;
+  b.walk = r * most;
+  return b;
+}
+
+// The value at the middle place (nth_element's, size / 2) of exact(i) over
+// the items, each known to lie within [below, above]: found from the
+// bounds, exact(i) taken only for the items they leave in doubt.
+struct Bounded {
+  double below, above;
+  size_t index;
+};
+template <class Exact>
+double MiddleWithin(const std::vector<Bounded>& items, const Exact& exact) {
+  const size_t k = items.size() / 2;
+  const auto at = [](std::vector<double>& v, size_t place) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(place), v.end());
+    return v[place];
+  };
+  std::vector<double> v(items.size());
+  for (size_t i = 0; i < items.size(); ++i) v[i] = items[i].below;
+  const double least = at(v, k);
+  for (size_t i = 0; i < items.size(); ++i) v[i] = items[i].above;
+  const double most = at(v, k);
+  // Items surely before the middle one, and those in doubt.
+  size_t before = 0;
+  v.clear();
+  for (const Bounded& item : items) {
+    if (item.above < least) {
+      ++before;
+    } else if (!(item.below > most)) {
+      v.push_back(exact(item.index));
+    }
+  }
+  return at(v, k - before);
+}
+
 long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d, long& walked) {
   // A point of a kept piece keeps within kClearanceShrink and the offset
   // tolerance of r from the outline; the margin lies well beyond that.
@@ -1751,36 +1842,74 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
                      lengths.end());
     return lengths[lengths.size() / 2];
   };
-  lengths.reserve(static_cast<size_t>(raw.GetCount()));
   // Each arc's start direction and sweep, in list order, found with its
-  // length; each line's length.
+  // length; each line's length: taken when first asked for.
   struct Measures {
+    bool bTaken = false;
     double start = 0.0, sweep = 0.0, length = 0.0;
   };
-  std::vector<Measures> measures(static_cast<size_t>(std::max(0, raw.GetCount())));
+  const size_t count = static_cast<size_t>(std::max(0, raw.GetCount()));
+  std::vector<Measures> measures(count);
+  std::vector<const CSpan*> spans(count, nullptr);
+  const auto measured = [&](size_t i) -> const Measures& {
+    Measures& m = measures[i];
+    if (!m.bTaken) {
+      m.bTaken = true;
+      const CSpan& s = *spans[i];
+      if (s.IsArc()) {
+        s.GetArcMeasures(m.start, m.sweep, m.length);
+      } else {
+        m.length = s.GetLength();
+      }
+    }
+    return m;
+  };
+  // The raw spans' lengths bounded, where all can be.
+  std::vector<Bounded> bounded;
+  std::vector<double> walks(count, HUGE_VAL);
+  bounded.reserve(count);
+  bool bBounded = true;
   size_t at = 0;
   for (const CLinkNode* n = raw.GetHeadNode(); n; n = n->pNext, ++at) {
     const CSpan& s = *n->pSpan;
-    if (!Usable(s)) continue;
-    Measures& m = measures[at];
-    if (s.IsArc()) {
-      s.GetArcMeasures(m.start, m.sweep, m.length);
-      lengths.push_back(m.length);
-    } else if (s.IsLine()) {
-      m.length = s.GetLength();
-      lengths.push_back(m.length);
-    }
+    spans[at] = &s;
+    if (!Usable(s) || !(s.IsArc() || s.IsLine())) continue;
+    const LengthBounds b = BoundsOfLength(s);
+    if (!b.bKnown) bBounded = false;
+    bounded.push_back(Bounded{b.below, b.above, at});
+    walks[at] = b.walk;
   }
-  if (lengths.empty()) return raw.GetCount();
-  double common = median();
+  if (bounded.empty()) return raw.GetCount();
+  double common = 0.0;
+  if (bBounded) {
+    common = MiddleWithin(bounded, [&](size_t i) { return measured(i).length; });
+  } else {
+    lengths.reserve(bounded.size());
+    for (const Bounded& item : bounded) lengths.push_back(measured(item.index).length);
+    common = median();
+    std::fill(walks.begin(), walks.end(), HUGE_VAL);
+  }
   if (!o.bCommonLength) {
     // The outline's own, once for the passes that share it.
-    lengths.clear();
-    for (const CSpan* k : live) {
-      const double length = k->GetLength();
-      if (length > 0.0) lengths.push_back(length);
+    std::vector<Bounded> outlined;
+    outlined.reserve(live.size());
+    bool bKnown = true;
+    for (size_t i = 0; i < live.size() && bKnown; ++i) {
+      const LengthBounds b = BoundsOfLength(*live[i]);
+      bKnown = b.bKnown;
+      if (b.bCounted) outlined.push_back(Bounded{b.below, b.above, i});
     }
-    o.commonLength = lengths.empty() ? HUGE_VAL : median();
+    if (bKnown) {
+      const auto length = [&](size_t i) { return live[i]->GetLength(); };
+      o.commonLength = outlined.empty() ? HUGE_VAL : MiddleWithin(outlined, length);
+    } else {
+      lengths.clear();
+      for (const CSpan* k : live) {
+        const double length = k->GetLength();
+        if (length > 0.0) lengths.push_back(length);
+      }
+      o.commonLength = lengths.empty() ? HUGE_VAL : median();
+    }
     o.bCommonLength = true;
   }
   common = std::min(common, o.commonLength);
@@ -1801,12 +1930,18 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   at = 0;
   for (CLinkNode* n = raw.GetHeadNode(); n; n = n->pNext) {
     const CSpan& s = *n->pSpan;
-    const Measures& measured = measures[at++];
+    const size_t i = at++;
     if (!Usable(s) || !(s.IsLine() || s.IsArc()) || !Finite(s.m_ptStart) || !Finite(s.m_ptEnd)) {
       ++left;
       continue;
     }
-    const SpanPath path(s, measured.start, measured.sweep, measured.length);
+    // Surely not long by its bound: as the test below would find.
+    if (walks[i] * (1.0 + 1e-9) < kLongSpan * common) {
+      ++left;
+      continue;
+    }
+    const Measures& m = measured(i);
+    const SpanPath path(s, m.start, m.sweep, m.length);
     if (!(path.length > 0.0) || !std::isfinite(path.length) || !(path.length > kLongSpan * common)) {
       ++left;
       continue;
