@@ -132,10 +132,10 @@ bool CrossOnlyAtJoin(const CSpan& a, const CSpan& b, double pointTolerance) {
 // the split spares.
 bool MeetOnlyNearJoin(const CSpan& a, const SpanBox& boxA, const CSpan& b, const SpanBox& boxB,
                       double pointTolerance) {
-  const auto boxed = [](const CSpan& s) { return s.IsLine() || (s.IsArc() && IsShortArc(s)); };
-  if (!boxed(a) || !boxed(b)) return false;
   const C3dPoint* join = JoinOf(a, b);
   if (!join) return false;
+  const auto boxed = [](const CSpan& s) { return s.IsLine() || (s.IsArc() && IsShortArc(s)); };
+  if (!boxed(a) || !boxed(b)) return false;
   const double x0 = std::max(boxA.x0, boxB.x0) - kOnReach, x1 = std::min(boxA.x1, boxB.x1) + kOnReach;
   const double y0 = std::max(boxA.y0, boxB.y0) - kOnReach, y1 = std::min(boxA.y1, boxB.y1) + kOnReach;
   const double dx = std::max(join->x - x0, x1 - join->x), dy = std::max(join->y - y0, y1 - join->y);
