@@ -1729,8 +1729,8 @@ namespace offsetsel {
 // times its radius). A line's is its chord within rounding. An arc turns
 // through at least 2 sin(angle / 2), told from its chord and its ends'
 // distances from the centre; within half a turn by a clear margin (its
-// chord's cross product with its sense) through at most
-// 2 sin / cos(angle / 2), else through at most a whole turn. Not known for
+// chord's cross product with its sense) through at most 2 tan(angle / 2),
+// else through at most a whole turn. Not known for
 // other spans and for numbers out of ordinary size or not finite.
 struct LengthBounds {
   bool bKnown = false;
@@ -1783,7 +1783,8 @@ LengthBounds BoundsOfLength(const CSpan& s) {
 
 // The value at the middle place (nth_element's, size / 2) of exact(i) over
 // the items, each known to lie within [below, above]: found from the
-// bounds, exact(i) taken only for the items they leave in doubt.
+// bounds, exact(i) taken only for the items they leave in doubt (all of
+// them, in their order, where none is bounded).
 struct Bounded {
   double below, above;
   size_t index;
@@ -1836,12 +1837,6 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   // round far beyond their neighbours, are looked at along their length. The
   // common length is the lesser of the raw spans' and the outline's own
   // (where half the raw spans sweep round, theirs is one of those).
-  std::vector<double> lengths;
-  const auto median = [&lengths] {
-    std::nth_element(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2),
-                     lengths.end());
-    return lengths[lengths.size() / 2];
-  };
   // Each arc's start direction and sweep, in list order, found with its
   // length; each line's length: taken when first asked for.
   struct Measures {
@@ -1864,7 +1859,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     }
     return m;
   };
-  // The raw spans' lengths bounded, where all can be.
+  // The raw spans' lengths bounded, where all can be; else none is.
   std::vector<Bounded> bounded;
   std::vector<double> walks(count, HUGE_VAL);
   bounded.reserve(count);
@@ -1880,17 +1875,15 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     walks[at] = b.walk;
   }
   if (bounded.empty()) return raw.GetCount();
-  double common = 0.0;
-  if (bBounded) {
-    common = MiddleWithin(bounded, [&](size_t i) { return measured(i).length; });
-  } else {
-    lengths.reserve(bounded.size());
-    for (const Bounded& item : bounded) lengths.push_back(measured(item.index).length);
-    common = median();
+  if (!bBounded) {
+    for (Bounded& item : bounded) item = Bounded{-HUGE_VAL, HUGE_VAL, item.index};
     std::fill(walks.begin(), walks.end(), HUGE_VAL);
   }
+  double common = MiddleWithin(bounded, [&](size_t i) { return measured(i).length; });
   if (!o.bCommonLength) {
-    // The outline's own, once for the passes that share it.
+    // The outline's own, once for the passes that share it: of its spans of
+    // some length, bounded where all can be.
+    const auto length = [&](size_t i) { return live[i]->GetLength(); };
     std::vector<Bounded> outlined;
     outlined.reserve(live.size());
     bool bKnown = true;
@@ -1899,17 +1892,13 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       bKnown = b.bKnown;
       if (b.bCounted) outlined.push_back(Bounded{b.below, b.above, i});
     }
-    if (bKnown) {
-      const auto length = [&](size_t i) { return live[i]->GetLength(); };
-      o.commonLength = outlined.empty() ? HUGE_VAL : MiddleWithin(outlined, length);
-    } else {
-      lengths.clear();
-      for (const CSpan* k : live) {
-        const double length = k->GetLength();
-        if (length > 0.0) lengths.push_back(length);
+    if (!bKnown) {
+      outlined.clear();
+      for (size_t i = 0; i < live.size(); ++i) {
+        if (length(i) > 0.0) outlined.push_back(Bounded{-HUGE_VAL, HUGE_VAL, i});
       }
-      o.commonLength = lengths.empty() ? HUGE_VAL : median();
     }
+    o.commonLength = outlined.empty() ? HUGE_VAL : MiddleWithin(outlined, length);
     o.bCommonLength = true;
   }
   common = std::min(common, o.commonLength);

@@ -253,11 +253,6 @@ void MeetAt(CSpan& a, CSpan& b, C3dPoint p) {
   b.CalcAngles();
 }
 
-// The crossing where a trimmed span is to end (bEnd) or start may lie
-// within the tolerance behind the end it keeps, the neighbours' offsets
-// overlapping it whole: an arc made to end there would run the long way
-// round its circle. It has no length left: it becomes its chord, shorter
-// than a span, which the merging takes up.
 // Whether arc s, its end (start when !bEnd) moved to p, surely grows by
 // less than half a turn's length, told without its angles: the end turns
 // about the centre by less than 0.1 radians (from the step and the ends'
@@ -289,6 +284,11 @@ bool SurelyGrowsLittle(const CSpan& s, const C3dPoint& p, bool bEnd) {
   return std::fabs(rs2 - r2) < 0.02 * r2 && std::fabs(from2 - r2) < 0.02 * r2;
 }
 
+// The crossing where a trimmed span is to end (bEnd) or start may lie
+// within the tolerance behind the end it keeps, the neighbours' offsets
+// overlapping it whole: an arc made to end there would run the long way
+// round its circle. It has no length left: it becomes its chord, shorter
+// than a span, which the merging takes up.
 void KeepShort(CSpan& s, const C3dPoint& p, bool bEnd) {
   if (!s.IsArc()) return;
   const C3dPoint& from = bEnd ? s.m_ptStart : p;

@@ -101,20 +101,18 @@ const C3dPoint* JoinOf(const CSpan& a, const CSpan& b) {
   return nullptr;
 }
 
-// Two lines joined end to start, either way round, whose equations pass
-// through the join within rounding: where their lines cross at all, they
-// cross within a hair of the join (the intersection divides by the sine of
-// their angle, more than CSpan::kTol wherever it finds a crossing), well
-// within a quarter of the point tolerance, and a crossing there is the
-// spans' own join, which the split spares.
-bool CrossOnlyAtJoin(const CSpan& a, const CSpan& b, double pointTolerance) {
+// Two lines joined at join (JoinOf) whose equations pass through it within
+// rounding: where their lines cross at all, they cross within a hair of
+// the join (the intersection divides by the sine of their angle, more than
+// CSpan::kTol wherever it finds a crossing), well within a quarter of the
+// point tolerance, and a crossing there is the spans' own join, which the
+// split spares.
+bool CrossOnlyAtJoin(const CSpan& a, const CSpan& b, const C3dPoint& join, double pointTolerance) {
   if (!a.IsLine() || !b.IsLine()) return false;
-  const C3dPoint* join = JoinOf(a, b);
-  if (!join) return false;
   // The equations' normals are of unit length.
   const double na = a.m_dA * a.m_dA + a.m_dB * a.m_dB, nb = b.m_dA * b.m_dA + b.m_dB * b.m_dB;
   if (!(na > 0.99 && na < 1.01 && nb > 0.99 && nb < 1.01)) return false;
-  const double x = join->x, y = join->y;
+  const double x = join.x, y = join.y;
   const double ra = a.m_dA * x + a.m_dB * y + a.m_dC, rb = b.m_dA * x + b.m_dB * y + b.m_dC;
   // The farthest the crossing may lie from the join: the lines' distances
   // from it, and the rounding of their equations and of the intersection
@@ -125,20 +123,18 @@ bool CrossOnlyAtJoin(const CSpan& a, const CSpan& b, double pointTolerance) {
   return apart < 0.25 * pointTolerance;
 }
 
-// Two spans joined end to start, either way round, each a line or a short
-// arc (whose crossings count only within its box grown by kOnReach), whose
-// grown boxes overlap only within a quarter of the point tolerance of the
-// join: a crossing on both lies there, and is the spans' own join, which
-// the split spares.
-bool MeetOnlyNearJoin(const CSpan& a, const SpanBox& boxA, const CSpan& b, const SpanBox& boxB,
+// Two spans joined at join (JoinOf), each a line or a short arc (whose
+// crossings count only within its box grown by kOnReach), whose grown
+// boxes overlap only within a quarter of the point tolerance of the join:
+// a crossing on both lies there, and is the spans' own join, which the
+// split spares.
+bool MeetOnlyNearJoin(const CSpan& a, const SpanBox& boxA, const CSpan& b, const SpanBox& boxB, const C3dPoint& join,
                       double pointTolerance) {
-  const C3dPoint* join = JoinOf(a, b);
-  if (!join) return false;
   const auto boxed = [](const CSpan& s) { return s.IsLine() || (s.IsArc() && IsShortArc(s)); };
   if (!boxed(a) || !boxed(b)) return false;
   const double x0 = std::max(boxA.x0, boxB.x0) - kOnReach, x1 = std::min(boxA.x1, boxB.x1) + kOnReach;
   const double y0 = std::max(boxA.y0, boxB.y0) - kOnReach, y1 = std::min(boxA.y1, boxB.y1) + kOnReach;
-  const double dx = std::max(join->x - x0, x1 - join->x), dy = std::max(join->y - y0, y1 - join->y);
+  const double dx = std::max(join.x - x0, x1 - join.x), dy = std::max(join.y - y0, y1 - join.y);
   const double reach = 0.25 * pointTolerance;
   return dx * dx + dy * dy < reach * reach;
 }
@@ -446,8 +442,9 @@ struct CCrossingSplit::Impl {
   bool MayCut(const COffsetEngine& e, int b, bool bJoinsOnly) const {
     const CSpan& sa = *items[at].span;
     const CSpan& sb = *items[b].span;
-    if (CrossOnlyAtJoin(sa, sb, e.m_dPointCoincident) ||
-        MeetOnlyNearJoin(sa, items[at].box, sb, items[b].box, e.m_dPointCoincident)) {
+    const C3dPoint* join = JoinOf(sa, sb);
+    if (join && (CrossOnlyAtJoin(sa, sb, *join, e.m_dPointCoincident) ||
+                 MeetOnlyNearJoin(sa, items[at].box, sb, items[b].box, *join, e.m_dPointCoincident))) {
       return false;
     }
     C3dPoint q[2];
