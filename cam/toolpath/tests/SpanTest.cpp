@@ -480,12 +480,36 @@ TEST(Span, LinesMovedAlongThemselvesKeepTheirDirection) {
   ExpectPoint(moved.m_ptEnd, 3.8, 3.4);
   EXPECT_EQ(moved.m_dStartAngle, line.m_dStartAngle);
   EXPECT_NEAR(moved.SignedDistance(C3dPoint(0, 0)), -1.0, kExact);
-  // An arc that grows keeps its tangent angles.
-  const CSpan ccw = Arc(kArcCCW, 5, 0, 0, 0, 0, 5);
-  const CSpan grown = ccw.OffsetArc(1.0);
-  EXPECT_EQ(grown.m_dStartAngle, ccw.m_dStartAngle);
-  EXPECT_EQ(grown.m_dEndAngle, ccw.m_dEndAngle);
-  EXPECT_NEAR(grown.m_dRadius, 6, kExact);
+  // Arcs keep their tangent angles: one that grows, one turned round past
+  // its centre, and a corner's arc of no radius offset outside its turn
+  // and inside it.
+  CSpan corner;
+  ASSERT_TRUE(CSpan::MakeCorner(Line(0, 0, 10, 0), Line(10, 0, 10, 10), corner));
+  const struct {
+    CSpan arc;
+    double d;
+    C3dPoint start, end;
+    double radius;
+    int dir;
+  } arcs[] = {
+      {Arc(kArcCCW, 5, 0, 0, 0, 0, 5), 1.0, C3dPoint(6, 0), C3dPoint(0, 6), 6, kArcCCW},
+      {Arc(kArcCW, 0, 5, 0, 0, 5, 0), 7.0, C3dPoint(0, -2), C3dPoint(-2, 0), 2, kArcCCW},
+      {corner, 2.0, C3dPoint(10, -2), C3dPoint(12, 0), 2, kArcCCW},
+      {corner, -2.0, C3dPoint(10, 2), C3dPoint(8, 0), 2, kArcCW},
+  };
+  for (const auto& c : arcs) {
+    const CSpan out = c.arc.OffsetArc(c.d);
+    ExpectPoint(out.m_ptStart, c.start.x, c.start.y);
+    ExpectPoint(out.m_ptEnd, c.end.x, c.end.y);
+    EXPECT_NEAR(out.m_dRadius, c.radius, kExact);
+    EXPECT_EQ(out.m_nDir, c.dir);
+    EXPECT_EQ(out.m_dStartAngle, c.arc.m_dStartAngle);
+    EXPECT_EQ(out.m_dEndAngle, c.arc.m_dEndAngle);
+    CSpan again = out;
+    ASSERT_TRUE(again.CalcAngles());
+    EXPECT_TRUE(CSpan::AnglesEqual(again.m_dStartAngle, out.m_dStartAngle));
+    EXPECT_TRUE(CSpan::AnglesEqual(again.m_dEndAngle, out.m_dEndAngle));
+  }
 }
 
 TEST(Span, OffsetThroughTheCentreReversesTheArcAndIsDegenerate) {
