@@ -246,11 +246,16 @@ namespace {
 // a ends and b starts at p, its Z the mean of theirs.
 void MeetAt(CSpan& a, CSpan& b, C3dPoint p) {
   p.z = (a.m_ptEnd.z + b.m_ptStart.z) / 2.0;
-  a.m_ptEnd = p;
-  b.m_ptStart = p;
-  if (b.IsLine()) b.m_ptCentre = p;
-  a.CalcAngles();
-  b.CalcAngles();
+  // A line cut or run on along itself keeps its direction.
+  if (!a.MoveAlongLine(a.m_ptStart, p)) {
+    a.m_ptEnd = p;
+    a.CalcAngles();
+  }
+  if (!b.MoveAlongLine(p, b.m_ptEnd)) {
+    b.m_ptStart = p;
+    if (b.IsLine()) b.m_ptCentre = p;
+    b.CalcAngles();
+  }
 }
 
 // Whether arc s, its end (start when !bEnd) moved to p, surely grows by

@@ -440,6 +440,9 @@ double CClipPolygon::GetChordStep(double radius) {
 
 void CClipPolygon::SwapPoints(C3dPoint& a, C3dPoint& b) { std::swap(a, b); }
 
+// Within the length tolerance: a crossing found again on a piece cut at it
+// lies a few units in the last place from the piece's end, not on it, and
+// cutting there again would cut on without end.
 bool CClipPolygon::IsEndPointOf(const C3dPoint& p, const CSpan& span) {
-  return p == span.m_ptStart || p == span.m_ptEnd;
+  return CSpan::SamePointXY(p, span.m_ptStart) || CSpan::SamePointXY(p, span.m_ptEnd);
 }

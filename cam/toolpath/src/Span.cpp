@@ -533,11 +533,66 @@ void CSpan::Transform(const CAffine& affine) {
   CalcAngles();
 }
 
+bool CSpan::MoveAlongLine(const C3dPoint& start, const C3dPoint& end) {
+  if (m_nType != kLine) return false;
+  const double dx = end.x - start.x, dy = end.y - start.y;
+  const bool bAlongAxis = (dx == 0.0) != (dy == 0.0);
+  const bool bSquared = std::fabs(m_dA) < kTol || std::fabs(m_dB) < kTol;
+  // Within a billionth of a radian of the normal's direction, ahead.
+  if (!(bAlongAxis || !bSquared) || !(std::fabs(m_dA * m_dA + m_dB * m_dB - 1.0) < 1e-12) ||
+      !(std::fabs(m_dA * dx + m_dB * dy) <= 1e-9 * (std::fabs(dx) + std::fabs(dy))) || !(m_dA * dy - m_dB * dx > 0.0)) {
+    return false;
+  }
+  m_ptStart = start;
+  m_ptEnd = end;
+  m_ptCentre = start;
+  m_dC = -(m_dA * start.x + m_dB * start.y);
+  return true;
+}
+
 CSpan CSpan::OffsetLine(double d) const {
+  CSpan out(*this);
+  C3dPoint start(m_ptStart), end(m_ptEnd);
+  start.OffsetXY(d * m_dA, d * m_dB);
+  end.OffsetXY(d * m_dA, d * m_dB);
+  if (out.MoveAlongLine(start, end)) return out;
   return toolpath::OffsetLineSpan(*this, d, [](CSpan& s) { s.CalcAngles(); });
 }
 
 CSpan CSpan::OffsetArc(double d) const {
+  // The right of an anticlockwise arc's travel lies away from its centre.
+  const double grown = m_nDir == quadrel::kArcCCW ? m_dRadius + d : m_dRadius - d;
+  // A corner's arc of no radius about the contour point becomes the arc
+  // of the distance about it, the same way round outside the turn, the
+  // other way round inside it; it runs the same way at each end.
+  if (m_nType == kArc && m_dRadius == 0.0 && grown != 0.0 && m_ptStart == m_ptCentre && m_ptEnd == m_ptCentre) {
+    CSpan out(*this);
+    out.m_ptStart.OffsetPoint(m_dStartAngle - kHalfPi, d);
+    out.m_ptEnd.OffsetPoint(m_dEndAngle - kHalfPi, d);
+    if (grown < 0.0) out.m_nDir = static_cast<uint16_t>(OppositeDir(m_nDir));
+    out.m_dRadius = out.m_ptCentre.Distance(out.m_ptEnd);
+    return out;
+  }
+  if (m_nType == kArc && m_dRadius > 0.0 && grown != 0.0) {
+    // Ends that stay on their sides of the centre keep their directions
+    // from it, and the arc its tangent angles. Ends that both pass the
+    // centre turn the arc round, and it still runs the same way at each
+    // end: the angles stay too.
+    CSpan out(*this);
+    out.m_ptStart.OffsetPoint(m_dStartAngle - kHalfPi, d);
+    out.m_ptEnd.OffsetPoint(m_dEndAngle - kHalfPi, d);
+    const auto side = [&](const C3dPoint& from, const C3dPoint& to) {
+      return (from.x - m_ptCentre.x) * (to.x - m_ptCentre.x) + (from.y - m_ptCentre.y) * (to.y - m_ptCentre.y);
+    };
+    const double atStart = side(m_ptStart, out.m_ptStart), atEnd = side(m_ptEnd, out.m_ptEnd);
+    const bool bKept = grown > 0.0 && atStart > 0.0 && atEnd > 0.0;
+    const bool bTurned = grown < 0.0 && atStart < 0.0 && atEnd < 0.0;
+    if (bKept || bTurned) {
+      if (bTurned) out.m_nDir = static_cast<uint16_t>(OppositeDir(m_nDir));
+      out.m_dRadius = out.m_ptCentre.Distance(out.m_ptEnd);
+      return out;
+    }
+  }
   return toolpath::OffsetArcSpan(*this, d, [](CSpan& s) { s.CalcAngles(); });
 }
 

@@ -166,6 +166,32 @@ TEST(ClipPolygonTest, ClippingAListKeepsTheInsideAndBridgesGaps) {
   EXPECT_EQ(joined.GetCount(), 2);
 }
 
+// A crossing found again on the piece cut at it lies a few units in the
+// last place off the piece's start: it is that start, not a cut, and the
+// split ends.
+TEST(ClipPolygonTest, ACrossingFoundAgainOnItsPieceIsNoCut) {
+  CLinkList boundary;
+  AddLines(boundary, {{0, 0}, {30, 0}, {30, 30}, {0, 30}, {0, 0}});
+  CClipPolygon polygon;
+  ASSERT_TRUE(polygon.SetFromList(boundary));
+  const C3dPoint end(10.766563112068857, 30.325626768198919);
+  const struct {
+    C3dPoint start;
+    int pieces;
+  } cases[] = {
+      {C3dPoint(11.707262664643519, 30.0), 1},           // starts on the border
+      {C3dPoint(19.507262664643513, 27.300000000000004), 2},  // crosses it
+  };
+  for (const auto& c : cases) {
+    CLinkList list;
+    list.AddTail(CSpan(c.start, end));
+    polygon.SplitAtIntersections(list);
+    ASSERT_EQ(list.GetCount(), c.pieces) << c.start.x;
+    EXPECT_EQ(list.GetTailNode()->pSpan->m_ptEnd, end);
+    EXPECT_NEAR(list.GetTailNode()->pSpan->m_ptStart.y, 30.0, 1e-12);
+  }
+}
+
 TEST(SpanRangeTest, DirectionClosureAndExtentOfARun) {
   const double saved = g_dGapTolerance;
   g_dGapTolerance = 0.5;

@@ -440,6 +440,78 @@ TEST(Span, OffsetsOfLinesAndArcs) {
   EXPECT_EQ(out, bez);
 }
 
+// A line cut or run on along itself, or offset, keeps its direction and
+// normal bit for bit; one turned round, moved off its line or beside an
+// axis its normal was squared to does not move.
+TEST(Span, LinesMovedAlongThemselvesKeepTheirDirection) {
+  const struct {
+    CSpan line;
+    C3dPoint start, end;
+    bool bMoved;
+  } cases[] = {
+      {Line(0, 0, 3, 4), C3dPoint(0, 0), C3dPoint(1.5, 2), true},
+      {Line(0, 0, 3, 4), C3dPoint(-3, -4), C3dPoint(6, 8), true},
+      {Line(0, 0, 3, 4), C3dPoint(0, 0), C3dPoint(-3, -4), false},  // turned round
+      {Line(0, 0, 3, 4), C3dPoint(0, 0), C3dPoint(3, 4.001), false},
+      {Line(0, 0, 3, 4), C3dPoint(1, 1), C3dPoint(1, 1), false},
+      {Line(0, 0, 10, 0), C3dPoint(5, 0), C3dPoint(7, 0), true},
+      {Line(0, 0, 10, 1e-7), C3dPoint(0, 0), C3dPoint(5, 5e-8), false},  // normal squared
+      {Arc(kArcCCW, 5, 0, 0, 0, 0, 5), C3dPoint(5, 0), C3dPoint(0, 5), false},
+  };
+  for (const auto& c : cases) {
+    CSpan s = c.line;
+    EXPECT_EQ(s.MoveAlongLine(c.start, c.end), c.bMoved) << c.end.x << ", " << c.end.y;
+    if (!c.bMoved) {
+      EXPECT_EQ(s, c.line);
+      continue;
+    }
+    EXPECT_EQ(s.m_ptStart, c.start);
+    EXPECT_EQ(s.m_ptEnd, c.end);
+    EXPECT_EQ(s.m_ptCentre, c.start);
+    EXPECT_EQ(s.m_dStartAngle, c.line.m_dStartAngle);
+    EXPECT_EQ(s.m_dEndAngle, c.line.m_dEndAngle);
+    EXPECT_EQ(s.m_dA, c.line.m_dA);
+    EXPECT_EQ(s.m_dB, c.line.m_dB);
+    EXPECT_NEAR(s.SignedDistance(c.line.m_ptStart), 0.0, kExact);
+  }
+  const CSpan line = Line(0, 0, 3, 4);
+  const CSpan moved = line.OffsetLine(1.0);
+  ExpectPoint(moved.m_ptStart, 0.8, -0.6);
+  ExpectPoint(moved.m_ptEnd, 3.8, 3.4);
+  EXPECT_EQ(moved.m_dStartAngle, line.m_dStartAngle);
+  EXPECT_NEAR(moved.SignedDistance(C3dPoint(0, 0)), -1.0, kExact);
+  // Arcs keep their tangent angles: one that grows, one turned round past
+  // its centre, and a corner's arc of no radius offset outside its turn
+  // and inside it.
+  CSpan corner;
+  ASSERT_TRUE(CSpan::MakeCorner(Line(0, 0, 10, 0), Line(10, 0, 10, 10), corner));
+  const struct {
+    CSpan arc;
+    double d;
+    C3dPoint start, end;
+    double radius;
+    int dir;
+  } arcs[] = {
+      {Arc(kArcCCW, 5, 0, 0, 0, 0, 5), 1.0, C3dPoint(6, 0), C3dPoint(0, 6), 6, kArcCCW},
+      {Arc(kArcCW, 0, 5, 0, 0, 5, 0), 7.0, C3dPoint(0, -2), C3dPoint(-2, 0), 2, kArcCCW},
+      {corner, 2.0, C3dPoint(10, -2), C3dPoint(12, 0), 2, kArcCCW},
+      {corner, -2.0, C3dPoint(10, 2), C3dPoint(8, 0), 2, kArcCW},
+  };
+  for (const auto& c : arcs) {
+    const CSpan out = c.arc.OffsetArc(c.d);
+    ExpectPoint(out.m_ptStart, c.start.x, c.start.y);
+    ExpectPoint(out.m_ptEnd, c.end.x, c.end.y);
+    EXPECT_NEAR(out.m_dRadius, c.radius, kExact);
+    EXPECT_EQ(out.m_nDir, c.dir);
+    EXPECT_EQ(out.m_dStartAngle, c.arc.m_dStartAngle);
+    EXPECT_EQ(out.m_dEndAngle, c.arc.m_dEndAngle);
+    CSpan again = out;
+    ASSERT_TRUE(again.CalcAngles());
+    EXPECT_TRUE(CSpan::AnglesEqual(again.m_dStartAngle, out.m_dStartAngle));
+    EXPECT_TRUE(CSpan::AnglesEqual(again.m_dEndAngle, out.m_dEndAngle));
+  }
+}
+
 TEST(Span, OffsetThroughTheCentreReversesTheArcAndIsDegenerate) {
   const CSpan cw = Arc(kArcCW, 0, 5, 0, 0, 5, 0);
   CSpan out;

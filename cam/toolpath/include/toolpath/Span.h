@@ -131,6 +131,12 @@ class CSpan : public CObject {
   CSpan Perpendicular(const C3dPoint& pt) const;
   void Reverse();
   void Transform(const CAffine& affine);
+  // Line only: its ends moved to start and end, keeping its direction and
+  // normal, where the way between them runs in its direction of travel
+  // within a billionth of a radian (its equation taken up to date, its
+  // normal not squared to an axis it only runs beside); false and nothing
+  // moved otherwise, when the caller works its angles out again.
+  bool MoveAlongLine(const C3dPoint& start, const C3dPoint& end);
   // Moved sideways by d, positive to the right of travel.
   CSpan OffsetLine(double d) const;
   CSpan OffsetArc(double d) const;
