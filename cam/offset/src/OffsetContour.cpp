@@ -249,12 +249,12 @@ void MeetAt(CSpan& a, CSpan& b, C3dPoint p) {
   // A line cut or run on along itself keeps its direction.
   if (!a.MoveAlongLine(a.m_ptStart, p)) {
     a.m_ptEnd = p;
-    a.CalcAngles();
+    a.CalcAngleAt(true);
   }
   if (!b.MoveAlongLine(p, b.m_ptEnd)) {
     b.m_ptStart = p;
     if (b.IsLine()) b.m_ptCentre = p;
-    b.CalcAngles();
+    b.CalcAngleAt(false);
   }
 }
 
@@ -648,13 +648,21 @@ void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMo
   const auto moveStart = [&](CSpan& s, const C3dPoint& p) {
     s.m_ptStart = p;
     if (s.IsLine()) s.m_ptCentre = p;
-    if (bContour && s.IsArc()) FitArcToEnds(s);
-    s.CalcAngles();
+    if (bContour && s.IsArc()) {
+      FitArcToEnds(s);
+      s.CalcAngles();
+    } else {
+      s.CalcAngleAt(false);
+    }
   };
   const auto moveEnd = [&](CSpan& s, const C3dPoint& p) {
     s.m_ptEnd = p;
-    if (bContour && s.IsArc()) FitArcToEnds(s);
-    s.CalcAngles();
+    if (bContour && s.IsArc()) {
+      FitArcToEnds(s);
+      s.CalcAngles();
+    } else {
+      s.CalcAngleAt(true);
+    }
   };
   // Deletes the nodes after first up to last.
   const auto dropAfter = [](CLinkNode* first, CLinkNode* last) {

@@ -281,6 +281,19 @@ bool CSpan::CalcAngles() {
   }
 }
 
+bool CSpan::CalcAngleAt(bool bEnd) {
+  if (m_nType != kArc) return CalcAngles();
+  if (!(m_dRadius > 0.0)) return false;
+  const double turn = m_nDir == quadrel::kArcCW ? -kHalfPi : kHalfPi;
+  if (bEnd) {
+    m_dEndAngle = WrapTangent(m_ptCentre.Absang(m_ptEnd) + turn);
+  } else {
+    m_dStartAngle = WrapTangent(m_ptCentre.Absang(m_ptStart) + turn);
+  }
+  m_dA = m_dB = m_dC = 0.0;
+  return true;
+}
+
 // --------------------------------------------------------------------- measures
 
 double CSpan::GetLength() const {

@@ -108,6 +108,9 @@ class CSpan : public CObject {
   // Recomputes angles, line equation and the like from the points. False for
   // a point span and for an arc whose radius is not above 0.
   bool CalcAngles();
+  // After only its end (start when !bEnd) moved: an arc works out the
+  // tangent angle there alone, as CalcAngles would; other spans CalcAngles.
+  bool CalcAngleAt(bool bEnd);
 
   double GetLength() const;
   // Signed sweep of an arc: negative clockwise, positive anticlockwise,
