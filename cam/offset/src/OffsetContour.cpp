@@ -645,24 +645,22 @@ void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMo
   };
   // A contour's arc stays an arc through its ends: its centre and radius
   // follow them.
+  const auto settle = [&](CSpan& s, bool bEnd) {
+    if (bContour && s.IsArc()) {
+      FitArcToEnds(s);
+      s.CalcAngles();
+    } else {
+      s.CalcAngleAt(bEnd);
+    }
+  };
   const auto moveStart = [&](CSpan& s, const C3dPoint& p) {
     s.m_ptStart = p;
     if (s.IsLine()) s.m_ptCentre = p;
-    if (bContour && s.IsArc()) {
-      FitArcToEnds(s);
-      s.CalcAngles();
-    } else {
-      s.CalcAngleAt(false);
-    }
+    settle(s, false);
   };
   const auto moveEnd = [&](CSpan& s, const C3dPoint& p) {
     s.m_ptEnd = p;
-    if (bContour && s.IsArc()) {
-      FitArcToEnds(s);
-      s.CalcAngles();
-    } else {
-      s.CalcAngleAt(true);
-    }
+    settle(s, true);
   };
   // Deletes the nodes after first up to last.
   const auto dropAfter = [](CLinkNode* first, CLinkNode* last) {

@@ -257,6 +257,16 @@ void CSpan::CalcLineEquation() {
   m_dEndAngle = theta;
 }
 
+namespace {
+
+// The tangent of arc s at its point p (an end), as the arc runs.
+double ArcTangentAt(const CSpan& s, const C3dPoint& p) {
+  const double turn = s.m_nDir == quadrel::kArcCW ? -kHalfPi : kHalfPi;
+  return WrapTangent(s.m_ptCentre.Absang(p) + turn);
+}
+
+}  // namespace
+
 bool CSpan::CalcAngles() {
   switch (m_nType) {
     case kPoint:
@@ -268,9 +278,8 @@ bool CSpan::CalcAngles() {
       return true;
     case kArc: {
       if (!(m_dRadius > 0.0)) return false;
-      const double turn = m_nDir == quadrel::kArcCW ? -kHalfPi : kHalfPi;
-      m_dEndAngle = WrapTangent(m_ptCentre.Absang(m_ptEnd) + turn);
-      m_dStartAngle = WrapTangent(m_ptCentre.Absang(m_ptStart) + turn);
+      m_dEndAngle = ArcTangentAt(*this, m_ptEnd);
+      m_dStartAngle = ArcTangentAt(*this, m_ptStart);
       m_dA = m_dB = m_dC = 0.0;
       return true;
     }
@@ -284,12 +293,7 @@ bool CSpan::CalcAngles() {
 bool CSpan::CalcAngleAt(bool bEnd) {
   if (m_nType != kArc) return CalcAngles();
   if (!(m_dRadius > 0.0)) return false;
-  const double turn = m_nDir == quadrel::kArcCW ? -kHalfPi : kHalfPi;
-  if (bEnd) {
-    m_dEndAngle = WrapTangent(m_ptCentre.Absang(m_ptEnd) + turn);
-  } else {
-    m_dStartAngle = WrapTangent(m_ptCentre.Absang(m_ptStart) + turn);
-  }
+  (bEnd ? m_dEndAngle : m_dStartAngle) = ArcTangentAt(*this, bEnd ? m_ptEnd : m_ptStart);
   m_dA = m_dB = m_dC = 0.0;
   return true;
 }
@@ -552,7 +556,7 @@ bool CSpan::MoveAlongLine(const C3dPoint& start, const C3dPoint& end) {
   const bool bAlongAxis = (dx == 0.0) != (dy == 0.0);
   const bool bSquared = std::fabs(m_dA) < kTol || std::fabs(m_dB) < kTol;
   // Within a billionth of a radian of the normal's direction, ahead.
-  if (!(bAlongAxis || !bSquared) || !(std::fabs(m_dA * m_dA + m_dB * m_dB - 1.0) < 1e-12) ||
+  if ((bSquared && !bAlongAxis) || !(std::fabs(m_dA * m_dA + m_dB * m_dB - 1.0) < 1e-12) ||
       !(std::fabs(m_dA * dx + m_dB * dy) <= 1e-9 * (std::fabs(dx) + std::fabs(dy))) || !(m_dA * dy - m_dB * dx > 0.0)) {
     return false;
   }
@@ -575,29 +579,23 @@ CSpan CSpan::OffsetLine(double d) const {
 CSpan CSpan::OffsetArc(double d) const {
   // The right of an anticlockwise arc's travel lies away from its centre.
   const double grown = m_nDir == quadrel::kArcCCW ? m_dRadius + d : m_dRadius - d;
-  // A corner's arc of no radius about the contour point becomes the arc
-  // of the distance about it, the same way round outside the turn, the
-  // other way round inside it; it runs the same way at each end.
-  if (m_nType == kArc && m_dRadius == 0.0 && grown != 0.0 && m_ptStart == m_ptCentre && m_ptEnd == m_ptCentre) {
-    CSpan out(*this);
-    out.m_ptStart.OffsetPoint(m_dStartAngle - kHalfPi, d);
-    out.m_ptEnd.OffsetPoint(m_dEndAngle - kHalfPi, d);
-    if (grown < 0.0) out.m_nDir = static_cast<uint16_t>(OppositeDir(m_nDir));
-    out.m_dRadius = out.m_ptCentre.Distance(out.m_ptEnd);
-    return out;
-  }
-  if (m_nType == kArc && m_dRadius > 0.0 && grown != 0.0) {
+  // A corner's arc of no radius about the contour point.
+  const bool bCorner = m_dRadius == 0.0 && m_ptStart == m_ptCentre && m_ptEnd == m_ptCentre;
+  if (m_nType == kArc && (bCorner || m_dRadius > 0.0) && grown != 0.0) {
     // Ends that stay on their sides of the centre keep their directions
     // from it, and the arc its tangent angles. Ends that both pass the
     // centre turn the arc round, and it still runs the same way at each
-    // end: the angles stay too.
+    // end: the angles stay too. A corner becomes the arc of the distance
+    // about its point, the same way round outside the turn, the other way
+    // round inside it.
     CSpan out(*this);
     out.m_ptStart.OffsetPoint(m_dStartAngle - kHalfPi, d);
     out.m_ptEnd.OffsetPoint(m_dEndAngle - kHalfPi, d);
     const auto side = [&](const C3dPoint& from, const C3dPoint& to) {
       return (from.x - m_ptCentre.x) * (to.x - m_ptCentre.x) + (from.y - m_ptCentre.y) * (to.y - m_ptCentre.y);
     };
-    const double atStart = side(m_ptStart, out.m_ptStart), atEnd = side(m_ptEnd, out.m_ptEnd);
+    const double atStart = bCorner ? grown : side(m_ptStart, out.m_ptStart);
+    const double atEnd = bCorner ? grown : side(m_ptEnd, out.m_ptEnd);
     const bool bKept = grown > 0.0 && atStart > 0.0 && atEnd > 0.0;
     const bool bTurned = grown < 0.0 && atStart < 0.0 && atEnd < 0.0;
     if (bKept || bTurned) {
