@@ -60,27 +60,53 @@ C3dPoint MeetingPoint(const CSpan& before, const CSpan& after) {
   return p;
 }
 
+// The directions of an arc's ends from its centre, as its sweep reads
+// them, taken when first asked: the questions about one join ask them of
+// the same spans more than once.
+class CArcEnds {
+ public:
+  explicit CArcEnds(const CSpan& s) : m_s(s) {}
+  const CSpan& Span() const { return m_s; }
+  double Start() const { return Angle(m_start, m_s.m_ptStart); }
+  double End() const { return Angle(m_end, m_s.m_ptEnd); }
+
+ private:
+  double Angle(std::optional<double>& at, const C3dPoint& p) const {
+    if (!at) at = m_s.m_ptCentre.Absang(p);
+    return *at;
+  }
+  const CSpan& m_s;
+  mutable std::optional<double> m_start, m_end;
+};
+
 // Whether moving the end (bEnd) or the start of s to p turns it round: a
 // line's way reversed, or an arc's sweep carried across its other end (a
 // tiny arc would become nearly a whole circle).
-bool TurnsRound(const CSpan& s, const C3dPoint& p, bool bEnd) {
+bool TurnsRound(const CArcEnds& ends, const C3dPoint& p, bool bEnd) {
+  const CSpan& s = ends.Span();
   if (!s.IsLine() && !s.IsArc()) return false;
   // Left where it is, it stays as it is.
   if (p == (bEnd ? s.m_ptEnd : s.m_ptStart)) return false;
-  CSpan moved = s;
-  (bEnd ? moved.m_ptEnd : moved.m_ptStart) = p;
-  // The sweep is read from the ends about the centre, not from the stored
-  // directions.
-  if (moved.IsArc()) return std::fabs(moved.GetSweepAngle() - s.GetSweepAngle()) > quadrel::kPi;
+  if (s.IsArc()) {
+    // The sweep is read from the ends about the centre, not from the
+    // stored directions.
+    const double to = s.m_ptCentre.Absang(p);
+    const double moved = bEnd ? CSpan::SweepFrom(ends.Start(), to, s.m_nDir) : CSpan::SweepFrom(to, ends.End(), s.m_nDir);
+    return std::fabs(moved - CSpan::SweepFrom(ends.Start(), ends.End(), s.m_nDir)) > quadrel::kPi;
+  }
+  const C3dPoint& start = bEnd ? s.m_ptStart : p;
+  const C3dPoint& end = bEnd ? p : s.m_ptEnd;
   const double ux = s.m_ptEnd.x - s.m_ptStart.x, uy = s.m_ptEnd.y - s.m_ptStart.y;
-  return ux * (moved.m_ptEnd.x - moved.m_ptStart.x) + uy * (moved.m_ptEnd.y - moved.m_ptStart.y) < 0.0;
+  return ux * (end.x - start.x) + uy * (end.y - start.y) < 0.0;
 }
 
-// The point where before's end and after's start meet: MeetingPoint, or
-// where that would turn either round, one of the two ends as it is that
-// turns neither. False, p MeetingPoint, where each would turn one round.
+bool TurnsRound(const CSpan& s, const C3dPoint& p, bool bEnd) { return TurnsRound(CArcEnds(s), p, bEnd); }
+
+}  // namespace
+
 bool MeetTurningNeither(const CSpan& before, const CSpan& after, C3dPoint& p) {
-  const auto turns = [&](const C3dPoint& q) { return TurnsRound(before, q, true) || TurnsRound(after, q, false); };
+  const CArcEnds beforeEnds(before), afterEnds(after);
+  const auto turns = [&](const C3dPoint& q) { return TurnsRound(beforeEnds, q, true) || TurnsRound(afterEnds, q, false); };
   p = MeetingPoint(before, after);
   if (!turns(p)) return true;
   for (const C3dPoint& q : {before.m_ptEnd, after.m_ptStart}) {
@@ -91,6 +117,8 @@ bool MeetTurningNeither(const CSpan& before, const CSpan& after, C3dPoint& p) {
   }
   return false;
 }
+
+namespace {
 
 // Whether p lies on the line through from and to, beyond from as seen
 // from to (within CSpan::kTol of the line).
