@@ -88,6 +88,19 @@ bool TurnsRound(const CArcEnds& ends, const C3dPoint& p, bool bEnd) {
   // Left where it is, it stays as it is.
   if (p == (bEnd ? s.m_ptEnd : s.m_ptStart)) return false;
   if (s.IsArc()) {
+    // The sweep is carried across the other end only where the way from
+    // the end to p crosses the ray from the centre through the other end,
+    // within the way's length of both that end and the other (its radius
+    // differing by no more than the ends' radii do, and the way one step
+    // and more inside it): where the ends lie farther apart than that, it
+    // cannot.
+    const C3dPoint& moving = bEnd ? s.m_ptEnd : s.m_ptStart;
+    const C3dPoint& other = bEnd ? s.m_ptStart : s.m_ptEnd;
+    const auto apart = [](const C3dPoint& a, const C3dPoint& b) { return std::sqrt(Dist2(a.x, a.y, b.x, b.y)); };
+    const double step = apart(moving, p);
+    const double rm = apart(s.m_ptCentre, moving), ro = apart(s.m_ptCentre, other);
+    const double slack = 1e-12 * (1.0 + rm + ro);
+    if (step < 0.5 * rm && apart(moving, other) > 2.0 * step + std::fabs(rm - ro) + slack) return false;
     // The sweep is read from the ends about the centre, not from the
     // stored directions.
     const double to = s.m_ptCentre.Absang(p);
