@@ -488,18 +488,29 @@ class CJoinCloser {
   void LinkEnds() {
     std::vector<Link> links;
     links.reserve(static_cast<size_t>(m_count));
-    for (int i = 0; i < m_count; ++i) {
+    // Whether piece to starts where piece i ends, and no other piece starts
+    // there: none can come nearer, nor as near with a smaller number.
+    const auto meetsExactly = [&](int i, int to) {
       const Ends& own = m_ends[m_from[i]];
-      if (i + 1 < m_count) {
-        // Mostly the next piece starts where this one ends, and no other
-        // piece starts there: none can come nearer, nor as near with a
-        // smaller number.
-        const Ends& after = m_ends[m_from[i + 1]];
-        if (own.ex == after.sx && own.ey == after.sy && !m_startShared[m_from[i + 1]] &&
-            std::max(std::fabs(own.sx - own.ex), std::fabs(own.sy - own.ey)) > kFarApart) {
-          links.push_back(Link{0.0, i, i + 1});
-          continue;
-        }
+      const Ends& after = m_ends[m_from[to]];
+      return own.ex == after.sx && own.ey == after.sy && !m_startShared[m_from[to]] &&
+             std::max(std::fabs(own.sx - own.ex), std::fabs(own.sy - own.ey)) > kFarApart;
+    };
+    // The first piece of the run of pieces each starting where the one
+    // before it ends.
+    int head = 0;
+    for (int i = 0; i < m_count; ++i) {
+      // Mostly the next piece starts where this one ends; the last of a run
+      // mostly ends where the run's first one starts.
+      if (i + 1 < m_count && meetsExactly(i, i + 1)) {
+        links.push_back(Link{0.0, i, i + 1});
+        continue;
+      }
+      const int first = head;
+      head = i + 1;
+      if (first != i && meetsExactly(i, first)) {
+        links.push_back(Link{0.0, i, first});
+        continue;
       }
       double gap = 0.0;
       const int to = LinkOf(i, gap);
