@@ -306,7 +306,15 @@ void KeepShort(CSpan& s, const C3dPoint& p, bool bEnd) {
 }
 
 bool JoinAtCrossing(CSpan& a, CSpan& b) {
-  if (IsNearer(a.m_ptEnd, b.m_ptStart, kJoined)) return true;
+  if (IsNearer(a.m_ptEnd, b.m_ptStart, kJoined)) {
+    // Ends a hair apart (the offsets of neighbours that meet at a kink too
+    // slight for a corner, or rounded apart) are made one point here, where
+    // the joins of the pass would make them one, so that the run of spans
+    // goes on through them.
+    C3dPoint p;
+    if (!(a.m_ptEnd == b.m_ptStart) && MeetTurningNeither(a, b, p)) MeetAt(a, b, p);
+    return true;
+  }
   C3dPoint p1, p2;
   int n = CSpan::Intersect(a, b, p1, p2);
   if (n == 0) return false;

@@ -60,27 +60,66 @@ C3dPoint MeetingPoint(const CSpan& before, const CSpan& after) {
   return p;
 }
 
+// The directions of an arc's ends from its centre, as its sweep reads
+// them, taken when first asked: the questions about one join ask them of
+// the same spans more than once.
+class CArcEnds {
+ public:
+  explicit CArcEnds(const CSpan& s) : m_s(s) {}
+  const CSpan& Span() const { return m_s; }
+  double Start() const { return Angle(m_start, m_s.m_ptStart); }
+  double End() const { return Angle(m_end, m_s.m_ptEnd); }
+
+ private:
+  double Angle(std::optional<double>& at, const C3dPoint& p) const {
+    if (!at) at = m_s.m_ptCentre.Absang(p);
+    return *at;
+  }
+  const CSpan& m_s;
+  mutable std::optional<double> m_start, m_end;
+};
+
 // Whether moving the end (bEnd) or the start of s to p turns it round: a
 // line's way reversed, or an arc's sweep carried across its other end (a
 // tiny arc would become nearly a whole circle).
-bool TurnsRound(const CSpan& s, const C3dPoint& p, bool bEnd) {
+bool TurnsRound(const CArcEnds& ends, const C3dPoint& p, bool bEnd) {
+  const CSpan& s = ends.Span();
   if (!s.IsLine() && !s.IsArc()) return false;
   // Left where it is, it stays as it is.
   if (p == (bEnd ? s.m_ptEnd : s.m_ptStart)) return false;
-  CSpan moved = s;
-  (bEnd ? moved.m_ptEnd : moved.m_ptStart) = p;
-  // The sweep is read from the ends about the centre, not from the stored
-  // directions.
-  if (moved.IsArc()) return std::fabs(moved.GetSweepAngle() - s.GetSweepAngle()) > quadrel::kPi;
+  if (s.IsArc()) {
+    // The sweep is carried across the other end only where the way from
+    // the end to p crosses the ray from the centre through the other end,
+    // within the way's length of both that end and the other (its radius
+    // differing by no more than the ends' radii do, and the way one step
+    // and more inside it): where the ends lie farther apart than that, it
+    // cannot.
+    const C3dPoint& moving = bEnd ? s.m_ptEnd : s.m_ptStart;
+    const C3dPoint& other = bEnd ? s.m_ptStart : s.m_ptEnd;
+    const auto apart = [](const C3dPoint& a, const C3dPoint& b) { return std::sqrt(Dist2(a.x, a.y, b.x, b.y)); };
+    const double step = apart(moving, p);
+    const double rm = apart(s.m_ptCentre, moving), ro = apart(s.m_ptCentre, other);
+    const double slack = 1e-12 * (1.0 + rm + ro);
+    if (step < 0.5 * rm && apart(moving, other) > 2.0 * step + std::fabs(rm - ro) + slack) return false;
+    // The sweep is read from the ends about the centre, not from the
+    // stored directions.
+    const double to = s.m_ptCentre.Absang(p);
+    const double moved = bEnd ? CSpan::SweepFrom(ends.Start(), to, s.m_nDir) : CSpan::SweepFrom(to, ends.End(), s.m_nDir);
+    return std::fabs(moved - CSpan::SweepFrom(ends.Start(), ends.End(), s.m_nDir)) > quadrel::kPi;
+  }
+  const C3dPoint& start = bEnd ? s.m_ptStart : p;
+  const C3dPoint& end = bEnd ? p : s.m_ptEnd;
   const double ux = s.m_ptEnd.x - s.m_ptStart.x, uy = s.m_ptEnd.y - s.m_ptStart.y;
-  return ux * (moved.m_ptEnd.x - moved.m_ptStart.x) + uy * (moved.m_ptEnd.y - moved.m_ptStart.y) < 0.0;
+  return ux * (end.x - start.x) + uy * (end.y - start.y) < 0.0;
 }
 
-// The point where before's end and after's start meet: MeetingPoint, or
-// where that would turn either round, one of the two ends as it is that
-// turns neither. False, p MeetingPoint, where each would turn one round.
+bool TurnsRound(const CSpan& s, const C3dPoint& p, bool bEnd) { return TurnsRound(CArcEnds(s), p, bEnd); }
+
+}  // namespace
+
 bool MeetTurningNeither(const CSpan& before, const CSpan& after, C3dPoint& p) {
-  const auto turns = [&](const C3dPoint& q) { return TurnsRound(before, q, true) || TurnsRound(after, q, false); };
+  const CArcEnds beforeEnds(before), afterEnds(after);
+  const auto turns = [&](const C3dPoint& q) { return TurnsRound(beforeEnds, q, true) || TurnsRound(afterEnds, q, false); };
   p = MeetingPoint(before, after);
   if (!turns(p)) return true;
   for (const C3dPoint& q : {before.m_ptEnd, after.m_ptStart}) {
@@ -91,6 +130,8 @@ bool MeetTurningNeither(const CSpan& before, const CSpan& after, C3dPoint& p) {
   }
   return false;
 }
+
+namespace {
 
 // Whether p lies on the line through from and to, beyond from as seen
 // from to (within CSpan::kTol of the line).
@@ -447,18 +488,29 @@ class CJoinCloser {
   void LinkEnds() {
     std::vector<Link> links;
     links.reserve(static_cast<size_t>(m_count));
-    for (int i = 0; i < m_count; ++i) {
+    // Whether piece to starts where piece i ends, and no other piece starts
+    // there: none can come nearer, nor as near with a smaller number.
+    const auto meetsExactly = [&](int i, int to) {
       const Ends& own = m_ends[m_from[i]];
-      if (i + 1 < m_count) {
-        // Mostly the next piece starts where this one ends, and no other
-        // piece starts there: none can come nearer, nor as near with a
-        // smaller number.
-        const Ends& after = m_ends[m_from[i + 1]];
-        if (own.ex == after.sx && own.ey == after.sy && !m_startShared[m_from[i + 1]] &&
-            std::max(std::fabs(own.sx - own.ex), std::fabs(own.sy - own.ey)) > kFarApart) {
-          links.push_back(Link{0.0, i, i + 1});
-          continue;
-        }
+      const Ends& after = m_ends[m_from[to]];
+      return own.ex == after.sx && own.ey == after.sy && !m_startShared[m_from[to]] &&
+             std::max(std::fabs(own.sx - own.ex), std::fabs(own.sy - own.ey)) > kFarApart;
+    };
+    // The first piece of the run of pieces each starting where the one
+    // before it ends.
+    int head = 0;
+    for (int i = 0; i < m_count; ++i) {
+      // Mostly the next piece starts where this one ends; the last of a run
+      // mostly ends where the run's first one starts.
+      if (i + 1 < m_count && meetsExactly(i, i + 1)) {
+        links.push_back(Link{0.0, i, i + 1});
+        continue;
+      }
+      const int first = head;
+      head = i + 1;
+      if (first != i && meetsExactly(i, first)) {
+        links.push_back(Link{0.0, i, first});
+        continue;
       }
       double gap = 0.0;
       const int to = LinkOf(i, gap);

@@ -177,6 +177,14 @@ int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* p
 // many were deleted.
 int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<double(const CSpan&)>& depth);
 
+// The point where before's end and after's start are made one by
+// CloseJoins: an arc's own end where one of the two is an arc and the
+// other a line, else the middle of the two; where that would turn either
+// round (a line's way reversed, an arc's sweep carried across its other
+// end), one of the two ends as it is that turns neither. False, p the
+// first point, where each would turn one round.
+bool MeetTurningNeither(const CSpan& before, const CSpan& after, C3dPoint& p);
+
 // The mitre of a sharp corner (an arc of radius 0) offset by d, where the
 // corners are not rolled: o its offset, an arc of radius |d| about the
 // corner, and the lines in (on from o's start along its start direction)

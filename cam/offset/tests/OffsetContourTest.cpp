@@ -218,7 +218,7 @@ TEST_F(OffsetContourTest, ZeroDistanceKeepsEveryPieceWithoutSplitting) {
   EXPECT_EQ(Offset(0.0), 4);  // corner arcs have no length
 }
 
-TEST_F(OffsetContourTest, TrimPairJoinsAtTheIntersectionOrLeavesNearEndsAlone) {
+TEST_F(OffsetContourTest, TrimPairJoinsAtTheIntersectionOrMakesNearEndsOne) {
   CLinkList list;
   list.Init("test");
   CLinkNode* a = list.AddTail(CSpan(C3dPoint(0, 0), C3dPoint(12, 0)));
@@ -231,7 +231,9 @@ TEST_F(OffsetContourTest, TrimPairJoinsAtTheIntersectionOrLeavesNearEndsAlone) {
   b->pSpan->m_ptEnd = C3dPoint(10, 10.00001);
   b->pSpan->CalcAngles();
   EXPECT_EQ(engine.TrimPair(b, c), 1);
-  EXPECT_EQ(b->pSpan->m_ptEnd, C3dPoint(10, 10.00001));  // within 2.5e-5: left alone
+  // Within 2.5e-5: two lines meet halfway, each along itself.
+  EXPECT_EQ(b->pSpan->m_ptEnd, c->pSpan->m_ptStart);
+  EXPECT_NEAR(b->pSpan->m_ptEnd.Distance(C3dPoint(10, 10.000005)), 0.0, kExact);
 
   // Spans of different contours are never joined.
   CLinkNode* d = list.AddTail(CSpan(C3dPoint(15, 5), C3dPoint(15, 20)));
@@ -409,6 +411,39 @@ TEST_F(OffsetContourTest, NeighboursSearchedWhenAskedGiveTheSamePasses) {
     ASSERT_EQ(kept[0].size(), kept[1].size());
     for (size_t i = 0; i < kept[0].size(); ++i) {
       EXPECT_TRUE(kept[0][i].m_ptStart == kept[1][i].m_ptStart && kept[0][i].m_ptEnd == kept[1][i].m_ptEnd) << i;
+    }
+  }
+}
+
+// The offsets of neighbours that meet at a kink too slight for a corner
+// arc, or that rounding leaves a hair apart, are made one point by the raw
+// offset, so that the run of spans goes on through them. On the wavy
+// contour the raw offset at 3 mm runs on without a gap; at 5 mm (a pocket's
+// pass made from the pass before) gaps are left only where the offsets of
+// the waves' tight troughs fold away, none of them a rounding's width.
+TEST_F(OffsetContourTest, RawOffsetOfASmoothContourLeavesNoHairGaps) {
+  for (const int spans : {4000, 40000}) {
+    SCOPED_TRACE(spans);
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    offsetscale::AddWavyContour(e.m_lstContour, spans);
+    ASSERT_EQ(e.CheckContour(), 0);
+    const COffsetEngine::CContourHold hold(e);
+    for (const double d : {-3.0, -5.0}) {
+      SCOPED_TRACE(d);
+      e.m_lstOffset.RemoveAll();
+      ASSERT_EQ(e.OffsetContour(d), 1);
+      const std::vector<const CSpan*> raw = Spans(e.m_lstOffset);
+      ASSERT_GT(raw.size(), 2u);
+      int hairs = 0, gaps = 0;
+      for (size_t i = 0; i < raw.size(); ++i) {
+        const double gap = raw[i]->m_ptEnd.Distance(raw[(i + 1) % raw.size()]->m_ptStart);
+        gaps += gap > 0.0 ? 1 : 0;
+        hairs += gap > 0.0 && gap < 1e-9 ? 1 : 0;
+      }
+      EXPECT_EQ(hairs, 0);
+      if (d == -3.0) EXPECT_EQ(gaps, 0);
+      EXPECT_GT(e.SplitAndSelect(d), 0);
     }
   }
 }

@@ -318,6 +318,8 @@ double CSpan::GetSweepAngle() const {
   return SweepBetween(m_ptCentre.Absang(m_ptStart), m_ptCentre.Absang(m_ptEnd), m_nDir);
 }
 
+double CSpan::SweepFrom(double alpha, double beta, int dir) { return SweepBetween(alpha, beta, dir); }
+
 void CSpan::GetArcMeasures(double& startDirection, double& sweep, double& length) const {
   startDirection = std::atan2(m_ptStart.y - m_ptCentre.y, m_ptStart.x - m_ptCentre.x);
   const double alpha = C3dPoint::LiftAngle(startDirection);

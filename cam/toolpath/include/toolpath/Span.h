@@ -116,6 +116,10 @@ class CSpan : public CObject {
   // Signed sweep of an arc: negative clockwise, positive anticlockwise,
   // ∓2π when the ends coincide; 0 for other spans.
   double GetSweepAngle() const;
+  // The sweep GetSweepAngle gives an arc of direction dir whose ends lie at
+  // the directions alpha and beta from its centre (as C3dPoint::Absang
+  // gives them), bit for bit.
+  static double SweepFrom(double alpha, double beta, int dir);
   // Arc only, from one arc tangent per end: the direction of the start
   // from the centre as std::atan2 gives it (in [−π, π]), and GetSweepAngle
   // and GetLength, bit for bit.
