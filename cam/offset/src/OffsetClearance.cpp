@@ -1385,7 +1385,7 @@ int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts) {
   // places share it. Of each such run the pieces at its ends and every
   // kAskedStride-th piece are asked; when all of them are kept, so is every
   // piece of the run. Else each of its pieces is asked. Where the cuts are
-  // so many that the runs are shorter than that on average, the split
+  // so many that the runs are shorter than kWorthAskingRun on average, the split
   // hands over none (CCrossingSplit::CutEnds) and every piece is asked at
   // once.
   const auto step = [&] {

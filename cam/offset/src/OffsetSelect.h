@@ -63,11 +63,12 @@ inline double SegmentDist2(double ax, double ay, double bx, double by, double px
 
 // Of a run of raw offset pieces that share one verdict, the selection asks
 // every this many pieces (and those at its ends).
-constexpr int kAskedStride = 16;
+constexpr int kAskedStride = 64;
 
 // Whether the runs between so many ends of cut spans and parts average
-// kAskedStride pieces or more; where they do not, every piece is asked.
-inline bool RunsWorthAsking(size_t cutEnds, size_t pieces) { return cutEnds * kAskedStride / 2 < pieces; }
+// kWorthAskingRun pieces or more; where they do not, every piece is asked.
+constexpr int kWorthAskingRun = 16;
+inline bool RunsWorthAsking(size_t cutEnds, size_t pieces) { return cutEnds * kWorthAskingRun / 2 < pieces; }
 
 // The spans of a long list lie apart in memory: the node after n and its
 // span are fetched while n is looked at.
