@@ -8,6 +8,7 @@
 #include <new>
 
 #include "OffsetClearSupport.h"
+#include "OffsetSelect.h"
 #include "core/MessageHelpers.h"
 #include "offset/OffsetEngine.h"
 #include "offset/OffsetTuning.h"
@@ -240,7 +241,11 @@ int COffsetEngine::ConvexPocket(double a, int side, CLinkList* outList) {
     SetLeadInOut(0, leadIn, 0.0, 0.0, 0, leadOut, 0.0, 0.0, m_bLeadsInAir, m_bLeadFlag2);
     c -= step;
     m_lstOffset.Init("Pass3.tmp");
-    OffsetContour(side * c);
+    {
+      // The leads go on the raw offset's ends.
+      const offsetsel::CCutOffsLeftOut chain;
+      OffsetContour(side * c);
+    }
     if (m_nError != 0) break;
     AddLeads(m_lstOffset);
     SplitAndSelect(side * c);

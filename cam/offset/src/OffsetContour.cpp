@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <optional>
 #include <tuple>
 #include <unordered_set>
 #include <vector>
@@ -38,6 +39,54 @@ constexpr double kRunOnReach = 8.0;
 // lies on both; false when there is none (or they meet already: true).
 bool JoinAtCrossing(CSpan& a, CSpan& b);
 
+// With mitred corners, what a join of neighbouring offsets cuts off may
+// still bound the pass: where a mitre's tip reaches into the clearance of
+// the span after it, the border there is the stretch of that span's offset
+// the join cut away, and a mitre's line may run on through a neighbour's
+// clearance. While the raw offset is re-joined, the stretches the joins
+// cut off are gathered here (when a list is given) and then go into the
+// raw offset apart from the rest, for the split and the selection to judge
+// like any raw span; most lie buried and go.
+thread_local CLinkList* g_cutOffs = nullptr;
+// How many CCutOffsLeftOut live on this thread.
+thread_local int g_cutOffsLeftOut = 0;
+// Stretches cut off shorter than this are left out: the joins of a fine
+// contour's offsets cut off micrometres of buried offset at nearly every
+// kink, which would double the split's work, while the stretches that
+// bound a pass run to tenths of a millimetre and more.
+constexpr double kCutOffKept = 0.05;
+
+// Gathers what the joins cut off into list while it lives (none when list
+// is null).
+class CCutOffGather {
+ public:
+  explicit CCutOffGather(CLinkList* list) : m_before(g_cutOffs) { g_cutOffs = list; }
+  ~CCutOffGather() { g_cutOffs = m_before; }
+  CCutOffGather(const CCutOffGather&) = delete;
+  CCutOffGather& operator=(const CCutOffGather&) = delete;
+
+ private:
+  CLinkList* m_before;
+};
+
+// Keeps the part of s that a join at p on it cuts off: its start up to p
+// (bHead), else p on to its end.
+void KeepCutOff(const CSpan& s, const C3dPoint& p, bool bHead) {
+  if (!g_cutOffs || (bHead ? p == s.m_ptStart : p == s.m_ptEnd)) return;
+  CSpan c = s;
+  if (bHead) {
+    if (!c.MoveAlongLine(c.m_ptStart, p)) {
+      c.m_ptEnd = p;
+      c.CalcAngleAt(true);
+    }
+  } else if (!c.MoveAlongLine(p, c.m_ptEnd)) {
+    c.m_ptStart = p;
+    if (c.IsLine()) c.m_ptCentre = p;
+    c.CalcAngleAt(false);
+  }
+  if (IsFarther(c.m_ptStart, c.m_ptEnd, kCutOffKept)) g_cutOffs->AddTail(c);
+}
+
 // A contour ending with tail and starting with head closes within gap.
 bool Closes(const CSpan& tail, const CSpan& head, double gap) { return tail.m_ptEnd.Distance(head.m_ptStart) <= gap; }
 
@@ -56,6 +105,9 @@ bool SameDirection(double a, double b, double tol) {
 }  // namespace
 
 namespace offsetsel {
+
+CCutOffsLeftOut::CCutOffsLeftOut() { ++g_cutOffsLeftOut; }
+CCutOffsLeftOut::~CCutOffsLeftOut() { --g_cutOffsLeftOut; }
 
 double PositionAlong(const CSpan& s, const C3dPoint& p) {
   if (s.IsArc()) {
@@ -159,7 +211,11 @@ int COffsetEngine::OffsetContour(double d) try {
     for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) offsetSpan(*n->pSpan);
   }
 
-  // Re-joining neighbours, contour by contour.
+  // Re-joining neighbours, contour by contour; with mitred corners, what
+  // the joins cut off gathered apart.
+  CLinkList cutOffs;
+  std::optional<CCutOffGather> gather;
+  if (!m_bRollCorners && g_cutOffsLeftOut == 0) gather.emplace(&cutOffs);
   CLinkNode* first = nullptr;
   CLinkNode* prev = nullptr;
   for (CLinkNode* n = temp.GetHeadNode(); n; n = n->pNext) {
@@ -185,6 +241,7 @@ int COffsetEngine::OffsetContour(double d) try {
     }
     prev = n;
   }
+  gather.reset();
 
   // Points and spans that shrank away stay behind; the rest move over as
   // they are, nodes and all. The first span left shorter than the shortest
@@ -201,6 +258,7 @@ int COffsetEngine::OffsetContour(double d) try {
   if (firstShort) MergeShortSpans(temp, m_dMinSpanLength, firstShort, MergeMode::kRawOffset, d);
   if (m_lstOffset.IsEmpty()) m_lstOffset.Init("Pass3.tmp");
   m_lstOffset.Append(temp);
+  m_lstOffset.Append(cutOffs);
   ThrowIfInsertsFailed(inserts);
   return 1;
 } catch (const std::bad_alloc&) {
@@ -351,6 +409,8 @@ bool JoinAtCrossing(CSpan& a, CSpan& b) {
       }
     }
   }
+  KeepCutOff(a, p, false);
+  KeepCutOff(b, p, true);
   KeepShort(a, p, true);
   KeepShort(b, p, false);
   MeetAt(a, b, p);

@@ -24,6 +24,18 @@ constexpr double kTouchReach = 1e-4;
 // about each sample has the offset distance less this.
 constexpr double kClearanceShrink = 1.5e-4;
 
+// While one lives, the raw offsets made on its thread keep nothing of what
+// the joins of mitred neighbours cut off (OffsetContour): for the callers
+// that work on the raw offset as one chain before it is split (allowances
+// shifted along an axis, leads added to its ends).
+class CCutOffsLeftOut {
+ public:
+  CCutOffsLeftOut();
+  ~CCutOffsLeftOut();
+  CCutOffsLeftOut(const CCutOffsLeftOut&) = delete;
+  CCutOffsLeftOut& operator=(const CCutOffsLeftOut&) = delete;
+};
+
 // A span made from another (a bridge, a corner, a chord) takes its
 // contour's number, its line and its state.
 inline void MarkAsFrom(CSpan& s, const CSpan& from) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "OffsetSelect.h"
 #include "OffsetTurnSupport.h"
 #include "core/MessageHelpers.h"
 #include "core/StringTable.h"
@@ -257,7 +258,11 @@ int COffsetEngine::OffsetTwoAllowances(double a, double b) {
   const double m = bSmallerB ? b : a;
   const double r = bSmallerB ? a : b;
   const double extra = r - m;
-  OffsetContour(m);
+  {
+    // The raw offset is shifted as one chain.
+    const offsetsel::CCutOffsLeftOut chain;
+    OffsetContour(m);
+  }
   const bool bAlongX = std::fabs(b) < std::fabs(a);
   const bool bTrepan = ReadTurningTool(*this).type == TOOL_FaceGrooving;
   const C3dPoint origin(0.0, 0.0, 0.0);

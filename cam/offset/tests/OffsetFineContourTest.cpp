@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -1372,6 +1373,69 @@ TEST_F(OffsetFineContourTest, OffsetThroughAJoinIsCutThere) {
     ASSERT_TRUE(offsetsel::FindCuts(e, bThroughFirst ? through : before, bThroughFirst ? before : through, p1, p2,
                                     false));
     EXPECT_LT(p1.Distance(joint), CSpan::kTol);
+  }
+}
+
+// A closed contour of n lines and arcs about a circle, its points and
+// bulges drawn from one seed (the Mersenne twister's own outputs): radii
+// wobbling by up to a half, bulges up to 0.9.
+void AddWobblyContour(CLinkList& list, uint32_t seed, double& r0) {
+  std::mt19937 random(seed);
+  const auto draw = [&] { return (static_cast<double>(random()) + 0.5) / 4294967296.0; };
+  const int n = 4 + static_cast<int>(draw() * 200);
+  r0 = 10.0 + draw() * 40;
+  const double wobble = draw() * 0.5, bulgeMax = draw() * 0.9, lineShare = draw();
+  std::vector<C3dPoint> points;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2.0 * quadrel::kPi * (i + 0.4 * (draw() - 0.5)) / n;
+    const double r = r0 * (1.0 + wobble * (draw() - 0.5));
+    points.emplace_back(r * std::cos(a), r * std::sin(a), 0.0);
+  }
+  draw();
+  for (int i = 0; i < n; ++i) {
+    const C3dPoint& p = points[static_cast<size_t>(i)];
+    const C3dPoint& q = points[static_cast<size_t>((i + 1) % n)];
+    CSpan span(p, q);
+    if (draw() > lineShare) {
+      const double b = bulgeMax * (2.0 * draw() - 1.0);
+      span = BulgeArc(p, q, std::fabs(b) < 0.01 ? 0.01 : b);
+    }
+    span.m_nID = 1;
+    span.m_nState = COffsetEngine::kOutput;
+    list.AddTail(span);
+  }
+}
+
+// With the corners mitred, a mitre's lines met at a tip inside the
+// clearance of the arc after the corner, where that arc's offset had been
+// cut away by its join with the mitre: nothing cut the lines there, and
+// the pass either went round without them, open (by 0.3 mm to 12 mm), or,
+// where a mitre's line ran on past the arc, kept the line through the
+// arc's clearance, 0.26 mm nearer to the contour than the distance. What
+// the joins cut off is now split and judged with the rest of the raw
+// offset: the pass follows the arc's offset there, closed and clear.
+TEST_F(OffsetFineContourTest, MitresReachingIntoANeighboursClearanceAreCut) {
+  const struct {
+    uint32_t seed;
+    double share;  // of the contour's mean radius, inwards below 0
+  } cases[] = {
+      {2600376, -0.5},  // kept a line 0.26 mm inside
+      {2100206, -0.5},  // open
+      {2100280, 0.2},   // outwards, open
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("contour " + std::to_string(c.seed));
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_bRollCorners = 0;
+    double r0 = 0.0;
+    AddWobblyContour(e.m_lstContour, c.seed, r0);
+    ASSERT_EQ(e.CheckContour(), 0);
+    const double d = c.share * r0;
+    e.OffsetContour(d);
+    ASSERT_GT(e.SplitAndSelect(d), 0);
+    EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+    ExpectOffsetInvariants(std::to_string(c.seed), e.m_lstContour, e.m_lstPasses, d, true);
   }
 }
 
