@@ -1408,12 +1408,12 @@ void AddWobblyContour(CLinkList& list, uint32_t seed, double& r0) {
 
 // With the corners mitred, a mitre's lines met at a tip inside the
 // clearance of the arc after the corner, where that arc's offset had been
-// cut away by its join with the mitre: nothing cut the lines there, and
-// the pass either went round without them, open (by 0.3 mm to 12 mm), or,
-// where a mitre's line ran on past the arc, kept the line through the
-// arc's clearance, 0.26 mm nearer to the contour than the distance. What
-// the joins cut off is now split and judged with the rest of the raw
-// offset: the pass follows the arc's offset there, closed and clear.
+// cut away by its join with the span before: nothing cut the lines there,
+// and the pass went round without them, open (ends 0.3 to 22 mm apart);
+// or a mitre's line running on through the clearance of such an arc was
+// kept, 0.26 mm nearer to the contour than the distance. What the joins
+// cut off is now split and judged with the rest of the raw offset: the
+// pass follows the arc's offset there, closed and clear.
 TEST_F(OffsetFineContourTest, MitresReachingIntoANeighboursClearanceAreCut) {
   const struct {
     uint32_t seed;
