@@ -212,10 +212,12 @@ int COffsetEngine::OffsetContour(double d) try {
   }
 
   // Re-joining neighbours, contour by contour; with mitred corners, what
-  // the joins cut off gathered apart.
+  // the joins of closed contours cut off gathered apart (an open one's
+  // extensions run far out, and what is cut off them lies out there, clear
+  // of everything).
   CLinkList cutOffs;
   std::optional<CCutOffGather> gather;
-  if (!m_bRollCorners && g_cutOffsLeftOut == 0) gather.emplace(&cutOffs);
+  if (!m_bRollCorners && g_cutOffsLeftOut == 0 && open == runs.size()) gather.emplace(&cutOffs);
   CLinkNode* first = nullptr;
   CLinkNode* prev = nullptr;
   for (CLinkNode* n = temp.GetHeadNode(); n; n = n->pNext) {

@@ -1378,8 +1378,9 @@ TEST_F(OffsetFineContourTest, OffsetThroughAJoinIsCutThere) {
 
 // A closed contour of n lines and arcs about a circle, its points and
 // bulges drawn from one seed (the Mersenne twister's own outputs): radii
-// wobbling by up to a half, bulges up to 0.9.
-void AddWobblyContour(CLinkList& list, uint32_t seed, double& r0) {
+// wobbling by up to a half, bulges up to 0.9; bOpen leaves out its last
+// span.
+void AddWobblyContour(CLinkList& list, uint32_t seed, double& r0, bool bOpen = false) {
   std::mt19937 random(seed);
   const auto draw = [&] { return (static_cast<double>(random()) + 0.5) / 4294967296.0; };
   const int n = 4 + static_cast<int>(draw() * 200);
@@ -1392,7 +1393,7 @@ void AddWobblyContour(CLinkList& list, uint32_t seed, double& r0) {
     points.emplace_back(r * std::cos(a), r * std::sin(a), 0.0);
   }
   draw();
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < (bOpen ? n - 1 : n); ++i) {
     const C3dPoint& p = points[static_cast<size_t>(i)];
     const C3dPoint& q = points[static_cast<size_t>((i + 1) % n)];
     CSpan span(p, q);
@@ -1436,6 +1437,32 @@ TEST_F(OffsetFineContourTest, MitresReachingIntoANeighboursClearanceAreCut) {
     ASSERT_GT(e.SplitAndSelect(d), 0);
     EXPECT_EQ(ChainFault(e.m_lstPasses), "");
     ExpectOffsetInvariants(std::to_string(c.seed), e.m_lstContour, e.m_lstPasses, d, true);
+  }
+}
+
+// An open contour is extended along its end tangents far out, and the
+// joins of those extensions' offsets cut off long stretches that lie out
+// there, clear of everything: kept apart as a closed contour's are, one
+// went into the pass as a chain of its own, a line of 29 mm some 50 mm
+// from the contour. An open contour's joins keep nothing apart.
+TEST_F(OffsetFineContourTest, OpenMitredContoursKeepNothingTheirJoinsCutOff) {
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  e.m_bRollCorners = 0;
+  double r0 = 0.0;
+  AddWobblyContour(e.m_lstContour, 3100173, r0, true);
+  CLinkList given;
+  for (const CSpan* s : Spans(e.m_lstContour)) given.AddTail(*s);
+  ASSERT_EQ(e.CheckContour(), 0);
+  const double d = -0.5 * r0;
+  e.OffsetContour(d);
+  e.SplitAndSelect(d);
+  for (const CSpan* piece : Spans(e.m_lstPasses)) {
+    double nearest = HUGE_VAL;
+    for (double t : {0.0, 0.5, 1.0}) {
+      for (const CSpan* s : Spans(given)) nearest = std::min(nearest, DistanceTo(*s, piece->PointAt(t)));
+    }
+    EXPECT_LT(nearest, 2.0 * std::fabs(d)) << "piece at " << piece->m_ptStart.x << ", " << piece->m_ptStart.y;
   }
 }
 
