@@ -69,21 +69,27 @@ class CCutOffGather {
   CLinkList* m_before;
 };
 
+// s made to end (bEnd) or start at p; a line cut or run on along itself
+// keeps its direction.
+void MoveTo(CSpan& s, const C3dPoint& p, bool bEnd) {
+  if (bEnd) {
+    if (!s.MoveAlongLine(s.m_ptStart, p)) {
+      s.m_ptEnd = p;
+      s.CalcAngleAt(true);
+    }
+  } else if (!s.MoveAlongLine(p, s.m_ptEnd)) {
+    s.m_ptStart = p;
+    if (s.IsLine()) s.m_ptCentre = p;
+    s.CalcAngleAt(false);
+  }
+}
+
 // Keeps the part of s that a join at p on it cuts off: its start up to p
 // (bHead), else p on to its end.
 void KeepCutOff(const CSpan& s, const C3dPoint& p, bool bHead) {
   if (!g_cutOffs || (bHead ? p == s.m_ptStart : p == s.m_ptEnd)) return;
   CSpan c = s;
-  if (bHead) {
-    if (!c.MoveAlongLine(c.m_ptStart, p)) {
-      c.m_ptEnd = p;
-      c.CalcAngleAt(true);
-    }
-  } else if (!c.MoveAlongLine(p, c.m_ptEnd)) {
-    c.m_ptStart = p;
-    if (c.IsLine()) c.m_ptCentre = p;
-    c.CalcAngleAt(false);
-  }
+  MoveTo(c, p, bHead);
   if (IsFarther(c.m_ptStart, c.m_ptEnd, kCutOffKept)) g_cutOffs->AddTail(c);
 }
 
@@ -306,16 +312,8 @@ namespace {
 // a ends and b starts at p, its Z the mean of theirs.
 void MeetAt(CSpan& a, CSpan& b, C3dPoint p) {
   p.z = (a.m_ptEnd.z + b.m_ptStart.z) / 2.0;
-  // A line cut or run on along itself keeps its direction.
-  if (!a.MoveAlongLine(a.m_ptStart, p)) {
-    a.m_ptEnd = p;
-    a.CalcAngleAt(true);
-  }
-  if (!b.MoveAlongLine(p, b.m_ptEnd)) {
-    b.m_ptStart = p;
-    if (b.IsLine()) b.m_ptCentre = p;
-    b.CalcAngleAt(false);
-  }
+  MoveTo(a, p, true);
+  MoveTo(b, p, false);
 }
 
 // Whether arc s, its end (start when !bEnd) moved to p, surely grows by
