@@ -64,6 +64,9 @@ size_t g_itemLimit = SIZE_MAX;
 // boxes and neighbour lists for the next split (some 5 MB at most).
 constexpr size_t kKeptSpans = size_t{1} << 15;
 
+// Keys fewer than this are sorted by merging (SortByKey).
+constexpr size_t kRadixFrom = 4096;
+
 // Items beyond the limit fail as an allocation that fails.
 void Room(size_t items) {
   if (items > g_itemLimit) throw std::bad_alloc();
@@ -702,6 +705,14 @@ CCrossingSplit::~CCrossingSplit() {
 
 void SortByKey(std::vector<KeyedIndex>& order, std::vector<KeyedIndex>& scratch, std::vector<int>& counts) {
   const size_t n = order.size();
+  // Below some thousands of keys the radix sort's counts (six passes of
+  // 2 048 digits, cleared and summed whether used or not) cost more than a
+  // merge sort of the keys themselves.
+  if (n < kRadixFrom) {
+    std::stable_sort(order.begin(), order.end(),
+                     [](const KeyedIndex& a, const KeyedIndex& b) { return a.key < b.key; });
+    return;
+  }
   scratch.resize(n);
   constexpr int kBits = 11;
   constexpr int kPasses = (64 + kBits - 1) / kBits;
