@@ -87,7 +87,7 @@ double HeapMegabytesWithCaches(Call&& call, double* cached = nullptr) {
 // The heap memory call needs at its peak, the call made on a thread of its
 // own: the blocks sitting free in the calling thread's caches are not that
 // thread's to take, so every block the call uses is counted, in the chunks
-// its caches cut (up to one chunk of each block size, 2.7 MB for spans,
+// its caches cut (up to one chunk of each block size, 0.7 MB for spans,
 // above what it holds at its peak). Blocks that other threads left in the
 // shared stacks are taken first and not counted.
 template <class Call>

@@ -59,9 +59,13 @@ constexpr size_t kStoredPairs = size_t{1} << 24;
 size_t g_storedPairs = kStoredPairs;
 size_t g_itemLimit = SIZE_MAX;
 
-// The buffers of a split of more spans than this are given back as soon as
-// they are done with (some 8 MB kept at most between splits).
+// A split of more spans than this sorts its boxes in place and gives back
+// every buffer as soon as it is done with it; a smaller one keeps its items,
+// boxes and neighbour lists for the next split (some 5 MB at most).
 constexpr size_t kKeptSpans = size_t{1} << 15;
+
+// Keys fewer than this are sorted by merging (SortByKey).
+constexpr size_t kRadixFrom = 4096;
 
 // Items beyond the limit fail as an allocation that fails.
 void Room(size_t items) {
@@ -213,8 +217,7 @@ struct CCrossingSplit::Impl {
   void FindNeighbours() {
     const int n = static_cast<int>(rawBoxes.size());
     based = static_cast<size_t>(n);
-    // A large split gives back each buffer of the search as soon as it is
-    // done with it.
+    // A large split gives back the sort's keys as soon as it has the order.
     const bool bLarge = static_cast<size_t>(n) > kKeptSpans;
     SortByLeft();
     ids.resize(static_cast<size_t>(n));
@@ -288,10 +291,14 @@ struct CCrossingSplit::Impl {
       }
       return;
     }
-    if (bLarge) {
-      std::vector<SpanBox>().swap(sorted);
-      std::vector<int>().swap(ids);
-    }
+    // The search's own buffers go once the pairs are found, in every
+    // split: the selection and the joins that follow need the memory more
+    // than the next split the speed of finding them in place.
+    std::vector<SpanBox>().swap(sorted);
+    std::vector<int>().swap(ids);
+    std::vector<KeyedIndex>().swap(scratch);
+    std::vector<KeyedIndex>().swap(order);
+    std::vector<int>().swap(counts);
     for (const int i : pairs) ++neighbourStart[i + 1];
     for (int i = 0; i < n; ++i) neighbourStart[i + 1] += neighbourStart[i];
     neighbours.resize(pairs.size());
@@ -300,12 +307,9 @@ struct CCrossingSplit::Impl {
       neighbours[fill[pairs[k]]++] = pairs[k + 1];
       neighbours[fill[pairs[k + 1]]++] = pairs[k];
     }
-    // The neighbours are in their lists: of a large split, the pairs go
-    // while the walk runs.
-    if (bLarge) {
-      std::vector<int>().swap(pairs);
-      std::vector<int>().swap(fill);
-    }
+    // The neighbours are in their lists: the pairs go before the walk.
+    std::vector<int>().swap(pairs);
+    std::vector<int>().swap(fill);
   }
 
   // Room for more items: a quarter more at a time, so that growing holds
@@ -701,6 +705,14 @@ CCrossingSplit::~CCrossingSplit() {
 
 void SortByKey(std::vector<KeyedIndex>& order, std::vector<KeyedIndex>& scratch, std::vector<int>& counts) {
   const size_t n = order.size();
+  // Below some thousands of keys the radix sort's counts (six passes of
+  // 2 048 digits, cleared and summed whether used or not) cost more than a
+  // merge sort of the keys themselves.
+  if (n < kRadixFrom) {
+    std::stable_sort(order.begin(), order.end(),
+                     [](const KeyedIndex& a, const KeyedIndex& b) { return a.key < b.key; });
+    return;
+  }
   scratch.resize(n);
   constexpr int kBits = 11;
   constexpr int kPasses = (64 + kBits - 1) / kBits;

@@ -4,7 +4,9 @@
 // also held to the offset invariants (clearance, no crossings, closure).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "../src/OffsetSelect.h"
 #include "OffsetTestSupport.h"
@@ -411,6 +413,31 @@ TEST_F(OffsetContourTest, NeighboursSearchedWhenAskedGiveTheSamePasses) {
     ASSERT_EQ(kept[0].size(), kept[1].size());
     for (size_t i = 0; i < kept[0].size(); ++i) {
       EXPECT_TRUE(kept[0][i].m_ptStart == kept[1][i].m_ptStart && kept[0][i].m_ptEnd == kept[1][i].m_ptEnd) << i;
+    }
+  }
+}
+
+// Keys sort in order, equal ones in the order they came, whether few
+// (merged) or many (by radix); the keys below share their high bits and
+// repeat, as the left sides of a contour's boxes do.
+TEST(SortByKeyTest, KeepsEqualKeysInTheirOrderAtEverySize) {
+  for (const size_t n : {size_t{0}, size_t{1}, size_t{300}, size_t{4095}, size_t{4096}, size_t{20000}}) {
+    SCOPED_TRACE(n);
+    std::vector<offsetsel::KeyedIndex> order(n), scratch;
+    std::vector<int> counts;
+    uint64_t x = 12345;
+    for (size_t i = 0; i < n; ++i) {
+      x = x * 6364136223846793005u + 1442695040888963407u;
+      order[i] = offsetsel::KeyedIndex{(uint64_t{0x40590000} << 32) | ((x >> 40) % 997) << 20, static_cast<int>(n - i)};
+    }
+    std::vector<offsetsel::KeyedIndex> expected = order;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const offsetsel::KeyedIndex& a, const offsetsel::KeyedIndex& b) { return a.key < b.key; });
+    offsetsel::SortByKey(order, scratch, counts);
+    ASSERT_EQ(order.size(), n);
+    for (size_t i = 0; i < n; ++i) {
+      ASSERT_EQ(order[i].key, expected[i].key) << i;
+      ASSERT_EQ(order[i].id, expected[i].id) << i;
     }
   }
 }

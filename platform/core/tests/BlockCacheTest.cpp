@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "core/BlockCache.h"
 
@@ -97,15 +99,42 @@ TEST(BlockCacheFreeBytes, CountsWhatAnEndedThreadLeft) {
   const std::size_t before = BlockCacheFreeBytes();
   std::thread([] {
     void* blocks[100];
-    for (void*& b : blocks) b = CSizedBlockCache::New(kSize);  // chunks of 64 and 128
+    for (void*& b : blocks) b = CSizedBlockCache::New(kSize);  // two chunks of 64
     for (void* b : blocks) CSizedBlockCache::Delete(b, kSize);
   }).join();
-  EXPECT_EQ(BlockCacheFreeBytes() - before, 192 * kSize);
+  EXPECT_EQ(BlockCacheFreeBytes() - before, 128 * kSize);
   // This thread draws the shared stack into its own: still counted once.
   void* again = CSizedBlockCache::New(kSize);
-  EXPECT_EQ(BlockCacheFreeBytes() - before, 191 * kSize);
+  EXPECT_EQ(BlockCacheFreeBytes() - before, 127 * kSize);
   CSizedBlockCache::Delete(again, kSize);
-  EXPECT_EQ(BlockCacheFreeBytes() - before, 192 * kSize);
+  EXPECT_EQ(BlockCacheFreeBytes() - before, 128 * kSize);
+}
+
+// The chunks a thread cuts hold little more than the most blocks it had
+// at one time, at every count: doubling chunks would hold up to twice
+// as many (16 320 blocks for 8 200).
+TEST(BlockCacheFreeBytes, ChunksHoldLittleMoreThanTheBlocksTaken) {
+  constexpr std::size_t kSize = 488;
+  // Each thread takes the blocks that the ones before it left first.
+  const std::size_t before = BlockCacheFreeBytes();
+  for (const std::size_t taken : {100u, 1000u, 8200u, 50000u}) {
+    std::thread([taken] {
+      std::vector<void*> blocks(taken);
+      for (void*& b : blocks) b = CSizedBlockCache::New(kSize);
+      for (void* b : blocks) CSizedBlockCache::Delete(b, kSize);
+    }).join();
+    // What the ended threads left: every block of the chunks they cut.
+    const std::size_t cut = (BlockCacheFreeBytes() - before) / kSize;
+    EXPECT_GE(cut, taken);
+    EXPECT_LE(cut, taken + std::max<std::size_t>(64, taken / 8)) << taken;
+    // Taken again by the next threads, not cut anew.
+    std::thread([taken] {
+      std::vector<void*> blocks(taken);
+      for (void*& b : blocks) b = CSizedBlockCache::New(kSize);
+      for (void* b : blocks) CSizedBlockCache::Delete(b, kSize);
+    }).join();
+    EXPECT_EQ((BlockCacheFreeBytes() - before) / kSize, cut) << taken;
+  }
 }
 
 }  // namespace

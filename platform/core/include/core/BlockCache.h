@@ -16,6 +16,7 @@
 // one time stays with the cache.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <mutex>
@@ -108,7 +109,7 @@ class CBlockCache {
                 "blocks hold the link to the next one and stay aligned for it");
   // Blocks in the first chunk a thread cuts, and in its largest.
   static constexpr std::size_t kFirstChunk = 64;
-  static constexpr std::size_t kLargestChunk = 16384;
+  static constexpr std::size_t kLargestChunk = 4096;
 
   struct FreeBlock {
     FreeBlock* next;
@@ -131,6 +132,7 @@ class CBlockCache {
     char* rest;
     char* restEnd;
     std::size_t nextChunk;
+    std::size_t cut;  // blocks in the chunks cut so far
     bool armed;
     bool closed;
   };
@@ -224,7 +226,11 @@ class CBlockCache {
     const std::size_t count = s.nextChunk;
     s.rest = static_cast<char*>(::operator new(count * Size));
     s.restEnd = s.rest + count * Size;
-    if (s.nextChunk < kLargestChunk) s.nextChunk *= 2;
+    // Each chunk an eighth of what the thread has cut, from 64 blocks up
+    // to 4096: at most a ninth of its blocks (and a few hundred kilobytes)
+    // wait uncut, where doubling would leave up to half.
+    s.cut += count;
+    s.nextChunk = std::clamp(s.cut / 8, kFirstChunk, kLargestChunk);
   }
 
   static inline thread_local State t_state{};
