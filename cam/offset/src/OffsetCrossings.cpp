@@ -90,10 +90,14 @@ bool IsShortArc(const CSpan& s) {
          std::fabs(e2 - r * r) <= CSpan::kTol * r && cx * cx + cy * cy > chord * chord;
 }
 
-// p lies clearly away from the points of s: the on-span test of s fails.
-bool IsOff(const C3dPoint& p, const CSpan& s, const SpanBox& box) {
-  if (s.IsArc() && !IsShortArc(s)) return false;
-  if (!s.IsLine() && !s.IsArc()) return false;
+// A line or a short arc: the points its on-span test takes lie within its
+// box grown by kOnReach.
+bool IsBoxed(const CSpan& s) { return s.IsLine() || (s.IsArc() && IsShortArc(s)); }
+
+// p lies clearly away from the points of a span with that box, boxed as
+// IsBoxed says: the on-span test of the span fails.
+bool IsOff(const C3dPoint& p, bool bBoxed, const SpanBox& box) {
+  if (!bBoxed) return false;
   return p.x < box.x0 - kOnReach || p.x > box.x1 + kOnReach || p.y < box.y0 - kOnReach || p.y > box.y1 + kOnReach;
 }
 
@@ -127,15 +131,14 @@ bool CrossOnlyAtJoin(const CSpan& a, const CSpan& b, const C3dPoint& join, doubl
   return apart < 0.25 * pointTolerance;
 }
 
-// Two spans joined at join (JoinOf), each a line or a short arc (whose
-// crossings count only within its box grown by kOnReach), whose grown
-// boxes overlap only within a quarter of the point tolerance of the join:
-// a crossing on both lies there, and is the spans' own join, which the
-// split spares.
-bool MeetOnlyNearJoin(const CSpan& a, const SpanBox& boxA, const CSpan& b, const SpanBox& boxB, const C3dPoint& join,
+// Two spans joined at join (JoinOf), each a line or a short arc (IsBoxed,
+// as bBoxedA and bBoxedB say: its crossings count only within its box
+// grown by kOnReach), whose grown boxes overlap only within a quarter of
+// the point tolerance of the join: a crossing on both lies there, and is
+// the spans' own join, which the split spares.
+bool MeetOnlyNearJoin(bool bBoxedA, const SpanBox& boxA, bool bBoxedB, const SpanBox& boxB, const C3dPoint& join,
                       double pointTolerance) {
-  const auto boxed = [](const CSpan& s) { return s.IsLine() || (s.IsArc() && IsShortArc(s)); };
-  if (!boxed(a) || !boxed(b)) return false;
+  if (!bBoxedA || !bBoxedB) return false;
   const double x0 = std::max(boxA.x0, boxB.x0) - kOnReach, x1 = std::min(boxA.x1, boxB.x1) + kOnReach;
   const double y0 = std::max(boxA.y0, boxB.y0) - kOnReach, y1 = std::min(boxA.y1, boxB.y1) + kOnReach;
   const double dx = std::max(join.x - x0, x1 - join.x), dy = std::max(join.y - y0, y1 - join.y);
@@ -155,6 +158,7 @@ struct CCrossingSplit::Impl {
     double key;       // grows along the list
     SpanBox box;
     bool leadsOn = false;  // ends where the next raw span starts
+    bool boxed = false;    // its span IsBoxed, as its box was last made
     int part = -1;         // its span's place in parts; −1 for the list's own
   };
 
@@ -182,7 +186,7 @@ struct CCrossingSplit::Impl {
       const int id = static_cast<int>(items.size());
       const SpanBox box = BoxOfSpan(*n->pSpan);
       if (id > 0) items.back().leadsOn = LeadsOn(*items.back().span, *n->pSpan);
-      items.push_back(Item{n->pSpan, n, id + 1, id, -1, static_cast<double>(id), box});
+      items.push_back(Item{n->pSpan, n, id + 1, id, -1, static_cast<double>(id), box, false, IsBoxed(*n->pSpan)});
       rawBoxes.push_back(box);
     }
     if (!items.empty()) items.back().next = -1;
@@ -448,7 +452,8 @@ struct CCrossingSplit::Impl {
     const CSpan& sb = *items[b].span;
     const C3dPoint* join = JoinOf(sa, sb);
     if (join && (CrossOnlyAtJoin(sa, sb, *join, e.m_dPointCoincident) ||
-                 MeetOnlyNearJoin(sa, items[at].box, sb, items[b].box, *join, e.m_dPointCoincident))) {
+                 MeetOnlyNearJoin(items[at].boxed, items[at].box, items[b].boxed, items[b].box, *join,
+                                  e.m_dPointCoincident))) {
       return false;
     }
     C3dPoint q[2];
@@ -462,7 +467,7 @@ struct CCrossingSplit::Impl {
              p.CompareDistance(s.m_ptEnd, e.m_dPointCoincident) < 0 || e.IsNearEnd(p, s);
     };
     for (int i = 0; i < n; ++i) {
-      if (IsOff(q[i], sa, items[at].box) || IsOff(q[i], sb, items[b].box)) continue;
+      if (IsOff(q[i], items[at].boxed, items[at].box) || IsOff(q[i], items[b].boxed, items[b].box)) continue;
       if (nearEnd(q[i], sa) && nearEnd(q[i], sb) && SparedNearEnds(e, q[i], sa, sb, bJoinsOnly)) continue;
       return true;
     }
@@ -507,6 +512,7 @@ struct CCrossingSplit::Impl {
     if (made < 0) return -1;
     const int raw = items[item].raw;
     items[item].box = BoxOfSpan(*items[item].span);
+    items[item].boxed = IsBoxed(*items[item].span);
     Takes(raw, items[item].box);
     if (made == 0) return -1;
     const double from = items[item].key;
@@ -525,7 +531,7 @@ struct CCrossingSplit::Impl {
       bRenumber = bRenumber || !(key > from && key < to);
       const SpanBox box = BoxOfSpan(part);
       items.push_back(Item{&part, nullptr, after, raw, items[raw].nextPart, key, box, bKeepEnd && part.m_ptEnd == end,
-                           static_cast<int>(parts.size()) - 1});
+                           IsBoxed(part), static_cast<int>(parts.size()) - 1});
       items[raw].nextPart = id;
       items[prev].next = id;
       Takes(raw, box);
