@@ -5,8 +5,8 @@
 // threads left. A block given back last is handed out after the others.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -115,24 +115,24 @@ TEST(BlockCacheFreeBytes, CountsWhatAnEndedThreadLeft) {
 // as many (16 320 blocks for 8 200).
 TEST(BlockCacheFreeBytes, ChunksHoldLittleMoreThanTheBlocksTaken) {
   constexpr std::size_t kSize = 488;
-  // Each thread takes the blocks that the ones before it left first.
-  const std::size_t before = BlockCacheFreeBytes();
-  for (const std::size_t taken : {100u, 1000u, 8200u, 50000u}) {
+  // A thread of its own takes so many blocks and gives them back; each
+  // takes the blocks that the ones before it left first.
+  const auto takeOnThread = [](std::size_t taken) {
     std::thread([taken] {
       std::vector<void*> blocks(taken);
       for (void*& b : blocks) b = CSizedBlockCache::New(kSize);
       for (void* b : blocks) CSizedBlockCache::Delete(b, kSize);
     }).join();
+  };
+  const std::size_t before = BlockCacheFreeBytes();
+  for (const std::size_t taken : {100u, 1000u, 8200u, 50000u}) {
+    takeOnThread(taken);
     // What the ended threads left: every block of the chunks they cut.
     const std::size_t cut = (BlockCacheFreeBytes() - before) / kSize;
     EXPECT_GE(cut, taken);
     EXPECT_LE(cut, taken + std::max<std::size_t>(64, taken / 8)) << taken;
     // Taken again by the next threads, not cut anew.
-    std::thread([taken] {
-      std::vector<void*> blocks(taken);
-      for (void*& b : blocks) b = CSizedBlockCache::New(kSize);
-      for (void* b : blocks) CSizedBlockCache::Delete(b, kSize);
-    }).join();
+    takeOnThread(taken);
     EXPECT_EQ((BlockCacheFreeBytes() - before) / kSize, cut) << taken;
   }
 }

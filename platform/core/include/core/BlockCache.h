@@ -131,7 +131,6 @@ class CBlockCache {
     // it one at a time, so that memory is first touched by its span.
     char* rest;
     char* restEnd;
-    std::size_t nextChunk;
     std::size_t cut;  // blocks in the chunks cut so far
     bool armed;
     bool closed;
@@ -184,7 +183,6 @@ class CBlockCache {
   // handed over when the thread ends.
   static void Arm(State& s) {
     s.armed = true;
-    s.nextChunk = kFirstChunk;
     t_handOver.armed = true;
     static BlockCacheCount count{&FreeBytes, nullptr};
     static const bool counted = (AddBlockCacheCount(count), true);
@@ -223,14 +221,13 @@ class CBlockCache {
         return;
       }
     }
-    const std::size_t count = s.nextChunk;
-    s.rest = static_cast<char*>(::operator new(count * Size));
-    s.restEnd = s.rest + count * Size;
     // Each chunk an eighth of what the thread has cut, from 64 blocks up
     // to 4096: at most a ninth of its blocks (and a few hundred kilobytes)
     // wait uncut, where doubling would leave up to half.
+    const std::size_t count = std::clamp(s.cut / 8, kFirstChunk, kLargestChunk);
+    s.rest = static_cast<char*>(::operator new(count * Size));
+    s.restEnd = s.rest + count * Size;
     s.cut += count;
-    s.nextChunk = std::clamp(s.cut / 8, kFirstChunk, kLargestChunk);
   }
 
   static inline thread_local State t_state{};
