@@ -1748,15 +1748,18 @@ LengthBounds BoundsOfLength(const CSpan& s) {
   LengthBounds b;
   if (!s.IsLine() && !s.IsArc()) return b;
   const double dx = s.m_ptEnd.x - s.m_ptStart.x, dy = s.m_ptEnd.y - s.m_ptStart.y;
-  const double chord = std::sqrt(dx * dx + dy * dy);
-  if (!ordinary(chord)) return b;
+  const double chord2 = dx * dx + dy * dy;
   if (s.IsLine()) {
+    const double chord = std::sqrt(chord2);
+    if (!ordinary(chord)) return b;
     b.bKnown = true;
     b.bCounted = dx != 0.0 || dy != 0.0;
     b.below = chord * (1.0 - kRounding);
     b.above = b.walk = chord * (1.0 + kRounding);
     return b;
   }
+  // The chord of ordinary size, told by its square.
+  if (!(chord2 == 0.0 || (chord2 > kSmall * kSmall && chord2 < kLarge * kLarge))) return b;
   const double r = std::fabs(s.m_dRadius);
   if (!ordinary(r)) return b;
   const double ux = s.m_ptStart.x - s.m_ptCentre.x, uy = s.m_ptStart.y - s.m_ptCentre.y;
@@ -1772,12 +1775,15 @@ LengthBounds BoundsOfLength(const CSpan& s) {
   if (!(rs > kSmall && rs < kLarge && re > kSmall && re < kLarge)) return b;
   b.bKnown = true;
   b.bCounted = true;
-  const double sin2 = std::max(0.0, (chord * chord - (rs - re) * (rs - re)) / (4.0 * rs * re));
-  const double half = std::sqrt(sin2);
+  const double sin2 = std::max(0.0, (chord2 - (rs - re) * (rs - re)) / (4.0 * rs * re));
   const double cross = ux * vy - uy * vx;
   const double sense = s.m_nDir == quadrel::kArcCW ? -cross : cross;
-  const bool bMinor = sense > 1e-9 * rs * re && half < 0.999;
-  const double most = bMinor ? 2.0 * half / std::sqrt(1.0 - sin2) * (1.0 + kRounding) + kRounding
+  // Within half a turn by a clear margin: sin2 below 0.999².
+  const bool bMinor = sense > 1e-9 * rs * re && sin2 < 0.998001;
+  // sin(angle / 2) and tan(angle / 2), each from sin2 alone, so that
+  // neither root waits for the other.
+  const double half = std::sqrt(sin2);
+  const double most = bMinor ? 2.0 * std::sqrt(sin2 / (1.0 - sin2)) * (1.0 + kRounding) + kRounding
                              : 2.0 * quadrel::kPi * (1.0 + kRounding);
   b.below = std::max(0.0, rs * (2.0 * half * (1.0 - kRounding) - kRounding));
   b.above = rs * most;
