@@ -608,6 +608,7 @@ struct COutline {
     rings.clear();
     live.clear();
     bCommonLength = false;
+    bLeastLength = false;
     const size_t most = static_cast<size_t>(std::max(0, contour.GetCount()));
     shapes.reserve(most);
     discs.reserve(most);
@@ -728,9 +729,12 @@ struct COutline {
   }
 
   // The median length of its spans of some length, once asked for
-  // (TrimBuriedParts).
+  // (TrimBuriedParts), and a lower bound on it from their bounds (0 where
+  // some span's length cannot be bounded).
   mutable bool bCommonLength = false;
   mutable double commonLength = 0.0;
+  mutable bool bLeastLength = false;
+  mutable double leastLength = 0.0;
 };
 
 // The outline of the last contour met on this thread, kept while the
@@ -1744,15 +1748,18 @@ LengthBounds BoundsOfLength(const CSpan& s) {
   LengthBounds b;
   if (!s.IsLine() && !s.IsArc()) return b;
   const double dx = s.m_ptEnd.x - s.m_ptStart.x, dy = s.m_ptEnd.y - s.m_ptStart.y;
-  const double chord = std::sqrt(dx * dx + dy * dy);
-  if (!ordinary(chord)) return b;
+  const double chord2 = dx * dx + dy * dy;
   if (s.IsLine()) {
+    const double chord = std::sqrt(chord2);
+    if (!ordinary(chord)) return b;
     b.bKnown = true;
     b.bCounted = dx != 0.0 || dy != 0.0;
     b.below = chord * (1.0 - kRounding);
     b.above = b.walk = chord * (1.0 + kRounding);
     return b;
   }
+  // The chord of ordinary size, told by its square.
+  if (!(chord2 == 0.0 || (chord2 > kSmall * kSmall && chord2 < kLarge * kLarge))) return b;
   const double r = std::fabs(s.m_dRadius);
   if (!ordinary(r)) return b;
   const double ux = s.m_ptStart.x - s.m_ptCentre.x, uy = s.m_ptStart.y - s.m_ptCentre.y;
@@ -1768,12 +1775,15 @@ LengthBounds BoundsOfLength(const CSpan& s) {
   if (!(rs > kSmall && rs < kLarge && re > kSmall && re < kLarge)) return b;
   b.bKnown = true;
   b.bCounted = true;
-  const double sin2 = std::max(0.0, (chord * chord - (rs - re) * (rs - re)) / (4.0 * rs * re));
-  const double half = std::sqrt(sin2);
+  const double sin2 = std::max(0.0, (chord2 - (rs - re) * (rs - re)) / (4.0 * rs * re));
   const double cross = ux * vy - uy * vx;
   const double sense = s.m_nDir == quadrel::kArcCW ? -cross : cross;
-  const bool bMinor = sense > 1e-9 * rs * re && half < 0.999;
-  const double most = bMinor ? 2.0 * half / std::sqrt(1.0 - sin2) * (1.0 + kRounding) + kRounding
+  // Within half a turn by a clear margin: sin2 below 0.999².
+  const bool bMinor = sense > 1e-9 * rs * re && sin2 < 0.998001;
+  // sin(angle / 2) and tan(angle / 2), each from sin2 alone, so that
+  // neither root waits for the other.
+  const double half = std::sqrt(sin2);
+  const double most = bMinor ? 2.0 * std::sqrt(sin2 / (1.0 - sin2)) * (1.0 + kRounding) + kRounding
                              : 2.0 * quadrel::kPi * (1.0 + kRounding);
   b.below = std::max(0.0, rs * (2.0 * half * (1.0 - kRounding) - kRounding));
   b.above = rs * most;
@@ -1781,26 +1791,37 @@ LengthBounds BoundsOfLength(const CSpan& s) {
   return b;
 }
 
-// The value at the middle place (nth_element's, size / 2) of exact(i) over
-// the items, each known to lie within [below, above]: found from the
-// bounds, exact(i) taken only for the items they leave in doubt (all of
-// them, in their order, where none is bounded).
+// An item whose exact value lies within [below, above].
 struct Bounded {
   double below, above;
   size_t index;
 };
-template <class Exact>
-double MiddleWithin(const std::vector<Bounded>& items, const Exact& exact) {
-  const size_t k = items.size() / 2;
-  const auto at = [](std::vector<double>& v, size_t place) {
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(place), v.end());
-    return v[place];
-  };
-  std::vector<double> v(items.size());
+
+double AtPlace(std::vector<double>& v, size_t place) {
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(place), v.end());
+  return v[place];
+}
+
+// The value at the middle place (nth_element's, size / 2) of the items'
+// lower bounds, in v: no more than the middle exact value.
+double LeastMiddle(const std::vector<Bounded>& items, std::vector<double>& v) {
+  v.resize(items.size());
   for (size_t i = 0; i < items.size(); ++i) v[i] = items[i].below;
-  const double least = at(v, k);
+  return AtPlace(v, items.size() / 2);
+}
+
+// The value at the middle place of exact(i) over the items: found from the
+// bounds, exact(i) taken only for the items they leave in doubt (all of
+// them, in their order, where none is bounded); known, where given, is
+// LeastMiddle's value, already found.
+template <class Exact>
+double MiddleWithin(const std::vector<Bounded>& items, const Exact& exact, const double* known = nullptr) {
+  const size_t k = items.size() / 2;
+  std::vector<double> v;
+  const double least = known ? *known : LeastMiddle(items, v);
+  v.resize(items.size());
   for (size_t i = 0; i < items.size(); ++i) v[i] = items[i].above;
-  const double most = at(v, k);
+  const double most = AtPlace(v, k);
   // Items surely before the middle one, and those in doubt.
   size_t before = 0;
   v.clear();
@@ -1811,7 +1832,7 @@ double MiddleWithin(const std::vector<Bounded>& items, const Exact& exact) {
       v.push_back(exact(item.index));
     }
   }
-  return at(v, k - before);
+  return AtPlace(v, k - before);
 }
 
 long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d, long& walked) {
@@ -1864,6 +1885,8 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   std::vector<double> walks(count, HUGE_VAL);
   bounded.reserve(count);
   bool bBounded = true;
+  // The longest walk, and the sum of the lower bounds of the lengths.
+  double longest = 0.0, sum = 0.0;
   size_t at = 0;
   for (const CLinkNode* n = raw.GetHeadNode(); n; n = n->pNext, ++at) {
     const CSpan& s = *n->pSpan;
@@ -1873,18 +1896,21 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     if (!b.bKnown) bBounded = false;
     bounded.push_back(Bounded{b.below, b.above, at});
     walks[at] = b.walk;
+    longest = std::max(longest, b.walk);
+    sum += b.below;
   }
   if (bounded.empty()) return raw.GetCount();
   if (!bBounded) {
     for (Bounded& item : bounded) item = Bounded{-HUGE_VAL, HUGE_VAL, item.index};
     std::fill(walks.begin(), walks.end(), HUGE_VAL);
   }
-  double common = MiddleWithin(bounded, [&](size_t i) { return measured(i).length; });
-  if (!o.bCommonLength) {
-    // The outline's own, once for the passes that share it: of its spans of
-    // some length, bounded where all can be.
-    const auto length = [&](size_t i) { return live[i]->GetLength(); };
-    std::vector<Bounded> outlined;
+  // The outline's own common length, once for the passes that share it: of
+  // its spans of some length, bounded where all can be.
+  const auto length = [&](size_t i) { return live[i]->GetLength(); };
+  std::vector<Bounded> outlined;
+  bool bOutlined = false;
+  const auto gatherOutlined = [&] {
+    bOutlined = true;
     outlined.reserve(live.size());
     bool bKnown = true;
     for (size_t i = 0; i < live.size() && bKnown; ++i) {
@@ -1898,7 +1924,37 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
         if (length(i) > 0.0) outlined.push_back(Bounded{-HUGE_VAL, HUGE_VAL, i});
       }
     }
-    o.commonLength = outlined.empty() ? HUGE_VAL : MiddleWithin(outlined, length);
+    return bKnown;
+  };
+  // Where every raw span's walk is surely shorter than kLongSpan times a
+  // lower bound on the common length, the walks below pass every span by
+  // its bound: neither median is needed. Half the raw spans' lower bounds
+  // lie within twice their mean: where the longest walk reaches that far
+  // (the offsets of small arcs sweeping round), the bound is not sought.
+  double rawLeast = 0.0, outlineLeast = 0.0;
+  bool bRawLeast = false, bOutlineLeast = false;
+  if (bBounded) {
+    const double twiceMean = 2.0 * (1.0 + 1e-9) * sum / static_cast<double>(bounded.size());
+    if (longest * (1.0 + 1e-9) < kLongSpan * twiceMean) {
+      std::vector<double> v;
+      rawLeast = LeastMiddle(bounded, v);
+      bRawLeast = true;
+      if (!o.bCommonLength && !o.bLeastLength) {
+        const bool bKnown = gatherOutlined();
+        bOutlineLeast = bKnown && !outlined.empty();
+        outlineLeast = outlined.empty() ? HUGE_VAL : bKnown ? LeastMiddle(outlined, v) : 0.0;
+        o.leastLength = outlineLeast;
+        o.bLeastLength = true;
+      }
+      const double least = std::min(rawLeast, o.bCommonLength ? o.commonLength : o.leastLength);
+      if (longest * (1.0 + 1e-9) < kLongSpan * least) return raw.GetCount();
+    }
+  }
+  double common = MiddleWithin(bounded, [&](size_t i) { return measured(i).length; }, bRawLeast ? &rawLeast : nullptr);
+  if (!o.bCommonLength) {
+    if (!bOutlined) gatherOutlined();
+    o.commonLength =
+        outlined.empty() ? HUGE_VAL : MiddleWithin(outlined, length, bOutlineLeast ? &outlineLeast : nullptr);
     o.bCommonLength = true;
   }
   common = std::min(common, o.commonLength);

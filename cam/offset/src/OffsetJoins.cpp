@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "OffsetSelect.h"
@@ -219,6 +220,29 @@ std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
   return first;
 }
 
+// Whether the pieces' ends are their starts again, bit for bit, as where
+// they run in exact chains: each piece ending where the next one in list
+// order starts (the last where the first does), but for a few whose ends
+// are, in some order, the starts that follow them. Then the ends are the
+// same points as the starts and share a point where the starts do.
+bool EndsAreTheStarts(const std::vector<Ends>& ends) {
+  // Beyond this many ends that miss the next start the answer is left to
+  // the search itself.
+  constexpr size_t kMostLoose = 64;
+  std::vector<std::pair<double, double>> loose, after;
+  const size_t count = ends.size();
+  for (size_t i = 0; i < count; ++i) {
+    const Ends& next = ends[i + 1 < count ? i + 1 : 0];
+    if (ends[i].ex == next.sx && ends[i].ey == next.sy) continue;
+    if (loose.size() == kMostLoose) return false;
+    loose.emplace_back(ends[i].ex, ends[i].ey);
+    after.emplace_back(next.sx, next.sy);
+  }
+  std::sort(loose.begin(), loose.end());
+  std::sort(after.begin(), after.end());
+  return loose == after;
+}
+
 // The joins of one offset's kept pieces closed in stages (CloseJoins runs
 // them in order): the pieces' ends read once; of pieces that start, or
 // end, at one point those lying deeper inside the clearance dropped; each
@@ -302,10 +326,13 @@ class CJoinCloser {
     m_startShared.assign(total, 0);
     std::vector<int> sharing;
     std::vector<double> least;
+    bool bStartsShared = false;
     for (const bool bEnds : {false, true}) {
+      if (bEnds && !bStartsShared && EndsAreTheStarts(m_ends)) continue;
       const std::vector<int> firstAt = FirstAtSamePoint(m_ends, bEnds);
       bool bShared = false;
       for (size_t i = 0; i < total && !bShared; ++i) bShared = firstAt[i] != static_cast<int>(i);
+      if (!bEnds) bStartsShared = bShared;
       if (!bShared) continue;
       m_deep.resize(total, -1.0);
       sharing.assign(total, 0);

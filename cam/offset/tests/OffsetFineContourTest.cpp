@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../src/OffsetSelect.h"
@@ -1317,6 +1318,34 @@ TEST_F(OffsetFineContourTest, WayBesideAtAJoinOfLongArcsGoes) {
     if (kept.empty()) continue;
     EXPECT_EQ(kept.back()->m_ptEnd, kept.front()->m_ptStart);
     for (const CSpan* s : kept) EXPECT_TRUE(s->IsArc());
+  }
+}
+
+// Pieces that share an end but no start: a square pass, and a way beside
+// ending at one of its corners, deeper inside the clearance. The ends are
+// searched for points they share even where every piece but the way beside
+// runs on into the next one exactly, whichever of the two comes first, and
+// the way beside goes.
+TEST_F(OffsetFineContourTest, DeeperPieceEndingAtACornerGoes) {
+  const C3dPoint a(0.0, 0.0, 0.0), b(10.0, 0.0, 0.0), c(10.0, 10.0, 0.0), d(0.0, 10.0, 0.0);
+  const C3dPoint wayFrom(5.0, 9.0, 0.0);
+  for (const bool bWayFirst : {true, false}) {
+    SCOPED_TRACE(bWayFirst ? "the way beside first" : "the way beside last");
+    COffsetEngine e;
+    CLinkList pieces;
+    const auto way = [&] { pieces.AddTail(CSpan(wayFrom, c))->pSpan->m_nLine = 9; };
+    if (bWayFirst) way();
+    for (const auto& [from, to] : {std::pair{c, d}, std::pair{d, a}, std::pair{a, b}, std::pair{b, c}}) {
+      pieces.AddTail(CSpan(from, to));
+    }
+    if (!bWayFirst) way();
+    for (CLinkNode* n = pieces.GetHeadNode(); n; n = n->pNext) n->pSpan->m_nID = 1;
+    const auto depth = [](const CSpan& s) { return s.m_nLine == 9 ? 1e-3 : 0.0; };
+    EXPECT_EQ(offsetsel::CloseJoins(e, pieces.GetHeadNode(), depth), 1);
+    EXPECT_EQ(ChainFault(pieces), "");
+    const std::vector<const CSpan*> kept = Spans(pieces);
+    EXPECT_EQ(kept.size(), 4u);
+    for (const CSpan* s : kept) EXPECT_NE(s->m_nLine, 9);
   }
 }
 
