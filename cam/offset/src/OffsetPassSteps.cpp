@@ -195,12 +195,30 @@ void Keyed(Memory& m) {
   m.keyedHash = m.hash;
 }
 
-std::pair<size_t, size_t> Named(const Memory& m, uint32_t key) {
-  const auto lo = std::lower_bound(m.byKey.begin(), m.byKey.end(), std::make_pair(key, 0));
-  auto hi = lo;
-  while (hi != m.byKey.end() && hi->first == key) ++hi;
-  return {static_cast<size_t>(lo - m.byKey.begin()), static_cast<size_t>(hi - m.byKey.begin())};
-}
+// The spans named key, [lo, hi) of m.byKey. A pass's pieces come mostly in
+// the contour's order, several from one span: the run found last, or the
+// one after it, is taken without a search where it is the one named.
+struct CNamed {
+  const Memory& m;
+  uint32_t key = 0;
+  size_t lo = 0, hi = 0;
+  bool bFound = false;
+
+  std::pair<size_t, size_t> operator()(uint32_t named) {
+    if (bFound && named == key) return {lo, hi};
+    const auto& v = m.byKey;
+    if (bFound && hi < v.size() && v[hi].first == named && (hi == 0 || v[hi - 1].first < named)) {
+      lo = hi;
+    } else {
+      lo = static_cast<size_t>(std::lower_bound(v.begin(), v.end(), std::make_pair(named, 0)) - v.begin());
+    }
+    hi = lo;
+    while (hi < v.size() && v[hi].first == named) ++hi;
+    key = named;
+    bFound = true;
+    return {lo, hi};
+  }
+};
 
 // Distance from p to the span's points (a corner's arc of no radius: to its
 // corner).
@@ -234,14 +252,40 @@ bool Sources(const COffsetEngine& e, Memory& m, const CLinkNode* first, std::vec
   Keyed(m);
   const int count = static_cast<int>(m.spans.size());
   take.assign(static_cast<size_t>(count), 0);
+  // The contour of the span marked last, that span, and the last span of
+  // its window where the window lies within the contour (else -1).
+  int start = 0, end = 0, marked = -1, window = -1;
   const auto mark = [&](int k) {
-    const auto c = std::upper_bound(m.contours.begin(), m.contours.end(), std::make_pair(k, count)) - 1;
-    const int start = c->first, length = c->second - c->first;
-    for (int step = -kReach; step <= kReach; ++step) take[start + (((k - start + step) % length) + length) % length] = 1;
+    if (k == marked) return;
+    marked = k;
+    if (k < start || k >= end) {
+      const auto c = std::upper_bound(m.contours.begin(), m.contours.end(), std::make_pair(k, count)) - 1;
+      start = c->first;
+      end = c->second;
+    }
+    const int length = end - start;
+    if (length <= 2 * kReach) {
+      for (int step = -kReach; step <= kReach; ++step) take[start + (((k - start + step) % length) + length) % length] = 1;
+      window = -1;
+      return;
+    }
+    // Once round the contour at most; where the window before lay in the
+    // contour just before this one, only what this one adds.
+    const int low = k - kReach, high = k + kReach;
+    if (low >= start && high < end && window >= start && window < high && window >= low - 1) {
+      std::fill(take.begin() + window + 1, take.begin() + high + 1, char{1});
+    } else {
+      for (int step = -kReach; step <= kReach; ++step) {
+        const int at = k + step;
+        take[at < start ? at + length : at >= end ? at - length : at] = 1;
+      }
+    }
+    window = low >= start && high < end ? high : -1;
   };
   const double tolerance = kOnOffset + e.m_dPointCoincident;
+  CNamed named{m};
   for (const CLinkNode* n = first; n; n = n->pNext) {
-    const auto [lo, hi] = Named(m, KeyOf(*n->pSpan));
+    const auto [lo, hi] = named(KeyOf(*n->pSpan));
     if (lo == hi || hi - lo > kMostNamed) return false;
     if (hi - lo == 1) {
       mark(m.byKey[lo].second);
@@ -305,7 +349,7 @@ void OffsetRuns(COffsetEngine& e, Memory& m, double d, const std::vector<char>& 
       continue;
     }
     for (int i = first; i < end; ++i) {
-      if (!take[i] || take[first + (i - first + length - 1) % length]) continue;
+      if (!take[i] || take[i > first ? i - 1 : end - 1]) continue;
       int spans = 0;
       while (take[first + (i - first + spans) % length]) ++spans;
       offsetRun(first, length, i, spans, false);
