@@ -542,23 +542,27 @@ std::optional<NodeRing> RingOf(const std::vector<Shape>& shapes, const std::vect
   // The nearest chord and the farthest end by their squares: the root of
   // the least square is the least root.
   double in2 = HUGE_VAL, out2 = 0.0, spread = 0.0, outside = 0.0;
+  // Takes in an end; false where it lies across the centre.
+  const auto meet = [&](double x, double y) {
+    const double wx = x - ring.cx, wy = y - ring.cy;
+    // How far the end lies outside either side ray's half-plane.
+    outside = std::max({outside, -(ring.ux * wy - ring.uy * wx), -(wx * ring.vy - wy * ring.vx)});
+    // Off the side rays by rounding near them, not across the centre.
+    if (!(wx * (ring.ux + ring.vx) + wy * (ring.uy + ring.vy) > 0.0)) return false;
+    out2 = std::max(out2, wx * wx + wy * wy);
+    return true;
+  };
+  const Shape* last = nullptr;
   for (int i = first; i < first + count; ++i) {
-    const int k = order[i];
-    const Shape& s = shapes[k];
+    const Shape& s = shapes[order[i]];
     const double sp = ChordSpread(s);
     if (!(sp >= 0.0)) return std::nullopt;
     spread = std::max(spread, sp);
-    for (const double* end : {&s.sx, &s.ex}) {
-      // A start that is the last span's end was met with it.
-      if (end == &s.sx && i > first && s.sx == shapes[order[i - 1]].ex && s.sy == shapes[order[i - 1]].ey) continue;
-      const double wx = end[0] - ring.cx, wy = end[1] - ring.cy;
-      // How far the end lies outside either side ray's half-plane.
-      outside = std::max({outside, -(ring.ux * wy - ring.uy * wx), -(wx * ring.vy - wy * ring.vx)});
-      // Off the side rays by rounding near them, not across the centre.
-      if (!(wx * (ring.ux + ring.vx) + wy * (ring.uy + ring.vy) > 0.0)) return std::nullopt;
-      out2 = std::max(out2, wx * wx + wy * wy);
-    }
+    // A start that is the last span's end was met with it.
+    if (!(last && s.sx == last->ex && s.sy == last->ey) && !meet(s.sx, s.sy)) return std::nullopt;
+    if (!meet(s.ex, s.ey)) return std::nullopt;
     in2 = std::min(in2, SegmentDist2(s.sx, s.sy, s.ex, s.ey, ring.cx, ring.cy));
+    last = &s;
   }
   const double in = std::min(radius, std::sqrt(in2)), out = std::max(radius, std::sqrt(out2));
   // Ends on a side ray lie off it by rounding only; anything more and the
