@@ -246,6 +246,12 @@ struct Shape {
   double ReachFrom(double ax, double ay, double bx, double by) const {
     const double ends =
         std::sqrt(std::max(SegmentDist2(ax, ay, bx, by, sx, sy), SegmentDist2(ax, ay, bx, by, ex, ey)));
+    return ReachBeyond(ends, ax, ay, bx, by);
+  }
+  // How far it reaches from its own chord, on which its ends lie.
+  double ReachFromChord() const { return ReachBeyond(0.0, sx, sy, ex, ey); }
+  // ReachFrom with its ends' distance from the segment given.
+  double ReachBeyond(double ends, double ax, double ay, double bx, double by) const {
     if (kind == kSegment || kind == kEnds) return ends + slack;
     const double chord2 = Dist2(sx, sy, ex, ey);
     double fx, fy, tx, ty;
@@ -370,7 +376,7 @@ Disc DiscOf(const Shape& s) {
   const double halfChord = 0.5 * std::sqrt(Dist2(s.sx, s.sy, s.ex, s.ey));
   // Round the middle of the chord: each point of the shape within its
   // reach from the chord (ReachFrom) of a point of the chord.
-  Disc disc{midX, midY, halfChord + s.ReachFrom(s.sx, s.sy, s.ex, s.ey)};
+  Disc disc{midX, midY, halfChord + s.ReachFromChord()};
   if (s.kind == Shape::kArcPart || s.kind == Shape::kCircle) {
     // Round the centre, when that is smaller.
     const double round = s.r + 2.0 * s.slack;
