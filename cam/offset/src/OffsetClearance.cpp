@@ -209,13 +209,23 @@ struct Shape {
   }
   // Arc: the distance of its start (0) or its end (1) from the centre.
   double FromCentre(int end) const { return std::sqrt(end == 0 ? Dist2(sx, sy, cx, cy) : Dist2(ex, ey, cx, cy)); }
-  // Whether the direction (vx, vy) from the centre lies within the sweep.
-  bool Within(double vx, double vy) const {
-    double fx, fy, tx, ty;
-    Sweep(fx, fy, tx, ty);
-    const double se = fx * ty - fy * tx, sv = fx * vy - fy * vx, ve = vx * ty - vy * tx;
-    return se >= 0.0 ? (sv >= 0.0 && ve >= 0.0) : !(sv < 0.0 && ve < 0.0);
+  // The sweep from f to t and the turn between them, read once for several
+  // directions.
+  struct Swept {
+    double fx, fy, tx, ty, se;
+    // Whether the direction (vx, vy) from the centre lies within the sweep.
+    bool Holds(double vx, double vy) const {
+      const double sv = fx * vy - fy * vx, ve = vx * ty - vy * tx;
+      return se >= 0.0 ? (sv >= 0.0 && ve >= 0.0) : !(sv < 0.0 && ve < 0.0);
+    }
+  };
+  Swept SweptOf() const {
+    Swept w{};
+    Sweep(w.fx, w.fy, w.tx, w.ty);
+    w.se = w.fx * w.ty - w.fy * w.tx;
+    return w;
   }
+  bool Within(double vx, double vy) const { return SweptOf().Holds(vx, vy); }
   bool EndsClear(double px, double py, double reach2) const {
     return Dist2(px, py, sx, sy) > reach2 && Dist2(px, py, ex, ey) > reach2;
   }
@@ -315,10 +325,11 @@ Shape ShapeOf(const CSpan& s) {
     sh.kind = Shape::kArcPart;
     sh.ccw = s.m_nDir != quadrel::kArcCW;
     // The axis extremes the sweep passes.
-    if (sh.Within(r, 0.0)) sh.box.Add(sh.cx + r, sh.cy);
-    if (sh.Within(0.0, r)) sh.box.Add(sh.cx, sh.cy + r);
-    if (sh.Within(-r, 0.0)) sh.box.Add(sh.cx - r, sh.cy);
-    if (sh.Within(0.0, -r)) sh.box.Add(sh.cx, sh.cy - r);
+    const Shape::Swept swept = sh.SweptOf();
+    if (swept.Holds(r, 0.0)) sh.box.Add(sh.cx + r, sh.cy);
+    if (swept.Holds(0.0, r)) sh.box.Add(sh.cx, sh.cy + r);
+    if (swept.Holds(-r, 0.0)) sh.box.Add(sh.cx - r, sh.cy);
+    if (swept.Holds(0.0, -r)) sh.box.Add(sh.cx, sh.cy - r);
     sh.box.Grow(sh.slack);
     return sh;
   }
