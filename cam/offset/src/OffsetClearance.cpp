@@ -762,13 +762,17 @@ struct COutline {
 // contour's spans keep their values: the passes of a pocket share it.
 thread_local std::shared_ptr<COutline> t_outline;
 
+// The outline spans of a contour, in its list, shared by those that ask
+// for its outline while it is trusted.
+using LiveSpans = std::vector<const CSpan*>;
+
 // Within an outline scope: the contour t_outline was last made or checked
 // for, and its spans. Within a contour hold: the contour held and the
 // hold's mark.
 struct OutlineTrust {
   int depth = 0;
   const CLinkList* contour = nullptr;
-  std::vector<const CSpan*> live;
+  std::shared_ptr<const LiveSpans> live;
   int holds = 0;
   const CLinkList* held = nullptr;
   uint64_t mark = 0;
@@ -786,23 +790,26 @@ bool Trusted(const CLinkList& contour) { return t_trust.depth > 0 || Held(contou
 void ForgetUntrusted() {
   if (t_trust.contour && Trusted(*t_trust.contour)) return;
   t_trust.contour = nullptr;
-  t_trust.live.clear();
+  t_trust.live.reset();
 }
 
-// The outline of contour; live receives its spans.
-std::shared_ptr<const COutline> OutlineOf(const CLinkList& contour, std::vector<const CSpan*>& live) {
-  if (t_outline && t_trust.contour == &contour && Trusted(contour)) {
+// The outline of contour; live receives its spans (those read while the
+// contour is trusted are shared, not copied).
+std::shared_ptr<const COutline> OutlineOf(const CLinkList& contour, std::shared_ptr<const LiveSpans>& live) {
+  if (t_outline && t_trust.contour == &contour && Trusted(contour) && t_trust.live) {
     live = t_trust.live;
     return t_outline;
   }
-  if (!t_outline || !t_outline->Matches(contour, live)) {
+  const auto spans = std::make_shared<LiveSpans>();
+  if (!t_outline || !t_outline->Matches(contour, *spans)) {
     // Built again in place, keeping its memory, unless a check still uses it.
     if (!t_outline || t_outline.use_count() > 1) t_outline = std::make_shared<COutline>();
-    t_outline->Rebuild(contour, live);
+    t_outline->Rebuild(contour, *spans);
   }
+  live = spans;
   if (Trusted(contour)) {
     t_trust.contour = &contour;
-    t_trust.live = live;
+    t_trust.live = spans;
   }
   return t_outline;
 }
@@ -825,7 +832,7 @@ uint64_t ContourHoldMark(const CLinkList& contour) {
 void ContourChanged() {
   if (t_trust.holds > 0) t_trust.mark = ++t_holdMarks;
   t_trust.contour = nullptr;
-  t_trust.live.clear();
+  t_trust.live.reset();
 }
 
 }  // namespace offsetsel
@@ -869,7 +876,7 @@ struct CPieceClearance::Impl {
       : e(engine), outline(OutlineOf(contour, live)), d(distance), r(std::fabs(distance)) {}
 
   const COffsetEngine& e;
-  std::vector<const CSpan*> live;  // the contour's outline spans
+  std::shared_ptr<const LiveSpans> live;  // the contour's outline spans
   std::shared_ptr<const COutline> outline;
   double d;
   double r;
@@ -908,7 +915,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
   const int verdict = PieceVerdict(e, piece, m->d, false, true);
   if (verdict >= 0) return verdict;
   const COutline& o = *m->outline;
-  const std::vector<const CSpan*>& live = m->live;
+  const std::vector<const CSpan*>& live = *m->live;
   const double r = m->r;
   const PieceSamples samples(piece);
   if (m->lastReject >= 0 && r > 0.0 && !e.m_bFastCheck) {
@@ -1866,8 +1873,9 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   const double overlap = 2.0 * e.m_dPointCoincident;
   const double r = std::fabs(d);
   if (e.m_bFastCheck || r < 10.0 * (margin + overlap)) return raw.GetCount();
-  std::vector<const CSpan*> live;
-  const std::shared_ptr<const COutline> outline = OutlineOf(contour, live);
+  std::shared_ptr<const LiveSpans> outlineSpans;
+  const std::shared_ptr<const COutline> outline = OutlineOf(contour, outlineSpans);
+  const LiveSpans& live = *outlineSpans;
   const COutline& o = *outline;
   const double limit = r - margin;
   // With corners mitred, what lies inside another corner's mitre is cut
