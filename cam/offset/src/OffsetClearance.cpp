@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -1520,12 +1521,15 @@ void WalkNear(const COutline& o, double px, double py, const double& reach, long
 }
 
 // The distance from p to the nearest outline span, or reach when none
-// comes nearer: with bSlack as OutlineWithin takes it (hint is asked first
-// and receives the nearest span), else to the curves. Once a span nearer
-// than enough is met, that one's distance. A walk given a budget of tree
-// nodes and spans (see WalkNear) may miss nearer spans.
+// comes nearer: with bSlack as OutlineWithin takes it (hint and the spans
+// two each way of it are asked first, and hint receives the nearest span),
+// else to the curves. Once a span nearer than enough is met, that one's
+// distance. A walk given a budget of tree nodes and spans (see WalkNear)
+// may miss nearer spans. With bAlong, hint is the span NearestAlong has
+// just found for p to the curves, and reach no more than its distance:
+// neither it nor the spans beside it can be nearer, and they are not asked.
 double OutlineDistance(const COutline& o, double px, double py, double reach, int& hint, long& steps,
-                       bool bSlack = true, double enough = -HUGE_VAL, long budget = LONG_MAX) {
+                       bool bSlack = true, double enough = -HUGE_VAL, long budget = LONG_MAX, bool bAlong = false) {
   double nearest = reach;
   const auto meet = [&](int k) {
     const double d = ShapeDistance(o.shapes[k], px, py, bSlack);
@@ -1537,7 +1541,9 @@ double OutlineDistance(const COutline& o, double px, double py, double reach, in
   };
   const int count = static_cast<int>(o.shapes.size());
   if (hint >= 0) {
-    for (const int step : {0, 1, -1, 2, -2}) {
+    // NearestAlong's last steps found neither neighbour nearer than hint.
+    static constexpr int kAll[] = {0, 1, -1, 2, -2};
+    for (const int step : bAlong ? std::span<const int>(kAll + 3, 2) : std::span<const int>(kAll)) {
       const int k = hint + step;
       ++steps;
       if (k >= 0 && k < count && meet(k)) return nearest;
@@ -2032,7 +2038,8 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       const double enough = limit - kDeepEnough * leastReach;
       double nearest = NearestAlong(o, p.x, p.y, hint, walked);
       if (!(nearest < enough)) {
-        nearest = OutlineDistance(o, p.x, p.y, std::min(nearest, limit), hint, walked, false, enough, kSearchBudget);
+        nearest =
+            OutlineDistance(o, p.x, p.y, std::min(nearest, limit), hint, walked, false, enough, kSearchBudget, true);
       }
       if (!(nearest < limit)) return f;
       const Shape& near = o.shapes[hint];
