@@ -887,6 +887,9 @@ struct CPieceClearance::Impl {
   int nearHint = -1;
   long nearHits = 0;
   long nearMisses = 0;
+  // The same of the spans about the one that rejected the last piece.
+  long aboutHits = 0;
+  long aboutMisses = 0;
   // The end of the last piece kept, whose circle every span keeps out of.
   bool bClearEnd = false;
   double clearX = 0.0;
@@ -919,18 +922,24 @@ int CPieceClearance::Validate(const CSpan& piece) {
   const std::vector<const CSpan*>& live = *m->live;
   const double r = m->r;
   const PieceSamples samples(piece);
-  if (m->lastReject >= 0 && r > 0.0 && !e.m_bFastCheck) {
+  if (m->lastReject >= 0 && r > 0.0 && !e.m_bFastCheck && m->aboutMisses < 2 * m->aboutHits + kNearTries) {
     // Neighbouring pieces are mostly rejected by one span or its
     // neighbours along the contour, with an end inside the circle about
-    // the piece's start or end.
+    // the piece's start or end. Where this fails more than twice as often
+    // as it rejects (beyond a first few: on a fine contour the spans that
+    // bury a piece mostly pass through its circles, their ends outside),
+    // it is no longer asked. Which test finds a span that rejects a piece
+    // changes only how soon it is found.
     const double radius = r - kClearanceShrink;
     const int at = RejectedAbout(m->lastReject, static_cast<int>(live.size()), [&](int k) {
       return QuickEndInside(e, piece.m_ptStart, *live[k], radius) || QuickEndInside(e, piece.m_ptEnd, *live[k], radius);
     });
     if (at >= 0) {
       m->lastReject = at;
+      ++m->aboutHits;
       return 0;
     }
+    ++m->aboutMisses;
   }
   if (r >= kSampleFilterFrom && !e.m_bFastCheck && !live.empty() && m->nearMisses < 2 * m->nearHits + kNearTries) {
     // Most pieces of a fine contour's offset that are not kept lie well
