@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -762,13 +763,17 @@ struct COutline {
 // contour's spans keep their values: the passes of a pocket share it.
 thread_local std::shared_ptr<COutline> t_outline;
 
+// The outline spans of a contour, in its list, shared by those that ask
+// for its outline while it is trusted.
+using LiveSpans = std::vector<const CSpan*>;
+
 // Within an outline scope: the contour t_outline was last made or checked
 // for, and its spans. Within a contour hold: the contour held and the
 // hold's mark.
 struct OutlineTrust {
   int depth = 0;
   const CLinkList* contour = nullptr;
-  std::vector<const CSpan*> live;
+  std::shared_ptr<const LiveSpans> live;
   int holds = 0;
   const CLinkList* held = nullptr;
   uint64_t mark = 0;
@@ -786,23 +791,26 @@ bool Trusted(const CLinkList& contour) { return t_trust.depth > 0 || Held(contou
 void ForgetUntrusted() {
   if (t_trust.contour && Trusted(*t_trust.contour)) return;
   t_trust.contour = nullptr;
-  t_trust.live.clear();
+  t_trust.live.reset();
 }
 
-// The outline of contour; live receives its spans.
-std::shared_ptr<const COutline> OutlineOf(const CLinkList& contour, std::vector<const CSpan*>& live) {
-  if (t_outline && t_trust.contour == &contour && Trusted(contour)) {
+// The outline of contour; live receives its spans (those read while the
+// contour is trusted are shared, not copied).
+std::shared_ptr<const COutline> OutlineOf(const CLinkList& contour, std::shared_ptr<const LiveSpans>& live) {
+  if (t_outline && t_trust.contour == &contour && Trusted(contour) && t_trust.live) {
     live = t_trust.live;
     return t_outline;
   }
-  if (!t_outline || !t_outline->Matches(contour, live)) {
+  const auto spans = std::make_shared<LiveSpans>();
+  if (!t_outline || !t_outline->Matches(contour, *spans)) {
     // Built again in place, keeping its memory, unless a check still uses it.
     if (!t_outline || t_outline.use_count() > 1) t_outline = std::make_shared<COutline>();
-    t_outline->Rebuild(contour, live);
+    t_outline->Rebuild(contour, *spans);
   }
+  live = spans;
   if (Trusted(contour)) {
     t_trust.contour = &contour;
-    t_trust.live = live;
+    t_trust.live = spans;
   }
   return t_outline;
 }
@@ -825,7 +833,7 @@ uint64_t ContourHoldMark(const CLinkList& contour) {
 void ContourChanged() {
   if (t_trust.holds > 0) t_trust.mark = ++t_holdMarks;
   t_trust.contour = nullptr;
-  t_trust.live.clear();
+  t_trust.live.reset();
 }
 
 }  // namespace offsetsel
@@ -869,7 +877,7 @@ struct CPieceClearance::Impl {
       : e(engine), outline(OutlineOf(contour, live)), d(distance), r(std::fabs(distance)) {}
 
   const COffsetEngine& e;
-  std::vector<const CSpan*> live;  // the contour's outline spans
+  std::shared_ptr<const LiveSpans> live;  // the contour's outline spans
   std::shared_ptr<const COutline> outline;
   double d;
   double r;
@@ -879,6 +887,9 @@ struct CPieceClearance::Impl {
   int nearHint = -1;
   long nearHits = 0;
   long nearMisses = 0;
+  // The same of the spans about the one that rejected the last piece.
+  long aboutHits = 0;
+  long aboutMisses = 0;
   // The end of the last piece kept, whose circle every span keeps out of.
   bool bClearEnd = false;
   double clearX = 0.0;
@@ -908,21 +919,27 @@ int CPieceClearance::Validate(const CSpan& piece) {
   const int verdict = PieceVerdict(e, piece, m->d, false, true);
   if (verdict >= 0) return verdict;
   const COutline& o = *m->outline;
-  const std::vector<const CSpan*>& live = m->live;
+  const std::vector<const CSpan*>& live = *m->live;
   const double r = m->r;
   const PieceSamples samples(piece);
-  if (m->lastReject >= 0 && r > 0.0 && !e.m_bFastCheck) {
+  if (m->lastReject >= 0 && r > 0.0 && !e.m_bFastCheck && m->aboutMisses < 2 * m->aboutHits + kNearTries) {
     // Neighbouring pieces are mostly rejected by one span or its
     // neighbours along the contour, with an end inside the circle about
-    // the piece's start or end.
+    // the piece's start or end. Where this fails more than twice as often
+    // as it rejects (beyond a first few: on a fine contour the spans that
+    // bury a piece mostly pass through its circles, their ends outside),
+    // it is no longer asked. Which test finds a span that rejects a piece
+    // changes only how soon it is found.
     const double radius = r - kClearanceShrink;
     const int at = RejectedAbout(m->lastReject, static_cast<int>(live.size()), [&](int k) {
       return QuickEndInside(e, piece.m_ptStart, *live[k], radius) || QuickEndInside(e, piece.m_ptEnd, *live[k], radius);
     });
     if (at >= 0) {
       m->lastReject = at;
+      ++m->aboutHits;
       return 0;
     }
+    ++m->aboutMisses;
   }
   if (r >= kSampleFilterFrom && !e.m_bFastCheck && !live.empty() && m->nearMisses < 2 * m->nearHits + kNearTries) {
     // Most pieces of a fine contour's offset that are not kept lie well
@@ -1513,12 +1530,15 @@ void WalkNear(const COutline& o, double px, double py, const double& reach, long
 }
 
 // The distance from p to the nearest outline span, or reach when none
-// comes nearer: with bSlack as OutlineWithin takes it (hint is asked first
-// and receives the nearest span), else to the curves. Once a span nearer
-// than enough is met, that one's distance. A walk given a budget of tree
-// nodes and spans (see WalkNear) may miss nearer spans.
+// comes nearer: with bSlack as OutlineWithin takes it (hint and the spans
+// two each way of it are asked first, and hint receives the nearest span),
+// else to the curves. Once a span nearer than enough is met, that one's
+// distance. A walk given a budget of tree nodes and spans (see WalkNear)
+// may miss nearer spans. With bAlong, hint is the span NearestAlong has
+// just found for p to the curves, and reach no more than its distance:
+// neither it nor the spans beside it can be nearer, and they are not asked.
 double OutlineDistance(const COutline& o, double px, double py, double reach, int& hint, long& steps,
-                       bool bSlack = true, double enough = -HUGE_VAL, long budget = LONG_MAX) {
+                       bool bSlack = true, double enough = -HUGE_VAL, long budget = LONG_MAX, bool bAlong = false) {
   double nearest = reach;
   const auto meet = [&](int k) {
     const double d = ShapeDistance(o.shapes[k], px, py, bSlack);
@@ -1530,7 +1550,9 @@ double OutlineDistance(const COutline& o, double px, double py, double reach, in
   };
   const int count = static_cast<int>(o.shapes.size());
   if (hint >= 0) {
-    for (const int step : {0, 1, -1, 2, -2}) {
+    // NearestAlong's last steps found neither neighbour nearer than hint.
+    static constexpr int kAll[] = {0, 1, -1, 2, -2};
+    for (const int step : bAlong ? std::span<const int>(kAll + 3, 2) : std::span<const int>(kAll)) {
       const int k = hint + step;
       ++steps;
       if (k >= 0 && k < count && meet(k)) return nearest;
@@ -1866,8 +1888,9 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   const double overlap = 2.0 * e.m_dPointCoincident;
   const double r = std::fabs(d);
   if (e.m_bFastCheck || r < 10.0 * (margin + overlap)) return raw.GetCount();
-  std::vector<const CSpan*> live;
-  const std::shared_ptr<const COutline> outline = OutlineOf(contour, live);
+  std::shared_ptr<const LiveSpans> outlineSpans;
+  const std::shared_ptr<const COutline> outline = OutlineOf(contour, outlineSpans);
+  const LiveSpans& live = *outlineSpans;
   const COutline& o = *outline;
   const double limit = r - margin;
   // With corners mitred, what lies inside another corner's mitre is cut
@@ -2024,7 +2047,8 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       const double enough = limit - kDeepEnough * leastReach;
       double nearest = NearestAlong(o, p.x, p.y, hint, walked);
       if (!(nearest < enough)) {
-        nearest = OutlineDistance(o, p.x, p.y, std::min(nearest, limit), hint, walked, false, enough, kSearchBudget);
+        nearest =
+            OutlineDistance(o, p.x, p.y, std::min(nearest, limit), hint, walked, false, enough, kSearchBudget, true);
       }
       if (!(nearest < limit)) return f;
       const Shape& near = o.shapes[hint];
