@@ -403,10 +403,14 @@ struct CCrossingSplit::Impl {
   }
 
   // The items near a's present box, from the first one after the key met.
-  // The neighbours are found afresh once the items have doubled since they
-  // were found: all the finds together cost about twice the last one.
+  // The neighbours are found afresh once the items have tripled since they
+  // were found: all the finds together cost about half as much again as
+  // the last one. (Found afresh at doubling, the fillets' split at 10^5
+  // spans, whose parts keep near their raw spans, paid a find of 231 532
+  // items and gathered no faster after it.) Which items a gathering takes
+  // does not depend on when the neighbours were found.
   void Gather(int a, double met) {
-    if (items.size() >= 2 * based + 32) Rebase();
+    if (items.size() >= 3 * based + 32) Rebase();
     at = a;
     gathered = items[a].box;
     pool.clear();
