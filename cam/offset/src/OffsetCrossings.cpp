@@ -149,18 +149,21 @@ bool MeetOnlyNearJoin(bool bBoxedA, const SpanBox& boxA, bool bBoxedB, const Spa
 }  // namespace
 
 struct CCrossingSplit::Impl {
+  // An item of the list's own (the first `listed`) has its node in nodes;
+  // a part cut off has its span in parts, at its number less listed.
   struct Item {
     CSpan* span;
-    CLinkNode* node;  // the list's node; null for a part not yet in the list
-    int next;         // in list order, −1 at the end
-    int raw;          // the raw span it was cut from
-    int nextPart;     // the next item of the same raw span, −1 at the end
-    double key;       // grows along the list
+    double key;  // grows along the list
     SpanBox box;
+    int next;              // in list order, −1 at the end
+    int raw;               // the raw span it was cut from
+    int nextPart;          // the next item of the same raw span, −1 at the end
     bool leadsOn = false;  // ends where the next raw span starts
     bool boxed = false;    // its span IsBoxed, as its box was last made
-    int part = -1;         // its span's place in parts; −1 for the list's own
   };
+  // Items are made by the hundred thousand and grown by copying: one line
+  // of cache each.
+  static_assert(sizeof(Item) <= 64);
 
   // Takes in the spans of list; the buffers of an earlier list are reused.
   void Reset(CLinkList& list) {
@@ -168,6 +171,7 @@ struct CCrossingSplit::Impl {
     bFinished = false;
     bCrowded = false;
     items.clear();
+    nodes.clear();
     pointParts.clear();
     parts.clear();
     originals.clear();
@@ -178,6 +182,7 @@ struct CCrossingSplit::Impl {
     // Room for an eighth more (the parts of the spans cut); beyond it the
     // items grow by a quarter at a time (GrowItems).
     items.reserve(static_cast<size_t>(count) + count / 8 + 16);
+    nodes.reserve(static_cast<size_t>(count));
     rawBoxes.reserve(static_cast<size_t>(count));
     // One walk through the list: whether a span leads on is settled when
     // the next one is met.
@@ -186,7 +191,8 @@ struct CCrossingSplit::Impl {
       const int id = static_cast<int>(items.size());
       const SpanBox box = BoxOfSpan(*n->pSpan);
       if (id > 0) items.back().leadsOn = LeadsOn(*items.back().span, *n->pSpan);
-      items.push_back(Item{n->pSpan, n, id + 1, id, -1, static_cast<double>(id), box, false, IsBoxed(*n->pSpan)});
+      items.push_back(Item{n->pSpan, static_cast<double>(id), box, id + 1, id, -1, false, IsBoxed(*n->pSpan)});
+      nodes.push_back(n);
       rawBoxes.push_back(box);
     }
     if (!items.empty()) items.back().next = -1;
@@ -534,8 +540,8 @@ struct CCrossingSplit::Impl {
       const double key = from + step * static_cast<double>(i + 1);
       bRenumber = bRenumber || !(key > from && key < to);
       const SpanBox box = BoxOfSpan(part);
-      items.push_back(Item{&part, nullptr, after, raw, items[raw].nextPart, key, box, bKeepEnd && part.m_ptEnd == end,
-                           IsBoxed(part), static_cast<int>(parts.size()) - 1});
+      items.push_back(Item{&part, key, box, after, raw, items[raw].nextPart, bKeepEnd && part.m_ptEnd == end,
+                           IsBoxed(part)});
       items[raw].nextPart = id;
       items[prev].next = id;
       Takes(raw, box);
@@ -611,13 +617,14 @@ struct CCrossingSplit::Impl {
     bFinished = true;
     CLinkNode* last = nullptr;
     for (int i = items.empty() ? -1 : 0; i >= 0; i = items[i].next) {
-      if (items[i].node) {
-        last = items[i].node;
+      const size_t at = static_cast<size_t>(i);
+      if (at < listed) {
+        last = nodes[at];
         continue;
       }
       // The list takes the part's span over; where memory ran out it stays
       // with parts (and is freed with them).
-      CLinkNode* inserted = CLinkList::InsertAfter(last, std::move(parts[static_cast<size_t>(items[i].part)]));
+      CLinkNode* inserted = CLinkList::InsertAfter(last, std::move(parts[at - listed]));
       if (inserted) last = inserted;
     }
   }
@@ -636,6 +643,7 @@ struct CCrossingSplit::Impl {
   }
 
   std::vector<Item> items;
+  std::vector<CLinkNode*> nodes;  // the nodes of the list's own items
   struct PointPart {
     CSpan span;
     SpanBox box;
@@ -772,8 +780,7 @@ void CCrossingSplit::Finish() { m->Finish(); }
 void CCrossingSplit::CutAtPoints(const COffsetEngine& e, bool bJoinsOnly) { m->CutAtPoints(e, bJoinsOnly); }
 void CCrossingSplit::Restore() { m->Restore(); }
 bool CCrossingSplit::CutEnds(std::vector<C3dPoint>& ends) const {
-  size_t count = m->originalOf.size();
-  for (const Impl::Item& item : m->items) count += item.node ? 0 : 1;
+  const size_t count = m->originalOf.size() + (m->items.size() - m->listed);
   if (!RunsWorthAsking(2 * count, m->items.size())) return false;
   ends.reserve(ends.size() + 2 * count);
   const auto add = [&ends](const CSpan& s) {
@@ -781,9 +788,7 @@ bool CCrossingSplit::CutEnds(std::vector<C3dPoint>& ends) const {
     ends.push_back(s.m_ptEnd);
   };
   for (const int item : m->originalOf) add(*m->items[item].span);
-  for (const Impl::Item& item : m->items) {
-    if (!item.node) add(*item.span);
-  }
+  for (size_t i = m->listed; i < m->items.size(); ++i) add(*m->items[i].span);
   return true;
 }
 
