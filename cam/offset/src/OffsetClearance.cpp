@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -61,9 +60,18 @@ constexpr int kFrontier = 15;
 // scores of small subtrees.
 constexpr double kFrontierScale = 8.0;
 constexpr double kFrontierShare = 0.25;
-// Pieces asked of the contour spans nearest to their ends before the asking
-// stops where it rejects too few of them.
+// Pieces asked of a quick rejecting test before the asking stops where it
+// rejects too few of them.
 constexpr long kNearTries = 32;
+
+// How often a quick test that may reject a piece did or failed to: it is
+// asked while it fails no more than twice as often as it rejects, beyond
+// the first kNearTries.
+struct QuickTries {
+  long hits = 0;
+  long misses = 0;
+  bool Worth() const { return misses < 2 * hits + kNearTries; }
+};
 // Raw spans longer than this many times the common raw span are looked at
 // for parts buried in the clearance.
 constexpr double kLongSpan = 4.0;
@@ -885,11 +893,9 @@ struct CPieceClearance::Impl {
   // The outline span nearest to the last piece's end, and how often the
   // spans about it rejected a piece or failed to.
   int nearHint = -1;
-  long nearHits = 0;
-  long nearMisses = 0;
+  QuickTries nearest;
   // The same of the spans about the one that rejected the last piece.
-  long aboutHits = 0;
-  long aboutMisses = 0;
+  QuickTries about;
   // The end of the last piece kept, whose circle every span keeps out of.
   bool bClearEnd = false;
   double clearX = 0.0;
@@ -922,7 +928,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
   const std::vector<const CSpan*>& live = *m->live;
   const double r = m->r;
   const PieceSamples samples(piece);
-  if (m->lastReject >= 0 && r > 0.0 && !e.m_bFastCheck && m->aboutMisses < 2 * m->aboutHits + kNearTries) {
+  if (m->lastReject >= 0 && r > 0.0 && !e.m_bFastCheck && m->about.Worth()) {
     // Neighbouring pieces are mostly rejected by one span or its
     // neighbours along the contour, with an end inside the circle about
     // the piece's start or end. Where this fails more than twice as often
@@ -936,12 +942,12 @@ int CPieceClearance::Validate(const CSpan& piece) {
     });
     if (at >= 0) {
       m->lastReject = at;
-      ++m->aboutHits;
+      ++m->about.hits;
       return 0;
     }
-    ++m->aboutMisses;
+    ++m->about.misses;
   }
-  if (r >= kSampleFilterFrom && !e.m_bFastCheck && !live.empty() && m->nearMisses < 2 * m->nearHits + kNearTries) {
+  if (r >= kSampleFilterFrom && !e.m_bFastCheck && !live.empty() && m->nearest.Worth()) {
     // Most pieces of a fine contour's offset that are not kept lie well
     // inside the circle of the contour spans nearest to their ends: found
     // from those nearest to the last piece's end, such a span rejects the
@@ -957,11 +963,11 @@ int CPieceClearance::Validate(const CSpan& piece) {
       });
       if (at >= 0) {
         m->lastReject = at;
-        ++m->nearHits;
+        ++m->nearest.hits;
         return 0;
       }
     }
-    ++m->nearMisses;
+    ++m->nearest.misses;
   }
   const Shape shape = ShapeOf(piece);
   if (shape.kind == Shape::kUnknown) {
@@ -1551,9 +1557,9 @@ double OutlineDistance(const COutline& o, double px, double py, double reach, in
   const int count = static_cast<int>(o.shapes.size());
   if (hint >= 0) {
     // NearestAlong's last steps found neither neighbour nearer than hint.
-    static constexpr int kAll[] = {0, 1, -1, 2, -2};
-    for (const int step : bAlong ? std::span<const int>(kAll + 3, 2) : std::span<const int>(kAll)) {
-      const int k = hint + step;
+    constexpr int kSteps[] = {0, 1, -1, 2, -2};
+    for (int i = bAlong ? 3 : 0; i < 5; ++i) {
+      const int k = hint + kSteps[i];
       ++steps;
       if (k >= 0 && k < count && meet(k)) return nearest;
     }
