@@ -272,17 +272,23 @@ struct Shape {
   // ReachFrom with its ends' distance from the segment given.
   double ReachBeyond(double ends, double ax, double ay, double bx, double by) const {
     if (kind == kSegment || kind == kEnds) return ends + slack;
-    const double chord2 = Dist2(sx, sy, ex, ey);
+    const double rise = Rise();
+    if (rise >= 0.0) return ends + rise + 2.0 * slack;
+    return std::sqrt(SegmentDist2(ax, ay, bx, by, cx, cy)) + r + 2.0 * slack;
+  }
+  // A part of a circle of less than half a turn keeps within its rise and
+  // twice its slack of its chord. The rise is the radius less the centre's
+  // distance from the chord as the ends give it: where the ends lie inside
+  // the circle, the rise the radius alone gives falls short on a long arc.
+  // Negative for any other shape.
+  double Rise() const {
+    if (kind != kArcPart) return -1.0;
     double fx, fy, tx, ty;
     Sweep(fx, fy, tx, ty);
     const double turn = fx * ty - fy * tx;
-    if (kind == kArcPart && turn > 0.0 && turn * turn > 1e-12 * (fx * fx + fy * fy) * (tx * tx + ty * ty) &&
-        r * r >= chord2 / 4.0) {
-      // At most half a turn: within its rise of its chord.
-      const double rise = r - std::sqrt(r * r - chord2 / 4.0);
-      return ends + rise + 2.0 * slack;
-    }
-    return std::sqrt(SegmentDist2(ax, ay, bx, by, cx, cy)) + r + 2.0 * slack;
+    if (!(turn > 0.0 && turn * turn > 1e-12 * (fx * fx + fy * fy) * (tx * tx + ty * ty))) return -1.0;
+    const double chord = std::sqrt(Dist2(sx, sy, ex, ey));
+    return chord > 0.0 ? std::max(0.0, r - turn / chord) : -1.0;
   }
 };
 
@@ -508,16 +514,8 @@ double ChordSpread(const Shape& s) {
     case Shape::kEnds:
       return s.slack;
     case Shape::kArcPart: {
-      const double chord2 = Dist2(s.sx, s.sy, s.ex, s.ey);
-      double fx, fy, tx, ty;
-      s.Sweep(fx, fy, tx, ty);
-      const double turn = fx * ty - fy * tx;
-      // An arc of at most a sixth of a turn, whose rise hardly moves with
-      // its ends: within its rise of its chord.
-      if (turn > 0.0 && turn * turn > 1e-12 * (fx * fx + fy * fy) * (tx * tx + ty * ty) &&
-          s.r * s.r >= chord2) {
-        return s.r - std::sqrt(s.r * s.r - chord2 / 4.0) + 2.0 * s.slack;
-      }
+      const double rise = s.Rise();
+      if (rise >= 0.0) return rise + 2.0 * s.slack;
       [[fallthrough]];
     }
     case Shape::kCircle:
