@@ -12,6 +12,8 @@
 // against the whole contour, so the pass is the one the whole contour gives.
 #pragma once
 
+#include <cstdint>
+
 #include "offset/OffsetEngine.h"
 
 namespace offsetpass {
@@ -36,6 +38,10 @@ class CRawOffsetStep {
   double m_d;
   bool m_bNote = false;
   bool m_bMade = false;
+  // The hold on the contour this pass is made within (0 when none), and
+  // whether the contour has been walked for it.
+  uint64_t m_hold = 0;
+  bool m_bWalked = false;
 };
 
 // Made as SplitAndSelect(d) begins; on leaving, when the raw offset split
@@ -66,6 +72,9 @@ class CPassStepNote {
   bool m_bRead = false;
   int m_nPieces = 0;
   uint64_t m_passHash = 0;
+  // As the raw offset's CRawOffsetStep had them.
+  uint64_t m_hold = 0;
+  bool m_bWalked = false;
 };
 
 }  // namespace offsetpass
