@@ -202,4 +202,41 @@ TEST_F(OffsetPassStepTest, LastPassIsNotUsedOnceItNoLongerStandsForTheContour) {
   }
 }
 
+// Within a hold on the contour the next pass is made from the one before;
+// once the hold ends the contour may change, and a pass made within a new
+// hold is the whole contour's.
+TEST_F(OffsetPassStepTest, PassNotedWithinAHoldServesThatHoldOnly) {
+  const auto engine = [](COffsetEngine& e) {
+    e.m_bNoProgress = 1;
+    AddFilletsContour(e.m_lstContour, 2000);
+    ASSERT_EQ(e.CheckContour(), 0);
+  };
+  COffsetEngine e, whole, moved;
+  engine(e);
+  engine(whole);
+  engine(moved);
+  moved.m_lstContour.Transform(CAffine(0.001, 0.0));
+  std::vector<long> wholeRaw;
+  for (double d = 3.0; d < 60.0; d += 2.0) wholeRaw.push_back(MakePass(whole, d, true).raw);
+  double last = 0.0;
+  {
+    const COffsetEngine::CContourHold hold(e);
+    bool bFewer = false;
+    for (size_t i = 0; i < wholeRaw.size() && !bFewer; ++i) {
+      last = 3.0 + 2.0 * static_cast<double>(i);
+      const PassResult a = MakePass(e, last, false);
+      ASSERT_FALSE(a.pieces.empty());
+      bFewer = a.raw < wholeRaw[i];
+    }
+    EXPECT_TRUE(bFewer);
+  }
+  e.m_lstContour.Transform(CAffine(0.001, 0.0));
+  const COffsetEngine::CContourHold hold(e);
+  const PassResult a = MakePass(e, last + 2.0, false);
+  const PassResult b = MakePass(moved, last + 2.0, true);
+  EXPECT_EQ(a.raw, b.raw);
+  EXPECT_EQ(a.pieces.size(), b.pieces.size());
+  EXPECT_NEAR(a.area, b.area, 1e-9 * std::fabs(b.area));
+}
+
 }  // namespace
