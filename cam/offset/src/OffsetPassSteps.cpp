@@ -96,24 +96,21 @@ struct Memory {
   // The hold on the contour it was walked within (ContourHoldMark), 0 when none.
   uint64_t walkedHold = 0;
   // The raw offset made last from that contour: its distance, the tuning,
-  // the hash of the list as it was made, and the hold it was made within
-  // and whether the contour had been walked for it.
+  // the hash of the list as it was made, and how it knew its contour.
   bool raw = false;
   bool rawStepped = false;
   double rawD = 0.0;
   Tuning rawTuning;
   uint64_t rawList = 0;
-  uint64_t rawHold = 0;
-  bool rawWalked = false;
+  offsetpass::ContourSeen rawSeen;
   // The last pass noted: its distance, contour and tuning. The spans it was
   // made of are found from its pieces only when a deeper pass is made. Its
   // contour is the one of passHash where it was walked, and the one held
-  // within passHold where it was made within a hold.
+  // within its hold where it was made within one.
   bool pass = false;
   double passD = 0.0;
   uint64_t passHash = 0;
-  bool passWalked = false;
-  uint64_t passHold = 0;
+  offsetpass::ContourSeen passSeen;
   Tuning passTuning;
   // The pass's pieces, still the last ones of the engine's pass list.
   int passPieces = 0;
@@ -376,11 +373,11 @@ CRawOffsetStep::CRawOffsetStep(COffsetEngine& e, double d) : m_e(e), m_d(d) {
   const uint64_t hold = ContourHoldMark(e.m_lstContour);
   const bool bWalked = hold != 0 && m.engine == &e && m.walkedHold == hold;
   // A pass noted within this hold was made from the contour as it is.
-  const bool bHeldPass = bPass && hold != 0 && m.passHold == hold;
+  const bool bHeldPass = bPass && hold != 0 && m.passSeen.hold == hold;
   m.pass = false;
   m.engine = &e;
   if (d == 0.0 || !e.m_lstOffset.IsEmpty() || IsPlainOffsetSearch() || !e.m_bRollCorners || e.m_bFastCheck) return;
-  m_hold = hold;
+  m_seen.hold = hold;
   if (hold != 0 && !bWalked && !bHeldPass) {
     // The first pass within a hold: no pass noted can serve it, and the
     // next one within the hold can trust the contour to be as it is now.
@@ -393,10 +390,10 @@ CRawOffsetStep::CRawOffsetStep(COffsetEngine& e, double d) : m_e(e), m_d(d) {
     Walk(e.m_lstContour, e.m_dGapTolerance, m);
     m.walkedHold = hold;
   }
-  m_bWalked = true;
+  m_seen.bWalked = true;
   if (!m.eligible) return;
   m_bNote = true;
-  if (!bPass || !(bHeldPass || (m.passWalked && m.passHash == m.hash)) || !(m.passTuning == Tuning::Of(e)) ||
+  if (!bPass || !(bHeldPass || (m.passSeen.bWalked && m.passHash == m.hash)) || !(m.passTuning == Tuning::Of(e)) ||
       (d > 0.0) != (m.passD > 0.0) || !(std::fabs(d) > std::fabs(m.passD))) {
     return;
   }
@@ -416,8 +413,7 @@ CRawOffsetStep::~CRawOffsetStep() {
   m.rawD = m_d;
   m.rawTuning = Tuning::Of(m_e);
   m.rawList = HashList(m_e.m_lstOffset);
-  m.rawHold = m_hold;
-  m.rawWalked = m_bWalked;
+  m.rawSeen = m_seen;
 }
 
 CPassStepNote::CPassStepNote(COffsetEngine& e, double d) : m_e(e), m_d(d) {
@@ -429,8 +425,7 @@ CPassStepNote::CPassStepNote(COffsetEngine& e, double d) : m_e(e), m_d(d) {
   if (!bRaw) return;
   m_bNote = true;
   m_bStepped = m.rawStepped;
-  m_hold = m.rawHold;
-  m_bWalked = m.rawWalked;
+  m_seen = m.rawSeen;
   m_before = e.m_lstPasses.IsEmpty() ? nullptr : e.m_lstPasses.GetTailNode();
 }
 
@@ -472,8 +467,7 @@ CPassStepNote::~CPassStepNote() {
   m.passList = read.hash;
   m.passD = m_d;
   m.passHash = m.hash;
-  m.passWalked = m_bWalked;
-  m.passHold = m_hold;
+  m.passSeen = m_seen;
   m.passTuning = Tuning::Of(m_e);
 }
 

@@ -18,6 +18,14 @@
 
 namespace offsetpass {
 
+// How a raw offset, and the pass made of it, know their contour: the hold
+// on the contour they were made within (0 when none), and whether the
+// contour was walked for them (its hash then stands for it).
+struct ContourSeen {
+  uint64_t hold = 0;
+  bool bWalked = false;
+};
+
 // Made as OffsetContour(d) begins. When the last pass the engine kept may
 // stand for its contour (the same contour and tuning, closed contours of
 // lines and arcs, every chain of the pass closed, d beyond its distance on
@@ -38,10 +46,7 @@ class CRawOffsetStep {
   double m_d;
   bool m_bNote = false;
   bool m_bMade = false;
-  // The hold on the contour this pass is made within (0 when none), and
-  // whether the contour has been walked for it.
-  uint64_t m_hold = 0;
-  bool m_bWalked = false;
+  ContourSeen m_seen;
 };
 
 // Made as SplitAndSelect(d) begins; on leaving, when the raw offset split
@@ -72,9 +77,7 @@ class CPassStepNote {
   bool m_bRead = false;
   int m_nPieces = 0;
   uint64_t m_passHash = 0;
-  // As the raw offset's CRawOffsetStep had them.
-  uint64_t m_hold = 0;
-  bool m_bWalked = false;
+  ContourSeen m_seen;  // the raw offset's
 };
 
 }  // namespace offsetpass
