@@ -402,9 +402,15 @@ struct CCrossingSplit::Impl {
   }
 
   // Takes the items of raw span raw near the gathered box into the pool.
+  // Those apart from it along x by more than the reach and a millionth of
+  // it are not, told by one difference (beyond that margin the squares
+  // BoxesWithin compares tell the same).
   void GatherRaw(int raw, int a, double met) {
+    constexpr double kApart = kGatherReach * (1.0 + 1e-6);
     for (int i = raw; i >= 0; i = items[i].nextPart) {
-      if (i != a && items[i].key > met && BoxesWithin(items[i].box, gathered, kGatherReach)) pool.push_back(i);
+      const SpanBox& b = items[i].box;
+      if (b.x0 - gathered.x1 > kApart || gathered.x0 - b.x1 > kApart) continue;
+      if (i != a && items[i].key > met && BoxesWithin(b, gathered, kGatherReach)) pool.push_back(i);
     }
   }
 
