@@ -477,29 +477,16 @@ C3dRect CSpan::GetExtent() const {
       box += m_ptEnd;
       return box;
   }
-  if (!PlainEnds(*this)) {
-    ForArcExtent(*this, [&](double x, double y, double z) { box += C3dPoint(x, y, z); });
+  double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+  if (GetArcExtentXY(x0, y0, x1, y1)) {
+    // The axis extremes lie at P's height: the heights are P's and Q's.
+    const bool ccw = m_nDir != quadrel::kArcCW;
+    const double pz = ccw ? m_ptStart.z : m_ptEnd.z, qz = ccw ? m_ptEnd.z : m_ptStart.z;
+    box.low = C3dPoint(x0, y0, std::min(pz, qz));
+    box.high = C3dPoint(x1, y1, std::max(pz, qz));
     return box;
   }
-  bool bFirst = true;
-  double lx = 0.0, ly = 0.0, lz = 0.0, hx = 0.0, hy = 0.0, hz = 0.0;
-  ForArcExtent(*this, [&](double x, double y, double z) {
-    if (bFirst) {
-      lx = hx = x;
-      ly = hy = y;
-      lz = hz = z;
-      bFirst = false;
-      return;
-    }
-    lx = std::min(lx, x);
-    ly = std::min(ly, y);
-    lz = std::min(lz, z);
-    hx = std::max(hx, x);
-    hy = std::max(hy, y);
-    hz = std::max(hz, z);
-  });
-  box.low = C3dPoint(lx, ly, lz);
-  box.high = C3dPoint(hx, hy, hz);
+  ForArcExtent(*this, [&](double x, double y, double z) { box += C3dPoint(x, y, z); });
   return box;
 }
 
