@@ -35,8 +35,16 @@ SpanBox BoxOfSpan(const CSpan& span) {
       return SpanBox{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
     }
   }
-  const C3dRect r = span.GetExtent();
   SpanBox box;
+  double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+  if (span.GetArcExtentXY(x0, y0, x1, y1)) {
+    box.x0 = std::min(x0, x1);
+    box.y0 = std::min(y0, y1);
+    box.x1 = std::max(x0, x1);
+    box.y1 = std::max(y0, y1);
+    return box;
+  }
+  const C3dRect r = span.GetExtent();
   box.x0 = std::min(r.low.x, r.high.x);
   box.y0 = std::min(r.low.y, r.high.y);
   box.x1 = std::max(r.low.x, r.high.x);

@@ -388,6 +388,80 @@ C3dPoint CSpan::GetMidPoint() const {
   return IsOnSpan(p1) ? p1 : p2;
 }
 
+namespace {
+
+// The points an arc's extent is made of, as the arc runs anticlockwise from
+// P to Q: add(x, y, z) for P, then Q, then every axis extreme of its circle
+// it passes (at P's height).
+template <class Add>
+void ForArcExtent(const CSpan& s, Add&& add) {
+  const bool ccw = s.m_nDir != quadrel::kArcCW;
+  const C3dPoint& p = ccw ? s.m_ptStart : s.m_ptEnd;
+  const C3dPoint& q = ccw ? s.m_ptEnd : s.m_ptStart;
+  add(p.x, p.y, p.z);
+  add(q.x, q.y, q.z);
+  const double r = s.m_dRadius;
+  const C3dPoint& c = s.m_ptCentre;
+  const int qp = c.Quadra(p);
+  int qq = c.Quadra(q);
+  if (qp == qq) {
+    // Both ends in one quadrant: the arc stays in it when Q lies
+    // anticlockwise of P there. The turn from P to Q decides it, whatever
+    // the ends' distances from the centre (an end a little off the circle
+    // must not turn a nearly full circle into a short arc).
+    const double turn = (p.x - c.x) * (q.y - c.y) - (p.y - c.y) * (q.x - c.x);
+    if (turn > 0.0) return;
+    qq += 4;
+  } else if (qq < qp) {
+    qq += 4;
+  }
+  // Axis extreme met when leaving quadrant k anticlockwise: +Y, −X, −Y, +X.
+  for (int k = qp; k < qq; ++k) {
+    switch ((k - 1) % 4) {
+      case 0:
+        add(c.x, c.y + r, p.z);
+        break;
+      case 1:
+        add(c.x - r, c.y, p.z);
+        break;
+      case 2:
+        add(c.x, c.y - r, p.z);
+        break;
+      default:
+        add(c.x + r, c.y, p.z);
+        break;
+    }
+  }
+}
+
+// Where P and Q are numbers in x and y, a rectangle holds P from the first
+// and from there only takes the least and the most of each side, point by
+// point: the same sides, on plain numbers.
+bool PlainEnds(const CSpan& s) {
+  return !std::isnan(s.m_ptStart.x) && !std::isnan(s.m_ptStart.y) && !std::isnan(s.m_ptEnd.x) &&
+         !std::isnan(s.m_ptEnd.y);
+}
+
+}  // namespace
+
+bool CSpan::GetArcExtentXY(double& x0, double& y0, double& x1, double& y1) const {
+  if (m_nType != kArc || !PlainEnds(*this)) return false;
+  bool bFirst = true;
+  ForArcExtent(*this, [&](double x, double y, double) {
+    if (bFirst) {
+      x0 = x1 = x;
+      y0 = y1 = y;
+      bFirst = false;
+      return;
+    }
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x);
+    y1 = std::max(y1, y);
+  });
+  return true;
+}
+
 C3dRect CSpan::GetExtent() const {
   C3dRect box;
   switch (m_nType) {
@@ -403,44 +477,16 @@ C3dRect CSpan::GetExtent() const {
       box += m_ptEnd;
       return box;
   }
-  // The arc taken anticlockwise from P to Q.
-  const bool ccw = m_nDir != quadrel::kArcCW;
-  const C3dPoint& p = ccw ? m_ptStart : m_ptEnd;
-  const C3dPoint& q = ccw ? m_ptEnd : m_ptStart;
-  box += p;
-  box += q;
-  const double r = m_dRadius;
-  const C3dPoint& c = m_ptCentre;
-  const int qp = c.Quadra(p);
-  int qq = c.Quadra(q);
-  if (qp == qq) {
-    // Both ends in one quadrant: the arc stays in it when Q lies
-    // anticlockwise of P there. The turn from P to Q decides it, whatever
-    // the ends' distances from the centre (an end a little off the circle
-    // must not turn a nearly full circle into a short arc).
-    const double turn = (p.x - c.x) * (q.y - c.y) - (p.y - c.y) * (q.x - c.x);
-    if (turn > 0.0) return box;
-    qq += 4;
-  } else if (qq < qp) {
-    qq += 4;
+  double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+  if (GetArcExtentXY(x0, y0, x1, y1)) {
+    // The axis extremes lie at P's height: the heights are P's and Q's.
+    const bool ccw = m_nDir != quadrel::kArcCW;
+    const double pz = ccw ? m_ptStart.z : m_ptEnd.z, qz = ccw ? m_ptEnd.z : m_ptStart.z;
+    box.low = C3dPoint(x0, y0, std::min(pz, qz));
+    box.high = C3dPoint(x1, y1, std::max(pz, qz));
+    return box;
   }
-  // Axis extreme met when leaving quadrant k anticlockwise: +Y, −X, −Y, +X.
-  for (int k = qp; k < qq; ++k) {
-    switch ((k - 1) % 4) {
-      case 0:
-        box += C3dPoint(c.x, c.y + r, p.z);
-        break;
-      case 1:
-        box += C3dPoint(c.x - r, c.y, p.z);
-        break;
-      case 2:
-        box += C3dPoint(c.x, c.y - r, p.z);
-        break;
-      default:
-        box += C3dPoint(c.x + r, c.y, p.z);
-        break;
-    }
-  }
+  ForArcExtent(*this, [&](double x, double y, double z) { box += C3dPoint(x, y, z); });
   return box;
 }
 

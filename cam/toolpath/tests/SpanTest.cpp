@@ -261,12 +261,27 @@ TEST(Span, ArcExtentAddsTheAxisExtremesItPasses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << " dir " << c.dir);
-    const C3dRect box = CSpan(c.dir, at(c.from), kOrigin, at(c.to)).GetExtent();
+    const CSpan arc(c.dir, at(c.from), kOrigin, at(c.to));
+    const C3dRect box = arc.GetExtent();
     EXPECT_NEAR(box.low.x, c.xl, kExact);
     EXPECT_NEAR(box.low.y, c.yl, kExact);
     EXPECT_NEAR(box.high.x, c.xh, kExact);
     EXPECT_NEAR(box.high.y, c.yh, kExact);
+    // The plain sides are the rectangle's, bit for bit.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(arc.GetArcExtentXY(x0, y0, x1, y1));
+    EXPECT_EQ(x0, box.low.x);
+    EXPECT_EQ(y0, box.low.y);
+    EXPECT_EQ(x1, box.high.x);
+    EXPECT_EQ(y1, box.high.y);
   }
+  // An end that is no number leaves the plain sides untold, and the
+  // rectangle starts from the other end.
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  const CSpan broken(kArcCCW, C3dPoint(std::nan(""), 0), kOrigin, at(90));
+  EXPECT_FALSE(broken.GetArcExtentXY(x0, y0, x1, y1));
+  EXPECT_NEAR(broken.GetExtent().high.y, 2, kExact);
+  EXPECT_FALSE(CSpan(at(0), at(90)).GetArcExtentXY(x0, y0, x1, y1));
   // Nearly a full circle whose end lies a little inside the circle: still
   // the whole circle's box, not the box of its two ends.
   const C3dPoint end = at(9.9999) * (1.0 - 5e-6);

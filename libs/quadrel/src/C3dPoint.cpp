@@ -12,16 +12,7 @@ double C3dPoint::DistanceXYZ(const C3dPoint& p) const {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-int C3dPoint::Quadra(const C3dPoint& p) const {
-  // A direction at least about 1e-6 rad away from both axes lies in the
-  // quadrant its signs give, whatever the rounding of the arc tangent; only
-  // directions along or close to an axis need the angle itself.
-  const double dx = p.x - x, dy = p.y - y;
-  const double ax = std::fabs(dx), ay = std::fabs(dy);
-  if (ay > ax * 1e-6 && ax > ay * 1e-6) {
-    if (dy > 0.0) return dx > 0.0 ? 1 : 2;
-    return dx < 0.0 ? 3 : 4;
-  }
+int C3dPoint::QuadraByAngle(const C3dPoint& p) const {
   const double a = Absang(p);
   if (a < kHalfPi) return 1;
   if (a < kPi) return 2;

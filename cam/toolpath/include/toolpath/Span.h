@@ -128,6 +128,10 @@ class CSpan : public CObject {
   C3dPoint PointAtDistance(double length, double d) const;
   C3dPoint GetMidPoint() const;
   C3dRect GetExtent() const;
+  // An arc's extent in x and y as GetExtent gives it, told on plain numbers
+  // where its ends are numbers in x and y; false (nothing set) otherwise,
+  // and for other spans.
+  bool GetArcExtentXY(double& x0, double& y0, double& x1, double& y1) const;
   // Line only: positive to the right of travel; 1e32 for other spans.
   double SignedDistance(const C3dPoint& pt) const;
   // 1 right of the line, −1 left, 0 on it (within kTol).

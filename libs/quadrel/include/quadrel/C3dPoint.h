@@ -88,8 +88,20 @@ class C3dPoint : public C3dBase {
   }
   // Quadrant 1-4 of the direction to p: 1 for [0, π/2), 2 for [π/2, π),
   // 3 for [π, 3π/2), 4 for [3π/2, 2π). A point on the +X axis is in
-  // quadrant 1, on +Y in 2, on −X in 3, on −Y in 4.
-  int Quadra(const C3dPoint& p) const;
+  // quadrant 1, on +Y in 2, on −X in 3, on −Y in 4. A direction at least
+  // about 1e-6 rad away from both axes lies in the quadrant its signs
+  // give, whatever the rounding of the arc tangent; only directions along
+  // or close to an axis need the angle itself (QuadraByAngle).
+  int Quadra(const C3dPoint& p) const {
+    const double dx = p.x - x, dy = p.y - y;
+    const double ax = std::fabs(dx), ay = std::fabs(dy);
+    if (ay > ax * 1e-6 && ax > ay * 1e-6) {
+      if (dy > 0.0) return dx > 0.0 ? 1 : 2;
+      return dx < 0.0 ? 3 : 4;
+    }
+    return QuadraByAngle(p);
+  }
+  int QuadraByAngle(const C3dPoint& p) const;
   // Moves the point by distance along angle (backwards when negative).
   void OffsetPoint(double angle, double distance) {
     x += distance * std::cos(angle);
