@@ -35,21 +35,17 @@ SpanBox BoxOfSpan(const CSpan& span) {
       return SpanBox{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
     }
   }
-  SpanBox box;
+  // An arc's sides on plain numbers where its ends are numbers, else the
+  // rectangle's.
   double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-  if (span.GetArcExtentXY(x0, y0, x1, y1)) {
-    box.x0 = std::min(x0, x1);
-    box.y0 = std::min(y0, y1);
-    box.x1 = std::max(x0, x1);
-    box.y1 = std::max(y0, y1);
-    return box;
+  if (!span.GetArcExtentXY(x0, y0, x1, y1)) {
+    const C3dRect r = span.GetExtent();
+    x0 = r.low.x;
+    y0 = r.low.y;
+    x1 = r.high.x;
+    y1 = r.high.y;
   }
-  const C3dRect r = span.GetExtent();
-  box.x0 = std::min(r.low.x, r.high.x);
-  box.y0 = std::min(r.low.y, r.high.y);
-  box.x1 = std::max(r.low.x, r.high.x);
-  box.y1 = std::max(r.low.y, r.high.y);
-  return box;
+  return SpanBox{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
 }
 
 void CSpanIndex::Build(std::vector<SpanBox> boxes) {

@@ -101,7 +101,6 @@ class C3dPoint : public C3dBase {
     }
     return QuadraByAngle(p);
   }
-  int QuadraByAngle(const C3dPoint& p) const;
   // Moves the point by distance along angle (backwards when negative).
   void OffsetPoint(double angle, double distance) {
     x += distance * std::cos(angle);
@@ -153,6 +152,9 @@ class C3dPoint : public C3dBase {
   void ExportVBS(CStdioFile& file, double scale) const override;
   void ExportSTL(CString& text, double arcTolerance, int units, int resolution) const override;
   void Serialize(CArchive& ar) override;
+
+ private:
+  int QuadraByAngle(const C3dPoint& p) const;
 };
 
 inline C3dPoint operator+(C3dPoint a, const C3dPoint& b) { return a += b; }
