@@ -2016,6 +2016,16 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   // wrong (what it leaves is only split and selected).
   constexpr double kDeepEnough = 16.0;
   constexpr long kSearchBudget = 64;
+  // The search through the tree finds a nearer span where another stretch
+  // of the contour comes near (the far side of a narrow part, a deep
+  // pocket pass); along a contour offset by little beside its size it
+  // almost never does. Beyond the first searches of a pass it is made
+  // while it finds one at least once in so many searches, else once in so
+  // many walk steps that could ask it; one of those that finds a span
+  // starts the count again.
+  constexpr long kSearchesFirst = 256;
+  constexpr long kSearchesPerFind = 64;
+  long searches = 0, finds = 0, passed = 0;
   constexpr int kMitresAsked = 8;
 
   int hint = -1;
@@ -2050,9 +2060,15 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       // unless a disc deep enough was found.
       const double enough = limit - kDeepEnough * leastReach;
       double nearest = NearestAlong(o, p.x, p.y, hint, walked);
-      if (!(nearest < enough)) {
-        nearest =
-            OutlineDistance(o, p.x, p.y, std::min(nearest, limit), hint, walked, false, enough, kSearchBudget, true);
+      const bool bRare = searches >= kSearchesFirst && finds * kSearchesPerFind < searches;
+      if (!(nearest < enough) && (!bRare || ++passed % kSearchesPerFind == 0)) {
+        const double reach = std::min(nearest, limit);
+        nearest = OutlineDistance(o, p.x, p.y, reach, hint, walked, false, enough, kSearchBudget, true);
+        ++searches;
+        if (nearest < reach) {
+          ++finds;
+          if (bRare) searches = finds = 0;
+        }
       }
       if (!(nearest < limit)) return f;
       const Shape& near = o.shapes[hint];
