@@ -120,12 +120,9 @@ double PositionAlong(const CSpan& s, const C3dPoint& p) {
     if (p.Distance(s.m_ptStart) <= CSpan::kTol) return 0.0;
     return CSpan::ArcLength(s.m_ptStart, s.m_ptCentre, p, s.m_nDir);
   }
-  // Signed: a point a little behind the start lies before it, not as far
-  // along the span as it lies from the start.
   const double length = s.GetLength();
   if (length <= 0.0) return 0.0;
-  return ((p.x - s.m_ptStart.x) * (s.m_ptEnd.x - s.m_ptStart.x) + (p.y - s.m_ptStart.y) * (s.m_ptEnd.y - s.m_ptStart.y)) /
-         length;
+  return LinePosition(s, p, length);
 }
 
 }  // namespace offsetsel
@@ -886,20 +883,45 @@ namespace offsetsel {
 
 int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* parts, bool bKeepEnd,
             bool* points) {
-  const double length = s.GetLength();
+  // An arc's length, the places of the cuts along it and the angles of its
+  // parts all come from the directions of its ends and cuts from its
+  // centre: each is taken once, the values as GetLength, PositionAlong and
+  // CalcAngles would work them out. Directions of start, p1, p2, end.
+  const bool bArc = s.IsArc();
+  double directions[4] = {0.0, 0.0, 0.0, 0.0};
+  double radius = 0.0;
+  double length = 0.0;
+  if (bArc) {
+    directions[0] = s.m_ptCentre.Absang(s.m_ptStart);
+    directions[3] = s.m_ptCentre.Absang(s.m_ptEnd);
+    radius = s.m_ptCentre.Distance(s.m_ptStart);
+    length = CSpan::ArcLengthFrom(directions[0], directions[3], radius, s.m_ptStart == s.m_ptEnd, s.m_nDir);
+  } else {
+    length = s.GetLength();
+  }
   if (length <= 0.0) return -1;
-  const auto cut = [&](C3dPoint& p, double& t) {
-    t = PositionAlong(s, p);
+  const auto along = [&](const C3dPoint& p, double& direction) {
+    if (bArc) {
+      if (p.Distance(s.m_ptStart) <= CSpan::kTol) return 0.0;
+      direction = s.m_ptCentre.Absang(p);
+      return CSpan::ArcLengthFrom(directions[0], direction, radius, s.m_ptStart == p, s.m_nDir);
+    }
+    return s.IsLine() ? LinePosition(s, p, length) : PositionAlong(s, p);
+  };
+  const auto cut = [&](C3dPoint& p, double& t, double& direction) {
+    t = along(p, direction);
     p.z = s.m_ptStart.z + (t / length) * (s.m_ptEnd.z - s.m_ptStart.z);
     return t > CSpan::kTol && t < length - CSpan::kTol;
   };
   double t1 = 0.0, t2 = 0.0;
-  bool in1 = cut(p1, t1);
-  bool in2 = p1 != p2 && cut(p2, t2);
+  bool in1 = cut(p1, t1, directions[1]);
+  bool in2 = p1 != p2 && cut(p2, t2, directions[2]);
   if (in1 && in2 && t2 < t1) {
     std::swap(p1, p2);
+    std::swap(directions[1], directions[2]);
   } else if (!in1 && in2) {
     p1 = p2;
+    directions[1] = directions[2];
     in1 = true;
     in2 = false;
   }
@@ -907,10 +929,21 @@ int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* p
   const CSpan whole(s);
   C3dPoint ends[4] = {whole.m_ptStart, p1, p2, whole.m_ptEnd};
   int count = 3;
-  if (!in2) ends[2] = whole.m_ptEnd;
-  else count = 4;
+  if (!in2) {
+    ends[2] = whole.m_ptEnd;
+    directions[2] = directions[3];
+  } else {
+    count = 4;
+  }
+  const auto angles = [&](CSpan& part, int i) {
+    if (bArc) {
+      part.SetArcAngles(directions[i], directions[i + 1]);
+    } else {
+      part.CalcAngles();
+    }
+  };
   s.m_ptEnd = ends[1];
-  s.CalcAngles();
+  angles(s, 0);
   int kept = 0;
   for (int i = 1; i + 1 < count; ++i) {
     // The first part stays in the span; later parts that shrink to a point
@@ -930,7 +963,7 @@ int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* p
     } else if (points) {
       points[kept] = false;
     }
-    part.CalcAngles();
+    angles(part, i);
     ++kept;
   }
   return kept;

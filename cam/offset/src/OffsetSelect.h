@@ -99,6 +99,14 @@ inline bool LeadsOn(const CSpan& s, const CSpan& next) { return IsNearer(s.m_ptE
 // How far p lies along the span from its start.
 double PositionAlong(const CSpan& s, const C3dPoint& p);
 
+// How far p lies along the line s of the given length (above 0) from its
+// start. Signed: a point a little behind the start lies before it, not as
+// far along the line as it lies from the start.
+inline double LinePosition(const CSpan& s, const C3dPoint& p, double length) {
+  return ((p.x - s.m_ptStart.x) * (s.m_ptEnd.x - s.m_ptStart.x) + (p.y - s.m_ptStart.y) * (s.m_ptEnd.y - s.m_ptStart.y)) /
+         length;
+}
+
 // A span that takes part in splitting: no point, no lead-in.
 inline bool Usable(const CSpan& s) {
   return s.m_nType != CSpan::kPoint && (s.m_nState & COffsetEngine::kLeadIn) == 0;

@@ -330,6 +330,55 @@ TEST_F(OffsetContourTest, LineIsCutOnlyAheadOfItsStart) {
   }
 }
 
+TEST_F(OffsetContourTest, ArcIsCutInOrderWithItsPartsAnglesAsWorkedOutAfresh) {
+  // The cuts in either order, one of them at the start (no cut), or both
+  // at one point: the parts follow along the arc, and each one's angles are
+  // those CalcAngles gives it, bit for bit.
+  const double r = 5.0;
+  const auto at = [&](double deg) {
+    const double a = deg * quadrel::kPi / 180.0;
+    return C3dPoint(1.0 + r * std::cos(a), 2.0 + r * std::sin(a));
+  };
+  struct Case {
+    const char* what;
+    int dir;
+    double d1, d2;
+    int parts;
+  } cases[] = {
+      {"two in order", quadrel::kArcCCW, 30, 60, 2},   {"two reversed", quadrel::kArcCCW, 60, 30, 2},
+      {"first at the start", quadrel::kArcCCW, 10, 45, 1}, {"one point", quadrel::kArcCCW, 45, 45, 1},
+      {"clockwise, reversed", quadrel::kArcCW, 30, 60, 2}, {"across -X", quadrel::kArcCCW, 175, 190, 2},
+  };
+  const COffsetEngine e;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool bCW = c.dir == quadrel::kArcCW;
+    const double from = c.d1 < 100 ? 10.0 : 170.0, to = c.d1 < 100 ? 80.0 : 200.0;
+    CSpan arc(c.dir, bCW ? at(to) : at(from), C3dPoint(1.0, 2.0), bCW ? at(from) : at(to));
+    const CSpan whole = arc;
+    CSpan parts[2];
+    ASSERT_EQ(offsetsel::CutSpan(e, arc, at(c.d1), at(c.d2), parts), c.parts);
+    std::vector<const CSpan*> all = {&arc};
+    for (int i = 0; i < c.parts; ++i) all.push_back(&parts[i]);
+    EXPECT_EQ(arc.m_ptStart, whole.m_ptStart);
+    EXPECT_EQ(all.back()->m_ptEnd, whole.m_ptEnd);
+    double last = -1.0;
+    for (size_t i = 0; i < all.size(); ++i) {
+      const CSpan& part = *all[i];
+      if (i > 0) {
+        EXPECT_EQ(part.m_ptStart, all[i - 1]->m_ptEnd);
+      }
+      const double along = offsetsel::PositionAlong(whole, part.m_ptEnd);
+      EXPECT_GT(along, last);
+      last = along;
+      CSpan afresh = part;
+      ASSERT_TRUE(afresh.CalcAngles());
+      EXPECT_EQ(part.m_dStartAngle, afresh.m_dStartAngle);
+      EXPECT_EQ(part.m_dEndAngle, afresh.m_dEndAngle);
+    }
+  }
+}
+
 TEST_F(OffsetContourTest, ValidatePieceRejectsPiecesNearOrAcrossTheContour) {
   AddSquare(engine.m_lstContour, 0, 0, 20, 1);
   ASSERT_EQ(engine.CheckContour(), 0);

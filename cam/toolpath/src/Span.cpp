@@ -260,10 +260,12 @@ void CSpan::CalcLineEquation() {
 namespace {
 
 // The tangent of arc s at its point p (an end), as the arc runs.
-double ArcTangentAt(const CSpan& s, const C3dPoint& p) {
-  const double turn = s.m_nDir == quadrel::kArcCW ? -kHalfPi : kHalfPi;
-  return WrapTangent(s.m_ptCentre.Absang(p) + turn);
+double TangentAtDirection(double direction, int dir) {
+  const double turn = dir == quadrel::kArcCW ? -kHalfPi : kHalfPi;
+  return WrapTangent(direction + turn);
 }
+
+double ArcTangentAt(const CSpan& s, const C3dPoint& p) { return TangentAtDirection(s.m_ptCentre.Absang(p), s.m_nDir); }
 
 }  // namespace
 
@@ -299,6 +301,14 @@ bool CSpan::CalcAngleAt(bool bEnd) {
 }
 
 // --------------------------------------------------------------------- measures
+
+bool CSpan::SetArcAngles(double startDirection, double endDirection) {
+  if (!(m_dRadius > 0.0)) return false;
+  m_dEndAngle = TangentAtDirection(endDirection, m_nDir);
+  m_dStartAngle = TangentAtDirection(startDirection, m_nDir);
+  m_dA = m_dB = m_dC = 0.0;
+  return true;
+}
 
 double CSpan::GetLength() const {
   switch (m_nType) {
@@ -719,4 +729,8 @@ int CSpan::TurnDirection(double a, double b) {
 double CSpan::ArcLength(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end,
                         int dir) {
   return LengthBetween(centre.Absang(start), centre.Absang(end), centre.Distance(start), start == end, dir);
+}
+
+double CSpan::ArcLengthFrom(double alpha, double beta, double radius, bool bSame, int dir) {
+  return LengthBetween(alpha, beta, radius, bSame, dir);
 }

@@ -85,7 +85,8 @@ TEST(Span, SweepAndLengthFollowTheDirection) {
   // GetArcMeasures gives the start's direction as atan2 does and the same
   // sweep and length, bit for bit, whichever way the arc runs (an arc with
   // no direction included, which the sweep takes as anticlockwise and the
-  // length as clockwise) and however little it turns.
+  // length as clockwise) and however little it turns. So do ArcLengthFrom
+  // and SetArcAngles, from the ends' directions as Absang gives them.
   for (const int dir : {static_cast<int>(kArcCCW), static_cast<int>(kArcCW), 0}) {
     for (const Case& c : cases) {
       for (const double tilt : {0.0, 1e-13, -3e-9}) {
@@ -97,6 +98,16 @@ TEST(Span, SweepAndLengthFollowTheDirection) {
         EXPECT_EQ(start, std::atan2(arc.m_ptStart.y - arc.m_ptCentre.y, arc.m_ptStart.x - arc.m_ptCentre.x));
         EXPECT_EQ(sweep, arc.GetSweepAngle());
         EXPECT_EQ(length, arc.GetLength());
+        const double alpha = arc.m_ptCentre.Absang(arc.m_ptStart), beta = arc.m_ptCentre.Absang(arc.m_ptEnd);
+        EXPECT_EQ(CSpan::ArcLengthFrom(alpha, beta, arc.m_ptCentre.Distance(arc.m_ptStart),
+                                       arc.m_ptStart == arc.m_ptEnd, arc.m_nDir),
+                  arc.GetLength());
+        CSpan set = arc;
+        set.m_dStartAngle = set.m_dEndAngle = -1.0;
+        ASSERT_TRUE(set.SetArcAngles(alpha, beta));
+        ASSERT_TRUE(arc.CalcAngles());
+        EXPECT_EQ(set.m_dStartAngle, arc.m_dStartAngle);
+        EXPECT_EQ(set.m_dEndAngle, arc.m_dEndAngle);
       }
     }
   }
@@ -113,6 +124,7 @@ TEST(Span, ArcAnglesAreTheTangentsAtBothEnds) {
   EXPECT_NEAR(cw.m_dEndAngle, 3 * kPi / 2, kExact);
   CSpan zero = Arc(kArcCCW, 1, 1, 1, 1, 1, 1);
   EXPECT_FALSE(zero.CalcAngles());
+  EXPECT_FALSE(zero.SetArcAngles(0.0, 1.0));
   EXPECT_FALSE(CSpan(C3dPoint(1, 2)).CalcAngles());
 }
 

@@ -111,6 +111,10 @@ class CSpan : public CObject {
   // After only its end (start when !bEnd) moved: an arc works out the
   // tangent angle there alone, as CalcAngles would; other spans CalcAngles.
   bool CalcAngleAt(bool bEnd);
+  // Arc only: what CalcAngles works out, from the directions of its start
+  // and end from its centre as C3dPoint::Absang gives them, bit for bit;
+  // false, and nothing set, where its radius is not above 0.
+  bool SetArcAngles(double startDirection, double endDirection);
 
   double GetLength() const;
   // Signed sweep of an arc: negative clockwise, positive anticlockwise,
@@ -165,6 +169,10 @@ class CSpan : public CObject {
   static int TurnDirection(double a, double b);
   static double ArcLength(const C3dPoint& start, const C3dPoint& centre, const C3dPoint& end,
                           int dir);
+  // ArcLength from the directions alpha and beta of start and end from the
+  // centre (as C3dPoint::Absang gives them), the start's distance from it,
+  // and whether start and end are the same point, bit for bit.
+  static double ArcLengthFrom(double alpha, double beta, double radius, bool bSame, int dir);
 
   // Intersections of the unbounded lines and full circles; counts 0, 1, 2.
   static int IntersectLineLine(const CSpan& a, const CSpan& b, C3dPoint& p);
