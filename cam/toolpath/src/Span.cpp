@@ -151,7 +151,11 @@ CSpan::CSpan(int dir, double radius, const C3dPoint& centre)
       m_ptCentre(centre),
       m_ptEnd(m_ptStart),
       m_dRadius(radius) {
-  CalcAngles();
+  // Its start lies on the centre's line along +X, at the direction 0 from
+  // it as Absang gives it (a difference of +0 in y, one of at least 0 in x,
+  // or NaN, which Absang takes as 0): the angles CalcAngles works out,
+  // without the arc tangents.
+  SetArcAngles(0.0, 0.0);
 }
 
 CSpan::CSpan(const C3dPoint& start, const C3dPoint& control1, const C3dPoint& control2,

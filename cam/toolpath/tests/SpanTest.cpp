@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -138,6 +140,22 @@ TEST(Span, FullCircleIsWholeAndItsMidPointIsOpposite) {
   }
   EXPECT_FALSE(circle.IsOnSpan(C3dPoint(1, 1)));
   ExpectPoint3(circle.GetMidPoint(), -2, 1, 2);
+  // Its angles are those CalcAngles works out from its points, bit for
+  // bit, wherever its centre lies and whatever its radius.
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  for (const int dir : {static_cast<int>(kArcCCW), static_cast<int>(kArcCW)}) {
+    for (const double r : {3.0, 1e-300, 1e300, 0.0, -2.0, inf, nan}) {
+      for (const C3dPoint& c : {C3dPoint(1, 1), C3dPoint(-7.25, -0.0), C3dPoint(1e17, 3), C3dPoint(inf, 1),
+                                C3dPoint(2, nan)}) {
+        SCOPED_TRACE(testing::Message() << "dir " << dir << " r " << r << " at " << c.x << "," << c.y);
+        const CSpan made(dir, r, c);
+        CSpan afresh = made;
+        afresh.CalcAngles();
+        EXPECT_EQ(std::memcmp(&made.m_dStartAngle, &afresh.m_dStartAngle, sizeof(double)), 0);
+        EXPECT_EQ(std::memcmp(&made.m_dEndAngle, &afresh.m_dEndAngle, sizeof(double)), 0);
+      }
+    }
+  }
 }
 
 TEST(Span, ArcOnSpanAcrossTheZeroAngle) {
