@@ -1773,68 +1773,63 @@ double DiscReach(const SpanPath& path, double qx, double qy, double rho, double 
 
 namespace offsetsel {
 
-// Bounds on the lengths TrimBuriedParts takes, told without angles: the
-// length a span counts for the common length (a line's chord; an arc's
-// angle times the radius at its start), `below` and `above` it, and at
-// most `walk`, the length of its walk (a line's chord; an arc's sweep
-// times its radius). A line's is its chord within rounding. An arc turns
-// through at least 2 sin(angle / 2), told from its chord and its ends'
-// distances from the centre; within half a turn by a clear margin (its
-// chord's cross product with its sense) through at most 2 tan(angle / 2),
-// else through at most a whole turn. Not known for
-// other spans and for numbers out of ordinary size or not finite.
-struct LengthBounds {
-  bool bKnown = false;
-  bool bCounted = false;  // of some length, as the outline's median counts
-  double below = 0.0, above = 0.0, walk = 0.0;
-};
 LengthBounds BoundsOfLength(const CSpan& s) {
   constexpr double kRounding = 1e-9;
-  constexpr double kSmall = 1e-150, kLarge = 1e150;
-  const auto ordinary = [](double v) { return v == 0.0 || (v > kSmall && v < kLarge); };
+  // Beyond the roundings of the arc tangents a sweep is taken from.
+  constexpr double kTurnSlack = 1e-12;
+  constexpr double kSmall2 = 1e-280, kLarge2 = 1e280;
+  constexpr double kTurn = 2.0 * quadrel::kPi * (1.0 + kRounding);
   LengthBounds b;
-  if (!s.IsLine() && !s.IsArc()) return b;
-  const double dx = s.m_ptEnd.x - s.m_ptStart.x, dy = s.m_ptEnd.y - s.m_ptStart.y;
-  const double chord2 = dx * dx + dy * dy;
   if (s.IsLine()) {
+    const double dx = s.m_ptEnd.x - s.m_ptStart.x, dy = s.m_ptEnd.y - s.m_ptStart.y;
+    if (dx == 0.0 && dy == 0.0) {
+      b.bKnown = true;
+      return b;
+    }
+    const double chord2 = dx * dx + dy * dy;
+    if (!(chord2 > kSmall2 && chord2 < kLarge2)) return b;
     const double chord = std::sqrt(chord2);
-    if (!ordinary(chord)) return b;
-    b.bKnown = true;
-    b.bCounted = dx != 0.0 || dy != 0.0;
+    b.bKnown = b.bCounted = true;
     b.below = chord * (1.0 - kRounding);
     b.above = b.walk = chord * (1.0 + kRounding);
     return b;
   }
-  // The chord of ordinary size, told by its square.
-  if (!(chord2 == 0.0 || (chord2 > kSmall * kSmall && chord2 < kLarge * kLarge))) return b;
+  if (!s.IsArc()) return b;
   const double r = std::fabs(s.m_dRadius);
-  if (!ordinary(r)) return b;
+  if (!(r < 1e150)) return b;
   const double ux = s.m_ptStart.x - s.m_ptCentre.x, uy = s.m_ptStart.y - s.m_ptCentre.y;
   const double vx = s.m_ptEnd.x - s.m_ptCentre.x, vy = s.m_ptEnd.y - s.m_ptCentre.y;
   if (ux == 0.0 && uy == 0.0) {
+    if (!std::isfinite(vx) || !std::isfinite(vy)) return b;
     // Starting at its centre (a corner's arc of no radius): counted as of
     // no length; its walk a whole turn of its radius at most.
     b.bKnown = true;
-    b.walk = r * 2.0 * quadrel::kPi * (1.0 + kRounding);
+    b.walk = r * kTurn;
     return b;
   }
-  const double rs = std::sqrt(ux * ux + uy * uy), re = std::sqrt(vx * vx + vy * vy);
-  if (!(rs > kSmall && rs < kLarge && re > kSmall && re < kLarge)) return b;
-  b.bKnown = true;
-  b.bCounted = true;
-  const double sin2 = std::max(0.0, (chord2 - (rs - re) * (rs - re)) / (4.0 * rs * re));
-  const double cross = ux * vy - uy * vx;
+  const double u2 = ux * ux + uy * uy, v2 = vx * vx + vy * vy;
+  if (!(u2 > kSmall2 && u2 < kLarge2 && v2 > kSmall2 && v2 < kLarge2)) return b;
+  const double rs = std::sqrt(u2), re = std::sqrt(v2), rr = rs * re;
+  b.bKnown = b.bCounted = true;
+  b.above = rs * kTurn;
+  b.walk = r * kTurn;
+  if (s.m_nDir != quadrel::kArcCW && s.m_nDir != quadrel::kArcCCW) return b;
+  const double cross = ux * vy - uy * vx, dot = ux * vx + uy * vy;
   const double sense = s.m_nDir == quadrel::kArcCW ? -cross : cross;
-  // Within half a turn by a clear margin: sin2 below 0.999².
-  const bool bMinor = sense > 1e-9 * rs * re && sin2 < 0.998001;
-  // sin(angle / 2) and tan(angle / 2), each from sin2 alone, so that
-  // neither root waits for the other.
-  const double half = std::sqrt(sin2);
-  const double most = bMinor ? 2.0 * std::sqrt(sin2 / (1.0 - sin2)) * (1.0 + kRounding) + kRounding
-                             : 2.0 * quadrel::kPi * (1.0 + kRounding);
-  b.below = std::max(0.0, rs * (2.0 * half * (1.0 - kRounding) - kRounding));
-  b.above = rs * most;
-  b.walk = r * most;
+  if (!(sense > 1e-9 * rr)) return b;
+  // sin(angle) = sense / rr; tan(angle / 2) = sense / (rr + dot) and
+  // 2 sin(angle / 2) = sin(angle) / cos(angle / 2), cos²(angle / 2) =
+  // (rr + dot) / (2 rr): told where rr + dot clears its rounding by far
+  // (the angle a clear margin short of half a turn).
+  const double beside = rr + dot;
+  if (!(beside > 1e-6 * rr)) {
+    b.below = std::max(0.0, (sense / re - kTurnSlack * rs) * (1.0 - kRounding));
+    return b;
+  }
+  b.below = std::max(0.0, (sense / re * std::sqrt(2.0 * rr / beside) - kTurnSlack * rs) * (1.0 - kRounding));
+  const double most = (2.0 * sense / beside + kTurnSlack) * (1.0 + kRounding);
+  b.above = std::min(b.above, rs * most);
+  b.walk = std::min(b.walk, r * most);
   return b;
 }
 
@@ -1979,26 +1974,33 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   // its bound: neither median is needed. Half the raw spans' lower bounds
   // lie within twice their mean: where the longest walk reaches that far
   // (the offsets of small arcs sweeping round), the bound is not sought.
-  double rawLeast = 0.0, outlineLeast = 0.0;
-  bool bRawLeast = false, bOutlineLeast = false;
+  double outlineLeast = 0.0;
+  bool bOutlineLeast = false;
   if (bBounded) {
     const double twiceMean = 2.0 * (1.0 + 1e-9) * sum / static_cast<double>(bounded.size());
-    if (longest * (1.0 + 1e-9) < kLongSpan * twiceMean) {
-      std::vector<double> v;
-      rawLeast = LeastMiddle(bounded, v);
-      bRawLeast = true;
+    const double reach = longest * (1.0 + 1e-9);
+    // Whether the raw spans' median lower bound (LeastMiddle's, at the
+    // middle place size / 2) lies past reach, told without putting them in
+    // order: it does where as many lie past it as from that place on.
+    const auto rawPast = [&] {
+      size_t past = 0;
+      for (const Bounded& item : bounded) past += kLongSpan * item.below > reach ? 1 : 0;
+      return past >= bounded.size() - bounded.size() / 2;
+    };
+    if (reach < kLongSpan * twiceMean && rawPast()) {
       if (!o.bCommonLength && !o.bLeastLength) {
+        std::vector<double> v;
         const bool bKnown = gatherOutlined();
         bOutlineLeast = bKnown && !outlined.empty();
         outlineLeast = outlined.empty() ? HUGE_VAL : bKnown ? LeastMiddle(outlined, v) : 0.0;
         o.leastLength = outlineLeast;
         o.bLeastLength = true;
       }
-      const double least = std::min(rawLeast, o.bCommonLength ? o.commonLength : o.leastLength);
-      if (longest * (1.0 + 1e-9) < kLongSpan * least) return raw.GetCount();
+      const double least = o.bCommonLength ? o.commonLength : o.leastLength;
+      if (reach < kLongSpan * least) return raw.GetCount();
     }
   }
-  double common = MiddleWithin(bounded, [&](size_t i) { return measured(i).length; }, bRawLeast ? &rawLeast : nullptr);
+  double common = MiddleWithin(bounded, [&](size_t i) { return measured(i).length; });
   if (!o.bCommonLength) {
     if (!bOutlined) gatherOutlined();
     o.commonLength =

@@ -99,6 +99,25 @@ inline bool LeadsOn(const CSpan& s, const CSpan& next) { return IsNearer(s.m_ptE
 // How far p lies along the span from its start.
 double PositionAlong(const CSpan& s, const C3dPoint& p);
 
+// Bounds on the lengths TrimBuriedParts takes, told without angles: the
+// length a span counts for the common length (a line's chord; an arc's
+// angle times the radius at its start), `below` and `above` it, and at
+// most `walk`, the length of its walk (a line's chord; an arc's sweep
+// times its radius). A line's is its chord within rounding. An arc turning
+// its own way by a clear margin turns through at least the sine of its
+// angle, and where it stops a clear margin short of half a turn through at
+// least 2 sin(angle / 2) and at most 2 tan(angle / 2): all told from the
+// cross and dot products of its ends' directions from the centre, with
+// room for the roundings of the arc tangents its sweep is taken from.
+// Else it turns through at most a whole turn. Not known for other spans
+// and for numbers out of ordinary size or not finite.
+struct LengthBounds {
+  bool bKnown = false;
+  bool bCounted = false;  // of some length, as the outline's median counts
+  double below = 0.0, above = 0.0, walk = 0.0;
+};
+LengthBounds BoundsOfLength(const CSpan& s);
+
 // How far p lies along the line s of the given length (above 0) from its
 // start. Signed: a point a little behind the start lies before it, not as
 // far along the line as it lies from the start.

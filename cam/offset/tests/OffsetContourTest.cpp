@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "../src/OffsetSelect.h"
@@ -328,6 +330,67 @@ TEST_F(OffsetContourTest, LineIsCutOnlyAheadOfItsStart) {
       EXPECT_EQ(parts[0].m_ptEnd, C3dPoint(10, 0)) << c.what;
     }
   }
+}
+
+TEST_F(OffsetContourTest, LengthBoundsHoldTheLengthsTheTrimmingMeasures) {
+  // An arc's length as the trimming measures it (its sweep from the arc
+  // tangents times the distance of its start from the centre) lies within
+  // its bounds, and its walk (the sweep times its radius) below the walk's
+  // bound, whichever way it turns and however far; up to a third of a turn
+  // the bounds stay near the length.
+  const double pi = quadrel::kPi;
+  for (const int dir : {static_cast<int>(quadrel::kArcCCW), static_cast<int>(quadrel::kArcCW)}) {
+    for (const double sweep : {1e-8, 1e-4, 0.01, 0.3, 1.17, pi / 2, 2.5, pi - 1e-4, pi, pi + 0.5, 2 * pi - 0.01}) {
+      for (const double radius : {0.006, 3.006, 150.0}) {
+        for (const double stretch : {1.0, 1.0 + 1e-7}) {
+          SCOPED_TRACE(testing::Message() << "dir " << dir << " sweep " << sweep << " radius " << radius << " stretch "
+                                          << stretch);
+          const C3dPoint centre(100.3, -57.1);
+          const double a0 = 0.4, a1 = dir == quadrel::kArcCCW ? a0 + sweep : a0 - sweep;
+          const C3dPoint start(centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0));
+          const C3dPoint end(centre.x + stretch * radius * std::cos(a1), centre.y + stretch * radius * std::sin(a1));
+          const CSpan arc(dir, start, centre, end);
+          const offsetsel::LengthBounds b = offsetsel::BoundsOfLength(arc);
+          ASSERT_TRUE(b.bKnown);
+          EXPECT_TRUE(b.bCounted);
+          double direction = 0.0, turned = 0.0, length = 0.0;
+          arc.GetArcMeasures(direction, turned, length);
+          EXPECT_LE(b.below, length);
+          EXPECT_GE(b.above, length);
+          EXPECT_GE(b.walk, std::fabs(turned) * std::fabs(arc.m_dRadius));
+          if (sweep <= 1.17) {
+            EXPECT_GT(b.below, 0.9 * length);
+            EXPECT_LT(b.above, 1.2 * length);
+          }
+        }
+      }
+    }
+  }
+  // A whole circle, an arc starting at its centre, lines, and spans out of
+  // ordinary size.
+  const CSpan circle(quadrel::kArcCCW, 2.0, C3dPoint(1, 1));
+  const offsetsel::LengthBounds whole = offsetsel::BoundsOfLength(circle);
+  EXPECT_TRUE(whole.bKnown && whole.bCounted);
+  EXPECT_LE(whole.below, circle.GetLength());
+  EXPECT_GE(whole.above, circle.GetLength());
+  CSpan corner(quadrel::kArcCW, C3dPoint(1, 1), C3dPoint(1, 1), C3dPoint(1, 1));
+  corner.m_dRadius = 3.0;
+  const offsetsel::LengthBounds atCentre = offsetsel::BoundsOfLength(corner);
+  EXPECT_TRUE(atCentre.bKnown);
+  EXPECT_FALSE(atCentre.bCounted);
+  EXPECT_GE(atCentre.walk, 2 * pi * 3.0);
+  const offsetsel::LengthBounds line = offsetsel::BoundsOfLength(CSpan(C3dPoint(0, 0), C3dPoint(3, 4)));
+  EXPECT_TRUE(line.bKnown && line.bCounted);
+  EXPECT_LE(line.below, 5.0);
+  EXPECT_GE(line.above, 5.0);
+  EXPECT_GE(line.walk, 5.0);
+  const offsetsel::LengthBounds none = offsetsel::BoundsOfLength(CSpan(C3dPoint(2, 2), C3dPoint(2, 2)));
+  EXPECT_TRUE(none.bKnown);
+  EXPECT_FALSE(none.bCounted);
+  EXPECT_FALSE(offsetsel::BoundsOfLength(CSpan(C3dPoint(0, 0), C3dPoint(1e-200, 0))).bKnown);
+  CSpan lost(quadrel::kArcCCW, C3dPoint(1, 0), C3dPoint(0, 0), C3dPoint(0, 1));
+  lost.m_ptCentre.y = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(offsetsel::BoundsOfLength(lost).bKnown);
 }
 
 TEST_F(OffsetContourTest, ArcIsCutInOrderWithItsPartsAnglesAsWorkedOutAfresh) {
