@@ -294,9 +294,10 @@ struct Shape {
 
 bool Finite(const C3dPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-Shape ShapeOf(const CSpan& s) {
-  Shape sh;
-  if (!Finite(s.m_ptStart) || !Finite(s.m_ptEnd)) return sh;
+// The shape of s made in sh, a default one: in place, as the outline keeps
+// its shapes.
+void MakeShape(const CSpan& s, Shape& sh) {
+  if (!Finite(s.m_ptStart) || !Finite(s.m_ptEnd)) return;
   sh.sx = s.m_ptStart.x;
   sh.sy = s.m_ptStart.y;
   sh.ex = s.m_ptEnd.x;
@@ -307,19 +308,23 @@ Shape ShapeOf(const CSpan& s) {
     // On the span: within kTol of the line of its equation and of its box.
     const double a = s.m_dA, b = s.m_dB, c = s.m_dC;
     if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || std::fabs(a * a + b * b - 1.0) > 1e-9) {
-      return Shape();
+      sh = Shape();
+      return;
     }
     const double off = std::max(std::fabs(a * sh.sx + b * sh.sy + c), std::fabs(a * sh.ex + b * sh.ey + c));
     sh.kind = Shape::kSegment;
     sh.slack = off + 3.0 * kTol;
     sh.box.Grow(sh.slack);
-    return sh;
+    return;
   }
   if (s.IsArc()) {
     // On the span: within kTol of its circle and inside the sweep between
     // its ends, or anywhere round the circle when the ends meet.
     const double r = s.m_dRadius;
-    if (!Finite(s.m_ptCentre) || !(r >= 0.0) || !std::isfinite(r)) return Shape();
+    if (!Finite(s.m_ptCentre) || !(r >= 0.0) || !std::isfinite(r)) {
+      sh = Shape();
+      return;
+    }
     sh.cx = s.m_ptCentre.x;
     sh.cy = s.m_ptCentre.y;
     sh.r = r;
@@ -335,7 +340,7 @@ Shape ShapeOf(const CSpan& s) {
       sh.kind = Shape::kCircle;
       sh.box.Add(SpanBox{sh.cx - r, sh.cy - r, sh.cx + r, sh.cy + r});
       sh.box.Grow(sh.slack);
-      return sh;
+      return;
     }
     sh.kind = Shape::kArcPart;
     sh.ccw = s.m_nDir != quadrel::kArcCW;
@@ -346,11 +351,16 @@ Shape ShapeOf(const CSpan& s) {
     if (swept.Holds(-r, 0.0)) sh.box.Add(sh.cx - r, sh.cy);
     if (swept.Holds(0.0, -r)) sh.box.Add(sh.cx, sh.cy - r);
     sh.box.Grow(sh.slack);
-    return sh;
+    return;
   }
   sh.kind = Shape::kEnds;
   sh.slack = kTol;
   sh.box.Grow(sh.slack);
+}
+
+Shape ShapeOf(const CSpan& s) {
+  Shape sh;
+  MakeShape(s, sh);
   return sh;
 }
 
@@ -646,7 +656,7 @@ struct COutline {
       FetchNext(n);
       if (!IsOutline(*n->pSpan)) continue;
       live.push_back(n->pSpan);
-      shapes.push_back(ShapeOf(*n->pSpan));
+      MakeShape(*n->pSpan, shapes.emplace_back());
       RestOf(*n->pSpan, shapes.back(), [&](uint64_t bits) { rest.Add(bits); });
       discs.push_back(DiscOf(shapes.back()));
       if (shapes.back().kind == Shape::kUnknown) {
