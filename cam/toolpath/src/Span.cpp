@@ -282,13 +282,8 @@ bool CSpan::CalcAngles() {
       m_dEndAngle = m_dStartAngle;
       CalcLineEquation();
       return true;
-    case kArc: {
-      if (!(m_dRadius > 0.0)) return false;
-      m_dEndAngle = ArcTangentAt(*this, m_ptEnd);
-      m_dStartAngle = ArcTangentAt(*this, m_ptStart);
-      m_dA = m_dB = m_dC = 0.0;
-      return true;
-    }
+    case kArc:
+      return SetArcAngles(m_ptCentre.Absang(m_ptStart), m_ptCentre.Absang(m_ptEnd));
     default:
       m_dStartAngle = m_ptStart.Absang(m_ptCentre);
       m_dEndAngle = GetControl2().Absang(m_ptEnd);
