@@ -18,6 +18,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -614,6 +615,146 @@ std::optional<NodeRing> RingOf(const std::vector<Shape>& shapes, const std::vect
 // their rings would cost more than they save.
 constexpr int kLongestRing = 64;
 
+// ---------------------------------------------------------------- simple contours
+
+// Where span first ends and second starts at one point J (lines and arcs
+// of some radius): 0 when their lines or circles meet there alone or the
+// spans cannot meet again (one line, or one circle without overlapping),
+// 1 with q the one other point where the lines or circles meet, 2 when
+// that takes the full crossing test (their ends apart, or circles of one
+// centre), 3 when they overlap on one circle.
+int SecondMeeting(const CSpan& first, const CSpan& second, C3dPoint& q) {
+  const C3dPoint& j = first.m_ptEnd;
+  if (j.Distance(second.m_ptStart) > CSpan::kTol) return 2;
+  if (first.IsLine() && second.IsLine()) return 0;
+  if (first.IsLine() != second.IsLine()) {
+    // The line through J meets the circle through J once more, at
+    // J + t·u for its direction u.
+    const CSpan& line = first.IsLine() ? first : second;
+    const CSpan& arc = first.IsLine() ? second : first;
+    const double ux = line.m_ptEnd.x - line.m_ptStart.x, uy = line.m_ptEnd.y - line.m_ptStart.y;
+    const double length = std::sqrt(ux * ux + uy * uy);
+    if (!(length > 0.0)) return 2;
+    const double t = -2.0 * ((j.x - arc.m_ptCentre.x) * ux + (j.y - arc.m_ptCentre.y) * uy) / length;
+    q = C3dPoint(j.x + t * ux / length, j.y + t * uy / length);
+    return 1;
+  }
+  const double dx = second.m_ptCentre.x - first.m_ptCentre.x, dy = second.m_ptCentre.y - first.m_ptCentre.y;
+  const double apart = std::sqrt(dx * dx + dy * dy);
+  if (!(apart > CSpan::kTol)) {
+    // One circle, the same way round (the other way runs back): the two
+    // overlap where they sweep a whole turn between them.
+    if (!(std::fabs(first.m_dRadius - second.m_dRadius) <= CSpan::kTol)) return 2;
+    return std::fabs(first.GetSweepAngle()) + std::fabs(second.GetSweepAngle()) < 2.0 * quadrel::kPi - 1e-6 ? 0 : 3;
+  }
+  // Two circles through J meet again at J mirrored in the line of their
+  // centres.
+  const double ex = dx / apart, ey = dy / apart;
+  const double along = (j.x - first.m_ptCentre.x) * ex + (j.y - first.m_ptCentre.y) * ey;
+  const double fx = first.m_ptCentre.x + along * ex, fy = first.m_ptCentre.y + along * ey;
+  q = C3dPoint(2.0 * fx - j.x, 2.0 * fy - j.y);
+  return 1;
+}
+
+// Whether the spans, in list order and by contour number, make contours
+// that each close within gap and meet nowhere but where one span meets
+// the next (the last the first), told within the span tolerance: spans
+// that touch, overlap or run back over their neighbours make none. Lines
+// and arcs of some radius only. Where the spans' boxes overlap along x
+// beyond a budget (long spans side by side), it gives up: none either.
+bool SimpleContours(const std::vector<const CSpan*>& all, double gap) {
+  // A corner's arc of no radius lies at the point where its neighbours
+  // meet: it is passed over, and they are neighbours.
+  std::vector<const CSpan*> live;
+  live.reserve(all.size());
+  for (const CSpan* s : all) {
+    const bool bCorner =
+        s->IsArc() && s->m_dRadius == 0.0 && s->m_ptStart == s->m_ptCentre && s->m_ptEnd == s->m_ptCentre;
+    if (!bCorner) live.push_back(s);
+  }
+  const int n = static_cast<int>(live.size());
+  if (n == 0) return false;
+  // The span after each one along its contour.
+  std::vector<int> next(static_cast<size_t>(n));
+  for (int first = 0; first < n;) {
+    int end = first + 1;
+    while (end < n && live[end]->m_nID == live[first]->m_nID) ++end;
+    if (!(live[end - 1]->m_ptEnd.Distance(live[first]->m_ptStart) <= gap)) return false;
+    for (int i = first; i < end; ++i) next[i] = i + 1 < end ? i + 1 : first;
+    first = end;
+  }
+  std::vector<SpanBox> boxes(static_cast<size_t>(n));
+  std::vector<std::pair<double, int>> byLeft(static_cast<size_t>(n));
+  const auto finite = [](const C3dPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+  for (int i = 0; i < n; ++i) {
+    const CSpan& s = *live[i];
+    if (!(s.IsLine() || (s.IsArc() && s.m_dRadius > 0.0)) || !finite(s.m_ptStart) || !finite(s.m_ptEnd) ||
+        !finite(s.m_ptCentre)) {
+      return false;
+    }
+    boxes[i] = BoxOfSpan(s);
+    boxes[i].Grow(2.0 * CSpan::kTol);
+    byLeft[i] = {boxes[i].x0, i};
+  }
+  std::sort(byLeft.begin(), byLeft.end());
+  constexpr double kAtJoint = 2.0 * CSpan::kTol;
+  // Whether spans i and j meet only as neighbours do.
+  const auto apart = [&](int i, int j) {
+    const CSpan& a = *live[i];
+    const CSpan& b = *live[j];
+    const bool bAB = next[i] == j, bBA = next[j] == i;
+    if (bAB || bBA) {
+      // Running straight back where they meet.
+      const auto back = [](double out, double in) { return std::cos(in - out) < -1.0 + 1e-9; };
+      const auto endAngle = [](const CSpan& s) { return s.IsArc() ? s.m_dEndAngle : s.m_dStartAngle; };
+      if (bAB && back(endAngle(a), b.m_dStartAngle)) return false;
+      if (bBA && back(endAngle(b), a.m_dStartAngle)) return false;
+    }
+    if (bAB != bBA) {
+      const CSpan& first = bAB ? a : b;
+      const CSpan& second = bAB ? b : a;
+      C3dPoint q;
+      const int other = SecondMeeting(first, second, q);
+      if (other == 0) return true;
+      if (other == 3) return false;
+      if (other == 1) return !(q.Distance(first.m_ptEnd) > kAtJoint) || !(first.IsOnSpan(q) && second.IsOnSpan(q));
+    }
+    C3dPoint p1, p2;
+    bool on1 = false, on2 = false;
+    const int count = CSpan::IntersectOnSpans(a, b, p1, p2, on1, on2);
+    if (count == 0 && !bAB && !bBA) {
+      // On one line or one circle, where the crossings are not told.
+      if (a.IsLine() && b.IsLine()) {
+        const auto off = [&](const C3dPoint& p) { return std::fabs(a.m_dA * p.x + a.m_dB * p.y + a.m_dC); };
+        if (!(off(b.m_ptStart) > CSpan::kTol) || !(off(b.m_ptEnd) > CSpan::kTol)) return false;
+      }
+      if (a.IsArc() && b.IsArc() && !(a.m_ptCentre.Distance(b.m_ptCentre) > CSpan::kTol) &&
+          !(std::fabs(a.m_dRadius - b.m_dRadius) > CSpan::kTol)) {
+        return false;
+      }
+    }
+    const auto atJoint = [&](const C3dPoint& p) {
+      return (bAB && !(p.Distance(a.m_ptEnd) > kAtJoint)) || (bBA && !(p.Distance(a.m_ptStart) > kAtJoint));
+    };
+    if (count >= 1 && on1 && !atJoint(p1)) return false;
+    if (count == 2 && on2 && !atJoint(p2)) return false;
+    return true;
+  };
+  long budget = 64L * n + 1024;
+  for (int k = 0; k < n; ++k) {
+    const int i = byLeft[k].second;
+    const SpanBox& box = boxes[i];
+    for (int m = k + 1; m < n && !(byLeft[m].first > box.x1); ++m) {
+      if (--budget < 0) return false;
+      const int j = byLeft[m].second;
+      const SpanBox& other = boxes[j];
+      if (other.y0 > box.y1 || box.y0 > other.y1) continue;
+      if (!apart(i, j)) return false;
+    }
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------- outline
 
 // The outline spans of a contour (their values, in list order), their
@@ -647,6 +788,7 @@ struct COutline {
     live.clear();
     bCommonLength = false;
     bLeastLength = false;
+    simple = -1;
     const size_t most = static_cast<size_t>(std::max(0, contour.GetCount()));
     shapes.reserve(most);
     discs.reserve(most);
@@ -766,6 +908,11 @@ struct COutline {
     return node.ring >= 0 ? &rings[static_cast<size_t>(node.ring)] : nullptr;
   }
 
+  // Whether its spans make simple contours (SimpleContours) with the gap
+  // tolerance simpleGap, once asked for: −1 until then.
+  mutable int simple = -1;
+  mutable double simpleGap = 0.0;
+
   // The median length of its spans of some length, once asked for
   // (TrimBuriedParts), and a lower bound on it from their bounds (0 where
   // some span's length cannot be bounded).
@@ -850,6 +997,16 @@ void ContourChanged() {
   if (t_trust.holds > 0) t_trust.mark = ++t_holdMarks;
   t_trust.contour = nullptr;
   t_trust.live.reset();
+}
+
+bool ContoursAreSimple(const COffsetEngine& e) {
+  std::shared_ptr<const LiveSpans> live;
+  const std::shared_ptr<const COutline> outline = OutlineOf(e.m_lstContour, live);
+  if (outline->simple < 0 || outline->simpleGap != e.m_dGapTolerance) {
+    outline->simple = SimpleContours(*live, e.m_dGapTolerance) ? 1 : 0;
+    outline->simpleGap = e.m_dGapTolerance;
+  }
+  return outline->simple == 1;
 }
 
 }  // namespace offsetsel
@@ -1156,22 +1313,74 @@ int CPieceClearance::Validate(const CSpan& piece) {
 
 namespace {
 
-// Points in order of x, then y.
-bool BeforeXY(const C3dPoint& a, const C3dPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+// The XY places of some points: a place is held when x and y both compare
+// equal to a point's (so −0 is 0, and a NaN is held nowhere). A few are
+// looked up in order of x, then y; many in a table, in one or two probes.
+class CPlaceSet {
+ public:
+  explicit CPlaceSet(const std::vector<C3dPoint>& points) {
+    const auto number = [](const C3dPoint& p) { return !std::isnan(p.x) && !std::isnan(p.y); };
+    if (points.size() < kTableFrom) {
+      for (const C3dPoint& p : points) {
+        if (number(p)) m_few.push_back(Slot{p.x, p.y});
+      }
+      std::sort(m_few.begin(), m_few.end(), Before);
+      return;
+    }
+    size_t size = 16;
+    while (size < 2 * points.size()) size <<= 1;
+    m_mask = size - 1;
+    m_slots.assign(size, Slot{kEmpty, kEmpty});
+    for (const C3dPoint& p : points) {
+      if (!number(p)) continue;
+      size_t i = SlotOf(p.x, p.y);
+      while (!std::isnan(m_slots[i].x) && !(m_slots[i].x == p.x && m_slots[i].y == p.y)) i = (i + 1) & m_mask;
+      m_slots[i] = Slot{p.x, p.y};
+    }
+  }
+  bool Holds(double x, double y) const {
+    if (m_slots.empty()) {
+      const auto at = std::lower_bound(m_few.begin(), m_few.end(), Slot{x, y}, Before);
+      return at != m_few.end() && at->x == x && at->y == y;
+    }
+    for (size_t i = SlotOf(x, y);; i = (i + 1) & m_mask) {
+      const Slot& s = m_slots[i];
+      if (std::isnan(s.x)) return false;
+      if (s.x == x && s.y == y) return true;
+    }
+  }
+
+ private:
+  struct Slot {
+    double x, y;
+  };
+  static constexpr size_t kTableFrom = 16;
+  static constexpr double kEmpty = std::numeric_limits<double>::quiet_NaN();
+  static bool Before(const Slot& a, const Slot& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+  size_t SlotOf(double x, double y) const {
+    // Adding 0 makes −0 the 0 it equals.
+    uint64_t h = std::bit_cast<uint64_t>(x + 0.0) * 0x9E3779B97F4A7C15ull;
+    h ^= std::bit_cast<uint64_t>(y + 0.0) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    return static_cast<size_t>(h) & m_mask;
+  }
+  std::vector<Slot> m_few;
+  std::vector<Slot> m_slots;
+  size_t m_mask = 0;
+};
 
 // Selects the pieces of a raw offset that OffsetContour made (see
 // SelectPieces) run by run: a run ends at a gap or at one of the points
 // cuts. step() is false once the selection is to stop; keep(node) keeps a
-// piece, taking its node out of the offset.
+// piece, taking its node out of the offset; asked counts the pieces asked.
 template <class Step, class Keep>
 void SelectRuns(const COffsetEngine& e, const CLinkList& offset, double d, CPieceClearance& clearance,
-                std::vector<C3dPoint> cuts, const Step& step, const Keep& keep) {
-  std::sort(cuts.begin(), cuts.end(), BeforeXY);
+                const std::vector<C3dPoint>& cuts, const Step& step, const Keep& keep, long& asked) {
+  const CPlaceSet cutAt(cuts);
   // Whether the piece after prev begins a run.
   const auto begins = [&](const CLinkNode* prev, const CSpan& piece) {
     if (!prev || !(prev->pSpan->m_ptEnd == piece.m_ptStart)) return true;
-    const auto at = std::lower_bound(cuts.begin(), cuts.end(), piece.m_ptStart, BeforeXY);
-    return at != cuts.end() && at->x == piece.m_ptStart.x && at->y == piece.m_ptStart.y;
+    return cutAt.Holds(piece.m_ptStart.x, piece.m_ptStart.y);
   };
   // The run's pieces and their verdicts (−1 while not asked), and whether
   // every piece asked so far was kept.
@@ -1183,7 +1392,11 @@ void SelectRuns(const COffsetEngine& e, const CLinkList& offset, double d, CPiec
   const auto endRun = [&](bool bAsk) {
     for (size_t k = 0; k < run.size(); ++k) {
       int valid = verdicts[k];
-      if (valid < 0) valid = bClear ? 1 : bAsk ? clearance.Validate(*run[k]->pSpan) : 0;
+      if (valid < 0 && !bClear && bAsk) {
+        valid = clearance.Validate(*run[k]->pSpan);
+        ++asked;
+      }
+      if (valid < 0) valid = bClear ? 1 : 0;
       if (valid == 1) keep(run[k]);
     }
     run.clear();
@@ -1206,6 +1419,7 @@ void SelectRuns(const COffsetEngine& e, const CLinkList& offset, double d, CPiec
     int verdict = PieceVerdict(e, piece, d, false, true);
     if (verdict < 0 && (!bClear || bBegins || !s->pNext || begins(s, *s->pNext->pSpan) || i % kAskedStride == 0)) {
       verdict = clearance.Validate(piece);
+      ++asked;
       if (verdict != 1) bClear = false;
     }
     run.push_back(s);
@@ -1442,14 +1656,15 @@ int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts) {
   // kAskedStride-th piece are asked; when all of them are kept, so is every
   // piece of the run. Else each of its pieces is asked. Where the cuts are
   // so many that the runs are shorter than kWorthAskingRun on average, the split
-  // hands over none (CCrossingSplit::CutEnds) and every piece is asked at
-  // once.
+  // hands over none (CCrossingSplit::FewCuts) and every piece is asked at
+  // once, but in the deeper passes of a pocket whose contours are simple
+  // while the runs spare enough asking (SplitAndSelect).
   const auto step = [&] {
     progress.Step();
     return KeepRunning();
   };
   if (cuts && clearance) {
-    SelectRuns(*this, m_lstOffset, d, *clearance, *cuts, step, keep);
+    SelectRuns(*this, m_lstOffset, d, *clearance, *cuts, step, keep, m_splitCounts.asked);
   } else {
     for (CLinkNode *s = m_lstOffset.GetHeadNode(), *next = nullptr; s && m_nError == 0; s = next) {
       if (!step()) break;
@@ -1457,6 +1672,7 @@ int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts) {
       next = s->pNext;
       const CSpan& piece = *s->pSpan;
       const int valid = bPlain ? ValidatePiece(piece, m_lstContour, d, false) : clearance->Validate(piece);
+      ++m_splitCounts.asked;
       if (valid == 1) keep(s);
     }
   }

@@ -36,6 +36,12 @@ uint64_t ContourHoldMark(const CLinkList& contour);
 // of it is read again, held or within an outline scope.
 void ContourChanged();
 
+// Whether the outline spans of e's contour make closed contours that meet
+// nowhere but where each span meets the next: none touches, crosses or
+// runs back over another, told within the span tolerance. Worked out once
+// for an outline.
+bool ContoursAreSimple(const COffsetEngine& e);
+
 class CPieceClearance {
  public:
   // Pieces offset by d from contour, for engine e; the contour and the

@@ -1058,11 +1058,14 @@ int COffsetEngine::SplitAndSelect(double d) {
     // that the selection asks every piece anyway (see SelectPieces).
     std::vector<C3dPoint> cutEnds;
     bool bCutEnds = false;
+    // Whether the runs are asked though the cuts are many (below).
+    bool bManyCuts = false;
     // The offset cut at the crossings of its spans; false, the list left
     // part-way, when the spans grow beyond budget (none when negative).
     const auto splitAtCrossings = [&](bool bJoinsOnly, long budget) {
       cutEnds.clear();
       bCutEnds = false;
+      bManyCuts = false;
       const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_1);
       C3dPoint p1, p2;
       const auto over = [&](long count) { return budget >= 0 && count > budget; };
@@ -1125,7 +1128,15 @@ int COffsetEngine::SplitAndSelect(double d) {
       }
       split.CutAtPoints(*this, bJoinsOnly);
       split.Finish();
-      bCutEnds = split.CutEnds(cutEnds);
+      // In a deeper pass of a pocket the spans offset are those of the pass
+      // before: the offsets of their neighbours cut it many times and mostly
+      // go, while the runs of pieces it keeps may be as long as before.
+      // Where the contours are simple, the pieces of a run share their
+      // verdict there too: the runs are asked as where the cuts are few,
+      // while that spares asking half as many pieces as the pass keeps.
+      bCutEnds = split.FewCuts();
+      bManyCuts = !bCutEnds && note.RunsMayPay() && offsetsel::ContoursAreSimple(*this);
+      if (bCutEnds || bManyCuts) split.CutEnds(cutEnds);
       return true;
     };
     m_splitCounts = SplitCounts();
@@ -1154,7 +1165,10 @@ int COffsetEngine::SplitAndSelect(double d) {
       }
     }
     m_splitCounts.pieces = m_lstOffset.GetCount();
-    const int kept = note.Checked(SelectPieces(d, note.Noted() && bCutEnds ? &cutEnds : nullptr));
+    const bool bRuns = note.Noted() && (bCutEnds || bManyCuts);
+    const int selected = SelectPieces(d, bRuns ? &cutEnds : nullptr);
+    if (bRuns && bManyCuts) note.RunsPaid(2 * (m_splitCounts.pieces - m_splitCounts.asked) >= selected);
+    const int kept = note.Checked(selected);
     // Where the note made the pass again and that failed, it has said so.
     if (m_nError == 0) ThrowIfInsertsFailed(inserts);
     return kept;

@@ -785,9 +785,12 @@ void CCrossingSplit::Cut(const COffsetEngine& e, int b, const C3dPoint& p1, cons
 void CCrossingSplit::Finish() { m->Finish(); }
 void CCrossingSplit::CutAtPoints(const COffsetEngine& e, bool bJoinsOnly) { m->CutAtPoints(e, bJoinsOnly); }
 void CCrossingSplit::Restore() { m->Restore(); }
-bool CCrossingSplit::CutEnds(std::vector<C3dPoint>& ends) const {
+bool CCrossingSplit::FewCuts() const {
   const size_t count = m->originalOf.size() + (m->items.size() - m->listed);
-  if (!RunsWorthAsking(2 * count, m->items.size())) return false;
+  return RunsWorthAsking(2 * count, m->items.size());
+}
+void CCrossingSplit::CutEnds(std::vector<C3dPoint>& ends) const {
+  const size_t count = m->originalOf.size() + (m->items.size() - m->listed);
   ends.reserve(ends.size() + 2 * count);
   const auto add = [&ends](const CSpan& s) {
     ends.push_back(s.m_ptStart);
@@ -795,7 +798,6 @@ bool CCrossingSplit::CutEnds(std::vector<C3dPoint>& ends) const {
   };
   for (const int item : m->originalOf) add(*m->items[item].span);
   for (size_t i = m->listed; i < m->items.size(); ++i) add(*m->items[i].span);
-  return true;
 }
 
 }  // namespace offsetsel

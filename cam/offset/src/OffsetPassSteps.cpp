@@ -115,6 +115,11 @@ struct Memory {
   // The pass's pieces, still the last ones of the engine's pass list.
   int passPieces = 0;
   uint64_t passList = 0;
+  // Whether the passes made from the pass before may still have their
+  // runs of pieces asked where the cuts are many: from the last pass of
+  // the whole contour until one such pass leaves fewer pieces unasked
+  // than half the pieces it keeps.
+  bool runsPay = true;
 };
 
 thread_local Memory t_memory;
@@ -368,6 +373,8 @@ namespace offsetpass {
 CRawOffsetStep::CRawOffsetStep(COffsetEngine& e, double d) : m_e(e), m_d(d) {
   Memory& m = t_memory;
   m.raw = false;
+  const bool bRunsPay = m.runsPay;
+  m.runsPay = true;
   const bool bPass = m.pass && m.engine == &e;
   // Held unchanged since it was walked, the contour is not walked again.
   const uint64_t hold = ContourHoldMark(e.m_lstContour);
@@ -402,6 +409,7 @@ CRawOffsetStep::CRawOffsetStep(COffsetEngine& e, double d) : m_e(e), m_d(d) {
   if (pass && Sources(e, m, pass, take)) {
     OffsetRuns(e, m, d, take);
     m_bMade = true;
+    m.runsPay = bRunsPay;
   }
 }
 
@@ -427,6 +435,12 @@ CPassStepNote::CPassStepNote(COffsetEngine& e, double d) : m_e(e), m_d(d) {
   m_bStepped = m.rawStepped;
   m_seen = m.rawSeen;
   m_before = e.m_lstPasses.IsEmpty() ? nullptr : e.m_lstPasses.GetTailNode();
+}
+
+bool CPassStepNote::RunsMayPay() const { return Stepped() && t_memory.runsPay; }
+
+void CPassStepNote::RunsPaid(bool bPaid) {
+  if (Stepped()) t_memory.runsPay = bPaid;
 }
 
 int CPassStepNote::Checked(int kept) {

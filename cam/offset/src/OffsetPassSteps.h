@@ -66,6 +66,14 @@ class CPassStepNote {
   // Whether the raw offset split is the one OffsetContour(d) made, of the
   // whole contour or of the spans of the pass before.
   bool Noted() const { return m_bNote; }
+  // Whether that raw offset is of the spans of the pass before.
+  bool Stepped() const { return m_bNote && m_bStepped; }
+  // Where the cuts are many, whether a pass made from the pass before may
+  // have its runs of pieces asked (false once such a pass left fewer
+  // pieces unasked than half those it kept), and what this one's asking
+  // came to.
+  bool RunsMayPay() const;
+  void RunsPaid(bool bPaid);
 
  private:
   COffsetEngine& m_e;

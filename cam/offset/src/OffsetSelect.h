@@ -292,10 +292,12 @@ class CCrossingSplit {
   // Puts the list back as it came: each span cut so far is made whole
   // again and the parts are dropped (instead of Finish).
   void Restore();
+  // Whether the cuts are few enough for runs of pieces to be worth asking
+  // (RunsWorthAsking). After Finish.
+  bool FewCuts() const;
   // Appends the ends of every span cut and of every part made: each cut
-  // lies among them. After Finish. False, nothing appended, where they are
-  // too many for runs of pieces to be worth asking (RunsWorthAsking).
-  bool CutEnds(std::vector<C3dPoint>& ends) const;
+  // lies among them. After Finish.
+  void CutEnds(std::vector<C3dPoint>& ends) const;
 
  private:
   struct Impl;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "../src/OffsetClearance.h"
 #include "OffsetTestSupport.h"
 #include "testing/OffsetScaleContour.h"
 
@@ -22,6 +24,7 @@ class OffsetPassStepTest : public OffsetFixture {};
 struct PassResult {
   std::vector<CSpan> pieces;
   long raw = 0;
+  long asked = 0;  // pieces asked of the clearance
   double area = 0.0;
   bool closed = true;
 };
@@ -38,6 +41,7 @@ PassResult MakePass(COffsetEngine& e, double d, bool bAlone) {
   e.m_lstOffset.RemoveAll();
   PassResult r;
   r.raw = e.GetSplitCounts().raw;
+  r.asked = e.GetSplitCounts().asked;
   CLinkList loop;
   for (const CLinkNode* n = before ? before->pNext : e.m_lstPasses.GetHeadNode(); n; n = n->pNext) {
     r.pieces.push_back(*n->pSpan);
@@ -153,6 +157,138 @@ TEST_F(OffsetPassStepTest, PassesFromTheLastPassAreThoseOfTheWholeContour) {
     EXPECT_GT(passes, 20);
     // The deeper passes offset fewer spans.
     EXPECT_LT(static_cast<double>(rawStepped), c.share * static_cast<double>(rawWhole));
+  }
+}
+
+// In the deeper passes of the wavy pocket the offsets of the spans beside
+// those the pass before kept cut the raw offset many times over, so that
+// the whole contour's passes ask every piece there. The passes made from
+// the pass before ask the runs of pieces between the cuts instead, the
+// contour being simple, and their pieces stay on the whole contour's.
+TEST_F(OffsetPassStepTest, DeeperPassesOfASimpleContourAskRunsOfPieces) {
+  COffsetEngine stepped, whole;
+  for (COffsetEngine* e : {&stepped, &whole}) {
+    e->m_bNoProgress = 1;
+    AddWavyContour(e->m_lstContour, 1000);
+    ASSERT_EQ(e->CheckContour(), 0);
+  }
+  ASSERT_TRUE(offsetsel::ContoursAreSimple(stepped));
+  // The pocket on one engine first: the thread keeps one engine's last
+  // pass.
+  std::vector<PassResult> steps;
+  std::vector<long> pieces;
+  {
+    const COffsetEngine::CContourHold hold(stepped);
+    for (double d = 3.0; d < 200.0; d += 2.0) {
+      steps.push_back(MakePass(stepped, d, false));
+      pieces.push_back(stepped.GetSplitCounts().pieces);
+      if (steps.back().pieces.empty()) break;
+    }
+  }
+  ASSERT_GT(steps.size(), 20u);
+  long stepPieces = 0, stepAsked = 0, wholePieces = 0, wholeAsked = 0;
+  for (size_t i = 1; i + 1 < steps.size(); ++i) {
+    const double d = 3.0 + 2.0 * static_cast<double>(i);
+    SCOPED_TRACE(d);
+    const PassResult& a = steps[i];
+    const PassResult b = MakePass(whole, d, true);
+    EXPECT_TRUE(a.closed);
+    EXPECT_NEAR(a.area, b.area, 1e-6 * std::fabs(b.area) + 1e-9);
+    stepPieces += pieces[i];
+    stepAsked += a.asked;
+    wholePieces += whole.GetSplitCounts().pieces;
+    wholeAsked += b.asked;
+  }
+  EXPECT_EQ(wholeAsked, wholePieces);
+  EXPECT_LT(static_cast<double>(stepAsked), 0.9 * static_cast<double>(stepPieces));
+}
+
+// Simple contours: closed, and meeting nowhere but where one span meets the
+// next, islands included; touching, crossing, overlapping or running back
+// over a span is not.
+TEST_F(OffsetPassStepTest, ContoursAreSimpleOnlyWhereSpansMeetTheirNeighboursAlone) {
+  const auto circle = [](CLinkList& l, double x, double y, double r, int id) {
+    const C3dPoint c(x, y), a(x + r, y), b(x - r, y);
+    for (const CSpan& half : {CSpan(quadrel::kArcCCW, a, c, b), CSpan(quadrel::kArcCCW, b, c, a)}) {
+      l.AddTail(half)->pSpan->m_nID = static_cast<int16_t>(id);
+    }
+  };
+  const struct {
+    const char* name;
+    std::function<void(CLinkList&)> add;
+    bool bSimple;
+  } cases[] = {
+      {"square", [](CLinkList& l) { AddSquare(l, 0.0, 0.0, 10.0, 1); }, true},
+      {"circle of two arcs", [&](CLinkList& l) { circle(l, 0.0, 0.0, 5.0, 1); }, true},
+      {"wavy", [](CLinkList& l) { AddWavyContour(l, 400); }, true},
+      {"fillets", [](CLinkList& l) { AddFilletsContour(l, 400); }, true},
+      {"wavy with islands", AddIslandsPocket, true},
+      {"bow tie", [](CLinkList& l) { AddPolygon(l, {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, 1); }, false},
+      {"islands overlapping",
+       [](CLinkList& l) {
+         AddSquare(l, 0.0, 0.0, 20.0, 1);
+         AddSquare(l, 2.0, 2.0, 6.0, 2, true);
+         AddSquare(l, 6.0, 6.0, 6.0, 3, true);
+       },
+       false},
+      {"island crossing the outline",
+       [&](CLinkList& l) {
+         AddSquare(l, 0.0, 0.0, 20.0, 1);
+         circle(l, 19.0, 10.0, 3.0, 2);
+       },
+       false},
+      {"island touching the outline",
+       [](CLinkList& l) {
+         AddSquare(l, 0.0, 0.0, 20.0, 1);
+         AddPolygon(l, {{0, 10}, {5, 15}, {10, 10}, {5, 5}}, 2);
+       },
+       false},
+      {"running back over a span",
+       [](CLinkList& l) { AddPolygon(l, {{0, 0}, {10, 0}, {10, 10}, {5, 10}, {8, 10}, {0, 10}}, 1); }, false},
+      {"along a span further on",
+       [](CLinkList& l) {
+         AddPolygon(l, {{0, 0}, {10, 0}, {10, 4}, {5, 4}, {5, 1e-7}, {2, 1e-7}, {2, -3}, {0, -3}}, 1);
+       },
+       false},
+      {"out and back", [](CLinkList& l) { AddPolygon(l, {{0, 0}, {10, 0}}, 1); }, false},
+      {"round its circle past its neighbour",
+       [](CLinkList& l) {
+         const auto at = [](double degrees) {
+           return C3dPoint(5.0 * std::cos(degrees * kPi / 180.0), 5.0 * std::sin(degrees * kPi / 180.0));
+         };
+         const C3dPoint c(0.0, 0.0);
+         for (const CSpan& s : {CSpan(quadrel::kArcCCW, at(0.0), c, at(300.0)),
+                                CSpan(quadrel::kArcCCW, at(300.0), c, at(200.0)), CSpan(at(200.0), at(0.0))}) {
+           l.AddTail(s)->pSpan->m_nID = 1;
+         }
+       },
+       false},
+      {"many long spans side by side",
+       [](CLinkList& l) {
+         // A comb of 200 teeth: most spans' boxes overlap most others'
+         // along x, too many to ask them all.
+         std::vector<C3dPoint> points;
+         for (int i = 0; i < 200; ++i) {
+           points.emplace_back(i % 2 == 0 ? 0.0 : 100.0, 2.0 * i);
+           points.emplace_back(i % 2 == 0 ? 100.0 : 0.0, 2.0 * i);
+         }
+         points.emplace_back(-1.0, 400.0);
+         points.emplace_back(-1.0, 0.0);
+         for (size_t i = 0; i < points.size(); ++i) {
+           l.AddTail(CSpan(points[i], points[(i + 1) % points.size()]))->pSpan->m_nID = 1;
+         }
+       },
+       false},
+      {"open", [](CLinkList& l) { AddPolygon(l, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1, false); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_bMultiContour = 1;
+    c.add(e.m_lstContour);
+    e.CheckContour();
+    EXPECT_EQ(offsetsel::ContoursAreSimple(e), c.bSimple);
   }
 }
 

@@ -293,6 +293,7 @@ class COffsetEngine {
     long trimmed = 0;
     long pieces = 0;
     long walked = 0;
+    long asked = 0;  // pieces asked of the contour's clearance
   };
   SplitCounts GetSplitCounts() const { return m_splitCounts; }
 
