@@ -251,6 +251,21 @@ double DistanceTo(const CSpan& s, double px, double py) {
   return std::hypot(px - (s.m_ptStart.x + t * dx), py - (s.m_ptStart.y + t * dy));
 }
 
+// Whether DistanceTo(s, px, py) surely exceeds limit, told from the
+// distances of p from an arc's centre, its circle and its ends' circles
+// about that centre (DistanceTo's measures are no nearer); false for
+// other spans.
+bool SurelyFartherThan(const CSpan& s, double px, double py, double limit) {
+  if (!s.IsArc() || !(s.m_dRadius > 0.0)) return false;
+  const double cx = s.m_ptCentre.x, cy = s.m_ptCentre.y;
+  const double at = std::sqrt(Dist2(px, py, cx, cy));
+  const double rs = std::sqrt(Dist2(s.m_ptStart.x, s.m_ptStart.y, cx, cy));
+  const double re = std::sqrt(Dist2(s.m_ptEnd.x, s.m_ptEnd.y, cx, cy));
+  const double least = std::min({std::fabs(at - s.m_dRadius), std::fabs(at - rs), std::fabs(at - re)});
+  // Well beyond the roundings of the roots either way.
+  return least > limit + 1e-9 * (1.0 + limit + at + s.m_dRadius);
+}
+
 // The spans the noted pass (its pieces from first on) was made of, from
 // the contour just walked, each with kReach spans on either side, marked in
 // take (one mark a span of the walk): a piece whose number names one span
@@ -304,7 +319,11 @@ bool Sources(const COffsetEngine& e, Memory& m, const CLinkNode* first, std::vec
     bool found = false;
     for (size_t i = lo; i < hi; ++i) {
       const int k = m.byKey[i].second;
-      if (std::fabs(DistanceTo(*m.spans[k]->pSpan, mid.x, mid.y) - std::fabs(m.passD)) <= tolerance) {
+      const CSpan& span = *m.spans[k]->pSpan;
+      // The spans of one number lie 65 536 apart along the contour: most
+      // are far from the piece.
+      if (SurelyFartherThan(span, mid.x, mid.y, std::fabs(m.passD) + tolerance)) continue;
+      if (std::fabs(DistanceTo(span, mid.x, mid.y) - std::fabs(m.passD)) <= tolerance) {
         mark(k);
         found = true;
       }
