@@ -1167,7 +1167,7 @@ int COffsetEngine::SplitAndSelect(double d) {
     m_splitCounts.pieces = m_lstOffset.GetCount();
     const bool bRuns = note.Noted() && (bCutEnds || bManyCuts);
     const int selected = SelectPieces(d, bRuns ? &cutEnds : nullptr);
-    if (bRuns && bManyCuts) note.RunsPaid(2 * (m_splitCounts.pieces - m_splitCounts.asked) >= selected);
+    if (bManyCuts) note.RunsPaid(2 * (m_splitCounts.pieces - m_splitCounts.asked) >= selected);
     const int kept = note.Checked(selected);
     // Where the note made the pass again and that failed, it has said so.
     if (m_nError == 0) ThrowIfInsertsFailed(inserts);

@@ -165,6 +165,9 @@ struct CCrossingSplit::Impl {
   // of cache each.
   static_assert(sizeof(Item) <= 64);
 
+  // The spans cut and the parts made of them.
+  size_t CutItems() const { return originalOf.size() + (items.size() - listed); }
+
   // Takes in the spans of list; the buffers of an earlier list are reused.
   void Reset(CLinkList& list) {
     const int count = list.GetCount();
@@ -785,12 +788,9 @@ void CCrossingSplit::Cut(const COffsetEngine& e, int b, const C3dPoint& p1, cons
 void CCrossingSplit::Finish() { m->Finish(); }
 void CCrossingSplit::CutAtPoints(const COffsetEngine& e, bool bJoinsOnly) { m->CutAtPoints(e, bJoinsOnly); }
 void CCrossingSplit::Restore() { m->Restore(); }
-bool CCrossingSplit::FewCuts() const {
-  const size_t count = m->originalOf.size() + (m->items.size() - m->listed);
-  return RunsWorthAsking(2 * count, m->items.size());
-}
+bool CCrossingSplit::FewCuts() const { return RunsWorthAsking(2 * m->CutItems(), m->items.size()); }
 void CCrossingSplit::CutEnds(std::vector<C3dPoint>& ends) const {
-  const size_t count = m->originalOf.size() + (m->items.size() - m->listed);
+  const size_t count = m->CutItems();
   ends.reserve(ends.size() + 2 * count);
   const auto add = [&ends](const CSpan& s) {
     ends.push_back(s.m_ptStart);

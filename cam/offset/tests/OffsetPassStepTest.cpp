@@ -24,6 +24,7 @@ class OffsetPassStepTest : public OffsetFixture {};
 struct PassResult {
   std::vector<CSpan> pieces;
   long raw = 0;
+  long split = 0;  // pieces the split made
   long asked = 0;  // pieces asked of the clearance
   double area = 0.0;
   bool closed = true;
@@ -41,6 +42,7 @@ PassResult MakePass(COffsetEngine& e, double d, bool bAlone) {
   e.m_lstOffset.RemoveAll();
   PassResult r;
   r.raw = e.GetSplitCounts().raw;
+  r.split = e.GetSplitCounts().pieces;
   r.asked = e.GetSplitCounts().asked;
   CLinkList loop;
   for (const CLinkNode* n = before ? before->pNext : e.m_lstPasses.GetHeadNode(); n; n = n->pNext) {
@@ -176,12 +178,10 @@ TEST_F(OffsetPassStepTest, DeeperPassesOfASimpleContourAskRunsOfPieces) {
   // The pocket on one engine first: the thread keeps one engine's last
   // pass.
   std::vector<PassResult> steps;
-  std::vector<long> pieces;
   {
     const COffsetEngine::CContourHold hold(stepped);
     for (double d = 3.0; d < 200.0; d += 2.0) {
       steps.push_back(MakePass(stepped, d, false));
-      pieces.push_back(stepped.GetSplitCounts().pieces);
       if (steps.back().pieces.empty()) break;
     }
   }
@@ -194,9 +194,9 @@ TEST_F(OffsetPassStepTest, DeeperPassesOfASimpleContourAskRunsOfPieces) {
     const PassResult b = MakePass(whole, d, true);
     EXPECT_TRUE(a.closed);
     EXPECT_NEAR(a.area, b.area, 1e-6 * std::fabs(b.area) + 1e-9);
-    stepPieces += pieces[i];
+    stepPieces += a.split;
     stepAsked += a.asked;
-    wholePieces += whole.GetSplitCounts().pieces;
+    wholePieces += b.split;
     wholeAsked += b.asked;
   }
   EXPECT_EQ(wholeAsked, wholePieces);
