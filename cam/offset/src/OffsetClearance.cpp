@@ -2103,7 +2103,9 @@ double MiddleWithin(const std::vector<Bounded>& items, const Exact& exact, const
   return AtPlace(v, k - before);
 }
 
-long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d, long& walked) {
+long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d,
+                     COffsetEngine::SplitCounts& counts) {
+  long& walked = counts.walked;
   // A point of a kept piece keeps within kClearanceShrink and the offset
   // tolerance of r from the outline; the margin lies well beyond that.
   const double margin = BuriedMargin(e);
@@ -2255,6 +2257,20 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   constexpr long kSearchesPerFind = 64;
   long searches = 0, finds = 0, passed = 0;
   constexpr int kMitresAsked = 8;
+  // Of a deep pocket pass along a fine contour, most long spans are parts
+  // of the pass itself: the walks below leave them whole, at the cost of a
+  // few searches each, and the ones they would cut away there run beside
+  // few others, which the split and the selection deal with for less.
+  // A span left unlooked is split and selected as it is, which is never
+  // wrong. Spans up to kSweepSpan times the common length are looked at
+  // while no more than a third of those looked at are left whole, beyond
+  // the first kLooksFirst of the pass; else once in kLooksPerWhole, which
+  // keeps the count up to date. Longer spans, the offsets of small arcs
+  // sweeping round across many others, are always looked at.
+  constexpr double kSweepSpan = 32.0;
+  constexpr long kLooksFirst = 16;
+  constexpr long kLooksPerWhole = 64;
+  long looks = 0, wholes = 0, unlooked = 0;
 
   int hint = -1;
   long left = 0;
@@ -2277,6 +2293,16 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       ++left;
       continue;
     }
+    ++counts.longs;
+    const bool bCounted = path.length <= kSweepSpan * common;
+    if (bCounted) {
+      if (looks >= kLooksFirst && 3 * wholes > looks && ++unlooked % kLooksPerWhole != 0) {
+        ++left;
+        continue;
+      }
+      ++looks;
+    }
+    ++counts.looked;
     // From each end on, while the outline comes nearer than limit to the
     // point reached, the open disc of that radius about the nearest outline
     // point holds the span on as far as its rim, all of it buried. What lies
@@ -2354,7 +2380,10 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     ++left;
     const double reach = overlap / path.length;
     const double f0 = std::max(0.0, from - reach), f1 = std::min(1.0, to + reach);
-    if (f0 == 0.0 && f1 == 1.0) continue;
+    if (f0 == 0.0 && f1 == 1.0) {
+      wholes += bCounted ? 1 : 0;
+      continue;
+    }
     const C3dPoint start = path.At(f0), end = path.At(f1);
     CSpan& part = *n->pSpan;
     if (f0 > 0.0) part.m_ptStart = start;

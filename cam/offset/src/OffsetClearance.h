@@ -78,8 +78,11 @@ class CPieceClearance {
 // reaching twice the point tolerance beyond it at both ends (cut from it
 // as a crossing cuts it, its line or circle unchanged). Nothing is cut
 // with the crossing test alone, or when the margins are not small beside
-// |d|. Returns the number of spans left. walked grows by the outline's
-// tree nodes and spans met.
-long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d, long& walked);
+// |d|. Returns the number of spans left. In counts, walked grows by the
+// outline's tree nodes and spans met, longs by the raw spans long enough
+// to be walked along, and looked by those walked along (of a deep pocket
+// pass, where most are left whole, not all).
+long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d,
+                     COffsetEngine::SplitCounts& counts);
 
 }  // namespace offsetsel

@@ -602,6 +602,9 @@ TEST_F(OffsetContourTest, FilletsOffsetCutsBuriedSweepsCheaplyAndKeepsThePass) {
   const COffsetEngine::SplitCounts counts = engine.GetSplitCounts();
   EXPECT_LE(counts.walked, 250 * counts.raw) << counts.raw << " raw spans";
   EXPECT_LE(counts.pieces, 2 * counts.raw);
+  // Every sweep is walked along: none is left whole.
+  EXPECT_GT(counts.longs, 0);
+  EXPECT_EQ(counts.looked, counts.longs);
   EXPECT_NEAR(offsetscale::EnclosedArea(engine.m_lstPasses), 28990.46883977964, 1e-9 * 28990.0);
   // Each piece ends where the next one starts, or where its chain began.
   const std::vector<const CSpan*> pass = Spans(engine.m_lstPasses);

@@ -26,6 +26,8 @@ struct PassResult {
   long raw = 0;
   long split = 0;  // pieces the split made
   long asked = 0;  // pieces asked of the clearance
+  long longs = 0;   // raw spans long enough to be walked along for buried parts
+  long looked = 0;  // of those, the ones walked along
   double area = 0.0;
   bool closed = true;
 };
@@ -44,6 +46,8 @@ PassResult MakePass(COffsetEngine& e, double d, bool bAlone) {
   r.raw = e.GetSplitCounts().raw;
   r.split = e.GetSplitCounts().pieces;
   r.asked = e.GetSplitCounts().asked;
+  r.longs = e.GetSplitCounts().longs;
+  r.looked = e.GetSplitCounts().looked;
   CLinkList loop;
   for (const CLinkNode* n = before ? before->pNext : e.m_lstPasses.GetHeadNode(); n; n = n->pNext) {
     r.pieces.push_back(*n->pSpan);
@@ -201,6 +205,31 @@ TEST_F(OffsetPassStepTest, DeeperPassesOfASimpleContourAskRunsOfPieces) {
   }
   EXPECT_EQ(wholeAsked, wholePieces);
   EXPECT_LT(static_cast<double>(stepAsked), 0.9 * static_cast<double>(stepPieces));
+}
+
+// The deeper passes of a fine wavy pocket: most of their long raw spans are
+// parts of the pass, which the walk along them for buried parts leaves
+// whole at the cost of a few searches each. Once a third of those walked
+// along are left whole, only one in many more is, and the passes stay
+// closed.
+TEST_F(OffsetPassStepTest, DeeperPassesOfAFineContourWalkAlongFewOfTheirLongSpans) {
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  AddWavyContour(e.m_lstContour, 6000);
+  ASSERT_EQ(e.CheckContour(), 0);
+  long longs = 0, looked = 0;
+  int passes = 0;
+  const COffsetEngine::CContourHold hold(e);
+  for (double d = 3.0; d < 200.0; d += 2.0, ++passes) {
+    SCOPED_TRACE(d);
+    const PassResult r = MakePass(e, d, false);
+    if (r.pieces.empty()) break;
+    EXPECT_TRUE(r.closed);
+    longs += r.longs;
+    looked += r.looked;
+  }
+  EXPECT_GT(passes, 40);
+  EXPECT_LT(4 * looked, longs) << looked << " of " << longs;
 }
 
 // Simple contours: closed, and meeting nowhere but where one span meets the

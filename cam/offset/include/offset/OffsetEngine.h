@@ -294,6 +294,8 @@ class COffsetEngine {
     long pieces = 0;
     long walked = 0;
     long asked = 0;  // pieces asked of the contour's clearance
+    long longs = 0;   // raw spans long enough to be looked at for buried parts
+    long looked = 0;  // of those, the ones looked at
   };
   SplitCounts GetSplitCounts() const { return m_splitCounts; }
 
