@@ -247,8 +247,7 @@ struct KeyedIndex {
   int id;
 };
 
-// Sorts by key, equal keys kept in the order they came: a radix sort,
-// 11 bits a pass, passing over the digits that every key shares.
+// Sorts by key, equal keys kept in the order they came (keysort::SortByKey).
 void SortByKey(std::vector<KeyedIndex>& order, std::vector<KeyedIndex>& scratch, std::vector<int>& counts);
 
 // The raw offset while it is split at its crossings, as numbered items in

@@ -360,8 +360,8 @@ TEST_F(OffsetContourTest, LengthBoundsHoldTheLengthsTheTrimmingMeasures) {
           EXPECT_GE(b.walk, std::fabs(turned) * std::fabs(arc.m_dRadius));
           const double least = offsetsel::LeastWalk(arc);
           EXPECT_LE(least, std::fabs(turned) * std::fabs(arc.m_dRadius));
-          if (sweep <= 1.17) EXPECT_GT(least, 0.9 * std::fabs(turned) * std::fabs(arc.m_dRadius));
           if (sweep <= 1.17) {
+            EXPECT_GT(least, 0.9 * std::fabs(turned) * std::fabs(arc.m_dRadius));
             EXPECT_GT(b.below, 0.9 * length);
             EXPECT_LT(b.above, 1.2 * length);
           }
