@@ -32,7 +32,7 @@ inline uint64_t OrderedBits(double v) {
 // 11 bits a pass, passing over the digits that every key shares. scratch
 // and counts are working room, kept by a caller that sorts again.
 template <class T, class Key>
-void SortByKey(std::vector<T>& items, std::vector<T>& scratch, std::vector<int>& counts, const Key& key) {
+void SortByKey(std::vector<T>& items, std::vector<T>& scratch, std::vector<int>& counts, Key key) {
   const size_t n = items.size();
   if (n < kRadixFrom) {
     std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) { return key(a) < key(b); });
