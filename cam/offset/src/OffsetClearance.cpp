@@ -2059,6 +2059,18 @@ LengthBounds BoundsOfLength(const CSpan& s) {
   return b;
 }
 
+// A line's chord; an arc's chord as BoundsOfLength bounds it, no longer
+// than the sweep times the start's distance from the centre, taken round
+// the arc's radius in place of that distance.
+double LeastWalk(const CSpan& s) {
+  const LengthBounds b = BoundsOfLength(s);
+  if (!b.bKnown || !s.IsArc()) return b.below;
+  const double ux = s.m_ptStart.x - s.m_ptCentre.x, uy = s.m_ptStart.y - s.m_ptCentre.y;
+  const double rs = std::sqrt(ux * ux + uy * uy);
+  if (!(rs > 0.0) || !std::isfinite(rs)) return 0.0;
+  return std::max(0.0, b.below / rs * std::fabs(s.m_dRadius) * (1.0 - 1e-9));
+}
+
 // An item whose exact value lies within [below, above].
 struct Bounded {
   double below, above;
@@ -2287,22 +2299,33 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       ++left;
       continue;
     }
-    const Measures& m = measured(i);
-    const SpanPath path(s, m.start, m.sweep, m.length);
-    if (!(path.length > 0.0) || !std::isfinite(path.length) || !(path.length > kLongSpan * common)) {
-      ++left;
-      continue;
+    // Where spans may be left unlooked (below): long, and short enough to
+    // be counted, by the bounds of its walk, as its length would tell. A
+    // span left unlooked is not measured.
+    const bool bRule = looks >= kLooksFirst && 3 * wholes > looks;
+    const bool bSettled = bRule && bBounded && walks[i] * (1.0 + 1e-9) <= kSweepSpan * common &&
+                          LeastWalk(s) > kLongSpan * common * (1.0 + 1e-9);
+    double length = 0.0;
+    if (!bSettled) {
+      const Measures& m = measured(i);
+      length = SpanPath(s, m.start, m.sweep, m.length).length;
+      if (!(length > 0.0) || !std::isfinite(length) || !(length > kLongSpan * common)) {
+        ++left;
+        continue;
+      }
     }
     ++counts.longs;
-    const bool bCounted = path.length <= kSweepSpan * common;
+    const bool bCounted = bSettled || length <= kSweepSpan * common;
     if (bCounted) {
-      if (looks >= kLooksFirst && 3 * wholes > looks && ++unlooked % kLooksPerWhole != 0) {
+      if (bRule && ++unlooked % kLooksPerWhole != 0) {
         ++left;
         continue;
       }
       ++looks;
     }
     ++counts.looked;
+    const Measures& m = measured(i);
+    const SpanPath path(s, m.start, m.sweep, m.length);
     // From each end on, while the outline comes nearer than limit to the
     // point reached, the open disc of that radius about the nearest outline
     // point holds the span on as far as its rim, all of it buried. What lies

@@ -9,7 +9,6 @@
 // lines or circles settles most pairs before the exact one.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "OffsetSelect.h"
+#include "core/KeySort.h"
 #include "offset/SpanIndex.h"
 
 namespace offsetsel {
@@ -63,9 +63,6 @@ size_t g_itemLimit = SIZE_MAX;
 // every buffer as soon as it is done with it; a smaller one keeps its items,
 // boxes and neighbour lists for the next split (some 5 MB at most).
 constexpr size_t kKeptSpans = size_t{1} << 15;
-
-// Keys fewer than this are sorted by merging (SortByKey).
-constexpr size_t kRadixFrom = 4096;
 
 // Items beyond the limit fail as an allocation that fails.
 void Room(size_t items) {
@@ -395,12 +392,7 @@ struct CCrossingSplit::Impl {
   void SortByLeft() {
     const size_t n = rawBoxes.size();
     order.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-      uint64_t bits = 0;
-      std::memcpy(&bits, &rawBoxes[i].x0, sizeof bits);
-      bits = (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
-      order[i] = KeyedIndex{bits, static_cast<int>(i)};
-    }
+    for (size_t i = 0; i < n; ++i) order[i] = KeyedIndex{keysort::OrderedBits(rawBoxes[i].x0), static_cast<int>(i)};
     SortByKey(order, scratch, counts);
   }
 
@@ -731,37 +723,7 @@ CCrossingSplit::~CCrossingSplit() {
 }
 
 void SortByKey(std::vector<KeyedIndex>& order, std::vector<KeyedIndex>& scratch, std::vector<int>& counts) {
-  const size_t n = order.size();
-  // Below some thousands of keys the radix sort's counts (six passes of
-  // 2 048 digits, cleared and summed whether used or not) cost more than a
-  // merge sort of the keys themselves.
-  if (n < kRadixFrom) {
-    std::stable_sort(order.begin(), order.end(),
-                     [](const KeyedIndex& a, const KeyedIndex& b) { return a.key < b.key; });
-    return;
-  }
-  scratch.resize(n);
-  constexpr int kBits = 11;
-  constexpr int kPasses = (64 + kBits - 1) / kBits;
-  constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
-  counts.assign(static_cast<size_t>(kPasses) << kBits, 0);
-  for (size_t i = 0; i < n; ++i) {
-    const uint64_t bits = order[i].key;
-    for (int pass = 0; pass < kPasses; ++pass) ++counts[(static_cast<size_t>(pass) << kBits) + ((bits >> (pass * kBits)) & kMask)];
-  }
-  for (int pass = 0; pass < kPasses; ++pass) {
-    int* count = counts.data() + (static_cast<size_t>(pass) << kBits);
-    // A digit that all keys share leaves the order as it is.
-    if (n == 0 || static_cast<size_t>(count[(order[0].key >> (pass * kBits)) & kMask]) == n) continue;
-    int at = 0;
-    for (size_t digit = 0; digit <= kMask; ++digit) {
-      const int c = count[digit];
-      count[digit] = at;
-      at += c;
-    }
-    for (size_t i = 0; i < n; ++i) scratch[count[(order[i].key >> (pass * kBits)) & kMask]++] = order[i];
-    order.swap(scratch);
-  }
+  keysort::SortByKey(order, scratch, counts, [](const KeyedIndex& item) { return item.key; });
 }
 
 void SetCrossingSplitLimits(size_t storedPairs, size_t items) {

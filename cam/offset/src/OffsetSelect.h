@@ -117,6 +117,9 @@ struct LengthBounds {
   double below = 0.0, above = 0.0, walk = 0.0;
 };
 LengthBounds BoundsOfLength(const CSpan& s);
+// At most the length of the walk along a line or an arc (its sweep times
+// its radius), from its bounds: 0 where nothing is known.
+double LeastWalk(const CSpan& s);
 
 // How far p lies along the line s of the given length (above 0) from its
 // start. Signed: a point a little behind the start lies before it, not as
@@ -244,8 +247,7 @@ struct KeyedIndex {
   int id;
 };
 
-// Sorts by key, equal keys kept in the order they came: a radix sort,
-// 11 bits a pass, passing over the digits that every key shares.
+// Sorts by key, equal keys kept in the order they came (keysort::SortByKey).
 void SortByKey(std::vector<KeyedIndex>& order, std::vector<KeyedIndex>& scratch, std::vector<int>& counts);
 
 // The raw offset while it is split at its crossings, as numbered items in

@@ -2,8 +2,10 @@
 // splitting and selection.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
+#include "core/KeySort.h"
 #include "offset/SpanIndex.h"
 #include "quadrel/C3dRect.h"
 #include "toolpath/LinkList.h"
@@ -122,26 +124,34 @@ CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPass
   m_alive.assign(static_cast<size_t>(n), 1);
   m_nAlive = n;
   // The starts with no other within kLone along both axes: by x, each
-  // against those that follow it within kLone.
+  // against those that follow it within kLone (which pairs are met does
+  // not depend on the order of equal x).
   m_lone.assign(static_cast<size_t>(n), 0);
-  struct At {
-    double x, y;
-    int item;
-  };
-  std::vector<At> byX;
-  byX.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    if (std::isfinite(m_starts[i].x0) && std::isfinite(m_starts[i].y0)) {
-      byX.push_back(At{m_starts[i].x0, m_starts[i].y0, i});
-      m_lone[i] = 1;
+  {
+    struct At {
+      uint64_t key;  // x's bits, in its order
+      int item;
+    };
+    std::vector<At> byX, scratch;
+    std::vector<int> counts;
+    byX.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      if (std::isfinite(m_starts[i].x0) && std::isfinite(m_starts[i].y0)) {
+        byX.push_back(At{keysort::OrderedBits(m_starts[i].x0), i});
+        m_lone[i] = 1;
+      }
     }
-  }
-  std::sort(byX.begin(), byX.end(), [](const At& a, const At& b) { return a.x < b.x; });
-  for (size_t a = 0; a < byX.size(); ++a) {
-    for (size_t b = a + 1; b < byX.size() && byX[b].x - byX[a].x <= kLone; ++b) {
-      if (std::fabs(byX[b].y - byX[a].y) > kLone) continue;
-      m_lone[byX[a].item] = 0;
-      m_lone[byX[b].item] = 0;
+    keysort::SortByKey(byX, scratch, counts, [](const At& a) { return a.key; });
+    std::vector<At>().swap(scratch);
+    for (size_t a = 0; a < byX.size(); ++a) {
+      const SpanBox& p = m_starts[byX[a].item];
+      for (size_t b = a + 1; b < byX.size(); ++b) {
+        const SpanBox& q = m_starts[byX[b].item];
+        if (!(q.x0 - p.x0 <= kLone)) break;
+        if (std::fabs(q.y0 - p.y0) > kLone) continue;
+        m_lone[byX[a].item] = 0;
+        m_lone[byX[b].item] = 0;
+      }
     }
   }
   // About two starts to a cell; one cell when the starts are no usable

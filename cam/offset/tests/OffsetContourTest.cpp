@@ -358,7 +358,10 @@ TEST_F(OffsetContourTest, LengthBoundsHoldTheLengthsTheTrimmingMeasures) {
           EXPECT_LE(b.below, length);
           EXPECT_GE(b.above, length);
           EXPECT_GE(b.walk, std::fabs(turned) * std::fabs(arc.m_dRadius));
+          const double least = offsetsel::LeastWalk(arc);
+          EXPECT_LE(least, std::fabs(turned) * std::fabs(arc.m_dRadius));
           if (sweep <= 1.17) {
+            EXPECT_GT(least, 0.9 * std::fabs(turned) * std::fabs(arc.m_dRadius));
             EXPECT_GT(b.below, 0.9 * length);
             EXPECT_LT(b.above, 1.2 * length);
           }
@@ -384,6 +387,8 @@ TEST_F(OffsetContourTest, LengthBoundsHoldTheLengthsTheTrimmingMeasures) {
   EXPECT_LE(line.below, 5.0);
   EXPECT_GE(line.above, 5.0);
   EXPECT_GE(line.walk, 5.0);
+  EXPECT_LE(offsetsel::LeastWalk(CSpan(C3dPoint(0, 0), C3dPoint(3, 4))), 5.0);
+  EXPECT_EQ(offsetsel::LeastWalk(corner), 0.0);
   const offsetsel::LengthBounds none = offsetsel::BoundsOfLength(CSpan(C3dPoint(2, 2), C3dPoint(2, 2)));
   EXPECT_TRUE(none.bKnown);
   EXPECT_FALSE(none.bCounted);
