@@ -382,4 +382,51 @@ TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkOnScatteredStarts) {
   EXPECT_GT(chained[0].GetCount(), 60);
 }
 
+TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkOnThousandsOfStarts) {
+  // Enough pieces for the index to sort its starts by radix: chains along
+  // rings, and pairs of pieces one after the other in the list, the second
+  // starting where the first ends, with a piece earlier in the list that
+  // starts there too, a hair away, or a hair away along x alone. Where it
+  // starts there, the walk takes it before the second of the pair.
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  CLinkList pieces;
+  const auto add = [&](const C3dPoint& start, const C3dPoint& end, int id) {
+    CSpan piece(start, end);
+    piece.m_nID = static_cast<int16_t>(id);
+    piece.m_nState = COffsetEngine::kOutput;
+    pieces.AddTail(piece);
+  };
+  for (int ring = 0; ring < 4; ++ring) {
+    const double r = 20.0 + 7.0 * ring;
+    constexpr int kSteps = 1000;
+    for (int k = 0; k < kSteps; ++k) {
+      const double a = 2.0 * kPi * k / kSteps, b = 2.0 * kPi * (k + 1) / kSteps;
+      add(C3dPoint(r * std::cos(a), r * std::sin(a), 0.0), C3dPoint(r * std::cos(b), r * std::sin(b), 0.0), ring + 1);
+    }
+  }
+  for (int i = 0; i < 400; ++i) {
+    const C3dPoint p(200.0 * unit(random), 200.0 * unit(random), 0.0);
+    const C3dPoint join(p.x + 1.0, p.y, 0.0);
+    const double hair = i % 3 == 0 ? 0.0 : 3e-5;
+    const C3dPoint other(join.x + hair, join.y + (i % 3 == 2 ? 1.0 : hair), 0.0);
+    add(other, C3dPoint(other.x, other.y - 1.0, 0.0), 1);
+    add(p, join, 1);
+    add(join, C3dPoint(join.x + 1.0, join.y, 0.0), 1);
+  }
+  ASSERT_GT(pieces.GetCount(), 4096);
+  CLinkList chained[2];
+  for (int plain = 0; plain < 2; ++plain) {
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_bMultiContour = 1;
+    e.m_lstPasses.AppendCopies(pieces);
+    SetPlainOffsetSearch(plain == 1);
+    e.SortPasses(&chained[plain]);
+    SetPlainOffsetSearch(false);
+  }
+  ExpectIdenticalLists(chained[0], chained[1], "thousands");
+  EXPECT_GT(chained[0].GetCount(), 1000);
+}
+
 }  // namespace

@@ -3,14 +3,13 @@
 #include "toolpath/LinkList.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <functional>
 #include <new>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "core/BlockCache.h"
-#include "core/KeySort.h"
 #include "toolpath/LinkListFailures.h"
 #include "toolpath/ListLinks.h"
 #include "quadrel/C3dRect.h"
@@ -110,10 +109,8 @@ bool Scattered(const CLinkNode* first) {
 // Frees the blocks, highest address first: the caches hand back the block
 // freed last first, so the next list made takes them in address order.
 template <class Free>
-void FreeInAddressOrder(std::vector<void*>& blocks, std::vector<void*>& scratch, std::vector<int>& counts,
-                        Free free) {
-  keysort::SortByKey(blocks, scratch, counts,
-                     [](const void* p) { return ~static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)); });
+void FreeInAddressOrder(std::vector<void*>& blocks, Free free) {
+  std::sort(blocks.begin(), blocks.end(), std::greater<>());
   for (void* p : blocks) free(p);
 }
 
@@ -126,16 +123,12 @@ void CLinkList::RemoveAll() {
   // in the cache; freed and taken again pass after pass, the spans of a
   // long list end up scattered over memory and every walk along it slows
   // down. A long list whose spans are scattered is freed in address order.
-  // The blocks, and room to sort them in (the sort then asks for none).
-  std::vector<void*> spans, nodes, scratch;
-  std::vector<int> counts;
+  std::vector<void*> spans, nodes;
   bool bTidy = m_nCount >= kTidyFrom && Scattered(m_Anchor.pNext);
   if (bTidy) {
     try {
       spans.reserve(static_cast<size_t>(m_nCount));
       nodes.reserve(static_cast<size_t>(m_nCount));
-      scratch.reserve(static_cast<size_t>(m_nCount));
-      counts.reserve(keysort::kCounts);
     } catch (const std::bad_alloc&) {
       bTidy = false;
     }
@@ -162,8 +155,8 @@ void CLinkList::RemoveAll() {
     n = next;
   }
   ListLinks::Reset(*this);
-  FreeInAddressOrder(spans, scratch, counts, [](void* p) { CSpan::operator delete(p, sizeof(CSpan)); });
-  FreeInAddressOrder(nodes, scratch, counts, [](void* p) { CLinkNode::operator delete(p, sizeof(CLinkNode)); });
+  FreeInAddressOrder(spans, [](void* p) { CSpan::operator delete(p, sizeof(CSpan)); });
+  FreeInAddressOrder(nodes, [](void* p) { CLinkNode::operator delete(p, sizeof(CLinkNode)); });
 }
 
 void CLinkList::Compact() {

@@ -44,6 +44,7 @@ void SortByKey(std::vector<T>& items, std::vector<T>& scratch, std::vector<int>&
   counts.assign(kCounts, 0);
   for (size_t i = 0; i < n; ++i) {
     const uint64_t bits = key(items[i]);
+#pragma GCC unroll 8
     for (int pass = 0; pass < kPasses; ++pass) {
       ++counts[(static_cast<size_t>(pass) << kBits) + ((bits >> (pass * kBits)) & kMask)];
     }
