@@ -332,6 +332,20 @@ TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalk) {
   }
 }
 
+// The pieces chained by SortPasses through the index of starts (into
+// chained[0]) and by the walk over the whole list (chained[1]).
+void ChainThroughIndexAndWalk(const CLinkList& pieces, CLinkList (&chained)[2]) {
+  for (int plain = 0; plain < 2; ++plain) {
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_bMultiContour = 1;
+    e.m_lstPasses.AppendCopies(pieces);
+    SetPlainOffsetSearch(plain == 1);
+    e.SortPasses(&chained[plain]);
+    SetPlainOffsetSearch(false);
+  }
+}
+
 TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkOnScatteredStarts) {
   // Pieces from one shared start, along one line, in a cluster far away and
   // one alone farther still: the search for the nearest start must reach
@@ -369,15 +383,7 @@ TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkOnScatteredStarts) {
   }
   add(C3dPoint(-1e5, 3.0, 0.0));
   CLinkList chained[2];
-  for (int plain = 0; plain < 2; ++plain) {
-    COffsetEngine e;
-    e.m_bNoProgress = 1;
-    e.m_bMultiContour = 1;
-    e.m_lstPasses.AppendCopies(pieces);
-    SetPlainOffsetSearch(plain == 1);
-    e.SortPasses(&chained[plain]);
-    SetPlainOffsetSearch(false);
-  }
+  ChainThroughIndexAndWalk(pieces, chained);
   ExpectIdenticalLists(chained[0], chained[1], "scattered");
   EXPECT_GT(chained[0].GetCount(), 60);
 }
@@ -416,15 +422,7 @@ TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkOnThousandsOfStarts) {
   }
   ASSERT_GT(pieces.GetCount(), 4096);
   CLinkList chained[2];
-  for (int plain = 0; plain < 2; ++plain) {
-    COffsetEngine e;
-    e.m_bNoProgress = 1;
-    e.m_bMultiContour = 1;
-    e.m_lstPasses.AppendCopies(pieces);
-    SetPlainOffsetSearch(plain == 1);
-    e.SortPasses(&chained[plain]);
-    SetPlainOffsetSearch(false);
-  }
+  ChainThroughIndexAndWalk(pieces, chained);
   ExpectIdenticalLists(chained[0], chained[1], "thousands");
   EXPECT_GT(chained[0].GetCount(), 1000);
 }

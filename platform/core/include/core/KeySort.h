@@ -14,9 +14,7 @@ namespace keysort {
 // digits, cleared and summed whether used or not) cost more than a merge
 // sort of the items themselves.
 inline constexpr size_t kRadixFrom = 4096;
-// The radix sort's digits and passes, and the counts it takes: room a
-// caller can make beforehand, so that the sort itself asks for none
-// beyond its scratch.
+// The radix sort's digits and passes, and the counts it takes.
 inline constexpr int kDigitBits = 11;
 inline constexpr int kPasses = (64 + kDigitBits - 1) / kDigitBits;
 inline constexpr size_t kCounts = static_cast<size_t>(kPasses) << kDigitBits;
