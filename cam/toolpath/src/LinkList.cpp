@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/BlockCache.h"
+#include "core/KeySort.h"
 #include "toolpath/LinkListFailures.h"
 #include "toolpath/ListLinks.h"
 #include "quadrel/C3dRect.h"
@@ -106,14 +107,6 @@ bool Scattered(const CLinkNode* first) {
   return 2 * following < sampled;
 }
 
-// Frees the blocks, highest address first: the caches hand back the block
-// freed last first, so the next list made takes them in address order.
-template <class Free>
-void FreeInAddressOrder(std::vector<void*>& blocks, Free free) {
-  std::sort(blocks.begin(), blocks.end(), std::greater<>());
-  for (void* p : blocks) free(p);
-}
-
 }  // namespace
 
 void CLinkList::RemoveAll() {
@@ -123,16 +116,9 @@ void CLinkList::RemoveAll() {
   // in the cache; freed and taken again pass after pass, the spans of a
   // long list end up scattered over memory and every walk along it slows
   // down. A long list whose spans are scattered is freed in address order.
-  std::vector<void*> spans, nodes;
+  keysort::CAddressOrder spans, nodes;
   bool bTidy = m_nCount >= kTidyFrom && Scattered(m_Anchor.pNext);
-  if (bTidy) {
-    try {
-      spans.reserve(static_cast<size_t>(m_nCount));
-      nodes.reserve(static_cast<size_t>(m_nCount));
-    } catch (const std::bad_alloc&) {
-      bTidy = false;
-    }
-  }
+  if (bTidy) bTidy = spans.Reserve(static_cast<size_t>(m_nCount)) && nodes.Reserve(static_cast<size_t>(m_nCount));
   if (!bTidy) {
     ListLinks::DeleteAll(*this, &CLinkNode::pSpan);
     return;
@@ -141,22 +127,19 @@ void CLinkList::RemoveAll() {
     CLinkNode* next = n->pNext;
     CSpan* span = n->pSpan;
     // Only blocks of the caches' sizes, within the room taken.
-    if (span && typeid(*span) == typeid(CSpan) && spans.size() < spans.capacity()) {
+    if (span && typeid(*span) == typeid(CSpan) && spans.Add(span)) {
       span->~CSpan();
-      spans.push_back(span);
     } else {
       delete span;
     }
-    if (nodes.size() < nodes.capacity()) {
-      nodes.push_back(n);
-    } else {
-      delete n;
-    }
+    if (!nodes.Add(n)) delete n;
     n = next;
   }
   ListLinks::Reset(*this);
-  FreeInAddressOrder(spans, [](void* p) { CSpan::operator delete(p, sizeof(CSpan)); });
-  FreeInAddressOrder(nodes, [](void* p) { CLinkNode::operator delete(p, sizeof(CLinkNode)); });
+  // Highest address first: the caches hand back the block freed last
+  // first, so the next list made takes them in address order.
+  spans.VisitHighestFirst([](void* p) { CSpan::operator delete(p, sizeof(CSpan)); });
+  nodes.VisitHighestFirst([](void* p) { CLinkNode::operator delete(p, sizeof(CLinkNode)); });
 }
 
 void CLinkList::Compact() {
