@@ -32,22 +32,22 @@ inline uint64_t OrderedBits(double v) {
 }
 
 // The radix passes: sorts the n items at items by key(item), a uint64_t
-// of at most passes · 11 bits, equal keys in the order they came, 11 bits
+// of at most kDigits · 11 bits, equal keys in the order they came, 11 bits
 // a pass, passing over the digits that every key shares. scratch holds n
-// more items and counts passes << 11 counts of 0; returns where the
+// more items and counts kDigits << 11 counts of 0; returns where the
 // sorted items lie (items or scratch).
-template <int passes, class T, class Key>
+template <int kDigits, class T, class Key>
 T* SortByDigits(T* items, T* scratch, size_t n, int* counts, Key key) {
   constexpr int kBits = kDigitBits;
   constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
   for (size_t i = 0; i < n; ++i) {
     const uint64_t bits = key(items[i]);
 #pragma GCC unroll 8
-    for (int pass = 0; pass < passes; ++pass) {
+    for (int pass = 0; pass < kDigits; ++pass) {
       ++counts[(static_cast<size_t>(pass) << kBits) + ((bits >> (pass * kBits)) & kMask)];
     }
   }
-  for (int pass = 0; pass < passes && n > 0; ++pass) {
+  for (int pass = 0; pass < kDigits && n > 0; ++pass) {
     int* count = counts + (static_cast<size_t>(pass) << kBits);
     // A digit that all keys share leaves the order as it is.
     if (static_cast<size_t>(count[(key(items[0]) >> (pass * kBits)) & kMask]) == n) continue;
@@ -82,7 +82,7 @@ void SortByKey(std::vector<T>& items, std::vector<T>& scratch, std::vector<int>&
 // first. Each is kept as two 32-bit words; once all are in, those of one
 // 4 GB window of memory (one high word) are put together, and each
 // window's low words sorted by radix in the room its addresses took: no
-// room beyond that and a few kilobytes of stack.
+// room beyond that but 24 kB of stack for the counts.
 class CAddressOrder {
  public:
   // Room for count addresses; false when it cannot be had.
