@@ -2,12 +2,8 @@
 // whole lists, reversing and the list-wide queries.
 #include "toolpath/LinkList.h"
 
-#include <algorithm>
-#include <functional>
-#include <new>
 #include <typeinfo>
 #include <utility>
-#include <vector>
 
 #include "core/BlockCache.h"
 #include "core/KeySort.h"
