@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -199,7 +200,8 @@ void Keyed(Memory& m) {
   m.byKey.clear();
   m.byKey.reserve(m.keys.size());
   for (size_t i = 0; i < m.keys.size(); ++i) m.byKey.emplace_back(m.keys[i], static_cast<int>(i));
-  std::sort(m.byKey.begin(), m.byKey.end());
+  // The numbers mostly run along each contour: then they are in order.
+  if (!std::is_sorted(m.byKey.begin(), m.byKey.end())) std::sort(m.byKey.begin(), m.byKey.end());
   m.keyed = true;
   m.keyedHash = m.hash;
 }
@@ -333,12 +335,46 @@ bool Sources(const COffsetEngine& e, Memory& m, const CLinkNode* first, std::vec
   return true;
 }
 
+// take holds a 0 or a 1 a span; most of it is runs of one or the other.
+// Eight marks are read at a time, a word's lowest byte the first mark.
+uint64_t MarksAt(const char* take) {
+  uint64_t w;
+  std::memcpy(&w, take, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
+constexpr uint64_t kAllMarked = 0x0101010101010101ULL;
+
+// The first span from i on, before end, whose mark is `marked`; end where none is.
+int NextWithMark(const std::vector<char>& take, int i, int end, bool marked) {
+  const char* at = take.data();
+  const uint64_t flip = marked ? 0 : kAllMarked;
+  for (; i + 8 <= end; i += 8) {
+    if (const uint64_t w = MarksAt(at + i) ^ flip) return i + std::countr_zero(w) / 8;
+  }
+  while (i < end && (at[i] != 0) != marked) ++i;
+  return i;
+}
+
+// How many spans are marked.
+int CountMarks(const std::vector<char>& take) {
+  const char* at = take.data();
+  const size_t end = take.size();
+  int count = 0;
+  size_t i = 0;
+  // A word's marks summed in its top byte.
+  for (; i + 8 <= end; i += 8) count += static_cast<int>((MarksAt(at + i) * kAllMarked) >> 56);
+  for (; i < end; ++i) count += at[i];
+  return count;
+}
+
 // The raw offset at d of the spans marked in take (those the last pass was
 // made of, with kReach spans on either side), into e.m_lstOffset: each run
 // of consecutive spans offset and joined as OffsetContour joins the whole
 // contour's, a contour taken whole closed at its ends.
 void OffsetRuns(COffsetEngine& e, Memory& m, double d, const std::vector<char>& take) {
-  const int taken = static_cast<int>(std::count(take.begin(), take.end(), 1));
+  const int taken = e.m_bNoProgress ? 0 : CountMarks(take);
   if (e.m_lstOffset.IsEmpty()) e.m_lstOffset.Init("Pass3.tmp");
   const CPassProgress progress(!e.m_bNoProgress, taken, IDS_OFFSET_PROGRESS);
   CLinkList temp;
@@ -369,18 +405,20 @@ void OffsetRuns(COffsetEngine& e, Memory& m, double d, const std::vector<char>& 
   };
   for (const auto& [first, end] : m.contours) {
     const int length = end - first;
-    int marked = 0;
-    for (int i = first; i < end; ++i) marked += take[i];
-    if (marked == 0) continue;
-    if (marked == length) {
+    if (NextWithMark(take, first, end, true) == end) continue;
+    if (NextWithMark(take, first, end, false) == end) {
       offsetRun(first, length, first, length, true);
       continue;
     }
-    for (int i = first; i < end; ++i) {
-      if (!take[i] || take[i > first ? i - 1 : end - 1]) continue;
-      int spans = 0;
-      while (take[first + (i - first + spans) % length]) ++spans;
+    // Each run of marks from its first span on, in contour order; a run
+    // through the contour's end starts at its last spans and runs on from
+    // its first.
+    int i = take[first] && take[end - 1] ? NextWithMark(take, first, end, false) : first;
+    while ((i = NextWithMark(take, i, end, true)) < end) {
+      const int stop = NextWithMark(take, i, end, false);
+      const int spans = stop - i + (stop == end ? NextWithMark(take, first, end, false) - first : 0);
       offsetRun(first, length, i, spans, false);
+      i = stop;
     }
   }
 }

@@ -89,6 +89,38 @@ void AddIslandsPocket(CLinkList& list) {
   AddSquare(list, -5.0, -60.0, 15.0, 4);
 }
 
+// Whether a is one closed loop of b's pieces, bit for bit, started at
+// another of them.
+bool SameLoop(const std::vector<CSpan>& a, const std::vector<CSpan>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t from = 0; from < b.size(); ++from) {
+    bool bSame = true;
+    for (size_t k = 0; k < a.size() && bSame; ++k) bSame = a[k] == b[(from + k) % b.size()];
+    if (bSame) return true;
+  }
+  return a.empty();
+}
+
+// A square of side 100 mm with a bar 9 mm wide and 150 mm long off its
+// right side, in lines of 2 mm, the list starting halfway up its left
+// side: once the bar is gone the passes keep pieces of the spans at both
+// ends of the list, one run of them through the list's end.
+void AddBarredSquare(CLinkList& list) {
+  const std::vector<C3dPoint> corners = {{0.0, 50.0},  {0.0, 0.0},     {100.0, 0.0},  {100.0, 45.5}, {250.0, 45.5},
+                                         {250.0, 54.5}, {100.0, 54.5}, {100.0, 100.0}, {0.0, 100.0}, {0.0, 50.0}};
+  for (size_t i = 0; i + 1 < corners.size(); ++i) {
+    const C3dPoint& a = corners[i];
+    const C3dPoint& b = corners[i + 1];
+    const int lines = static_cast<int>(std::ceil(a.Distance(b) / 2.0));
+    for (int k = 0; k < lines; ++k) {
+      const double t0 = static_cast<double>(k) / lines, t1 = static_cast<double>(k + 1) / lines;
+      CSpan line(a + (b - a) * t0, k + 1 == lines ? b : a + (b - a) * t1);
+      line.m_nID = 1;
+      list.AddTail(line);
+    }
+  }
+}
+
 TEST_F(OffsetPassStepTest, PassesFromTheLastPassAreThoseOfTheWholeContour) {
   const struct {
     const char* name;
@@ -96,11 +128,16 @@ TEST_F(OffsetPassStepTest, PassesFromTheLastPassAreThoseOfTheWholeContour) {
     bool bIslands;
     // The share of the whole contour's raw spans the passes offset at most.
     double share;
+    // The spans kept run through the list's end: a pass made from the pass
+    // before starts its loop at that run's first piece, the whole contour's
+    // at the list's first.
+    bool bStartMoves = false;
   } cases[] = {
       // Small arcs whose offsets reverse or sweep far round: hundreds of
       // them stop keeping pieces as the passes deepen.
       {"fillets", [](CLinkList& l) { AddFilletsContour(l, 2000); }, false, 0.5},
       {"wavy with islands", AddIslandsPocket, true, 0.8},
+      {"square with a bar", AddBarredSquare, false, 0.8, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,7 +167,7 @@ TEST_F(OffsetPassStepTest, PassesFromTheLastPassAreThoseOfTheWholeContour) {
         if (bOther) MakePass(whole, d, true);
         const PassResult h = MakePass(held, d, false);
         if (!bOther) EXPECT_EQ(h.raw, steps[i].raw) << d;
-        EXPECT_TRUE(h.pieces == steps[i].pieces) << d;
+        EXPECT_TRUE(c.bStartMoves && bOther ? SameLoop(h.pieces, steps[i].pieces) : h.pieces == steps[i].pieces) << d;
       }
     }
     long rawStepped = 0, rawWhole = 0;
