@@ -12,8 +12,11 @@
 // against the whole contour, so the pass is the one the whole contour gives.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
+#include "OffsetSelect.h"
 #include "offset/OffsetEngine.h"
 
 namespace offsetpass {
@@ -25,6 +28,43 @@ struct ContourSeen {
   uint64_t hold = 0;
   bool bWalked = false;
 };
+
+// Distance from p to the span's points (a corner's arc of no radius: to its
+// corner).
+inline double DistanceTo(const CSpan& s, double px, double py) {
+  const auto toPoint = [&](const C3dPoint& q) { return std::hypot(px - q.x, py - q.y); };
+  if (s.IsArc()) {
+    if (!(s.m_dRadius > 0.0)) return toPoint(s.m_ptCentre);
+    const double sweep = s.GetSweepAngle();
+    const double a0 = std::atan2(s.m_ptStart.y - s.m_ptCentre.y, s.m_ptStart.x - s.m_ptCentre.x);
+    double along = std::atan2(py - s.m_ptCentre.y, px - s.m_ptCentre.x) - a0;
+    if (sweep < 0.0) along = -along;
+    along = std::fmod(along, 2.0 * quadrel::kPi);
+    if (along < 0.0) along += 2.0 * quadrel::kPi;
+    if (along <= std::fabs(sweep)) return std::fabs(toPoint(s.m_ptCentre) - s.m_dRadius);
+    return std::min(toPoint(s.m_ptStart), toPoint(s.m_ptEnd));
+  }
+  const double dx = s.m_ptEnd.x - s.m_ptStart.x, dy = s.m_ptEnd.y - s.m_ptStart.y;
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0.0 ? ((px - s.m_ptStart.x) * dx + (py - s.m_ptStart.y) * dy) / length2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(px - (s.m_ptStart.x + t * dx), py - (s.m_ptStart.y + t * dy));
+}
+
+// Whether DistanceTo(s, px, py) surely exceeds limit, told from the
+// distances of p from an arc's centre, its circle and its ends' circles
+// about that centre (DistanceTo's measures are no nearer); false for
+// other spans.
+inline bool SurelyFartherThan(const CSpan& s, double px, double py, double limit) {
+  if (!s.IsArc() || !(s.m_dRadius > 0.0)) return false;
+  const double cx = s.m_ptCentre.x, cy = s.m_ptCentre.y;
+  const double at = std::sqrt(offsetsel::Dist2(px, py, cx, cy));
+  const double rs = std::sqrt(offsetsel::Dist2(s.m_ptStart.x, s.m_ptStart.y, cx, cy));
+  const double re = std::sqrt(offsetsel::Dist2(s.m_ptEnd.x, s.m_ptEnd.y, cx, cy));
+  const double least = std::min({std::fabs(at - s.m_dRadius), std::fabs(at - rs), std::fabs(at - re)});
+  // Well beyond the roundings of the roots either way.
+  return least > limit + 1e-9 * (1.0 + limit + at + s.m_dRadius);
+}
 
 // Made as OffsetContour(d) begins. When the last pass the engine kept may
 // stand for its contour (the same contour and tuning, closed contours of

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "../src/OffsetClearance.h"
+#include "../src/OffsetPassSteps.h"
 #include "OffsetTestSupport.h"
 #include "testing/OffsetScaleContour.h"
 
@@ -166,7 +168,9 @@ TEST_F(OffsetPassStepTest, PassesFromTheLastPassAreThoseOfTheWholeContour) {
         const bool bOther = i % 5 == 4;
         if (bOther) MakePass(whole, d, true);
         const PassResult h = MakePass(held, d, false);
-        if (!bOther) EXPECT_EQ(h.raw, steps[i].raw) << d;
+        if (!bOther) {
+          EXPECT_EQ(h.raw, steps[i].raw) << d;
+        }
         EXPECT_TRUE(c.bStartMoves && bOther ? SameLoop(h.pieces, steps[i].pieces) : h.pieces == steps[i].pieces) << d;
       }
     }
@@ -439,6 +443,47 @@ TEST_F(OffsetPassStepTest, PassNotedWithinAHoldServesThatHoldOnly) {
   EXPECT_EQ(a.raw, b.raw);
   EXPECT_EQ(a.pieces.size(), b.pieces.size());
   EXPECT_NEAR(a.area, b.area, 1e-9 * std::fabs(b.area));
+}
+
+// A piece named by several contour spans (beyond 65 536 spans) is traced
+// back to those its middle lies the pass's distance from: the arcs that
+// surely lie farther are passed over without their exact distance. They
+// must lie farther, whichever way round, however far they sweep, and with
+// their ends a little off their radius.
+TEST_F(OffsetPassStepTest, ArcsToldFartherLieFarther) {
+  std::mt19937 random(20261221);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double sweeps[] = {1e-12, 1e-9, 1e-6, 0.3, kPi / 2, kPi - 1e-7, kPi, kPi + 1e-7, 3.5, 2 * kPi - 1e-6};
+  long told = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const double size = std::pow(10.0, -3.0 + 6.0 * unit(random));
+    const C3dPoint centre(200.0 * unit(random) - 100.0, 200.0 * unit(random) - 100.0);
+    const double sweep = sweeps[round % 10], a0 = 2.0 * kPi * unit(random);
+    const int dir = round % 3 == 0 ? quadrel::kArcCW : quadrel::kArcCCW;
+    const double turn = dir == quadrel::kArcCW ? -sweep : sweep;
+    const double off = round % 3 == 2 ? 1.0 + 0.2 * (unit(random) - 0.5) : 1.0;
+    const C3dPoint a(centre.x + size * std::cos(a0), centre.y + size * std::sin(a0));
+    const C3dPoint b(centre.x + off * size * std::cos(a0 + turn), centre.y + off * size * std::sin(a0 + turn));
+    CSpan span(dir, a, centre, b);
+    span.m_dRadius = size;
+    for (int k = 0; k < 30; ++k) {
+      const double limit = size * std::pow(10.0, 3.0 * unit(random) - 2.0);
+      C3dPoint p;
+      if (k < 20) {
+        const double r = (k < 10 ? 3.0 * size : 2000.0 * size) * unit(random), at = 2.0 * kPi * unit(random);
+        p = C3dPoint(a.x + r * std::cos(at), a.y + r * std::sin(at));
+      } else {
+        // About the limit off the arc's circle, within its sweep.
+        const double along = a0 + span.GetSweepAngle() * unit(random);
+        const double out = size + limit * (1.0 + 0.5 * (unit(random) - 0.5)) * (k % 2 == 0 ? 1.0 : -1.0);
+        p = C3dPoint(centre.x + out * std::cos(along), centre.y + out * std::sin(along));
+      }
+      if (!offsetpass::SurelyFartherThan(span, p.x, p.y, limit)) continue;
+      ++told;
+      EXPECT_GT(offsetpass::DistanceTo(span, p.x, p.y), limit) << round << " " << k;
+    }
+  }
+  EXPECT_GT(told, 20000);
 }
 
 }  // namespace
