@@ -233,6 +233,24 @@ struct CNamed {
   }
 };
 
+// The middle of a piece, as PointAt(0.5) gives it. An arc of less than half
+// a turn, its ends farther apart than those of a whole circle, has it on
+// its radius along the bisector of its ends' directions, with no angles.
+C3dPoint MiddleOf(const CSpan& s) {
+  if (!s.IsArc() || !(s.m_dRadius > 0.0)) return s.PointAt(0.5);
+  const double ux = s.m_ptStart.x - s.m_ptCentre.x, uy = s.m_ptStart.y - s.m_ptCentre.y;
+  const double vx = s.m_ptEnd.x - s.m_ptCentre.x, vy = s.m_ptEnd.y - s.m_ptCentre.y;
+  const double u2 = ux * ux + uy * uy, v2 = vx * vx + vy * vy;
+  const double sense = (s.m_nDir == quadrel::kArcCW ? -1.0 : 1.0) * (ux * vy - uy * vx);
+  constexpr double kWhole = 4.0 * quadrel::kTolerance * quadrel::kTolerance;
+  if (!(sense * sense > 1e-18 * u2 * v2 && sense > 0.0 && Dist2(ux, uy, vx, vy) > kWhole)) return s.PointAt(0.5);
+  const double ru = std::sqrt(u2), rv = std::sqrt(v2);
+  const double bx = ux / ru + vx / rv, by = uy / ru + vy / rv;
+  const double scale = s.m_dRadius / std::sqrt(bx * bx + by * by);
+  return C3dPoint(s.m_ptCentre.x + bx * scale, s.m_ptCentre.y + by * scale,
+                  s.m_ptStart.z + 0.5 * (s.m_ptEnd.z - s.m_ptStart.z));
+}
+
 // The spans the noted pass (its pieces from first on) was made of, from
 // the contour just walked, each with kReach spans on either side, marked in
 // take (one mark a span of the walk): a piece whose number names one span
@@ -282,7 +300,7 @@ bool Sources(const COffsetEngine& e, Memory& m, const CLinkNode* first, std::vec
       mark(m.byKey[lo].second);
       continue;
     }
-    const C3dPoint mid = n->pSpan->PointAt(0.5);
+    const C3dPoint mid = MiddleOf(*n->pSpan);
     bool found = false;
     for (size_t i = lo; i < hi; ++i) {
       const int k = m.byKey[i].second;

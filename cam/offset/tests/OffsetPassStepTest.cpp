@@ -446,44 +446,85 @@ TEST_F(OffsetPassStepTest, PassNotedWithinAHoldServesThatHoldOnly) {
 }
 
 // A piece named by several contour spans (beyond 65 536 spans) is traced
-// back to those its middle lies the pass's distance from: the arcs that
+// back to those its middle lies the pass's distance from: the spans that
 // surely lie farther are passed over without their exact distance. They
-// must lie farther, whichever way round, however far they sweep, and with
-// their ends a little off their radius.
-TEST_F(OffsetPassStepTest, ArcsToldFartherLieFarther) {
+// must lie farther: lines of every length, arcs both ways round, of sweeps
+// from next to nothing to nearly a whole turn, their ends at times off
+// their radius, with points anywhere about them and about the limit off
+// them.
+TEST_F(OffsetPassStepTest, SpansToldFartherLieFarther) {
   std::mt19937 random(20261221);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const double sweeps[] = {1e-12, 1e-9, 1e-6, 0.3, kPi / 2, kPi - 1e-7, kPi, kPi + 1e-7, 3.5, 2 * kPi - 1e-6};
-  long told = 0;
-  for (int round = 0; round < 3000; ++round) {
+  long told[2] = {0, 0};
+  for (int round = 0; round < 4000; ++round) {
     const double size = std::pow(10.0, -3.0 + 6.0 * unit(random));
     const C3dPoint centre(200.0 * unit(random) - 100.0, 200.0 * unit(random) - 100.0);
-    const double sweep = sweeps[round % 10], a0 = 2.0 * kPi * unit(random);
-    const int dir = round % 3 == 0 ? quadrel::kArcCW : quadrel::kArcCCW;
-    const double turn = dir == quadrel::kArcCW ? -sweep : sweep;
-    const double off = round % 3 == 2 ? 1.0 + 0.2 * (unit(random) - 0.5) : 1.0;
+    const double a0 = 2.0 * kPi * unit(random);
     const C3dPoint a(centre.x + size * std::cos(a0), centre.y + size * std::sin(a0));
-    const C3dPoint b(centre.x + off * size * std::cos(a0 + turn), centre.y + off * size * std::sin(a0 + turn));
-    CSpan span(dir, a, centre, b);
-    span.m_dRadius = size;
+    const bool bLine = round % 4 == 0;
+    CSpan span(centre, a);
+    if (!bLine) {
+      const double sweep = sweeps[round % 10];
+      const int dir = round % 4 == 1 ? quadrel::kArcCW : quadrel::kArcCCW;
+      const double turn = dir == quadrel::kArcCW ? -sweep : sweep;
+      const double off = round % 4 == 3 ? 1.0 + 0.2 * (unit(random) - 0.5) : 1.0;
+      const C3dPoint b(centre.x + off * size * std::cos(a0 + turn), centre.y + off * size * std::sin(a0 + turn));
+      span = CSpan(dir, a, centre, b);
+      span.m_dRadius = size;
+    }
     for (int k = 0; k < 30; ++k) {
       const double limit = size * std::pow(10.0, 3.0 * unit(random) - 2.0);
+      const double out = limit * (1.0 + 0.5 * (unit(random) - 0.5)) * (k % 2 == 0 ? 1.0 : -1.0);
       C3dPoint p;
       if (k < 20) {
         const double r = (k < 10 ? 3.0 * size : 2000.0 * size) * unit(random), at = 2.0 * kPi * unit(random);
         p = C3dPoint(a.x + r * std::cos(at), a.y + r * std::sin(at));
+      } else if (bLine) {
+        // About the limit off the line, beside it or beyond an end.
+        const double t = 1.2 * unit(random) - 0.1;
+        p = C3dPoint(centre.x + t * (a.x - centre.x) - out * std::sin(a0), centre.y + t * (a.y - centre.y) + out * std::cos(a0));
       } else {
         // About the limit off the arc's circle, within its sweep.
         const double along = a0 + span.GetSweepAngle() * unit(random);
-        const double out = size + limit * (1.0 + 0.5 * (unit(random) - 0.5)) * (k % 2 == 0 ? 1.0 : -1.0);
-        p = C3dPoint(centre.x + out * std::cos(along), centre.y + out * std::sin(along));
+        p = C3dPoint(centre.x + (size + out) * std::cos(along), centre.y + (size + out) * std::sin(along));
       }
       if (!offsetpass::SurelyFartherThan(span, p.x, p.y, limit)) continue;
-      ++told;
+      ++told[bLine ? 0 : 1];
       EXPECT_GT(offsetpass::DistanceTo(span, p.x, p.y), limit) << round << " " << k;
     }
   }
-  EXPECT_GT(told, 20000);
+  EXPECT_GT(told[0], 10000);
+  EXPECT_GT(told[1], 30000);
+}
+
+// The distance from a point to an arc, within its sweep or beyond its
+// ends, is the one to the nearest of many points along it.
+TEST_F(OffsetPassStepTest, DistanceToAnArcIsToItsNearestPoint) {
+  std::mt19937 random(1221);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  constexpr int kSteps = 4096;
+  for (int round = 0; round < 200; ++round) {
+    const double size = std::pow(10.0, -2.0 + 4.0 * unit(random));
+    const double sweep = round % 3 == 0 ? 1e-6 + 0.01 * unit(random) : 2.0 * kPi * unit(random);
+    const double a0 = 2.0 * kPi * unit(random);
+    const int dir = round % 2 == 0 ? quadrel::kArcCW : quadrel::kArcCCW;
+    const double turn = dir == quadrel::kArcCW ? -sweep : sweep;
+    const C3dPoint centre(10.0 * unit(random), 10.0 * unit(random));
+    const auto at = [&](double a) { return C3dPoint(centre.x + size * std::cos(a), centre.y + size * std::sin(a)); };
+    CSpan arc(dir, at(a0), centre, at(a0 + turn));
+    for (int k = 0; k < 10; ++k) {
+      const double r = 3.0 * size * unit(random), a = 2.0 * kPi * unit(random);
+      const C3dPoint p(centre.x + r * std::cos(a), centre.y + r * std::sin(a));
+      double nearest = HUGE_VAL;
+      for (int i = 0; i <= kSteps; ++i) nearest = std::min(nearest, p.Distance(at(a0 + turn * i / kSteps)));
+      const double distance = offsetpass::DistanceTo(arc, p.x, p.y);
+      // The nearest of the points along it lies at most half a step farther.
+      const double step = size * sweep / kSteps;
+      EXPECT_LE(distance, nearest + 1e-9 * size) << round << " " << k;
+      EXPECT_GE(distance, nearest - 0.5 * step - 1e-9 * size) << round << " " << k;
+    }
+  }
 }
 
 }  // namespace
