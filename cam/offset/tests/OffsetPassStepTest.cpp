@@ -171,7 +171,8 @@ TEST_F(OffsetPassStepTest, PassesFromTheLastPassAreThoseOfTheWholeContour) {
         if (!bOther) {
           EXPECT_EQ(h.raw, steps[i].raw) << d;
         }
-        EXPECT_TRUE(c.bStartMoves && bOther ? SameLoop(h.pieces, steps[i].pieces) : h.pieces == steps[i].pieces) << d;
+        const bool bSame = c.bStartMoves && bOther ? SameLoop(h.pieces, steps[i].pieces) : h.pieces == steps[i].pieces;
+        EXPECT_TRUE(bSame) << d;
       }
     }
     long rawStepped = 0, rawWhole = 0;
@@ -483,7 +484,8 @@ TEST_F(OffsetPassStepTest, SpansToldFartherLieFarther) {
       } else if (bLine) {
         // About the limit off the line, beside it or beyond an end.
         const double t = 1.2 * unit(random) - 0.1;
-        p = C3dPoint(centre.x + t * (a.x - centre.x) - out * std::sin(a0), centre.y + t * (a.y - centre.y) + out * std::cos(a0));
+        p = C3dPoint(centre.x + t * (a.x - centre.x) - out * std::sin(a0),
+                     centre.y + t * (a.y - centre.y) + out * std::cos(a0));
       } else {
         // About the limit off the arc's circle, within its sweep.
         const double along = a0 + span.GetSweepAngle() * unit(random);
