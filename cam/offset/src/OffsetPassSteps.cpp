@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "offset/SpanIndex.h"
 
 using namespace offsetsel;
+using offsetpass::DistanceTo;
+using offsetpass::SurelyFartherThan;
 
 namespace {
 
@@ -199,7 +202,8 @@ void Keyed(Memory& m) {
   m.byKey.clear();
   m.byKey.reserve(m.keys.size());
   for (size_t i = 0; i < m.keys.size(); ++i) m.byKey.emplace_back(m.keys[i], static_cast<int>(i));
-  std::sort(m.byKey.begin(), m.byKey.end());
+  // The numbers mostly run along each contour: then they are in order.
+  if (!std::is_sorted(m.byKey.begin(), m.byKey.end())) std::sort(m.byKey.begin(), m.byKey.end());
   m.keyed = true;
   m.keyedHash = m.hash;
 }
@@ -229,41 +233,22 @@ struct CNamed {
   }
 };
 
-// Distance from p to the span's points (a corner's arc of no radius: to its
-// corner).
-double DistanceTo(const CSpan& s, double px, double py) {
-  const auto toPoint = [&](const C3dPoint& q) { return std::hypot(px - q.x, py - q.y); };
-  if (s.IsArc()) {
-    if (!(s.m_dRadius > 0.0)) return toPoint(s.m_ptCentre);
-    const double sweep = s.GetSweepAngle();
-    const double a0 = std::atan2(s.m_ptStart.y - s.m_ptCentre.y, s.m_ptStart.x - s.m_ptCentre.x);
-    double along = std::atan2(py - s.m_ptCentre.y, px - s.m_ptCentre.x) - a0;
-    if (sweep < 0.0) along = -along;
-    along = std::fmod(along, 2.0 * quadrel::kPi);
-    if (along < 0.0) along += 2.0 * quadrel::kPi;
-    if (along <= std::fabs(sweep)) return std::fabs(toPoint(s.m_ptCentre) - s.m_dRadius);
-    return std::min(toPoint(s.m_ptStart), toPoint(s.m_ptEnd));
-  }
-  const double dx = s.m_ptEnd.x - s.m_ptStart.x, dy = s.m_ptEnd.y - s.m_ptStart.y;
-  const double length2 = dx * dx + dy * dy;
-  double t = length2 > 0.0 ? ((px - s.m_ptStart.x) * dx + (py - s.m_ptStart.y) * dy) / length2 : 0.0;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(px - (s.m_ptStart.x + t * dx), py - (s.m_ptStart.y + t * dy));
-}
-
-// Whether DistanceTo(s, px, py) surely exceeds limit, told from the
-// distances of p from an arc's centre, its circle and its ends' circles
-// about that centre (DistanceTo's measures are no nearer); false for
-// other spans.
-bool SurelyFartherThan(const CSpan& s, double px, double py, double limit) {
-  if (!s.IsArc() || !(s.m_dRadius > 0.0)) return false;
-  const double cx = s.m_ptCentre.x, cy = s.m_ptCentre.y;
-  const double at = std::sqrt(Dist2(px, py, cx, cy));
-  const double rs = std::sqrt(Dist2(s.m_ptStart.x, s.m_ptStart.y, cx, cy));
-  const double re = std::sqrt(Dist2(s.m_ptEnd.x, s.m_ptEnd.y, cx, cy));
-  const double least = std::min({std::fabs(at - s.m_dRadius), std::fabs(at - rs), std::fabs(at - re)});
-  // Well beyond the roundings of the roots either way.
-  return least > limit + 1e-9 * (1.0 + limit + at + s.m_dRadius);
+// The middle of a piece, as PointAt(0.5) gives it. An arc of less than half
+// a turn, its ends farther apart than those of a whole circle, has it on
+// its radius along the bisector of its ends' directions, with no angles.
+C3dPoint MiddleOf(const CSpan& s) {
+  if (!s.IsArc() || !(s.m_dRadius > 0.0)) return s.PointAt(0.5);
+  const double ux = s.m_ptStart.x - s.m_ptCentre.x, uy = s.m_ptStart.y - s.m_ptCentre.y;
+  const double vx = s.m_ptEnd.x - s.m_ptCentre.x, vy = s.m_ptEnd.y - s.m_ptCentre.y;
+  const double u2 = ux * ux + uy * uy, v2 = vx * vx + vy * vy;
+  const double sense = (s.m_nDir == quadrel::kArcCW ? -1.0 : 1.0) * (ux * vy - uy * vx);
+  constexpr double kWhole = 4.0 * quadrel::kTolerance * quadrel::kTolerance;
+  if (!(sense * sense > 1e-18 * u2 * v2 && sense > 0.0 && Dist2(ux, uy, vx, vy) > kWhole)) return s.PointAt(0.5);
+  const double ru = std::sqrt(u2), rv = std::sqrt(v2);
+  const double bx = ux / ru + vx / rv, by = uy / ru + vy / rv;
+  const double scale = s.m_dRadius / std::sqrt(bx * bx + by * by);
+  return C3dPoint(s.m_ptCentre.x + bx * scale, s.m_ptCentre.y + by * scale,
+                  s.m_ptStart.z + 0.5 * (s.m_ptEnd.z - s.m_ptStart.z));
 }
 
 // The spans the noted pass (its pieces from first on) was made of, from
@@ -315,7 +300,7 @@ bool Sources(const COffsetEngine& e, Memory& m, const CLinkNode* first, std::vec
       mark(m.byKey[lo].second);
       continue;
     }
-    const C3dPoint mid = n->pSpan->PointAt(0.5);
+    const C3dPoint mid = MiddleOf(*n->pSpan);
     bool found = false;
     for (size_t i = lo; i < hi; ++i) {
       const int k = m.byKey[i].second;
@@ -333,20 +318,54 @@ bool Sources(const COffsetEngine& e, Memory& m, const CLinkNode* first, std::vec
   return true;
 }
 
+// take holds a 0 or a 1 a span; most of it is runs of one or the other.
+// Eight marks are read at a time, a word's lowest byte the first mark.
+uint64_t MarksAt(const char* take) {
+  uint64_t w;
+  std::memcpy(&w, take, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
+constexpr uint64_t kAllMarked = 0x0101010101010101ULL;
+
+// The first span from i on, before end, whose mark is `marked`; end where none is.
+int NextWithMark(const std::vector<char>& take, int i, int end, bool marked) {
+  const char* at = take.data();
+  const uint64_t flip = marked ? 0 : kAllMarked;
+  for (; i + 8 <= end; i += 8) {
+    if (const uint64_t w = MarksAt(at + i) ^ flip) return i + std::countr_zero(w) / 8;
+  }
+  while (i < end && (at[i] != 0) != marked) ++i;
+  return i;
+}
+
+// How many spans are marked.
+int CountMarks(const std::vector<char>& take) {
+  const char* at = take.data();
+  const size_t end = take.size();
+  int count = 0;
+  size_t i = 0;
+  // A word's marks summed in its top byte.
+  for (; i + 8 <= end; i += 8) count += static_cast<int>((MarksAt(at + i) * kAllMarked) >> 56);
+  for (; i < end; ++i) count += at[i];
+  return count;
+}
+
 // The raw offset at d of the spans marked in take (those the last pass was
 // made of, with kReach spans on either side), into e.m_lstOffset: each run
 // of consecutive spans offset and joined as OffsetContour joins the whole
 // contour's, a contour taken whole closed at its ends.
 void OffsetRuns(COffsetEngine& e, Memory& m, double d, const std::vector<char>& take) {
-  const int taken = static_cast<int>(std::count(take.begin(), take.end(), 1));
+  const int taken = e.m_bNoProgress ? 0 : CountMarks(take);
   if (e.m_lstOffset.IsEmpty()) e.m_lstOffset.Init("Pass3.tmp");
   const CPassProgress progress(!e.m_bNoProgress, taken, IDS_OFFSET_PROGRESS);
   CLinkList temp;
   const auto offsetRun = [&](int first, int length, int from, int spans, bool bClosed) {
     temp.Init("Pass2.tmp");
-    for (int i = 0; i < spans; ++i) {
+    for (int i = 0, k = from; i < spans; ++i, k = k + 1 == first + length ? first : k + 1) {
       progress.Step();
-      const CSpan& s = *m.spans[first + (from - first + i) % length]->pSpan;
+      const CSpan& s = *m.spans[k]->pSpan;
       CSpan o;
       if (s.Offset(d, o) == 0 && IsFarther(o.m_ptStart, o.m_ptEnd, kShortest)) temp.AddTail(o);
     }
@@ -369,18 +388,20 @@ void OffsetRuns(COffsetEngine& e, Memory& m, double d, const std::vector<char>& 
   };
   for (const auto& [first, end] : m.contours) {
     const int length = end - first;
-    int marked = 0;
-    for (int i = first; i < end; ++i) marked += take[i];
-    if (marked == 0) continue;
-    if (marked == length) {
+    if (NextWithMark(take, first, end, true) == end) continue;
+    if (NextWithMark(take, first, end, false) == end) {
       offsetRun(first, length, first, length, true);
       continue;
     }
-    for (int i = first; i < end; ++i) {
-      if (!take[i] || take[i > first ? i - 1 : end - 1]) continue;
-      int spans = 0;
-      while (take[first + (i - first + spans) % length]) ++spans;
+    // Each run of marks from its first span on, in contour order; a run
+    // through the contour's end starts at its last spans and runs on from
+    // its first.
+    int i = take[first] && take[end - 1] ? NextWithMark(take, first, end, false) : first;
+    while ((i = NextWithMark(take, i, end, true)) < end) {
+      const int stop = NextWithMark(take, i, end, false);
+      const int spans = stop - i + (stop == end ? NextWithMark(take, first, end, false) - first : 0);
       offsetRun(first, length, i, spans, false);
+      i = stop;
     }
   }
 }

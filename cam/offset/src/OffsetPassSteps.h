@@ -12,8 +12,11 @@
 // against the whole contour, so the pass is the one the whole contour gives.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
+#include "OffsetSelect.h"
 #include "offset/OffsetEngine.h"
 
 namespace offsetpass {
@@ -25,6 +28,64 @@ struct ContourSeen {
   uint64_t hold = 0;
   bool bWalked = false;
 };
+
+// Distance from p to the span's points (a corner's arc of no radius: to its
+// corner).
+[[gnu::always_inline]] inline double DistanceTo(const CSpan& s, double px, double py) {
+  const auto toPoint = [&](const C3dPoint& q) { return std::hypot(px - q.x, py - q.y); };
+  if (s.IsArc()) {
+    if (!(s.m_dRadius > 0.0)) return toPoint(s.m_ptCentre);
+    // Where the arc turns less than half a turn and p lies surely within
+    // its sweep (by more than the roundings of the angles below), the
+    // distance is the one from its circle, told without the angles.
+    const double ux = s.m_ptStart.x - s.m_ptCentre.x, uy = s.m_ptStart.y - s.m_ptCentre.y;
+    const double vx = s.m_ptEnd.x - s.m_ptCentre.x, vy = s.m_ptEnd.y - s.m_ptCentre.y;
+    const double wx = px - s.m_ptCentre.x, wy = py - s.m_ptCentre.y;
+    const double turn = s.m_nDir == quadrel::kArcCW ? -1.0 : 1.0;
+    const double uv = turn * (ux * vy - uy * vx), uw = turn * (ux * wy - uy * wx), wv = turn * (wx * vy - wy * vx);
+    const double u2 = ux * ux + uy * uy, v2 = vx * vx + vy * vy, w2 = wx * wx + wy * wy;
+    constexpr double kSure2 = 1e-18;  // (1e-9 of a radian)²
+    if (uv > 0.0 && uw > 0.0 && wv > 0.0 && uv * uv > kSure2 * u2 * v2 && uw * uw > kSure2 * u2 * w2 &&
+        wv * wv > kSure2 * w2 * v2) {
+      return std::fabs(toPoint(s.m_ptCentre) - s.m_dRadius);
+    }
+    const double sweep = s.GetSweepAngle();
+    const double a0 = std::atan2(s.m_ptStart.y - s.m_ptCentre.y, s.m_ptStart.x - s.m_ptCentre.x);
+    double along = std::atan2(py - s.m_ptCentre.y, px - s.m_ptCentre.x) - a0;
+    if (sweep < 0.0) along = -along;
+    along = std::fmod(along, 2.0 * quadrel::kPi);
+    if (along < 0.0) along += 2.0 * quadrel::kPi;
+    if (along <= std::fabs(sweep)) return std::fabs(toPoint(s.m_ptCentre) - s.m_dRadius);
+    return std::min(toPoint(s.m_ptStart), toPoint(s.m_ptEnd));
+  }
+  const double dx = s.m_ptEnd.x - s.m_ptStart.x, dy = s.m_ptEnd.y - s.m_ptStart.y;
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0.0 ? ((px - s.m_ptStart.x) * dx + (py - s.m_ptStart.y) * dy) / length2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(px - (s.m_ptStart.x + t * dx), py - (s.m_ptStart.y + t * dy));
+}
+
+// Whether DistanceTo(s, px, py) surely exceeds limit: for a line from the
+// square of that distance, for an arc from the distances of p from its
+// centre, its circle and its ends' circles about that centre (DistanceTo's
+// measures are no nearer); false for other spans.
+[[gnu::always_inline]] inline bool SurelyFartherThan(const CSpan& s, double px, double py, double limit) {
+  const double sx = s.m_ptStart.x, sy = s.m_ptStart.y, ex = s.m_ptEnd.x, ey = s.m_ptEnd.y;
+  if (s.IsLine()) {
+    // Beyond the roundings of either way of working it out.
+    const double size = std::fabs(ex - sx) + std::fabs(ey - sy) + std::fabs(px - sx) + std::fabs(py - sy);
+    const double reach = limit + 1e-9 * (1.0 + limit + size);
+    return offsetsel::SegmentDist2(sx, sy, ex, ey, px, py) > reach * reach;
+  }
+  if (!s.IsArc() || !(s.m_dRadius > 0.0)) return false;
+  const double cx = s.m_ptCentre.x, cy = s.m_ptCentre.y;
+  const double at = std::sqrt(offsetsel::Dist2(px, py, cx, cy));
+  const double rs = std::sqrt(offsetsel::Dist2(sx, sy, cx, cy));
+  const double re = std::sqrt(offsetsel::Dist2(ex, ey, cx, cy));
+  const double least = std::min({std::fabs(at - s.m_dRadius), std::fabs(at - rs), std::fabs(at - re)});
+  // Well beyond the roundings of the roots either way.
+  return least > limit + 1e-9 * (1.0 + limit + at + s.m_dRadius);
+}
 
 // Made as OffsetContour(d) begins. When the last pass the engine kept may
 // stand for its contour (the same contour and tuning, closed contours of

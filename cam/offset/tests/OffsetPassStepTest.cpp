@@ -7,10 +7,12 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "../src/OffsetClearance.h"
+#include "../src/OffsetPassSteps.h"
 #include "OffsetTestSupport.h"
 #include "testing/OffsetScaleContour.h"
 
@@ -89,6 +91,38 @@ void AddIslandsPocket(CLinkList& list) {
   AddSquare(list, -5.0, -60.0, 15.0, 4);
 }
 
+// Whether a is one closed loop of b's pieces, bit for bit, started at
+// another of them.
+bool SameLoop(const std::vector<CSpan>& a, const std::vector<CSpan>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t from = 0; from < b.size(); ++from) {
+    bool bSame = true;
+    for (size_t k = 0; k < a.size() && bSame; ++k) bSame = a[k] == b[(from + k) % b.size()];
+    if (bSame) return true;
+  }
+  return a.empty();
+}
+
+// A square of side 100 mm with a bar 9 mm wide and 150 mm long off its
+// right side, in lines of 2 mm, the list starting halfway up its left
+// side: once the bar is gone the passes keep pieces of the spans at both
+// ends of the list, one run of them through the list's end.
+void AddBarredSquare(CLinkList& list) {
+  const std::vector<C3dPoint> corners = {{0.0, 50.0},  {0.0, 0.0},     {100.0, 0.0},  {100.0, 45.5}, {250.0, 45.5},
+                                         {250.0, 54.5}, {100.0, 54.5}, {100.0, 100.0}, {0.0, 100.0}, {0.0, 50.0}};
+  for (size_t i = 0; i + 1 < corners.size(); ++i) {
+    const C3dPoint& a = corners[i];
+    const C3dPoint& b = corners[i + 1];
+    const int lines = static_cast<int>(std::ceil(a.Distance(b) / 2.0));
+    for (int k = 0; k < lines; ++k) {
+      const double t0 = static_cast<double>(k) / lines, t1 = static_cast<double>(k + 1) / lines;
+      CSpan line(a + (b - a) * t0, k + 1 == lines ? b : a + (b - a) * t1);
+      line.m_nID = 1;
+      list.AddTail(line);
+    }
+  }
+}
+
 TEST_F(OffsetPassStepTest, PassesFromTheLastPassAreThoseOfTheWholeContour) {
   const struct {
     const char* name;
@@ -96,11 +130,16 @@ TEST_F(OffsetPassStepTest, PassesFromTheLastPassAreThoseOfTheWholeContour) {
     bool bIslands;
     // The share of the whole contour's raw spans the passes offset at most.
     double share;
+    // The spans kept run through the list's end: a pass made from the pass
+    // before starts its loop at that run's first piece, the whole contour's
+    // at the list's first.
+    bool bStartMoves = false;
   } cases[] = {
       // Small arcs whose offsets reverse or sweep far round: hundreds of
       // them stop keeping pieces as the passes deepen.
       {"fillets", [](CLinkList& l) { AddFilletsContour(l, 2000); }, false, 0.5},
       {"wavy with islands", AddIslandsPocket, true, 0.8},
+      {"square with a bar", AddBarredSquare, false, 0.8, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,8 +168,11 @@ TEST_F(OffsetPassStepTest, PassesFromTheLastPassAreThoseOfTheWholeContour) {
         const bool bOther = i % 5 == 4;
         if (bOther) MakePass(whole, d, true);
         const PassResult h = MakePass(held, d, false);
-        if (!bOther) EXPECT_EQ(h.raw, steps[i].raw) << d;
-        EXPECT_TRUE(h.pieces == steps[i].pieces) << d;
+        if (!bOther) {
+          EXPECT_EQ(h.raw, steps[i].raw) << d;
+        }
+        const bool bSame = c.bStartMoves && bOther ? SameLoop(h.pieces, steps[i].pieces) : h.pieces == steps[i].pieces;
+        EXPECT_TRUE(bSame) << d;
       }
     }
     long rawStepped = 0, rawWhole = 0;
@@ -402,6 +444,89 @@ TEST_F(OffsetPassStepTest, PassNotedWithinAHoldServesThatHoldOnly) {
   EXPECT_EQ(a.raw, b.raw);
   EXPECT_EQ(a.pieces.size(), b.pieces.size());
   EXPECT_NEAR(a.area, b.area, 1e-9 * std::fabs(b.area));
+}
+
+// A piece named by several contour spans (beyond 65 536 spans) is traced
+// back to those its middle lies the pass's distance from: the spans that
+// surely lie farther are passed over without their exact distance. They
+// must lie farther: lines of every length, arcs both ways round, of sweeps
+// from next to nothing to nearly a whole turn, their ends at times off
+// their radius, with points anywhere about them and about the limit off
+// them.
+TEST_F(OffsetPassStepTest, SpansToldFartherLieFarther) {
+  std::mt19937 random(20261221);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double sweeps[] = {1e-12, 1e-9, 1e-6, 0.3, kPi / 2, kPi - 1e-7, kPi, kPi + 1e-7, 3.5, 2 * kPi - 1e-6};
+  long told[2] = {0, 0};
+  for (int round = 0; round < 4000; ++round) {
+    const double size = std::pow(10.0, -3.0 + 6.0 * unit(random));
+    const C3dPoint centre(200.0 * unit(random) - 100.0, 200.0 * unit(random) - 100.0);
+    const double a0 = 2.0 * kPi * unit(random);
+    const C3dPoint a(centre.x + size * std::cos(a0), centre.y + size * std::sin(a0));
+    const bool bLine = round % 4 == 0;
+    CSpan span(centre, a);
+    if (!bLine) {
+      const double sweep = sweeps[round % 10];
+      const int dir = round % 4 == 1 ? quadrel::kArcCW : quadrel::kArcCCW;
+      const double turn = dir == quadrel::kArcCW ? -sweep : sweep;
+      const double off = round % 4 == 3 ? 1.0 + 0.2 * (unit(random) - 0.5) : 1.0;
+      const C3dPoint b(centre.x + off * size * std::cos(a0 + turn), centre.y + off * size * std::sin(a0 + turn));
+      span = CSpan(dir, a, centre, b);
+      span.m_dRadius = size;
+    }
+    for (int k = 0; k < 30; ++k) {
+      const double limit = size * std::pow(10.0, 3.0 * unit(random) - 2.0);
+      const double out = limit * (1.0 + 0.5 * (unit(random) - 0.5)) * (k % 2 == 0 ? 1.0 : -1.0);
+      C3dPoint p;
+      if (k < 20) {
+        const double r = (k < 10 ? 3.0 * size : 2000.0 * size) * unit(random), at = 2.0 * kPi * unit(random);
+        p = C3dPoint(a.x + r * std::cos(at), a.y + r * std::sin(at));
+      } else if (bLine) {
+        // About the limit off the line, beside it or beyond an end.
+        const double t = 1.2 * unit(random) - 0.1;
+        p = C3dPoint(centre.x + t * (a.x - centre.x) - out * std::sin(a0),
+                     centre.y + t * (a.y - centre.y) + out * std::cos(a0));
+      } else {
+        // About the limit off the arc's circle, within its sweep.
+        const double along = a0 + span.GetSweepAngle() * unit(random);
+        p = C3dPoint(centre.x + (size + out) * std::cos(along), centre.y + (size + out) * std::sin(along));
+      }
+      if (!offsetpass::SurelyFartherThan(span, p.x, p.y, limit)) continue;
+      ++told[bLine ? 0 : 1];
+      EXPECT_GT(offsetpass::DistanceTo(span, p.x, p.y), limit) << round << " " << k;
+    }
+  }
+  EXPECT_GT(told[0], 10000);
+  EXPECT_GT(told[1], 30000);
+}
+
+// The distance from a point to an arc, within its sweep or beyond its
+// ends, is the one to the nearest of many points along it.
+TEST_F(OffsetPassStepTest, DistanceToAnArcIsToItsNearestPoint) {
+  std::mt19937 random(1221);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  constexpr int kSteps = 4096;
+  for (int round = 0; round < 200; ++round) {
+    const double size = std::pow(10.0, -2.0 + 4.0 * unit(random));
+    const double sweep = round % 3 == 0 ? 1e-6 + 0.01 * unit(random) : 2.0 * kPi * unit(random);
+    const double a0 = 2.0 * kPi * unit(random);
+    const int dir = round % 2 == 0 ? quadrel::kArcCW : quadrel::kArcCCW;
+    const double turn = dir == quadrel::kArcCW ? -sweep : sweep;
+    const C3dPoint centre(10.0 * unit(random), 10.0 * unit(random));
+    const auto at = [&](double a) { return C3dPoint(centre.x + size * std::cos(a), centre.y + size * std::sin(a)); };
+    CSpan arc(dir, at(a0), centre, at(a0 + turn));
+    for (int k = 0; k < 10; ++k) {
+      const double r = 3.0 * size * unit(random), a = 2.0 * kPi * unit(random);
+      const C3dPoint p(centre.x + r * std::cos(a), centre.y + r * std::sin(a));
+      double nearest = HUGE_VAL;
+      for (int i = 0; i <= kSteps; ++i) nearest = std::min(nearest, p.Distance(at(a0 + turn * i / kSteps)));
+      const double distance = offsetpass::DistanceTo(arc, p.x, p.y);
+      // The nearest of the points along it lies at most half a step farther.
+      const double step = size * sweep / kSteps;
+      EXPECT_LE(distance, nearest + 1e-9 * size) << round << " " << k;
+      EXPECT_GE(distance, nearest - 0.5 * step - 1e-9 * size) << round << " " << k;
+    }
+  }
 }
 
 }  // namespace
