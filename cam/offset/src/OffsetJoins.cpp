@@ -425,14 +425,25 @@ class CJoinCloser {
     const C3dPoint end = EndOf(i);
     const double chord = StartOf(i).Distance(end);
     int best = -1;
+    bool bBestBack = false;
     bestGap = std::min(m_reach, kShare * chord);
+    // A piece that runs from this one's end straight back to its start (a
+    // way out and back along a slot as wide as twice the distance) follows
+    // it only where no other piece starts as near: the way on follows.
+    const auto back = [&](int piece) {
+      const Ends& other = m_ends[m_from[piece]];
+      return piece != i && other.sx == own.ex && other.sy == own.ey && other.ex == own.sx && other.ey == own.sy;
+    };
     StartsNear(end, [&](int piece) {
       const C3dPoint nextStart = StartOf(piece);
       const double gap = end.Distance(nextStart);
       if (gap > 0.0 && (piece == i || gap >= kShare * nextStart.Distance(EndOf(piece)))) return;
-      if (gap < bestGap || (gap == bestGap && best >= 0 && piece < best)) {
+      const bool bBack = gap == 0.0 && back(piece);
+      if (gap < bestGap ||
+          (gap == bestGap && best >= 0 && (bBack == bBestBack ? piece < best : bBestBack))) {
         bestGap = gap;
         best = piece;
+        bBestBack = bBack;
       }
     });
     if (best < 0 && own.ex == own.sx && own.ey == own.sy && SpanOf(i).m_ptEnd == SpanOf(i).m_ptStart) {

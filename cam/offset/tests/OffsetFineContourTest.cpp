@@ -1495,4 +1495,50 @@ TEST_F(OffsetFineContourTest, OpenMitredContoursKeepNothingTheirJoinsCutOff) {
   }
 }
 
+// A slot exactly as wide as twice the distance, as a slot cut with a tool
+// of its width: the pass runs out along its middle to its end and back.
+// Drawn in short lines, the ways out and back meet at every point where
+// the lines meet, each piece's end both at the next piece's start and at
+// the start of the piece running straight back over it.
+TEST_F(OffsetFineContourTest, SlotAsWideAsTwiceTheDistanceIsCutOutAndBack) {
+  const struct {
+    double width, step;  // step 0: each side one line
+    bool bMitred = false;
+  } cases[] = {{10.0, 0.0}, {10.0, 2.0}, {10.0, 2.5}, {10.0, 1.0}, {9.0, 2.0}, {10.0, 0.0, true}, {10.0, 2.0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " mm in lines of " + std::to_string(c.step) + (c.bMitred ? ", mitred" : ""));
+    // A square of side 100 mm with a bar 150 mm long off its right side,
+    // the list starting halfway up its left side.
+    const double d = 0.5 * c.width, low = 50.0 - d, high = 50.0 + d;
+    const std::vector<C3dPoint> corners = {{0.0, 50.0},  {0.0, 0.0},    {100.0, 0.0},  {100.0, low}, {250.0, low},
+                                           {250.0, high}, {100.0, high}, {100.0, 100.0}, {0.0, 100.0}, {0.0, 50.0}};
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_bRollCorners = c.bMitred ? 0 : 1;
+    for (size_t i = 0; i + 1 < corners.size(); ++i) {
+      const C3dPoint& a = corners[i];
+      const C3dPoint& b = corners[i + 1];
+      const int lines = c.step > 0.0 ? static_cast<int>(std::ceil(a.Distance(b) / c.step)) : 1;
+      for (int k = 0; k < lines; ++k) {
+        const double t0 = static_cast<double>(k) / lines, t1 = static_cast<double>(k + 1) / lines;
+        AddSpan(e.m_lstContour, CSpan(a + (b - a) * t0, k + 1 == lines ? b : a + (b - a) * t1), 1);
+      }
+    }
+    ASSERT_EQ(e.CheckContour(), 0);
+    e.OffsetContour(-d);
+    ASSERT_GT(e.SplitAndSelect(-d), 0);
+    EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+    double length = 0.0, farthest = 0.0;
+    for (const CSpan* piece : Spans(e.m_lstPasses)) {
+      length += piece->GetLength();
+      farthest = std::max({farthest, piece->m_ptStart.x, piece->m_ptEnd.x});
+    }
+    // Round the square, its corners at the bar rolled or mitred, and the
+    // bar's middle twice over (mitred, from the square's side on).
+    const double round = 4.0 * (100.0 - 2.0 * d);
+    EXPECT_NEAR(length, c.bMitred ? round + 2.0 * 150.0 : round - 2.0 * d + kPi * d + 2.0 * (150.0 - d), 1e-6);
+    EXPECT_NEAR(farthest, 250.0 - d, 1e-9);
+  }
+}
+
 }  // namespace
