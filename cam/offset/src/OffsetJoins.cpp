@@ -424,28 +424,35 @@ class CJoinCloser {
     const Ends& own = m_ends[m_from[i]];
     const C3dPoint end = EndOf(i);
     const double chord = StartOf(i).Distance(end);
-    int best = -1;
-    bool bBestBack = false;
-    bestGap = std::min(m_reach, kShare * chord);
-    // A piece that runs from this one's end straight back to its start (a
-    // way out and back along a slot as wide as twice the distance) follows
-    // it only where no other piece starts as near: the way on follows.
+    int best = -1, bestBack = -1;
+    const double limit = std::min(m_reach, kShare * chord);
+    bestGap = limit;
+    double backGap = limit;
+    // A piece that runs from this one's end straight back over it to its
+    // start, its start, middle and end within the reach of this one's end,
+    // middle and start (a way out and back along a slot as wide as twice
+    // the distance), follows it only where no other piece starts within
+    // the reach: the way on follows.
+    const C3dPoint start = StartOf(i);
     const auto back = [&](int piece) {
-      const Ends& other = m_ends[m_from[piece]];
-      return piece != i && other.sx == own.ex && other.sy == own.ey && other.ex == own.sx && other.ey == own.sy;
+      return piece != i && !(EndOf(piece).Distance(start) > m_reach) &&
+             !(SpanOf(piece).PointAt(0.5).Distance(SpanOf(i).PointAt(0.5)) > m_reach);
     };
     StartsNear(end, [&](int piece) {
       const C3dPoint nextStart = StartOf(piece);
       const double gap = end.Distance(nextStart);
       if (gap > 0.0 && (piece == i || gap >= kShare * nextStart.Distance(EndOf(piece)))) return;
-      const bool bBack = gap == 0.0 && back(piece);
-      if (gap < bestGap ||
-          (gap == bestGap && best >= 0 && (bBack == bBestBack ? piece < best : bBestBack))) {
-        bestGap = gap;
-        best = piece;
-        bBestBack = bBack;
+      int& chosen = back(piece) ? bestBack : best;
+      double& chosenGap = &chosen == &best ? bestGap : backGap;
+      if (gap < chosenGap || (gap == chosenGap && chosen >= 0 && piece < chosen)) {
+        chosenGap = gap;
+        chosen = piece;
       }
     });
+    if (best < 0 && bestBack >= 0) {
+      best = bestBack;
+      bestGap = backGap;
+    }
     if (best < 0 && own.ex == own.sx && own.ey == own.sy && SpanOf(i).m_ptEnd == SpanOf(i).m_ptStart) {
       bestGap = 0.0;
       return i;

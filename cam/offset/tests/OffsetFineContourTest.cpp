@@ -1499,25 +1499,34 @@ TEST_F(OffsetFineContourTest, OpenMitredContoursKeepNothingTheirJoinsCutOff) {
 // of its width: the pass runs out along its middle to its end and back.
 // Drawn in short lines, the ways out and back meet at every point where
 // the lines meet, each piece's end both at the next piece's start and at
-// the start of the piece running straight back over it.
+// the start of the piece running straight back over it, exactly or (the
+// two sides divided from opposite ends) within roundings.
 TEST_F(OffsetFineContourTest, SlotAsWideAsTwiceTheDistanceIsCutOutAndBack) {
   const struct {
     double width, step;  // step 0: each side one line
     bool bMitred = false;
-  } cases[] = {{10.0, 0.0}, {10.0, 2.0}, {10.0, 2.5}, {10.0, 1.0}, {9.0, 2.0}, {10.0, 0.0, true}, {10.0, 2.0, true}};
+    bool bRoundEnd = false;  // the bar's end a half circle
+  } cases[] = {{10.0, 0.0}, {10.0, 2.0},       {10.0, 2.5},       {10.0, 1.0},
+               {9.0, 2.0},  {10.0, 0.0, true}, {10.0, 2.0, true}, {10.0, 2.0, false, true},
+               {10.0, 1.7, false, true}, {10.0, 2.0, true, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + " mm in lines of " + std::to_string(c.step) + (c.bMitred ? ", mitred" : ""));
+    SCOPED_TRACE(std::to_string(c.width) + " mm in lines of " + std::to_string(c.step) + (c.bMitred ? ", mitred" : "") +
+                 (c.bRoundEnd ? ", round end" : ""));
     // A square of side 100 mm with a bar 150 mm long off its right side,
     // the list starting halfway up its left side.
-    const double d = 0.5 * c.width, low = 50.0 - d, high = 50.0 + d;
-    const std::vector<C3dPoint> corners = {{0.0, 50.0},  {0.0, 0.0},    {100.0, 0.0},  {100.0, low}, {250.0, low},
-                                           {250.0, high}, {100.0, high}, {100.0, 100.0}, {0.0, 100.0}, {0.0, 50.0}};
+    const double d = 0.5 * c.width, low = 50.0 - d, high = 50.0 + d, far = c.bRoundEnd ? 250.0 - d : 250.0;
+    const std::vector<C3dPoint> corners = {{0.0, 50.0}, {0.0, 0.0},    {100.0, 0.0},   {100.0, low}, {far, low},
+                                           {far, high}, {100.0, high}, {100.0, 100.0}, {0.0, 100.0}, {0.0, 50.0}};
     COffsetEngine e;
     e.m_bNoProgress = 1;
     e.m_bRollCorners = c.bMitred ? 0 : 1;
     for (size_t i = 0; i + 1 < corners.size(); ++i) {
       const C3dPoint& a = corners[i];
       const C3dPoint& b = corners[i + 1];
+      if (c.bRoundEnd && i == 4) {
+        AddSpan(e.m_lstContour, CSpan(quadrel::kArcCCW, a, C3dPoint(far, 50.0), b), 1);
+        continue;
+      }
       const int lines = c.step > 0.0 ? static_cast<int>(std::ceil(a.Distance(b) / c.step)) : 1;
       for (int k = 0; k < lines; ++k) {
         const double t0 = static_cast<double>(k) / lines, t1 = static_cast<double>(k + 1) / lines;
