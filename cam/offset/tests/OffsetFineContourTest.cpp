@@ -1550,4 +1550,38 @@ TEST_F(OffsetFineContourTest, SlotAsWideAsTwiceTheDistanceIsCutOutAndBack) {
   }
 }
 
+// The same along a curved slot: a quarter of a ring between radii 45 and
+// 55 mm, each side in as many arcs, offset 5 mm inwards, runs along the
+// middle circle to 5 mm short of each end and back.
+TEST_F(OffsetFineContourTest, CurvedSlotAsWideAsTwiceTheDistanceIsCutOutAndBack) {
+  for (const int arcs : {1, 7, 45, 90}) {
+    SCOPED_TRACE(std::to_string(arcs) + " arcs a side");
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    const C3dPoint centre(0.0, 0.0);
+    const auto at = [](double r, double a) { return C3dPoint(r * std::cos(a), r * std::sin(a)); };
+    const double quarter = 0.5 * kPi;
+    for (int k = 0; k < arcs; ++k) {
+      const double a0 = quarter * k / arcs, a1 = quarter * (k + 1) / arcs;
+      AddSpan(e.m_lstContour, CSpan(quadrel::kArcCCW, at(55.0, a0), centre, at(55.0, a1)), 1);
+    }
+    AddSpan(e.m_lstContour, CSpan(at(55.0, quarter), at(45.0, quarter)), 1);
+    for (int k = arcs; k > 0; --k) {
+      const double a0 = quarter * k / arcs, a1 = quarter * (k - 1) / arcs;
+      AddSpan(e.m_lstContour, CSpan(quadrel::kArcCW, at(45.0, a0), centre, at(45.0, a1)), 1);
+    }
+    AddSpan(e.m_lstContour, CSpan(at(45.0, 0.0), at(55.0, 0.0)), 1);
+    ASSERT_EQ(e.CheckContour(), 0);
+    e.OffsetContour(-5.0);
+    ASSERT_GT(e.SplitAndSelect(-5.0), 0);
+    EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+    double length = 0.0;
+    for (const CSpan* piece : Spans(e.m_lstPasses)) length += piece->GetLength();
+    // The middle circle's quarter less the ends' corners, twice over.
+    const double end = std::asin(5.0 / 50.0);
+    EXPECT_NEAR(length, 2.0 * 50.0 * (quarter - 2.0 * end), 1e-6);
+  }
+}
+
 }  // namespace
+
