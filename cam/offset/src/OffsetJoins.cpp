@@ -424,17 +424,19 @@ class CJoinCloser {
     const Ends& own = m_ends[m_from[i]];
     const C3dPoint end = EndOf(i);
     const double chord = StartOf(i).Distance(end);
-    int best = -1, bestBack = -1;
-    const double limit = std::min(m_reach, kShare * chord);
-    bestGap = limit;
-    double backGap = limit;
-    // A piece that runs from this one's end straight back over it to its
-    // start, its start, middle and end within the reach of this one's end,
-    // middle and start (a way out and back along a slot as wide as twice
-    // the distance), follows it only where no other piece starts within
-    // the reach: the way on follows.
+    // The nearest start, and apart the nearest of a piece that runs from
+    // this one's end straight back over it to its start, its start, middle
+    // and end within the reach of this one's end, middle and start (a way
+    // out and back along a slot as wide as twice the distance): that one
+    // follows only where no other piece starts within the reach, and the
+    // way on follows.
+    struct Nearest {
+      int piece = -1;
+      double gap;
+    };
+    Nearest on{-1, std::min(m_reach, kShare * chord)}, back = on;
     const C3dPoint start = StartOf(i);
-    const auto back = [&](int piece) {
+    const auto runsBack = [&](int piece) {
       return piece != i && !(EndOf(piece).Distance(start) > m_reach) &&
              !(SpanOf(piece).PointAt(0.5).Distance(SpanOf(i).PointAt(0.5)) > m_reach);
     };
@@ -442,17 +444,12 @@ class CJoinCloser {
       const C3dPoint nextStart = StartOf(piece);
       const double gap = end.Distance(nextStart);
       if (gap > 0.0 && (piece == i || gap >= kShare * nextStart.Distance(EndOf(piece)))) return;
-      int& chosen = back(piece) ? bestBack : best;
-      double& chosenGap = &chosen == &best ? bestGap : backGap;
-      if (gap < chosenGap || (gap == chosenGap && chosen >= 0 && piece < chosen)) {
-        chosenGap = gap;
-        chosen = piece;
-      }
+      Nearest& n = runsBack(piece) ? back : on;
+      if (gap < n.gap || (gap == n.gap && n.piece >= 0 && piece < n.piece)) n = Nearest{piece, gap};
     });
-    if (best < 0 && bestBack >= 0) {
-      best = bestBack;
-      bestGap = backGap;
-    }
+    const Nearest& chosen = on.piece >= 0 ? on : back;
+    int best = chosen.piece;
+    bestGap = chosen.gap;
     if (best < 0 && own.ex == own.sx && own.ey == own.sy && SpanOf(i).m_ptEnd == SpanOf(i).m_ptStart) {
       bestGap = 0.0;
       return i;

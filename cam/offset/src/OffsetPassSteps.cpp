@@ -340,24 +340,12 @@ int NextWithMark(const std::vector<char>& take, int i, int end, bool marked) {
   return i;
 }
 
-// How many spans are marked.
-int CountMarks(const std::vector<char>& take) {
-  const char* at = take.data();
-  const size_t end = take.size();
-  int count = 0;
-  size_t i = 0;
-  // A word's marks summed in its top byte.
-  for (; i + 8 <= end; i += 8) count += static_cast<int>((MarksAt(at + i) * kAllMarked) >> 56);
-  for (; i < end; ++i) count += at[i];
-  return count;
-}
-
 // The raw offset at d of the spans marked in take (those the last pass was
 // made of, with kReach spans on either side), into e.m_lstOffset: each run
 // of consecutive spans offset and joined as OffsetContour joins the whole
 // contour's, a contour taken whole closed at its ends.
 void OffsetRuns(COffsetEngine& e, Memory& m, double d, const std::vector<char>& take) {
-  const int taken = e.m_bNoProgress ? 0 : CountMarks(take);
+  const int taken = e.m_bNoProgress ? 0 : static_cast<int>(std::count(take.begin(), take.end(), 1));
   if (e.m_lstOffset.IsEmpty()) e.m_lstOffset.Init("Pass3.tmp");
   const CPassProgress progress(!e.m_bNoProgress, taken, IDS_OFFSET_PROGRESS);
   CLinkList temp;
