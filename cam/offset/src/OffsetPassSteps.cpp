@@ -11,6 +11,7 @@
 #include "OffsetClearSupport.h"
 #include "OffsetClearance.h"
 #include "OffsetSelect.h"
+#include "core/KeySort.h"
 #include "offset/SpanIndex.h"
 
 using namespace offsetsel;
@@ -203,7 +204,14 @@ void Keyed(Memory& m) {
   m.byKey.reserve(m.keys.size());
   for (size_t i = 0; i < m.keys.size(); ++i) m.byKey.emplace_back(m.keys[i], static_cast<int>(i));
   // The numbers mostly run along each contour: then they are in order.
-  if (!std::is_sorted(m.byKey.begin(), m.byKey.end())) std::sort(m.byKey.begin(), m.byKey.end());
+  // Beyond 65 536 spans they run in several rising stretches, which a
+  // sort by comparisons takes badly: they are sorted by radix, spans of
+  // one number kept in contour order.
+  if (!std::is_sorted(m.byKey.begin(), m.byKey.end())) {
+    std::vector<std::pair<uint32_t, int>> scratch;
+    std::vector<int> counts;
+    keysort::SortByKey(m.byKey, scratch, counts, [](const std::pair<uint32_t, int>& item) { return item.first; });
+  }
   m.keyed = true;
   m.keyedHash = m.hash;
 }

@@ -1,4 +1,5 @@
-// Addresses handed back highest first, whatever windows of memory they lie
+// Items sorted by key, equal keys in the order they came, whatever the
+// key's width. Addresses handed back highest first, whatever windows of memory they lie
 // in: the order is the one a sort of all of them gives, and the room
 // reserved is all that is gathered.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/KeySort.h"
@@ -75,6 +77,47 @@ TEST(AddressOrder, GathersNoMoreThanTheRoomReserved) {
   ASSERT_TRUE(order.Reserve(0));
   EXPECT_FALSE(order.Add(At(0x10)));
   order.VisitHighestFirst([&](void*) { ADD_FAILURE(); });
+}
+
+// Keys of 32 bits (span numbers: the contour's number above, the span's
+// below, rising in stretches of 65 536) and of 64: sorted as a stable
+// sort by the key sorts them, below and above the count where the radix
+// sort takes over.
+TEST(SortByKey, SortsKeysOfAnyWidthKeepingTheOrderOfEqualOnes) {
+  using Item = std::pair<uint32_t, int>;
+  const auto numbers = [](int count, int contours) {
+    std::vector<Item> items;
+    for (int i = 0; i < count; ++i) {
+      const uint32_t contour = static_cast<uint32_t>(1 + i * contours / count);
+      items.emplace_back(contour << 16 | static_cast<uint16_t>(i), i);
+    }
+    return items;
+  };
+  std::vector<Item> random;
+  std::mt19937_64 gen(11);
+  for (int i = 0; i < 50000; ++i) random.emplace_back(static_cast<uint32_t>(gen() % 1000) << 21, i);
+  const struct Case {
+    std::string name;
+    std::vector<Item> items;
+  } cases[] = {
+      {"none", {}},
+      {"a few", numbers(300, 1)},
+      {"stretches of one contour", numbers(200000, 1)},
+      {"stretches of three contours", numbers(300000, 3)},
+      {"high bits only, many equal", random},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Item> expected = c.items;
+    std::stable_sort(expected.begin(), expected.end(), [](const Item& a, const Item& b) { return a.first < b.first; });
+    std::vector<Item> narrow = c.items, scratch;
+    std::vector<int> counts;
+    keysort::SortByKey(narrow, scratch, counts, [](const Item& item) { return item.first; });
+    EXPECT_EQ(narrow, expected);
+    std::vector<Item> wide = c.items;
+    keysort::SortByKey(wide, scratch, counts, [](const Item& item) { return uint64_t{item.first} << 31 | 5; });
+    EXPECT_EQ(wide, expected);
+  }
 }
 
 }  // namespace

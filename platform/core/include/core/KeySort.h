@@ -37,9 +37,12 @@ inline uint64_t OrderedBits(double v) {
 // more items and counts kDigits << 11 counts of 0; returns where the
 // sorted items lie (items or scratch).
 template <int kDigits, class T, class Key>
-T* SortByDigits(T* items, T* scratch, size_t n, int* counts, Key key) {
+T* SortByDigits(T* items, T* scratch, size_t n, int* counts, Key keyOf) {
   constexpr int kBits = kDigitBits;
   constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
+  // Widened before any shift: a narrower key shifted by its width or more
+  // would give no digit at all.
+  const auto key = [&](const T& item) { return static_cast<uint64_t>(keyOf(item)); };
   for (size_t i = 0; i < n; ++i) {
     const uint64_t bits = key(items[i]);
 #pragma GCC unroll 8
