@@ -1,7 +1,7 @@
 // Items sorted by key, equal keys in the order they came, whatever the
-// key's width. Addresses handed back highest first, whatever windows of memory they lie
-// in: the order is the one a sort of all of them gives, and the room
-// reserved is all that is gathered.
+// key's width. Addresses handed back highest first, whatever windows of
+// memory they lie in: the order is the one a sort of all of them gives,
+// and the room reserved is all that is gathered.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -40,8 +40,8 @@ template <int kDigits, class T, class Key>
 T* SortByDigits(T* items, T* scratch, size_t n, int* counts, Key keyOf) {
   constexpr int kBits = kDigitBits;
   constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
-  // Widened before any shift: a narrower key shifted by its width or more
-  // would give no digit at all.
+  // Widened before any shift: a narrower key shifted by its width or
+  // more is undefined, and gives wrong digits.
   const auto key = [&](const T& item) { return static_cast<uint64_t>(keyOf(item)); };
   for (size_t i = 0; i < n; ++i) {
     const uint64_t bits = key(items[i]);
