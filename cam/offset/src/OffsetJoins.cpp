@@ -422,8 +422,8 @@ class CJoinCloser {
   // of a line cut off within the point tolerance. −1 where none.
   int LinkOf(int i, double& bestGap) {
     const Ends& own = m_ends[m_from[i]];
-    const C3dPoint end = EndOf(i);
-    const double chord = StartOf(i).Distance(end);
+    const C3dPoint start = StartOf(i), end = EndOf(i);
+    const double chord = start.Distance(end);
     // The nearest start, and apart the nearest of a piece that runs from
     // this one's end straight back over it to its start, its start, middle
     // and end within the reach of this one's end, middle and start (a way
@@ -435,7 +435,6 @@ class CJoinCloser {
       double gap;
     };
     Nearest on{-1, std::min(m_reach, kShare * chord)}, back = on;
-    const C3dPoint start = StartOf(i);
     const auto runsBack = [&](int piece) {
       return piece != i && !(EndOf(piece).Distance(start) > m_reach) &&
              !(SpanOf(piece).PointAt(0.5).Distance(SpanOf(i).PointAt(0.5)) > m_reach);
