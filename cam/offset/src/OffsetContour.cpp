@@ -1151,9 +1151,9 @@ int COffsetEngine::SplitAndSelect(double d) {
       // spans' own join. Where the cuts of such near misses keep making parts
       // (runs of tiny pieces crossing each other over and over), the offset
       // is split again sparing the crossings nearest the ends of two spans
-      // that are not long (SparedNearEnds). The walk
-      // through the index puts the list back itself; the plain walk cuts the
-      // list in place, so a copy is kept for it.
+      // that are not long (SparedNearEnds). The walk through the index puts
+      // the list back itself; the plain walk cuts the list in place, so a
+      // copy is kept for it.
       std::vector<CSpan> trimmed;
       if (IsPlainOffsetSearch()) {
         trimmed.reserve(static_cast<size_t>(m_lstOffset.GetCount()));

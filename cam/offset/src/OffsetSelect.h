@@ -147,8 +147,8 @@ bool AtJoin(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, const CSp
 constexpr double kLongForCuts = 8.0;
 
 // Where the split is made again (not bJoinsOnly), a crossing of two spans
-// that are not long is spared only this share of the point tolerance from
-// an end of each. Farther, where the two sides of a fold of fine crests
+// that are not long is spared only within this share of the point
+// tolerance of an end of each. Farther, where the two sides of a fold of fine crests
 // meet, their pieces cross a micrometre or two from their starts: spared,
 // each piece ran on past the crossing into the other's clearance, both
 // went, and the pass was left open by a few micrometres.
