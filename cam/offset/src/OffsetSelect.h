@@ -148,10 +148,10 @@ constexpr double kLongForCuts = 8.0;
 
 // Where the split is made again (not bJoinsOnly), a crossing of two spans
 // that are not long is spared only within this share of the point
-// tolerance of an end of each. Farther, where the two sides of a fold of fine crests
-// meet, their pieces cross a micrometre or two from their starts: spared,
-// each piece ran on past the crossing into the other's clearance, both
-// went, and the pass was left open by a few micrometres.
+// tolerance of an end of each. Farther, where the two sides of a fold of
+// fine crests meet, their pieces cross a micrometre or two from their
+// starts: spared, each piece ran on past the crossing into the other's
+// clearance, both went, and the pass was left open by a few micrometres.
 constexpr double kSparedNearShare = 0.2;
 
 // Whether the crossing p, near an end of a and of b, is no cut: it is
