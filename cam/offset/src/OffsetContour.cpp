@@ -993,7 +993,10 @@ bool SparedNearEnds(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, c
   if (AtJoin(e, p, a, b)) return true;
   if (bJoinsOnly) return false;
   const double longer = kLongForCuts * e.m_dPointCoincident;
-  return !IsFarther(a.m_ptStart, a.m_ptEnd, longer) && !IsFarther(b.m_ptStart, b.m_ptEnd, longer);
+  if (IsFarther(a.m_ptStart, a.m_ptEnd, longer) || IsFarther(b.m_ptStart, b.m_ptEnd, longer)) return false;
+  const double near = kSparedNearShare * e.m_dPointCoincident;
+  const auto nearEnd = [&](const CSpan& s) { return IsNearer(p, s.m_ptStart, near) || IsNearer(p, s.m_ptEnd, near); };
+  return nearEnd(a) && nearEnd(b);
 }
 
 bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, bool bJoinsOnly) {
@@ -1147,9 +1150,10 @@ int COffsetEngine::SplitAndSelect(double d) {
       // Crossings near the ends of both spans cut them unless they are the
       // spans' own join. Where the cuts of such near misses keep making parts
       // (runs of tiny pieces crossing each other over and over), the offset
-      // is split again sparing every crossing near both ends. The walk
-      // through the index puts the list back itself; the plain walk cuts the
-      // list in place, so a copy is kept for it.
+      // is split again sparing the crossings nearest the ends of two spans
+      // that are not long (SparedNearEnds). The walk through the index puts
+      // the list back itself; the plain walk cuts the list in place, so a
+      // copy is kept for it.
       std::vector<CSpan> trimmed;
       if (IsPlainOffsetSearch()) {
         trimmed.reserve(static_cast<size_t>(m_lstOffset.GetCount()));

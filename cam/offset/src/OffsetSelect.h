@@ -146,8 +146,17 @@ bool AtJoin(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, const CSp
 // inside the other's clearance rejects the whole span).
 constexpr double kLongForCuts = 8.0;
 
+// Where the split is made again (not bJoinsOnly), a crossing of two spans
+// that are not long is spared only within this share of the point
+// tolerance of an end of each. Farther, where the two sides of a fold of
+// fine crests meet, their pieces cross a micrometre or two from their
+// starts: spared, each piece ran on past the crossing into the other's
+// clearance, both went, and the pass was left open by a few micrometres.
+constexpr double kSparedNearShare = 0.2;
+
 // Whether the crossing p, near an end of a and of b, is no cut: it is
-// their own join, or (not bJoinsOnly) neither of them is long.
+// their own join, or (not bJoinsOnly) neither of them is long and p lies
+// within kSparedNearShare of the point tolerance of an end of each.
 bool SparedNearEnds(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, const CSpan& b, bool bJoinsOnly);
 
 // The crossings of two spans' lines or circles, as CSpan::Intersect finds

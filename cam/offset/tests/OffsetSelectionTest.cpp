@@ -492,6 +492,12 @@ TEST_F(OffsetSelectionTest, PassesOverFoldingCrestsClose) {
       // within the point tolerance of its start and of their ends: uncut,
       // its start lay inside their clearance and the whole piece went.
       {false, 130000, 5000, 8000, 3.5},
+      // Split again as crowded, the two sides' pieces crossing 0.8 and
+      // 1.5 um from their starts: spared as near both ends, each ran on
+      // into the other's clearance, both went, and the pass stayed open
+      // by 5 and 6 um.
+      {false, 93435, 7573, 9257, 3.503},
+      {false, 122820, 281, 2729, 3.483},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.bWavy ? "wavy " : "fillets ") + std::to_string(c.spans) + " spans at " +
