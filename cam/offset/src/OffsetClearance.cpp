@@ -2116,11 +2116,12 @@ double MiddleWithin(const std::vector<Bounded>& items, const Exact& exact, const
 }
 
 long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d,
-                     COffsetEngine::SplitCounts& counts) {
+                     COffsetEngine::SplitCounts& counts, bool bClose) {
   long& walked = counts.walked;
   // A point of a kept piece keeps within kClearanceShrink and the offset
-  // tolerance of r from the outline; the margin lies well beyond that.
-  const double margin = BuriedMargin(e);
+  // tolerance of r from the outline; the margin lies three times as far,
+  // or half as far again when cutting close.
+  const double margin = bClose ? 0.5 * BuriedMargin(e) : BuriedMargin(e);
   // The runs left reach this far into what is buried, so that their new
   // ends lie apart from every crossing that could bound a kept piece by
   // more than the point tolerance (crossings near ends are no cuts).

@@ -81,8 +81,14 @@ class CPieceClearance {
 // |d|. Returns the number of spans left. In counts, walked grows by the
 // outline's tree nodes and spans met, longs by the raw spans long enough
 // to be walked along, and looked by those walked along (of a deep pocket
-// pass, where most are left whole, not all).
+// pass, where most are left whole, not all). bClose: the margin is halved,
+// which leaves the runs beside where an offset grazes the rim shorter
+// (they grow as its square root), and with them the crossings split and
+// the pieces asked. Where crossings crowd at a fold it may leave a pass
+// open, so it is asked only where every chain of the pass must close:
+// SplitAndSelect makes a pass that does not close again with the wide
+// margin.
 long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d,
-                     COffsetEngine::SplitCounts& counts);
+                     COffsetEngine::SplitCounts& counts, bool bClose);
 
 }  // namespace offsetsel

@@ -151,7 +151,7 @@ void ThrowIfInsertsFailed(const CInsertWatch& inserts) {
 int COffsetEngine::OffsetContour(double d) try {
   const CInsertWatch inserts;
   // A deeper pass of a pocket is made from the spans the last pass kept.
-  const offsetpass::CRawOffsetStep step(*this, d);
+  offsetpass::CRawOffsetStep step(*this, d);
   if (step.Made()) {
     ThrowIfInsertsFailed(inserts);
     return 1;
@@ -195,6 +195,9 @@ int COffsetEngine::OffsetContour(double d) try {
     }
     offsetSpan(s);
   }
+  bool bClose = !runs.empty();
+  for (const Run& r : runs) bClose = bClose && Closes(*r.last->pSpan, *r.first->pSpan, m_dGapTolerance);
+  step.NoteContoursClose(bClose);
 
   // Open ends: a contour that does not close is extended at both ends (the
   // last one only when it has two spans or more), and the raw offsets are
@@ -1046,11 +1049,17 @@ void COffsetEngine::SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const 
 // each other hundreds.
 constexpr long kCrowded = 64;
 
-int COffsetEngine::SplitAndSelect(double d) {
+int COffsetEngine::SplitAndSelect(double d) { return SplitAndSelect(d, false); }
+
+int COffsetEngine::SplitAndSelect(double d, bool bWideTrim) {
   // The contour stays as it is until the pass is chosen: its outline is
   // checked once.
   const offsetsel::COutlineScope outlineScope;
   offsetpass::CPassStepNote note(*this, d);
+  // Where every chain of the pass must close, the trimming cuts close; a
+  // pass that then does not close, of contours that neither cross nor
+  // touch themselves, is made again trimmed as widely as elsewhere.
+  const bool bCloseTrim = !bWideTrim && d != 0.0 && !m_bFastCheck && note.MustClose();
   // The pass begun goes again when memory runs out (before the note is
   // closed, which then knows of the error).
   CLinkNode* const before = m_lstPasses.IsEmpty() ? nullptr : m_lstPasses.GetTailNode();
@@ -1146,7 +1155,7 @@ int COffsetEngine::SplitAndSelect(double d) {
     m_splitCounts.raw = m_lstOffset.GetCount();
     m_splitCounts.trimmed = m_splitCounts.raw;
     if (d != 0.0) {
-      m_splitCounts.trimmed = TrimBuriedParts(*this, m_lstContour, m_lstOffset, d, m_splitCounts);
+      m_splitCounts.trimmed = TrimBuriedParts(*this, m_lstContour, m_lstOffset, d, m_splitCounts, bCloseTrim);
       // Crossings near the ends of both spans cut them unless they are the
       // spans' own join. Where the cuts of such near misses keep making parts
       // (runs of tiny pieces crossing each other over and over), the offset
@@ -1172,8 +1181,8 @@ int COffsetEngine::SplitAndSelect(double d) {
     const bool bRuns = note.Noted() && (bCutEnds || bManyCuts);
     const int selected = SelectPieces(d, bRuns ? &cutEnds : nullptr);
     if (bManyCuts) note.RunsPaid(2 * (m_splitCounts.pieces - m_splitCounts.asked) >= selected);
-    const int kept = note.Checked(selected);
-    // Where the note made the pass again and that failed, it has said so.
+    const int kept = note.Checked(selected, bCloseTrim, [&] { return SplitAndSelect(d, true); });
+    // Where the pass was made again and that failed, it has said so.
     if (m_nError == 0) ThrowIfInsertsFailed(inserts);
     return kept;
   } catch (const std::bad_alloc&) {

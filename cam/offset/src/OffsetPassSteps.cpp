@@ -1,6 +1,7 @@
 #include "OffsetPassSteps.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -119,6 +120,13 @@ struct Memory {
   // The pass's pieces, still the last ones of the engine's pass list.
   int passPieces = 0;
   uint64_t passList = 0;
+  // What the making of the last raw offset found of ContoursClose: its
+  // engine (null when it found nothing), distance and finding. Only a
+  // hint: a selection told wrongly that its chains must close trims
+  // close, finds them open and makes the pass again.
+  const COffsetEngine* closeEngine = nullptr;
+  double closeD = 0.0;
+  bool close = false;
   // Whether the passes made from the pass before may still have their
   // runs of pieces asked where the cuts are many: from the last pass of
   // the whole contour until one such pass leaves fewer pieces unasked
@@ -153,6 +161,22 @@ PassRead ReadPass(const CLinkNode* first) {
   read.pieces = static_cast<int>(count);
   read.hash = Mix(h, count);
   return read;
+}
+
+// Whether the pieces from first on are chains that close exactly, in
+// whatever order they come (the pieces of one chain may lie apart in the
+// list, as the mitres' cut-offs do, or a chain may begin midway along the
+// raw offset): every point that ends a piece starts as many.
+bool ChainsClose(const CLinkNode* first) {
+  std::vector<std::array<double, 3>> starts, ends;
+  for (const CLinkNode* n = first; n; n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    starts.push_back({s.m_ptStart.x, s.m_ptStart.y, s.m_ptStart.z});
+    ends.push_back({s.m_ptEnd.x, s.m_ptEnd.y, s.m_ptEnd.z});
+  }
+  std::sort(starts.begin(), starts.end());
+  std::sort(ends.begin(), ends.end());
+  return starts == ends;
 }
 
 // The first of the last pieces of the pass list when they are still the
@@ -406,6 +430,23 @@ void OffsetRuns(COffsetEngine& e, Memory& m, double d, const std::vector<char>& 
 
 namespace offsetpass {
 
+bool ContoursClose(const CLinkList& contour, double gap) {
+  const CSpan* first = nullptr;
+  const CSpan* last = nullptr;
+  const auto closes = [&] { return !(last->m_ptEnd.Distance(first->m_ptStart) > gap); };
+  for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
+    FetchNext(n);
+    const CSpan& s = *n->pSpan;
+    if (s.IsPoint()) continue;
+    if (!first || last->m_nID != s.m_nID) {
+      if (first && !closes()) return false;
+      first = &s;
+    }
+    last = &s;
+  }
+  return first && closes();
+}
+
 CRawOffsetStep::CRawOffsetStep(COffsetEngine& e, double d) : m_e(e), m_d(d) {
   Memory& m = t_memory;
   m.raw = false;
@@ -450,8 +491,11 @@ CRawOffsetStep::CRawOffsetStep(COffsetEngine& e, double d) : m_e(e), m_d(d) {
 }
 
 CRawOffsetStep::~CRawOffsetStep() {
-  if (!m_bNote) return;
   Memory& m = t_memory;
+  m.closeEngine = m_nClose < 0 ? nullptr : &m_e;
+  m.closeD = m_d;
+  m.close = m_nClose > 0;
+  if (!m_bNote) return;
   m.raw = true;
   m.rawStepped = m_bMade;
   m.rawD = m_d;
@@ -466,11 +510,19 @@ CPassStepNote::CPassStepNote(COffsetEngine& e, double d) : m_e(e), m_d(d) {
                     HashList(e.m_lstOffset) == m.rawList;
   m.raw = false;
   m.pass = false;
+  if (m.closeEngine == &e && m.closeD == d) m_nClose = m.close ? 1 : 0;
+  m.closeEngine = nullptr;
+  m_before = e.m_lstPasses.IsEmpty() ? nullptr : e.m_lstPasses.GetTailNode();
   if (!bRaw) return;
   m_bNote = true;
   m_bStepped = m.rawStepped;
   m_seen = m.rawSeen;
-  m_before = e.m_lstPasses.IsEmpty() ? nullptr : e.m_lstPasses.GetTailNode();
+}
+
+bool CPassStepNote::MustClose() const {
+  if (Stepped()) return true;
+  if (m_nClose >= 0) return m_nClose > 0;
+  return ContoursClose(m_e.m_lstContour, m_e.m_dGapTolerance);
 }
 
 bool CPassStepNote::RunsMayPay() const { return Stepped() && t_memory.runsPay; }
@@ -479,8 +531,8 @@ void CPassStepNote::RunsPaid(bool bPaid) {
   if (Stepped()) t_memory.runsPay = bPaid;
 }
 
-int CPassStepNote::Checked(int kept) {
-  if (!m_bStepped || m_e.m_nError != 0 || StopRequested(m_e)) return kept;
+int CPassStepNote::Checked(int kept, bool bMustClose, const std::function<int()>& again) {
+  if (!(m_bStepped || bMustClose) || m_e.m_nError != 0 || StopRequested(m_e)) return kept;
   CLinkNode* first = m_before ? m_before->pNext : m_e.m_lstPasses.GetHeadNode();
   const PassRead read = ReadPass(first);
   if (read.closed) {
@@ -490,6 +542,10 @@ int CPassStepNote::Checked(int kept) {
     m_passHash = read.hash;
     return kept;
   }
+  // A pass made from the whole contour stands where it closes, its chains
+  // out of order (one made from the last pass comes in order), and where
+  // the contours cross or touch themselves (its chains need not close).
+  if (!m_bStepped && (ChainsClose(first) || !offsetsel::ContoursAreSimple(m_e))) return kept;
   for (CLinkNode* n = first; n;) {
     CLinkNode* next = n->pNext;
     CLinkList::DeleteNode(n);
@@ -499,7 +555,7 @@ int CPassStepNote::Checked(int kept) {
   // The last pass was taken up by this one: the whole contour is offset.
   m_e.m_lstOffset.RemoveAll();
   m_e.OffsetContour(m_d);
-  return m_e.SplitAndSelect(m_d);
+  return m_bStepped ? m_e.SplitAndSelect(m_d) : again();
 }
 
 CPassStepNote::~CPassStepNote() {

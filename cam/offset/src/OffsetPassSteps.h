@@ -15,11 +15,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "OffsetSelect.h"
 #include "offset/OffsetEngine.h"
 
 namespace offsetpass {
+
+// Whether every contour closes (each run of one number ends within gap
+// of where it starts): then every chain of a pass made from it closes,
+// unless the contours cross or touch themselves.
+bool ContoursClose(const CLinkList& contour, double gap);
 
 // How a raw offset, and the pass made of it, know their contour: the hold
 // on the contour they were made within (0 when none), and whether the
@@ -101,12 +107,16 @@ class CRawOffsetStep {
   CRawOffsetStep(const CRawOffsetStep&) = delete;
   CRawOffsetStep& operator=(const CRawOffsetStep&) = delete;
   bool Made() const { return m_bMade; }
+  // What the making of the raw offset found of ContoursClose, for the
+  // selection that follows.
+  void NoteContoursClose(bool bClose) { m_nClose = bClose ? 1 : 0; }
 
  private:
   COffsetEngine& m_e;
   double m_d;
   bool m_bNote = false;
   bool m_bMade = false;
+  int m_nClose = -1;  // unknown
   ContourSeen m_seen;
 };
 
@@ -119,16 +129,21 @@ class CPassStepNote {
   ~CPassStepNote();
   CPassStepNote(const CPassStepNote&) = delete;
   CPassStepNote& operator=(const CPassStepNote&) = delete;
-  // The selection's count of pieces kept. A pass made from the last one
-  // whose chains do not all close is made again from the whole contour
-  // (its pieces leave the pass list first): the pieces that pass keeps
-  // are counted instead.
-  int Checked(int kept);
+  // The selection's count of pieces kept. A pass whose chains do not all
+  // close is made again where it was made from the last one, or with
+  // bMustClose of contours that neither cross nor touch themselves: its
+  // pieces leave the pass list, the whole contour is offset again, and the
+  // pass is made from it (where it was made from the last one) or by
+  // again(). The pieces that pass keeps are counted instead.
+  int Checked(int kept, bool bMustClose, const std::function<int()>& again);
   // Whether the raw offset split is the one OffsetContour(d) made, of the
   // whole contour or of the spans of the pass before.
   bool Noted() const { return m_bNote; }
   // Whether that raw offset is of the spans of the pass before.
   bool Stepped() const { return m_bNote && m_bStepped; }
+  // Whether every chain of the pass must close (ContoursClose), as the
+  // making of its raw offset found where it was made just before.
+  bool MustClose() const;
   // Where the cuts are many, whether a pass made from the pass before may
   // have its runs of pieces asked (false once such a pass left fewer
   // pieces unasked than half those it kept), and what this one's asking
@@ -141,6 +156,7 @@ class CPassStepNote {
   double m_d;
   bool m_bNote = false;
   bool m_bStepped = false;
+  int m_nClose = -1;  // as the raw offset's making found, -1 unknown
   CLinkNode* m_before = nullptr;
   // The pass as Checked read it, closed: its pieces and their hash.
   bool m_bRead = false;

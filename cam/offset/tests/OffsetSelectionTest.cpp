@@ -13,6 +13,7 @@
 
 #include "../src/OffsetClearance.h"
 #include "OffsetTestSupport.h"
+#include "offset/SpanIndex.h"
 #include "testing/OffsetScaleContour.h"
 
 using namespace offsettest;
@@ -498,6 +499,10 @@ TEST_F(OffsetSelectionTest, PassesOverFoldingCrestsClose) {
       // by 5 and 6 um.
       {false, 93435, 7573, 9257, 3.503},
       {false, 122820, 281, 2729, 3.483},
+      // Trimmed close, the fold not crowded: the first split left a piece
+      // of a fraction of a micrometre leading nowhere and the pass open by
+      // 5 um. It is made again trimmed wide.
+      {false, 57023, 4356, 5685, 3.402},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.bWavy ? "wavy " : "fillets ") + std::to_string(c.spans) + " spans at " +
@@ -507,6 +512,29 @@ TEST_F(OffsetSelectionTest, PassesOverFoldingCrestsClose) {
     AddStretch(e.m_lstContour, c.spans, c.first, c.last, c.bWavy);
     ASSERT_EQ(e.CheckContour(), 0);
     ExpectClosedPassAtDistance(e, -c.d, e.m_dMinSpanLength);
+  }
+}
+
+// Where a pass is made again, only its own pieces leave the pass list:
+// those of the passes before stay, also where the pass's raw offset is not
+// noted (the plain search here, where the fold's pass made again trimmed
+// wide does not close either).
+TEST_F(OffsetSelectionTest, PassMadeAgainLeavesThePassesBefore) {
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  AddStretch(e.m_lstContour, 57023, 4356, 5685);
+  ASSERT_EQ(e.CheckContour(), 0);
+  int total = 0;
+  for (const double d : {-1.0, -3.402}) {
+    SCOPED_TRACE(std::to_string(d));
+    e.m_lstOffset.RemoveAll();
+    e.OffsetContour(d);
+    SetPlainOffsetSearch(true);
+    const int kept = e.SplitAndSelect(d);
+    SetPlainOffsetSearch(false);
+    EXPECT_GT(kept, 0);
+    total += kept;
+    EXPECT_EQ(e.m_lstPasses.GetCount(), total);
   }
 }
 

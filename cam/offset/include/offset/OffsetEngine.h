@@ -419,6 +419,9 @@ class COffsetEngine {
   // offset is one OffsetContour made (of the whole contour or of the spans
   // of the pass before), not trimmed, and cut only at some of these points.
   int SelectPieces(double d, const std::vector<C3dPoint>* cuts = nullptr);
+  // SplitAndSelect, the buried parts trimmed with the wide margin wherever
+  // bWideTrim is set.
+  int SplitAndSelect(double d, bool bWideTrim);
 
   // The outer boundary remembered between the island checks of one walk.
   struct BoundaryState {
