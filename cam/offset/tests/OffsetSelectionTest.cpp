@@ -503,6 +503,11 @@ TEST_F(OffsetSelectionTest, PassesOverFoldingCrestsClose) {
       // of a fraction of a micrometre leading nowhere and the pass open by
       // 5 um. It is made again trimmed wide.
       {false, 57023, 4356, 5685, 3.402},
+      // The closing line to the stretch's start runs 9.4e-6 rad off the x
+      // axis. Its equation, squared to the axis, missed its far end by
+      // 0.75 um: its offset's end lay inside its own clearance, and the
+      // whole offset of it (14.5 mm) went.
+      {false, 64008, 71, 615, 2.17},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.bWavy ? "wavy " : "fillets ") + std::to_string(c.spans) + " spans at " +

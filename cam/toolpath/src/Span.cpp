@@ -247,11 +247,11 @@ void CSpan::CalcLineEquation() {
   double a = std::sin(theta);
   double b = -std::cos(theta);
   // Axis-parallel lines get exact coefficients, not 6e-17.
-  if (std::fabs(a) < kTol) {
+  if (std::fabs(a) < kSquaredCoefficient) {
     a = 0.0;
     b = b >= 0.0 ? 1.0 : -1.0;
   }
-  if (std::fabs(b) < kTol) {
+  if (std::fabs(b) < kSquaredCoefficient) {
     b = 0.0;
     a = a >= 0.0 ? 1.0 : -1.0;
   }
@@ -611,7 +611,7 @@ bool CSpan::MoveAlongLine(const C3dPoint& start, const C3dPoint& end) {
   if (m_nType != kLine) return false;
   const double dx = end.x - start.x, dy = end.y - start.y;
   const bool bAlongAxis = (dx == 0.0) != (dy == 0.0);
-  const bool bSquared = std::fabs(m_dA) < kTol || std::fabs(m_dB) < kTol;
+  const bool bSquared = std::fabs(m_dA) < kSquaredCoefficient || std::fabs(m_dB) < kSquaredCoefficient;
   // Within a billionth of a radian of the normal's direction, ahead.
   if ((bSquared && !bAlongAxis) || !(std::fabs(m_dA * m_dA + m_dB * m_dB - 1.0) < 1e-12) ||
       !(std::fabs(m_dA * dx + m_dB * dy) <= 1e-9 * (std::fabs(dx) + std::fabs(dy))) || !(m_dA * dy - m_dB * dx > 0.0)) {

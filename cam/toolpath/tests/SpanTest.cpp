@@ -485,6 +485,30 @@ TEST(Span, OffsetsOfLinesAndArcs) {
   EXPECT_EQ(out, bez);
 }
 
+// A long line a few millionths of a radian off an axis keeps an equation
+// through both its ends, and so does its offset: squared to the axis, the
+// equation of a line 80 mm long 9.4e-6 rad off it missed its far end by
+// 0.75 um, and every clearance test against it was that much out.
+TEST(Span, LinesJustOffAnAxisPassThroughBothEnds) {
+  const struct {
+    double x0, y0, x1, y1;
+  } cases[] = {
+      {20.566361121, 0.703741179, 100.864341018, 0.702989190},
+      {0, 0, 100, 1e-4},
+      {0, 0, -100, 9e-4},
+      {0, 0, 1e-4, 100},
+      {5, 0, 5 - 9e-4, -100},
+  };
+  for (const auto& c : cases) {
+    const CSpan line = Line(c.x0, c.y0, c.x1, c.y1);
+    EXPECT_NEAR(line.SignedDistance(line.m_ptStart), 0.0, 1e-12) << c.x1 << ", " << c.y1;
+    EXPECT_NEAR(line.SignedDistance(line.m_ptEnd), 0.0, 1e-12) << c.x1 << ", " << c.y1;
+    const CSpan moved = line.OffsetLine(2.17);
+    EXPECT_NEAR(moved.SignedDistance(moved.m_ptEnd), 0.0, 1e-12) << c.x1 << ", " << c.y1;
+    EXPECT_NEAR(moved.SignedDistance(line.m_ptEnd), -2.17, 1e-12) << c.x1 << ", " << c.y1;
+  }
+}
+
 // A line cut or run on along itself, or offset, keeps its direction and
 // normal bit for bit; one turned round, moved off its line or beside an
 // axis its normal was squared to does not move.
@@ -500,7 +524,8 @@ TEST(Span, LinesMovedAlongThemselvesKeepTheirDirection) {
       {Line(0, 0, 3, 4), C3dPoint(0, 0), C3dPoint(3, 4.001), false},
       {Line(0, 0, 3, 4), C3dPoint(1, 1), C3dPoint(1, 1), false},
       {Line(0, 0, 10, 0), C3dPoint(5, 0), C3dPoint(7, 0), true},
-      {Line(0, 0, 10, 1e-7), C3dPoint(0, 0), C3dPoint(5, 5e-8), false},  // normal squared
+      {Line(0, 0, 10, 1e-7), C3dPoint(0, 0), C3dPoint(5, 5e-8), true},  // its own normal
+      {Line(0, 0, 10, 1e-15), C3dPoint(0, 0), C3dPoint(5, 5e-16), false},  // normal squared
       {Arc(kArcCCW, 5, 0, 0, 0, 0, 5), C3dPoint(5, 0), C3dPoint(0, 5), false},
   };
   for (const auto& c : cases) {

@@ -39,6 +39,11 @@ class CSpan : public CObject {
 
   static constexpr double kTol = 1e-5;
   static constexpr double kAngleTol = 0.001;
+  // A line's normal coefficient below this is the rounding of an
+  // axis-parallel line's angle (sin π is 1.2e-16) and is made exactly 0. A
+  // line that runs off an axis by more keeps its own: squared to the axis,
+  // its equation would miss its far end by its length times the angle.
+  static constexpr double kSquaredCoefficient = 1e-15;
   // Length of a tangent extension (MakeExtension) and of the probe lines.
   static constexpr double kExtension = 1000.0;
   // Largest gap between two spans that MakeCorner still joins.
