@@ -978,9 +978,19 @@ void CPPInterpreter::RunFlatRule(const KeptRule& rule, const KeptRun& run) {
     const FlatOp* const code = rule.flat.data() + statement.flatBegin;
     const FlatOp* const end = code + statement.flatCount - 1;  // its kEnd
     double* top = m_flatStack.data();  // above the last value
+    const FlatOp* next = code;
+    // The test's place on top becomes the IF's 0 when it jumps.
+    const auto jumpIfZeroPushZero = [&](double test, int to) {
+      if (!(test != 0.0)) {
+        top[-1] = 0.0;
+        next = code + to;
+      } else {
+        --top;
+      }
+    };
     // The code ends in kEnd, which leaves the loop: no count is checked
     // for each step.
-    for (const FlatOp* next = code;;) {
+    for (;;) {
       const FlatOp& op = *next++;
       switch (op.code) {
         case FlatOp::kNumber:
@@ -1027,15 +1037,9 @@ void CPPInterpreter::RunFlatRule(const KeptRule& rule, const KeptRun& run) {
           if (!(test != 0.0)) next = code + op.arg;
           break;
         }
-        case FlatOp::kJumpIfZeroPushZero: {
-          if (!(top[-1] != 0.0)) {
-            top[-1] = 0.0;
-            next = code + op.arg;
-          } else {
-            --top;
-          }
+        case FlatOp::kJumpIfZeroPushZero:
+          jumpIfZeroPushZero(top[-1], op.arg);
           break;
-        }
         case FlatOp::kGroupCode:
           AppendGroupCode(*op.node);
           *top++ = 0.0;
@@ -1044,16 +1048,9 @@ void CPPInterpreter::RunFlatRule(const KeptRule& rule, const KeptRun& run) {
           WriteBlock();
           *top++ = 0.0;
           break;
-        case FlatOp::kBinaryNumberJumpIfZeroPushZero: {
-          const double test = PPArithmetic(static_cast<PPArithOp>(op.arg), top[-1], op.value);
-          if (!(test != 0.0)) {
-            top[-1] = 0.0;
-            next = code + op.jump;
-          } else {
-            --top;
-          }
+        case FlatOp::kBinaryNumberJumpIfZeroPushZero:
+          jumpIfZeroPushZero(PPArithmetic(static_cast<PPArithOp>(op.arg), top[-1], op.value), op.jump);
           break;
-        }
         case FlatOp::kEnd:
           goto statementEnd;
         default:
