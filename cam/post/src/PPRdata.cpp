@@ -135,8 +135,12 @@ struct CPPRdata::CNameIndex {
     Record* Find(const std::vector<std::unique_ptr<Record>>& list, const char* name) const {
       if (name == nullptr) return nullptr;
       if (list.size() != length) return FindByName(list, name);
+      const std::string_view asked(name);
       for (size_t i = 0; i < recentCount; ++i) {
-        if (recent[i].name == name) return recent[i].record;
+        if (recent[i].name != asked) continue;
+        // The name asked most stays first.
+        if (i > 0) std::swap(recent[i], recent[i - 1]);
+        return recent[i > 0 ? i - 1 : 0].record;
       }
       thread_local std::string key;
       FoldName(name, key);
