@@ -7,11 +7,6 @@
 
 #include "core/CodePage.h"
 
-void CPPBlock::Append(const CString& text, bool notCounting) {
-  m_strText += text;
-  if (!notCounting) ++m_nSignificant;
-}
-
 void CPPBlock::Clear() {
   m_strText.Empty();
   m_nSignificant = 0;
