@@ -54,6 +54,8 @@ C3dPoint IClPostContext::GetPosition() {
 CClRecordingPostContext::CClRecordingPostContext() : m_variables(PPV_COUNT), m_flags(PPF_COUNT) {
   for (int i = 0; i < PPV_COUNT; ++i) m_variables[i] = GetPostVariableDefault(i);
   for (int i = 0; i < PPF_COUNT; ++i) m_flags[i] = GetPostFlagDefault(i);
+  // The tables keep their size: their rows stay where they are.
+  SetTables(m_variables.data(), m_flags.data());
 }
 
 std::vector<std::string> CClRecordingPostContext::MacroNames() const {
@@ -66,23 +68,6 @@ void CClRecordingPostContext::ClearRecord() {
   m_events.clear();
   m_macros.clear();
   m_listing.clear();
-}
-
-double CClRecordingPostContext::GetPostVariable(int n) {
-  return n >= 0 && n < PPV_COUNT ? m_variables[n] : 0.0;
-}
-
-void CClRecordingPostContext::SetPostVariable(int n, double value) {
-  if (n >= 0 && n < PPV_COUNT) m_variables[n] = value;
-}
-
-int CClRecordingPostContext::GetPostFlag(int n) { return n >= 0 && n < PPF_COUNT ? m_flags[n] : 0; }
-
-void CClRecordingPostContext::SetPostFlag(int n, int value) {
-  if (n < 0 || n >= PPF_COUNT) return;
-  if (n == PPF_NUMDEC && (value < 1 || value > 6)) value = 6;
-  if (n == PPF_LSTDIG && value != 1 && value != 2 && value != 5) value = 1;
-  m_flags[n] = value;
 }
 
 bool CClRecordingPostContext::RunMacro(const char* name) {

@@ -3,13 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/CodePage.h"
-
-void CPPBlock::Append(const CString& text, bool notCounting) {
-  m_strText += text;
-  if (!notCounting) ++m_nSignificant;
-}
 
 void CPPBlock::Clear() {
   m_strText.Empty();
@@ -78,7 +74,12 @@ bool CPPOutput::Write(const CString& text) {
 bool CPPOutput::WriteLine(const CString& text) {
   const std::string& s = text.str();
   // Blocks are nearly always ASCII, which the code page leaves as it is.
-  if (m_pFile && std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return WriteBytes(s.data(), s.size()) && WriteBytes("\n", 1);
+  if (m_pFile && std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    // The stream is this output's alone: it is not locked for every block.
+    if (::fwrite_unlocked(s.data(), 1, s.size(), m_pFile) == s.size() && ::putc_unlocked('\n', m_pFile) != EOF)
+      return true;
+    m_bWriteFailed = true;
+    return false;
+  }
   return Write(text + "\n");
 }

@@ -93,12 +93,21 @@ struct CPPInterpreter::FlatOp {
     // Pairs that most rules are made of, in one step each.
     kBinaryNumber,    // the value on top and value: their result as kBinary's
     kVariableWord,    // the variable of `read` output by the word of node, push 0
+    kJumpIfZeroPushZero,  // pop; when 0, push 0 and to arg (IF without ELSE)
+    kEnd,             // the end of a statement's code, where its jumps may lead
+    // Statements that every block has, without the tree walk's dispatch.
+    kGroupCode,       // node's group code into the block, push 0
+    kEndOfBlock,      // EOB, push 0
+    // An IF without ELSE on a comparison with a number: the value on top
+    // and value by arithmetic arg, then as kJumpIfZeroPushZero to `jump`.
+    kBinaryNumberJumpIfZeroPushZero,
   };
   Code code;
   int arg = 0;
   const CPPNode* node = nullptr;
   double value = 0.0;
   const CPPNode* read = nullptr;
+  int jump = 0;
 };
 
 // A rule's statements as the parser completed them, with the scanner's
@@ -120,6 +129,7 @@ struct CPPInterpreter::KeptRule {
   CPPTree tree;
   std::vector<Statement> statements;
   std::vector<FlatOp> flat;
+  size_t flatDepth = 0;  // the most any statement's code holds
 };
 
 // Parses a rule without running it: every statement is kept with the place
@@ -163,6 +173,7 @@ CPPInterpreter::~CPPInterpreter() = default;
 void CPPInterpreter::PrepareSymbols() {
   // The kept trees point into the symbol table.
   m_keptRules.clear();
+  m_recentRules.Clear();
   m_symbols.Prepare();
 }
 
@@ -172,17 +183,22 @@ CPPParseStatus CPPInterpreter::ExecuteMacro(const CString& name) {
   if (stamp != 0) {
     // Checked already under this definition: neither the rule's text nor
     // its macros can have changed since.
-    const auto found = m_keptRules.find(name.str());
-    if (found != m_keptRules.end() && found->second->checkedUnder == stamp) {
-      const KeptRule& rule = *found->second;
-      return rule.usable ? RunKeptRule(rule, name) : RunRuleText(rule.text, name);
+    const KeptRule* kept = m_recentRules.Find(name.str());
+    if (!kept) {
+      const auto found = m_keptRules.find(name.str());
+      if (found != m_keptRules.end()) {
+        kept = found->second.get();
+        m_recentRules.Add(name.str(), kept);
+      }
     }
+    if (kept && kept->checkedUnder == stamp)
+      return kept->usable ? RunKeptRule(*kept, name, stamp) : RunRuleText(kept->text, name);
   }
   CString text;
   if (!m_host.FindRule(name, text)) return CPPParseStatus::NoRule();
   KeptRule& rule = KeepRule(name, text);
   rule.checkedUnder = stamp;
-  if (rule.usable) return RunKeptRule(rule, name);
+  if (rule.usable) return RunKeptRule(rule, name, stamp);
   return RunRuleText(text, name);
 }
 
@@ -198,6 +214,8 @@ bool CPPInterpreter::IsCurrent(const KeptRule& rule, const CString& text) {
 CPPInterpreter::KeptRule& CPPInterpreter::KeepRule(const CString& name, const CString& text) {
   std::unique_ptr<KeptRule>& slot = m_keptRules[name.str()];
   if (slot && IsCurrent(*slot, text)) return *slot;
+  // The rule kept before goes: nothing may still point at it.
+  m_recentRules.Clear();
   auto rule = std::make_unique<KeptRule>();
   rule->text = text;
   rule->bufferSize = m_host.GetScannerBufferSize();
@@ -220,9 +238,11 @@ CPPInterpreter::KeptRule& CPPInterpreter::KeepRule(const CString& name, const CS
   for (KeptRule::Statement& statement : rule->statements) {
     code.clear();
     CompileFlat(statement.node, code);
+    code.push_back({FlatOp::kEnd});
     statement.flatBegin = rule->flat.size();
     statement.flatCount = code.size();
     statement.flatDepth = FlatDepth(code);
+    rule->flatDepth = std::max(rule->flatDepth, statement.flatDepth);
     rule->flat.insert(rule->flat.end(), code.begin(), code.end());
   }
   slot = std::move(rule);
@@ -231,29 +251,36 @@ CPPInterpreter::KeptRule& CPPInterpreter::KeepRule(const CString& name, const CS
 
 // As the parse would run them: statement by statement until one stops the
 // rule, the abort flag is raised or a statement's failure was reported.
-CPPParseStatus CPPInterpreter::RunKeptRule(const KeptRule& rule, const CString& name) {
+CPPParseStatus CPPInterpreter::RunKeptRule(const KeptRule& rule, const CString& name, uint64_t stamp) {
   m_strRuleName = name;
   // The definition cannot change while a rule runs.
   const uint64_t outerStamp = m_nRuleStamp;
-  m_nRuleStamp = m_host.GetDefinitionStamp();
-  CPostScan scanner(rule.bufferSize, m_symbols, &m_host);
-  scanner.SetRule(CString(), name);
+  m_nRuleStamp = stamp;
+  // The rule's scanner is only there to report a failure: it is made when
+  // the first one is reported (PlacedScanner), as it would stand then.
+  KeptRun run{rule.bufferSize, name, std::nullopt};
   CPostScan* outer = m_pScanner;
+  KeptRun* outerRun = m_pKeptRun;
   const CPostScanPlace* outerPlace = m_pStatementPlace;
-  m_pScanner = &scanner;
-  for (const KeptRule::Statement& statement : rule.statements) {
-    if (g_AbortFlag || scanner.HasFailed()) break;
-    // The scanner is put at the statement only when it reports something.
-    m_pStatementPlace = &statement.place;
-    if (m_bFlatRules ? RunFlatStatement(rule.flat.data() + statement.flatBegin, statement.flatCount, statement.flatDepth)
-                     : RunStatement(statement.node))
-      break;
+  m_pScanner = nullptr;
+  m_pKeptRun = &run;
+  const auto failed = [&run] { return run.scanner && run.scanner->HasFailed(); };
+  if (m_bFlatRules) {
+    RunFlatRule(rule, run);
+  } else {
+    for (const KeptRule::Statement& statement : rule.statements) {
+      if (g_AbortFlag || failed()) break;
+      // The scanner is put at the statement only when it reports something.
+      m_pStatementPlace = &statement.place;
+      if (RunStatement(statement.node)) break;
+    }
   }
   m_pScanner = outer;
+  m_pKeptRun = outerRun;
   m_pStatementPlace = outerPlace;
   m_nRuleStamp = outerStamp;
-  if (!scanner.HasFailed()) return CPPParseStatus();
-  m_errorPlace = scanner.GetErrorPlace();
+  if (!failed()) return CPPParseStatus();
+  m_errorPlace = run.scanner->GetErrorPlace();
   return m_errorPlace;
 }
 
@@ -266,10 +293,13 @@ CPPParseStatus CPPInterpreter::RunRuleText(const CString& text, const CString& n
   scanner.SetRule(text, name);
   CPostScan* outer = m_pScanner;
   const CPostScanPlace* outerPlace = m_pStatementPlace;
+  KeptRun* outerRun = m_pKeptRun;
   m_pScanner = &scanner;
+  m_pKeptRun = nullptr;
   m_pStatementPlace = nullptr;
   const CPPParseStatus status = PPParse(scanner, *this);
   m_pScanner = outer;
+  m_pKeptRun = outerRun;
   m_pStatementPlace = outerPlace;
   m_nRuleStamp = outerStamp;
   if (status.Failed()) m_errorPlace = status;
@@ -284,6 +314,11 @@ bool CPPInterpreter::RunStatement(const CPPNode* statement) {
 }
 
 CPostScan* CPPInterpreter::PlacedScanner() {
+  if (!m_pScanner && m_pKeptRun) {
+    m_pKeptRun->scanner.emplace(m_pKeptRun->bufferSize, m_symbols, &m_host);
+    m_pKeptRun->scanner->SetRule(CString(), m_pKeptRun->name);
+    m_pScanner = &*m_pKeptRun->scanner;
+  }
   if (m_pScanner && m_pStatementPlace) {
     m_pScanner->SetPlace(*m_pStatementPlace);
     m_pStatementPlace = nullptr;
@@ -449,7 +484,7 @@ double CPPInterpreter::EvaluateText(const CPPNode& node) {
       Fail(PPMSG_UNRECOGNISED, node.text, false);
       break;
     case _GROUPNAME:
-      AppendGroupCode(node.text);
+      AppendGroupCode(node);
       break;
     case _UNSETGRP:
       m_host.ResetGroup(node.text);
@@ -464,9 +499,23 @@ double CPPInterpreter::EvaluateText(const CPPNode& node) {
   return 0.0;
 }
 
-void CPPInterpreter::AppendGroupCode(const CString& code) {
-  if (m_host.SelectGroupMember(code) == 0) return;
-  if (code.Find('_') < 0) {
+void CPPInterpreter::AppendGroupCode(const CPPNode& node) {
+  const CString& code = node.text;
+  int selected = 0;
+  // While the definition is fixed the code's group is found once.
+  if (m_nRuleStamp != 0) {
+    if (node.groupStamp != m_nRuleStamp) {
+      node.group = m_host.GroupOfCode(code);
+      node.groupStamp = m_nRuleStamp;
+    }
+    selected = node.group == CPPInterpHost::kGroupByCode ? m_host.SelectGroupMember(code)
+               : node.group < 0                          ? -1
+                                                         : m_host.SelectGroupMemberAt(node.group, code);
+  } else {
+    selected = m_host.SelectGroupMember(code);
+  }
+  if (selected == 0) return;
+  if (code.str().find('_') == std::string::npos) {
     AppendToBlock(code, false);
     return;
   }
@@ -486,7 +535,8 @@ int CPPInterpreter::FlagOf(CPPSymbol& symbol) {
 }
 
 double CPPInterpreter::ReadVariable(const CPPNode& node) {
-  const int index = VariableOf(*node.symbol);
+  const int index =
+      node.symbol->m_nVariable != CPPSymbol::kUnresolved ? node.symbol->m_nVariable : VariableOf(*node.symbol);
   if (index < 0) {
     Fail(PPMSG_UNDEFINED_VARIABLE, node.symbol->m_strName, true);
     return 0.0;
@@ -584,6 +634,7 @@ double CPPInterpreter::OutputWord(const CPPNode& node, double value) {
   CPPSymbol& word = *node.symbol;
   bool found = false;
   bool same = false;
+  const CString* text = &m_strWordText;
   // While the definition is fixed the word is found once by its name.
   const uint64_t stamp = m_nRuleStamp;
   if (stamp != 0) {
@@ -591,7 +642,7 @@ double CPPInterpreter::OutputWord(const CPPNode& node, double value) {
       word.m_nWord = m_host.FindWordSlot(word.m_strName);
       word.m_nWordStamp = stamp;
     }
-    found = word.m_nWord >= 0 && m_host.FormatWordOutputAt(word.m_nWord, value, m_strWordText, same);
+    found = word.m_nWord >= 0 && m_host.FormatWordOutputAt(word.m_nWord, value, stamp, text, same);
   } else {
     found = m_host.FormatWordOutput(word.m_strName, value, m_strWordText, m_strLastWordText);
     same = found && m_strWordText == m_strLastWordText;
@@ -601,7 +652,7 @@ double CPPInterpreter::OutputWord(const CPPNode& node, double value) {
     return 0.0;
   }
   if (node.type == _MODALWORD && same) return 0.0;
-  AppendToBlock(m_strWordText, m_bBlockVariable);
+  AppendToBlock(*text, m_bBlockVariable);
   return 0.0;
 }
 
@@ -740,6 +791,8 @@ void CPPInterpreter::CompileFlat(const CPPNode* node, std::vector<FlatOp>& code)
     code.push_back({FlatOp::kNumber, 0, nullptr, node->dValue});
     return;
   }
+  if (node->kind == PPN_TEXT && node->type == _GROUPNAME) return add(FlatOp::kGroupCode, node);
+  if (node->kind == PPN_KEYWORD && node->type == _EOB) return add(FlatOp::kEndOfBlock, node);
   if (node->kind == PPN_SYMBOL) {
     switch (node->type) {
       case _VARIABLE:
@@ -784,6 +837,20 @@ void CPPInterpreter::CompileFlat(const CPPNode* node, std::vector<FlatOp>& code)
     case _IF: {
       CompileFlat(node->child[0], code);
       const size_t test = code.size();
+      if (!node->child[2]) {
+        // No ELSE: the missing branch's value is 0. A comparison with a
+        // number just before is taken into the same step.
+        size_t jump = test;
+        if (test > 0 && code[test - 1].code == FlatOp::kBinaryNumber && code[test - 1].arg >= 0) {
+          jump = test - 1;
+          code[jump].code = FlatOp::kBinaryNumberJumpIfZeroPushZero;
+        } else {
+          add(FlatOp::kJumpIfZeroPushZero, node);
+        }
+        CompileFlat(node->child[1], code);
+        (jump == test ? code[jump].arg : code[jump].jump) = static_cast<int>(code.size());
+        return;
+      }
       add(FlatOp::kJumpIfZero, node);
       CompileFlat(node->child[1], code);
       const size_t skip = code.size();
@@ -861,7 +928,6 @@ void CPPInterpreter::CompileFlatChain(const CPPNode& node, std::vector<FlatOp>& 
   }
 }
 
-// As RunStatement: true when the statement stopped the rule or ran EXIT.
 // The most values the code can hold, counted along it as if it ran
 // straight through: at least what any path through its jumps holds.
 size_t CPPInterpreter::FlatDepth(const std::vector<FlatOp>& code) {
@@ -875,11 +941,15 @@ size_t CPPInterpreter::FlatDepth(const std::vector<FlatOp>& code) {
       case FlatOp::kTree:
       case FlatOp::kVariableWord:
       case FlatOp::kSetBegin:
+      case FlatOp::kGroupCode:
+      case FlatOp::kEndOfBlock:
         ++depth;
         break;
       case FlatOp::kBinary:
       case FlatOp::kPop:
       case FlatOp::kJumpIfZero:
+      case FlatOp::kJumpIfZeroPushZero:  // the 0 it pushes when it jumps stands where the branch's value would
+      case FlatOp::kBinaryNumberJumpIfZeroPushZero:
         --depth;
         break;
       default:
@@ -890,90 +960,134 @@ size_t CPPInterpreter::FlatDepth(const std::vector<FlatOp>& code) {
   return most;
 }
 
-// The stack is sized before: a statement never runs another one's code.
-bool CPPInterpreter::RunFlatStatement(const FlatOp* code, size_t count, size_t depth) {
-  m_bStopRule = false;
-  m_bExit = false;
-  if (m_flatStack.size() < depth) m_flatStack.resize(depth);
-  double* top = m_flatStack.data();  // above the last value
-  for (size_t pc = 0; pc < count;) {
-    const FlatOp& op = code[pc++];
-    switch (op.code) {
-      case FlatOp::kNumber:
-        *top++ = op.value;
-        break;
-      case FlatOp::kVariable:
-        *top++ = ReadVariable(*op.node);
-        break;
-      case FlatOp::kFlag: {
-        bool found = false;
-        *top++ = ReadFlag(*op.node, found);
-        break;
-      }
-      case FlatOp::kBinary: {
-        const double right = top[-1];
-        --top;
-        top[-1] = op.arg >= 0 ? PPArithmetic(static_cast<PPArithOp>(op.arg), top[-1], right)
-                                   : EvaluateBinary(op.node->type, top[-1], right);
-        break;
-      }
-      case FlatOp::kBinaryNumber:
-        top[-1] = op.arg >= 0 ? PPArithmetic(static_cast<PPArithOp>(op.arg), top[-1], op.value)
-                                   : EvaluateBinary(op.node->type, top[-1], op.value);
-        break;
-      case FlatOp::kVariableWord:
-        *top++ = OutputWord(*op.node, ReadVariable(*op.read));
-        break;
-      case FlatOp::kUnary:
-        top[-1] = UnaryValue(op.arg, top[-1]);
-        break;
-      case FlatOp::kWord:
-        top[-1] = OutputWord(*op.node, top[-1]);
-        break;
-      case FlatOp::kTree:
-        *top++ = EvaluateStatement(op.node);
-        if (m_bExit) pc = count;
-        break;
-      case FlatOp::kPop:
-        --top;
-        break;
-      case FlatOp::kJumpIfZero: {
-        const double test = top[-1];
-        --top;
-        if (!(test != 0.0)) pc = static_cast<size_t>(op.arg);
-        break;
-      }
-      case FlatOp::kJump:
-        pc = static_cast<size_t>(op.arg);
-        break;
-      case FlatOp::kSetBegin: {
-        const bool variable = op.node->type == _SETVAR;
-        if ((variable ? VariableOf(*op.node->symbol) : FlagOf(*op.node->symbol)) >= 0) break;
-        Fail(variable ? PPMSG_UNDEFINED_VARIABLE : PPMSG_UNDEFINED_FLAG, op.node->symbol->m_strName, true);
-        *top++ = 0.0;
-        pc = static_cast<size_t>(op.arg);
-        break;
-      }
-      case FlatOp::kSetEnd: {
-        const double value = top[-1];
-        if (op.node->type == _SETVAR)
-          m_host.SetVariableFromOutput(VariableOf(*op.node->symbol), value);
-        else
-          m_host.SetFlag(FlagOf(*op.node->symbol), TruncToInt(value));
+// As the walk runs a kept rule, statement by statement until one stops the
+// rule or runs EXIT, the abort flag is raised or a failure was reported,
+// each statement's flat code in turn. The stack is sized before: a
+// statement never runs another one's code.
+void CPPInterpreter::RunFlatRule(const KeptRule& rule, const KeptRun& run) {
+  if (m_flatStack.size() < rule.flatDepth) m_flatStack.resize(rule.flatDepth);
+  for (const KeptRule::Statement& statement : rule.statements) {
+    // An empty statement (what an included macro leaves in its place) does
+    // nothing: it is passed over.
+    if (!statement.node) continue;
+    if (g_AbortFlag || (run.scanner && run.scanner->HasFailed())) return;
+    // The scanner is put at the statement only when it reports something.
+    m_pStatementPlace = &statement.place;
+    m_bStopRule = false;
+    m_bExit = false;
+    const FlatOp* const code = rule.flat.data() + statement.flatBegin;
+    const FlatOp* const end = code + statement.flatCount - 1;  // its kEnd
+    double* top = m_flatStack.data();  // above the last value
+    const FlatOp* next = code;
+    // The test's place on top becomes the IF's 0 when it jumps.
+    const auto jumpIfZeroPushZero = [&](double test, int to) {
+      if (!(test != 0.0)) {
         top[-1] = 0.0;
-        break;
+        next = code + to;
+      } else {
+        --top;
       }
-      case FlatOp::kKeepLast:
-        m_dLastValue = top[-1];
-        break;
-      case FlatOp::kChoice: {
-        bool found = false;
-        const int selected = TruncToInt(ReadFlag(*op.node, found));
-        const bool picked = found && selected > 0 && selected <= op.arg;
-        pc += static_cast<size_t>(picked ? op.arg - selected : op.arg);
-        break;
+    };
+    // The code ends in kEnd, which leaves the loop: no count is checked
+    // for each step.
+    for (;;) {
+      const FlatOp& op = *next++;
+      switch (op.code) {
+        case FlatOp::kNumber:
+          *top++ = op.value;
+          break;
+        case FlatOp::kVariable:
+          *top++ = ReadVariable(*op.node);
+          break;
+        case FlatOp::kFlag: {
+          bool found = false;
+          *top++ = ReadFlag(*op.node, found);
+          break;
+        }
+        case FlatOp::kBinary: {
+          const double right = top[-1];
+          --top;
+          top[-1] = op.arg >= 0 ? PPArithmetic(static_cast<PPArithOp>(op.arg), top[-1], right)
+                                     : EvaluateBinary(op.node->type, top[-1], right);
+          break;
+        }
+        case FlatOp::kBinaryNumber:
+          top[-1] = op.arg >= 0 ? PPArithmetic(static_cast<PPArithOp>(op.arg), top[-1], op.value)
+                                     : EvaluateBinary(op.node->type, top[-1], op.value);
+          break;
+        case FlatOp::kVariableWord:
+          *top++ = OutputWord(*op.node, ReadVariable(*op.read));
+          break;
+        case FlatOp::kUnary:
+          top[-1] = UnaryValue(op.arg, top[-1]);
+          break;
+        case FlatOp::kWord:
+          top[-1] = OutputWord(*op.node, top[-1]);
+          break;
+        case FlatOp::kTree:
+          *top++ = EvaluateStatement(op.node);
+          if (m_bExit) next = end;
+          break;
+        case FlatOp::kPop:
+          --top;
+          break;
+        case FlatOp::kJumpIfZero: {
+          const double test = top[-1];
+          --top;
+          if (!(test != 0.0)) next = code + op.arg;
+          break;
+        }
+        case FlatOp::kJumpIfZeroPushZero:
+          jumpIfZeroPushZero(top[-1], op.arg);
+          break;
+        case FlatOp::kGroupCode:
+          AppendGroupCode(*op.node);
+          *top++ = 0.0;
+          break;
+        case FlatOp::kEndOfBlock:
+          WriteBlock();
+          *top++ = 0.0;
+          break;
+        case FlatOp::kBinaryNumberJumpIfZeroPushZero:
+          jumpIfZeroPushZero(PPArithmetic(static_cast<PPArithOp>(op.arg), top[-1], op.value), op.jump);
+          break;
+        case FlatOp::kEnd:
+          goto statementEnd;
+        default:
+          __builtin_unreachable();  // the compiler makes no other code
+        case FlatOp::kJump:
+          next = code + op.arg;
+          break;
+        case FlatOp::kSetBegin: {
+          const bool variable = op.node->type == _SETVAR;
+          if ((variable ? VariableOf(*op.node->symbol) : FlagOf(*op.node->symbol)) >= 0) break;
+          Fail(variable ? PPMSG_UNDEFINED_VARIABLE : PPMSG_UNDEFINED_FLAG, op.node->symbol->m_strName, true);
+          *top++ = 0.0;
+          next = code + op.arg;
+          break;
+        }
+        case FlatOp::kSetEnd: {
+          const double value = top[-1];
+          if (op.node->type == _SETVAR)
+            m_host.SetVariableFromOutput(VariableOf(*op.node->symbol), value);
+          else
+            m_host.SetFlag(FlagOf(*op.node->symbol), TruncToInt(value));
+          top[-1] = 0.0;
+          break;
+        }
+        case FlatOp::kKeepLast:
+          m_dLastValue = top[-1];
+          break;
+        case FlatOp::kChoice: {
+          bool found = false;
+          const int selected = TruncToInt(ReadFlag(*op.node, found));
+          const bool picked = found && selected > 0 && selected <= op.arg;
+          next += picked ? op.arg - selected : op.arg;
+          break;
+        }
       }
     }
+  statementEnd:
+    if (m_bStopRule || m_bExit) return;
   }
-  return m_bStopRule || m_bExit;
 }

@@ -84,6 +84,12 @@ int CPPModelHost::SelectGroupMember(const CString& code) {
   return Definition() ? Definition()->SelectGroupMember(code) : -1;
 }
 
+int CPPModelHost::GroupOfCode(const CString& code) { return Definition() ? Definition()->GroupOfCode(code) : -1; }
+
+int CPPModelHost::SelectGroupMemberAt(int place, const CString& code) {
+  return Definition() ? Definition()->SelectGroupMemberAt(place, code) : -1;
+}
+
 bool CPPModelHost::FormatWordOutput(const CString& name, double value, CString& text, CString& lastOutput) {
   CPPRword* word = Definition() ? Definition()->FindWord(name) : nullptr;
   if (!word) return false;
@@ -99,31 +105,29 @@ int CPPModelHost::FindWordSlot(const CString& name) {
   return Definition() ? Definition()->FindWordPosition(name) : -1;
 }
 
-bool CPPModelHost::FormatWordOutputAt(int slot, double value, CString& text, bool& same) {
+bool CPPModelHost::FormatWordOutputAt(int slot, double value, uint64_t stamp, const CString*& text, bool& same) {
   const CPPRdata* definition = Definition();
   if (!definition || slot < 0 || static_cast<size_t>(slot) >= definition->m_Words.size()) return false;
   CPPRword* word = definition->m_Words[static_cast<size_t>(slot)].get();
   if (word->m_pLink != nullptr) word = word->m_pLink;
+  text = &word->m_strMemoText;
   // A modal word is mostly given the value it wrote last.
-  const uint64_t stamp = definition->GetNameIndexStamp();
   uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   if (stamp != 0 && word->m_nMemoStamp == stamp && word->m_nMemoValueBits == bits &&
       word->m_nMemoSelector == m_nFormatSelector) {
-    text = word->m_strMemoText;
     if (word->m_bLastIsMemo) {
       same = true;
       return true;
     }
   } else {
-    word->FormatValue(text, value, m_nFormatSelector);
+    word->FormatValue(word->m_strMemoText, value, m_nFormatSelector);
     word->m_nMemoStamp = stamp;
     word->m_nMemoValueBits = bits;
     word->m_nMemoSelector = m_nFormatSelector;
-    word->m_strMemoText = text;
   }
-  same = text == word->m_strLastOutput;
-  if (!same) word->m_strLastOutput = text;
+  same = word->m_strMemoText == word->m_strLastOutput;
+  if (!same) word->m_strLastOutput = word->m_strMemoText;
   word->m_bLastIsMemo = true;
   return true;
 }

@@ -108,9 +108,21 @@ struct CPPRdata::CNameIndex {
   struct List {
     std::unordered_map<std::string, Record*> byName;
     size_t length = 0;
+    // The last names asked for, byte for byte as given, with what they
+    // found: a run asks for the same few names again and again.
+    struct Recent {
+      std::string name;
+      Record* record = nullptr;
+    };
+    static constexpr size_t kRecent = 4;
+    mutable Recent recent[kRecent];
+    mutable size_t recentCount = 0;
+    mutable size_t recentNext = 0;
 
     void Make(const std::vector<std::unique_ptr<Record>>& list) {
       byName.clear();
+      recentCount = 0;
+      recentNext = 0;
       length = list.size();
       std::string key;
       for (const auto& record : list) {
@@ -123,10 +135,23 @@ struct CPPRdata::CNameIndex {
     Record* Find(const std::vector<std::unique_ptr<Record>>& list, const char* name) const {
       if (name == nullptr) return nullptr;
       if (list.size() != length) return FindByName(list, name);
+      const std::string_view asked(name);
+      for (size_t i = 0; i < recentCount; ++i) {
+        if (recent[i].name != asked) continue;
+        // The name asked most stays first.
+        if (i > 0) std::swap(recent[i], recent[i - 1]);
+        return recent[i > 0 ? i - 1 : 0].record;
+      }
       thread_local std::string key;
       FoldName(name, key);
       const auto found = byName.find(key);
-      return found == byName.end() ? nullptr : found->second;
+      Record* record = found == byName.end() ? nullptr : found->second;
+      Recent& slot = recent[recentNext];
+      slot.name = name;
+      slot.record = record;
+      recentNext = (recentNext + 1) % kRecent;
+      recentCount = std::max(recentCount, recentNext == 0 ? kRecent : recentNext);
+      return record;
     }
   };
   List<CPPRword> words;
@@ -364,6 +389,11 @@ void CPPRdata::ResetAllWords() {
 
 int CPPRdata::SelectGroupMember(const char* code) {
   if (code == nullptr) return -1;
+  return SelectGroupMemberAt(GroupOfCode(code), CString(code));
+}
+
+int CPPRdata::GroupOfCode(const char* code) {
+  if (code == nullptr) return -1;
   const auto groupOf = [this](const char* member) {
     for (size_t i = 0; i < m_Groups.size(); ++i) {
       if (m_Groups[i]->m_strMembers.Find(member) >= 0) return static_cast<int>(i);
@@ -380,7 +410,11 @@ int CPPRdata::SelectGroupMember(const char* code) {
   } else {
     place = groupOf(code);
   }
-  if (place < 0) return -1;
+  return place;
+}
+
+int CPPRdata::SelectGroupMemberAt(int place, const CString& code) {
+  if (place < 0 || static_cast<size_t>(place) >= m_Groups.size()) return -1;
   CPPRgroup& group = *m_Groups[static_cast<size_t>(place)];
   if (group.m_strCurrent == code) return 0;
   group.m_strCurrent = code;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -79,10 +80,17 @@ char* WriteSixDecimals(char* first, char* last, double value) {
   }  // else below 2^-55 millionths: 0
   char* end = std::to_chars(first, last, millionths / kMillion).ptr;
   *end++ = '.';
-  uint64_t fraction = millionths % kMillion;
-  for (int i = 5; i >= 0; --i) {
-    end[i] = static_cast<char>('0' + fraction % 10);
-    fraction /= 10;
+  // The six decimals two at a time.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  auto fraction = static_cast<uint32_t>(millionths % kMillion);
+  for (int i = 4; i >= 0; i -= 2) {
+    const uint32_t pair = fraction % 100;
+    fraction /= 100;
+    end[i] = kPairs[2 * pair];
+    end[i + 1] = kPairs[2 * pair + 1];
   }
   return end + 6;
 }
@@ -181,6 +189,61 @@ bool CPPRword::ParseFormat(CPPRformat& format, const char* text) {
   return true;
 }
 
+// The walk of the format text that writing a value makes, with what does
+// not depend on the value done once: quotes and flag characters write
+// nothing, a second 'D', 'd' or point is passed over, and every other
+// character is a literal.
+void CPPRword::MakePlan(CPPRformatPlan& plan, const CString& text, const CPPRformat& format) {
+  plan.text = text.str();
+  plan.format = format;
+  plan.made = true;
+  plan.count = 0;
+  plan.literals.clear();
+  plan.literalCount = 0;
+  bool quoted = false;
+  bool intDone = false, fracDone = false, pointDone = false;
+  const auto literal = [&plan](char ch) {
+    if (plan.count == 0 || plan.steps[plan.count - 1].part != CPPRformatPlan::kLiteral) {
+      CPPRformatPlan::Step& step = plan.steps[plan.count++];
+      step = CPPRformatPlan::Step{};
+      step.begin = static_cast<uint32_t>(plan.literals.size());
+    }
+    plan.literals += ch;
+    ++plan.steps[plan.count - 1].length;
+    ++plan.literalCount;
+  };
+  const auto part = [&plan](CPPRformatPlan::Part kind, char ch) {
+    CPPRformatPlan::Step& step = plan.steps[plan.count++];
+    step = CPPRformatPlan::Step{};
+    step.part = kind;
+    step.point = ch;
+  };
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char ch = text[i];
+    if (ch == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (quoted) {
+      literal(ch);
+      continue;
+    }
+    if (IsFlagCharacter(ch)) continue;
+    if (ch == 'D') {
+      if (!intDone) part(CPPRformatPlan::kInt, 0);
+      intDone = true;
+    } else if (ch == 'd') {
+      if (!fracDone) part(CPPRformatPlan::kFrac, 0);
+      fracDone = true;
+    } else if (ch == ',' || ch == '.') {
+      if (!pointDone) part(CPPRformatPlan::kPoint, ch);
+      pointDone = true;
+    } else {
+      literal(ch);
+    }
+  }
+}
+
 bool CPPRword::FormatValue(CString& out, double value, int selector) const {
   out.Empty();
   char sign = 0;
@@ -195,6 +258,8 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
 
   const CString& text = selector == 0 ? m_strFormat1 : m_strFormat2;
   const CPPRformat& format = selector == 0 ? m_Format1 : m_Format2;
+  CPPRformatPlan& plan = m_Plans[selector == 0 ? 0 : 1];
+  if (!plan.made || !(plan.format == format) || plan.text != text.str()) MakePlan(plan, text, format);
   const int intDigits = Clamp(format.intDigits, kMaxDigits);
   const int decDigits = Clamp(format.decDigits, kMaxDigits);
 
@@ -224,83 +289,91 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
   // Working bits live in a copy: formatting leaves the stored descriptor,
   // and so the saved definition, as it was.
   int32_t flags = (format.flags & ~(PPFMT_QUOTED | PPFMT_INTDONE | PPFMT_FRACDONE | PPFMT_POINTDONE)) | PPFMT_FITS;
-  std::string& result = out.str();
-  int literals = 0;
+  // The text is written into a buffer of the most it can take: the
+  // literals, a sign, the integer part (padded, starred or "#INFINITE#"),
+  // the point, the decimals with their spaces and a '0', or the fill width.
+  const size_t most = plan.literals.size() +
+                      std::max<size_t>(std::max<size_t>(intDigits, intText.size()) + 2 * kMaxFraction + 4,
+                                       static_cast<size_t>(kMaxWidth));
+  char local[1024];
+  std::unique_ptr<char[]> large;
+  char* const first = most <= sizeof local ? local : (large = std::make_unique<char[]>(most)).get();
+  char* end = first;
+  const auto put = [&end](const char* from, size_t n) {
+    std::memcpy(end, from, n);
+    end += n;
+  };
+  const auto repeat = [&end](size_t n, char ch) {
+    std::memset(end, ch, n);
+    end += n;
+  };
   // The sign waits for the first digit or point; a '+' only shows when the
   // format asks for an explicit sign.
   auto writeSign = [&] {
     if (sign != 0 && (sign == '-' || (flags & PPFMT_SIGNED))) {
-      result += sign;
+      *end++ = sign;
       sign = 0;
     }
   };
 
-  for (int i = 0; i < text.GetLength(); ++i) {
-    const char ch = text[i];
-    if (ch == '"') {
-      flags ^= PPFMT_QUOTED;
-      continue;
-    }
-    if (flags & PPFMT_QUOTED) {
-      result += ch;
-      ++literals;
-      continue;
-    }
-    if (IsFlagCharacter(ch)) continue;
-    if (ch == 'D') {
-      if (flags & PPFMT_INTDONE) continue;
-      flags |= PPFMT_INTDONE;
-      if (value > kCopyLimit) {
-        writeSign();
-        result += intText;
-      } else if (intText.size() > static_cast<size_t>(intDigits)) {
-        writeSign();
-        result.append(static_cast<size_t>(intDigits), '*');
-        flags &= ~PPFMT_FITS;
-      } else {
-        const size_t pad = intDigits - intText.size();
-        if (flags & PPFMT_ZEROPAD) {
+  for (int i = 0; i < plan.count; ++i) {
+    const CPPRformatPlan::Step& step = plan.steps[i];
+    switch (step.part) {
+      case CPPRformatPlan::kLiteral:
+        put(plan.literals.data() + step.begin, step.length);
+        break;
+      case CPPRformatPlan::kInt:
+        if (value > kCopyLimit) {
           writeSign();
-          result.append(pad, '0');
-        } else if (flags & PPFMT_SPACEPAD) {
-          result.append(pad, ' ');
+          put(intText.data(), intText.size());
+        } else if (intText.size() > static_cast<size_t>(intDigits)) {
+          writeSign();
+          repeat(static_cast<size_t>(intDigits), '*');
+          flags &= ~PPFMT_FITS;
+        } else {
+          const size_t pad = intDigits - intText.size();
+          if (flags & PPFMT_ZEROPAD) {
+            writeSign();
+            repeat(pad, '0');
+          } else if (flags & PPFMT_SPACEPAD) {
+            repeat(pad, ' ');
+          }
+          writeSign();
+          if (intText.empty() && !(flags & (PPFMT_ZEROPAD | PPFMT_KEEPTRAIL)))
+            *end++ = '0';
+          else
+            put(intText.data(), intText.size());
+        }
+        break;
+      case CPPRformatPlan::kFrac: {
+        size_t last = fracText.size();
+        size_t spaces = 0;
+        if (!(flags & PPFMT_KEEPTRAIL)) {
+          // Without integer digits the first decimal always stays.
+          const size_t keep = intDigits > 0 ? 0 : 1;
+          while (last > keep && fracText[last - 1] == '0') --last;
+          if (flags & PPFMT_SPACETRAIL) spaces = fracText.size() - last;
         }
         writeSign();
-        if (intText.empty() && !(flags & (PPFMT_ZEROPAD | PPFMT_KEEPTRAIL)))
-          result += '0';
-        else
-          result += intText;
+        put(fracText.data(), last);
+        repeat(spaces, ' ');
+        if ((flags & PPFMT_POINTZERO) && end != first && end[-1] == '.') *end++ = '0';
+        break;
       }
-    } else if (ch == 'd') {
-      if (flags & PPFMT_FRACDONE) continue;
-      flags |= PPFMT_FRACDONE;
-      size_t end = fracText.size();
-      size_t spaces = 0;
-      if (!(flags & PPFMT_KEEPTRAIL)) {
-        // Without integer digits the first decimal always stays.
-        const size_t keep = intDigits > 0 ? 0 : 1;
-        while (end > keep && fracText[end - 1] == '0') --end;
-        if (flags & PPFMT_SPACETRAIL) spaces = fracText.size() - end;
+      case CPPRformatPlan::kPoint: {
+        writeSign();
+        const bool omit = (flags & PPFMT_OPTPOINT) && ((flags & PPFMT_KEEPTRAIL) || AllZeros(fracText));
+        if (!omit) *end++ = step.point;
+        break;
       }
-      writeSign();
-      result += fracText.substr(0, end);
-      result.append(spaces, ' ');
-      if ((flags & PPFMT_POINTZERO) && !result.empty() && result.back() == '.') result += '0';
-    } else if (ch == ',' || ch == '.') {
-      if (flags & PPFMT_POINTDONE) continue;
-      flags |= PPFMT_POINTDONE;
-      writeSign();
-      const bool omit = (flags & PPFMT_OPTPOINT) && ((flags & PPFMT_KEEPTRAIL) || AllZeros(fracText));
-      if (!omit) result += ch;
-    } else {
-      result += ch;
-      ++literals;
     }
   }
 
   if (flags & PPFMT_FILL) {
-    const size_t width = static_cast<size_t>(Clamp(format.width, kMaxWidth) + literals);
-    if (result.size() < width) result.append(width - result.size(), ' ');
+    const size_t width = static_cast<size_t>(Clamp(format.width, kMaxWidth) + plan.literalCount);
+    const size_t written = static_cast<size_t>(end - first);
+    if (written < width) repeat(width - written, ' ');
   }
+  out.str().assign(first, static_cast<size_t>(end - first));
   return (flags & PPFMT_FITS) != 0;
 }

@@ -54,13 +54,6 @@ bool IsFlag(int index) { return index >= 0 && index < PPF_COUNT; }
 // read for every word of every record, with no first-use check.
 constinit CPPVariableTables g_PostVariableTables = StartTables();
 
-void SetPostFlag(int index, int value) {
-  if (!IsFlag(index)) return;
-  if (index == PPF_NUMDEC && (value < 1 || value > 6)) value = 6;
-  if (index == PPF_LSTDIG && value != 1 && value != 2 && value != 5) value = 1;
-  g_PostVariableTables.flags[index] = value;
-}
-
 namespace {
 
 // Names to row numbers, built once: rules read variables by name for every

@@ -151,4 +151,25 @@ TEST(PPInterp, IndexedWordFormatsAgainWhenSelectorOrDefinitionChanges) {
   EXPECT_EQ(run.Output(), "X1.235\nX1.2346\nX1.235\nX1.2\n");
 }
 
+// In a run a group code's group is looked up once; a new index, as a new
+// run makes, looks again, so a code that moved to another group is
+// selected there.
+TEST(PPInterp, IndexedGroupCodeIsLookedUpAgainUnderANewIndex) {
+  CPPTestRun run;
+  run.AddGroup("MOTION", "G00 G01");
+  run.AddGroup("PLANE", "G17 G18");
+  run.AddRule("R", "(G01) (G17) EOB");
+  run.definition.IndexNames();
+  ASSERT_EQ(run.Run("R"), 0);
+  ASSERT_EQ(run.Run("R"), 0);  // both already current: an empty block
+  run.definition.m_Groups[0]->m_strMembers = "G00";
+  run.definition.m_Groups[1]->m_strMembers = "G01 G17 G18";
+  run.definition.ResetAllGroups();
+  run.definition.IndexNames();
+  ASSERT_EQ(run.Run("R"), 0);
+  // G01 and G17 now share a group: the second replaces the first.
+  ASSERT_EQ(run.Run("R"), 0);
+  EXPECT_EQ(run.Output(), "G01G17\nG01G17\nG01G17\n");
+}
+
 }  // namespace

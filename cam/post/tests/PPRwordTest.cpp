@@ -64,6 +64,33 @@ TEST(PPRwordFormat, FormatValueTable) {
   }
 }
 
+// A word reads its format once and keeps what it read: a later change of
+// the text or of the descriptor alone is followed, as a new word with the
+// same text and descriptor writes.
+TEST(PPRwordFormat, FormatFollowsChangesOfItsTextAndDescriptor) {
+  CPPRword word("X", "\"X\"DDD.ddd", "\"X\"DDD.ddd");
+  CString out;
+  ASSERT_TRUE(word.FormatValue(out, 12.5, 0));
+  ASSERT_EQ(out, "X12.5");
+  const auto expectAsNew = [&word](double value, const char* text) {
+    CPPRword fresh("X", "", "");
+    fresh.m_strFormat1 = word.m_strFormat1;
+    fresh.m_Format1 = word.m_Format1;
+    CString got, want;
+    EXPECT_EQ(word.FormatValue(got, value, 0), fresh.FormatValue(want, value, 0));
+    EXPECT_EQ(got, want);
+    EXPECT_STREQ(got.c_str(), text);
+  };
+  // The text alone: another letter, a literal and one decimal place less
+  // (the counts are the descriptor's, so all three decimals stay).
+  word.m_strFormat1 = "\"Y\"DDD.dd\"/\"";
+  expectAsNew(12.5, "Y12.5/");
+  word.m_Format1.intDigits = 1;  // the descriptor alone: too few digits now
+  expectAsNew(12.5, "Y*.5/");
+  word.m_Format1.flags |= PPFMT_FILL;  // filled to its width and literals
+  expectAsNew(1.5, "Y1.5/    ");
+}
+
 TEST(PPRwordFormat, SelectorChoosesMetricOrInchFormat) {
   CPPRword word("X", "\"X\"DDD.d", "\"X\"DDD.dddd");
   CString out;

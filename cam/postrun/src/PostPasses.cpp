@@ -145,14 +145,17 @@ bool TryFileOperation(Operation operation, int* cause) {
 namespace {
 
 // Calls each(line) for every line of the file, read in blocks ('\n' ends a
-// line, a '\r' before it is dropped, a last line may lack its '\n').
+// line, a '\r' before it is dropped, a last line may lack its '\n'). The
+// line is one string filled again for each line: `each` may change it.
 template <class Each>
 void ForEachLine(CFile& file, Each each) {
   std::string pending;
+  std::string line;
   char buffer[65536];
   const auto emit = [&](size_t from, size_t to) {
     if (to > from && pending[to - 1] == '\r') --to;
-    each(std::string(pending, from, to - from));
+    line.assign(pending, from, to - from);
+    each(line);
   };
   for (UINT n; (n = file.Read(buffer, sizeof buffer)) > 0;) {
     pending.append(buffer, n);
@@ -181,7 +184,7 @@ bool RunOutputPasses(const CString& path, bool lookahead, bool renumber, int* ca
           CFile in(path, CFile::modeRead | CFile::shareDenyWrite);
           std::string text;
           size_t index = 0;
-          ForEachLine(in, [&](std::string line) {
+          ForEachLine(in, [&](std::string& line) {
             const size_t at = index++;
             if (lookahead && !ResolveLookaheadLine(line, at, targets)) return;
             if (renumber) renumberer.Apply(line);

@@ -94,7 +94,10 @@ CString CreateSubroutineFile(const CString& folder, int number, int& cause) {
 
 }  // namespace
 
-CPostProcessor::CPostProcessor() : m_interp(*this) {}
+// The records set the run's own tables, which the rules read.
+CPostProcessor::CPostProcessor() : m_interp(*this) {
+  SetTables(g_PostVariableTables.variables, g_PostVariableTables.flags);
+}
 
 CPostProcessor::~CPostProcessor() {
   m_interp.GetOutput().Close();
@@ -284,10 +287,6 @@ void CPostProcessor::SetRunText(ClRunText which, const CString& text) {
 
 // --- variables and the definition's settings
 
-double CPostProcessor::GetPostVariable(int n) { return ::GetPostVariable(n); }
-void CPostProcessor::SetPostVariable(int n, double value) { ::SetPostVariable(n, value); }
-int CPostProcessor::GetPostFlag(int n) { return ::GetPostFlag(n); }
-void CPostProcessor::SetPostFlag(int n, int value) { ::SetPostFlag(n, value); }
 // Variables hold CL values raw (millimetres, program coordinates); the
 // variable's kind converts them when a rule reads them.
 void CPostProcessor::SetPostVariableConverted(int n, double value) { ::SetPostVariable(n, value); }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/CString.h"
+#include "post/PPVariables.h"
 
 class C3dArc;
 class C3dPoint;
@@ -25,13 +26,23 @@ enum ClRunText : int {
 class IClPostContext {
  public:
   virtual ~IClPostContext() = default;
+  IClPostContext(const IClPostContext&) = delete;
+  IClPostContext& operator=(const IClPostContext&) = delete;
 
   // --- variables and flags
-  // Raw values, as the records store them.
-  virtual double GetPostVariable(int n) = 0;
-  virtual void SetPostVariable(int n, double value) = 0;
-  virtual int GetPostFlag(int n) = 0;
-  virtual void SetPostFlag(int n, int value) = 0;
+  // Raw values, as the records store them, in the tables the context
+  // answers from (SetTables): read and written straight, for every record
+  // sets dozens of them. A row out of the tables reads 0 and takes nothing.
+  double GetPostVariable(int n) const {
+    return static_cast<unsigned>(n) < PPV_COUNT ? m_pVariables[n] : 0.0;
+  }
+  void SetPostVariable(int n, double value) {
+    if (static_cast<unsigned>(n) < PPV_COUNT) m_pVariables[n] = value;
+  }
+  int GetPostFlag(int n) const { return static_cast<unsigned>(n) < PPF_COUNT ? m_pFlags[n] : 0; }
+  void SetPostFlag(int n, int value) {
+    if (static_cast<unsigned>(n) < PPF_COUNT) m_pFlags[n] = PostFlagValue(n, value);
+  }
   // A CL value stored after the conversions of the variable's kind.
   virtual void SetPostVariableConverted(int n, double value) = 0;
   // The value as the output sees it, and its reverse.
@@ -96,4 +107,16 @@ class IClPostContext {
  private:
   void StoreSet(const C3dPoint& p, int turret, int xRow, int yRow, int zRow);
   void LoadSet(C3dPoint& p, int turret, int xRow, int yRow, int zRow);
+
+ protected:
+  IClPostContext() = default;
+  // PPV_COUNT variables and PPF_COUNT flags, which outlive the context's use.
+  void SetTables(double* variables, int* flags) {
+    m_pVariables = variables;
+    m_pFlags = flags;
+  }
+
+ private:
+  double* m_pVariables = nullptr;
+  int* m_pFlags = nullptr;
 };

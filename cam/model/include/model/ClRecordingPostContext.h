@@ -47,10 +47,6 @@ class CClRecordingPostContext : public IClPostContext {
   std::vector<std::string> MacroNames() const;
   void ClearRecord();
 
-  double GetPostVariable(int n) override;
-  void SetPostVariable(int n, double value) override;
-  int GetPostFlag(int n) override;
-  void SetPostFlag(int n, int value) override;
   void SetPostVariableConverted(int n, double value) override { SetPostVariable(n, value); }
   double GetOutputValue(int n) override { return GetPostVariable(n); }
   void SetVariableFromOutput(int n, double value) override { SetPostVariable(n, value); }

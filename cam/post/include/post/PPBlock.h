@@ -13,7 +13,10 @@
 
 class CPPBlock {
  public:
-  void Append(const CString& text, bool notCounting);
+  void Append(const CString& text, bool notCounting) {
+    m_strText += text;
+    if (!notCounting) ++m_nSignificant;
+  }
   void Clear();
   const CString& GetText() const { return m_strText; }
   int GetSignificantItems() const { return m_nSignificant; }

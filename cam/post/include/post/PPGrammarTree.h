@@ -5,6 +5,7 @@
 // never walks the tree.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string_view>
@@ -30,6 +31,10 @@ struct CPPNode {
   CString text;
   CPPSymbol* symbol = nullptr;
   CPPNode* child[3] = {nullptr, nullptr, nullptr};
+  // A group code's group, looked up by the interpreter while the
+  // definition's stamp is groupStamp.
+  mutable int group = 0;
+  mutable uint64_t groupStamp = 0;
 };
 
 class CPPTree {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +48,20 @@ class CPPInterpHost : public CPPMessageSink {
   // -1: no group has the code; 0: already the group's current member;
   // otherwise the group's 1-based position.
   virtual int SelectGroupMember(const CString& code) = 0;
+  // The same in two steps for a code met again and again while the stamp
+  // stays the same: GroupOfCode gives the place of the group that takes
+  // the code (-1: none), looked up once, and SelectGroupMemberAt selects it
+  // there. A host without places answers kGroupByCode and is asked
+  // SelectGroupMember each time.
+  static constexpr int kGroupByCode = -2;
+  virtual int GroupOfCode(const CString& code) {
+    static_cast<void>(code);
+    return kGroupByCode;
+  }
+  virtual int SelectGroupMemberAt(int place, const CString& code) {
+    static_cast<void>(place);
+    return SelectGroupMember(code);
+  }
   // Formats the value by the word (a MAP link followed) with the run's
   // format selector into `text`, hands back the word's last output text in
   // `lastOutput` and makes `text` the new one. False when there is no such
@@ -56,13 +71,16 @@ class CPPInterpHost : public CPPMessageSink {
   // each name while GetDefinitionStamp stays the same (a host that gives a
   // stamp answers both): FindWordSlot gives the place of the word itself
   // (-1: no such word), FormatWordOutputAt formats as FormatWordOutput does
-  // and tells in `same` whether `text` equals the word's last output.
+  // under the stamp the rule runs with, points `text` at the output (valid
+  // until the next word is formatted) and tells in `same` whether it
+  // equals the word's last output.
   virtual int FindWordSlot(const CString& name) {
     static_cast<void>(name);
     return -1;
   }
-  virtual bool FormatWordOutputAt(int slot, double value, CString& text, bool& same) {
-    static_cast<void>(slot), static_cast<void>(value), static_cast<void>(text), static_cast<void>(same);
+  virtual bool FormatWordOutputAt(int slot, double value, uint64_t stamp, const CString*& text, bool& same) {
+    static_cast<void>(slot), static_cast<void>(value), static_cast<void>(stamp), static_cast<void>(text),
+        static_cast<void>(same);
     return false;
   }
   virtual void LinkWord(const CString& from, const CString& to) = 0;
@@ -167,14 +185,16 @@ class CPPInterpreter : public CPPStatementRunner {
   // else newly parsed ones (which may say the text cannot be kept).
   KeptRule& KeepRule(const CString& name, const CString& text);
   bool IsCurrent(const KeptRule& rule, const CString& text);
-  CPPParseStatus RunKeptRule(const KeptRule& rule, const CString& name);
+  // `stamp`: the definition's, as ExecuteMacro read it.
+  CPPParseStatus RunKeptRule(const KeptRule& rule, const CString& name, uint64_t stamp);
   // The flat form: a stack machine's code, one value left per node.
   void CompileFlat(const CPPNode* node, std::vector<FlatOp>& code);
   void CompileFlatList(const CPPNode& node, std::vector<FlatOp>& code);
   void CompileFlatChain(const CPPNode& node, std::vector<FlatOp>& code);
   void CompileFlatChoice(const CPPNode& node, std::vector<FlatOp>& code);
   static size_t FlatDepth(const std::vector<FlatOp>& code);
-  bool RunFlatStatement(const FlatOp* code, size_t count, size_t depth);
+  struct KeptRun;
+  void RunFlatRule(const KeptRule& rule, const KeptRun& run);
   double OutputWord(const CPPNode& node, double value);
   static double UnaryValue(int type, double value);
 
@@ -196,11 +216,18 @@ class CPPInterpreter : public CPPStatementRunner {
   int VariableOf(CPPSymbol& symbol);
   int FlagOf(CPPSymbol& symbol);
   void Fail(UINT id, const CString& insert, bool stopRule);
-  void AppendGroupCode(const CString& code);
+  void AppendGroupCode(const CPPNode& node);
 
   CPPInterpHost& m_host;
   CPPSymbolTable m_symbols;
   CPostScan* m_pScanner = nullptr;
+  // A kept rule being run, whose scanner is made when first needed.
+  struct KeptRun {
+    int bufferSize;
+    const CString& name;
+    std::optional<CPostScan> scanner;
+  };
+  KeptRun* m_pKeptRun = nullptr;
   // The place of the kept statement being run, not yet given to the
   // scanner (PlacedScanner does when a failure is to be reported).
   const CPostScanPlace* m_pStatementPlace = nullptr;
@@ -225,4 +252,27 @@ class CPPInterpreter : public CPPStatementRunner {
   std::vector<double> m_flatStack;
   bool m_bFlatRules = true;
   std::unordered_map<std::string, std::unique_ptr<KeptRule>> m_keptRules;
+  // The last rules run, by their names as given: a program runs the same
+  // few again and again. Emptied whenever a kept rule goes.
+  struct RecentRules {
+    static constexpr size_t kCount = 4;
+    std::string names[kCount];
+    const KeptRule* rules[kCount] = {};
+    size_t count = 0;
+    size_t next = 0;
+    const KeptRule* Find(const std::string& name) const {
+      for (size_t i = 0; i < count; ++i) {
+        if (names[i] == name) return rules[i];
+      }
+      return nullptr;
+    }
+    void Add(const std::string& name, const KeptRule* rule) {
+      names[next] = name;
+      rules[next] = rule;
+      next = (next + 1) % kCount;
+      if (count < kCount) ++count;
+    }
+    void Clear() { count = next = 0; }
+  };
+  RecentRules m_recentRules;
 };

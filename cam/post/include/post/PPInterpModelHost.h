@@ -24,9 +24,11 @@ class CPPModelHost : public CPPInterpHost {
   int GetScannerBufferSize() override;
   uint64_t GetDefinitionStamp() override;
   int SelectGroupMember(const CString& code) override;
+  int GroupOfCode(const CString& code) override;
+  int SelectGroupMemberAt(int place, const CString& code) override;
   bool FormatWordOutput(const CString& name, double value, CString& text, CString& lastOutput) override;
   int FindWordSlot(const CString& name) override;
-  bool FormatWordOutputAt(int slot, double value, CString& text, bool& same) override;
+  bool FormatWordOutputAt(int slot, double value, uint64_t stamp, const CString*& text, bool& same) override;
   void LinkWord(const CString& from, const CString& to) override;
   void UnlinkAllWords() override;
   void ResetWord(const CString& name) override;

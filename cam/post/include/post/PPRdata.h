@@ -130,6 +130,11 @@ class CPPRdata : public CObject {
   // -1 no group contains it, 0 it is already current, otherwise the group's
   // 1-based position.
   int SelectGroupMember(const char* code);
+  // The same in two steps: the place of the first group whose member text
+  // contains `code` (-1: none), then selecting it there (-1 for a place
+  // that is no group's).
+  int GroupOfCode(const char* code);
+  int SelectGroupMemberAt(int place, const CString& code);
   void ResetGroup(const char* name);
   void ResetAllGroups();
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/CObject.h"
 #include "core/CString.h"
@@ -60,6 +61,30 @@ char* WriteSixDecimals(char* first, char* last, double value);
 // minutes.
 double DegreesToDms(double value, int decimals);
 
+// A format made ready for writing values: what its text writes, in order
+// (the quoted and other literal characters in runs, the first 'D', the
+// first 'd', the first point), with the descriptor's counts and flags. It
+// is made from the text and the descriptor it holds copies of, and made
+// again when either differs.
+struct CPPRformatPlan {
+  enum Part : uint8_t { kLiteral, kInt, kFrac, kPoint };
+  struct Step {
+    Part part = kLiteral;
+    char point = 0;        // kPoint: the point character
+    uint32_t begin = 0;    // kLiteral: the run in `literals`
+    uint32_t length = 0;
+  };
+  // Three value parts at most, with a literal run before, between and after.
+  static constexpr int kMaxSteps = 7;
+  Step steps[kMaxSteps];
+  int count = 0;
+  std::string literals;
+  int literalCount = 0;  // literal characters written (a run may be empty)
+  bool made = false;
+  std::string text;      // what the plan was made from
+  CPPRformat format;
+};
+
 class CPPRword : public CObject {
   DECLARE_SERIAL(CPPRword)
  public:
@@ -80,6 +105,9 @@ class CPPRword : public CObject {
   // Writes `value` by format 1 (selector 0) or format 2 (any other
   // selector). False on overflow of the integer part; `out` holds the text
   // with '*' for the integer digits then.
+  // The format's text is read once into a plan, kept for each selector
+  // while the text and the descriptor stay the same (not safe to call on
+  // one word from two threads at once).
   bool FormatValue(CString& out, double value, int selector) const;
 
   // Stored fields.
@@ -108,4 +136,8 @@ class CPPRword : public CObject {
   // m_strLastOutput holds the memo's text: the memo's value again is the
   // same output without comparing the texts.
   bool m_bLastIsMemo = false;
+
+ private:
+  static void MakePlan(CPPRformatPlan& plan, const CString& text, const CPPRformat& format);
+  mutable CPPRformatPlan m_Plans[2];
 };

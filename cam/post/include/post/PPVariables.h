@@ -56,7 +56,16 @@ inline void SetPostVariable(int index, double value) {
 inline int GetPostFlag(int index) {
   return static_cast<unsigned>(index) < PPF_COUNT ? g_PostVariableTables.flags[index] : 0;
 }
-void SetPostFlag(int index, int value);
+// The value a flag takes when set to `value`: NUMDEC outside 1-6 becomes 6,
+// LSTDIG other than 1, 2 or 5 becomes 1.
+inline int PostFlagValue(int index, int value) {
+  if (index == PPF_NUMDEC && (value < 1 || value > 6)) return 6;
+  if (index == PPF_LSTDIG && value != 1 && value != 2 && value != 5) return 1;
+  return value;
+}
+inline void SetPostFlag(int index, int value) {
+  if (static_cast<unsigned>(index) < PPF_COUNT) g_PostVariableTables.flags[index] = PostFlagValue(index, value);
+}
 
 // Index of the row of that name, -1 when there is none. A leading '$' of a
 // variable name is ignored; names compare exactly (case counts).

@@ -101,10 +101,6 @@ class CPostProcessor : public CObject, public CPPModelHost, public IClPostContex
   void AddPPString(int number, const CString& text);
 
   // --- IClPostContext
-  double GetPostVariable(int n) override;
-  void SetPostVariable(int n, double value) override;
-  int GetPostFlag(int n) override;
-  void SetPostFlag(int n, int value) override;
   void SetPostVariableConverted(int n, double value) override;
   double GetOutputValue(int n) override;
   void SetVariableFromOutput(int n, double value) override;
