@@ -82,15 +82,12 @@ void RoundXY(PPPoint& point, int decimals, int step) {
 
 }  // namespace
 
-double GetPostOutputValue(int index) {
-  if (index < 0 || index >= PPV_COUNT) return kOutOfTable;
-  double v = GetPostVariable(index);
-  if (index == PPV_FPM && GetPostFlag(PPF_FEEDAX) == 2 && GetPostFlag(PPF_RAPID) != 2) v = GetPostVariable(PPV_FZ);
+namespace {
 
-  const unsigned attributes = GetPostVariableAttributes(index);
-  // Most rows are neither axis values nor scaled: the definition's
-  // settings are not read for them.
-  const Setup setup = (attributes & (PPA_X | PPA_Y | PPA_Z | PPA_SCALEX | PPA_SCALEY | PPA_SCALEZ)) != 0 ? CurrentSetup() : Setup();
+// An axis value (or a scaled one) as the output sees it: the lathe offset
+// and the origin taken off, then the definition's scale.
+double AxisOutputValue(double v, unsigned attributes) {
+  const Setup setup = CurrentSetup();
   if (attributes & PPA_X) {
     v += LatheOffset(setup, PPV_TDIM2, PPV_XSET);
     if (setup.applyXY) v -= GetPostVariable(PPV_ORIGINX);
@@ -100,7 +97,20 @@ double GetPostOutputValue(int index) {
   } else if (attributes & PPA_Z) {
     if (setup.applyZ) v -= GetPostVariable(PPV_ORIGINZ);
   }
-  v *= AxisScale(setup, attributes);
+  return v * AxisScale(setup, attributes);
+}
+
+}  // namespace
+
+double GetPostOutputValue(int index) {
+  if (index < 0 || index >= PPV_COUNT) return kOutOfTable;
+  double v = GetPostVariable(index);
+  if (index == PPV_FPM && GetPostFlag(PPF_FEEDAX) == 2 && GetPostFlag(PPF_RAPID) != 2) v = GetPostVariable(PPV_FZ);
+
+  const unsigned attributes = GetPostVariableAttributes(index);
+  // Most rows are neither axis values nor scaled: the definition's
+  // settings are not read for them.
+  if (attributes & (PPA_X | PPA_Y | PPA_Z | PPA_SCALEX | PPA_SCALEY | PPA_SCALEZ)) v = AxisOutputValue(v, attributes);
   if (attributes & PPA_LENGTH) v *= GetPostVariable(PPV_UCONVERT);
   if (attributes & PPA_SPEED) v *= GetPostVariable(PPV_SCONVERT);
   if (std::fabs(v) <= GetPostVariable(PPV_ZERO)) v = 0.0;

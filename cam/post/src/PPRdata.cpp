@@ -22,8 +22,6 @@ IMPLEMENT_SERIAL(CPPRtitle, CObject, 0)
 
 namespace {
 
-CPPRdata* g_pCurrentDefinition = nullptr;
-
 template <class Record>
 Record* FindByName(const std::vector<std::unique_ptr<Record>>& list, const char* name) {
   if (name == nullptr) return nullptr;
@@ -210,7 +208,7 @@ CPPRdata::CPPRdata() { ResetDefaults(); }
 
 CPPRdata::~CPPRdata() {
   // The current-definition pointer must not outlive what it points at.
-  if (g_pCurrentDefinition == this) g_pCurrentDefinition = nullptr;
+  if (g_pCurrentPostDefinition == this) g_pCurrentPostDefinition = nullptr;
 }
 
 bool CPPRdata::ResetDefaults() {
@@ -429,21 +427,21 @@ void CPPRdata::ResetAllGroups() {
   for (auto& group : m_Groups) group->m_strCurrent.Empty();
 }
 
-CPPRdata* GetCurrentPostDefinition() { return g_pCurrentDefinition; }
+CPPRdata* g_pCurrentPostDefinition = nullptr;
 
-void SetCurrentPostDefinition(CPPRdata* definition) { g_pCurrentDefinition = definition; }
+void SetCurrentPostDefinition(CPPRdata* definition) { g_pCurrentPostDefinition = definition; }
 
 bool IsPostMacroDefined(const char* name) {
-  return g_pCurrentDefinition != nullptr && g_pCurrentDefinition->FindRule(name) != nullptr;
+  return g_pCurrentPostDefinition != nullptr && g_pCurrentPostDefinition->FindRule(name) != nullptr;
 }
 
-int GetPostCycleMode(int index) { return g_pCurrentDefinition ? g_pCurrentDefinition->GetCycleMode(index) : 0; }
+int GetPostCycleMode(int index) { return g_pCurrentPostDefinition ? g_pCurrentPostDefinition->GetCycleMode(index) : 0; }
 
-int GetPostOutputUnits() { return g_pCurrentDefinition ? g_pCurrentDefinition->m_nOutputUnits : 0; }
+int GetPostOutputUnits() { return g_pCurrentPostDefinition ? g_pCurrentPostDefinition->m_nOutputUnits : 0; }
 
-int GetPostSubroutinePlacement() { return g_pCurrentDefinition ? g_pCurrentDefinition->m_nSubroutinePlacement : 0; }
+int GetPostSubroutinePlacement() { return g_pCurrentPostDefinition ? g_pCurrentPostDefinition->m_nSubroutinePlacement : 0; }
 
-int GetPostToolFilePlacement() { return g_pCurrentDefinition ? g_pCurrentDefinition->m_nToolFilePlacement : 0; }
+int GetPostToolFilePlacement() { return g_pCurrentPostDefinition ? g_pCurrentPostDefinition->m_nToolFilePlacement : 0; }
 
 void RegisterPostDefinitionClasses() {
   CRuntimeClass::Register({RUNTIME_CLASS(CPPRdata), RUNTIME_CLASS(CPPRword), RUNTIME_CLASS(CPPRtitle),

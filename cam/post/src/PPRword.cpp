@@ -34,6 +34,23 @@ bool IsFlagCharacter(char ch) {
   }
 }
 
+// Copies n bytes; the few of a word's parts without a library call.
+void CopyBytes(char* to, const char* from, size_t n) {
+  if (n >= 8) {
+    std::memcpy(to, from, n);
+  } else if (n >= 4) {
+    uint32_t head = 0, tail = 0;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
 bool AllZeros(std::string_view digits) {
   return std::all_of(digits.begin(), digits.end(), [](char ch) { return ch == '0'; });
 }
@@ -300,7 +317,7 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
   char* const first = most <= sizeof local ? local : (large = std::make_unique<char[]>(most)).get();
   char* end = first;
   const auto put = [&end](const char* from, size_t n) {
-    std::memcpy(end, from, n);
+    CopyBytes(end, from, n);
     end += n;
   };
   const auto repeat = [&end](size_t n, char ch) {

@@ -49,7 +49,8 @@ TEST(PPBlock, BlockLimitRequestsANewSection) {
 TEST(PPBlock, FileOutputIsWrittenInTheCodePageAndAppendedOrCreated) {
   const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "ppblock_out.nc";
   CPPTestRun run;
-  run.AddRule("R", "\"Łódź\" EOB");
+  // The letters after eight ASCII bytes, and alone.
+  run.AddRule("R", "\"N10 X1.5 Łódź\" EOB\n\"Łódź\" EOB");
   ASSERT_TRUE(run.interp.GetOutput().OpenFile(path.string().c_str(), true));
   run.Run("R");
   run.interp.GetOutput().Close();
@@ -57,7 +58,8 @@ TEST(PPBlock, FileOutputIsWrittenInTheCodePageAndAppendedOrCreated) {
   run.Run("R");
   run.interp.GetOutput().Close();
   // Windows-1250: Ł 0xA3, ó 0xF3, d, ź 0x9F.
-  EXPECT_EQ(ReadBytes(path), "\xA3\xF3" "d\x9F\n\xA3\xF3" "d\x9F\n");
+  const std::string written = "N10 X1.5 \xA3\xF3" "d\x9F\n\xA3\xF3" "d\x9F\n";
+  EXPECT_EQ(ReadBytes(path), written + written);
   EXPECT_FALSE(run.interp.GetOutput().HasWriteFailed());
   EXPECT_FALSE(run.interp.GetOutput().OpenFile((path / "no" / "such").string().c_str(), true));
   EXPECT_FALSE(run.interp.GetOutput().IsOpen());

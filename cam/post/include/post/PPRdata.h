@@ -175,7 +175,9 @@ class CPPRdata : public CObject {
 void RegisterPostDefinitionClasses();
 
 // The current definition (none at start). The pointer does not own it.
-CPPRdata* GetCurrentPostDefinition();
+// Read for every word and axis value a rule writes: inline.
+extern CPPRdata* g_pCurrentPostDefinition;
+inline CPPRdata* GetCurrentPostDefinition() { return g_pCurrentPostDefinition; }
 void SetCurrentPostDefinition(CPPRdata* definition);
 
 // What the CL records ask of the current definition; each answers false or
