@@ -183,8 +183,8 @@ CPPParseStatus CPPInterpreter::ExecuteMacro(const CString& name) {
   if (stamp != 0) {
     // Checked already under this definition: neither the rule's text nor
     // its macros can have changed since.
-    const KeptRule* kept = m_recentRules.Find(name.str());
-    if (!kept) {
+    const KeptRule* kept = nullptr;
+    if (!m_recentRules.Find(name.str(), kept)) {
       const auto found = m_keptRules.find(name.str());
       if (found != m_keptRules.end()) {
         kept = found->second.get();

@@ -13,6 +13,7 @@
 #include "core/MessageHelpers.h"
 #include "core/OutOfMemory.h"
 #include "core/SafeSave.h"
+#include "post/PPRecentNames.h"
 
 IMPLEMENT_SERIAL(CPPRdata, CObject, 0)
 IMPLEMENT_SERIAL(CPPRgroup, CObject, 0)
@@ -106,21 +107,12 @@ struct CPPRdata::CNameIndex {
   struct List {
     std::unordered_map<std::string, Record*> byName;
     size_t length = 0;
-    // The last names asked for, byte for byte as given, with what they
-    // found: a run asks for the same few names again and again.
-    struct Recent {
-      std::string name;
-      Record* record = nullptr;
-    };
-    static constexpr size_t kRecent = 4;
-    mutable Recent recent[kRecent];
-    mutable size_t recentCount = 0;
-    mutable size_t recentNext = 0;
+    // The last names asked for, before the name is folded and hashed.
+    mutable CPPRecentNames<Record*> recent;
 
     void Make(const std::vector<std::unique_ptr<Record>>& list) {
       byName.clear();
-      recentCount = 0;
-      recentNext = 0;
+      recent.Clear();
       length = list.size();
       std::string key;
       for (const auto& record : list) {
@@ -133,22 +125,13 @@ struct CPPRdata::CNameIndex {
     Record* Find(const std::vector<std::unique_ptr<Record>>& list, const char* name) const {
       if (name == nullptr) return nullptr;
       if (list.size() != length) return FindByName(list, name);
-      const std::string_view asked(name);
-      for (size_t i = 0; i < recentCount; ++i) {
-        if (recent[i].name != asked) continue;
-        // The name asked most stays first.
-        if (i > 0) std::swap(recent[i], recent[i - 1]);
-        return recent[i > 0 ? i - 1 : 0].record;
-      }
+      Record* record = nullptr;
+      if (recent.Find(name, record)) return record;
       thread_local std::string key;
       FoldName(name, key);
       const auto found = byName.find(key);
-      Record* record = found == byName.end() ? nullptr : found->second;
-      Recent& slot = recent[recentNext];
-      slot.name = name;
-      slot.record = record;
-      recentNext = (recentNext + 1) % kRecent;
-      recentCount = std::max(recentCount, recentNext == 0 ? kRecent : recentNext);
+      record = found == byName.end() ? nullptr : found->second;
+      recent.Add(name, record);
       return record;
     }
   };

@@ -20,6 +20,7 @@
 #include "post/PPBlock.h"
 #include "post/PPGrammar.h"
 #include "post/PPInterpMessages.h"
+#include "post/PPRecentNames.h"
 #include "post/PPScanner.h"
 #include "post/PPSymbol.h"
 
@@ -252,27 +253,6 @@ class CPPInterpreter : public CPPStatementRunner {
   std::vector<double> m_flatStack;
   bool m_bFlatRules = true;
   std::unordered_map<std::string, std::unique_ptr<KeptRule>> m_keptRules;
-  // The last rules run, by their names as given: a program runs the same
-  // few again and again. Emptied whenever a kept rule goes.
-  struct RecentRules {
-    static constexpr size_t kCount = 4;
-    std::string names[kCount];
-    const KeptRule* rules[kCount] = {};
-    size_t count = 0;
-    size_t next = 0;
-    const KeptRule* Find(const std::string& name) const {
-      for (size_t i = 0; i < count; ++i) {
-        if (names[i] == name) return rules[i];
-      }
-      return nullptr;
-    }
-    void Add(const std::string& name, const KeptRule* rule) {
-      names[next] = name;
-      rules[next] = rule;
-      next = (next + 1) % kCount;
-      if (count < kCount) ++count;
-    }
-    void Clear() { count = next = 0; }
-  };
-  RecentRules m_recentRules;
+  // The last rules run, by their names: emptied whenever a kept rule goes.
+  CPPRecentNames<const KeptRule*> m_recentRules;
 };
