@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/CArchive.h"
+#include "post/PPBytes.h"
 
 namespace {
 
@@ -31,23 +32,6 @@ bool IsFlagCharacter(char ch) {
       return true;
     default:
       return false;
-  }
-}
-
-// Copies n bytes; the few of a word's parts without a library call.
-void CopyBytes(char* to, const char* from, size_t n) {
-  if (n >= 8) {
-    std::memcpy(to, from, n);
-  } else if (n >= 4) {
-    uint32_t head = 0, tail = 0;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-  } else if (n > 0) {
-    to[0] = from[0];
-    to[n / 2] = from[n / 2];
-    to[n - 1] = from[n - 1];
   }
 }
 
@@ -318,7 +302,7 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
   const CString& text = selector == 0 ? m_strFormat1 : m_strFormat2;
   const CPPRformat& format = selector == 0 ? m_Format1 : m_Format2;
   CPPRformatPlan& plan = m_Plans[selector == 0 ? 0 : 1];
-  if (!plan.made || !(plan.format == format) || plan.text != text.str()) MakePlan(plan, text, format);
+  if (!plan.made || !(plan.format == format) || !SameText(plan.text, text.str())) MakePlan(plan, text, format);
   const int intDigits = Clamp(format.intDigits, kMaxDigits);
   const int decDigits = Clamp(format.decDigits, kMaxDigits);
 

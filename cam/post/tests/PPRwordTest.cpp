@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "post/PPBytes.h"
+
 namespace {
 
 struct FormatCase {
@@ -229,6 +231,25 @@ TEST(PPRwordRounding, WrittenDigitsAsRoundedPrintf) {
             << "format " << format << " value " << value;
       }
     }
+  }
+}
+
+// The short copies and comparisons of words' texts and names: every
+// length up to past the library's threshold, a difference at every place.
+TEST(PPRwordBytes, CopiesAndComparesEveryLength) {
+  for (size_t n = 0; n <= 40; ++n) {
+    std::string from(n, 'a');
+    for (size_t i = 0; i < n; ++i) from[i] = static_cast<char>('a' + i % 26);
+    std::string to(n + 2, '#');
+    CopyBytes(to.data() + 1, from.data(), n);
+    EXPECT_EQ(to, "#" + from + "#") << n;
+    EXPECT_TRUE(SameText(from, to.substr(1, n))) << n;
+    for (size_t i = 0; i < n; ++i) {
+      std::string other = from;
+      other[i] = '*';
+      EXPECT_FALSE(SameText(from, other)) << n << " at " << i;
+    }
+    EXPECT_FALSE(SameText(from, from + "x")) << n;
   }
 }
 
