@@ -365,6 +365,7 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
     end += n;
   };
   const auto repeat = [&end](size_t n, char ch) {
+    if (n == 0) return;  // mostly: no padding
     std::memset(end, ch, n);
     end += n;
   };
