@@ -5,6 +5,7 @@
 
 #include "core/MessageHelpers.h"
 #include "core/StringTable.h"
+#include "post/PPBytes.h"
 #include "post/PPConvert.h"
 #include "post/PPRdata.h"
 #include "post/PPVariables.h"
@@ -126,7 +127,7 @@ bool CPPModelHost::FormatWordOutputAt(int slot, double value, uint64_t stamp, co
     word->m_nMemoValueBits = bits;
     word->m_nMemoSelector = m_nFormatSelector;
   }
-  same = word->m_strMemoText == word->m_strLastOutput;
+  same = SameText(word->m_strMemoText.str(), word->m_strLastOutput.str());
   if (!same) word->m_strLastOutput = word->m_strMemoText;
   word->m_bLastIsMemo = true;
   return true;

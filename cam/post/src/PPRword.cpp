@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/CArchive.h"
+#include "post/PPBytes.h"
 
 namespace {
 
@@ -34,41 +35,66 @@ bool IsFlagCharacter(char ch) {
   }
 }
 
-// Copies n bytes; the few of a word's parts without a library call.
-void CopyBytes(char* to, const char* from, size_t n) {
-  if (n >= 8) {
-    std::memcpy(to, from, n);
-  } else if (n >= 4) {
-    uint32_t head = 0, tail = 0;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-  } else if (n > 0) {
-    to[0] = from[0];
-    to[n / 2] = from[n / 2];
-    to[n - 1] = from[n - 1];
-  }
-}
-
 bool AllZeros(std::string_view digits) {
   return std::all_of(digits.begin(), digits.end(), [](char ch) { return ch == '0'; });
 }
 
 }  // namespace
 
-double RoundToStep(double value, int decimals, int step) {
-  const double sign = value < 0 ? -1.0 : 1.0;
-  const double a = std::fabs(value);
-  const double whole = std::floor(a);
-  // The powers a format can ask for are exact in a double, as pow gives them.
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const double scale = decimals >= 0 && decimals <= 22 ? kPowers[decimals] : std::pow(10.0, decimals);
+namespace {
+
+// The powers a format can ask for are exact in a double, as pow gives them.
+constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The two counts of a rounding to a step: the whole units of `a` (0 or
+// more) and the steps of its rest, a remainder of 0.4445 of a step or more
+// counting as one more.
+template <class Floor>
+inline void CountSteps(double a, double scale, int step, Floor floor, double& whole, double& steps) {
+  whole = floor(a);
   // Dividing by a step of 1 changes nothing.
   const double x = step == 1 ? scale * (a - whole) : scale * (a - whole) / step;
-  double n = std::floor(x);
-  if (x - n >= 0.4445) n += 1.0;
+  steps = floor(x);
+  if (x - steps >= 0.4445) steps += 1.0;
+}
+
+// Below this a rounded value's double is within a quarter of a millionth
+// of its decimal value, so that "%.6f" prints that decimal value.
+constexpr double kDigitsLimit = 2147483648.0;
+
+// The rounding of RoundToStep as the digits "%.6f" prints of what it
+// returns, for a value of 0 or more below kDigitsLimit, at most six
+// decimals and a step of 1, 2 or 5: the whole units and the decimals as a
+// count of 10^-decimals. False where it does not apply.
+bool RoundToDigits(double a, int decimals, int step, uint32_t& whole, uint32_t& fraction) {
+  if (!(a >= 0.0 && a < kDigitsLimit) || decimals < 0 || decimals > 6 || (step != 1 && step != 2 && step != 5))
+    return false;
+  // In this range a cast to an integer is the floor.
+  double units = 0, steps = 0;
+  CountSteps(a, kPowers[decimals], step, [](double v) { return static_cast<double>(static_cast<int64_t>(v)); },
+             units, steps);
+  static constexpr uint32_t kUnits[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  const uint32_t unit = kUnits[decimals];
+  // The steps can carry into the units (up to 2 with no decimals and a step
+  // of 2).
+  const auto rest = static_cast<uint32_t>(steps) * static_cast<uint32_t>(step);
+  whole = static_cast<uint32_t>(units);
+  fraction = rest;
+  if (rest >= unit) {
+    whole += rest / unit;
+    fraction = rest % unit;
+  }
+  return true;
+}
+
+}  // namespace
+
+double RoundToStep(double value, int decimals, int step) {
+  const double sign = value < 0 ? -1.0 : 1.0;
+  const double scale = decimals >= 0 && decimals <= 22 ? kPowers[decimals] : std::pow(10.0, decimals);
+  double whole = 0, n = 0;
+  CountSteps(std::fabs(value), scale, step, [](double v) { return std::floor(v); }, whole, n);
   return sign * (n * step / scale + whole);
 }
 
@@ -276,7 +302,7 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
   const CString& text = selector == 0 ? m_strFormat1 : m_strFormat2;
   const CPPRformat& format = selector == 0 ? m_Format1 : m_Format2;
   CPPRformatPlan& plan = m_Plans[selector == 0 ? 0 : 1];
-  if (!plan.made || !(plan.format == format) || plan.text != text.str()) MakePlan(plan, text, format);
+  if (!plan.made || !(plan.format == format) || !SameText(plan.text, text.str())) MakePlan(plan, text, format);
   const int intDigits = Clamp(format.intDigits, kMaxDigits);
   const int decDigits = Clamp(format.decDigits, kMaxDigits);
 
@@ -285,22 +311,40 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
   char printed[400];
   std::string_view intText;
   std::string_view fracText;
+  bool copyWhole = false;  // "#INFINITE#" written whatever the integer digits
   if (value > kInfiniteLimit) {
     intText = "#INFINITE#";
+    copyWhole = value > kCopyLimit;
   } else {
     if (format.flags & PPFMT_DMS) value = DegreesToDms(value, decDigits);
-    value = RoundToStep(value, decDigits, format.step);
-    if (value == 0.0) sign = 0;  // a small negative value that rounds away prints as 0, not "-0"
-    // Printed as "%.6f" would print it (the same exact rounding), without
-    // going through the formatted-output machinery for every word.
-    const char* end = WriteSixDecimals(printed, printed + sizeof printed, value);
-    const std::string_view s(printed, static_cast<size_t>(end - printed));
-    // The point stands before the six decimals.
-    const size_t point = s.size() >= 7 && s[s.size() - 7] == '.' ? s.size() - 7 : s.find('.');
-    intText = s.substr(0, point);
-    if (point != std::string_view::npos) fracText = s.substr(point + 1);
-    fracText = fracText.substr(0, std::min<size_t>(fracText.size(), std::min(decDigits, kMaxFraction)));
-    if ((format.flags & PPFMT_ZEROSIGN) && value == 0.0) sign = static_cast<char>(format.signChar);
+    bool zero = false;
+    uint32_t whole = 0, fraction = 0;
+    if (RoundToDigits(value, decDigits, format.step, whole, fraction)) {
+      // The digits of the rounded value as "%.6f" prints them, to the
+      // decimals the format shows.
+      zero = whole == 0 && fraction == 0;
+      char* end = std::to_chars(printed, printed + 16, whole).ptr;
+      intText = std::string_view(printed, static_cast<size_t>(end - printed));
+      for (int i = decDigits - 1; i >= 0; --i) {
+        end[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+      }
+      fracText = std::string_view(end, static_cast<size_t>(decDigits));
+    } else {
+      value = RoundToStep(value, decDigits, format.step);
+      zero = value == 0.0;
+      // Printed as "%.6f" would print it (the same exact rounding), without
+      // going through the formatted-output machinery.
+      const char* end = WriteSixDecimals(printed, printed + sizeof printed, value);
+      const std::string_view s(printed, static_cast<size_t>(end - printed));
+      // The point stands before the six decimals.
+      const size_t point = s.size() >= 7 && s[s.size() - 7] == '.' ? s.size() - 7 : s.find('.');
+      intText = s.substr(0, point);
+      if (point != std::string_view::npos) fracText = s.substr(point + 1);
+      fracText = fracText.substr(0, std::min<size_t>(fracText.size(), std::min(decDigits, kMaxFraction)));
+    }
+    if (zero) sign = 0;  // a small negative value that rounds away prints as 0, not "-0"
+    if ((format.flags & PPFMT_ZEROSIGN) && zero) sign = static_cast<char>(format.signChar);
   }
 
   // Working bits live in a copy: formatting leaves the stored descriptor,
@@ -321,6 +365,7 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
     end += n;
   };
   const auto repeat = [&end](size_t n, char ch) {
+    if (n == 0) return;  // mostly: no padding
     std::memset(end, ch, n);
     end += n;
   };
@@ -340,7 +385,7 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
         put(plan.literals.data() + step.begin, step.length);
         break;
       case CPPRformatPlan::kInt:
-        if (value > kCopyLimit) {
+        if (copyWhole) {
           writeSign();
           put(intText.data(), intText.size());
         } else if (intText.size() > static_cast<size_t>(intDigits)) {

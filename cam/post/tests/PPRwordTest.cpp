@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "post/PPBytes.h"
 
 namespace {
 
@@ -186,6 +189,67 @@ TEST(PPRwordRounding, SixDecimalsAsPrintf) {
     expectAsPrintf(RoundToStep(value, 3, 1));
     expectAsPrintf(RoundToStep(value, 4, 5));
     expectAsPrintf(std::ldexp(std::floor(coordinate(random)) + 0.5, exponent(random)));
+  }
+}
+
+// A word writes the digits "%.6f" prints of the value rounded to its step,
+// to the decimals it shows, whichever way it reaches them: values at and a
+// hair either side of the rounding threshold, rests that carry into the
+// units, both sides of the largest value written from integers, and many
+// coordinates, for every count of decimals a word can show and each step.
+TEST(PPRwordRounding, WrittenDigitsAsRoundedPrintf) {
+  auto expected = [](double value, int decimals, int step) {
+    const double rounded = RoundToStep(std::fabs(value), decimals, step);
+    char printed[400];
+    std::snprintf(printed, sizeof printed, "%.6f", rounded);
+    std::string text(printed);
+    text.resize(text.find('.') + (decimals > 0 ? 1 + decimals : 0));
+    return (value < 0 && rounded != 0.0 ? "-" : "") + text;
+  };
+  std::mt19937_64 random(20261221);
+  std::uniform_real_distribution<double> coordinate(-20000.0, 20000.0);
+  std::uniform_int_distribution<int> units(0, 2000);
+  for (int decimals = 0; decimals <= 6; ++decimals) {
+    for (int step : {1, 2, 5}) {
+      const std::string format = "DDDDDDDDDDDD" + std::string(decimals > 0 ? "." : "") +
+                                 std::string(static_cast<size_t>(decimals), 'd') + "z" + std::to_string(step);
+      CPPRword word("X", format.c_str(), format.c_str());
+      ASSERT_TRUE(word.m_strFormatError.IsEmpty()) << format;
+      const double unit = std::pow(10.0, -decimals) * step;
+      std::vector<double> values = {0.0, -0.0, 0.4445 * unit, 0.4444 * unit, -0.4445 * unit, 0.99999999, 9.9996,
+                                    2147483647.9999, 2147483648.0, 2147483648.25, 4294967295.75, 9999999999.4};
+      for (int i = 0; i < 3000; ++i) {
+        values.push_back(coordinate(random));
+        // Whole steps plus a rest at the threshold, a hair below and above.
+        const double base = units(random) * unit + 0.4445 * unit;
+        values.insert(values.end(), {base, std::nextafter(base, 0.0), std::nextafter(base, 1e9), -base});
+      }
+      for (double value : values) {
+        CString out;
+        word.FormatValue(out, value, 0);
+        ASSERT_EQ(std::string(out.GetString()), expected(value, decimals, step))
+            << "format " << format << " value " << value;
+      }
+    }
+  }
+}
+
+// The short copies and comparisons of words' texts and names: every
+// length up to past the library's threshold, a difference at every place.
+TEST(PPRwordBytes, CopiesAndComparesEveryLength) {
+  for (size_t n = 0; n <= 40; ++n) {
+    std::string from(n, 'a');
+    for (size_t i = 0; i < n; ++i) from[i] = static_cast<char>('a' + i % 26);
+    std::string to(n + 2, '#');
+    CopyBytes(to.data() + 1, from.data(), n);
+    EXPECT_EQ(to, "#" + from + "#") << n;
+    EXPECT_TRUE(SameText(from, to.substr(1, n))) << n;
+    for (size_t i = 0; i < n; ++i) {
+      std::string other = from;
+      other[i] = '*';
+      EXPECT_FALSE(SameText(from, other)) << n << " at " << i;
+    }
+    EXPECT_FALSE(SameText(from, from + "x")) << n;
   }
 }
 

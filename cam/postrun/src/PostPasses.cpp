@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "core/CFile.h"
@@ -147,8 +148,11 @@ namespace {
 // Calls each(line) for every line of the file, read in blocks ('\n' ends a
 // line, a '\r' before it is dropped, a last line may lack its '\n'). The
 // line is one string filled again for each line: `each` may change it.
-template <class Each>
-void ForEachLine(CFile& file, Each each) {
+// `whole` is offered the complete lines of each block first, as they stand
+// with their '\n's: where it takes them (true), `each` is not called for
+// them.
+template <class Each, class Whole>
+void ForEachLine(CFile& file, Each each, Whole whole) {
   std::string pending;
   std::string line;
   char buffer[65536];
@@ -160,10 +164,20 @@ void ForEachLine(CFile& file, Each each) {
   for (UINT n; (n = file.Read(buffer, sizeof buffer)) > 0;) {
     pending.append(buffer, n);
     size_t start = 0;
-    for (size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) emit(start, end);
+    const size_t last = pending.rfind('\n');
+    if (last != std::string::npos && whole(std::string_view(pending.data(), last + 1))) {
+      start = last + 1;
+    } else {
+      for (size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) emit(start, end);
+    }
     pending.erase(0, start);
   }
   if (!pending.empty()) emit(0, pending.size());
+}
+
+template <class Each>
+void ForEachLine(CFile& file, Each each) {
+  ForEachLine(file, each, [](std::string_view) { return false; });
 }
 
 }  // namespace
@@ -184,17 +198,34 @@ bool RunOutputPasses(const CString& path, bool lookahead, bool renumber, int* ca
           CFile in(path, CFile::modeRead | CFile::shareDenyWrite);
           std::string text;
           size_t index = 0;
-          ForEachLine(in, [&](std::string& line) {
-            const size_t at = index++;
-            if (lookahead && !ResolveLookaheadLine(line, at, targets)) return;
-            if (renumber) renumberer.Apply(line);
-            text += line;
-            text += '\n';
+          const auto flush = [&] {
             if (text.size() >= 65536) {
               out.Write(text.data(), static_cast<UINT>(text.size()));
               text.clear();
             }
-          });
+          };
+          // Without look-ahead, lines that hold no backslash (nothing to
+          // renumber) and no carriage return stay exactly as they are: a
+          // block of them is copied at once.
+          const auto plain = [&](std::string_view lines) {
+            if (lookahead || std::memchr(lines.data(), '\\', lines.size()) != nullptr ||
+                std::memchr(lines.data(), '\r', lines.size()) != nullptr)
+              return false;
+            text.append(lines);
+            flush();
+            return true;
+          };
+          ForEachLine(
+              in,
+              [&](std::string& line) {
+                const size_t at = index++;
+                if (lookahead && !ResolveLookaheadLine(line, at, targets)) return;
+                if (renumber) renumberer.Apply(line);
+                text += line;
+                text += '\n';
+                flush();
+              },
+              plain);
           if (!text.empty()) out.Write(text.data(), static_cast<UINT>(text.size()));
         });
       },

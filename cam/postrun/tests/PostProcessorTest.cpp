@@ -351,6 +351,37 @@ TEST_F(PostProcessorTest, PassesOverALongOutput) {
   EXPECT_EQ(FilesIn(m_folder.GetPath()), std::set<std::string>{"prog.pun"});
 }
 
+// Renumbering alone copies blocks of lines with nothing to number as they
+// stand: such blocks between blocks with numbered lines, carriage returns
+// before line feeds (dropped) and inside a line (kept), and a last line
+// without its line feed.
+TEST_F(PostProcessorTest, RenumberingAloneOverALongOutput) {
+  ASSERT_TRUE(Start(MakeDefinition({{"RENUMBER", "SET $BLOCK = 1 SET $INCR = 1"}})));
+  std::string expected;
+  int block = 1;
+  for (int i = 0; i < 30000; ++i) {
+    if (i % 4999 == 7) {
+      WriteRaw("\\\"N\"DDDD\\G01 X1.0");
+      expected += "N" + std::to_string(block++) + "G01 X1.0\n";
+    } else if (i % 7001 == 3) {
+      WriteRaw("G01 Y2.0\r");
+      expected += "G01 Y2.0\n";
+    } else if (i == 12345) {
+      WriteRaw("G01\rY3.0");
+      expected += "G01\rY3.0\n";
+    } else {
+      const std::string line = "G01 X" + std::to_string(i) + ".0 Y1.5";
+      WriteRaw(line.c_str());
+      expected += line + "\n";
+    }
+  }
+  pp.GetInterpreter().GetOutput().Write(CString("END"));
+  expected += "END\n";
+  EXPECT_TRUE(pp.Finish());
+  EXPECT_EQ(ReadWholeFile(Path("prog.pun")), expected);
+  EXPECT_EQ(FilesIn(m_folder.GetPath()), std::set<std::string>{"prog.pun"});
+}
+
 TEST_F(PostProcessorTest, FinishIsIdempotent) {
   ASSERT_TRUE(Start(MakeDefinition({{"T", kEmit}, {"RENUMBER", "\"%\" EOB"}}, 3, 1)));
   Emit("M1");

@@ -8,13 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "post/PPBytes.h"
+
 template <class Value, size_t N = 4>
 class CPPRecentNames {
  public:
   // True, with `value` set, when `name` is one of them.
   bool Find(std::string_view name, Value& value) {
     for (size_t i = 0; i < m_count; ++i) {
-      if (m_entries[i].name != name) continue;
+      if (!SameText(m_entries[i].name, name)) continue;
       value = m_entries[i].value;
       return true;
     }
