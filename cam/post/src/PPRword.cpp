@@ -39,10 +39,6 @@ bool AllZeros(std::string_view digits) {
   return std::all_of(digits.begin(), digits.end(), [](char ch) { return ch == '0'; });
 }
 
-}  // namespace
-
-namespace {
-
 // The powers a format can ask for are exact in a double, as pow gives them.
 constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
