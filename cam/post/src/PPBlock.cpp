@@ -2,9 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "core/CodePage.h"
 
@@ -72,28 +70,10 @@ bool CPPOutput::Write(const CString& text) {
   return WriteBytes(bytes.data(), bytes.size());
 }
 
-namespace {
-
-// No byte of the text has its top bit set: eight bytes are looked at a time.
-bool IsAscii(const std::string& s) {
-  const char* p = s.data();
-  size_t n = s.size();
-  uint64_t bits = 0;
-  for (; n >= 8; p += 8, n -= 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    bits |= word;
-  }
-  for (; n > 0; --n) bits |= static_cast<unsigned char>(*p++);
-  return (bits & 0x8080808080808080ull) == 0;
-}
-
-}  // namespace
-
 bool CPPOutput::WriteLine(const CString& text) {
   const std::string& s = text.str();
   // Blocks are nearly always ASCII, which the code page leaves as it is.
-  if (m_pFile && IsAscii(s)) {
+  if (m_pFile && codepage::AsciiRunLength(s) == s.size()) {
     // The stream is this output's alone: it is not locked for every block.
     if (::fwrite_unlocked(s.data(), 1, s.size(), m_pFile) == s.size() && ::putc_unlocked('\n', m_pFile) != EOF)
       return true;

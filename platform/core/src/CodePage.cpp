@@ -105,20 +105,28 @@ std::string ToAnsi(std::string_view utf8) {
   return out;
 }
 
+size_t AsciiRunLength(std::string_view s) {
+  const char* const begin = s.data();
+  const char* const end = begin + s.size();
+  const char* p = begin;
+  for (uint64_t word; end - p >= 8; p += 8) {
+    std::memcpy(&word, p, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
+  return static_cast<size_t>(p - begin);
+}
+
 std::string FromAnsi(std::string_view ansi) {
   std::string out;
   out.reserve(ansi.size());
   const char* p = ansi.data();
   const char* const end = p + ansi.size();
   while (p < end) {
-    // Runs of ASCII, eight bytes at a time, go across unchanged.
-    const char* run = p;
-    for (uint64_t word; end - p >= 8; p += 8) {
-      std::memcpy(&word, p, 8);
-      if (word & 0x8080808080808080u) break;
-    }
-    while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
-    out.append(run, static_cast<size_t>(p - run));
+    // Runs of ASCII go across unchanged.
+    const size_t run = AsciiRunLength(std::string_view(p, static_cast<size_t>(end - p)));
+    out.append(p, run);
+    p += run;
     if (p == end) break;
     const char16_t cp = kHigh[static_cast<unsigned char>(*p++) - 0x80];
     AppendUtf8(out, cp ? cp : 0xFFFD);

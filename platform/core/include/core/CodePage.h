@@ -3,6 +3,7 @@
 // UTF-8 used in memory. A character the code page lacks is written as '?'.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ namespace codepage {
 std::string ToAnsi(std::string_view utf8);
 // Windows-1250 bytes to UTF-8 text.
 std::string FromAnsi(std::string_view ansi);
+// The length of the run of ASCII bytes (below 0x80, the same in both
+// encodings) at the start of s, looked at eight bytes at a time.
+size_t AsciiRunLength(std::string_view s);
 // UTF-16 units (as read from a wide archive string) to UTF-8. Unpaired
 // surrogates become U+FFFD.
 std::string FromUtf16(std::u16string_view units);
