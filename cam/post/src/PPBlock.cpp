@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/CodePage.h"
 
@@ -36,10 +37,20 @@ bool CPPOutput::OpenDescriptor(int fd, const CString& path) {
 }
 
 void CPPOutput::UseBuffer() {
-  constexpr size_t kBufferSize = size_t{1} << 18;
-  // One output is open at a time: the buffer serves each in turn.
+  // One output is open at a time: the buffer serves each in turn. The
+  // stream itself buffers nothing: what the buffer gathers goes out in one
+  // write.
   if (!m_buffer) m_buffer = std::make_unique<char[]>(kBufferSize);
-  std::setvbuf(m_pFile, m_buffer.get(), _IOFBF, kBufferSize);
+  m_nPending = 0;
+  std::setvbuf(m_pFile, nullptr, _IONBF, 0);
+}
+
+bool CPPOutput::Flush() {
+  const size_t size = m_nPending;
+  m_nPending = 0;
+  if (size == 0 || std::fwrite(m_buffer.get(), 1, size, m_pFile) == size) return true;
+  m_bWriteFailed = true;
+  return false;
 }
 
 void CPPOutput::OpenMemory() {
@@ -49,15 +60,26 @@ void CPPOutput::OpenMemory() {
 }
 
 void CPPOutput::Close() {
-  if (m_pFile && std::fclose(m_pFile) != 0) m_bWriteFailed = true;
+  if (m_pFile) {
+    Flush();
+    if (std::fclose(m_pFile) != 0) m_bWriteFailed = true;
+  }
   m_pFile = nullptr;
   m_bMemory = false;
 }
 
 bool CPPOutput::WriteBytes(const char* bytes, size_t size) {
-  if (std::fwrite(bytes, 1, size, m_pFile) == size) return true;
-  m_bWriteFailed = true;
-  return false;
+  if (size > kBufferSize - m_nPending) {
+    if (!Flush()) return false;
+    if (size > kBufferSize) {
+      if (std::fwrite(bytes, 1, size, m_pFile) == size) return true;
+      m_bWriteFailed = true;
+      return false;
+    }
+  }
+  std::memcpy(m_buffer.get() + m_nPending, bytes, size);
+  m_nPending += size;
+  return true;
 }
 
 bool CPPOutput::Write(const CString& text) {
@@ -74,11 +96,15 @@ bool CPPOutput::WriteLine(const CString& text) {
   const std::string& s = text.str();
   // Blocks are nearly always ASCII, which the code page leaves as it is.
   if (m_pFile && codepage::AsciiRunLength(s) == s.size()) {
-    // The stream is this output's alone: it is not locked for every block.
-    if (::fwrite_unlocked(s.data(), 1, s.size(), m_pFile) == s.size() && ::putc_unlocked('\n', m_pFile) != EOF)
+    const size_t size = s.size();
+    if (size < kBufferSize - m_nPending) {
+      char* const to = m_buffer.get() + m_nPending;
+      std::memcpy(to, s.data(), size);
+      to[size] = '\n';
+      m_nPending += size + 1;
       return true;
-    m_bWriteFailed = true;
-    return false;
+    }
+    return WriteBytes(s.data(), size) && WriteBytes("\n", 1);
   }
   return Write(text + "\n");
 }

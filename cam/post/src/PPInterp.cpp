@@ -130,6 +130,14 @@ struct CPPInterpreter::KeptRule {
   std::vector<Statement> statements;
   std::vector<FlatOp> flat;
   size_t flatDepth = 0;  // the most any statement's code holds
+  // The statements that do something (an included macro leaves an empty
+  // one in its place), as the flat form runs them.
+  struct FlatStatement {
+    const FlatOp* code;  // its first step
+    const FlatOp* end;   // its last, kEnd
+    const CPostScanPlace* place;
+  };
+  std::vector<FlatStatement> flatStatements;
 };
 
 // Parses a rule without running it: every statement is kept with the place
@@ -177,29 +185,30 @@ void CPPInterpreter::PrepareSymbols() {
   m_symbols.Prepare();
 }
 
-CPPParseStatus CPPInterpreter::ExecuteMacro(const CString& name) {
+CPPParseStatus CPPInterpreter::ExecuteMacro(std::string_view name) {
   ClearBlock();
   const uint64_t stamp = m_host.GetDefinitionStamp();
   if (stamp != 0) {
     // Checked already under this definition: neither the rule's text nor
     // its macros can have changed since.
     const KeptRule* kept = nullptr;
-    if (!m_recentRules.Find(name.str(), kept)) {
-      const auto found = m_keptRules.find(name.str());
+    if (!m_recentRules.Find(name, kept)) {
+      const auto found = m_keptRules.find(std::string(name));
       if (found != m_keptRules.end()) {
         kept = found->second.get();
-        m_recentRules.Add(name.str(), kept);
+        m_recentRules.Add(name, kept);
       }
     }
     if (kept && kept->checkedUnder == stamp)
-      return kept->usable ? RunKeptRule(*kept, name, stamp) : RunRuleText(kept->text, name);
+      return kept->usable ? RunKeptRule(*kept, name, stamp) : RunRuleText(kept->text, CString(name));
   }
+  const CString ruleName(name);
   CString text;
-  if (!m_host.FindRule(name, text)) return CPPParseStatus::NoRule();
-  KeptRule& rule = KeepRule(name, text);
+  if (!m_host.FindRule(ruleName, text)) return CPPParseStatus::NoRule();
+  KeptRule& rule = KeepRule(ruleName, text);
   rule.checkedUnder = stamp;
   if (rule.usable) return RunKeptRule(rule, name, stamp);
-  return RunRuleText(text, name);
+  return RunRuleText(text, ruleName);
 }
 
 bool CPPInterpreter::IsCurrent(const KeptRule& rule, const CString& text) {
@@ -245,20 +254,25 @@ CPPInterpreter::KeptRule& CPPInterpreter::KeepRule(const CString& name, const CS
     rule->flatDepth = std::max(rule->flatDepth, statement.flatDepth);
     rule->flat.insert(rule->flat.end(), code.begin(), code.end());
   }
+  for (const KeptRule::Statement& statement : rule->statements) {
+    if (!statement.node) continue;
+    const FlatOp* const first = rule->flat.data() + statement.flatBegin;
+    rule->flatStatements.push_back({first, first + statement.flatCount - 1, &statement.place});
+  }
   slot = std::move(rule);
   return *slot;
 }
 
 // As the parse would run them: statement by statement until one stops the
 // rule, the abort flag is raised or a statement's failure was reported.
-CPPParseStatus CPPInterpreter::RunKeptRule(const KeptRule& rule, const CString& name, uint64_t stamp) {
-  m_strRuleName = name;
+CPPParseStatus CPPInterpreter::RunKeptRule(const KeptRule& rule, std::string_view name, uint64_t stamp) {
+  m_strRuleName.str().assign(name);
   // The definition cannot change while a rule runs.
   const uint64_t outerStamp = m_nRuleStamp;
   m_nRuleStamp = stamp;
   // The rule's scanner is only there to report a failure: it is made when
   // the first one is reported (PlacedScanner), as it would stand then.
-  KeptRun run{rule.bufferSize, name, std::nullopt};
+  KeptRun run(rule.bufferSize, name);
   CPostScan* outer = m_pScanner;
   KeptRun* outerRun = m_pKeptRun;
   const CPostScanPlace* outerPlace = m_pStatementPlace;
@@ -316,7 +330,7 @@ bool CPPInterpreter::RunStatement(const CPPNode* statement) {
 CPostScan* CPPInterpreter::PlacedScanner() {
   if (!m_pScanner && m_pKeptRun) {
     m_pKeptRun->scanner.emplace(m_pKeptRun->bufferSize, m_symbols, &m_host);
-    m_pKeptRun->scanner->SetRule(CString(), m_pKeptRun->name);
+    m_pKeptRun->scanner->SetRule(CString(), CString(m_pKeptRun->name));
     m_pScanner = &*m_pKeptRun->scanner;
   }
   if (m_pScanner && m_pStatementPlace) {
@@ -534,27 +548,29 @@ int CPPInterpreter::FlagOf(CPPSymbol& symbol) {
   return symbol.m_nFlag;
 }
 
-double CPPInterpreter::ReadVariable(const CPPNode& node) {
-  const int index =
-      node.symbol->m_nVariable != CPPSymbol::kUnresolved ? node.symbol->m_nVariable : VariableOf(*node.symbol);
-  if (index < 0) {
-    Fail(PPMSG_UNDEFINED_VARIABLE, node.symbol->m_strName, true);
-    return 0.0;
-  }
-  m_bBlockVariable = index == kBlockVariable;
-  node.symbol->m_dValue = m_host.GetOutputValue(index);
-  return node.symbol->m_dValue;
+double CPPInterpreter::FailUndefinedSymbol(UINT id, const CPPSymbol& symbol) {
+  Fail(id, symbol.m_strName, true);
+  return 0.0;
 }
 
-double CPPInterpreter::ReadFlag(const CPPNode& node, bool& found) {
-  const int index = FlagOf(*node.symbol);
+// Both inline: the flat form reads a variable about ten times a record,
+// and a flag once or twice.
+inline double CPPInterpreter::ReadVariable(const CPPNode& node) {
+  CPPSymbol& symbol = *node.symbol;
+  const int index = symbol.m_nVariable >= 0 ? symbol.m_nVariable : VariableOf(symbol);
+  if (index < 0) return FailUndefinedSymbol(PPMSG_UNDEFINED_VARIABLE, symbol);
+  m_bBlockVariable = index == kBlockVariable;
+  symbol.m_dValue = m_host.GetOutputValue(index);
+  return symbol.m_dValue;
+}
+
+inline double CPPInterpreter::ReadFlag(const CPPNode& node, bool& found) {
+  CPPSymbol& symbol = *node.symbol;
+  const int index = symbol.m_nFlag >= 0 ? symbol.m_nFlag : FlagOf(symbol);
   found = index >= 0;
-  if (!found) {
-    Fail(PPMSG_UNDEFINED_FLAG, node.symbol->m_strName, true);
-    return 0.0;
-  }
-  node.symbol->m_dValue = m_host.GetFlag(index);
-  return node.symbol->m_dValue;
+  if (!found) return FailUndefinedSymbol(PPMSG_UNDEFINED_FLAG, symbol);
+  symbol.m_dValue = m_host.GetFlag(index);
+  return symbol.m_dValue;
 }
 
 double CPPInterpreter::EvaluateSymbol(const CPPNode& node) {
@@ -630,7 +646,25 @@ double CPPInterpreter::EvaluateWordOutput(const CPPNode& node) {
   return OutputWord(node, value);
 }
 
-double CPPInterpreter::OutputWord(const CPPNode& node, double value) {
+// Inline for a word already found under the definition, as nearly every
+// word a rule writes is; the first time, and without a definition stamp,
+// the word goes the long way.
+inline double CPPInterpreter::OutputWord(const CPPNode& node, double value) {
+  const CPPSymbol& word = *node.symbol;
+  const uint64_t stamp = m_nRuleStamp;
+  if (stamp == 0 || word.m_nWordStamp != stamp || word.m_nWord < 0) return OutputWordFirst(node, value);
+  bool same = false;
+  const CString* text = &m_strWordText;
+  if (!m_host.FormatWordOutputAt(word.m_nWord, value, stamp, text, same)) {
+    Fail(PPMSG_UNDEFINED_WORD, word.m_strName, false);
+    return 0.0;
+  }
+  if (node.type == _MODALWORD && same) return 0.0;
+  AppendToBlock(*text, m_bBlockVariable);
+  return 0.0;
+}
+
+double CPPInterpreter::OutputWordFirst(const CPPNode& node, double value) {
   CPPSymbol& word = *node.symbol;
   bool found = false;
   bool same = false;
@@ -966,17 +1000,14 @@ size_t CPPInterpreter::FlatDepth(const std::vector<FlatOp>& code) {
 // statement never runs another one's code.
 void CPPInterpreter::RunFlatRule(const KeptRule& rule, const KeptRun& run) {
   if (m_flatStack.size() < rule.flatDepth) m_flatStack.resize(rule.flatDepth);
-  for (const KeptRule::Statement& statement : rule.statements) {
-    // An empty statement (what an included macro leaves in its place) does
-    // nothing: it is passed over.
-    if (!statement.node) continue;
+  for (const KeptRule::FlatStatement& statement : rule.flatStatements) {
     if (g_AbortFlag || (run.scanner && run.scanner->HasFailed())) return;
     // The scanner is put at the statement only when it reports something.
-    m_pStatementPlace = &statement.place;
+    m_pStatementPlace = statement.place;
     m_bStopRule = false;
     m_bExit = false;
-    const FlatOp* const code = rule.flat.data() + statement.flatBegin;
-    const FlatOp* const end = code + statement.flatCount - 1;  // its kEnd
+    const FlatOp* const code = statement.code;
+    const FlatOp* const end = statement.end;
     double* top = m_flatStack.data();  // above the last value
     const FlatOp* next = code;
     // The test's place on top becomes the IF's 0 when it jumps.

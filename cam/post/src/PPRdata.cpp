@@ -13,6 +13,7 @@
 #include "core/MessageHelpers.h"
 #include "core/OutOfMemory.h"
 #include "core/SafeSave.h"
+#include "post/PPBytes.h"
 #include "post/PPRecentNames.h"
 
 IMPLEMENT_SERIAL(CPPRdata, CObject, 0)
@@ -397,7 +398,7 @@ int CPPRdata::GroupOfCode(const char* code) {
 int CPPRdata::SelectGroupMemberAt(int place, const CString& code) {
   if (place < 0 || static_cast<size_t>(place) >= m_Groups.size()) return -1;
   CPPRgroup& group = *m_Groups[static_cast<size_t>(place)];
-  if (group.m_strCurrent == code) return 0;
+  if (SameText(group.m_strCurrent.str(), code.str())) return 0;
   group.m_strCurrent = code;
   return place + 1;
 }

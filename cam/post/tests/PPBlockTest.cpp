@@ -1,7 +1,7 @@
 // Checks NC blocks across rules and files: a block left without EOB, the
 // block limit's new-section request, output to a file in the suite's code
-// page and a failed write, the interpreter's flags after a rule, and rule
-// messages shown through the program's message helpers.
+// page, a long output and a failed write, the interpreter's flags after a
+// rule, and rule messages shown through the program's message helpers.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -63,6 +63,41 @@ TEST(PPBlock, FileOutputIsWrittenInTheCodePageAndAppendedOrCreated) {
   EXPECT_FALSE(run.interp.GetOutput().HasWriteFailed());
   EXPECT_FALSE(run.interp.GetOutput().OpenFile((path / "no" / "such").string().c_str(), true));
   EXPECT_FALSE(run.interp.GetOutput().IsOpen());
+  std::filesystem::remove(path);
+}
+
+// The output gathers what it writes and writes it out in large pieces: the
+// ends of its room fall at every place of some block, and texts of about
+// that room and larger go out in their turn.
+TEST(PPBlock, LongOutputKeepsEveryByteInOrder) {
+  const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "ppblock_long.nc";
+  CPPOutput out;
+  ASSERT_TRUE(out.OpenFile(path.string().c_str(), true));
+  std::string expected;
+  for (int round = 0; round < 4; ++round) {
+    for (int n = 0; n < 700; ++n) {
+      const std::string line(static_cast<size_t>(n), static_cast<char>('A' + (n + round) % 26));
+      if (n % 97 == 5) {
+        // Letters outside ASCII, and a text without its line feed.
+        ASSERT_TRUE(out.WriteLine(CString(line + "\xC5\x81\xC3\xB3" "d\xC5\xBA")));
+        expected += line + "\xA3\xF3" "d\x9F\n";
+        ASSERT_TRUE(out.Write(CString(line)));
+        expected += line;
+      } else {
+        ASSERT_TRUE(out.WriteLine(CString(line)));
+        expected += line + "\n";
+      }
+    }
+    const size_t room = size_t{1} << 18;
+    const std::string large(room - 1 + static_cast<size_t>(round), static_cast<char>('a' + round));
+    ASSERT_TRUE(out.WriteLine(CString(large)));
+    expected += large + "\n";
+  }
+  out.Close();
+  EXPECT_FALSE(out.HasWriteFailed());
+  const std::string written = ReadBytes(path);
+  ASSERT_EQ(written.size(), expected.size());
+  EXPECT_TRUE(written == expected);
   std::filesystem::remove(path);
 }
 

@@ -170,7 +170,7 @@ bool CPostProcessor::StartRun(std::unique_ptr<CPPRdata> definition, const PostRu
 bool CPostProcessor::RunMacro(const char* name) {
   // A syntax error has been shown and has set the abort flag; its place
   // stays with the interpreter.
-  static_cast<void>(m_interp.ExecuteMacro(name));
+  static_cast<void>(m_interp.ExecuteMacro(name ? name : ""));
   if (m_interp.IsExit()) return false;
   if (m_interp.IsStopRule()) {
     g_AbortFlag = true;

@@ -64,12 +64,19 @@ class CPPOutput {
   std::FILE* m_pFile = nullptr;
   bool m_bMemory = false;
   bool m_bWriteFailed = false;
+  // Through the buffer; a text larger than the buffer goes straight out.
   bool WriteBytes(const char* bytes, size_t size);
   // A file opened gets a large buffer, so that a long program goes out in
   // few writes.
   void UseBuffer();
+  // Writes what the buffer holds; false (and a failed write) when the file
+  // refused it.
+  bool Flush();
+
+  static constexpr size_t kBufferSize = size_t{1} << 18;
 
   CString m_strPath;
   CString m_strMemory;
   std::unique_ptr<char[]> m_buffer;
+  size_t m_nPending = 0;  // bytes in the buffer not yet written
 };

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -134,7 +135,7 @@ class CPPInterpreter : public CPPStatementRunner {
   // A rule whose text parses on its own is parsed once: its statement trees
   // are kept and run again for as long as its text and the texts of the
   // macros it includes stay the same.
-  CPPParseStatus ExecuteMacro(const CString& name);
+  CPPParseStatus ExecuteMacro(std::string_view name);
   // Runs `text` as the rule `name`: ended when it ended, failed or ran EXIT;
   // failed, with the line and the rule or macro, after a syntax error.
   CPPParseStatus RunRuleText(const CString& text, const CString& name);
@@ -187,7 +188,7 @@ class CPPInterpreter : public CPPStatementRunner {
   KeptRule& KeepRule(const CString& name, const CString& text);
   bool IsCurrent(const KeptRule& rule, const CString& text);
   // `stamp`: the definition's, as ExecuteMacro read it.
-  CPPParseStatus RunKeptRule(const KeptRule& rule, const CString& name, uint64_t stamp);
+  CPPParseStatus RunKeptRule(const KeptRule& rule, std::string_view name, uint64_t stamp);
   // The flat form: a stack machine's code, one value left per node.
   void CompileFlat(const CPPNode* node, std::vector<FlatOp>& code);
   void CompileFlatList(const CPPNode& node, std::vector<FlatOp>& code);
@@ -197,6 +198,7 @@ class CPPInterpreter : public CPPStatementRunner {
   struct KeptRun;
   void RunFlatRule(const KeptRule& rule, const KeptRun& run);
   double OutputWord(const CPPNode& node, double value);
+  double OutputWordFirst(const CPPNode& node, double value);
   static double UnaryValue(int type, double value);
 
   CPostScan* PlacedScanner();
@@ -213,6 +215,8 @@ class CPPInterpreter : public CPPStatementRunner {
   double EvaluatePPString(const CPPNode& node);
   double EvaluateWordOutput(const CPPNode& node);
   double ReadVariable(const CPPNode& node);
+  // Reports a variable or flag that the definition lacks; 0 is read.
+  [[gnu::cold]] double FailUndefinedSymbol(UINT id, const CPPSymbol& symbol);
   double ReadFlag(const CPPNode& node, bool& found);
   int VariableOf(CPPSymbol& symbol);
   int FlagOf(CPPSymbol& symbol);
@@ -224,8 +228,11 @@ class CPPInterpreter : public CPPStatementRunner {
   CPostScan* m_pScanner = nullptr;
   // A kept rule being run, whose scanner is made when first needed.
   struct KeptRun {
+    // Made with a constructor: an aggregate's braces would clear the
+    // scanner's whole room on every run.
+    KeptRun(int size, std::string_view rule) : bufferSize(size), name(rule) {}
     int bufferSize;
-    const CString& name;
+    std::string_view name;
     std::optional<CPostScan> scanner;
   };
   KeptRun* m_pKeptRun = nullptr;
