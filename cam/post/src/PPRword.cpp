@@ -22,6 +22,8 @@ constexpr int kMaxWidth = 256;
 // written even where it does not fit the integer digits.
 constexpr double kInfiniteLimit = 1e10;
 constexpr double kCopyLimit = 1e20;
+// The longest literal run of a plan that WritePlain takes.
+constexpr size_t kPlainLiteral = 48;
 
 int Clamp(int32_t value, int high) { return std::clamp<int32_t>(value, 0, high); }
 
@@ -281,6 +283,57 @@ void CPPRword::MakePlan(CPPRformatPlan& plan, const CString& text, const CPPRfor
       literal(ch);
     }
   }
+  // The short way's form (see WritePlain).
+  using Plan = CPPRformatPlan;
+  constexpr int32_t kWorkingBits = PPFMT_QUOTED | PPFMT_INTDONE | PPFMT_FRACDONE | PPFMT_POINTDONE;
+  const int32_t others = format.flags & ~(kWorkingBits | PPFMT_FITS | PPFMT_POINTZERO);
+  int at = plan.count > 0 && plan.steps[0].part == Plan::kLiteral ? 1 : 0;
+  const bool literalFits = at == 0 || plan.literals.size() <= kPlainLiteral;
+  bool shape = plan.count > at && plan.steps[at].part == Plan::kInt;
+  ++at;
+  if (shape && plan.count > at)
+    shape = plan.count == at + 2 && plan.steps[at].part == Plan::kPoint && plan.steps[at + 1].part == Plan::kFrac;
+  plan.plain = shape && literalFits && others == 0 && format.intDigits >= 1 && format.intDigits <= kMaxDigits &&
+               format.decDigits >= 0 && format.decDigits <= 6 &&
+               (format.step == 1 || format.step == 2 || format.step == 5);
+}
+
+// The common form of a plan (CPPRformatPlan::plain): what the walk of
+// FormatValue writes for it, the value rounded to `whole` units and
+// `fraction` (of 10^-decimals).
+bool CPPRword::WritePlain(CString& out, const CPPRformatPlan& plan, bool negative, uint32_t whole,
+                          uint32_t fraction, int intDigits, int decDigits) {
+  char text[kPlainLiteral + kMaxDigits + 16];
+  char* end = text;
+  if (plan.steps[0].part == CPPRformatPlan::kLiteral) {
+    CopyBytes(end, plan.literals.data(), plan.literals.size());
+    end += plan.literals.size();
+  }
+  // A negative value that rounds to 0 prints as 0.
+  if (negative && (whole != 0 || fraction != 0)) *end++ = '-';
+  // The digits go straight in (there is room for ten), and stars over
+  // them where they are more than the format's.
+  char* const digits = end;
+  end = std::to_chars(digits, digits + 16, whole).ptr;
+  const bool fits = end - digits <= intDigits;
+  if (!fits) {
+    std::memset(digits, '*', static_cast<size_t>(intDigits));
+    end = digits + intDigits;
+  }
+  if (plan.count > 2 && plan.steps[plan.count - 1].part == CPPRformatPlan::kFrac) {
+    *end++ = plan.steps[plan.count - 2].point;
+    // The decimals without their trailing zeros.
+    for (int i = decDigits - 1; i >= 0; --i) {
+      end[i] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    int last = decDigits;
+    while (last > 0 && end[last - 1] == '0') --last;
+    end += last;
+    if ((plan.format.flags & PPFMT_POINTZERO) && end[-1] == '.') *end++ = '0';
+  }
+  out.str().assign(text, static_cast<size_t>(end - text));
+  return fits;
 }
 
 bool CPPRword::FormatValue(CString& out, double value, int selector) const {
@@ -301,6 +354,11 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
   if (!plan.made || !(plan.format == format) || !SameText(plan.text, text.str())) MakePlan(plan, text, format);
   const int intDigits = Clamp(format.intDigits, kMaxDigits);
   const int decDigits = Clamp(format.decDigits, kMaxDigits);
+  if (plan.plain) {
+    uint32_t whole = 0, fraction = 0;
+    if (RoundToDigits(value, decDigits, format.step, whole, fraction))
+      return WritePlain(out, plan, sign == '-', whole, fraction, intDigits, decDigits);
+  }
 
   // Both parts point into `printed`, or the integer part at the text of a
   // value too large to print.

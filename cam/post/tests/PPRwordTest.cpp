@@ -234,6 +234,39 @@ TEST(PPRwordRounding, WrittenDigitsAsRoundedPrintf) {
   }
 }
 
+// The common formats (a literal, the integer digits, the point and the
+// decimals, no flag but the point's '0') are written the short way. Each
+// gives what the walk of the whole plan gives for the same format with a
+// '0' in front, which takes it off the short way and, without a sign in
+// the format, changes nothing.
+TEST(PPRwordFormat, CommonFormatsAsTheWholeWalk) {
+  const std::string longLiteral = "\"" + std::string(48, 'L') + "\"";
+  const std::vector<std::string> formats = {
+      "\"X\"DDDD.ddd", "\"N\"DDDD", "\"X\"DDD.dddd", "DDDD.ddd", "\"X\"D.d", "\"X\"DD,dd", "\"X\"DDDD.ddd*",
+      "\"X\"DDDDDDDDDD.dddddd", "\"X\"DDDD.ddd5", "\"X\"DDDD.dd2", "\"Q\"" + std::string(64, 'D') + ".ddd",
+      "\"X\"DDD", "\"X\"DD.", "\"XY\"DDDD.ddd", longLiteral + "DDD.dd", "\"" + std::string(49, 'L') + "\"DDD.dd", "\"X\".ddd"};
+  std::mt19937_64 random(20261222);
+  std::uniform_real_distribution<double> coordinate(-20000.0, 20000.0);
+  std::uniform_real_distribution<double> small(-2.0, 2.0);
+  std::vector<double> values = {0.0,    -0.0,      1e-9,     -1e-9,   0.0004445, -0.0004444, 0.5,    -0.5,
+                                9.9996, 99.99995,  999.9996, 9999.9996, 10000.0,  123456.0,  -123456.0, 2147483647.0,
+                                2147483648.0, 3e9, 1e10,   2e10,     -2e10,    3.2e20,  std::nan(""), HUGE_VAL};
+  for (int i = 0; i < 2000; ++i) values.insert(values.end(), {coordinate(random), small(random)});
+  for (const std::string& format : formats) {
+    CPPRword plain("X", format.c_str(), format.c_str());
+    const std::string walked = "0" + format;
+    CPPRword whole("X", walked.c_str(), walked.c_str());
+    ASSERT_TRUE(plain.m_strFormatError.IsEmpty()) << format;
+    for (double value : values) {
+      CString a, b;
+      const bool fitsA = plain.FormatValue(a, value, 0);
+      const bool fitsB = whole.FormatValue(b, value, 0);
+      ASSERT_EQ(std::string(a.GetString()), std::string(b.GetString())) << "format " << format << " value " << value;
+      ASSERT_EQ(fitsA, fitsB) << "format " << format << " value " << value;
+    }
+  }
+}
+
 // The short copies and comparisons of words' texts and names: every
 // length up to past the library's threshold, a difference at every place.
 TEST(PPRwordBytes, CopiesAndComparesEveryLength) {

@@ -80,6 +80,11 @@ struct CPPRformatPlan {
   int count = 0;
   std::string literals;
   int literalCount = 0;  // literal characters written (a run may be empty)
+  // The common form, written the short way: a literal run or none, the
+  // integer digits, then the point and the decimals or neither; no flag
+  // but the point's '0', one to 64 integer digits and at most six decimals
+  // with a step of 1, 2 or 5.
+  bool plain = false;
   bool made = false;
   std::string text;      // what the plan was made from
   CPPRformat format;
@@ -139,5 +144,7 @@ class CPPRword : public CObject {
 
  private:
   static void MakePlan(CPPRformatPlan& plan, const CString& text, const CPPRformat& format);
+  static bool WritePlain(CString& out, const CPPRformatPlan& plan, bool negative, uint32_t whole, uint32_t fraction,
+                         int intDigits, int decDigits);
   mutable CPPRformatPlan m_Plans[2];
 };
