@@ -646,6 +646,18 @@ double CPPInterpreter::EvaluateWordOutput(const CPPNode& node) {
   return OutputWord(node, value);
 }
 
+// What formatting a word leaves: a failure, nothing (a modal word that
+// writes what it wrote last) or the word's text in the block.
+inline double CPPInterpreter::PutWord(const CPPNode& node, bool found, bool same, const CString& text) {
+  if (!found) {
+    Fail(PPMSG_UNDEFINED_WORD, node.symbol->m_strName, false);
+    return 0.0;
+  }
+  if (node.type == _MODALWORD && same) return 0.0;
+  AppendToBlock(text, m_bBlockVariable);
+  return 0.0;
+}
+
 // Inline for a word already found under the definition, as nearly every
 // word a rule writes is; the first time, and without a definition stamp,
 // the word goes the long way.
@@ -655,39 +667,24 @@ inline double CPPInterpreter::OutputWord(const CPPNode& node, double value) {
   if (stamp == 0 || word.m_nWordStamp != stamp || word.m_nWord < 0) return OutputWordFirst(node, value);
   bool same = false;
   const CString* text = &m_strWordText;
-  if (!m_host.FormatWordOutputAt(word.m_nWord, value, stamp, text, same)) {
-    Fail(PPMSG_UNDEFINED_WORD, word.m_strName, false);
-    return 0.0;
-  }
-  if (node.type == _MODALWORD && same) return 0.0;
-  AppendToBlock(*text, m_bBlockVariable);
-  return 0.0;
+  const bool found = m_host.FormatWordOutputAt(word.m_nWord, value, stamp, text, same);
+  return PutWord(node, found, same, *text);
 }
 
 double CPPInterpreter::OutputWordFirst(const CPPNode& node, double value) {
   CPPSymbol& word = *node.symbol;
-  bool found = false;
-  bool same = false;
-  const CString* text = &m_strWordText;
-  // While the definition is fixed the word is found once by its name.
   const uint64_t stamp = m_nRuleStamp;
-  if (stamp != 0) {
-    if (word.m_nWordStamp != stamp) {
-      word.m_nWord = m_host.FindWordSlot(word.m_strName);
-      word.m_nWordStamp = stamp;
-    }
-    found = word.m_nWord >= 0 && m_host.FormatWordOutputAt(word.m_nWord, value, stamp, text, same);
-  } else {
-    found = m_host.FormatWordOutput(word.m_strName, value, m_strWordText, m_strLastWordText);
-    same = found && m_strWordText == m_strLastWordText;
+  if (stamp == 0) {
+    const bool found = m_host.FormatWordOutput(word.m_strName, value, m_strWordText, m_strLastWordText);
+    return PutWord(node, found, found && m_strWordText == m_strLastWordText, m_strWordText);
   }
-  if (!found) {
-    Fail(PPMSG_UNDEFINED_WORD, word.m_strName, false);
-    return 0.0;
+  // While the definition is fixed the word is found once by its name.
+  if (word.m_nWordStamp != stamp) {
+    word.m_nWord = m_host.FindWordSlot(word.m_strName);
+    word.m_nWordStamp = stamp;
   }
-  if (node.type == _MODALWORD && same) return 0.0;
-  AppendToBlock(*text, m_bBlockVariable);
-  return 0.0;
+  if (word.m_nWord < 0) return PutWord(node, false, false, m_strWordText);
+  return OutputWord(node, value);
 }
 
 double CPPInterpreter::EvaluateOperator(const CPPNode& node) {

@@ -57,6 +57,14 @@ inline void CountSteps(double a, double scale, int step, Floor floor, double& wh
   if (x - steps >= 0.4445) steps += 1.0;
 }
 
+// The `decimals` digits of `fraction` (a count of 10^-decimals) at `at`.
+void WriteDecimals(char* at, uint32_t fraction, int decimals) {
+  for (int i = decimals - 1; i >= 0; --i) {
+    at[i] = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+}
+
 // Below this a rounded value's double is within a quarter of a millionth
 // of its decimal value, so that "%.6f" prints that decimal value.
 constexpr double kDigitsLimit = 2147483648.0;
@@ -323,10 +331,7 @@ bool CPPRword::WritePlain(CString& out, const CPPRformatPlan& plan, bool negativ
   if (plan.count > 2 && plan.steps[plan.count - 1].part == CPPRformatPlan::kFrac) {
     *end++ = plan.steps[plan.count - 2].point;
     // The decimals without their trailing zeros.
-    for (int i = decDigits - 1; i >= 0; --i) {
-      end[i] = static_cast<char>('0' + fraction % 10);
-      fraction /= 10;
-    }
+    WriteDecimals(end, fraction, decDigits);
     int last = decDigits;
     while (last > 0 && end[last - 1] == '0') --last;
     end += last;
@@ -379,10 +384,7 @@ bool CPPRword::FormatValue(CString& out, double value, int selector) const {
       zero = whole == 0 && fraction == 0;
       char* end = std::to_chars(printed, printed + 16, whole).ptr;
       intText = std::string_view(printed, static_cast<size_t>(end - printed));
-      for (int i = decDigits - 1; i >= 0; --i) {
-        end[i] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-      }
+      WriteDecimals(end, fraction, decDigits);
       fracText = std::string_view(end, static_cast<size_t>(decDigits));
     } else {
       value = RoundToStep(value, decDigits, format.step);

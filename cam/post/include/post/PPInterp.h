@@ -199,6 +199,7 @@ class CPPInterpreter : public CPPStatementRunner {
   void RunFlatRule(const KeptRule& rule, const KeptRun& run);
   double OutputWord(const CPPNode& node, double value);
   double OutputWordFirst(const CPPNode& node, double value);
+  double PutWord(const CPPNode& node, bool found, bool same, const CString& text);
   static double UnaryValue(int type, double value);
 
   CPostScan* PlacedScanner();
