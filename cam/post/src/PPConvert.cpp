@@ -34,10 +34,11 @@ Setup CurrentSetup() {
 
 // Offset of an X (or Y) value by the lathe offset mode: the tool dimension
 // of a turning tool, or the set point.
-double LatheOffset(const Setup& setup, int toolDimension, int setPoint) {
+double LatheOffset(int offsetMode, int toolDimension, int setPoint) {
+  if (offsetMode == 0) return 0.0;
   const int toolType = GetPostFlag(PPF_TOOLTYPE);
-  if (setup.offsetMode == 1 && toolType >= 6 && toolType <= 10) return GetPostVariable(toolDimension);
-  if (setup.offsetMode == 2) return GetPostVariable(setPoint);
+  if (offsetMode == 1 && toolType >= 6 && toolType <= 10) return GetPostVariable(toolDimension);
+  if (offsetMode == 2) return GetPostVariable(setPoint);
   return 0.0;
 }
 
@@ -85,19 +86,28 @@ void RoundXY(PPPoint& point, int decimals, int step) {
 namespace {
 
 // An axis value (or a scaled one) as the output sees it: the lathe offset
-// and the origin taken off, then the definition's scale.
+// and the origin taken off, then the definition's scale. Read for every
+// axis word of every record: the definition's settings are read as they
+// are needed.
 double AxisOutputValue(double v, unsigned attributes) {
-  const Setup setup = CurrentSetup();
+  const CPPRdata* definition = GetCurrentPostDefinition();
+  const int offsetMode = definition ? definition->m_nLatheOffsetMode : 0;
   if (attributes & PPA_X) {
-    v += LatheOffset(setup, PPV_TDIM2, PPV_XSET);
-    if (setup.applyXY) v -= GetPostVariable(PPV_ORIGINX);
+    v += LatheOffset(offsetMode, PPV_TDIM2, PPV_XSET);
+    if (definition && definition->m_bApplyXYOrigin != 0) v -= GetPostVariable(PPV_ORIGINX);
   } else if (attributes & PPA_Y) {
-    v += LatheOffset(setup, PPV_TDIM3, PPV_YSET);
-    if (setup.applyXY) v -= GetPostVariable(PPV_ORIGINY);
+    v += LatheOffset(offsetMode, PPV_TDIM3, PPV_YSET);
+    if (definition && definition->m_bApplyXYOrigin != 0) v -= GetPostVariable(PPV_ORIGINY);
   } else if (attributes & PPA_Z) {
-    if (setup.applyZ) v -= GetPostVariable(PPV_ORIGINZ);
+    if (definition && definition->m_bApplyZOrigin != 0) v -= GetPostVariable(PPV_ORIGINZ);
   }
-  return v * AxisScale(setup, attributes);
+  double scale = 1.0;
+  if (definition) {
+    if (attributes & PPA_SCALEX) scale = definition->m_dScaleX;
+    else if (attributes & PPA_SCALEY) scale = definition->m_dScaleY;
+    else if (attributes & PPA_SCALEZ) scale = definition->m_dScaleZ;
+  }
+  return v * scale;
 }
 
 }  // namespace
@@ -133,10 +143,10 @@ void SetPostVariableFromOutput(int index, double value, int machineKind) {
   } else if (machineKind == 2) {
     if (attributes & PPA_X) {
       if (setup.applyXY) v += GetPostVariable(PPV_ORIGINX);
-      v -= LatheOffset(setup, PPV_TDIM2, PPV_XSET);
+      v -= LatheOffset(setup.offsetMode, PPV_TDIM2, PPV_XSET);
     } else if (attributes & PPA_Y) {
       if (setup.applyXY) v += GetPostVariable(PPV_ORIGINY);
-      v -= LatheOffset(setup, PPV_TDIM3, PPV_YSET);
+      v -= LatheOffset(setup.offsetMode, PPV_TDIM3, PPV_YSET);
     }
   }
   SetPostVariable(index, v);
