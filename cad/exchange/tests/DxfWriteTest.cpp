@@ -311,8 +311,9 @@ TEST_F(DxfRoundTripTest, OurReaderReadsEveryKindBack) {
         EXPECT_NEAR(e->GetStartPoint().x, 10, 0.00005) << form;
         EXPECT_NEAR(e->GetEndPoint().y, 10, 0.00005) << form;
       }
-      if (e->Identify() == kTypeText)
+      if (e->Identify() == kTypeText) {
         EXPECT_EQ(static_cast<const CVelderText*>(e)->GetText(), "Tekst próbny") << form;
+      }
       if (e->Identify() == kTypeSymbolInsert) {
         const auto* insert = static_cast<const CVelderSymCall*>(e);
         ASSERT_TRUE(insert->GetSymbol());

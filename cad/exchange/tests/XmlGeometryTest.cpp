@@ -279,8 +279,11 @@ TEST_F(XmlGeometryTest, HugeCoordinatesAreDroppedWithANote) {
       "</Geometry></Tessaly>");
   EXPECT_EQ(m_doc.ReadXmlGeometry(path.c_str(), TRUE), 3);
   EXPECT_EQ((Kinds(m_doc)), (std::map<int, int>{{kTypeLine, 1}, {kTypePolyline, 1}}));
-  for (CVelderData* e : m_doc.m_Entities)
-    if (e->Identify() == kTypePolyline) EXPECT_EQ(static_cast<CVelderPolyline*>(e)->GetSpanCount(), 1);
+  for (CVelderData* e : m_doc.m_Entities) {
+    if (e->Identify() == kTypePolyline) {
+      EXPECT_EQ(static_cast<CVelderPolyline*>(e)->GetSpanCount(), 1);
+    }
+  }
   EXPECT_NE(m_doc.m_strNotes.str().find("Detected error in XML point definition in\"Obrys\""), std::string::npos);
   EXPECT_TRUE(Told("Error(s) exist in the XML file"));
 }

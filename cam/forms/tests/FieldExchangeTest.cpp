@@ -42,7 +42,9 @@ TEST_F(FormsTest, SavingGivesBackUntouchedFieldsExactlyAndReadsTypedText) {
     CDataExchange save(&form, TRUE);
     DDX_Length(&save, 1001, value);
     EXPECT_DOUBLE_EQ(value, c.back);
-    if (!c.typed) EXPECT_EQ(value, c.stored);
+    if (!c.typed) {
+      EXPECT_EQ(value, c.stored);
+    }
   }
 }
 

@@ -158,7 +158,9 @@ TEST_F(PostForms, UtilityNeedsAnAcceptableNewExtension) {
     });
     EXPECT_EQ(RunNcDialog(&doc, f), c.message ? NC_DIALOG_CANCEL : NC_DIALOG_OK);
     EXPECT_EQ(messages.Ids(), c.message ? std::vector<UINT>{c.message} : std::vector<UINT>{});
-    if (!c.message) EXPECT_EQ(f.strNewExtension, c.stored);
+    if (!c.message) {
+      EXPECT_EQ(f.strNewExtension, c.stored);
+    }
   }
 }
 

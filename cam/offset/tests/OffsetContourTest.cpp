@@ -586,7 +586,9 @@ TEST_F(OffsetContourTest, RawOffsetOfASmoothContourLeavesNoHairGaps) {
         hairs += gap > 0.0 && gap < 1e-9 ? 1 : 0;
       }
       EXPECT_EQ(hairs, 0);
-      if (d == -3.0) EXPECT_EQ(gaps, 0);
+      if (d == -3.0) {
+        EXPECT_EQ(gaps, 0);
+      }
       EXPECT_GT(e.SplitAndSelect(d), 0);
     }
   }

@@ -118,7 +118,9 @@ TEST_F(ChildFrameTest, PanePositionsAreReadOnlyWhenAllEightNumbersAre) {
     app.WriteProfileString("Settings", "PanePos", c.stored);
     CPanePositions record = CChildFrame::kDefaultPanePositions;
     EXPECT_EQ(CChildFrame::LoadPanePositions(record), c.read);
-    if (c.read) EXPECT_EQ(record, (CPanePositions{32, 300, 700, 80, 150, 250, 500, 40}));
+    if (c.read) {
+      EXPECT_EQ(record, (CPanePositions{32, 300, 700, 80, 150, 250, 500, 40}));
+    }
   }
 }
 

@@ -112,7 +112,9 @@ TEST(Arc, IncludedAngleByDirection) {
     const double toStart = arc.centre.Absang(arc.start), toEnd = arc.centre.Absang(arc.end);
     EXPECT_EQ(arc.IncAngleFrom(toStart, toEnd), arc.GetIncAngle());
     EXPECT_EQ(arc.TangentFrom(toStart), arc.GetStartAngle());
-    if (!arc.IsFullCircle()) EXPECT_EQ(arc.TangentFrom(toEnd), arc.GetEndAngle());
+    if (!arc.IsFullCircle()) {
+      EXPECT_EQ(arc.TangentFrom(toEnd), arc.GetEndAngle());
+    }
   }
 }
 

@@ -394,8 +394,9 @@ TEST_F(PointboreTest, TabbedPagesAreaCaptionsEnablingAndDepths) {
       EXPECT_EQ(dlg.GetItemText(1022), CString::Formatted("%s. mm", c.typed));
       for (int tab = 0; tab < 6; ++tab) {
         EXPECT_EQ(Page(dlg, tab).m_dblDepth, c.pages[static_cast<size_t>(tab)]) << c.typed << " tab " << tab;
-        if (tab != c.tab && c.pages[static_cast<size_t>(tab)] == c.total)
+        if (tab != c.tab && c.pages[static_cast<size_t>(tab)] == c.total) {
           EXPECT_EQ(Page(dlg, tab).GetItemText(1020), CString::Formatted("%s. mm", c.typed));
+        }
       }
     }
 
