@@ -14,7 +14,6 @@ constexpr double kArcPointTolerance = 0.00001;
 
 // The settings of the current definition that the conversions read.
 struct Setup {
-  double scaleX = 1.0, scaleY = 1.0, scaleZ = 1.0;
   bool applyXY = false, applyZ = false;
   int offsetMode = 0;
 };
@@ -22,9 +21,6 @@ struct Setup {
 Setup CurrentSetup() {
   Setup setup;
   if (const CPPRdata* definition = GetCurrentPostDefinition()) {
-    setup.scaleX = definition->m_dScaleX;
-    setup.scaleY = definition->m_dScaleY;
-    setup.scaleZ = definition->m_dScaleZ;
     setup.applyXY = definition->m_bApplyXYOrigin != 0;
     setup.applyZ = definition->m_bApplyZOrigin != 0;
     setup.offsetMode = definition->m_nLatheOffsetMode;
@@ -42,10 +38,12 @@ double LatheOffset(int offsetMode, int toolDimension, int setPoint) {
   return 0.0;
 }
 
-double AxisScale(const Setup& setup, unsigned attributes) {
-  if (attributes & PPA_SCALEX) return setup.scaleX;
-  if (attributes & PPA_SCALEY) return setup.scaleY;
-  if (attributes & PPA_SCALEZ) return setup.scaleZ;
+// The definition's scale of a row (1 without a definition or a scale).
+double AxisScale(const CPPRdata* definition, unsigned attributes) {
+  if (!definition) return 1.0;
+  if (attributes & PPA_SCALEX) return definition->m_dScaleX;
+  if (attributes & PPA_SCALEY) return definition->m_dScaleY;
+  if (attributes & PPA_SCALEZ) return definition->m_dScaleZ;
   return 1.0;
 }
 
@@ -101,13 +99,7 @@ double AxisOutputValue(double v, unsigned attributes) {
   } else if (attributes & PPA_Z) {
     if (definition && definition->m_bApplyZOrigin != 0) v -= GetPostVariable(PPV_ORIGINZ);
   }
-  double scale = 1.0;
-  if (definition) {
-    if (attributes & PPA_SCALEX) scale = definition->m_dScaleX;
-    else if (attributes & PPA_SCALEY) scale = definition->m_dScaleY;
-    else if (attributes & PPA_SCALEZ) scale = definition->m_dScaleZ;
-  }
-  return v * scale;
+  return v * AxisScale(definition, attributes);
 }
 
 }  // namespace
@@ -134,7 +126,7 @@ void SetPostVariableFromOutput(int index, double value, int machineKind) {
   double v = value;
   if (attributes & PPA_SPEED) v /= GetPostVariable(PPV_SCONVERT);
   if (attributes & PPA_LENGTH) v /= GetPostVariable(PPV_UCONVERT);
-  v /= AxisScale(setup, attributes);
+  v /= AxisScale(GetCurrentPostDefinition(), attributes);
 
   if (machineKind == 1 || machineKind == 3) {
     if ((attributes & PPA_X) && setup.applyXY) v += GetPostVariable(PPV_ORIGINX);
