@@ -114,19 +114,24 @@ double AreaFrom(const CLinkNode* first) {
 // Our pocket (or one offset when bOne): the passes gather in the pass list,
 // as in concentric roughing, and are then chained nearest start first into
 // one list of moves. passes, when given, receives every pass's area and
-// size, and open the joins that are not exact.
-int PocketOurs(COffsetEngine& e, bool bOne, std::vector<Pass>* passes = nullptr, long* open = nullptr) {
+// size, open the joins that are not exact, and counts the work of the
+// split of the last pass and how many passes were made from the pass
+// before.
+struct PocketWork {
+  COffsetEngine::SplitCounts split;
+  int fromPasses = 0;
+};
+int PocketOurs(COffsetEngine& e, bool bOne, std::vector<Pass>* passes = nullptr, long* open = nullptr,
+               PocketWork* work = nullptr) {
   e.m_lstPasses.RemoveAll();
   int count = 0;
   // As the roughing does: the contour held over the passes.
   const COffsetEngine::CContourHold hold(e);
+  // As the roughing does: each pass from the contour or the pass before.
+  COffsetEngine::CPocketPasses maker(e);
   for (double d = kFirstStep;; d += kStep) {
-    e.m_lstOffset.RemoveAll();
     const CLinkNode* before = e.m_lstPasses.IsEmpty() ? nullptr : e.m_lstPasses.GetTailNode();
-    e.OffsetContour(-d);
-    const int pieces = e.SplitAndSelect(-d);
-    // As the roughing does: the raw offset goes once its pieces are chosen.
-    e.m_lstOffset.RemoveAll();
+    const int pieces = maker.Make(-d);
     if (pieces == 0) break;
     ++count;
     if (passes) {
@@ -136,6 +141,7 @@ int PocketOurs(COffsetEngine& e, bool bOne, std::vector<Pass>* passes = nullptr,
     }
     if (bOne) break;
   }
+  if (work) *work = PocketWork{maker.GetSplitCounts(), maker.FromPasses()};
   if (!bOne) {
     CLinkList chain;
     e.SortPasses(&chain);
@@ -384,12 +390,14 @@ void Ours(benchmark::State& state, bool bOne) {
   }
   std::vector<Pass> passes;
   long open = 0;
-  PocketOurs(c.engine, bOne, &passes, &open);
+  PocketWork work;
+  PocketOurs(c.engine, bOne, &passes, &open, &work);
   if (first->second.peak < 0.0) first->second.peak = PeakMegabytes() - base;
   Report(state, passes, input, first->second.peak, heap);
   state.counters["open"] = static_cast<double>(open);
-  state.counters["split"] = static_cast<double>(c.engine.GetSplitCounts().pieces);
-  state.counters["walked"] = static_cast<double>(c.engine.GetSplitCounts().walked);
+  state.counters["split"] = static_cast<double>(work.split.pieces);
+  state.counters["walked"] = static_cast<double>(work.split.walked);
+  if (!bOne) state.counters["from_pass"] = work.fromPasses;
   CheckPasses(state, passes, bOne);
 }
 

@@ -174,14 +174,11 @@ int COffsetEngine::ContourRoughing(double dStart, double dEnd, bool bCentreOut) 
   {
     // The passes leave the contour as it is.
     const CContourHold hold(*this);
+    CPocketPasses passes(*this);
     for (;;) {
-      m_lstOffset.Init("Pass3.tmp");
-      OffsetContour(d);
-      if (m_nError != 0) break;
-      const int n = SplitAndSelect(d);
+      const int n = passes.Make(d);
       if (m_nError != 0) break;
       total += n;
-      m_lstOffset.RemoveAll();
       // Roughing outwards runs to negative distances: the end test follows
       // the direction of the steps.
       if (n == 0 || sign * d >= sign * (dEnd + step) || StopRequested(*this) || step == 0.0) break;
@@ -193,10 +190,7 @@ int COffsetEngine::ContourRoughing(double dStart, double dEnd, bool bCentreOut) 
         m_nError = kErrFailed;
         ShowErrorMessage(IDS_OFFSET_TOOL_TOO_BIG);
       } else {
-        m_lstOffset.Init("Pass3.tmp");
-        OffsetContour(d - step / 2.0);
-        if (m_nError == 0) SplitAndSelect(d - step / 2.0);
-        m_lstOffset.RemoveAll();
+        passes.Make(d - step / 2.0);
       }
     }
   }

@@ -71,17 +71,7 @@ uint32_t KeyOf(const CSpan& s) {
   return (static_cast<uint32_t>(static_cast<uint16_t>(s.m_nID)) << 16) | static_cast<uint16_t>(s.m_nLine);
 }
 
-// What the offset, its splitting and its selection depend on besides the
-// contour and the distance.
-struct Tuning {
-  double gap = 0.0, minSpan = 0.0, point = 0.0, tolerance = 0.0;
-  int roll = 0, fast = 0;
-  static Tuning Of(const COffsetEngine& e) {
-    return Tuning{e.m_dGapTolerance, e.m_dMinSpanLength, e.m_dPointCoincident, e.m_dOffsetTolerance,
-                  e.m_bRollCorners, e.m_bFastCheck};
-  }
-  bool operator==(const Tuning&) const = default;
-};
+using Tuning = offsetpass::PassTuning;
 
 // What one thread remembers of the last engine that offset on it.
 struct Memory {

@@ -27,6 +27,27 @@ namespace offsetpass {
 // unless the contours cross or touch themselves.
 bool ContoursClose(const CLinkList& contour, double gap);
 
+// What the offset, its splitting and its selection depend on besides the
+// contour and the distance.
+struct PassTuning {
+  double gap = 0.0, minSpan = 0.0, point = 0.0, tolerance = 0.0;
+  int roll = 0, fast = 0;
+  static PassTuning Of(const COffsetEngine& e) {
+    return PassTuning{e.m_dGapTolerance, e.m_dMinSpanLength, e.m_dPointCoincident, e.m_dOffsetTolerance,
+                      e.m_bRollCorners, e.m_bFastCheck};
+  }
+  // Gives another engine the same.
+  void ApplyTo(COffsetEngine& e) const {
+    e.m_dGapTolerance = gap;
+    e.m_dMinSpanLength = minSpan;
+    e.m_dPointCoincident = point;
+    e.m_dOffsetTolerance = tolerance;
+    e.m_bRollCorners = roll;
+    e.m_bFastCheck = fast;
+  }
+  bool operator==(const PassTuning&) const = default;
+};
+
 // How a raw offset, and the pass made of it, know their contour: the hold
 // on the contour they were made within (0 when none), and whether the
 // contour was walked for them (its hash then stands for it).

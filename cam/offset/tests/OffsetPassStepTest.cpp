@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../src/OffsetClearance.h"
@@ -34,6 +35,8 @@ struct PassResult {
   bool closed = true;
 };
 
+PassResult PassAfter(const COffsetEngine& e, const CLinkNode* before);
+
 // One pass at distance -d appended to e's pass list, as the pocket makes
 // them; with bAlone the pass list is emptied first, so that no pass before
 // it is held.
@@ -44,6 +47,11 @@ PassResult MakePass(COffsetEngine& e, double d, bool bAlone) {
   e.OffsetContour(-d);
   e.SplitAndSelect(-d);
   e.m_lstOffset.RemoveAll();
+  return PassAfter(e, before);
+}
+
+// The pass e appended to its pass list after before (null: the whole list).
+PassResult PassAfter(const COffsetEngine& e, const CLinkNode* before) {
   PassResult r;
   r.raw = e.GetSplitCounts().raw;
   r.split = e.GetSplitCounts().pieces;
@@ -74,6 +82,19 @@ bool SameCarrier(const CSpan& a, const CSpan& b) {
   const CSpan line(b.m_ptStart, b.m_ptEnd);
   return std::fabs(line.SignedDistance(a.m_ptStart)) <= kOn && std::fabs(line.SignedDistance(a.m_ptEnd)) <= kOn &&
          std::cos(a.m_dStartAngle - b.m_dStartAngle) > 0.0;
+}
+
+// Every piece of a lies on the line or circle of a piece of b offset from
+// the same contour span.
+void ExpectOnPiecesOfTheSameSpans(const PassResult& a, const PassResult& b) {
+  std::multimap<std::pair<int, int>, const CSpan*> byName;
+  for (const CSpan& s : b.pieces) byName.emplace(std::make_pair(s.m_nID, s.m_nLine), &s);
+  for (const CSpan& s : a.pieces) {
+    bool bFound = false;
+    const auto range = byName.equal_range(std::make_pair(s.m_nID, s.m_nLine));
+    for (auto it = range.first; it != range.second && !bFound; ++it) bFound = SameCarrier(s, *it->second);
+    EXPECT_TRUE(bFound) << "piece from " << s.m_ptStart.x << ", " << s.m_ptStart.y << " of span " << s.m_nLine;
+  }
 }
 
 // A pocket whose outline is the wavy curve with three islands: two circles
@@ -191,21 +212,137 @@ TEST_F(OffsetPassStepTest, PassesFromTheLastPassAreThoseOfTheWholeContour) {
       EXPECT_TRUE(a.closed);
       EXPECT_TRUE(b.closed);
       EXPECT_NEAR(a.area, b.area, 1e-6 * std::fabs(b.area) + 1e-9);
-      // Every piece lies on a piece's line or circle of the same contour
-      // span in the whole contour's pass.
-      std::multimap<std::pair<int, int>, const CSpan*> byName;
-      for (const CSpan& s : b.pieces) byName.emplace(std::make_pair(s.m_nID, s.m_nLine), &s);
-      for (const CSpan& s : a.pieces) {
-        bool bFound = false;
-        const auto range = byName.equal_range(std::make_pair(s.m_nID, s.m_nLine));
-        for (auto it = range.first; it != range.second && !bFound; ++it) bFound = SameCarrier(s, *it->second);
-        EXPECT_TRUE(bFound) << "piece from " << s.m_ptStart.x << ", " << s.m_ptStart.y << " of span " << s.m_nLine;
-      }
+      ExpectOnPiecesOfTheSameSpans(a, b);
     }
     EXPECT_GT(passes, 20);
     // The deeper passes offset fewer spans.
     EXPECT_LT(static_cast<double>(rawStepped), c.share * static_cast<double>(rawWhole));
   }
+}
+
+// A pocket's passes made by CPocketPasses, from the contour or from the
+// pass before, against each pass made alone from the whole contour: the
+// same passes, closed, of the same areas, every piece on the line or
+// circle of a piece of the same contour span. Where the pass before is
+// small against the contour (the fillets', and those of the others once
+// they have shrunk) the passes come from it, never with mitred corners.
+TEST_F(OffsetPassStepTest, PocketPassesFromThePassBeforeAreThoseOfTheWholeContour) {
+  const struct {
+    const char* name;
+    void (*add)(CLinkList&);
+    bool bIslands;
+    double sign;  // -1 inwards, 1 outwards
+    bool bRoll;
+    int fromPasses;  // at least
+  } cases[] = {
+      {"fillets", [](CLinkList& l) { AddFilletsContour(l, 2000); }, false, -1.0, true, 40},
+      {"wavy with islands", AddIslandsPocket, true, -1.0, true, 80},
+      {"square with a bar", AddBarredSquare, false, -1.0, true, 20},
+      {"fillets outwards", [](CLinkList& l) { AddFilletsContour(l, 2000); }, false, 1.0, true, 25},
+      {"wavy mitred", [](CLinkList& l) { AddWavyContour(l, 400); }, false, -1.0, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    COffsetEngine pocket, whole;
+    for (COffsetEngine* e : {&pocket, &whole}) {
+      e->m_bNoProgress = 1;
+      e->m_bMultiContour = c.bIslands ? 1 : 0;
+      e->m_bRollCorners = c.bRoll ? 1 : 0;
+      c.add(e->m_lstContour);
+      ASSERT_EQ(e->CheckContour(), 0);
+    }
+    const bool bOutwards = c.sign > 0.0;
+    std::vector<PassResult> passes;
+    int fromPasses = 0;
+    {
+      const COffsetEngine::CContourHold hold(pocket);
+      COffsetEngine::CPocketPasses maker(pocket);
+      for (double d = 3.0; d < (bOutwards ? 60.0 : 200.0); d += 2.0) {
+        const CLinkNode* before = pocket.m_lstPasses.IsEmpty() ? nullptr : pocket.m_lstPasses.GetTailNode();
+        const int kept = maker.Make(c.sign * d);
+        ASSERT_EQ(pocket.m_nError, 0);
+        passes.push_back(PassAfter(pocket, before));
+        EXPECT_EQ(static_cast<size_t>(kept), passes.back().pieces.size());
+        if (kept == 0) break;
+      }
+      fromPasses = maker.FromPasses();
+    }
+    EXPECT_GE(fromPasses, c.fromPasses);
+    if (!c.bRoll) {
+      EXPECT_EQ(fromPasses, 0);
+    }
+    EXPECT_GT(passes.size(), bOutwards ? 20u : 10u);
+    for (size_t i = 0; i < passes.size(); ++i) {
+      const double d = 3.0 + 2.0 * static_cast<double>(i);
+      SCOPED_TRACE(d);
+      const PassResult& a = passes[i];
+      const PassResult b = MakePass(whole, -c.sign * d, true);
+      ASSERT_EQ(a.pieces.empty(), b.pieces.empty());
+      EXPECT_TRUE(a.closed);
+      EXPECT_NEAR(a.area, b.area, 1e-9 * std::fabs(b.area) + 1e-9);
+      ExpectOnPiecesOfTheSameSpans(a, b);
+    }
+  }
+}
+
+// A pass list changed between passes holds no pass to make the next from:
+// it comes from the contour, as the whole contour gives it.
+TEST_F(OffsetPassStepTest, PocketPassesAfterThePassListChangedComeFromTheContour) {
+  COffsetEngine pocket, whole;
+  for (COffsetEngine* e : {&pocket, &whole}) {
+    e->m_bNoProgress = 1;
+    AddFilletsContour(e->m_lstContour, 1000);
+    ASSERT_EQ(e->CheckContour(), 0);
+  }
+  COffsetEngine::CPocketPasses maker(pocket);
+  double d = 3.0;
+  for (; d < 20.0 && maker.FromPasses() == 0; d += 2.0) ASSERT_GT(maker.Make(-d), 0);
+  const int fromPasses = maker.FromPasses();
+  ASSERT_EQ(fromPasses, 1);
+  pocket.m_lstPasses.RemoveAll();
+  ASSERT_GT(maker.Make(-d), 0);
+  EXPECT_EQ(maker.FromPasses(), fromPasses);
+  const PassResult a = PassAfter(pocket, nullptr);
+  const PassResult b = MakePass(whole, d, true);
+  EXPECT_TRUE(a.closed);
+  EXPECT_EQ(a.pieces, b.pieces);
+}
+
+// A join of the pass before moved 20 µm off its pieces' offsets (as a
+// join moved onto the next piece leaves them): the next pass comes from
+// the contour, as the whole contour gives it, not from that pass.
+TEST_F(OffsetPassStepTest, PocketPassAfterAJoinMovedOffItsOffsetsComesFromTheContour) {
+  COffsetEngine pocket, whole;
+  for (COffsetEngine* e : {&pocket, &whole}) {
+    e->m_bNoProgress = 1;
+    AddBarredSquare(e->m_lstContour);
+    ASSERT_EQ(e->CheckContour(), 0);
+  }
+  COffsetEngine::CPocketPasses maker(pocket);
+  ASSERT_GT(maker.Make(-3.0), 0);
+  CLinkNode* n = pocket.m_lstPasses.GetHeadNode();
+  for (int i = 0; i < pocket.m_lstPasses.GetCount() / 2; ++i) n = n->pNext;
+  ASSERT_TRUE(n->pNext);
+  ASSERT_TRUE(n->pSpan->IsLine() && n->pNext->pSpan->IsLine());
+  C3dPoint moved = n->pSpan->m_ptEnd;
+  moved.x += 0.014;
+  moved.y += 0.014;
+  for (const auto& [node, from, to] : {std::make_tuple(n, n->pSpan->m_ptStart, moved),
+                                       std::make_tuple(n->pNext, moved, n->pNext->pSpan->m_ptEnd)}) {
+    CSpan line(from, to);
+    line.m_nID = node->pSpan->m_nID;
+    line.m_nLine = node->pSpan->m_nLine;
+    line.m_nState = node->pSpan->m_nState;
+    *node->pSpan = line;
+  }
+  const CLinkNode* before = pocket.m_lstPasses.GetTailNode();
+  ASSERT_GT(maker.Make(-5.0), 0);
+  EXPECT_EQ(maker.FromPasses(), 0);
+  const PassResult a = PassAfter(pocket, before);
+  const PassResult b = MakePass(whole, 5.0, true);
+  EXPECT_TRUE(a.closed);
+  EXPECT_EQ(a.pieces.size(), b.pieces.size());
+  EXPECT_NEAR(a.area, b.area, 1e-9 * std::fabs(b.area));
 }
 
 // In the deeper passes of the wavy pocket the offsets of the spans beside

@@ -14,6 +14,7 @@
 // in one list are runs of spans with one m_nID.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/Collections.h"
@@ -305,6 +306,37 @@ class COffsetEngine {
   int ProfilePass(double d, bool bKeepContour, bool bStayDown);
   int ClearAreaOffsets(double d, bool bContourStyle);
   int ContourRoughing(double dStart, double dEnd, bool bCentreOut);
+  // The passes of a pocket, one distance after another, each appended to
+  // m_lstPasses as OffsetContour(d) and SplitAndSelect(d) make it. With
+  // round corners the pass at d2 is also the offset by d2 - d1 of the pass
+  // at d1, selected against that pass (a disc of d1 grown by d2 - d1 is the
+  // disc of d2): where the pass before is closed chains, few against the
+  // contour spans its offset would take, a pass is made from it on an
+  // engine of its own, and the passes after it so too while that works.
+  // Where a piece of the pass before lies off the offset of its contour
+  // span (a join moved onto the next piece), the pass is made from the
+  // last pass found on them; where there is none, or the pass made so
+  // does not close, from the contour. The contour stays unchanged and the
+  // pass list is only appended to while one lives.
+  class CPocketPasses {
+   public:
+    explicit CPocketPasses(COffsetEngine& e);
+    ~CPocketPasses();
+    CPocketPasses(const CPocketPasses&) = delete;
+    CPocketPasses& operator=(const CPocketPasses&) = delete;
+    // The pass at d: the count of its pieces, 0 when none is left or on an
+    // error (m_nError).
+    int Make(double d);
+    // How many of the passes made were made from the pass before.
+    int FromPasses() const;
+    // The work of the split that made the last pass (GetSplitCounts of
+    // the engine that made it).
+    SplitCounts GetSplitCounts() const;
+
+   private:
+    struct Impl;
+    std::unique_ptr<Impl> m_p;
+  };
   int ConvexPocket(double a, int side, CLinkList* outList);
   int MachinePasses(bool bLeads, double depthStep, double width, CLinkList* outList, bool bHelixAllowed,
                     bool bLeadsToList);

@@ -1,0 +1,346 @@
+// The passes of a pocket one distance after another, each made from the
+// contour or, where that is the cheaper way, from the pass before.
+//
+// A pass made from the contour offsets every contour span that kept a
+// piece at the pass before, at the whole distance, and asks the pieces of
+// the whole contour's clearance: its cost follows those spans and the
+// contour near them. Small convex arcs keep their offsets' pieces apart
+// along the contour, and each kept piece brings its neighbours' offsets
+// (which sweep far round and cross many others) into the raw offset. A
+// pass made from the pass before costs what that pass's pieces cost as a
+// contour of their own. So the passes go on from the contour until the
+// pass before is small against the spans its offset would take.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "OffsetClearSupport.h"
+#include "OffsetClearance.h"
+#include "OffsetPassSteps.h"
+#include "offset/OffsetEngine.h"
+#include "offset/SpanIndex.h"
+
+namespace {
+
+// A pass of at most this many pieces is made from wherever it can be.
+constexpr int kFewPieces = 500;
+// Contour spans offset on either side of a run of spans that kept pieces
+// (as in the passes made from the contour).
+constexpr int kReach = 5;
+// Span numbers repeat every 65 536 spans: a pass whose pieces and corners
+// would need more is made from the contour.
+constexpr int kMostSpans = 65000;
+
+uint32_t KeyOf(const CSpan& s) {
+  return (static_cast<uint32_t>(static_cast<uint16_t>(s.m_nID)) << 16) | static_cast<uint16_t>(s.m_nLine);
+}
+
+// How far a piece's ends may lie from the line or circle of the contour
+// span's offset it is a piece of: far above the roundings of their
+// making, far below a join moved onto the next piece.
+constexpr double kOnCarrier = 1e-8;
+
+using Point = std::array<double, 3>;
+
+// Distance of p from the line or circle that s runs on.
+double OffCarrier(const CSpan& s, const C3dPoint& p) {
+  if (s.IsArc()) return std::fabs(std::hypot(p.x - s.m_ptCentre.x, p.y - s.m_ptCentre.y) - s.m_dRadius);
+  const double dx = s.m_ptEnd.x - s.m_ptStart.x, dy = s.m_ptEnd.y - s.m_ptStart.y;
+  const double length = std::hypot(dx, dy);
+  if (!(length > 0.0)) return std::hypot(p.x - s.m_ptStart.x, p.y - s.m_ptStart.y);
+  return std::fabs(dx * (p.y - s.m_ptStart.y) - dy * (p.x - s.m_ptStart.x)) / length;
+}
+
+// Whether the piece's ends lie on the offset at d1 of contour span s, and
+// those of its offset by d2 - d1 on the offset of s at d2: then the
+// piece's offset is a piece of s's.
+bool PieceOfOffset(const CSpan& piece, const CSpan& s, double d1, double d2) {
+  if (!(s.IsLine() || s.IsArc()) || piece.IsLine() != s.IsLine()) return false;
+  CSpan at1, at2, moved;
+  if (s.Offset(d1, at1) != 0 || s.Offset(d2, at2) != 0 || piece.Offset(d2 - d1, moved) != 0) return false;
+  if (at1.IsArc() && !(piece.m_ptCentre == at1.m_ptCentre)) return false;
+  return OffCarrier(at1, piece.m_ptStart) <= kOnCarrier && OffCarrier(at1, piece.m_ptEnd) <= kOnCarrier &&
+         OffCarrier(at2, moved.m_ptStart) <= kOnCarrier && OffCarrier(at2, moved.m_ptEnd) <= kOnCarrier;
+}
+
+Point PointOf(const C3dPoint& p) { return {p.x, p.y, p.z}; }
+
+}  // namespace
+
+struct COffsetEngine::CPocketPasses::Impl {
+  explicit Impl(COffsetEngine& engine) : e(engine) {}
+
+  COffsetEngine& e;
+  // Whether passes can be made from the pass before at all: round corners,
+  // the whole check, closed contours. Asked at the first pass.
+  int eligible = -1;
+  std::unique_ptr<COffsetEngine> helper;
+  // A pass in the pass list: its distance, first piece and count.
+  struct Held {
+    double d = 0.0;
+    CLinkNode* first = nullptr;
+    int pieces = 0;
+  };
+  // The last pass that kept pieces, and the last one whose pieces were
+  // found on their contour spans' offsets (a pass from which the next can
+  // be made where the last one cannot); the pass list's count and tail
+  // after the last one (while they hold, both are in place).
+  Held last, anchor;
+  // The contour's spans in list order, once asked for: the check finds a
+  // piece's span by its number, which is its place in the list.
+  std::vector<const CSpan*> contour;
+  bool bContourRead = false;
+  int listCount = 0;
+  const CLinkNode* listTail = nullptr;
+  // Passes are being made from the pass before; where one cannot be, the
+  // choice is made again at the next.
+  bool bFromPass = false;
+  int fromPasses = 0;
+  // The work of the split that made the last pass.
+  SplitCounts counts;
+
+  // Whether the pass at d can be made from pass p: p on the same side and
+  // nearer the contour, the pass list as it was left.
+  bool Usable(const Held& p, double d) const {
+    return eligible == 1 && p.pieces > 0 && (d > 0.0) == (p.d > 0.0) && std::fabs(d) > std::fabs(p.d) &&
+           e.m_lstPasses.GetCount() == listCount && e.m_lstPasses.GetTailNode() == listTail;
+  }
+
+  // Whether the pass before is small against the contour spans a pass
+  // from the contour would offset: those it came from, in runs of
+  // following numbers, and kReach more on either side of each run.
+  bool Pays(const Held& p) const {
+    if (p.pieces <= kFewPieces) return true;
+    int runs = 0;
+    uint32_t prev = 0;
+    const CLinkNode* n = p.first;
+    for (int i = 0; i < p.pieces; ++i, n = n->pNext) {
+      const uint32_t key = KeyOf(*n->pSpan);
+      const uint16_t ahead = static_cast<uint16_t>((key & 0xffffU) - (prev & 0xffffU));
+      if (i == 0 || (key >> 16) != (prev >> 16) || ahead > 2) ++runs;
+      prev = key;
+    }
+    const long taken = std::min<long>(e.m_lstContour.GetCount(), p.pieces + 2L * kReach * runs);
+    return 2L * p.pieces <= taken;
+  }
+
+  // Whether every piece of pass p lies on the offset of the contour span
+  // it carries the numbers of, or of one up to two places from it, and
+  // its offset to d on that span's offset at d.
+  bool PiecesOnOffsets(const Held& p, double d);
+
+  // The pass at d made from pass p, appended to the pass list: its count
+  // of pieces; -1 where it cannot be made so (nothing appended), -2 on an
+  // error (m_nError).
+  int FromPass(const Held& p, double d);
+};
+
+bool COffsetEngine::CPocketPasses::Impl::PiecesOnOffsets(const Held& p, double d) {
+  if (!bContourRead) {
+    bContourRead = true;
+    contour.reserve(static_cast<size_t>(e.m_lstContour.GetCount()));
+    for (const CLinkNode* n = e.m_lstContour.GetHeadNode(); n; n = n->pNext) contour.push_back(n->pSpan);
+  }
+  const size_t count = contour.size();
+  const CLinkNode* n = p.first;
+  for (int i = 0; i < p.pieces; ++i, n = n->pNext) {
+    const CSpan& piece = *n->pSpan;
+    // The spans are numbered from 1 along the list, the numbers repeating
+    // every 65 536 spans.
+    const size_t line = static_cast<uint16_t>(piece.m_nLine);
+    bool bOn = false;
+    for (size_t at = line == 0 ? 65535 : line - 1; at < count && !bOn; at += 65536) {
+      const CSpan& s = *contour[at];
+      if (s.m_nID != piece.m_nID || s.m_nLine != piece.m_nLine) continue;
+      for (const int k : {0, -1, 1, -2, 2}) {
+        const size_t near = at + static_cast<size_t>(static_cast<ptrdiff_t>(k));
+        if (near < count && PieceOfOffset(piece, *contour[near], p.d, d)) {
+          bOn = true;
+          break;
+        }
+      }
+    }
+    if (!bOn) return false;
+  }
+  return true;
+}
+
+int COffsetEngine::CPocketPasses::Impl::FromPass(const Held& p, double d) {
+  // The pieces of the pass, linked into their chains by their ends.
+  std::vector<CLinkNode*> pieces;
+  CLinkNode* at = p.first;
+  for (int i = 0; i < p.pieces; ++i, at = at->pNext) pieces.push_back(at);
+  if (pieces.size() > static_cast<size_t>(kMostSpans) / 2) return -1;
+  std::vector<std::pair<Point, int>> starts;
+  starts.reserve(pieces.size());
+  for (size_t i = 0; i < pieces.size(); ++i) starts.emplace_back(PointOf(pieces[i]->pSpan->m_ptStart), static_cast<int>(i));
+  std::sort(starts.begin(), starts.end());
+  for (size_t i = 1; i < starts.size(); ++i) {
+    // Chains that touch where they start: which way goes on is not told.
+    if (starts[i].first == starts[i - 1].first) return -1;
+  }
+  std::vector<int> next(pieces.size(), -1);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Point end = PointOf(pieces[i]->pSpan->m_ptEnd);
+    const auto it = std::lower_bound(starts.begin(), starts.end(), std::make_pair(end, -1));
+    if (it == starts.end() || it->first != end) return -1;
+    next[i] = it->second;
+  }
+
+  if (!helper) helper = std::make_unique<COffsetEngine>();
+  COffsetEngine& h = *helper;
+  offsetpass::PassTuning::Of(e).ApplyTo(h);
+  h.m_bNoProgress = 1;
+  h.m_pMachine = e.m_pMachine;
+  h.m_nError = 0;
+  h.m_lstContour.Init("Pass1.tmp");
+  h.m_lstOffset.Init("Pass3.tmp");
+  h.m_lstPasses.Init("Pass4.tmp");
+
+  // Each chain a contour of its own number, in its order; the contour
+  // number and span number of every piece kept to be given back to the
+  // pieces of the pass made from it.
+  std::vector<uint32_t> keys;
+  std::vector<Point> origins;
+  keys.reserve(pieces.size());
+  origins.reserve(pieces.size());
+  std::vector<char> seen(pieces.size(), 0);
+  int chains = 0;
+  for (size_t first = 0; first < pieces.size(); ++first) {
+    if (seen[first]) continue;
+    if (++chains > 32000) return -1;
+    size_t i = first;
+    do {
+      if (seen[i]) return -1;
+      seen[i] = 1;
+      CSpan s = *pieces[i]->pSpan;
+      keys.push_back(KeyOf(s));
+      origins.push_back(PointOf(s.m_ptStart));
+      s.m_nID = static_cast<int16_t>(chains);
+      if (!h.m_lstContour.AddTail(s)) {
+        FailForWantOfMemory(e);
+        return -2;
+      }
+      i = static_cast<size_t>(next[i]);
+    } while (i != first);
+  }
+  if (!h.m_lstContour.SplitFullCircles(h.m_dGapTolerance) || !COffsetEngine::InsertCornerArcs(h.m_lstContour)) {
+    FailForWantOfMemory(e);
+    return -2;
+  }
+  if (h.m_lstContour.GetCount() > kMostSpans) return -1;
+  // The corners added (arcs of no radius) and the halves of full circles
+  // take the numbers of the piece before them.
+  std::vector<uint32_t> spanKeys;
+  spanKeys.reserve(static_cast<size_t>(h.m_lstContour.GetCount()));
+  size_t piece = 0;
+  int line = 0;
+  for (CLinkNode* n = h.m_lstContour.GetHeadNode(); n; n = n->pNext) {
+    CSpan& s = *n->pSpan;
+    const bool bCorner = s.IsArc() && s.m_dRadius == 0.0;
+    if (!bCorner && piece < keys.size() && PointOf(s.m_ptStart) == origins[piece]) {
+      spanKeys.push_back(keys[piece++]);
+    } else {
+      if (spanKeys.empty()) return -1;
+      spanKeys.push_back(spanKeys.back());
+    }
+    s.m_nLine = static_cast<int16_t>(++line);
+  }
+  if (piece != keys.size()) return -1;
+  h.m_lstContour.Compact();
+
+  const double step = d - p.d;
+  h.OffsetContour(step);
+  int kept = h.m_nError == 0 ? h.SplitAndSelect(step) : 0;
+  h.m_lstOffset.RemoveAll();
+  // What the thread read of the engine's contour is read again: the
+  // outline it keeps is this contour's now.
+  offsetsel::ContourChanged();
+  if (h.m_nError != 0) {
+    e.m_nError = h.m_nError;
+    return -2;
+  }
+  // Only chains that close exactly, one after another, stand for the pass.
+  const CLinkNode* chain = h.m_lstPasses.GetHeadNode();
+  for (const CLinkNode* n = chain; n; n = n->pNext) {
+    if (n->pNext && n->pSpan->m_ptEnd == n->pNext->pSpan->m_ptStart) continue;
+    if (!(n->pSpan->m_ptEnd == chain->pSpan->m_ptStart)) return -1;
+    chain = n->pNext;
+  }
+  kept = 0;
+  for (const CLinkNode* n = h.m_lstPasses.GetHeadNode(); n; n = n->pNext) {
+    CSpan s = *n->pSpan;
+    const size_t at = static_cast<size_t>(static_cast<uint16_t>(s.m_nLine)) - 1;
+    if (at < spanKeys.size()) {
+      s.m_nID = static_cast<int16_t>(spanKeys[at] >> 16);
+      s.m_nLine = static_cast<int16_t>(spanKeys[at] & 0xffffU);
+    }
+    if (!e.m_lstPasses.AddTail(s)) {
+      FailForWantOfMemory(e);
+      return -2;
+    }
+    ++kept;
+  }
+  h.m_lstPasses.RemoveAll();
+  h.m_lstContour.RemoveAll();
+  return kept;
+}
+
+COffsetEngine::CPocketPasses::CPocketPasses(COffsetEngine& e) : m_p(std::make_unique<Impl>(e)) {}
+
+COffsetEngine::CPocketPasses::~CPocketPasses() = default;
+
+int COffsetEngine::CPocketPasses::FromPasses() const { return m_p->fromPasses; }
+
+COffsetEngine::SplitCounts COffsetEngine::CPocketPasses::GetSplitCounts() const { return m_p->counts; }
+
+int COffsetEngine::CPocketPasses::Make(double d) {
+  Impl& m = *m_p;
+  COffsetEngine& e = m.e;
+  if (m.eligible < 0) {
+    m.eligible = e.m_bRollCorners && !e.m_bFastCheck && !IsPlainOffsetSearch() &&
+                         offsetpass::ContoursClose(e.m_lstContour, e.m_dGapTolerance)
+                     ? 1
+                     : 0;
+  }
+  CLinkNode* before = e.m_lstPasses.IsEmpty() ? nullptr : e.m_lstPasses.GetTailNode();
+  int kept = -1;
+  if (m.Usable(m.last, d) && (m.bFromPass || m.Pays(m.last))) {
+    // Only pieces on their contour spans' offsets give those offsets
+    // again: a join moved onto the next piece leaves its piece off them.
+    // The pass is then made from the last pass found on them.
+    const Impl::Held* from = nullptr;
+    if (m.PiecesOnOffsets(m.last, d)) {
+      m.anchor = m.last;
+      from = &m.last;
+    } else if (m.Usable(m.anchor, d) && m.PiecesOnOffsets(m.anchor, d)) {
+      from = &m.anchor;
+    }
+    if (from) kept = m.FromPass(*from, d);
+    if (kept == -2) return 0;
+    if (kept >= 0) m.counts = m.helper->GetSplitCounts();
+    m.bFromPass = kept >= 0;
+    if (kept >= 0) ++m.fromPasses;
+  }
+  if (kept < 0) {
+    e.m_lstOffset.Init("Pass3.tmp");
+    e.OffsetContour(d);
+    kept = e.m_nError == 0 ? e.SplitAndSelect(d) : 0;
+    e.m_lstOffset.RemoveAll();
+    if (e.m_nError != 0) return 0;
+    m.counts = e.GetSplitCounts();
+  }
+  CLinkNode* first = before ? before->pNext : e.m_lstPasses.GetHeadNode();
+  if (first) {
+    int pieces = 0;
+    for (const CLinkNode* n = first; n; n = n->pNext) ++pieces;
+    m.last = Impl::Held{d, first, pieces};
+    m.listCount = e.m_lstPasses.GetCount();
+    m.listTail = e.m_lstPasses.GetTailNode();
+  }
+  return kept;
+}
