@@ -231,15 +231,20 @@ TEST_F(OffsetPassStepTest, PocketPassesFromThePassBeforeAreThoseOfTheWholeContou
     const char* name;
     void (*add)(CLinkList&);
     bool bIslands;
-    double sign;  // -1 inwards, 1 outwards
+    // The side of the passes: -1 inside an anticlockwise contour (the
+    // check turns an outline with islands clockwise, its islands
+    // anticlockwise), 1 the other side.
+    double sign;
     bool bRoll;
+    double most;     // the passes up to this distance
     int fromPasses;  // at least
   } cases[] = {
-      {"fillets", [](CLinkList& l) { AddFilletsContour(l, 2000); }, false, -1.0, true, 40},
-      {"wavy with islands", AddIslandsPocket, true, -1.0, true, 80},
-      {"square with a bar", AddBarredSquare, false, -1.0, true, 20},
-      {"fillets outwards", [](CLinkList& l) { AddFilletsContour(l, 2000); }, false, 1.0, true, 25},
-      {"wavy mitred", [](CLinkList& l) { AddWavyContour(l, 400); }, false, -1.0, false, 0},
+      {"fillets", [](CLinkList& l) { AddFilletsContour(l, 2000); }, false, -1.0, true, 200.0, 40},
+      {"wavy pocket round islands", AddIslandsPocket, true, 1.0, true, 200.0, 20},
+      {"outside the wavy outline, inside its islands", AddIslandsPocket, true, -1.0, true, 60.0, 20},
+      {"square with a bar", AddBarredSquare, false, -1.0, true, 200.0, 20},
+      {"fillets outwards", [](CLinkList& l) { AddFilletsContour(l, 2000); }, false, 1.0, true, 60.0, 25},
+      {"wavy mitred", [](CLinkList& l) { AddWavyContour(l, 400); }, false, -1.0, false, 200.0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,13 +256,12 @@ TEST_F(OffsetPassStepTest, PocketPassesFromThePassBeforeAreThoseOfTheWholeContou
       c.add(e->m_lstContour);
       ASSERT_EQ(e->CheckContour(), 0);
     }
-    const bool bOutwards = c.sign > 0.0;
     std::vector<PassResult> passes;
     int fromPasses = 0;
     {
       const COffsetEngine::CContourHold hold(pocket);
       COffsetEngine::CPocketPasses maker(pocket);
-      for (double d = 3.0; d < (bOutwards ? 60.0 : 200.0); d += 2.0) {
+      for (double d = 3.0; d < c.most; d += 2.0) {
         const CLinkNode* before = pocket.m_lstPasses.IsEmpty() ? nullptr : pocket.m_lstPasses.GetTailNode();
         const int kept = maker.Make(c.sign * d);
         ASSERT_EQ(pocket.m_nError, 0);
@@ -271,7 +275,7 @@ TEST_F(OffsetPassStepTest, PocketPassesFromThePassBeforeAreThoseOfTheWholeContou
     if (!c.bRoll) {
       EXPECT_EQ(fromPasses, 0);
     }
-    EXPECT_GT(passes.size(), bOutwards ? 20u : 10u);
+    EXPECT_GT(passes.size(), 20u);
     for (size_t i = 0; i < passes.size(); ++i) {
       const double d = 3.0 + 2.0 * static_cast<double>(i);
       SCOPED_TRACE(d);
