@@ -40,8 +40,9 @@ uint32_t KeyOf(const CSpan& s) {
 }
 
 // How far a piece's ends may lie from the line or circle of the contour
-// span's offset it is a piece of: far above the roundings of their
-// making, far below a join moved onto the next piece.
+// span's offset it is a piece of: far above the roundings of their making
+// (about 1e-12), below the tens of nanometres by which two arcs that meet
+// across a short offset between them are moved off their circles.
 constexpr double kOnCarrier = 1e-8;
 
 using Point = std::array<double, 3>;
@@ -311,8 +312,9 @@ int COffsetEngine::CPocketPasses::Make(double d) {
   int kept = -1;
   if (m.Usable(m.last, d) && (m.bFromPass || m.Pays(m.last))) {
     // Only pieces on their contour spans' offsets give those offsets
-    // again: a join moved onto the next piece leaves its piece off them.
-    // The pass is then made from the last pass found on them.
+    // again: an end moved (as where two arcs meet across a short offset)
+    // leaves its piece off them, and its offset off the next pass. The
+    // pass is then made from the last pass found on them.
     const Impl::Held* from = nullptr;
     if (m.PiecesOnOffsets(m.last, d)) {
       m.anchor = m.last;

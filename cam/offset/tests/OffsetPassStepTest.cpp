@@ -312,9 +312,10 @@ TEST_F(OffsetPassStepTest, PocketPassesAfterThePassListChangedComeFromTheContour
   EXPECT_EQ(a.pieces, b.pieces);
 }
 
-// A join of the pass before moved 20 µm off its pieces' offsets (as a
-// join moved onto the next piece leaves them): the next pass comes from
-// the contour, as the whole contour gives it, not from that pass.
+// A join of the pass before moved 20 µm off its pieces' offsets (as, by
+// nanometres, where two arcs meet across a short offset between them):
+// the next pass comes from the contour, as the whole contour gives it,
+// not from that pass.
 TEST_F(OffsetPassStepTest, PocketPassAfterAJoinMovedOffItsOffsetsComesFromTheContour) {
   COffsetEngine pocket, whole;
   for (COffsetEngine* e : {&pocket, &whole}) {

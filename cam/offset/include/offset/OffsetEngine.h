@@ -314,10 +314,11 @@ class COffsetEngine {
   // contour spans its offset would take, a pass is made from it on an
   // engine of its own, and the passes after it so too while that works.
   // Where a piece of the pass before lies off the offset of its contour
-  // span (a join moved onto the next piece), the pass is made from the
-  // last pass found on them; where there is none, or the pass made so
-  // does not close, from the contour. The contour stays unchanged and the
-  // pass list is only appended to while one lives.
+  // span (an end moved, as where two arcs meet across a short offset
+  // between them), the pass is made from the last pass found on them;
+  // where there is none, or the pass made so does not close, from the
+  // contour. The contour stays unchanged and the pass list is only
+  // appended to while one lives.
   class CPocketPasses {
    public:
     explicit CPocketPasses(COffsetEngine& e);
