@@ -612,14 +612,13 @@ void FitArcToEnds(CSpan& arc) {
   arc.m_ptCentre.z = oldCentre.z;
 }
 
-}  // namespace offsetsel
-
-namespace {
-
-// How far p lies off the line or circle of s.
 double OffCurve(const CSpan& s, const C3dPoint& p) {
   return s.IsLine() ? std::fabs(s.SignedDistance(p)) : std::fabs(p.Distance(s.m_ptCentre) - s.m_dRadius);
 }
+
+}  // namespace offsetsel
+
+namespace {
 
 // Whether p lies beyond the raw offset span s, at d, on the side away from
 // the contour span it was offset from (a line or a circle d to its left):

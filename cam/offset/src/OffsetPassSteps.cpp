@@ -17,6 +17,7 @@
 
 using namespace offsetsel;
 using offsetpass::DistanceTo;
+using offsetpass::KeyOf;
 using offsetpass::SurelyFartherThan;
 
 namespace {
@@ -65,11 +66,6 @@ uint64_t HashFrom(const CLinkNode* first) {
 }
 
 uint64_t HashList(const CLinkList& list) { return HashFrom(list.GetHeadNode()); }
-
-// The contour number and span number a piece carries from its span.
-uint32_t KeyOf(const CSpan& s) {
-  return (static_cast<uint32_t>(static_cast<uint16_t>(s.m_nID)) << 16) | static_cast<uint16_t>(s.m_nLine);
-}
 
 using Tuning = offsetpass::PassTuning;
 
@@ -126,16 +122,10 @@ struct Memory {
 
 thread_local Memory t_memory;
 
-// The pieces from first on, read in one walk: whether they are chains
-// that close exactly (each piece ends where the next one starts, or where
-// its chain began), how many there are, and the hash HashFrom gives them.
-struct PassRead {
-  bool closed = true;
-  int pieces = 0;
-  uint64_t hash = 0;
-};
+}  // namespace
 
-PassRead ReadPass(const CLinkNode* first) {
+// The hash is the one HashFrom gives the pieces.
+offsetpass::PassRead offsetpass::ReadPass(const CLinkNode* first) {
   PassRead read;
   uint64_t h = 0x6a09e667f3bcc908ULL;
   uint64_t count = 0;
@@ -152,6 +142,8 @@ PassRead ReadPass(const CLinkNode* first) {
   read.hash = Mix(h, count);
   return read;
 }
+
+namespace {
 
 // Whether the pieces from first on are chains that close exactly, in
 // whatever order they come (the pieces of one chain may lie apart in the

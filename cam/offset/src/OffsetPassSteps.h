@@ -27,6 +27,21 @@ namespace offsetpass {
 // unless the contours cross or touch themselves.
 bool ContoursClose(const CLinkList& contour, double gap);
 
+// The contour number and span number a piece carries from its span.
+inline uint32_t KeyOf(const CSpan& s) {
+  return (static_cast<uint32_t>(static_cast<uint16_t>(s.m_nID)) << 16) | static_cast<uint16_t>(s.m_nLine);
+}
+
+// The pieces from first on, read in one walk: whether they are chains
+// that close exactly (each piece ends where the next one starts, or where
+// its chain began), how many there are, and a hash of every value of them.
+struct PassRead {
+  bool closed = true;
+  int pieces = 0;
+  uint64_t hash = 0;
+};
+PassRead ReadPass(const CLinkNode* first);
+
 // What the offset, its splitting and its selection depend on besides the
 // contour and the distance.
 struct PassTuning {

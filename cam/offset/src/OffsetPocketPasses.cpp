@@ -35,10 +35,6 @@ constexpr int kReach = 5;
 // would need more is made from the contour.
 constexpr int kMostSpans = 65000;
 
-uint32_t KeyOf(const CSpan& s) {
-  return (static_cast<uint32_t>(static_cast<uint16_t>(s.m_nID)) << 16) | static_cast<uint16_t>(s.m_nLine);
-}
-
 // How far a piece's ends may lie from the line or circle of the contour
 // span's offset it is a piece of: far above the roundings of their making
 // (about 1e-12), below the tens of nanometres by which two arcs that meet
@@ -46,15 +42,8 @@ uint32_t KeyOf(const CSpan& s) {
 constexpr double kOnCarrier = 1e-8;
 
 using Point = std::array<double, 3>;
-
-// Distance of p from the line or circle that s runs on.
-double OffCarrier(const CSpan& s, const C3dPoint& p) {
-  if (s.IsArc()) return std::fabs(std::hypot(p.x - s.m_ptCentre.x, p.y - s.m_ptCentre.y) - s.m_dRadius);
-  const double dx = s.m_ptEnd.x - s.m_ptStart.x, dy = s.m_ptEnd.y - s.m_ptStart.y;
-  const double length = std::hypot(dx, dy);
-  if (!(length > 0.0)) return std::hypot(p.x - s.m_ptStart.x, p.y - s.m_ptStart.y);
-  return std::fabs(dx * (p.y - s.m_ptStart.y) - dy * (p.x - s.m_ptStart.x)) / length;
-}
+using offsetpass::KeyOf;
+using offsetsel::OffCurve;
 
 // Whether the piece's ends lie on the offset at d1 of contour span s, and
 // those of its offset by d2 - d1 on the offset of s at d2: then the
@@ -64,8 +53,8 @@ bool PieceOfOffset(const CSpan& piece, const CSpan& s, double d1, double d2) {
   CSpan at1, at2, moved;
   if (s.Offset(d1, at1) != 0 || s.Offset(d2, at2) != 0 || piece.Offset(d2 - d1, moved) != 0) return false;
   if (at1.IsArc() && !(piece.m_ptCentre == at1.m_ptCentre)) return false;
-  return OffCarrier(at1, piece.m_ptStart) <= kOnCarrier && OffCarrier(at1, piece.m_ptEnd) <= kOnCarrier &&
-         OffCarrier(at2, moved.m_ptStart) <= kOnCarrier && OffCarrier(at2, moved.m_ptEnd) <= kOnCarrier;
+  return OffCurve(at1, piece.m_ptStart) <= kOnCarrier && OffCurve(at1, piece.m_ptEnd) <= kOnCarrier &&
+         OffCurve(at2, moved.m_ptStart) <= kOnCarrier && OffCurve(at2, moved.m_ptEnd) <= kOnCarrier;
 }
 
 Point PointOf(const C3dPoint& p) { return {p.x, p.y, p.z}; }
@@ -266,12 +255,7 @@ int COffsetEngine::CPocketPasses::Impl::FromPass(const Held& p, double d) {
     return -2;
   }
   // Only chains that close exactly, one after another, stand for the pass.
-  const CLinkNode* chain = h.m_lstPasses.GetHeadNode();
-  for (const CLinkNode* n = chain; n; n = n->pNext) {
-    if (n->pNext && n->pSpan->m_ptEnd == n->pNext->pSpan->m_ptStart) continue;
-    if (!(n->pSpan->m_ptEnd == chain->pSpan->m_ptStart)) return -1;
-    chain = n->pNext;
-  }
+  if (!offsetpass::ReadPass(h.m_lstPasses.GetHeadNode()).closed) return -1;
   kept = 0;
   for (const CLinkNode* n = h.m_lstPasses.GetHeadNode(); n; n = n->pNext) {
     CSpan s = *n->pSpan;

@@ -200,6 +200,9 @@ void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from = nullpt
 // farther apart than minLength (an arc with its ends so near that sweeps
 // further is most of a circle, not short).
 bool IsShortSpan(const CSpan& s, double minLength);
+
+// How far p lies off the line or circle of s.
+double OffCurve(const CSpan& s, const C3dPoint& p);
 // An arc whose ends were moved a little is put back on one circle through
 // both: the radius the mean of its own and its old centre's distances to
 // the new ends, the centre the one on the new chord's bisector nearer the
