@@ -188,7 +188,12 @@ TEST_F(OffsetFineContourTest, FlatCrossingsOfFineFilletsKeepOneWay) {
     add(CSpan(C3dPoint(0.0, kSide, 0.0), C3dPoint(0.0, 0.0, 0.0)));
     ASSERT_EQ(e.CheckContour(), 0);
     e.OffsetContour(-kDistance);
-    ASSERT_GT(e.SplitAndSelect(-kDistance), 0);
+    const int kept = e.SplitAndSelect(-kDistance);
+    ASSERT_GT(kept, 0);
+    // The offsets of the lines and of the outward bulges lie inside the
+    // clearance of the inward bulges: they are dropped before the split,
+    // which is left only raw spans the pass keeps a piece of.
+    EXPECT_LE(e.GetSplitCounts().trimmed, kept);
     EXPECT_EQ(ChainFault(e.m_lstPasses), "");
     const std::vector<const CSpan*> contour = Spans(e.m_lstContour);
     double length = 0.0;
