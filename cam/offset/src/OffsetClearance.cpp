@@ -65,13 +65,18 @@ constexpr double kFrontierShare = 0.25;
 // rejects too few of them.
 constexpr long kNearTries = 32;
 
+// A quick test that rejects too few is still asked once in so many pieces,
+// so that it comes back where the pieces it would reject begin.
+constexpr long kQuickRetry = 64;
+
 // How often a quick test that may reject a piece did or failed to: it is
 // asked while it fails no more than twice as often as it rejects, beyond
-// the first kNearTries.
+// the first kNearTries, and else once in kQuickRetry pieces.
 struct QuickTries {
   long hits = 0;
   long misses = 0;
-  bool Worth() const { return misses < 2 * hits + kNearTries; }
+  long passed = 0;
+  bool Worth() { return misses < 2 * hits + kNearTries || ++passed % kQuickRetry == 0; }
 };
 // Raw spans longer than this many times the common raw span are looked at
 // for parts buried in the clearance.
@@ -1995,6 +2000,19 @@ double DiscReach(const SpanPath& path, double qx, double qy, double rho, double 
   return bBack ? std::min(f, rim) : std::max(f, rim);
 }
 
+// How far along the path the open disc of radius limit about the point of
+// the outline shape near nearest to p holds it on from f, whose point is
+// at (as DiscReach); f where at lies outside that disc.
+double HeldAlong(const SpanPath& path, const Shape& near, const C3dPoint& p, const C3dPoint& at, double limit, double f,
+                 bool bBack) {
+  double qx = 0.0, qy = 0.0;
+  NearestOnShape(near, p.x, p.y, qx, qy);
+  // The rim keeps within the shape's slack of an outline point.
+  const double rho = limit - near.slack - kClearRounding;
+  if (!(rho > 0.0) || !(Dist2(at.x, at.y, qx, qy) < rho * rho)) return f;
+  return DiscReach(path, qx, qy, rho, f, bBack);
+}
+
 }  // namespace
 
 namespace offsetsel {
@@ -2138,10 +2156,11 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   const CMitres mitres(e, d);
 
   // Spans up to a few times the common length cross few others and stay as
-  // they are; the longer ones, the offsets of small arcs and corners that sweep
-  // round far beyond their neighbours, are looked at along their length. The
-  // common length is the lesser of the raw spans' and the outline's own
-  // (where half the raw spans sweep round, theirs is one of those).
+  // they are, unless buried whole (below); the longer ones, the offsets of
+  // small arcs and corners that sweep round far beyond their neighbours,
+  // are looked at along their length. The common length is the lesser of
+  // the raw spans' and the outline's own (where half the raw spans sweep
+  // round, theirs is one of those).
   // Each arc's start direction and sweep, in list order, found with its
   // length; each line's length: taken when first asked for.
   struct Measures {
@@ -2287,6 +2306,42 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
 
   int hint = -1;
   long left = 0;
+  // A short span is buried whole where the open disc of radius limit about
+  // an outline point holds it from end to end: the point nearest its middle
+  // of the few outline spans about the last one found (any outline point
+  // would do; the nearest holds the most). Along a fine contour whose small
+  // arcs bulge into the clearance (the fillets), the offsets of the lines
+  // and corners between them lie a micrometre or so inside it: dropped
+  // here, they are neither split nor selected. Short spans are looked at
+  // only while the long ones are (where the long ones are mostly left
+  // whole, the raw offset is mostly the pass), and while at least three
+  // quarters of those looked at are buried, beyond the first
+  // kShortLooksFirst of the pass; else once in kLooksPerWhole. Finding
+  // less is never wrong.
+  constexpr int kShortSteps = 4;
+  constexpr long kShortLooksFirst = 16;
+  long shortLooks = 0, shortDropped = 0, shortPassed = 0;
+  const auto shortBuried = [&](size_t i) {
+    if (looks >= kLooksFirst && 3 * wholes > looks) return false;
+    const bool bRule = shortLooks >= kShortLooksFirst && 4 * shortDropped < 3 * shortLooks;
+    if (bRule && ++shortPassed % kLooksPerWhole != 0) return false;
+    ++shortLooks;
+    const Measures& m = measured(i);
+    const SpanPath path(*spans[i], m.start, m.sweep, m.length);
+    if (!(path.length > 0.0) || !std::isfinite(path.length)) return false;
+    const C3dPoint mid = path.At(0.5);
+    double nearest = HUGE_VAL;
+    if (hint < 0 || hint >= static_cast<int>(o.shapes.size())) {
+      nearest = NearestAlong(o, mid.x, mid.y, hint, walked);
+    } else {
+      WalkToNearest<false>(o, mid.x, mid.y, kShortSteps, hint, nearest, walked);
+    }
+    if (!(nearest < limit) || !(HeldAlong(path, o.shapes[hint], mid, path.At(0.0), limit, 0.0, false) >= 1.0)) {
+      return false;
+    }
+    ++shortDropped;
+    return true;
+  };
   at = 0;
   for (CLinkNode* n = raw.GetHeadNode(); n; n = n->pNext) {
     const CSpan& s = *n->pSpan;
@@ -2297,6 +2352,11 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     }
     // Surely not long by its bound: as the test below would find.
     if (walks[i] * (1.0 + 1e-9) < kLongSpan * common) {
+      if (shortBuried(i)) {
+        n = CLinkList::DeleteNode(n);
+        if (!n) break;
+        continue;
+      }
       ++left;
       continue;
     }
@@ -2348,14 +2408,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
           if (bRare) searches = finds = 0;
         }
       }
-      if (!(nearest < limit)) return f;
-      const Shape& near = o.shapes[hint];
-      double qx = 0.0, qy = 0.0;
-      NearestOnShape(near, p.x, p.y, qx, qy);
-      // The rim keeps within the shape's slack of an outline point.
-      const double rho = limit - near.slack - kClearRounding;
-      if (!(rho > 0.0) || !(Dist2(p.x, p.y, qx, qy) < rho * rho)) return f;
-      return DiscReach(path, qx, qy, rho, f, bBack);
+      return nearest < limit ? HeldAlong(path, o.shapes[hint], p, p, limit, f, bBack) : f;
     };
     // Where the disc about p that the mitre holding it deepest holds (its
     // own corner's aside) holds the span on to.

@@ -674,6 +674,11 @@ bool MeetBeyond(CSpan& a, CSpan& b, const CLinkNode* first, const CLinkNode* las
 
 namespace offsetsel {
 
+// How far a neighbour met across a short rest of the raw offset may come
+// to lie off its own line or circle: a nanometre, so that the arcs of a
+// pass end on their circles.
+constexpr double kOffCurve = 1e-6;
+
 void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMode mode, double d) {
   const bool bContour = mode == MergeMode::kContour;
   const auto isShort = [&](const CLinkNode* n) { return IsShortSpan(*n->pSpan, minLength); };
@@ -762,9 +767,8 @@ void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMo
       // The rest, shorter than a span: its neighbours meet across it, a
       // line taking it up whole; arcs on both sides meet in its middle. In
       // the raw offset, where that moves a neighbour off its curve by more
-      // than half what the selection lets a kept piece lie inside the
-      // clearance, they meet where their curves, run on, cross, or else
-      // the rest stays.
+      // than kOffCurve, they meet where their curves, run on, cross, or
+      // else the rest stays.
       const bool bLineAfter = next && next->pSpan->IsLine();
       const bool bLineBefore = !bLineAfter && prev && prev->pSpan->IsLine();
       const C3dPoint mid = CSpan::MidPointOf(start, end);
@@ -776,7 +780,7 @@ void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMo
         return next ? std::max(OffCurve(*prev->pSpan, mid), OffCurve(*next->pSpan, mid)) : HUGE_VAL;
       };
       CLinkNode* const onward = next ? next : round(m);
-      const bool bOff = !bContour && d != 0.0 && prev && onward && offCurve() > kClearanceShrink / 2.0;
+      const bool bOff = !bContour && d != 0.0 && prev && onward && offCurve() > kOffCurve;
       if (bOff && MeetBeyond(*prev->pSpan, *onward->pSpan, first, m, d, kRunOnReach * minLength)) {
         // Both keep their curves.
       } else if (bOff) {

@@ -46,8 +46,21 @@ Cell CellOf(const C3dPoint& p, double size) {
   return Cell{static_cast<int64_t>(std::floor(p.x / size)), static_cast<int64_t>(std::floor(p.y / size))};
 }
 
+// Where the circles of two arcs cross nearest to m, within reach of it.
+std::optional<C3dPoint> CirclesCross(const CSpan& a, const CSpan& b, const C3dPoint& m, double reach) {
+  C3dPoint p1, p2;
+  if (CSpan::IntersectCrossing(a, b, p1, p2) != 2) return std::nullopt;
+  const double d1 = Dist2(p1.x, p1.y, m.x, m.y), d2 = Dist2(p2.x, p2.y, m.x, m.y);
+  if (!(std::min(d1, d2) <= reach * reach)) return std::nullopt;
+  C3dPoint q = d1 <= d2 ? p1 : p2;
+  q.z = m.z;
+  return q;
+}
+
 // The point two pieces meet at: an arc's own end where one of them is an
-// arc and the other a line, else the middle of the two.
+// arc and the other a line; where both are arcs, where their circles cross
+// within the gap of the middle of the two, so that both keep their curves;
+// else that middle.
 C3dPoint MeetingPoint(const CSpan& before, const CSpan& after) {
   C3dPoint p;
   if (before.IsArc() && !after.IsArc()) {
@@ -56,6 +69,10 @@ C3dPoint MeetingPoint(const CSpan& before, const CSpan& after) {
     p = after.m_ptStart;
   } else {
     p = CSpan::MidPointOf(before.m_ptEnd, after.m_ptStart);
+    if (before.IsArc() && after.IsArc()) {
+      const double gap = std::sqrt(Dist2(before.m_ptEnd.x, before.m_ptEnd.y, after.m_ptStart.x, after.m_ptStart.y));
+      if (const std::optional<C3dPoint> q = CirclesCross(before, after, p, gap)) p = *q;
+    }
   }
   p.z = 0.5 * (before.m_ptEnd.z + after.m_ptStart.z);
   return p;

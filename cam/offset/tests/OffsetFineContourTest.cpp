@@ -188,7 +188,12 @@ TEST_F(OffsetFineContourTest, FlatCrossingsOfFineFilletsKeepOneWay) {
     add(CSpan(C3dPoint(0.0, kSide, 0.0), C3dPoint(0.0, 0.0, 0.0)));
     ASSERT_EQ(e.CheckContour(), 0);
     e.OffsetContour(-kDistance);
-    ASSERT_GT(e.SplitAndSelect(-kDistance), 0);
+    const int kept = e.SplitAndSelect(-kDistance);
+    ASSERT_GT(kept, 0);
+    // The offsets of the lines and of the outward bulges lie inside the
+    // clearance of the inward bulges: they are dropped before the split,
+    // which is left only raw spans the pass keeps a piece of.
+    EXPECT_LE(e.GetSplitCounts().trimmed, kept);
     EXPECT_EQ(ChainFault(e.m_lstPasses), "");
     const std::vector<const CSpan*> contour = Spans(e.m_lstContour);
     double length = 0.0;
@@ -750,6 +755,48 @@ TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
       chain.RemoveAll();
     }
     EXPECT_NEAR(total, c.area, (c.bMitred ? 5e-5 : 2e-5) * c.area);
+  }
+}
+
+// Every arc of a pass ends on its circle: an arc whose end lies off it is
+// not the arc its centre and start tell a controller. Where the joins drop
+// a bit between two arcs (a piece of a micrometre or two kept within the
+// selection's tolerance), the arcs met in the middle of the gap between
+// their ends, each end moved off its circle by up to 1.6 um on these
+// rippled contours (seed 1211); they now meet where their circles cross.
+// Where two arcs of the raw offset meet across a rest too short to keep,
+// their ends could move up to 75 nm off their circles (36 nm on the
+// fillets contour at 3 mm); now up to a nanometre.
+TEST_F(OffsetFineContourTest, ArcsOfAPassEndOnTheirCircles) {
+  const struct {
+    uint64_t seed;  // 0: the fillets contour of 2 000 spans
+    double share;     // of the mean radius, outwards above 0
+    double d = 0.0;   // as the engine takes it, where share is 0
+  } cases[] = {
+      {1, 0.0, -2.5}, {1211, 0.0, -2.5}, {1025, -0.3}, {1036, 0.1}, {109, 0.1}, {0, 0.0, -3.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed));
+    const RippledContour shape(c.seed);
+    const double d = c.share != 0.0 ? c.share * shape.r0 : c.d;
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_bRollCorners = 1;
+    if (c.seed == 0) {
+      AddFilletsContour(e.m_lstContour, 2000);
+    } else {
+      shape.AddTo(e.m_lstContour);
+    }
+    ASSERT_EQ(e.CheckContour(), 0);
+    e.OffsetContour(d);
+    ASSERT_GT(e.SplitAndSelect(d), 0);
+    EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+    double worst = 0.0;
+    for (const CSpan* s : Spans(e.m_lstPasses)) {
+      if (!s->IsArc()) continue;
+      worst = std::max(worst, std::fabs(s->m_ptStart.Distance(s->m_ptCentre) - s->m_ptEnd.Distance(s->m_ptCentre)));
+    }
+    EXPECT_LT(worst, 1e-9);
   }
 }
 
@@ -1584,4 +1631,3 @@ TEST_F(OffsetFineContourTest, CurvedSlotAsWideAsTwiceTheDistanceIsCutOutAndBack)
 }
 
 }  // namespace
-
