@@ -2303,6 +2303,9 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   constexpr long kLooksFirst = 16;
   constexpr long kLooksPerWhole = 64;
   long looks = 0, wholes = 0, unlooked = 0;
+  // Beyond the first looks of the pass, more than a third of those looked
+  // at left whole: the raw offset is mostly the pass.
+  const auto mostlyWhole = [&] { return looks >= kLooksFirst && 3 * wholes > looks; };
 
   int hint = -1;
   long left = 0;
@@ -2322,7 +2325,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   constexpr long kShortLooksFirst = 16;
   long shortLooks = 0, shortDropped = 0, shortPassed = 0;
   const auto shortBuried = [&](size_t i) {
-    if (looks >= kLooksFirst && 3 * wholes > looks) return false;
+    if (mostlyWhole()) return false;
     const bool bRule = shortLooks >= kShortLooksFirst && 4 * shortDropped < 3 * shortLooks;
     if (bRule && ++shortPassed % kLooksPerWhole != 0) return false;
     ++shortLooks;
@@ -2363,7 +2366,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     // Where spans may be left unlooked (below): long, and short enough to
     // be counted, by the bounds of its walk, as its length would tell. A
     // span left unlooked is not measured.
-    const bool bRule = looks >= kLooksFirst && 3 * wholes > looks;
+    const bool bRule = mostlyWhole();
     const bool bSettled = bRule && bBounded && walks[i] * (1.0 + 1e-9) <= kSweepSpan * common &&
                           LeastWalk(s) > kLongSpan * common * (1.0 + 1e-9);
     double length = 0.0;

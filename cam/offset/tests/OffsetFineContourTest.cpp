@@ -1631,3 +1631,4 @@ TEST_F(OffsetFineContourTest, CurvedSlotAsWideAsTwiceTheDistanceIsCutOutAndBack)
 }
 
 }  // namespace
+
