@@ -370,7 +370,14 @@ bool JoinAtCrossing(CSpan& a, CSpan& b) {
     // the joins of the pass would make them one, so that the run of spans
     // goes on through them.
     C3dPoint p;
-    if (!(a.m_ptEnd == b.m_ptStart) && MeetTurningNeither(a, b, p)) MeetAt(a, b, p);
+    bool bOffCircle = false;
+    if (!(a.m_ptEnd == b.m_ptStart) && MeetTurningNeither(a, b, p, &bOffCircle)) {
+      const bool bFitA = bOffCircle && a.IsArc() && !OnCircle(a, p);
+      const bool bFitB = bOffCircle && b.IsArc() && !OnCircle(b, p);
+      MeetAt(a, b, p);
+      if (bFitA) PutEndsOnCircle(a);
+      if (bFitB) PutEndsOnCircle(b);
+    }
     return true;
   }
   C3dPoint p1, p2;
@@ -612,6 +619,18 @@ void FitArcToEnds(CSpan& arc) {
   arc.m_ptCentre.z = oldCentre.z;
 }
 
+void PutEndsOnCircle(CSpan& s) {
+  if (!s.IsArc() || !(s.m_dRadius > 0.0)) return;
+  // Near the radius, squared distances differ by 2 r times as much as the
+  // distances do.
+  const double near = 2.0 * kOnCircle * s.m_dRadius;
+  const double rs2 = Dist2(s.m_ptStart.x, s.m_ptStart.y, s.m_ptCentre.x, s.m_ptCentre.y);
+  const double re2 = Dist2(s.m_ptEnd.x, s.m_ptEnd.y, s.m_ptCentre.x, s.m_ptCentre.y);
+  if (std::fabs(rs2 - re2) <= near && std::fabs(0.5 * (rs2 + re2) - s.m_dRadius * s.m_dRadius) <= near) return;
+  FitArcToEnds(s);
+  s.CalcAngles();
+}
+
 double OffCurve(const CSpan& s, const C3dPoint& p) {
   return s.IsLine() ? std::fabs(s.SignedDistance(p)) : std::fabs(p.Distance(s.m_ptCentre) - s.m_dRadius);
 }
@@ -716,13 +735,14 @@ void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMo
     return m;
   };
   // A contour's arc stays an arc through its ends: its centre and radius
-  // follow them.
+  // follow them. An offset's arc does so where its end moved off its circle.
   const auto settle = [&](CSpan& s, bool bEnd) {
     if (bContour && s.IsArc()) {
       FitArcToEnds(s);
       s.CalcAngles();
     } else {
       s.CalcAngleAt(bEnd);
+      if (s.IsArc() && !OnCircle(s, bEnd ? s.m_ptEnd : s.m_ptStart)) PutEndsOnCircle(s);
     }
   };
   const auto moveStart = [&](CSpan& s, const C3dPoint& p) {

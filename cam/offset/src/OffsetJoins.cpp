@@ -60,9 +60,12 @@ std::optional<C3dPoint> CirclesCross(const CSpan& a, const CSpan& b, const C3dPo
 // The point two pieces meet at: an arc's own end where one of them is an
 // arc and the other a line; where both are arcs, where their circles cross
 // within the gap of the middle of the two, so that both keep their curves;
-// else that middle.
-C3dPoint MeetingPoint(const CSpan& before, const CSpan& after) {
+// else that middle (bOffCircle: an arc's end moves off its circle). Ends
+// apart by a rounding (moved by half of it, within kOnCircle) meet in the
+// middle.
+C3dPoint MeetingPoint(const CSpan& before, const CSpan& after, bool& bOffCircle) {
   C3dPoint p;
+  bOffCircle = false;
   if (before.IsArc() && !after.IsArc()) {
     p = before.m_ptEnd;
   } else if (!before.IsArc() && after.IsArc()) {
@@ -71,7 +74,11 @@ C3dPoint MeetingPoint(const CSpan& before, const CSpan& after) {
     p = CSpan::MidPointOf(before.m_ptEnd, after.m_ptStart);
     if (before.IsArc() && after.IsArc()) {
       const double gap = std::sqrt(Dist2(before.m_ptEnd.x, before.m_ptEnd.y, after.m_ptStart.x, after.m_ptStart.y));
-      if (const std::optional<C3dPoint> q = CirclesCross(before, after, p, gap)) p = *q;
+      if (gap > 2.0 * kOnCircle) {
+        const std::optional<C3dPoint> q = CirclesCross(before, after, p, gap);
+        if (q) p = *q;
+        bOffCircle = !q;
+      }
     }
   }
   p.z = 0.5 * (before.m_ptEnd.z + after.m_ptStart.z);
@@ -135,14 +142,17 @@ bool TurnsRound(const CSpan& s, const C3dPoint& p, bool bEnd) { return TurnsRoun
 
 }  // namespace
 
-bool MeetTurningNeither(const CSpan& before, const CSpan& after, C3dPoint& p) {
+bool MeetTurningNeither(const CSpan& before, const CSpan& after, C3dPoint& p, bool* pOffCircle) {
   const CArcEnds beforeEnds(before), afterEnds(after);
   const auto turns = [&](const C3dPoint& q) { return TurnsRound(beforeEnds, q, true) || TurnsRound(afterEnds, q, false); };
-  p = MeetingPoint(before, after);
+  bool bOffCircle = false;
+  p = MeetingPoint(before, after, bOffCircle);
+  if (pOffCircle) *pOffCircle = bOffCircle;
   if (!turns(p)) return true;
   for (const C3dPoint& q : {before.m_ptEnd, after.m_ptStart}) {
     if (!turns(q)) {
       p = q;
+      if (pOffCircle) *pOffCircle = before.IsArc() || after.IsArc();
       return true;
     }
   }
@@ -514,6 +524,8 @@ class CJoinCloser {
     if (after.IsLine()) after.m_ptCentre = p;
     before.CalcAngles();
     after.CalcAngles();
+    PutEndsOnCircle(before);
+    PutEndsOnCircle(after);
   }
 
   // The piece's end, or its start, back where the selection kept it.

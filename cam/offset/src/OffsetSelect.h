@@ -4,6 +4,7 @@
 // searches that keep them from comparing every pair of spans.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,11 @@ constexpr double kTouchReach = 1e-4;
 // How far inside the clearance a point of a kept piece may lie: the circle
 // about each sample has the offset distance less this.
 constexpr double kClearanceShrink = 1.5e-4;
+
+// An arc's ends whose distances from its centre differ from each other
+// and from its radius by no more than this lie on its circle; an end moved
+// by no more than this stays on it (PutEndsOnCircle).
+constexpr double kOnCircle = 1e-10;
 
 // While one lives, the raw offsets made on its thread keep nothing of what
 // the joins of mitred neighbours cut off (OffsetContour): for the callers
@@ -237,8 +243,22 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
 // other a line, else the middle of the two; where that would turn either
 // round (a line's way reversed, an arc's sweep carried across its other
 // end), one of the two ends as it is that turns neither. False, p the
-// first point, where each would turn one round.
-bool MeetTurningNeither(const CSpan& before, const CSpan& after, C3dPoint& p);
+// first point, where each would turn one round. With pOffCircle, whether
+// an arc's end moving to p may leave its circle (PutEndsOnCircle).
+bool MeetTurningNeither(const CSpan& before, const CSpan& after, C3dPoint& p, bool* pOffCircle = nullptr);
+
+// Whether p lies on the circle of arc s, within kOnCircle (near the
+// radius, squared distances differ by 2 r times as much as distances do).
+inline bool OnCircle(const CSpan& s, const C3dPoint& p) {
+  return std::fabs(Dist2(p.x, p.y, s.m_ptCentre.x, s.m_ptCentre.y) - s.m_dRadius * s.m_dRadius) <=
+         2.0 * kOnCircle * s.m_dRadius;
+}
+
+// Where a join moved an end of arc s off its circle (ends a hair apart
+// made one in the middle, two arcs whose circles cross nowhere near it),
+// the arc is fitted to its ends (FitArcToEnds): it keeps its shape and
+// moves by no more than its ends did.
+void PutEndsOnCircle(CSpan& s);
 
 // The mitre of a sharp corner (an arc of radius 0) offset by d, where the
 // corners are not rolled: o its offset, an arc of radius |d| about the

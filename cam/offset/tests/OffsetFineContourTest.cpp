@@ -766,14 +766,26 @@ TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
 // rippled contours (seed 1211); they now meet where their circles cross.
 // Where two arcs of the raw offset meet across a rest too short to keep,
 // their ends could move up to 75 nm off their circles (36 nm on the
-// fillets contour at 3 mm); now up to a nanometre.
+// fillets contour at 3 mm); now up to a nanometre. Where two arcs whose
+// circles cross nowhere near the gap between them meet in its middle
+// (offsets of neighbouring ripples passing each other nearly tangent, seed
+// 710, their circles crossing 0.75 mm away), both ends were left off
+// their circles, by up to 0.2 um (226 of the 12 000 offsets of the first
+// 2 000 rippled contours at six distances had an arc off by more than
+// 10^-9 mm, mostly where short spans of the raw offset were taken up by
+// their neighbours, within a nanometre, seed 48; 8.7 nm where the raw
+// offset's ends a hair apart were made one, seed 449): such an arc is now
+// fitted to its ends, as a contour's arc is (one of those offsets keeps an
+// arc of its raw offset 1.3 nm off).
 TEST_F(OffsetFineContourTest, ArcsOfAPassEndOnTheirCircles) {
   const struct {
     uint64_t seed;  // 0: the fillets contour of 2 000 spans
     double share;     // of the mean radius, outwards above 0
     double d = 0.0;   // as the engine takes it, where share is 0
+    bool bFitted = false;  // arcs fitted to their ends
   } cases[] = {
       {1, 0.0, -2.5}, {1211, 0.0, -2.5}, {1025, -0.3}, {1036, 0.1}, {109, 0.1}, {0, 0.0, -3.0},
+      {710, -0.06, 0.0, true}, {1806, -0.06, 0.0, true}, {449, 0.0, -2.5}, {48, -0.3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
@@ -794,9 +806,13 @@ TEST_F(OffsetFineContourTest, ArcsOfAPassEndOnTheirCircles) {
     double worst = 0.0;
     for (const CSpan* s : Spans(e.m_lstPasses)) {
       if (!s->IsArc()) continue;
-      worst = std::max(worst, std::fabs(s->m_ptStart.Distance(s->m_ptCentre) - s->m_ptEnd.Distance(s->m_ptCentre)));
+      const double rs = s->m_ptStart.Distance(s->m_ptCentre), re = s->m_ptEnd.Distance(s->m_ptCentre);
+      worst = std::max({worst, std::fabs(rs - re), std::fabs(0.5 * (rs + re) - s->m_dRadius)});
     }
     EXPECT_LT(worst, 1e-9);
+    // An arc fitted to its ends keeps within what they moved by of the
+    // distance (0.15 um on seed 710).
+    if (c.bFitted) ExpectAtDistance(e, {0.25, 0.5, 0.75}, std::fabs(d), 2e-4);
   }
 }
 
