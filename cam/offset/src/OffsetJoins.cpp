@@ -62,7 +62,7 @@ std::optional<C3dPoint> CirclesCross(const CSpan& a, const CSpan& b, const C3dPo
 // within the gap of the middle of the two, so that both keep their curves;
 // else that middle (bOffCircle: an arc's end moves off its circle). A
 // middle that lies on both circles already (within kOnCircle: ends a
-// rounding apart, or where arcs meet nearly tangent) is kept.
+// rounding apart, or each end moved along its circle) is kept.
 C3dPoint MeetingPoint(const CSpan& before, const CSpan& after, bool& bOffCircle) {
   C3dPoint p;
   bOffCircle = false;
