@@ -421,6 +421,13 @@ bool JoinAtCrossing(CSpan& a, CSpan& b) {
   KeepShort(a, p, true);
   KeepShort(b, p, false);
   MeetAt(a, b, p);
+  // A single point where the two touch (a line along an arc, within the
+  // length tolerance) may lie off the arc's circle by up to the gap
+  // between them.
+  if (n == 1) {
+    if (a.IsArc() && !OnCircle(a, p)) PutEndsOnCircle(a);
+    if (b.IsArc() && !OnCircle(b, p)) PutEndsOnCircle(b);
+  }
   return true;
 }
 

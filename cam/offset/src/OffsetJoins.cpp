@@ -60,9 +60,9 @@ std::optional<C3dPoint> CirclesCross(const CSpan& a, const CSpan& b, const C3dPo
 // The point two pieces meet at: an arc's own end where one of them is an
 // arc and the other a line; where both are arcs, where their circles cross
 // within the gap of the middle of the two, so that both keep their curves;
-// else that middle (bOffCircle: an arc's end moves off its circle). Ends
-// apart by a rounding (moved by half of it, within kOnCircle) meet in the
-// middle.
+// else that middle (bOffCircle: an arc's end moves off its circle). A
+// middle that lies on both circles already (within kOnCircle: ends a
+// rounding apart, or each end moved along its circle) is kept.
 C3dPoint MeetingPoint(const CSpan& before, const CSpan& after, bool& bOffCircle) {
   C3dPoint p;
   bOffCircle = false;
@@ -72,13 +72,11 @@ C3dPoint MeetingPoint(const CSpan& before, const CSpan& after, bool& bOffCircle)
     p = after.m_ptStart;
   } else {
     p = CSpan::MidPointOf(before.m_ptEnd, after.m_ptStart);
-    if (before.IsArc() && after.IsArc()) {
+    if (before.IsArc() && after.IsArc() && !(OnCircle(before, p) && OnCircle(after, p))) {
       const double gap = std::sqrt(Dist2(before.m_ptEnd.x, before.m_ptEnd.y, after.m_ptStart.x, after.m_ptStart.y));
-      if (gap > 2.0 * kOnCircle) {
-        const std::optional<C3dPoint> q = CirclesCross(before, after, p, gap);
-        if (q) p = *q;
-        bOffCircle = !q;
-      }
+      const std::optional<C3dPoint> q = CirclesCross(before, after, p, gap);
+      if (q) p = *q;
+      bOffCircle = !q;
     }
   }
   p.z = 0.5 * (before.m_ptEnd.z + after.m_ptStart.z);

@@ -25,9 +25,8 @@ constexpr double kTouchReach = 1e-4;
 // about each sample has the offset distance less this.
 constexpr double kClearanceShrink = 1.5e-4;
 
-// An arc's ends whose distances from its centre differ from each other
-// and from its radius by no more than this lie on its circle; an end moved
-// by no more than this stays on it (PutEndsOnCircle).
+// A point whose distance from an arc's centre differs from its radius by
+// no more than this lies on its circle (OnCircle, PutEndsOnCircle).
 constexpr double kOnCircle = 1e-10;
 
 // While one lives, the raw offsets made on its thread keep nothing of what

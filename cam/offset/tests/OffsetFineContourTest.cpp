@@ -774,9 +774,9 @@ TEST_F(OffsetFineContourTest, RippledContoursOffsetClosed) {
 // 2 000 rippled contours at six distances had an arc off by more than
 // 10^-9 mm, mostly where short spans of the raw offset were taken up by
 // their neighbours, within a nanometre, seed 48; 8.7 nm where the raw
-// offset's ends a hair apart were made one, seed 449): such an arc is now
-// fitted to its ends, as a contour's arc is (one of those offsets keeps an
-// arc of its raw offset 1.3 nm off).
+// offset's ends a hair apart were made one, seed 449; 1.3 nm where a line
+// of the raw offset touches an arc along it, seed 215): such an arc is now
+// fitted to its ends, as a contour's arc is.
 TEST_F(OffsetFineContourTest, ArcsOfAPassEndOnTheirCircles) {
   const struct {
     uint64_t seed;  // 0: the fillets contour of 2 000 spans
@@ -785,7 +785,7 @@ TEST_F(OffsetFineContourTest, ArcsOfAPassEndOnTheirCircles) {
     bool bFitted = false;  // arcs fitted to their ends
   } cases[] = {
       {1, 0.0, -2.5}, {1211, 0.0, -2.5}, {1025, -0.3}, {1036, 0.1}, {109, 0.1}, {0, 0.0, -3.0},
-      {710, -0.06, 0.0, true}, {1806, -0.06, 0.0, true}, {449, 0.0, -2.5}, {48, -0.3},
+      {710, -0.06, 0.0, true}, {1806, -0.06, 0.0, true}, {449, 0.0, -2.5}, {48, -0.3}, {215, -0.3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
@@ -1647,4 +1647,3 @@ TEST_F(OffsetFineContourTest, CurvedSlotAsWideAsTwiceTheDistanceIsCutOutAndBack)
 }
 
 }  // namespace
-
