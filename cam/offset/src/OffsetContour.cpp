@@ -627,13 +627,7 @@ void FitArcToEnds(CSpan& arc) {
 }
 
 void PutEndsOnCircle(CSpan& s) {
-  if (!s.IsArc() || !(s.m_dRadius > 0.0)) return;
-  // Near the radius, squared distances differ by 2 r times as much as the
-  // distances do.
-  const double near = 2.0 * kOnCircle * s.m_dRadius;
-  const double rs2 = Dist2(s.m_ptStart.x, s.m_ptStart.y, s.m_ptCentre.x, s.m_ptCentre.y);
-  const double re2 = Dist2(s.m_ptEnd.x, s.m_ptEnd.y, s.m_ptCentre.x, s.m_ptCentre.y);
-  if (std::fabs(rs2 - re2) <= near && std::fabs(0.5 * (rs2 + re2) - s.m_dRadius * s.m_dRadius) <= near) return;
+  if (!s.IsArc() || !(s.m_dRadius > 0.0) || (OnCircle(s, s.m_ptStart) && OnCircle(s, s.m_ptEnd))) return;
   FitArcToEnds(s);
   s.CalcAngles();
 }
