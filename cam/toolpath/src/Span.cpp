@@ -646,8 +646,21 @@ CSpan CSpan::OffsetArc(double d) const {
     // about its point, the same way round outside the turn, the other way
     // round inside it.
     CSpan out(*this);
-    out.m_ptStart.OffsetPoint(m_dStartAngle - kHalfPi, d);
-    out.m_ptEnd.OffsetPoint(m_dEndAngle - kHalfPi, d);
+    // An end of an arc with a radius moves along its ray from the centre,
+    // by d over its own distance from it: the same move as along the
+    // tangent's normal, without a sine and cosine for each end. A corner's
+    // ends lie on its centre and move along the normals of its angles.
+    const double outward = m_nDir == quadrel::kArcCCW ? d : -d;
+    const auto alongRay = [&](C3dPoint& p) {
+      const double dx = p.x - m_ptCentre.x, dy = p.y - m_ptCentre.y;
+      const double r = std::sqrt(dx * dx + dy * dy);
+      if (!(r > 0.0)) return false;
+      const double k = outward / r;
+      p.OffsetXY(dx * k, dy * k);
+      return true;
+    };
+    if (bCorner || !alongRay(out.m_ptStart)) out.m_ptStart.OffsetPoint(m_dStartAngle - kHalfPi, d);
+    if (bCorner || !alongRay(out.m_ptEnd)) out.m_ptEnd.OffsetPoint(m_dEndAngle - kHalfPi, d);
     const auto side = [&](const C3dPoint& from, const C3dPoint& to) {
       return (from.x - m_ptCentre.x) * (to.x - m_ptCentre.x) + (from.y - m_ptCentre.y) * (to.y - m_ptCentre.y);
     };
@@ -657,7 +670,10 @@ CSpan CSpan::OffsetArc(double d) const {
     const bool bTurned = grown < 0.0 && atStart < 0.0 && atEnd < 0.0;
     if (bKept || bTurned) {
       if (bTurned) out.m_nDir = static_cast<uint16_t>(OppositeDir(m_nDir));
-      out.m_dRadius = out.m_ptCentre.Distance(out.m_ptEnd);
+      // The end's distance from the centre, squared terms of plain sizes.
+      const double ex = out.m_ptEnd.x - m_ptCentre.x, ey = out.m_ptEnd.y - m_ptCentre.y;
+      const double radius = std::sqrt(ex * ex + ey * ey);
+      out.m_dRadius = std::isfinite(radius) && radius > 1e-150 ? radius : out.m_ptCentre.Distance(out.m_ptEnd);
       return out;
     }
   }
