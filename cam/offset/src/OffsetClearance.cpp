@@ -2400,7 +2400,10 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       // Along the outline first, then through its tree within the budget
       // unless a disc deep enough was found.
       const double enough = limit - kDeepEnough * leastReach;
-      double nearest = NearestAlong(o, p.x, p.y, hint, walked);
+      // The points follow each other along the span: the nearest outline
+      // span is mostly found a few steps from the last one.
+      hint = NearHere(o, p.x, p.y, hint, walked);
+      double nearest = hint >= 0 ? ShapeDistance(o.shapes[hint], p.x, p.y, false) : HUGE_VAL;
       const bool bRare = searches >= kSearchesFirst && finds * kSearchesPerFind < searches;
       if (!(nearest < enough) && (!bRare || ++passed % kSearchesPerFind == 0)) {
         const double reach = std::min(nearest, limit);
