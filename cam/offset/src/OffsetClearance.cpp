@@ -2396,11 +2396,21 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     // between the two walks is kept.
     const double step = leastReach / path.length;
     // Where the disc of the nearest outline point holds the span on to.
+    // The points asked follow each other along the span, and the nearest
+    // outline span to one mostly lies within a few hundred spans of the
+    // last one's: looked for by steps doubling up to this many each way
+    // first, along the whole outline only where the longest step still
+    // comes nearer.
+    constexpr int kAlongSteps = 512;
     const auto byOutline = [&](const C3dPoint& p, double f, bool bBack) {
       // Along the outline first, then through its tree within the budget
       // unless a disc deep enough was found.
       const double enough = limit - kDeepEnough * leastReach;
-      double nearest = NearestAlong(o, p.x, p.y, hint, walked);
+      double nearest = HUGE_VAL;
+      if (hint < 0 || hint >= static_cast<int>(o.shapes.size()) ||
+          !WalkToNearest<false>(o, p.x, p.y, kAlongSteps, hint, nearest, walked)) {
+        nearest = NearestAlong(o, p.x, p.y, hint, walked);
+      }
       const bool bRare = searches >= kSearchesFirst && finds * kSearchesPerFind < searches;
       if (!(nearest < enough) && (!bRare || ++passed % kSearchesPerFind == 0)) {
         const double reach = std::min(nearest, limit);

@@ -168,7 +168,11 @@ int COffsetEngine::OffsetContour(double d) try {
     int count;
   };
   std::vector<Run> runs;
+  // The span whose offset is the last one kept, if it was kept whole.
+  const CSpan* before = nullptr;
   const auto offsetSpan = [&](const CSpan& s) {
+    const CSpan* const last = before;
+    before = nullptr;
     CSpan o;
     if (!m_bRollCorners && s.IsArc() && s.m_dRadius == 0.0) {
       CSpan in, out;
@@ -183,7 +187,9 @@ int COffsetEngine::OffsetContour(double d) try {
     if (s.Offset(d, o) != 0) return;
     // Offsets shorter than the shortest span stay until the re-joining is
     // done and are then merged with their neighbours.
-    if (IsFarther(o.m_ptStart, o.m_ptEnd, kShortest)) temp.AddTail(o);
+    if (!IsFarther(o.m_ptStart, o.m_ptEnd, kShortest)) return;
+    if (last) StartWhereBeforeEnds(*last, s, *temp.GetTailNode()->pSpan, o);
+    if (temp.AddTail(o)) before = &s;
   };
   for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) {
     progress.Step();
@@ -214,6 +220,7 @@ int COffsetEngine::OffsetContour(double d) try {
       if (ExtendOpenContour(runs[i].last, runs[i].first) == 0) break;
     }
     temp.RemoveAll();
+    before = nullptr;
     for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) offsetSpan(*n->pSpan);
   }
 
@@ -630,6 +637,18 @@ void PutEndsOnCircle(CSpan& s) {
   if (!s.IsArc() || !(s.m_dRadius > 0.0) || (OnCircle(s, s.m_ptStart) && OnCircle(s, s.m_ptEnd))) return;
   FitArcToEnds(s);
   s.CalcAngles();
+}
+
+void StartWhereBeforeEnds(const CSpan& before, const CSpan& s, const CSpan& movedBefore, CSpan& moved) {
+  // Points a rounding apart at most: the ends of offsets along one normal.
+  constexpr double kRounded2 = 1e-24;
+  if (before.m_nID != s.m_nID || !(before.m_ptEnd == s.m_ptStart) || EndAngle(before) != StartAngle(s) ||
+      !(Dist2(movedBefore.m_ptEnd.x, movedBefore.m_ptEnd.y, moved.m_ptStart.x, moved.m_ptStart.y) <= kRounded2)) {
+    return;
+  }
+  moved.m_ptStart.x = movedBefore.m_ptEnd.x;
+  moved.m_ptStart.y = movedBefore.m_ptEnd.y;
+  if (moved.IsLine()) moved.m_ptCentre = moved.m_ptStart;
 }
 
 double OffCurve(const CSpan& s, const C3dPoint& p) {

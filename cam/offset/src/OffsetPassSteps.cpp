@@ -365,11 +365,16 @@ void OffsetRuns(COffsetEngine& e, Memory& m, double d, const std::vector<char>& 
   CLinkList temp;
   const auto offsetRun = [&](int first, int length, int from, int spans, bool bClosed) {
     temp.Init("Pass2.tmp");
+    const CSpan* before = nullptr;  // the span whose offset is the last kept
     for (int i = 0, k = from; i < spans; ++i, k = k + 1 == first + length ? first : k + 1) {
       progress.Step();
       const CSpan& s = *m.spans[k]->pSpan;
       CSpan o;
-      if (s.Offset(d, o) == 0 && IsFarther(o.m_ptStart, o.m_ptEnd, kShortest)) temp.AddTail(o);
+      const CSpan* const last = before;
+      before = nullptr;
+      if (s.Offset(d, o) != 0 || !IsFarther(o.m_ptStart, o.m_ptEnd, kShortest)) continue;
+      if (last) offsetsel::StartWhereBeforeEnds(*last, s, *temp.GetTailNode()->pSpan, o);
+      if (temp.AddTail(o)) before = &s;
     }
     CLinkNode* head = temp.GetHeadNode();
     CLinkNode* prev = nullptr;

@@ -259,6 +259,13 @@ inline bool OnCircle(const CSpan& s, const C3dPoint& p) {
 // moves by no more than its ends did.
 void PutEndsOnCircle(CSpan& s);
 
+// Where span s starts at the end of before, running on in the same
+// direction, their offsets move that point along one normal; but lines,
+// arcs and corners each move their ends by their own arithmetic, which
+// parts in the last bits. The offset of s (moved) then starts at the end
+// of before's offset (movedBefore) to the bit, and the two need no join.
+void StartWhereBeforeEnds(const CSpan& before, const CSpan& s, const CSpan& movedBefore, CSpan& moved);
+
 // The mitre of a sharp corner (an arc of radius 0) offset by d, where the
 // corners are not rolled: o its offset, an arc of radius |d| about the
 // corner, and the lines in (on from o's start along its start direction)

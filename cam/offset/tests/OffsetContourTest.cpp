@@ -559,6 +559,66 @@ TEST(SortByKeyTest, KeepsEqualKeysInTheirOrderAtEverySize) {
   }
 }
 
+// A corner's arc takes its angles from its neighbours, so that its offset
+// runs on from theirs; but each kind of span moves its ends by its own
+// arithmetic, and left to it the offsets part in the last bits, for the
+// joins to make one. Where a span runs on from the one before along the
+// same tangent, its offset starts at the end of the one before to the
+// bit; at a kink, or on another contour, it is left as it is.
+TEST_F(OffsetContourTest, OffsetsAlongOneTangentStartWhereTheOneBeforeEnds) {
+  int parted = 0;
+  for (int k = 1; k <= 6; ++k) {
+    SCOPED_TRACE(k);
+    // A line, turning by 0.9 rad where it ends into an arc of 6.5 mm
+    // sweeping 1 rad anticlockwise, and the corner's arc between them.
+    const double along = 0.37 * k, turn = along + 0.9;
+    const C3dPoint p0(0.3, 0.1), p1(p0.x + 7.3 * std::cos(along), p0.y + 7.3 * std::sin(along));
+    const CSpan line(p0, p1);
+    const C3dPoint centre(p1.x - 6.5 * std::sin(turn), p1.y + 6.5 * std::cos(turn));
+    C3dPoint p2(p1);
+    p2.Rotate(1.0, centre);
+    const CSpan arc(quadrel::kArcCCW, p1, centre, p2);
+    CSpan corner;
+    ASSERT_TRUE(CSpan::MakeCorner(line, arc, corner));
+    CSpan other = corner;
+    other.m_nID = line.m_nID + 1;
+    const struct {
+      const char* what;
+      const CSpan& before;
+      const CSpan& s;
+      bool bJoined;
+    } cases[] = {
+        {"a line, then its corner", line, corner, true},
+        {"a corner, then its arc", corner, arc, true},
+        {"a kink", line, arc, false},
+        {"another contour", line, other, false},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      int tried = 0;
+      // A corner is offset outside its turn only.
+      for (const double d : {-1.7, -0.3, 0.9, 2.1}) {
+        CSpan movedBefore, moved;
+        if (c.before.Offset(d, movedBefore) != 0 || c.s.Offset(d, moved) != 0) continue;
+        ++tried;
+        const CSpan own = moved;
+        parted += c.bJoined && !(own.m_ptStart == movedBefore.m_ptEnd) ? 1 : 0;
+        offsetsel::StartWhereBeforeEnds(c.before, c.s, movedBefore, moved);
+        if (c.bJoined) {
+          EXPECT_EQ(moved.m_ptStart.x, movedBefore.m_ptEnd.x);
+          EXPECT_EQ(moved.m_ptStart.y, movedBefore.m_ptEnd.y);
+          EXPECT_LT(moved.m_ptStart.Distance(own.m_ptStart), 1e-12);
+        } else {
+          EXPECT_EQ(moved, own);
+        }
+      }
+      EXPECT_GE(tried, 2);
+    }
+  }
+  // Left to their own arithmetic, some of these offsets part.
+  EXPECT_GT(parted, 0);
+}
+
 // The offsets of neighbours that meet at a kink too slight for a corner
 // arc, or that rounding leaves a hair apart, are made one point by the raw
 // offset, so that the run of spans goes on through them. On the wavy

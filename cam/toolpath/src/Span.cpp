@@ -624,44 +624,79 @@ bool CSpan::MoveAlongLine(const C3dPoint& start, const C3dPoint& end) {
   return true;
 }
 
-CSpan CSpan::OffsetLine(double d) const {
-  CSpan out(*this);
-  C3dPoint start(m_ptStart), end(m_ptEnd);
-  start.OffsetXY(d * m_dA, d * m_dB);
-  end.OffsetXY(d * m_dA, d * m_dB);
-  if (out.MoveAlongLine(start, end)) return out;
-  return toolpath::OffsetLineSpan(*this, d, [](CSpan& s) { s.CalcAngles(); });
+namespace {
+
+// The offsets of s by d made in out (not s itself), which the offset
+// passes fill a span at a time.
+void OffsetLineInto(const CSpan& s, double d, CSpan& out) {
+  out = s;
+  C3dPoint start(s.m_ptStart), end(s.m_ptEnd);
+  start.OffsetXY(d * s.m_dA, d * s.m_dB);
+  end.OffsetXY(d * s.m_dA, d * s.m_dB);
+  if (out.MoveAlongLine(start, end)) return;
+  out = toolpath::OffsetLineSpan(s, d, [](CSpan& t) { t.CalcAngles(); });
 }
 
-CSpan CSpan::OffsetArc(double d) const {
+void OffsetArcInto(const CSpan& s, double d, CSpan& out) {
+  const C3dPoint& c = s.m_ptCentre;
   // The right of an anticlockwise arc's travel lies away from its centre.
-  const double grown = m_nDir == quadrel::kArcCCW ? m_dRadius + d : m_dRadius - d;
+  const double grown = s.m_nDir == quadrel::kArcCCW ? s.m_dRadius + d : s.m_dRadius - d;
   // A corner's arc of no radius about the contour point.
-  const bool bCorner = m_dRadius == 0.0 && m_ptStart == m_ptCentre && m_ptEnd == m_ptCentre;
-  if (m_nType == kArc && (bCorner || m_dRadius > 0.0) && grown != 0.0) {
+  const bool bCorner = s.m_dRadius == 0.0 && s.m_ptStart == c && s.m_ptEnd == c;
+  if (s.m_nType == CSpan::kArc && (bCorner || s.m_dRadius > 0.0) && grown != 0.0) {
     // Ends that stay on their sides of the centre keep their directions
     // from it, and the arc its tangent angles. Ends that both pass the
     // centre turn the arc round, and it still runs the same way at each
     // end: the angles stay too. A corner becomes the arc of the distance
     // about its point, the same way round outside the turn, the other way
     // round inside it.
-    CSpan out(*this);
-    out.m_ptStart.OffsetPoint(m_dStartAngle - kHalfPi, d);
-    out.m_ptEnd.OffsetPoint(m_dEndAngle - kHalfPi, d);
-    const auto side = [&](const C3dPoint& from, const C3dPoint& to) {
-      return (from.x - m_ptCentre.x) * (to.x - m_ptCentre.x) + (from.y - m_ptCentre.y) * (to.y - m_ptCentre.y);
+    out = s;
+    // An end of an arc with a radius moves along its ray from the centre,
+    // by d over its own distance from it: the same move as along the
+    // tangent's normal, without a sine and cosine for each end. A corner's
+    // ends lie on its centre and move along the normals of its angles.
+    const double outward = s.m_nDir == quadrel::kArcCCW ? d : -d;
+    const auto alongRay = [&](C3dPoint& p) {
+      const double dx = p.x - c.x, dy = p.y - c.y;
+      const double r = std::sqrt(dx * dx + dy * dy);
+      if (!(r > 0.0)) return false;
+      const double k = outward / r;
+      p.OffsetXY(dx * k, dy * k);
+      return true;
     };
-    const double atStart = bCorner ? grown : side(m_ptStart, out.m_ptStart);
-    const double atEnd = bCorner ? grown : side(m_ptEnd, out.m_ptEnd);
+    if (bCorner || !alongRay(out.m_ptStart)) out.m_ptStart.OffsetPoint(s.m_dStartAngle - kHalfPi, d);
+    if (bCorner || !alongRay(out.m_ptEnd)) out.m_ptEnd.OffsetPoint(s.m_dEndAngle - kHalfPi, d);
+    const auto side = [&](const C3dPoint& from, const C3dPoint& to) {
+      return (from.x - c.x) * (to.x - c.x) + (from.y - c.y) * (to.y - c.y);
+    };
+    const double atStart = bCorner ? grown : side(s.m_ptStart, out.m_ptStart);
+    const double atEnd = bCorner ? grown : side(s.m_ptEnd, out.m_ptEnd);
     const bool bKept = grown > 0.0 && atStart > 0.0 && atEnd > 0.0;
     const bool bTurned = grown < 0.0 && atStart < 0.0 && atEnd < 0.0;
     if (bKept || bTurned) {
-      if (bTurned) out.m_nDir = static_cast<uint16_t>(OppositeDir(m_nDir));
-      out.m_dRadius = out.m_ptCentre.Distance(out.m_ptEnd);
-      return out;
+      if (bTurned) out.m_nDir = static_cast<uint16_t>(OppositeDir(s.m_nDir));
+      // The end's distance from the centre, squared terms of plain sizes.
+      const double ex = out.m_ptEnd.x - c.x, ey = out.m_ptEnd.y - c.y;
+      const double radius = std::sqrt(ex * ex + ey * ey);
+      out.m_dRadius = std::isfinite(radius) && radius > 1e-150 ? radius : c.Distance(out.m_ptEnd);
+      return;
     }
   }
-  return toolpath::OffsetArcSpan(*this, d, [](CSpan& s) { s.CalcAngles(); });
+  out = toolpath::OffsetArcSpan(s, d, [](CSpan& t) { t.CalcAngles(); });
+}
+
+}  // namespace
+
+CSpan CSpan::OffsetLine(double d) const {
+  CSpan out;
+  OffsetLineInto(*this, d, out);
+  return out;
+}
+
+CSpan CSpan::OffsetArc(double d) const {
+  CSpan out;
+  OffsetArcInto(*this, d, out);
+  return out;
 }
 
 int CSpan::Offset(double d, CSpan& out) const {
@@ -672,11 +707,19 @@ int CSpan::Offset(double d, CSpan& out) const {
   int result = 1;
   switch (m_nType) {
     case kLine:
-      out = OffsetLine(d);
+      if (&out == this) {
+        out = OffsetLine(d);
+      } else {
+        OffsetLineInto(*this, d, out);
+      }
       result = 0;
       break;
     case kArc:
-      out = OffsetArc(d);
+      if (&out == this) {
+        out = OffsetArc(d);
+      } else {
+        OffsetArcInto(*this, d, out);
+      }
       result = (out.m_dRadius > kTol && out.m_nDir == m_nDir) ? 0 : 1;
       break;
     default:

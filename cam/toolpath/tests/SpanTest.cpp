@@ -564,6 +564,10 @@ TEST(Span, LinesMovedAlongThemselvesKeepTheirDirection) {
   } arcs[] = {
       {Arc(kArcCCW, 5, 0, 0, 0, 0, 5), 1.0, C3dPoint(6, 0), C3dPoint(0, 6), 6, kArcCCW},
       {Arc(kArcCW, 0, 5, 0, 0, 5, 0), 7.0, C3dPoint(0, -2), C3dPoint(-2, 0), 2, kArcCCW},
+      // Ends off the axes move along their rays from the centre.
+      {Arc(kArcCCW, 3, 4, 0, 0, -4, 3), 0.5, C3dPoint(3.3, 4.4), C3dPoint(-4.4, 3.3), 5.5, kArcCCW},
+      {Arc(kArcCW, -4, 3, 0, 0, 3, 4), 1.0, C3dPoint(-3.2, 2.4), C3dPoint(2.4, 3.2), 4, kArcCW},
+      {Arc(kArcCW, -4, 3, 0, 0, 3, 4), -1.0, C3dPoint(-4.8, 3.6), C3dPoint(3.6, 4.8), 6, kArcCW},
       {corner, 2.0, C3dPoint(10, -2), C3dPoint(12, 0), 2, kArcCCW},
       {corner, -2.0, C3dPoint(10, 2), C3dPoint(8, 0), 2, kArcCW},
   };
