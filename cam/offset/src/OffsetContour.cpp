@@ -184,7 +184,11 @@ int COffsetEngine::OffsetContour(double d) try {
         return;
       }
     }
-    if (s.Offset(d, o) != 0) return;
+    // A corner's offset inside its turn is dropped unmade; one running on
+    // from the offset before starts at its end.
+    if (s.CornerTurnsInside(d)) return;
+    const bool bOn = last && RunsOnAlongTangent(*last, s);
+    if (s.Offset(d, o, bOn ? &temp.GetTailNode()->pSpan->m_ptEnd : nullptr) != 0) return;
     // Offsets shorter than the shortest span stay until the re-joining is
     // done and are then merged with their neighbours.
     if (!IsFarther(o.m_ptStart, o.m_ptEnd, kShortest)) return;
@@ -639,10 +643,14 @@ void PutEndsOnCircle(CSpan& s) {
   s.CalcAngles();
 }
 
+bool RunsOnAlongTangent(const CSpan& before, const CSpan& s) {
+  return before.m_nID == s.m_nID && before.m_ptEnd == s.m_ptStart && EndAngle(before) == StartAngle(s);
+}
+
 void StartWhereBeforeEnds(const CSpan& before, const CSpan& s, const CSpan& movedBefore, CSpan& moved) {
   // Points a rounding apart at most: the ends of offsets along one normal.
   constexpr double kRounded2 = 1e-24;
-  if (before.m_nID != s.m_nID || !(before.m_ptEnd == s.m_ptStart) || EndAngle(before) != StartAngle(s) ||
+  if (!RunsOnAlongTangent(before, s) ||
       !(Dist2(movedBefore.m_ptEnd.x, movedBefore.m_ptEnd.y, moved.m_ptStart.x, moved.m_ptStart.y) <= kRounded2)) {
     return;
   }

@@ -161,8 +161,14 @@ class CSpan : public CObject {
   CSpan OffsetLine(double d) const;
   CSpan OffsetArc(double d) const;
   // out = this span offset by d: 0 usable, 1 degenerate (a point, a marker,
-  // a Bézier, or an arc that shrank away or reversed).
-  int Offset(double d, CSpan& out) const;
+  // a Bézier, or an arc that shrank away or reversed). A corner's arc of no
+  // radius given pCornerStart starts there (its x and y: the end of the
+  // offset before it, along the same tangent), not where its start angle's
+  // normal takes it.
+  int Offset(double d, CSpan& out, const C3dPoint* pCornerStart = nullptr) const;
+  // Whether this is a corner's arc of no radius whose offset by d lies
+  // inside its turn: turned round, which Offset gives 1 for.
+  bool CornerTurnsInside(double d) const;
   bool operator==(const CSpan& other) const;
   bool operator!=(const CSpan& other) const { return !(*this == other); }
 
