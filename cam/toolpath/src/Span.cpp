@@ -704,11 +704,6 @@ CSpan CSpan::OffsetArc(double d) const {
   return out;
 }
 
-bool CSpan::CornerTurnsInside(double d) const {
-  return m_nType == kArc && m_dRadius == 0.0 && m_ptStart == m_ptCentre && m_ptEnd == m_ptCentre &&
-         (m_nDir == quadrel::kArcCCW ? d < 0.0 : d > 0.0);
-}
-
 int CSpan::Offset(double d, CSpan& out, const C3dPoint* pCornerStart) const {
   if (d == 0.0) {
     out = *this;
