@@ -184,11 +184,15 @@ int COffsetEngine::OffsetContour(double d) try {
         return;
       }
     }
-    if (s.Offset(d, o) != 0) return;
+    // A corner's offset inside its turn is dropped unmade; one running on
+    // from the offset before starts at its end.
+    if (s.CornerTurnsInside(d)) return;
+    const CSpan* const tail = last && RunsOnAlongTangent(*last, s) ? temp.GetTailNode()->pSpan : nullptr;
+    if (s.Offset(d, o, tail ? &tail->m_ptEnd : nullptr) != 0) return;
     // Offsets shorter than the shortest span stay until the re-joining is
     // done and are then merged with their neighbours.
     if (!IsFarther(o.m_ptStart, o.m_ptEnd, kShortest)) return;
-    if (last) StartWhereBeforeEnds(*last, s, *temp.GetTailNode()->pSpan, o);
+    if (tail) StartAtEndBefore(*tail, o);
     if (temp.AddTail(o)) before = &s;
   };
   for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) {
@@ -640,10 +644,13 @@ void PutEndsOnCircle(CSpan& s) {
 }
 
 void StartWhereBeforeEnds(const CSpan& before, const CSpan& s, const CSpan& movedBefore, CSpan& moved) {
+  if (RunsOnAlongTangent(before, s)) StartAtEndBefore(movedBefore, moved);
+}
+
+void StartAtEndBefore(const CSpan& movedBefore, CSpan& moved) {
   // Points a rounding apart at most: the ends of offsets along one normal.
   constexpr double kRounded2 = 1e-24;
-  if (before.m_nID != s.m_nID || !(before.m_ptEnd == s.m_ptStart) || EndAngle(before) != StartAngle(s) ||
-      !(Dist2(movedBefore.m_ptEnd.x, movedBefore.m_ptEnd.y, moved.m_ptStart.x, moved.m_ptStart.y) <= kRounded2)) {
+  if (!(Dist2(movedBefore.m_ptEnd.x, movedBefore.m_ptEnd.y, moved.m_ptStart.x, moved.m_ptStart.y) <= kRounded2)) {
     return;
   }
   moved.m_ptStart.x = movedBefore.m_ptEnd.x;

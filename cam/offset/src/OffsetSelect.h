@@ -266,6 +266,19 @@ void PutEndsOnCircle(CSpan& s);
 // of before's offset (movedBefore) to the bit, and the two need no join.
 void StartWhereBeforeEnds(const CSpan& before, const CSpan& s, const CSpan& movedBefore, CSpan& moved);
 
+// Whether span s starts at the end of before, on the same contour, in the
+// same direction (both to the bit): the offset of s then starts where
+// before's ends.
+inline bool RunsOnAlongTangent(const CSpan& before, const CSpan& s) {
+  return before.m_nID == s.m_nID && before.m_ptEnd == s.m_ptStart &&
+         (before.IsArc() ? before.m_dEndAngle : before.m_dStartAngle) == s.m_dStartAngle;
+}
+
+// The second half of StartWhereBeforeEnds, for a span known to run on
+// along the tangent: moved starts at movedBefore's end where the two lie
+// a rounding apart.
+void StartAtEndBefore(const CSpan& movedBefore, CSpan& moved);
+
 // The mitre of a sharp corner (an arc of radius 0) offset by d, where the
 // corners are not rolled: o its offset, an arc of radius |d| about the
 // corner, and the lines in (on from o's start along its start direction)

@@ -637,7 +637,7 @@ void OffsetLineInto(const CSpan& s, double d, CSpan& out) {
   out = toolpath::OffsetLineSpan(s, d, [](CSpan& t) { t.CalcAngles(); });
 }
 
-void OffsetArcInto(const CSpan& s, double d, CSpan& out) {
+void OffsetArcInto(const CSpan& s, double d, CSpan& out, const C3dPoint* pCornerStart = nullptr) {
   const C3dPoint& c = s.m_ptCentre;
   // The right of an anticlockwise arc's travel lies away from its centre.
   const double grown = s.m_nDir == quadrel::kArcCCW ? s.m_dRadius + d : s.m_dRadius - d;
@@ -664,7 +664,12 @@ void OffsetArcInto(const CSpan& s, double d, CSpan& out) {
       p.OffsetXY(dx * k, dy * k);
       return true;
     };
-    if (bCorner || !alongRay(out.m_ptStart)) out.m_ptStart.OffsetPoint(s.m_dStartAngle - kHalfPi, d);
+    if (bCorner && pCornerStart) {
+      out.m_ptStart.x = pCornerStart->x;
+      out.m_ptStart.y = pCornerStart->y;
+    } else if (bCorner || !alongRay(out.m_ptStart)) {
+      out.m_ptStart.OffsetPoint(s.m_dStartAngle - kHalfPi, d);
+    }
     if (bCorner || !alongRay(out.m_ptEnd)) out.m_ptEnd.OffsetPoint(s.m_dEndAngle - kHalfPi, d);
     const auto side = [&](const C3dPoint& from, const C3dPoint& to) {
       return (from.x - c.x) * (to.x - c.x) + (from.y - c.y) * (to.y - c.y);
@@ -699,7 +704,7 @@ CSpan CSpan::OffsetArc(double d) const {
   return out;
 }
 
-int CSpan::Offset(double d, CSpan& out) const {
+int CSpan::Offset(double d, CSpan& out, const C3dPoint* pCornerStart) const {
   if (d == 0.0) {
     out = *this;
     return m_nType == kPoint ? 1 : 0;
@@ -718,7 +723,7 @@ int CSpan::Offset(double d, CSpan& out) const {
       if (&out == this) {
         out = OffsetArc(d);
       } else {
-        OffsetArcInto(*this, d, out);
+        OffsetArcInto(*this, d, out, pCornerStart);
       }
       result = (out.m_dRadius > kTol && out.m_nDir == m_nDir) ? 0 : 1;
       break;

@@ -625,6 +625,42 @@ TEST(Span, CornerArcsTurnTheWayTheContourTurns) {
   EXPECT_TRUE(CSpan::MakeCorner(east, Line(10.00004, 0, 10, 10), corner));
 }
 
+// A corner's offset inside its turn is one Offset turns round and gives 1
+// for, told without making it; outside it the offset starts where the
+// caller says it does (the end of the offset before it) and keeps its own
+// end.
+TEST(Span, CornerOffsetsInsideTheirTurnAndFromAGivenStart) {
+  CSpan left, right;
+  ASSERT_TRUE(CSpan::MakeCorner(Line(0, 0, 10, 0), Line(10, 0, 10, 10), left));
+  ASSERT_TRUE(CSpan::MakeCorner(Line(0, 0, 10, 0), Line(10, 0, 10, -10), right));
+  const CSpan arc = Arc(kArcCCW, 5, 0, 0, 0, 0, 5);
+  const CSpan line = Line(0, 0, 10, 0);
+  for (const double d : {-2.0, -1e-3, 1e-3, 2.0}) {
+    SCOPED_TRACE(d);
+    for (const CSpan* s : {&left, &right}) {
+      CSpan out;
+      EXPECT_EQ(s->CornerTurnsInside(d), s->Offset(d, out) != 0);
+      if (s->CornerTurnsInside(d)) continue;
+      const C3dPoint from(out.m_ptStart.x + 1e-13, out.m_ptStart.y - 1e-13, 7.0);
+      CSpan given;
+      ASSERT_EQ(s->Offset(d, given, &from), 0);
+      EXPECT_EQ(given.m_ptStart.x, from.x);
+      EXPECT_EQ(given.m_ptStart.y, from.y);
+      EXPECT_EQ(given.m_ptStart.z, out.m_ptStart.z);
+      EXPECT_EQ(given.m_ptEnd, out.m_ptEnd);
+      EXPECT_EQ(given.m_dRadius, out.m_dRadius);
+    }
+    EXPECT_FALSE(arc.CornerTurnsInside(d));
+    EXPECT_FALSE(line.CornerTurnsInside(d));
+    // Spans other than corners make their own starts.
+    CSpan out, given;
+    const C3dPoint from(1, 1);
+    ASSERT_EQ(arc.Offset(d, out), 0);
+    ASSERT_EQ(arc.Offset(d, given, &from), 0);
+    EXPECT_EQ(given, out);
+  }
+}
+
 TEST(Span, TurnDirection) {
   struct Case {
     double from, to;

@@ -17,6 +17,7 @@
 
 #include "core/CObject.h"
 #include "quadrel/C3dPoint.h"
+#include "quadrel/GeomConst.h"
 
 class C3dRect;
 class CAffine;
@@ -161,8 +162,17 @@ class CSpan : public CObject {
   CSpan OffsetLine(double d) const;
   CSpan OffsetArc(double d) const;
   // out = this span offset by d: 0 usable, 1 degenerate (a point, a marker,
-  // a Bézier, or an arc that shrank away or reversed).
-  int Offset(double d, CSpan& out) const;
+  // a Bézier, or an arc that shrank away or reversed). A corner's arc of no
+  // radius given pCornerStart starts there (its x and y: the end of the
+  // offset before it, along the same tangent), not where its start angle's
+  // normal takes it.
+  int Offset(double d, CSpan& out, const C3dPoint* pCornerStart = nullptr) const;
+  // Whether this is a corner's arc of no radius whose offset by d lies
+  // inside its turn: turned round, which Offset gives 1 for.
+  bool CornerTurnsInside(double d) const {
+    return m_nType == kArc && m_dRadius == 0.0 && m_ptStart == m_ptCentre && m_ptEnd == m_ptCentre &&
+           (m_nDir == quadrel::kArcCCW ? d < 0.0 : d > 0.0);
+  }
   bool operator==(const CSpan& other) const;
   bool operator!=(const CSpan& other) const { return !(*this == other); }
 
