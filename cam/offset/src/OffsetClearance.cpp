@@ -1881,9 +1881,28 @@ bool WalkToNearest(const COutline& o, double px, double py, int most, int& best,
     longest = step;
   }
   if (!kFar && reach > 0 && reach == longest) return false;
+  // A span met before is no nearer than the nearest found since, and is
+  // not met again: the one a move along the halving left, the ones either
+  // side of from where no step came nearer (the first steps met them), and
+  // the one half a step back towards from where the longest step to come
+  // nearer went forward (met at that half step).
+  if (reach == 0) return true;
+  bool bBackMet = best == from + reach;
+  bool bOnMet = reach == 1;
   for (int step = std::max(1, reach / 2); step >= 1; step /= 2) {
-    while (meet(best + step) || meet(best - step)) {
+    for (;;) {
+      if (!bOnMet && meet(best + step)) {
+        bBackMet = true;
+        continue;
+      }
+      if (!bBackMet && meet(best - step)) {
+        bOnMet = true;
+        bBackMet = false;
+        continue;
+      }
+      break;
     }
+    bBackMet = bOnMet = false;
   }
   return true;
 }
