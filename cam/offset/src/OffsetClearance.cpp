@@ -1883,12 +1883,13 @@ bool WalkToNearest(const COutline& o, double px, double py, int most, int& best,
   if (!kFar && reach > 0 && reach == longest) return false;
   // A span met before is no nearer than the nearest found since, and is
   // not met again: the one a move along the halving left, the ones either
-  // side of from where no step came nearer (the first steps met them), and
-  // the one half a step back towards from where the longest step to come
-  // nearer went forward (met at that half step).
+  // side of from where no step came nearer (the first steps met them), the
+  // one half a step back towards from where the longest step to come
+  // nearer went forward (met at that half step), and beyond a first step
+  // that came nearer, the span a step on (met by the second step).
   if (reach == 0) return true;
   bool bBackMet = best == from + reach;
-  bool bOnMet = reach == 1;
+  bool bOnMet = reach == 1 && (best < from || most >= 2);
   for (int step = std::max(1, reach / 2); step >= 1; step /= 2) {
     for (;;) {
       if (!bOnMet && meet(best + step)) {
