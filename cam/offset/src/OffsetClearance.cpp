@@ -1881,9 +1881,29 @@ bool WalkToNearest(const COutline& o, double px, double py, int most, int& best,
     longest = step;
   }
   if (!kFar && reach > 0 && reach == longest) return false;
+  // A span met before is no nearer than the nearest found since, and is
+  // not met again: the one a move along the halving left, the ones either
+  // side of from where no step came nearer (the first steps met them), the
+  // one half a step back towards from where the longest step to come
+  // nearer went forward (met at that half step), and beyond a first step
+  // that came nearer, the span a step on (met by the second step).
+  if (reach == 0) return true;
+  bool bBackMet = best == from + reach;
+  bool bOnMet = reach == 1 && (best < from || most >= 2);
   for (int step = std::max(1, reach / 2); step >= 1; step /= 2) {
-    while (meet(best + step) || meet(best - step)) {
+    for (;;) {
+      if (!bOnMet && meet(best + step)) {
+        bBackMet = true;
+        continue;
+      }
+      if (!bBackMet && meet(best - step)) {
+        bOnMet = true;
+        bBackMet = false;
+        continue;
+      }
+      break;
     }
+    bBackMet = bOnMet = false;
   }
   return true;
 }
@@ -2308,6 +2328,11 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   const auto mostlyWhole = [&] { return looks >= kLooksFirst && 3 * wholes > looks; };
 
   int hint = -1;
+  // The outline span found nearest to the start of the last span walked
+  // from its start, and to the end of the last one walked from its end:
+  // neighbouring raw spans start (end) beside the same stretch of the
+  // outline, which the walks from the other end of each left far behind.
+  int endHints[2] = {-1, -1};
   long left = 0;
   // A short span is buried whole where the open disc of radius limit about
   // an outline point holds it from end to end: the point nearest its middle
@@ -2440,9 +2465,14 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       return rho > 0.0 ? DiscReach(path, p.x, p.y, rho, f, bBack) : f;
     };
     const auto bury = [&](double f, bool bBack) {
+      int& endHint = bBack ? endHints[1] : endHints[0];
+      bool bFirst = true;
       while (bBack ? f > 0.0 : f < 1.0) {
         const C3dPoint p = path.At(f);
+        if (bFirst && endHint >= 0) hint = endHint;
         double to = byOutline(p, f, bBack);
+        if (bFirst) endHint = hint;
+        bFirst = false;
         if (!(std::fabs(to - f) >= step) && !mitres.Empty()) to = byMitre(p, f, bBack);
         if (!(std::fabs(to - f) >= step)) break;
         f = to;

@@ -643,10 +643,6 @@ void PutEndsOnCircle(CSpan& s) {
   s.CalcAngles();
 }
 
-void StartWhereBeforeEnds(const CSpan& before, const CSpan& s, const CSpan& movedBefore, CSpan& moved) {
-  if (RunsOnAlongTangent(before, s)) StartAtEndBefore(movedBefore, moved);
-}
-
 void StartAtEndBefore(const CSpan& movedBefore, CSpan& moved) {
   // Points a rounding apart at most: the ends of offsets along one normal.
   constexpr double kRounded2 = 1e-24;

@@ -259,24 +259,20 @@ inline bool OnCircle(const CSpan& s, const C3dPoint& p) {
 // moves by no more than its ends did.
 void PutEndsOnCircle(CSpan& s);
 
-// Where span s starts at the end of before, running on in the same
-// direction, their offsets move that point along one normal; but lines,
-// arcs and corners each move their ends by their own arithmetic, which
-// parts in the last bits. The offset of s (moved) then starts at the end
-// of before's offset (movedBefore) to the bit, and the two need no join.
-void StartWhereBeforeEnds(const CSpan& before, const CSpan& s, const CSpan& movedBefore, CSpan& moved);
-
 // Whether span s starts at the end of before, on the same contour, in the
-// same direction (both to the bit): the offset of s then starts where
-// before's ends.
+// same direction (both to the bit). Their offsets then move that point
+// along one normal; but lines, arcs and corners each move their ends by
+// their own arithmetic, which parts in the last bits: StartAtEndBefore
+// makes the offset of s start at the end of before's to the bit, and the
+// two need no join.
 inline bool RunsOnAlongTangent(const CSpan& before, const CSpan& s) {
   return before.m_nID == s.m_nID && before.m_ptEnd == s.m_ptStart &&
          (before.IsArc() ? before.m_dEndAngle : before.m_dStartAngle) == s.m_dStartAngle;
 }
 
-// The second half of StartWhereBeforeEnds, for a span known to run on
-// along the tangent: moved starts at movedBefore's end where the two lie
-// a rounding apart.
+// For a span known to run on along the tangent (RunsOnAlongTangent):
+// its offset moved starts at movedBefore's end where the two lie a
+// rounding apart.
 void StartAtEndBefore(const CSpan& movedBefore, CSpan& moved);
 
 // The mitre of a sharp corner (an arc of radius 0) offset by d, where the

@@ -603,7 +603,7 @@ TEST_F(OffsetContourTest, OffsetsAlongOneTangentStartWhereTheOneBeforeEnds) {
         ++tried;
         const CSpan own = moved;
         parted += c.bJoined && !(own.m_ptStart == movedBefore.m_ptEnd) ? 1 : 0;
-        offsetsel::StartWhereBeforeEnds(c.before, c.s, movedBefore, moved);
+        if (offsetsel::RunsOnAlongTangent(c.before, c.s)) offsetsel::StartAtEndBefore(movedBefore, moved);
         if (c.bJoined) {
           EXPECT_EQ(moved.m_ptStart.x, movedBefore.m_ptEnd.x);
           EXPECT_EQ(moved.m_ptStart.y, movedBefore.m_ptEnd.y);
