@@ -184,15 +184,9 @@ int COffsetEngine::OffsetContour(double d) try {
         return;
       }
     }
-    // A corner's offset inside its turn is dropped unmade; one running on
-    // from the offset before starts at its end.
-    if (s.CornerTurnsInside(d)) return;
-    const CSpan* const tail = last && RunsOnAlongTangent(*last, s) ? temp.GetTailNode()->pSpan : nullptr;
-    if (s.Offset(d, o, tail ? &tail->m_ptEnd : nullptr) != 0) return;
     // Offsets shorter than the shortest span stay until the re-joining is
     // done and are then merged with their neighbours.
-    if (!IsFarther(o.m_ptStart, o.m_ptEnd, kShortest)) return;
-    if (tail) StartAtEndBefore(*tail, o);
+    if (!RawOffsetOf(s, d, last, last ? temp.GetTailNode()->pSpan : nullptr, kShortest, o)) return;
     if (temp.AddTail(o)) before = &s;
   };
   for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) {

@@ -372,14 +372,7 @@ void OffsetRuns(COffsetEngine& e, Memory& m, double d, const std::vector<char>& 
       CSpan o;
       const CSpan* const last = before;
       before = nullptr;
-      // A corner's offset inside its turn is dropped unmade; one running on
-      // from the offset before starts at its end.
-      if (s.CornerTurnsInside(d)) continue;
-      const CSpan* const tail = last && RunsOnAlongTangent(*last, s) ? temp.GetTailNode()->pSpan : nullptr;
-      if (s.Offset(d, o, tail ? &tail->m_ptEnd : nullptr) != 0 || !IsFarther(o.m_ptStart, o.m_ptEnd, kShortest)) {
-        continue;
-      }
-      if (tail) StartAtEndBefore(*tail, o);
+      if (!RawOffsetOf(s, d, last, last ? temp.GetTailNode()->pSpan : nullptr, kShortest, o)) continue;
       if (temp.AddTail(o)) before = &s;
     }
     CLinkNode* head = temp.GetHeadNode();
