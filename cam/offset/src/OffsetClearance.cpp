@@ -1064,6 +1064,13 @@ struct CPieceClearance::Impl {
   // spans about it rejected a piece or failed to.
   int nearHint = -1;
   QuickTries nearest;
+  // The last end asked of the spans about its nearest (nearHint is still
+  // the one found for it), and the span that rejected it, -1 when none
+  // did: a piece that starts where the last one asked ended takes that
+  // answer, its start not walked to and asked again.
+  bool bAsked = false;
+  C3dPoint asked;
+  int askedAt = -1;
   // The same of the spans about the one that rejected the last piece.
   QuickTries about;
   // The end of the last piece kept, whose circle every span keeps out of.
@@ -1126,11 +1133,19 @@ int CPieceClearance::Validate(const CSpan& piece) {
     // pieces asked of the contour are mostly kept.
     const double radius = r - kClearanceShrink;
     for (const C3dPoint* p : {&piece.m_ptStart, &piece.m_ptEnd}) {
-      m->nearHint = NearHere(o, p->x, p->y, m->nearHint, m->steps);
-      const int at = RejectedAbout(m->nearHint, static_cast<int>(live.size()), [&](int k) {
-        ++m->steps;
-        return SurelyInside(e, o.shapes[k], *live[k], *p, radius);
-      });
+      int at = -1;
+      if (m->bAsked && *p == m->asked) {
+        at = m->askedAt;
+      } else {
+        m->nearHint = NearHere(o, p->x, p->y, m->nearHint, m->steps);
+        at = RejectedAbout(m->nearHint, static_cast<int>(live.size()), [&](int k) {
+          ++m->steps;
+          return SurelyInside(e, o.shapes[k], *live[k], *p, radius);
+        });
+        m->bAsked = true;
+        m->asked = *p;
+        m->askedAt = at;
+      }
       if (at >= 0) {
         m->lastReject = at;
         ++m->nearest.hits;
