@@ -1064,6 +1064,13 @@ struct CPieceClearance::Impl {
   // spans about it rejected a piece or failed to.
   int nearHint = -1;
   QuickTries nearest;
+  // The last end asked of the spans about its nearest (nearHint is still
+  // the one found for it), and the span that rejected it, -1 when none
+  // did: a piece that starts where the last one asked ended takes that
+  // answer, its start not walked to and asked again.
+  bool bAsked = false;
+  C3dPoint asked;
+  int askedAt = -1;
   // The same of the spans about the one that rejected the last piece.
   QuickTries about;
   // The end of the last piece kept, whose circle every span keeps out of.
@@ -1126,11 +1133,19 @@ int CPieceClearance::Validate(const CSpan& piece) {
     // pieces asked of the contour are mostly kept.
     const double radius = r - kClearanceShrink;
     for (const C3dPoint* p : {&piece.m_ptStart, &piece.m_ptEnd}) {
-      m->nearHint = NearHere(o, p->x, p->y, m->nearHint, m->steps);
-      const int at = RejectedAbout(m->nearHint, static_cast<int>(live.size()), [&](int k) {
-        ++m->steps;
-        return SurelyInside(e, o.shapes[k], *live[k], *p, radius);
-      });
+      int at = -1;
+      if (m->bAsked && *p == m->asked) {
+        at = m->askedAt;
+      } else {
+        m->nearHint = NearHere(o, p->x, p->y, m->nearHint, m->steps);
+        at = RejectedAbout(m->nearHint, static_cast<int>(live.size()), [&](int k) {
+          ++m->steps;
+          return SurelyInside(e, o.shapes[k], *live[k], *p, radius);
+        });
+        m->bAsked = true;
+        m->asked = *p;
+        m->askedAt = at;
+      }
       if (at >= 0) {
         m->lastReject = at;
         ++m->nearest.hits;
@@ -1849,10 +1864,12 @@ struct SpanPath {
 // Goes along the outline from the span best by steps doubling each way up
 // to most, then halving about the nearest span met; best and nearest
 // receive that span and its distance from p, steps counts the spans met.
-// The halving is left out, and false returned, where kFar is false and the
-// longest step still met a nearer span.
+// Where the longest step still met a nearer span, with bGrow the steps go
+// on doubling while each meets one; else, where kFar is false, the halving
+// is left out and false returned.
 template <bool kFar>
-bool WalkToNearest(const COutline& o, double px, double py, int most, int& best, double& nearest, long& steps) {
+bool WalkToNearest(const COutline& o, double px, double py, int most, int& best, double& nearest, long& steps,
+                   bool bGrow = false) {
   const int count = static_cast<int>(o.shapes.size());
   nearest = ShapeDistance(o.shapes[best], px, py, false);
   // A shape's curve lies inside its box: a box farther from p than the
@@ -1880,7 +1897,15 @@ bool WalkToNearest(const COutline& o, double px, double py, int most, int& best,
     if (meet(from + step) || meet(from - step)) reach = step;
     longest = step;
   }
-  if (!kFar && reach > 0 && reach == longest) return false;
+  if (bGrow && reach > 0 && reach == longest) {
+    for (int step = longest; step <= (count - 1) / 2;) {
+      step *= 2;
+      if (!(meet(from + step) || meet(from - step))) break;
+      reach = step;
+    }
+  } else if (!kFar && reach > 0 && reach == longest) {
+    return false;
+  }
   // A span met before is no nearer than the nearest found since, and is
   // not met again: the one a move along the halving left, the ones either
   // side of from where no step came nearer (the first steps met them), the
@@ -1925,18 +1950,19 @@ double NearestAlong(const COutline& o, double px, double py, int& hint, long& st
 }
 
 // The outline span nearest to p of those met going along the outline from
-// the span hint by steps doubling each way up to kNearSteps, then halving
-// about the nearest found: a near span in a few dozen steps where p lies
-// near hint's span, not always the nearest. Where hint is unknown, or the
-// nearest lies beyond those steps, the one NearestAlong finds.
+// the span hint by steps doubling each way up to kNearSteps and on while
+// each comes nearer, then halving about the nearest found: a near span in a
+// few dozen steps where p lies near hint's span, not always the nearest.
+// Where hint is unknown, the one NearestAlong finds.
 int NearHere(const COutline& o, double px, double py, int hint, long& steps) {
-  constexpr int kNearSteps = 64;
+  constexpr int kNearSteps = 16;
   int best = hint;
   if (hint >= 0 && hint < static_cast<int>(o.shapes.size())) {
     double nearest = HUGE_VAL;
-    if (WalkToNearest<false>(o, px, py, kNearSteps, best, nearest, steps)) return best;
+    WalkToNearest<false>(o, px, py, kNearSteps, best, nearest, steps, true);
+  } else {
+    NearestAlong(o, px, py, best, steps);
   }
-  NearestAlong(o, px, py, best, steps);
   return best;
 }
 
@@ -2422,19 +2448,21 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     const double step = leastReach / path.length;
     // Where the disc of the nearest outline point holds the span on to.
     // The points asked follow each other along the span, and the nearest
-    // outline span to one mostly lies within a few hundred spans of the
-    // last one's: looked for by steps doubling up to this many each way
-    // first, along the whole outline only where the longest step still
-    // comes nearer.
-    constexpr int kAlongSteps = 512;
+    // outline span to one mostly lies within a few dozen spans of the last
+    // one's, on a fine contour within a few hundred: looked for by steps
+    // doubling up to this many each way, then on while each comes nearer
+    // (a longer first reach met more spans than it saved walks along the
+    // whole outline).
+    constexpr int kAlongSteps = 16;
     const auto byOutline = [&](const C3dPoint& p, double f, bool bBack) {
       // Along the outline first, then through its tree within the budget
       // unless a disc deep enough was found.
       const double enough = limit - kDeepEnough * leastReach;
       double nearest = HUGE_VAL;
-      if (hint < 0 || hint >= static_cast<int>(o.shapes.size()) ||
-          !WalkToNearest<false>(o, p.x, p.y, kAlongSteps, hint, nearest, walked)) {
+      if (hint < 0 || hint >= static_cast<int>(o.shapes.size())) {
         nearest = NearestAlong(o, p.x, p.y, hint, walked);
+      } else {
+        WalkToNearest<false>(o, p.x, p.y, kAlongSteps, hint, nearest, walked, true);
       }
       const bool bRare = searches >= kSearchesFirst && finds * kSearchesPerFind < searches;
       if (!(nearest < enough) && (!bRare || ++passed % kSearchesPerFind == 0)) {
