@@ -1064,9 +1064,9 @@ struct CPieceClearance::Impl {
   // spans about it rejected a piece or failed to.
   int nearHint = -1;
   QuickTries nearest;
-  // The last end asked of the spans about its nearest (nearHint is still
-  // the one found for it), and the span that rejected it, -1 when none
-  // did: a piece that starts where the last one asked ended takes that
+  // The last point asked of the spans about its nearest (mostly a piece's
+  // end; nearHint is still the span found for it), and the span that
+  // buried it, -1 when none did: a piece that starts there takes that
   // answer, its start not walked to and asked again.
   bool bAsked = false;
   C3dPoint asked;
