@@ -1043,7 +1043,7 @@ int RejectedAbout(int k, int count, Rejects rejects) {
   return -1;
 }
 
-int NearHere(const COutline& o, double px, double py, int hint, long& steps);
+double NearHere(const COutline& o, double px, double py, int& hint, long& steps);
 bool SurelyInside(const COffsetEngine& e, const Shape& s, const CSpan& k, const C3dPoint& p, double radius);
 
 }  // namespace
@@ -1137,7 +1137,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
       if (m->bAsked && *p == m->asked) {
         at = m->askedAt;
       } else {
-        m->nearHint = NearHere(o, p->x, p->y, m->nearHint, m->steps);
+        NearHere(o, p->x, p->y, m->nearHint, m->steps);
         at = RejectedAbout(m->nearHint, static_cast<int>(live.size()), [&](int k) {
           ++m->steps;
           return SurelyInside(e, o.shapes[k], *live[k], *p, radius);
@@ -1949,21 +1949,20 @@ double NearestAlong(const COutline& o, double px, double py, int& hint, long& st
   return nearest;
 }
 
-// The outline span nearest to p of those met going along the outline from
-// the span hint by steps doubling each way up to kNearSteps and on while
-// each comes nearer, then halving about the nearest found: a near span in a
-// few dozen steps where p lies near hint's span, not always the nearest.
-// Where hint is unknown, the one NearestAlong finds.
-int NearHere(const COutline& o, double px, double py, int hint, long& steps) {
+// The distance from p to the outline span nearest to it of those met going
+// along the outline from the span hint, which receives that span: by steps
+// doubling each way up to kNearSteps and on while each comes nearer, then
+// halving about the nearest found. Points asked one after another mostly
+// lie beside spans a few dozen apart, on a fine contour a few hundred (a
+// longer first reach met more spans than it saved walks along the whole
+// outline): a near span, not always the nearest. Where hint is unknown,
+// the one NearestAlong finds.
+double NearHere(const COutline& o, double px, double py, int& hint, long& steps) {
   constexpr int kNearSteps = 16;
-  int best = hint;
-  if (hint >= 0 && hint < static_cast<int>(o.shapes.size())) {
-    double nearest = HUGE_VAL;
-    WalkToNearest<false>(o, px, py, kNearSteps, best, nearest, steps, true);
-  } else {
-    NearestAlong(o, px, py, best, steps);
-  }
-  return best;
+  if (hint < 0 || hint >= static_cast<int>(o.shapes.size())) return NearestAlong(o, px, py, hint, steps);
+  double nearest = HUGE_VAL;
+  WalkToNearest<false>(o, px, py, kNearSteps, hint, nearest, steps, true);
+  return nearest;
 }
 
 // Whether contour span k, of the outline shape s, surely fails the circle
@@ -2447,23 +2446,13 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     // between the two walks is kept.
     const double step = leastReach / path.length;
     // Where the disc of the nearest outline point holds the span on to.
-    // The points asked follow each other along the span, and the nearest
-    // outline span to one mostly lies within a few dozen spans of the last
-    // one's, on a fine contour within a few hundred: looked for by steps
-    // doubling up to this many each way, then on while each comes nearer
-    // (a longer first reach met more spans than it saved walks along the
-    // whole outline).
-    constexpr int kAlongSteps = 16;
+    // The points asked follow each other along the span, so that the
+    // nearest outline span to one is looked for from the last one's.
     const auto byOutline = [&](const C3dPoint& p, double f, bool bBack) {
       // Along the outline first, then through its tree within the budget
       // unless a disc deep enough was found.
       const double enough = limit - kDeepEnough * leastReach;
-      double nearest = HUGE_VAL;
-      if (hint < 0 || hint >= static_cast<int>(o.shapes.size())) {
-        nearest = NearestAlong(o, p.x, p.y, hint, walked);
-      } else {
-        WalkToNearest<false>(o, p.x, p.y, kAlongSteps, hint, nearest, walked, true);
-      }
+      double nearest = NearHere(o, p.x, p.y, hint, walked);
       const bool bRare = searches >= kSearchesFirst && finds * kSearchesPerFind < searches;
       if (!(nearest < enough) && (!bRare || ++passed % kSearchesPerFind == 0)) {
         const double reach = std::min(nearest, limit);

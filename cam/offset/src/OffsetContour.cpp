@@ -25,7 +25,6 @@ using namespace offsetsel;
 namespace {
 
 constexpr double kJoined = 2.5e-5;        // neighbours this close are joined already
-constexpr double kShortest = 1e-5;        // re-joined spans shorter than this are dropped
 constexpr double kExtensionAngle = 1e-4;  // P lies ahead of an open end within this angle
 constexpr double kTangentTouch = 0.001;   // a chord touching both circles
 // How many spans past a neighbour its predecessor's offset may swallow.
@@ -186,7 +185,7 @@ int COffsetEngine::OffsetContour(double d) try {
     }
     // Offsets shorter than the shortest span stay until the re-joining is
     // done and are then merged with their neighbours.
-    if (!RawOffsetOf(s, d, last, last ? temp.GetTailNode()->pSpan : nullptr, kShortest, o)) return;
+    if (!RawOffsetOf(s, d, last, last ? temp.GetTailNode()->pSpan : nullptr, o)) return;
     if (temp.AddTail(o)) before = &s;
   };
   for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) {

@@ -22,8 +22,6 @@ using offsetpass::SurelyFartherThan;
 
 namespace {
 
-// Raw offsets no longer than this are points (as in the whole contour's).
-constexpr double kShortest = 1e-5;
 // Spans offset on either side of a run of spans that kept pieces: the
 // offsets its ends are joined to, and as many as an offset may swallow.
 constexpr int kReach = 5;
@@ -372,7 +370,7 @@ void OffsetRuns(COffsetEngine& e, Memory& m, double d, const std::vector<char>& 
       CSpan o;
       const CSpan* const last = before;
       before = nullptr;
-      if (!RawOffsetOf(s, d, last, last ? temp.GetTailNode()->pSpan : nullptr, kShortest, o)) continue;
+      if (!RawOffsetOf(s, d, last, last ? temp.GetTailNode()->pSpan : nullptr, o)) continue;
       if (temp.AddTail(o)) before = &s;
     }
     CLinkNode* head = temp.GetHeadNode();

@@ -275,17 +275,19 @@ inline bool RunsOnAlongTangent(const CSpan& before, const CSpan& s) {
 // rounding apart.
 void StartAtEndBefore(const CSpan& movedBefore, CSpan& moved);
 
+// Raw offsets, and re-joined spans, no longer than this are points.
+constexpr double kShortest = 1e-5;
+
 // The raw offset of s by d into o, as the raw offsets of the contour and
 // of a pass's runs make it: a corner's inside its turn is not made; where
 // s runs on from last along the tangent and last's offset lastOffset was
 // kept whole, a corner's starts at that one's end, and any span's is
 // joined to it to the bit. False where none is kept: degenerate, or its
-// ends no farther apart than shortest.
-inline bool RawOffsetOf(const CSpan& s, double d, const CSpan* last, const CSpan* lastOffset, double shortest,
-                        CSpan& o) {
+// ends no farther apart than kShortest.
+inline bool RawOffsetOf(const CSpan& s, double d, const CSpan* last, const CSpan* lastOffset, CSpan& o) {
   if (s.CornerTurnsInside(d)) return false;
   const CSpan* const tail = last && RunsOnAlongTangent(*last, s) ? lastOffset : nullptr;
-  if (s.Offset(d, o, tail ? &tail->m_ptEnd : nullptr) != 0 || !IsFarther(o.m_ptStart, o.m_ptEnd, shortest)) {
+  if (s.Offset(d, o, tail ? &tail->m_ptEnd : nullptr) != 0 || !IsFarther(o.m_ptStart, o.m_ptEnd, kShortest)) {
     return false;
   }
   if (tail) StartAtEndBefore(*tail, o);
