@@ -2448,13 +2448,13 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     // Where the disc of the nearest outline point holds the span on to.
     // The points asked follow each other along the span, so that the
     // nearest outline span to one is looked for from the last one's.
-    const auto byOutline = [&](const C3dPoint& p, double f, bool bBack) {
+    const auto byOutline = [&](const C3dPoint& p, double f, bool bBack, bool bSearch) {
       // Along the outline first, then through its tree within the budget
       // unless a disc deep enough was found.
       const double enough = limit - kDeepEnough * leastReach;
       double nearest = NearHere(o, p.x, p.y, hint, walked);
       const bool bRare = searches >= kSearchesFirst && finds * kSearchesPerFind < searches;
-      if (!(nearest < enough) && (!bRare || ++passed % kSearchesPerFind == 0)) {
+      if (bSearch && !(nearest < enough) && (!bRare || ++passed % kSearchesPerFind == 0)) {
         const double reach = std::min(nearest, limit);
         nearest = OutlineDistance(o, p.x, p.y, reach, hint, walked, false, enough, kSearchBudget, true);
         ++searches;
@@ -2481,15 +2481,61 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       const double rho = deepest - margin;
       return rho > 0.0 ? DiscReach(path, p.x, p.y, rho, f, bBack) : f;
     };
+    // Where the nearest outline span is an arc, what lies within r of it
+    // beyond its circle and within its sweep is buried: from p on, the span
+    // is held on to where it leaves the circle of radius r about the arc's
+    // (the arc's own offset, less the shape's slack). Told without samples
+    // where the span keeps off the arc's circle and turns one way about its
+    // centre (a line, or an arc whose circle holds that centre), by less
+    // than half a turn: then a stretch whose ends lie within a sweep of at
+    // most half a turn lies within it all along.
+    const auto byArc = [&](const C3dPoint& p, double f, bool bBack) {
+      if (hint < 0 || hint >= static_cast<int>(o.shapes.size())) return f;
+      const Shape& q = o.shapes[hint];
+      if (q.kind != Shape::kArcPart && q.kind != Shape::kCircle) return f;
+      const CSpan& t = path.span;
+      double least = 0.0;  // the span's circle or line from the centre, at least
+      if (t.IsArc()) {
+        const double apart = std::sqrt(Dist2(t.m_ptCentre.x, t.m_ptCentre.y, q.cx, q.cy));
+        if (!(apart < t.m_dRadius)) return f;
+        least = t.m_dRadius - apart;
+      } else {
+        const double vx = t.m_ptEnd.x - t.m_ptStart.x, vy = t.m_ptEnd.y - t.m_ptStart.y;
+        const double v = std::sqrt(vx * vx + vy * vy);
+        least = std::fabs(vx * (q.cy - t.m_ptStart.y) - vy * (q.cx - t.m_ptStart.x)) / v;
+      }
+      if (!(least > q.r)) return f;
+      const double rho = q.r + r - q.slack - kClearRounding;
+      if (!(Dist2(p.x, p.y, q.cx, q.cy) < rho * rho)) return f;
+      const bool bPart = q.kind == Shape::kArcPart;
+      Shape::Swept sweep{};
+      if (bPart) {
+        sweep = q.SweptOf();
+        if (!(sweep.se >= 0.0) || !sweep.Holds(p.x - q.cx, p.y - q.cy)) return f;
+      }
+      const double to = DiscReach(path, q.cx, q.cy, rho, f, bBack);
+      if (!(std::fabs(to - f) >= step)) return f;
+      if (bPart) {
+        if (!(std::fabs(to - f) * path.length < quadrel::kPi * least)) return f;
+        const C3dPoint at = path.At(to);
+        if (!sweep.Holds(at.x - q.cx, at.y - q.cy)) return f;
+      }
+      return to;
+    };
     const auto bury = [&](double f, bool bBack) {
       int& endHint = bBack ? endHints[1] : endHints[0];
-      bool bFirst = true;
+      bool bFirst = true, bArc = false;
       while (bBack ? f > 0.0 : f < 1.0) {
         const C3dPoint p = path.At(f);
         if (bFirst && endHint >= 0) hint = endHint;
-        double to = byOutline(p, f, bBack);
+        double to = byOutline(p, f, bBack, !bArc);
         if (bFirst) endHint = hint;
         bFirst = false;
+        bArc = false;
+        if (bClose && !(std::fabs(to - f) >= step)) {
+          to = byArc(p, f, bBack);
+          bArc = std::fabs(to - f) >= step;
+        }
         if (!(std::fabs(to - f) >= step) && !mitres.Empty()) to = byMitre(p, f, bBack);
         if (!(std::fabs(to - f) >= step)) break;
         f = to;

@@ -520,6 +520,25 @@ TEST_F(OffsetSelectionTest, PassesOverFoldingCrestsClose) {
   }
 }
 
+// Where the offsets of a fine contour's small inward arcs sweep round
+// across each other at a shallow angle (the fillets at 100 000 spans, some
+// 0.008 rad), each one is cut back to where it leaves the circle of the
+// arc whose clearance holds it, not only to where it lies no deeper than
+// the trimming's margin: what is left crosses its next neighbours only,
+// and the split makes fewer pieces of it. The pass is the same.
+TEST_F(OffsetSelectionTest, SweepsCutBackToTheCirclesThatBuryThem) {
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  AddStretch(e.m_lstContour, 100000, 0, 4000);
+  ASSERT_EQ(e.CheckContour(), 0);
+  ExpectClosedPassAtDistance(e, -3.0);
+  const COffsetEngine::SplitCounts counts = e.GetSplitCounts();
+  // Cut back by the margin alone, each stretch left was split into seven.
+  EXPECT_LE(counts.pieces, 5 * counts.trimmed);
+  EXPECT_EQ(e.m_lstPasses.GetCount(), 781);
+  EXPECT_NEAR(offsetscale::EnclosedArea(e.m_lstPasses), 514.5928541631494, 1e-12 * 514.6);
+}
+
 // Where a pass is made again, only its own pieces leave the pass list:
 // those of the passes before stay, also where the pass's raw offset is not
 // noted (the plain search here, where the fold's pass made again trimmed
