@@ -2351,6 +2351,17 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   // Beyond the first looks of the pass, more than a third of those looked
   // at left whole: the raw offset is mostly the pass.
   const auto mostlyWhole = [&] { return looks >= kLooksFirst && 3 * wholes > looks; };
+  // The moves along the arcs' own offsets (byArc below) spare the split
+  // pieces only where they take a walk on beyond where the run would reach
+  // anyway: where the offsets cross at a shallow angle. Elsewhere they
+  // only cost. Beyond the first kLooksFirst walks that ask them, they are
+  // asked while at least a quarter of those walks went on farther than
+  // the run's overlap, else once in kLooksPerWhole walks. Asking them less
+  // is never wrong.
+  long arcWalks = 0, arcFar = 0, arcPassed = 0;
+  const auto arcsWorth = [&] {
+    return arcWalks < kLooksFirst || 4 * arcFar >= arcWalks || ++arcPassed % kLooksPerWhole == 0;
+  };
 
   int hint = -1;
   // The outline span found nearest to the start of the last span walked
@@ -2525,6 +2536,10 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     const auto bury = [&](double f, bool bBack) {
       int& endHint = bBack ? endHints[1] : endHints[0];
       bool bFirst = true, bArc = false;
+      // Whether the walk asks the arcs (told when first needed), and how
+      // far their moves took it.
+      int arcs = 0;
+      double moved = 0.0;
       while (bBack ? f > 0.0 : f < 1.0) {
         const C3dPoint p = path.At(f);
         if (bFirst && endHint >= 0) hint = endHint;
@@ -2533,12 +2548,20 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
         bFirst = false;
         bArc = false;
         if (bClose && !(std::fabs(to - f) >= step)) {
-          to = byArc(p, f, bBack);
-          bArc = std::fabs(to - f) >= step;
+          if (arcs == 0) arcs = arcsWorth() ? 1 : -1;
+          if (arcs > 0) {
+            to = byArc(p, f, bBack);
+            bArc = std::fabs(to - f) >= step;
+            if (bArc) moved += std::fabs(to - f) * path.length;
+          }
         }
         if (!(std::fabs(to - f) >= step) && !mitres.Empty()) to = byMitre(p, f, bBack);
         if (!(std::fabs(to - f) >= step)) break;
         f = to;
+      }
+      if (arcs > 0) {
+        ++arcWalks;
+        arcFar += moved > overlap ? 1 : 0;
       }
       return f;
     };

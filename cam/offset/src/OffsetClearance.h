@@ -86,14 +86,15 @@ class CPieceClearance {
 // (they grow as its square root), and with them the crossings split and
 // the pieces asked; and where a walk stops beside an outline arc, it goes
 // on to where the span leaves that arc's own offset (all it passes is
-// buried), then on from there. Where offsets sweep across each other at a
-// shallow angle, the run left then ends a little beyond its crossing with
-// its next neighbour, not wherever it lies deeper than the margin. Both
-// cut parts that lie inside by less than the selection allows, where a
-// kept piece may lie: where crossings crowd at a fold they may leave a
-// pass open, so bClose is asked only where every chain of the pass must
-// close, and SplitAndSelect makes a pass that does not close again with
-// the wide margin and the discs alone.
+// buried), then on from there, while such moves take the walks of the
+// pass on farther than the runs' overlap. Where offsets sweep across each
+// other at a shallow angle, a run left then ends a little beyond its
+// crossing with its next neighbour, not wherever it lies deeper than the
+// margin. Both cut parts that lie inside by less than the selection
+// allows, where a kept piece may lie: where crossings crowd at a fold
+// they may leave a pass open, so bClose is asked only where every chain
+// of the pass must close, and SplitAndSelect makes a pass that does not
+// close again with the wide margin and the discs alone.
 long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d,
                      COffsetEngine::SplitCounts& counts, bool bClose);
 
