@@ -297,7 +297,7 @@ class COffsetEngine {
     long asked = 0;  // pieces asked of the contour's clearance
     long longs = 0;   // raw spans long enough to be looked at for buried parts
     long looked = 0;  // of those, the ones looked at
-    long tails = 0;   // pieces left out unasked, the bits of trimmed spans beyond what is buried
+    long tails = 0;   // pieces left out unasked: bits of spans the trimming cut, lying inside
   };
   SplitCounts GetSplitCounts() const { return m_splitCounts; }
   // The raw spans that the trimming of buried parts cut short, in list
