@@ -113,6 +113,10 @@ bool IsOutline(const CSpan& k) { return !k.IsPoint() && k.m_nType != CSpan::kOff
 // inside what is cut away is buried.
 double BuriedMargin(const COffsetEngine& e) { return 3.0 * (kClearanceShrink + std::fabs(e.m_dOffsetTolerance)); }
 
+// The runs that the trimming of buried parts leaves reach this far into
+// what it found buried (TrimBuriedParts).
+double RunOverlap(const COffsetEngine& e) { return 2.0 * e.m_dPointCoincident; }
+
 // The verdict on a piece that needs no contour: 0 or 1, or −1 when the
 // contour spans must be asked. The fast selection settles the length by
 // squared distances where they are clear (bQuick).
@@ -1393,9 +1397,10 @@ class CPlaceSet {
 // SelectPieces) run by run: a run ends at a gap or at one of the points
 // cuts. step() is false once the selection is to stop; keep(node) keeps a
 // piece, taking its node out of the offset; asked counts the pieces asked.
-template <class Step, class Keep>
+template <class Step, class Keep, class Tail>
 void SelectRuns(const COffsetEngine& e, const CLinkList& offset, double d, CPieceClearance& clearance,
-                const std::vector<C3dPoint>& cuts, const Step& step, const Keep& keep, long& asked) {
+                const std::vector<C3dPoint>& cuts, const Step& step, const Keep& keep, const Tail& tail,
+                long& asked) {
   const CPlaceSet cutAt(cuts);
   // Whether the piece after prev begins a run.
   const auto begins = [&](const CLinkNode* prev, const CSpan& piece) {
@@ -1423,7 +1428,7 @@ void SelectRuns(const COffsetEngine& e, const CLinkList& offset, double d, CPiec
     verdicts.clear();
     bClear = true;
   };
-  bool bStopped = false;
+  bool bStopped = false, bAfterTail = false;
   int i = 0;
   // The pieces kept leave the offset only once the run has moved on past
   // them, so that the walk and prev stay valid.
@@ -1434,8 +1439,11 @@ void SelectRuns(const COffsetEngine& e, const CLinkList& offset, double d, CPiec
     }
     FetchNext(s);
     const CSpan& piece = *s->pSpan;
-    const bool bBegins = begins(prev, piece);
+    const bool bBegins = bAfterTail || begins(prev, piece);
     if (bBegins) endRun(true);
+    // A tail left out ends its run; the piece after it begins one.
+    bAfterTail = tail(piece);
+    if (bAfterTail) continue;
     int verdict = PieceVerdict(e, piece, d, false, true);
     if (verdict < 0 && (!bClear || bBegins || !s->pNext || begins(s, *s->pNext->pSpan) || i % kAskedStride == 0)) {
       verdict = clearance.Validate(piece);
@@ -1649,7 +1657,36 @@ int DropInsideMitres(const COffsetEngine& e, CLinkNode* first, double d) {
 
 }  // namespace offsetsel
 
-int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts) {
+namespace {
+
+// Tells, of the pieces of a split offset met in list order, those that
+// begin or end where the trimming of buried parts cut their raw span
+// short (TrimmedSpans in the same order): the split leaves each span as
+// the first of its pieces, the others after it in order along it.
+class CTrimmedPieces {
+ public:
+  explicit CTrimmedPieces(const COffsetEngine::TrimmedSpans* trimmed) : m_trimmed(trimmed) {}
+  // Whether piece, met next, begins at a cut start (bBegins) or ends at a
+  // cut end (bEnds).
+  void Meet(const CSpan& piece, bool& bBegins, bool& bEnds) {
+    bBegins = bEnds = false;
+    if (!m_trimmed) return;
+    if (m_next < m_trimmed->size() && (*m_trimmed)[m_next].span == &piece) m_at = m_next++;
+    if (m_at < m_trimmed->size()) {
+      const COffsetEngine::TrimmedSpan& t = (*m_trimmed)[m_at];
+      bBegins = piece.m_ptStart.x == t.startX && piece.m_ptStart.y == t.startY;
+      bEnds = piece.m_ptEnd.x == t.endX && piece.m_ptEnd.y == t.endY;
+    }
+  }
+
+ private:
+  const COffsetEngine::TrimmedSpans* m_trimmed;
+  size_t m_next = 0, m_at = SIZE_MAX;
+};
+
+}  // namespace
+
+int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts, const TrimmedSpans* trimmed) {
   const CProgress progress(!m_bNoProgress, m_lstOffset.GetCount(), IDS_OFFSET_VERIFY_2);
   if (m_lstPasses.IsEmpty()) m_lstPasses.Init("Pass4.tmp");
   const bool bPlain = IsPlainOffsetSearch();
@@ -1683,18 +1720,47 @@ int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts) {
     progress.Step();
     return KeepRunning();
   };
-  if (cuts && clearance) {
-    SelectRuns(*this, m_lstOffset, d, *clearance, *cuts, step, keep, m_splitCounts.asked);
-  } else {
+  // Where the trimming of buried parts cut a raw span short, the run left
+  // reaches the overlap beyond what it found buried (TrimBuriedParts). A
+  // piece from such an end on that reaches beyond that by no more than the
+  // point tolerance lies inside the clearance but for a speck at its far
+  // end. Where offsets cross at a shallow angle, such are the bits of each
+  // beyond the crossings, inside by less than the selection's tolerance:
+  // kept, the join closing would drop them as lying deeper than the piece
+  // that shares their end at the crossing. They go unasked.
+  CTrimmedPieces trimmedPieces(trimmed);
+  const double tailLength = RunOverlap(*this) + m_dPointCoincident;
+  const auto tail = [&](const CSpan& piece) {
+    bool bBegins = false, bEnds = false;
+    trimmedPieces.Meet(piece, bBegins, bEnds);
+    if ((!bBegins && !bEnds) || !(piece.GetLength() <= tailLength)) return false;
+    ++m_splitCounts.tails;
+    return true;
+  };
+  // Without trimmed spans the walks below ask no piece whether it is a
+  // tail.
+  const auto none = [](const CSpan&) { return false; };
+  const auto selectEach = [&](const auto& isTail) {
     for (CLinkNode *s = m_lstOffset.GetHeadNode(), *next = nullptr; s && m_nError == 0; s = next) {
       if (!step()) break;
       FetchNext(s);
       next = s->pNext;
       const CSpan& piece = *s->pSpan;
+      if (isTail(piece)) continue;
       const int valid = bPlain ? ValidatePiece(piece, m_lstContour, d, false) : clearance->Validate(piece);
       ++m_splitCounts.asked;
       if (valid == 1) keep(s);
     }
+  };
+  const bool bTails = trimmed && !trimmed->empty();
+  if (cuts && clearance && bTails) {
+    SelectRuns(*this, m_lstOffset, d, *clearance, *cuts, step, keep, tail, m_splitCounts.asked);
+  } else if (cuts && clearance) {
+    SelectRuns(*this, m_lstOffset, d, *clearance, *cuts, step, keep, none, m_splitCounts.asked);
+  } else if (bTails) {
+    selectEach(tail);
+  } else {
+    selectEach(none);
   }
   // Asked only of pieces that share a start or an end with another.
   const auto depth = [&](const CSpan& piece) {
@@ -2179,7 +2245,7 @@ double MiddleWithin(const std::vector<Bounded>& items, const Exact& exact, const
 }
 
 long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d,
-                     COffsetEngine::SplitCounts& counts, bool bClose) {
+                     COffsetEngine::SplitCounts& counts, bool bClose, COffsetEngine::TrimmedSpans* trimmed) {
   long& walked = counts.walked;
   // A point of a kept piece keeps within kClearanceShrink and the offset
   // tolerance of r from the outline; the margin lies three times as far,
@@ -2188,7 +2254,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   // The runs left reach this far into what is buried, so that their new
   // ends lie apart from every crossing that could bound a kept piece by
   // more than the point tolerance (crossings near ends are no cuts).
-  const double overlap = 2.0 * e.m_dPointCoincident;
+  const double overlap = RunOverlap(e);
   const double r = std::fabs(d);
   if (e.m_bFastCheck || r < 10.0 * (margin + overlap)) return raw.GetCount();
   std::shared_ptr<const LiveSpans> outlineSpans;
@@ -2596,7 +2662,14 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     if (f1 < 1.0) part.m_ptEnd = end;
     if (part.IsLine()) part.m_ptCentre = part.m_ptStart;
     part.CalcAngles();
+    if (trimmed) {
+      constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+      const bool bStart = f0 > 0.0, bEnd = f1 < 1.0;
+      trimmed->push_back({&part, bStart ? start.x : kNone, bStart ? start.y : kNone, bEnd ? end.x : kNone,
+                          bEnd ? end.y : kNone});
+    }
   }
+  if (trimmed) trimmed->shrink_to_fit();
   return left;
 }
 

@@ -94,8 +94,12 @@ class CPieceClearance {
 // allows, where a kept piece may lie: where crossings crowd at a fold
 // they may leave a pass open, so bClose is asked only where every chain
 // of the pass must close, and SplitAndSelect makes a pass that does not
-// close again with the wide margin and the discs alone.
+// close again with the wide margin and the discs alone. trimmed, when
+// given, gets the spans cut short with their new starts and ends, each
+// the runs' overlap beyond what was found buried (SelectPieces leaves the
+// pieces from there that reach little farther unasked).
 long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d,
-                     COffsetEngine::SplitCounts& counts, bool bClose);
+                     COffsetEngine::SplitCounts& counts, bool bClose,
+                     COffsetEngine::TrimmedSpans* trimmed = nullptr);
 
 }  // namespace offsetsel

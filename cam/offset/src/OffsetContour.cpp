@@ -1191,10 +1191,12 @@ int COffsetEngine::SplitAndSelect(double d, bool bWideTrim) {
       return true;
     };
     m_splitCounts = SplitCounts();
+    TrimmedSpans trimmedSpans;
     m_splitCounts.raw = m_lstOffset.GetCount();
     m_splitCounts.trimmed = m_splitCounts.raw;
     if (d != 0.0) {
-      m_splitCounts.trimmed = TrimBuriedParts(*this, m_lstContour, m_lstOffset, d, m_splitCounts, bCloseTrim);
+      m_splitCounts.trimmed =
+          TrimBuriedParts(*this, m_lstContour, m_lstOffset, d, m_splitCounts, bCloseTrim, &trimmedSpans);
       // Crossings near the ends of both spans cut them unless they are the
       // spans' own join. Where the cuts of such near misses keep making parts
       // (runs of tiny pieces crossing each other over and over), the offset
@@ -1210,7 +1212,9 @@ int COffsetEngine::SplitAndSelect(double d, bool bWideTrim) {
       const long budget = 8L * static_cast<long>(m_lstOffset.GetCount()) + 1024;
       if (!splitAtCrossings(true, budget)) {
         if (IsPlainOffsetSearch()) {
+          // The spans are new: the selection knows none of them as trimmed.
           m_lstOffset.RemoveAll();
+          trimmedSpans.clear();
           for (const CSpan& s : trimmed) m_lstOffset.AddTail(s);
         }
         splitAtCrossings(false, -1);
@@ -1218,8 +1222,10 @@ int COffsetEngine::SplitAndSelect(double d, bool bWideTrim) {
     }
     m_splitCounts.pieces = m_lstOffset.GetCount();
     const bool bRuns = note.Noted() && (bCutEnds || bManyCuts);
-    const int selected = SelectPieces(d, bRuns ? &cutEnds : nullptr);
-    if (bManyCuts) note.RunsPaid(2 * (m_splitCounts.pieces - m_splitCounts.asked) >= selected);
+    const int selected = SelectPieces(d, bRuns ? &cutEnds : nullptr, &trimmedSpans);
+    // The runs spared the pieces neither asked nor left out as tails.
+    const long spared = m_splitCounts.pieces - m_splitCounts.asked - m_splitCounts.tails;
+    if (bManyCuts) note.RunsPaid(2 * spared >= selected);
     const int kept = note.Checked(selected, bCloseTrim, [&] { return SplitAndSelect(d, true); });
     // Where the pass was made again and that failed, it has said so.
     if (m_nError == 0) ThrowIfInsertsFailed(inserts);

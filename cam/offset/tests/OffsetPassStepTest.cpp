@@ -29,6 +29,7 @@ struct PassResult {
   long raw = 0;
   long split = 0;  // pieces the split made
   long asked = 0;  // pieces asked of the clearance
+  long tails = 0;  // pieces left out unasked as the bits of trimmed spans
   long longs = 0;   // raw spans long enough to be walked along for buried parts
   long looked = 0;  // of those, the ones walked along
   double area = 0.0;
@@ -56,6 +57,7 @@ PassResult PassAfter(const COffsetEngine& e, const CLinkNode* before) {
   r.raw = e.GetSplitCounts().raw;
   r.split = e.GetSplitCounts().pieces;
   r.asked = e.GetSplitCounts().asked;
+  r.tails = e.GetSplitCounts().tails;
   r.longs = e.GetSplitCounts().longs;
   r.looked = e.GetSplitCounts().looked;
   CLinkList loop;
@@ -352,9 +354,10 @@ TEST_F(OffsetPassStepTest, PocketPassAfterAJoinMovedOffItsOffsetsComesFromTheCon
 
 // In the deeper passes of the wavy pocket the offsets of the spans beside
 // those the pass before kept cut the raw offset many times over, so that
-// the whole contour's passes ask every piece there. The passes made from
-// the pass before ask the runs of pieces between the cuts instead, the
-// contour being simple, and their pieces stay on the whole contour's.
+// the whole contour's passes ask every piece there but the bits of trimmed
+// spans left out unasked. The passes made from the pass before ask the
+// runs of pieces between the cuts instead, the contour being simple, and
+// their pieces stay on the whole contour's.
 TEST_F(OffsetPassStepTest, DeeperPassesOfASimpleContourAskRunsOfPieces) {
   COffsetEngine stepped, whole;
   for (COffsetEngine* e : {&stepped, &whole}) {
@@ -374,7 +377,7 @@ TEST_F(OffsetPassStepTest, DeeperPassesOfASimpleContourAskRunsOfPieces) {
     }
   }
   ASSERT_GT(steps.size(), 20u);
-  long stepPieces = 0, stepAsked = 0, wholePieces = 0, wholeAsked = 0;
+  long stepPieces = 0, stepAsked = 0, wholePieces = 0, wholeAsked = 0, wholeTails = 0;
   for (size_t i = 1; i + 1 < steps.size(); ++i) {
     const double d = 3.0 + 2.0 * static_cast<double>(i);
     SCOPED_TRACE(d);
@@ -386,8 +389,10 @@ TEST_F(OffsetPassStepTest, DeeperPassesOfASimpleContourAskRunsOfPieces) {
     stepAsked += a.asked;
     wholePieces += b.split;
     wholeAsked += b.asked;
+    wholeTails += b.tails;
   }
-  EXPECT_EQ(wholeAsked, wholePieces);
+  // Alone, every piece is asked but the bits of trimmed spans left out.
+  EXPECT_EQ(wholeAsked + wholeTails, wholePieces);
   EXPECT_LT(static_cast<double>(stepAsked), 0.9 * static_cast<double>(stepPieces));
 }
 

@@ -525,7 +525,8 @@ TEST_F(OffsetSelectionTest, PassesOverFoldingCrestsClose) {
 // 0.008 rad), each one is cut back to where it leaves the circle of the
 // arc whose clearance holds it, not only to where it lies no deeper than
 // the trimming's margin: what is left crosses its next neighbours only,
-// and the split makes fewer pieces of it. The pass is the same.
+// and the split makes fewer pieces of it, of which the bits beyond the
+// crossings go unasked. The pass is the same.
 TEST_F(OffsetSelectionTest, SweepsCutBackToTheCirclesThatBuryThem) {
   COffsetEngine e;
   e.m_bNoProgress = 1;
@@ -535,6 +536,9 @@ TEST_F(OffsetSelectionTest, SweepsCutBackToTheCirclesThatBuryThem) {
   const COffsetEngine::SplitCounts counts = e.GetSplitCounts();
   // Cut back by the margin alone, each stretch left was split into seven.
   EXPECT_LE(counts.pieces, 5 * counts.trimmed);
+  // The bits of each stretch beyond its crossings lie inside by less than
+  // the selection allows: they go unasked.
+  EXPECT_GT(counts.tails, counts.pieces / 3);
   EXPECT_EQ(e.m_lstPasses.GetCount(), 781);
   EXPECT_NEAR(offsetscale::EnclosedArea(e.m_lstPasses), 514.5928541631494, 1e-12 * 514.6);
 }

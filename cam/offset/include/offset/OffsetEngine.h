@@ -297,8 +297,18 @@ class COffsetEngine {
     long asked = 0;  // pieces asked of the contour's clearance
     long longs = 0;   // raw spans long enough to be looked at for buried parts
     long looked = 0;  // of those, the ones looked at
+    long tails = 0;   // pieces left out unasked: bits of spans the trimming cut, lying inside
   };
   SplitCounts GetSplitCounts() const { return m_splitCounts; }
+  // The raw spans that the trimming of buried parts cut short, in list
+  // order: each span (which the split leaves as the first of its pieces)
+  // with its new start and end, bit for bit, where it was cut there (else
+  // not numbers).
+  struct TrimmedSpan {
+    const CSpan* span;
+    double startX, startY, endX, endY;
+  };
+  using TrimmedSpans = std::vector<TrimmedSpan>;
 
   // ---- Area clearance, passes, move output and leads -------------------------
   int ClearArea(double d, CLinkList* outList, bool bClearContour, bool bLeadsToList);
@@ -451,7 +461,9 @@ class COffsetEngine {
   // The selection stage of SplitAndSelect. cuts, when given: the raw
   // offset is one OffsetContour made (of the whole contour or of the spans
   // of the pass before), not trimmed, and cut only at some of these points.
-  int SelectPieces(double d, const std::vector<C3dPoint>* cuts = nullptr);
+  // trimmed, when given: the raw spans the trimming of buried parts cut
+  // short (TrimBuriedParts).
+  int SelectPieces(double d, const std::vector<C3dPoint>* cuts = nullptr, const TrimmedSpans* trimmed = nullptr);
   // SplitAndSelect, the buried parts trimmed with the wide margin wherever
   // bWideTrim is set.
   int SplitAndSelect(double d, bool bWideTrim);
