@@ -1663,7 +1663,7 @@ namespace {
 // lie near where the trimming of buried parts cut their raw span short
 // (TrimmedSpans in the same order): the split leaves each span as the
 // first of its pieces, the others after it in order along it, each
-// starting where the one before it ends.
+// starting where the one before it ends, on its line or circle.
 class CTrimmedPieces {
  public:
   explicit CTrimmedPieces(const COffsetEngine::TrimmedSpans* trimmed) : m_trimmed(trimmed) {}
@@ -1673,7 +1673,7 @@ class CTrimmedPieces {
     if (!m_trimmed) return false;
     if (m_next < m_trimmed->size() && (*m_trimmed)[m_next].span == &piece) {
       m_at = &(*m_trimmed)[m_next++];
-    } else if (!m_at || !(m_last->m_ptEnd == piece.m_ptStart)) {
+    } else if (!m_at || !(m_last->m_ptEnd == piece.m_ptStart) || !OnCarrier(*m_at->span, piece)) {
       m_at = nullptr;
     }
     if (!m_at) return false;
@@ -1688,6 +1688,20 @@ class CTrimmedPieces {
   }
 
  private:
+  // Whether piece runs on the line or circle of first, its way: where the
+  // split moved a span's end, the pieces after it are another span's.
+  static bool OnCarrier(const CSpan& first, const CSpan& piece) {
+    if (first.m_nType != piece.m_nType) return false;
+    if (first.IsArc()) {
+      return first.m_ptCentre == piece.m_ptCentre && first.m_dRadius == piece.m_dRadius &&
+             first.m_nDir == piece.m_nDir;
+    }
+    const double ux = first.m_ptEnd.x - first.m_ptStart.x, uy = first.m_ptEnd.y - first.m_ptStart.y;
+    const double vx = piece.m_ptEnd.x - piece.m_ptStart.x, vy = piece.m_ptEnd.y - piece.m_ptStart.y;
+    const double across = ux * vy - uy * vx, along = ux * vx + uy * vy;
+    return along > 0.0 && std::fabs(across) <= 1e-9 * std::hypot(ux, uy) * std::hypot(vx, vy);
+  }
+
   // Whether b lies within bound of a along the line or circle of s, in its
   // way (both on it); the chord first, which is never longer. False where
   // either is not a number.
