@@ -1660,28 +1660,69 @@ int DropInsideMitres(const COffsetEngine& e, CLinkNode* first, double d) {
 namespace {
 
 // Tells, of the pieces of a split offset met in list order, those that
-// begin or end where the trimming of buried parts cut their raw span
-// short (TrimmedSpans in the same order): the split leaves each span as
-// the first of its pieces, the others after it in order along it.
+// lie near where the trimming of buried parts cut their raw span short
+// (TrimmedSpans in the same order): the split leaves each span as the
+// first of its pieces, the others after it in order along it, each
+// starting where the one before it ends, on its line or circle.
 class CTrimmedPieces {
  public:
   explicit CTrimmedPieces(const COffsetEngine::TrimmedSpans* trimmed) : m_trimmed(trimmed) {}
-  // Whether piece, met next, begins at a cut start (bBegins) or ends at a
-  // cut end (bEnds).
-  void Meet(const CSpan& piece, bool& bBegins, bool& bEnds) {
-    bBegins = bEnds = false;
-    if (!m_trimmed) return;
-    if (m_next < m_trimmed->size() && (*m_trimmed)[m_next].span == &piece) m_at = m_next++;
-    if (m_at < m_trimmed->size()) {
-      const COffsetEngine::TrimmedSpan& t = (*m_trimmed)[m_at];
-      bBegins = piece.m_ptStart.x == t.startX && piece.m_ptStart.y == t.startY;
-      bEnds = piece.m_ptEnd.x == t.endX && piece.m_ptEnd.y == t.endY;
+  // Whether piece, met next, lies within reach of a cut end of its span,
+  // along it, and within inner unless it is the piece at that end.
+  bool Near(const CSpan& piece, double inner, double reach) {
+    if (!m_trimmed) return false;
+    if (m_next < m_trimmed->size() && (*m_trimmed)[m_next].span == &piece) {
+      m_at = &(*m_trimmed)[m_next++];
+    } else if (!m_at || !(m_last->m_ptEnd == piece.m_ptStart) || !OnCarrier(*m_at->span, piece)) {
+      m_at = nullptr;
     }
+    if (!m_at) return false;
+    const COffsetEngine::TrimmedSpan& t = *m_at;
+    m_last = &piece;
+    const bool bAtStart = piece.m_ptStart.x == t.startX && piece.m_ptStart.y == t.startY;
+    const bool bAtEnd = piece.m_ptEnd.x == t.endX && piece.m_ptEnd.y == t.endY;
+    // The span's pieces end with the one at its cut end.
+    if (bAtEnd) m_at = nullptr;
+    return Within(piece, C3dPoint(t.startX, t.startY, 0.0), piece.m_ptEnd, bAtStart ? reach : inner) ||
+           Within(piece, piece.m_ptStart, C3dPoint(t.endX, t.endY, 0.0), bAtEnd ? reach : inner);
   }
 
  private:
+  // Whether piece runs on the line or circle of first, its way: where the
+  // split moved a span's end, the pieces after it are another span's.
+  static bool OnCarrier(const CSpan& first, const CSpan& piece) {
+    if (first.m_nType != piece.m_nType) return false;
+    if (first.IsArc()) {
+      return first.m_ptCentre == piece.m_ptCentre && first.m_dRadius == piece.m_dRadius &&
+             first.m_nDir == piece.m_nDir;
+    }
+    const double ux = first.m_ptEnd.x - first.m_ptStart.x, uy = first.m_ptEnd.y - first.m_ptStart.y;
+    const double vx = piece.m_ptEnd.x - piece.m_ptStart.x, vy = piece.m_ptEnd.y - piece.m_ptStart.y;
+    const double across = ux * vy - uy * vx, along = ux * vx + uy * vy;
+    return along > 0.0 && std::fabs(across) <= 1e-9 * std::hypot(ux, uy) * std::hypot(vx, vy);
+  }
+
+  // Whether b lies within bound of a along the line or circle of s, in its
+  // way (both on it); the chord first, which is never longer. False where
+  // either is not a number.
+  static bool Within(const CSpan& s, const C3dPoint& a, const C3dPoint& b, double bound) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    if (!(dx * dx + dy * dy <= bound * bound)) return false;
+    if (!s.IsArc()) return true;
+    const double ax = a.x - s.m_ptCentre.x, ay = a.y - s.m_ptCentre.y;
+    const double bx = b.x - s.m_ptCentre.x, by = b.y - s.m_ptCentre.y;
+    double turn = std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+    if (s.m_nDir == quadrel::kArcCW) turn = -turn;
+    if (turn < 0.0) turn += 2.0 * quadrel::kPi;
+    return s.m_dRadius * turn <= bound;
+  }
+
   const COffsetEngine::TrimmedSpans* m_trimmed;
-  size_t m_next = 0, m_at = SIZE_MAX;
+  size_t m_next = 0;
+  // The span whose pieces are met, while they follow each other, and the
+  // last of them.
+  const COffsetEngine::TrimmedSpan* m_at = nullptr;
+  const CSpan* m_last = nullptr;
 };
 
 }  // namespace
@@ -1722,18 +1763,19 @@ int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts, con
   };
   // Where the trimming of buried parts cut a raw span short, the run left
   // reaches the overlap beyond what it found buried (TrimBuriedParts). A
-  // piece from such an end on that reaches beyond that by no more than the
-  // point tolerance lies inside the clearance but for a speck at its far
-  // end. Where offsets cross at a shallow angle, such are the bits of each
-  // beyond the crossings, inside by less than the selection's tolerance:
-  // kept, the join closing would drop them as lying deeper than the piece
-  // that shares their end at the crossing. They go unasked.
+  // piece of it that lies within the overlap of such an end, along the
+  // span, lies inside the clearance; so does the piece at that end but
+  // for a speck where it reaches the point tolerance farther. Where
+  // offsets cross at a shallow angle, such are the bits beyond the
+  // crossings, inside by less than the selection's tolerance: kept, the
+  // join closing would drop them as lying deeper than the pieces that
+  // share their ends at the crossings. They go unasked. (A piece from
+  // inside the overlap that reaches past it can take part in a join the
+  // closing makes within the selection's tolerance: it is asked.)
   CTrimmedPieces trimmedPieces(trimmed);
   const double tailLength = RunOverlap(*this) + m_dPointCoincident;
   const auto tail = [&](const CSpan& piece) {
-    bool bBegins = false, bEnds = false;
-    trimmedPieces.Meet(piece, bBegins, bEnds);
-    if ((!bBegins && !bEnds) || !(piece.GetLength() <= tailLength)) return false;
+    if (!trimmedPieces.Near(piece, RunOverlap(*this), tailLength)) return false;
     ++m_splitCounts.tails;
     return true;
   };

@@ -97,7 +97,7 @@ class CPieceClearance {
 // close again with the wide margin and the discs alone. trimmed, when
 // given, gets the spans cut short with their new starts and ends, each
 // the runs' overlap beyond what was found buried (SelectPieces leaves the
-// pieces from there that reach little farther unasked).
+// pieces within it unasked).
 long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d,
                      COffsetEngine::SplitCounts& counts, bool bClose,
                      COffsetEngine::TrimmedSpans* trimmed = nullptr);
