@@ -1782,7 +1782,12 @@ int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts, con
   // Without trimmed spans the walks below ask no piece whether it is a
   // tail.
   const auto none = [](const CSpan&) { return false; };
-  const auto selectEach = [&](const auto& isTail) {
+  // By runs where the split handed over its cuts, else piece by piece.
+  const auto select = [&](const auto& isTail) {
+    if (cuts && clearance) {
+      SelectRuns(*this, m_lstOffset, d, *clearance, *cuts, step, keep, isTail, m_splitCounts.asked);
+      return;
+    }
     for (CLinkNode *s = m_lstOffset.GetHeadNode(), *next = nullptr; s && m_nError == 0; s = next) {
       if (!step()) break;
       FetchNext(s);
@@ -1794,15 +1799,10 @@ int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts, con
       if (valid == 1) keep(s);
     }
   };
-  const bool bTails = trimmed && !trimmed->empty();
-  if (cuts && clearance && bTails) {
-    SelectRuns(*this, m_lstOffset, d, *clearance, *cuts, step, keep, tail, m_splitCounts.asked);
-  } else if (cuts && clearance) {
-    SelectRuns(*this, m_lstOffset, d, *clearance, *cuts, step, keep, none, m_splitCounts.asked);
-  } else if (bTails) {
-    selectEach(tail);
+  if (trimmed && !trimmed->empty()) {
+    select(tail);
   } else {
-    selectEach(none);
+    select(none);
   }
   // Asked only of pieces that share a start or an end with another.
   const auto depth = [&](const CSpan& piece) {
