@@ -2651,8 +2651,8 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     // the rest at once. From that span, found beside hint by its number
     // (16 bits wide, wrapping round: the two lie as many spans apart as
     // their numbers differ, modulo 2^16), the outline spans at doubling
-    // distances on towards hint are asked while their discs hold the span
-    // farther; the first lies from spans on. bFarther tells whether one
+    // distances on towards hint, from the one from spans on, are asked
+    // while their discs hold the span farther. bFarther tells whether one
     // did, and from receives half the distance of the one that held it
     // farthest (nearer the rim of what is buried, an outline point must lie
     // farther from the span's own for its disc to hold p).
