@@ -2641,6 +2641,44 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       }
       return to;
     };
+    // Where the disc about the outline point nearest to p holds the span
+    // on to (to), the disc about another outline point within limit of p
+    // may hold it farther, all it passes being buried as well. The raw
+    // offset of a small arc or corner sweeps round beside the contour, and
+    // the point nearest to p moves only about halfway towards the span's
+    // own contour span each step (the fillets' walks took eight); the disc
+    // about an outline point a few spans from that one holds nearly all of
+    // the rest at once. From that span, found beside hint by its number
+    // (16 bits wide, wrapping round: the two lie as many spans apart as
+    // their numbers differ, modulo 2^16), the outline spans at doubling
+    // distances on towards hint, from the one from spans on, are asked
+    // while their discs hold the span farther. bFarther tells whether one
+    // did, and from receives half the distance of the one that held it
+    // farthest (nearer the rim of what is buried, an outline point must lie
+    // farther from the span's own for its disc to hold p).
+    const auto bySource = [&](const C3dPoint& p, double f, double to, bool bBack, bool& bFarther, int& from) {
+      bFarther = false;
+      const int count = static_cast<int>(o.shapes.size());
+      if (hint < 0 || hint >= count) return to;
+      const int source = hint + static_cast<int16_t>(s.m_nLine - live[static_cast<size_t>(hint)]->m_nLine);
+      if (source == hint || source < 0 || source >= count || live[static_cast<size_t>(source)]->m_nLine != s.m_nLine) {
+        return to;
+      }
+      const int way = source < hint ? 1 : -1, apart = std::abs(hint - source);
+      int best = 0;
+      for (int k = std::max(1, from); k < apart; k *= 2) {
+        const double held = HeldAlong(path, o.shapes[static_cast<size_t>(source + way * k)], p, p, limit, f, bBack);
+        if (bBack ? held < to : held > to) {
+          to = held;
+          bFarther = true;
+          best = k;
+        } else if (bFarther) {
+          break;
+        }
+      }
+      if (bFarther) from = best / 2;
+      return to;
+    };
     const auto bury = [&](double f, bool bBack) {
       int& endHint = bBack ? endHints[1] : endHints[0];
       bool bFirst = true, bArc = false;
@@ -2648,10 +2686,16 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       // far their moves took it.
       int arcs = 0;
       double moved = 0.0;
+      // Whether the last step was a source's disc's, and how far from the
+      // source the next one asked lies.
+      bool bSource = false;
+      int sourceFrom = 1;
       while (bBack ? f > 0.0 : f < 1.0) {
         const C3dPoint p = path.At(f);
         if (bFirst && endHint >= 0) hint = endHint;
         double to = byOutline(p, f, bBack, !bArc);
+        bSource = false;
+        if (to != f) to = bySource(p, f, to, bBack, bSource, sourceFrom);
         if (bFirst) endHint = hint;
         bFirst = false;
         bArc = false;
@@ -2666,6 +2710,14 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
         if (!(std::fabs(to - f) >= step) && !mitres.Empty()) to = byMitre(p, f, bBack);
         if (!(std::fabs(to - f) >= step)) break;
         f = to;
+      }
+      // Where a source's disc took the walk to the span's other end, hint
+      // is still the span nearest to where that step began: it is found
+      // for the end, as a walk along the outline would have left it (the
+      // short spans asked next start from it).
+      if (bSource && (bBack ? !(f > 0.0) : !(f < 1.0))) {
+        const C3dPoint p = path.At(f);
+        NearHere(o, p.x, p.y, hint, walked);
       }
       if (arcs > 0) {
         ++arcWalks;

@@ -526,7 +526,11 @@ TEST_F(OffsetSelectionTest, PassesOverFoldingCrestsClose) {
 // arc whose clearance holds it, not only to where it lies no deeper than
 // the trimming's margin: what is left crosses its next neighbours only,
 // and the split makes fewer pieces of it, of which the bits beyond the
-// crossings go unasked. The pass is the same.
+// crossings go unasked. The walks along such a sweep take the discs of the
+// outline points a few spans from its own arc where those hold it farther
+// than the disc of the point nearest: the nearest one moves only halfway
+// towards that arc each step, and the walks met some 660 outline spans
+// for each sweep looked at. The pass is the same.
 TEST_F(OffsetSelectionTest, SweepsCutBackToTheCirclesThatBuryThem) {
   COffsetEngine e;
   e.m_bNoProgress = 1;
@@ -539,6 +543,7 @@ TEST_F(OffsetSelectionTest, SweepsCutBackToTheCirclesThatBuryThem) {
   // The bits of each stretch beyond its crossings lie inside by less than
   // the selection allows: they go unasked.
   EXPECT_GT(counts.tails, counts.pieces / 3);
+  EXPECT_LT(counts.walked, 600 * counts.looked);
   EXPECT_EQ(e.m_lstPasses.GetCount(), 781);
   EXPECT_NEAR(offsetscale::EnclosedArea(e.m_lstPasses), 514.5928541631494, 1e-12 * 514.6);
 }
