@@ -2117,24 +2117,37 @@ void NearestOnShape(const Shape& s, double px, double py, double& qx, double& qy
 }
 
 // How far along the path (as a share of its length) the open disc of
-// radius rho about q holds it on from f, where the path lies inside it:
+// radius rho about q holds it on from f, whose point at lies inside it:
 // onwards to the end, or with bBack back to the start; f when the disc does
 // not reach on.
-double DiscReach(const SpanPath& path, double qx, double qy, double rho, double f, bool bBack) {
+double DiscReach(const SpanPath& path, const C3dPoint& at, double qx, double qy, double rho, double f, bool bBack) {
   const CSpan& s = path.span;
   const double way = bBack ? -1.0 : 1.0;
   double reach = 0.0;  // from the middle of the span's stretch inside the disc to its rim
   double middle = 0.0;
   if (s.IsArc()) {
     const double radius = s.m_dRadius;
-    const double wx = qx - s.m_ptCentre.x, wy = qy - s.m_ptCentre.y, w = std::hypot(wx, wy);
+    const double wx = qx - s.m_ptCentre.x, wy = qy - s.m_ptCentre.y, w2 = wx * wx + wy * wy, w = std::sqrt(w2);
     const double turn = std::fabs(path.sweep);
     if (!(turn > 0.0)) return f;
     if (!(w > 0.0)) return radius < rho ? (bBack ? 0.0 : 1.0) : f;
     // The circle lies inside the disc within beta of the direction of q.
-    const double c = (radius * radius + w * w - rho * rho) / (2.0 * radius * w);
+    const double c = (radius * radius + w2 - rho * rho) / (2.0 * radius * w);
     if (c <= -1.0) return bBack ? 0.0 : 1.0;
     if (!(c < 1.0)) return f;
+    // The rim the walk leaves the disc by lies beta on from q's direction
+    // the way the walk turns: the turn from at to it, less than half a
+    // turn on, tells the share at once.
+    const double dir = (path.sweep >= 0.0 ? 1.0 : -1.0) * way;
+    const double sine = dir * std::sqrt(1.0 - c * c);
+    const double rx = c * wx - sine * wy, ry = sine * wx + c * wy;
+    const double ax = at.x - s.m_ptCentre.x, ay = at.y - s.m_ptCentre.y;
+    const double ahead = dir * std::atan2(ax * ry - ay * rx, ax * rx + ay * ry);
+    if (ahead > 0.0) {
+      const double rim = std::clamp(f + way * ahead / turn, 0.0, 1.0);
+      return bBack ? std::min(f, rim) : std::max(f, rim);
+    }
+    // Farther on than half a turn, or at on the rim: told from the angles.
     double towards = (path.sweep >= 0.0 ? 1.0 : -1.0) * (std::atan2(wy, wx) - path.a0);
     towards += 2.0 * quadrel::kPi * std::round((f * turn - towards) / (2.0 * quadrel::kPi));
     middle = towards / turn;
@@ -2163,7 +2176,7 @@ double HeldAlong(const SpanPath& path, const Shape& near, const C3dPoint& p, con
   // The rim keeps within the shape's slack of an outline point.
   const double rho = limit - near.slack - kClearRounding;
   if (!(rho > 0.0) || !(Dist2(at.x, at.y, qx, qy) < rho * rho)) return f;
-  return DiscReach(path, qx, qy, rho, f, bBack);
+  return DiscReach(path, at, qx, qy, rho, f, bBack);
 }
 
 }  // namespace
@@ -2598,7 +2611,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
         return ++holding == kMitresAsked;
       });
       const double rho = deepest - margin;
-      return rho > 0.0 ? DiscReach(path, p.x, p.y, rho, f, bBack) : f;
+      return rho > 0.0 ? DiscReach(path, p, p.x, p.y, rho, f, bBack) : f;
     };
     // Where the nearest outline span is an arc, what lies within r of it
     // beyond its circle and within its sweep is buried: from p on, the span
@@ -2632,7 +2645,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
         sweep = q.SweptOf();
         if (!(sweep.se >= 0.0) || !sweep.Holds(p.x - q.cx, p.y - q.cy)) return f;
       }
-      const double to = DiscReach(path, q.cx, q.cy, rho, f, bBack);
+      const double to = DiscReach(path, p, q.cx, q.cy, rho, f, bBack);
       if (!(std::fabs(to - f) >= step)) return f;
       if (bPart) {
         if (!(std::fabs(to - f) * path.length < quadrel::kPi * least)) return f;
