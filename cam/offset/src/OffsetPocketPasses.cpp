@@ -50,11 +50,17 @@ using offsetsel::OffCurve;
 // piece's offset is a piece of s's.
 bool PieceOfOffset(const CSpan& piece, const CSpan& s, double d1, double d2) {
   if (!(s.IsLine() || s.IsArc()) || piece.IsLine() != s.IsLine()) return false;
-  CSpan at1, at2, moved;
-  if (s.Offset(d1, at1) != 0 || s.Offset(d2, at2) != 0 || piece.Offset(d2 - d1, moved) != 0) return false;
+  // Most spans asked are the neighbours of the piece's own. An arc's
+  // offsets keep its centre, which tells an arc's apart before any offset
+  // is made; the offset at d1 tells a line's apart before the other two.
+  if (s.IsArc() && !(piece.m_ptCentre == s.m_ptCentre)) return false;
+  CSpan at1;
+  if (s.Offset(d1, at1) != 0) return false;
   if (at1.IsArc() && !(piece.m_ptCentre == at1.m_ptCentre)) return false;
-  return OffCurve(at1, piece.m_ptStart) <= kOnCarrier && OffCurve(at1, piece.m_ptEnd) <= kOnCarrier &&
-         OffCurve(at2, moved.m_ptStart) <= kOnCarrier && OffCurve(at2, moved.m_ptEnd) <= kOnCarrier;
+  if (!(OffCurve(at1, piece.m_ptStart) <= kOnCarrier && OffCurve(at1, piece.m_ptEnd) <= kOnCarrier)) return false;
+  CSpan at2, moved;
+  if (s.Offset(d2, at2) != 0 || piece.Offset(d2 - d1, moved) != 0) return false;
+  return OffCurve(at2, moved.m_ptStart) <= kOnCarrier && OffCurve(at2, moved.m_ptEnd) <= kOnCarrier;
 }
 
 Point PointOf(const C3dPoint& p) { return {p.x, p.y, p.z}; }
