@@ -1229,11 +1229,13 @@ int CPieceClearance::Validate(const CSpan& piece) {
   const double reach = std::fabs(r - kClearanceShrink) + kCircleReach + m->loose;
   const double mx = 0.5 * (group.x0 + group.x1), my = 0.5 * (group.y0 + group.y1);
   const double rho = 0.5 * std::hypot(group.x1 - group.x0, group.y1 - group.y0) * (1.0 + 1e-12) + 1e-12;
-  // False when span k rejects the piece; only the tests it could fail are made.
+  // False when span k rejects the piece; only the tests it could fail are made
+  // (inlined: the walk below asks it of every span it meets).
   // The start's circle tests are known to pass when it is the end of the
   // last piece kept.
   const int firstSample = m->bClearEnd && piece.m_ptStart.x == m->clearX && piece.m_ptStart.y == m->clearY ? 1 : 0;
-  const auto clear = [&](int k) {
+  const unsigned asked = firstSample == 0 ? 0xfu : 0xeu;
+  const auto clear = [&](int k) __attribute__((always_inline)) {
     const Disc& disc = o.discs[k];
     const double apart2 = Dist2(disc.x, disc.y, mx, my);
     const double within = reach + disc.r + rho;
@@ -1244,11 +1246,18 @@ int CPieceClearance::Validate(const CSpan& piece) {
     if (bCross && apart2 <= touch * touch && s.Intersected() && BoxesWithin(s.box, shape.box, kCrossReach)) {
       tests |= kCrossingTest;
     }
+    // The samples whose circle the span's disc comes within reach of.
     const double sampleReach = reach + s.slack;
-    for (int t = firstSample; t < 4; ++t) {
-      const double beyond = sampleReach + slop[t] + disc.r;
-      if (Dist2(disc.x, disc.y, sx[t], sy[t]) > beyond * beyond) continue;
-      if (!s.Clear(sx[t], sy[t], sampleReach + slop[t])) tests |= SampleTest(t);
+    double beyond[4];
+    unsigned met = 0;
+    for (int t = 0; t < 4; ++t) {
+      beyond[t] = sampleReach + slop[t];
+      const double far = beyond[t] + disc.r;
+      met |= (Dist2(disc.x, disc.y, sx[t], sy[t]) > far * far ? 0u : 1u) << t;
+    }
+    for (met &= asked; met != 0; met &= met - 1) {
+      const int t = std::countr_zero(met);
+      if (!s.Clear(sx[t], sy[t], beyond[t])) tests |= SampleTest(t);
     }
     if (tests == 0 || ClearOf(e, piece, samples, *live[k], r, tests) != 0) return true;
     m->lastReject = k;
@@ -1980,18 +1989,18 @@ bool WalkToNearest(const COutline& o, double px, double py, int most, int& best,
                    bool bGrow = false) {
   const int count = static_cast<int>(o.shapes.size());
   nearest = ShapeDistance(o.shapes[best], px, py, false);
-  // A shape's curve lies inside its box: a box farther from p than the
+  // A shape's curve lies inside its disc: a disc farther from p than the
   // nearest span found, by more than the rounding of either distance, holds
   // no nearer one.
-  const SpanBox at = SpanBox::At(px, py);
   const double scale = 1.0 + std::fabs(px) + std::fabs(py);
   double beyond = nearest + 1e-9 * (scale + nearest);
   const auto meet = [&](int k) {
     if (k < 0 || k >= count) return false;
     ++steps;
-    const Shape& s = o.shapes[k];
-    if (!BoxesWithin(s.box, at, beyond + 1e-9 * s.r)) return false;
-    const double d = ShapeDistance(s, px, py, false);
+    const Disc& disc = o.discs[k];
+    const double within = beyond + disc.r;
+    if (Dist2(disc.x, disc.y, px, py) > within * within) return false;
+    const double d = ShapeDistance(o.shapes[k], px, py, false);
     if (!(d < nearest)) return false;
     nearest = d;
     beyond = nearest + 1e-9 * (scale + nearest);
@@ -2138,7 +2147,8 @@ double DiscReach(const SpanPath& path, const C3dPoint& at, double qx, double qy,
     // The rim the walk leaves the disc by lies beta on from q's direction
     // the way the walk turns: the turn from at to it, less than half a
     // turn on, tells the share at once.
-    const double dir = (path.sweep >= 0.0 ? 1.0 : -1.0) * way;
+    const double sense = path.sweep >= 0.0 ? 1.0 : -1.0;
+    const double dir = sense * way;
     const double sine = dir * std::sqrt(1.0 - c * c);
     const double rx = c * wx - sine * wy, ry = sine * wx + c * wy;
     const double ax = at.x - s.m_ptCentre.x, ay = at.y - s.m_ptCentre.y;
@@ -2148,7 +2158,7 @@ double DiscReach(const SpanPath& path, const C3dPoint& at, double qx, double qy,
       return bBack ? std::min(f, rim) : std::max(f, rim);
     }
     // Farther on than half a turn, or at on the rim: told from the angles.
-    double towards = (path.sweep >= 0.0 ? 1.0 : -1.0) * (std::atan2(wy, wx) - path.a0);
+    double towards = sense * (std::atan2(wy, wx) - path.a0);
     towards += 2.0 * quadrel::kPi * std::round((f * turn - towards) / (2.0 * quadrel::kPi));
     middle = towards / turn;
     reach = std::acos(c) / turn;

@@ -351,6 +351,19 @@ bool SurelyGrowsLittle(const CSpan& s, const C3dPoint& p, bool bEnd) {
   return std::fabs(rs2 - r2) < 0.02 * r2 && std::fabs(from2 - r2) < 0.02 * r2;
 }
 
+// Whether arc s made to run from `from` to `to` surely grows by less than
+// half a turn's length, told without its angles: it turns its way from one
+// to the other by less than half a turn (the sine of its sweep over a
+// thousandth), its length taken with a radius at most 0.005 % over the
+// arc's.
+bool SurelyUnderHalfTurn(const CSpan& s, const C3dPoint& from, const C3dPoint& to) {
+  const C3dPoint& c = s.m_ptCentre;
+  const double ux = from.x - c.x, uy = from.y - c.y, vx = to.x - c.x, vy = to.y - c.y;
+  const double u2 = ux * ux + uy * uy, v2 = vx * vx + vy * vy;
+  const double turn = (s.m_nDir == quadrel::kArcCW ? -1.0 : 1.0) * (ux * vy - uy * vx);
+  return turn > 1e-3 * std::sqrt(u2 * v2) && u2 <= s.m_dRadius * s.m_dRadius * (1.0 + 1e-4);
+}
+
 // The crossing where a trimmed span is to end (bEnd) or start may lie
 // within the tolerance behind the end it keeps, the neighbours' offsets
 // overlapping it whole: an arc made to end there would run the long way
@@ -360,7 +373,7 @@ void KeepShort(CSpan& s, const C3dPoint& p, bool bEnd) {
   if (!s.IsArc()) return;
   const C3dPoint& from = bEnd ? s.m_ptStart : p;
   const C3dPoint& to = bEnd ? p : s.m_ptEnd;
-  if (SurelyGrowsLittle(s, p, bEnd)) return;
+  if (SurelyGrowsLittle(s, p, bEnd) || SurelyUnderHalfTurn(s, from, to)) return;
   if (!(CSpan::ArcLength(from, s.m_ptCentre, to, s.m_nDir) - s.GetLength() > quadrel::kPi * s.m_dRadius)) return;
   CSpan chord(from, to);
   MarkAsFrom(chord, s);
