@@ -199,7 +199,9 @@ C3dRect C3dArc::BoxSpan() const {
 C3dPoint C3dArc::PointAt(double t) const {
   if (t <= 0.0) return start;
   if (t >= 1.0 && !IsFullCircle()) return end;
-  const double a = centre.Absang(start) + (dir == kArcCW ? -t : t) * GetIncAngle();
+  // The start's direction is taken once, for the sweep as well.
+  const double from = centre.Absang(start);
+  const double a = from + (dir == kArcCW ? -t : t) * IncAngleFrom(from, centre.Absang(end));
   return C3dPoint(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a),
                   start.z + t * (end.z - start.z));
 }
