@@ -530,7 +530,8 @@ TEST_F(OffsetSelectionTest, PassesOverFoldingCrestsClose) {
 // outline points a few spans from its own arc where those hold it farther
 // than the disc of the point nearest: the nearest one moves only halfway
 // towards that arc each step, and the walks met some 660 outline spans
-// for each sweep looked at. The pass is the same.
+// for each sweep looked at where they now meet some 530. The pass is the
+// same.
 TEST_F(OffsetSelectionTest, SweepsCutBackToTheCirclesThatBuryThem) {
   COffsetEngine e;
   e.m_bNoProgress = 1;
