@@ -244,7 +244,17 @@ struct Shape {
     w.se = w.fx * w.ty - w.fy * w.tx;
     return w;
   }
-  bool Within(double vx, double vy) const { return SweptOf().Holds(vx, vy); }
+  // Whether the direction (vx, vy) from the centre lies within the sweep,
+  // as SweptOf().Holds tells it, from the ends as they stand: a clockwise
+  // part's anticlockwise sweep runs from its end to its start, and each of
+  // its cross products is one of these with its two products swapped,
+  // which only turns its sign.
+  bool Within(double vx, double vy) const {
+    const double ux = sx - cx, uy = sy - cy, wx = ex - cx, wy = ey - cy;
+    const double uv = ux * vy - uy * vx, vw = vx * wy - vy * wx, uw = ux * wy - uy * wx;
+    if (ccw) return uw >= 0.0 ? (uv >= 0.0 && vw >= 0.0) : !(uv < 0.0 && vw < 0.0);
+    return uw <= 0.0 ? (uv <= 0.0 && vw <= 0.0) : !(uv > 0.0 && vw > 0.0);
+  }
   bool EndsClear(double px, double py, double reach2) const {
     return Dist2(px, py, sx, sy) > reach2 && Dist2(px, py, ex, ey) > reach2;
   }
@@ -257,19 +267,11 @@ struct Shape {
   }
   // True when the shape keeps farther than reach from p.
   bool Clear(double px, double py, double reach) const {
-    switch (kind) {
-      case kSegment:
-        return SegmentFarther(sx, sy, ex, ey, px, py, reach);
-      case kArcPart:
-        if (Within(px - cx, py - cy)) return RadialClear(px, py, reach);
-        return EndsClear(px, py, reach * reach);
-      case kCircle:
-        return RadialClear(px, py, reach);
-      case kEnds:
-        return EndsClear(px, py, reach * reach);
-      default:
-        return false;
-    }
+    // Lines and parts of circles first: nearly every outline span is one.
+    if (kind == kSegment) return SegmentFarther(sx, sy, ex, ey, px, py, reach);
+    if (kind == kArcPart ? Within(px - cx, py - cy) : kind == kCircle) return RadialClear(px, py, reach);
+    if (kind == kArcPart || kind == kEnds) return EndsClear(px, py, reach * reach);
+    return false;
   }
   // How far the shape reaches from the segment a-b, slack included.
   double ReachFrom(double ax, double ay, double bx, double by) const {
@@ -1842,26 +1844,16 @@ namespace {
 // or its ends), and with bSlack its slack added: an outline point lies
 // within that of p. Infinite for a shape nothing is known of.
 double ShapeDistance(const Shape& s, double px, double py, bool bSlack = true) {
+  // Lines and parts of circles first: nearly every outline span is one.
   double d = 0.0;
-  switch (s.kind) {
-    case Shape::kSegment:
-      d = std::sqrt(SegmentDist2(s.sx, s.sy, s.ex, s.ey, px, py));
-      break;
-    case Shape::kArcPart:
-      if (s.Within(px - s.cx, py - s.cy)) {
-        d = std::fabs(std::sqrt(Dist2(px, py, s.cx, s.cy)) - s.r);
-      } else {
-        d = std::sqrt(std::min(Dist2(px, py, s.sx, s.sy), Dist2(px, py, s.ex, s.ey)));
-      }
-      break;
-    case Shape::kCircle:
-      d = std::fabs(std::sqrt(Dist2(px, py, s.cx, s.cy)) - s.r);
-      break;
-    case Shape::kEnds:
-      d = std::sqrt(std::min(Dist2(px, py, s.sx, s.sy), Dist2(px, py, s.ex, s.ey)));
-      break;
-    default:
-      return HUGE_VAL;
+  if (s.kind == Shape::kSegment) {
+    d = std::sqrt(SegmentDist2(s.sx, s.sy, s.ex, s.ey, px, py));
+  } else if (s.kind == Shape::kArcPart ? s.Within(px - s.cx, py - s.cy) : s.kind == Shape::kCircle) {
+    d = std::fabs(std::sqrt(Dist2(px, py, s.cx, s.cy)) - s.r);
+  } else if (s.kind == Shape::kArcPart || s.kind == Shape::kEnds) {
+    d = std::sqrt(std::min(Dist2(px, py, s.sx, s.sy), Dist2(px, py, s.ex, s.ey)));
+  } else {
+    return HUGE_VAL;
   }
   return bSlack ? d + s.slack : d;
 }
