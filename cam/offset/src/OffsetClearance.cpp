@@ -212,6 +212,10 @@ struct Shape {
   enum Kind : int { kSegment, kArcPart, kCircle, kEnds, kUnknown };
   int kind = kUnknown;
   bool ccw = false;  // part of a circle: anticlockwise from the start
+  // Part of a circle: whether its sweep anticlockwise, from its start or
+  // its end as ccw tells, keeps within half a turn, by the sign of the
+  // cross product of its ends from the centre (Within reads it).
+  bool bHalf = false;
   double sx = 0.0, sy = 0.0, ex = 0.0, ey = 0.0;  // ends
   double cx = 0.0, cy = 0.0, r = 0.0;             // circle
   double slack = 0.0;
@@ -251,9 +255,9 @@ struct Shape {
   // which only turns its sign.
   bool Within(double vx, double vy) const {
     const double ux = sx - cx, uy = sy - cy, wx = ex - cx, wy = ey - cy;
-    const double uv = ux * vy - uy * vx, vw = vx * wy - vy * wx, uw = ux * wy - uy * wx;
-    if (ccw) return uw >= 0.0 ? (uv >= 0.0 && vw >= 0.0) : !(uv < 0.0 && vw < 0.0);
-    return uw <= 0.0 ? (uv <= 0.0 && vw <= 0.0) : !(uv > 0.0 && vw > 0.0);
+    const double uv = ux * vy - uy * vx, vw = vx * wy - vy * wx;
+    if (ccw) return bHalf ? (uv >= 0.0 && vw >= 0.0) : !(uv < 0.0 && vw < 0.0);
+    return bHalf ? (uv <= 0.0 && vw <= 0.0) : !(uv > 0.0 && vw > 0.0);
   }
   bool EndsClear(double px, double py, double reach2) const {
     return Dist2(px, py, sx, sy) > reach2 && Dist2(px, py, ex, ey) > reach2;
@@ -346,8 +350,8 @@ void MakeShape(const CSpan& s, Shape& sh) {
     // lie at unequal distances), where the sweep may be taken as none or a
     // full turn: the whole circle.
     const double ux = sh.sx - sh.cx, uy = sh.sy - sh.cy, vx = sh.ex - sh.cx, vy = sh.ey - sh.cy;
-    const bool bOneRay =
-        ux * vx + uy * vy > 0.0 && std::fabs(ux * vy - uy * vx) <= 1e-9 * fromCentre[0] * fromCentre[1];
+    const double turn = ux * vy - uy * vx;
+    const bool bOneRay = ux * vx + uy * vy > 0.0 && std::fabs(turn) <= 1e-9 * fromCentre[0] * fromCentre[1];
     if (Dist2(sh.sx, sh.sy, sh.ex, sh.ey) <= 4.0 * kTol * kTol || bOneRay) {
       sh.kind = Shape::kCircle;
       sh.box.Add(SpanBox{sh.cx - r, sh.cy - r, sh.cx + r, sh.cy + r});
@@ -356,6 +360,9 @@ void MakeShape(const CSpan& s, Shape& sh) {
     }
     sh.kind = Shape::kArcPart;
     sh.ccw = s.m_nDir != quadrel::kArcCW;
+    // Clockwise, the sweep runs from the end, and its turn is this one
+    // turned round.
+    sh.bHalf = sh.ccw ? turn >= 0.0 : turn <= 0.0;
     // The axis extremes the sweep passes.
     const Shape::Swept swept = sh.SweptOf();
     if (swept.Holds(r, 0.0)) sh.box.Add(sh.cx + r, sh.cy);
