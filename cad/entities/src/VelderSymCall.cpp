@@ -42,7 +42,7 @@ C3dRect PlaceCorners(const C3dRect& r, const CAffine& t) {
 
 // What a failed symbol drawing tells the user; the drawing goes on.
 void ReportDrawFault() {
-  ShowMessageBox({0, CString("Unhandled exception"), MB_OK | MB_ICONWARNING, 0});
+  ShowMessageBox({0, CString("Unhandled exception"), MB_OK | MB_ICONWARNING, 0, {}});
 }
 
 }  // namespace

@@ -51,9 +51,9 @@ bool Given(const char* text) { return text && *text; }
 // id as its help context).
 int Show(UINT id, UINT style, const char* insert1, const char* insert2, int count) {
   const CString message = LoadVelderString(id);
-  if (count == 0) return ShowMessageBox({id, message, style, id});
+  if (count == 0) return ShowMessageBox({id, message, style, id, {}});
   const char* inserts[] = {insert1, insert2};
-  return ShowMessageBox({id, FormatInserts(message.str(), inserts, count), style, 0});
+  return ShowMessageBox({id, FormatInserts(message.str(), inserts, count), style, 0, {}});
 }
 
 }  // namespace

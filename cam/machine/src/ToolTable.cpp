@@ -30,7 +30,7 @@ void ShowRedefinedMessage(int number) {
   const size_t at = pattern.find("%d");
   if (at != std::string::npos)
     text = CString((pattern.substr(0, at) + NumberText(number).str() + pattern.substr(at + 2)).c_str());
-  ShowMessageBox({IDS_TOOL_REDEFINED, text, MB_ICONERROR, 0});
+  ShowMessageBox({IDS_TOOL_REDEFINED, text, MB_ICONERROR, 0, {}});
 }
 
 }  // namespace

@@ -574,10 +574,13 @@ bool CGeomView::OnWidgetEvent(QEvent* event) {
       break;
     case QEvent::KeyPress: {
       const int key = static_cast<QKeyEvent*>(event)->key();
-      const UINT command = key == Qt::Key_Backspace ? ID_EDIT_UNDO
-                           : key == Qt::Key_Insert  ? ID_EDIT_PASTE
-                           : key == Qt::Key_Delete  ? ID_EDIT_CUT
-                                                    : 0;
+      UINT command = 0;
+      switch (key) {
+        case Qt::Key_Backspace: command = ID_EDIT_UNDO; break;
+        case Qt::Key_Insert: command = ID_EDIT_PASTE; break;
+        case Qt::Key_Delete: command = ID_EDIT_CUT; break;
+        default: break;
+      }
       if (!command) break;
       RunCommand(command);
       return true;

@@ -64,7 +64,7 @@ bool FileExists(const char* address) { return address && *address && folders::Pa
 void ShowFormatted(UINT id, const char* insert, UINT style) {
   CString text;
   AfxFormatString1(text, id, insert);
-  ShowMessageBox(MessageBoxRequest{id, text, style, id});
+  ShowMessageBox(MessageBoxRequest{id, text, style, id, {}});
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ IDispatch* CScriptControlWnd::GetControlDispatch() const { return m_pEngine->Get
 
 BOOL CScriptHostBar::Create(CWnd* pFrame) {
   RegisterScriptBarResources();
-  if (!CreateEx(pFrame, 0, WS_CHILD | CBRS_BOTTOM | CBRS_TOOLTIPS | CBRS_FLYBY, RECT{0, 0, 0, 0},
+  if (!CreateEx(pFrame, 0, DWORD{WS_CHILD} | CBRS_BOTTOM | CBRS_TOOLTIPS | CBRS_FLYBY, RECT{0, 0, 0, 0},
                 IDW_SCRIPT_HOST_BAR))
     return FALSE;
   return m_wndControl.Create("", WS_CHILD, RECT{0, 0, 1, 1}, this, IDC_SCRIPT_CONTROL);

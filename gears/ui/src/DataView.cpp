@@ -156,13 +156,13 @@ BOOL CDataView::BeginEdit(int row, int column, int kind) {
 }
 
 BOOL CDataView::OnNotifyReflect(NMHDR& nm, LRESULT* pResult) {
-  if (nm.code == static_cast<UINT>(NM_DBLCLK)) {
+  if (nm.code == NM_DBLCLK) {
     const auto& hit = reinterpret_cast<const NMITEMACTIVATE&>(nm);
     OnDblClk(hit.iItem, hit.iSubItem);
     if (pResult) *pResult = 0;
     return TRUE;
   }
-  if (nm.code == static_cast<UINT>(LVN_ENDLABELEDIT)) {
+  if (nm.code == LVN_ENDLABELEDIT) {
     const auto& info = reinterpret_cast<const NMLVDISPINFO&>(nm);
     CEditCell* editor = m_pEditor;
     m_pEditor = nullptr;  // the editor goes by itself after this end

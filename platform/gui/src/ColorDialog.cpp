@@ -18,7 +18,8 @@ COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue());
 }  // namespace
 
 CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : m_pParent(pParentWnd) {
-  m_cc.Flags = dwFlags | (clrInit != 0 ? CC_RGBINIT : 0);
+  m_cc.Flags = dwFlags;
+  if (clrInit != 0) m_cc.Flags |= CC_RGBINIT;
   m_cc.rgbResult = clrInit;
   m_cc.lpCustColors = GetSavedCustomColors();
 }

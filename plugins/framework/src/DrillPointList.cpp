@@ -173,7 +173,7 @@ void CEditListCtrl::ShowMenu(POINT point) {
   const CString texts = LoadResString(IDS_DRILL_POINT_MENU);
   menu.AppendMenu(MF_STRING, ID_DRILL_INSERT_POINT, GetStringLine(texts, 0));
   const bool canDelete = GetSelectedCount() > 0 && GetItemCount() > 0;
-  menu.AppendMenu(MF_STRING | (canDelete ? 0 : MF_GRAYED), ID_DRILL_DELETE_POINT, GetStringLine(texts, 1));
+  menu.AppendMenu(MF_STRING | (canDelete ? 0u : UINT{MF_GRAYED}), ID_DRILL_DELETE_POINT, GetStringLine(texts, 1));
   ClientToScreen(&point);
   menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
 }

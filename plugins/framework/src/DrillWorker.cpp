@@ -142,7 +142,7 @@ std::vector<ParamRow> CDrillWorker::Parameters() {
   DrillLayoutValues& l = m_layout;
   switch (layout) {
     case DrillLayout::Points:
-      for (int i = 0; i < 4; ++i) rows.push_back({index++, ParamRow::kReal, &m_dblReserved[i], i ? 0 : 100, i ? 0 : 101.6});
+      for (int i = 0; i < 4; ++i) rows.push_back({index++, ParamRow::kReal, &m_dblReserved[i], i ? 0.0 : 100.0, i ? 0.0 : 101.6});
       rows.push_back({index++, ParamRow::kInt, &m_nReserved, 8, 8});
       if (!versionOne) rows.push_back({index++, ParamRow::kReal, &m_dblCounterBore, 25, 25.4});
       break;
