@@ -249,10 +249,10 @@ struct Shape {
     return w;
   }
   // Whether the direction (vx, vy) from the centre lies within the sweep,
-  // as SweptOf().Holds tells it, from the ends as they stand: a clockwise
-  // part's anticlockwise sweep runs from its end to its start, and each of
-  // its cross products is one of these with its two products swapped,
-  // which only turns its sign.
+  // as SweptOf().Holds tells it, from the ends as they stand and the
+  // turn's sign kept in bHalf: a clockwise part's anticlockwise sweep runs
+  // from its end to its start, and each of its cross products is one of
+  // these with its two products swapped, which only turns its sign.
   bool Within(double vx, double vy) const {
     const double ux = sx - cx, uy = sy - cy, wx = ex - cx, wy = ey - cy;
     const double uv = ux * vy - uy * vx, vw = vx * wy - vy * wx;
