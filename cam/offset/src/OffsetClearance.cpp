@@ -1903,6 +1903,9 @@ void WalkNear(const COutline& o, double px, double py, const double& reach, long
 // may miss nearer spans. With bAlong, hint is the span NearestAlong has
 // just found for p to the curves, and reach no more than its distance:
 // neither it nor the spans beside it can be nearer, and they are not asked.
+// Its calls are made in place (flatten), the distance to a shape among
+// them: a walk asks it of every span of the leaves it meets.
+__attribute__((flatten))
 double OutlineDistance(const COutline& o, double px, double py, double reach, int& hint, long& steps,
                        bool bSlack = true, double enough = -HUGE_VAL, long budget = LONG_MAX, bool bAlong = false) {
   double nearest = reach;
@@ -1982,8 +1985,10 @@ struct SpanPath {
 // receive that span and its distance from p, steps counts the spans met.
 // Where the longest step still met a nearer span, with bGrow the steps go
 // on doubling while each meets one; else, where kFar is false, the halving
-// is left out and false returned.
+// is left out and false returned. Its calls are made in place, as in
+// OutlineDistance.
 template <bool kFar>
+__attribute__((flatten))
 bool WalkToNearest(const COutline& o, double px, double py, int most, int& best, double& nearest, long& steps,
                    bool bGrow = false) {
   const int count = static_cast<int>(o.shapes.size());
@@ -2177,7 +2182,9 @@ double DiscReach(const SpanPath& path, const C3dPoint& at, double qx, double qy,
 
 // How far along the path the open disc of radius limit about the point of
 // the outline shape near nearest to p holds it on from f, whose point is
-// at (as DiscReach); f where at lies outside that disc.
+// at (as DiscReach); f where at lies outside that disc. Its calls are made
+// in place: the trimming asks it at every step of its walks.
+__attribute__((flatten))
 double HeldAlong(const SpanPath& path, const Shape& near, const C3dPoint& p, const C3dPoint& at, double limit, double f,
                  bool bBack) {
   double qx = 0.0, qy = 0.0;

@@ -271,13 +271,13 @@ struct CCrossingSplit::Impl {
             pairs.push_back(ids[i]);
             pairs.push_back(ids[j]);
           }
-        }
-        if (found > limit) {
-          // Crowded beyond the limit: the walk is to be given up.
-          bCrowded = true;
-          pairs.clear();
-          i = n;
-          break;
+          if (found > limit) {
+            // Crowded beyond the limit: the walk is to be given up.
+            bCrowded = true;
+            pairs.clear();
+            i = n;
+            break;
+          }
         }
       }
     }
