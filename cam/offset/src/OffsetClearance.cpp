@@ -219,7 +219,6 @@ struct Shape {
   double sx = 0.0, sy = 0.0, ex = 0.0, ey = 0.0;  // ends
   double cx = 0.0, cy = 0.0, r = 0.0;             // circle
   double slack = 0.0;
-  SpanBox box;  // of the shape grown by slack
 
   bool Intersected() const { return kind <= kCircle; }
   // Part of a circle: the sweep anticlockwise from f to t, about the
@@ -318,8 +317,6 @@ void MakeShape(const CSpan& s, Shape& sh) {
   sh.sy = s.m_ptStart.y;
   sh.ex = s.m_ptEnd.x;
   sh.ey = s.m_ptEnd.y;
-  sh.box = SpanBox::At(sh.sx, sh.sy);
-  sh.box.Add(sh.ex, sh.ey);
   if (s.IsLine()) {
     // On the span: within kTol of the line of its equation and of its box.
     const double a = s.m_dA, b = s.m_dB, c = s.m_dC;
@@ -330,7 +327,6 @@ void MakeShape(const CSpan& s, Shape& sh) {
     const double off = std::max(std::fabs(a * sh.sx + b * sh.sy + c), std::fabs(a * sh.ex + b * sh.ey + c));
     sh.kind = Shape::kSegment;
     sh.slack = off + 3.0 * kTol;
-    sh.box.Grow(sh.slack);
     return;
   }
   if (s.IsArc()) {
@@ -354,8 +350,6 @@ void MakeShape(const CSpan& s, Shape& sh) {
     const bool bOneRay = ux * vx + uy * vy > 0.0 && std::fabs(turn) <= 1e-9 * fromCentre[0] * fromCentre[1];
     if (Dist2(sh.sx, sh.sy, sh.ex, sh.ey) <= 4.0 * kTol * kTol || bOneRay) {
       sh.kind = Shape::kCircle;
-      sh.box.Add(SpanBox{sh.cx - r, sh.cy - r, sh.cx + r, sh.cy + r});
-      sh.box.Grow(sh.slack);
       return;
     }
     sh.kind = Shape::kArcPart;
@@ -363,18 +357,32 @@ void MakeShape(const CSpan& s, Shape& sh) {
     // Clockwise, the sweep runs from the end, and its turn is this one
     // turned round.
     sh.bHalf = sh.ccw ? turn >= 0.0 : turn <= 0.0;
-    // The axis extremes the sweep passes.
-    const Shape::Swept swept = sh.SweptOf();
-    if (swept.Holds(r, 0.0)) sh.box.Add(sh.cx + r, sh.cy);
-    if (swept.Holds(0.0, r)) sh.box.Add(sh.cx, sh.cy + r);
-    if (swept.Holds(-r, 0.0)) sh.box.Add(sh.cx - r, sh.cy);
-    if (swept.Holds(0.0, -r)) sh.box.Add(sh.cx, sh.cy - r);
-    sh.box.Grow(sh.slack);
     return;
   }
   sh.kind = Shape::kEnds;
   sh.slack = kTol;
-  sh.box.Grow(sh.slack);
+}
+
+// The box of a shape grown by its slack; none (an empty box) for an
+// unknown one. Made when asked: the outline keeps a shape for every span,
+// and the box would make each nearly half as large again.
+SpanBox BoxOf(const Shape& sh) {
+  if (sh.kind == Shape::kUnknown) return SpanBox();
+  SpanBox box = SpanBox::At(sh.sx, sh.sy);
+  box.Add(sh.ex, sh.ey);
+  const double r = sh.r;
+  if (sh.kind == Shape::kCircle) {
+    box.Add(SpanBox{sh.cx - r, sh.cy - r, sh.cx + r, sh.cy + r});
+  } else if (sh.kind == Shape::kArcPart) {
+    // The axis extremes the sweep passes.
+    const Shape::Swept swept = sh.SweptOf();
+    if (swept.Holds(r, 0.0)) box.Add(sh.cx + r, sh.cy);
+    if (swept.Holds(0.0, r)) box.Add(sh.cx, sh.cy + r);
+    if (swept.Holds(-r, 0.0)) box.Add(sh.cx - r, sh.cy);
+    if (swept.Holds(0.0, -r)) box.Add(sh.cx, sh.cy - r);
+  }
+  box.Grow(sh.slack);
+  return box;
 }
 
 Shape ShapeOf(const CSpan& s) {
@@ -870,11 +878,11 @@ struct COutline {
     node.first = first;
     if (count <= kLeafSize) {
       node.count = count;
-      node.box = head.box;
+      node.box = BoxOf(head);
       for (int i = first; i < first + count; ++i) {
         const Shape& s = shapes[order[i]];
         node.rad = std::max(node.rad, s.ReachFrom(node.ax, node.ay, node.bx, node.by));
-        node.box.Add(s.box);
+        node.box.Add(BoxOf(s));
       }
     } else {
       // A child lies within its rad of its segment, and its segment within
@@ -1193,7 +1201,8 @@ int CPieceClearance::Validate(const CSpan& piece) {
       sy[t] = samples.At(t).y;
     }
   }
-  SpanBox group = shape.box;
+  const SpanBox shapeBox = BoxOf(shape);
+  SpanBox group = shapeBox;
   for (int t = 0; t < 4; ++t) {
     SpanBox at = SpanBox::At(sx[t], sy[t]);
     at.Grow(slop[t]);
@@ -1211,7 +1220,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
     // By boxes alone: the crossing test, or below kSampleFilterFrom every
     // test of every span near the piece.
     if (e.m_bFastCheck && !bCross) return 1;
-    const SpanBox& near = e.m_bFastCheck ? shape.box : group;
+    const SpanBox& near = e.m_bFastCheck ? shapeBox : group;
     const double reach = e.m_bFastCheck ? kCrossReach : r + kClearanceReach + m->loose;
     const unsigned tests = e.m_bFastCheck ? kCrossingTest : kAllTests;
     for (int i = 0; i < nodes;) {
@@ -1225,7 +1234,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
         const int k = o.order[j];
         const Shape& s = o.shapes[k];
         if (e.m_bFastCheck && !s.Intersected()) continue;
-        if (BoxesWithin(s.box, near, reach) && ClearOf(e, piece, samples, *live[k], r, tests) == 0) return 0;
+        if (BoxesWithin(BoxOf(s), near, reach) && ClearOf(e, piece, samples, *live[k], r, tests) == 0) return 0;
       }
       i = node.count > 0 ? node.skip : i + 1;
     }
@@ -1252,7 +1261,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
     const Shape& s = o.shapes[k];
     unsigned tests = 0;
     const double touch = disc.r + rho + kCrossReach;
-    if (bCross && apart2 <= touch * touch && s.Intersected() && BoxesWithin(s.box, shape.box, kCrossReach)) {
+    if (bCross && apart2 <= touch * touch && s.Intersected() && BoxesWithin(BoxOf(s), shapeBox, kCrossReach)) {
       tests |= kCrossingTest;
     }
     // The samples whose circle the span's disc comes within reach of.
@@ -1277,7 +1286,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
   // than the reach, the sample's slop and its shapes' spread.
   const auto ringClear = [&](int i) {
     const COutline::Node& node = o.nodes[i];
-    if (node.ring == COutline::kNoRing || (bCross && BoxesWithin(node.box, shape.box, kCrossReach))) return false;
+    if (node.ring == COutline::kNoRing || (bCross && BoxesWithin(node.box, shapeBox, kCrossReach))) return false;
     const NodeRing* made = o.AskRing(i);
     if (!made) return false;
     const NodeRing& ring = *made;

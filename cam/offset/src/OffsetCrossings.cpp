@@ -655,7 +655,30 @@ struct CCrossingSplit::Impl {
   std::vector<std::unique_ptr<CSpan>> parts;
   size_t listed = 0;                 // the items that are the list's spans
   std::vector<char> kept;            // those kept as they came
-  std::vector<CSpan> originals;      // those spans as they came
+  // Spans kept in blocks, their room growing a block at a time: nearly
+  // every span of a crowded offset is cut, and a vector of their copies
+  // would hold up to twice their room, three times over while it grows.
+  // Neither making nor moving one allocates (the buffers are given back
+  // on the way out of a failure).
+  class CSpanBlocks {
+   public:
+    size_t size() const { return m_count; }
+    void push_back(const CSpan& s) {
+      if (m_count == m_blocks.size() * kBlock) m_blocks.push_back(std::make_unique<CSpan[]>(kBlock));
+      m_blocks[m_count / kBlock][m_count % kBlock] = s;
+      ++m_count;
+    }
+    void pop_back() { --m_count; }
+    // The blocks stay for the next split, as a vector's room does.
+    void clear() { m_count = 0; }
+    const CSpan& operator[](size_t i) const { return m_blocks[i / kBlock][i % kBlock]; }
+
+   private:
+    static constexpr size_t kBlock = 256;
+    std::vector<std::unique_ptr<CSpan[]>> m_blocks;
+    size_t m_count = 0;
+  };
+  CSpanBlocks originals;             // those spans as they came
   std::vector<int> originalOf;       // the items they belong to
   std::vector<SpanBox> rawBoxes;     // the raw spans' boxes as they came
   std::vector<int> neighbourStart;   // raw span i's neighbours: from [i] to [i + 1]
@@ -719,7 +742,9 @@ CCrossingSplit::~CCrossingSplit() {
   m->bBusy = false;
   // The buffers of a large split are given back: the selection and the
   // joins that follow need the memory more than the next split its speed.
-  if (m->sizedFor > kKeptSpans) m->Release();
+  // A split is large by the spans it came with or by the items its cuts
+  // made: a trimmed offset of a few spans can be cut into many times more.
+  if (std::max(m->sizedFor, m->items.size()) > kKeptSpans) m->Release();
 }
 
 void SortByKey(std::vector<KeyedIndex>& order, std::vector<KeyedIndex>& scratch, std::vector<int>& counts) {
