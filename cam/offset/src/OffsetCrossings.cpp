@@ -495,7 +495,7 @@ struct CCrossingSplit::Impl {
     bool points[2] = {false, false};
     // A span of the list is kept as it came the first time it is cut.
     const bool bListed = static_cast<size_t>(item) < listed && !kept[item];
-    if (bListed) originals.push_back(*items[item].span);
+    if (bListed) originals.push_back(std::make_unique<CSpan>(*items[item].span));
     const bool bKeepEnd = items[item].leadsOn;
     const C3dPoint end = items[item].span->m_ptEnd;
     const int all = CutSpan(e, *items[item].span, p1, p2, cut, bKeepEnd, bSetAside ? points : nullptr);
@@ -631,7 +631,7 @@ struct CCrossingSplit::Impl {
   }
 
   void Restore() {
-    for (size_t k = 0; k < originals.size(); ++k) *items[originalOf[k]].span = originals[k];
+    for (size_t k = 0; k < originals.size(); ++k) *items[originalOf[k]].span = *originals[k];
     originals.clear();
     originalOf.clear();
     bFinished = true;
@@ -655,30 +655,11 @@ struct CCrossingSplit::Impl {
   std::vector<std::unique_ptr<CSpan>> parts;
   size_t listed = 0;                 // the items that are the list's spans
   std::vector<char> kept;            // those kept as they came
-  // Spans kept in blocks, their room growing a block at a time: nearly
-  // every span of a crowded offset is cut, and a vector of their copies
-  // would hold up to twice their room, three times over while it grows.
-  // Neither making nor moving one allocates (the buffers are given back
-  // on the way out of a failure).
-  class CSpanBlocks {
-   public:
-    size_t size() const { return m_count; }
-    void push_back(const CSpan& s) {
-      if (m_count == m_blocks.size() * kBlock) m_blocks.push_back(std::make_unique<CSpan[]>(kBlock));
-      m_blocks[m_count / kBlock][m_count % kBlock] = s;
-      ++m_count;
-    }
-    void pop_back() { --m_count; }
-    // The blocks stay for the next split, as a vector's room does.
-    void clear() { m_count = 0; }
-    const CSpan& operator[](size_t i) const { return m_blocks[i / kBlock][i % kBlock]; }
-
-   private:
-    static constexpr size_t kBlock = 256;
-    std::vector<std::unique_ptr<CSpan[]>> m_blocks;
-    size_t m_count = 0;
-  };
-  CSpanBlocks originals;             // those spans as they came
+  // Those spans as they came, each in a block of its own from the span
+  // cache, as the parts' are: nearly every span of a crowded offset is
+  // cut, and a vector of the copies themselves would hold up to twice
+  // their room, three times over while it grows.
+  std::vector<std::unique_ptr<CSpan>> originals;
   std::vector<int> originalOf;       // the items they belong to
   std::vector<SpanBox> rawBoxes;     // the raw spans' boxes as they came
   std::vector<int> neighbourStart;   // raw span i's neighbours: from [i] to [i + 1]
