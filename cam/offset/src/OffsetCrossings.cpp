@@ -181,10 +181,21 @@ struct CCrossingSplit::Impl {
     Room(static_cast<size_t>(count));
     nodes.reserve(static_cast<size_t>(count));
     rawBoxes.reserve(static_cast<size_t>(count));
+    // Whether each span leads on (settled when the next one is met) and is
+    // boxed, read while the spans are at hand. (Not a character type, whose
+    // stores the compiler must take to touch every other buffer.)
+    enum Flags : uint8_t { kNone = 0, kBoxed = 1, kLeadsOn = 2 };
+    std::vector<Flags> flags;
+    flags.reserve(static_cast<size_t>(count));
+    const CSpan* last = nullptr;
     for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
       FetchNext(n);
+      const CSpan& s = *n->pSpan;
+      if (last && LeadsOn(*last, s)) flags.back() = static_cast<Flags>(flags.back() | kLeadsOn);
       nodes.push_back(n);
-      rawBoxes.push_back(BoxOfSpan(*n->pSpan));
+      rawBoxes.push_back(BoxOfSpan(s));
+      flags.push_back(IsBoxed(s) ? kBoxed : kNone);
+      last = &s;
     }
     listed = nodes.size();
     FindNeighbours();
@@ -195,11 +206,9 @@ struct CCrossingSplit::Impl {
     // time (GrowItems).
     items.reserve(listed + listed / 8 + 16);
     for (size_t i = 0; i < listed; ++i) {
-      CSpan* span = nodes[i]->pSpan;
       const int id = static_cast<int>(i);
-      // Whether a span leads on is settled when the next one is met.
-      if (id > 0) items.back().leadsOn = LeadsOn(*items.back().span, *span);
-      items.push_back(Item{span, static_cast<double>(id), rawBoxes[i], id + 1, id, -1, false, IsBoxed(*span)});
+      items.push_back(Item{nodes[i]->pSpan, static_cast<double>(id), rawBoxes[i], id + 1, id, -1,
+                           (flags[i] & kLeadsOn) != 0, (flags[i] & kBoxed) != 0});
     }
     if (!items.empty()) items.back().next = -1;
     kept.assign(listed, 0);
