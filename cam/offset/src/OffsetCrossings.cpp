@@ -179,27 +179,40 @@ struct CCrossingSplit::Impl {
     rawBoxes.clear();
     wideRaws.clear();
     Room(static_cast<size_t>(count));
-    // Room for an eighth more (the parts of the spans cut); beyond it the
-    // items grow by a quarter at a time (GrowItems).
-    items.reserve(static_cast<size_t>(count) + count / 8 + 16);
     nodes.reserve(static_cast<size_t>(count));
     rawBoxes.reserve(static_cast<size_t>(count));
-    // One walk through the list: whether a span leads on is settled when
-    // the next one is met.
+    // Whether each span leads on (settled when the next one is met) and is
+    // boxed, read while the spans are at hand. (Not a character type, whose
+    // stores the compiler must take to touch every other buffer.)
+    enum Flags : uint8_t { kNone = 0, kBoxed = 1, kLeadsOn = 2 };
+    std::vector<Flags> flags;
+    flags.reserve(static_cast<size_t>(count));
+    const CSpan* last = nullptr;
     for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
       FetchNext(n);
-      const int id = static_cast<int>(items.size());
-      const SpanBox box = BoxOfSpan(*n->pSpan);
-      if (id > 0) items.back().leadsOn = LeadsOn(*items.back().span, *n->pSpan);
-      items.push_back(Item{n->pSpan, static_cast<double>(id), box, id + 1, id, -1, false, IsBoxed(*n->pSpan)});
+      const CSpan& s = *n->pSpan;
+      if (last && LeadsOn(*last, s)) flags.back() = static_cast<Flags>(flags.back() | kLeadsOn);
       nodes.push_back(n);
-      rawBoxes.push_back(box);
+      rawBoxes.push_back(BoxOfSpan(s));
+      flags.push_back(IsBoxed(s) ? kBoxed : kNone);
+      last = &s;
+    }
+    listed = nodes.size();
+    FindNeighbours();
+    // The items, made once the neighbours are found and the search has
+    // given back its buffers (the sort's keys and the items are not held
+    // at once), each with its raw span's box. Room for an eighth more (the
+    // parts of the spans cut); beyond it the items grow by a quarter at a
+    // time (GrowItems).
+    items.reserve(listed + listed / 8 + 16);
+    for (size_t i = 0; i < listed; ++i) {
+      const int id = static_cast<int>(i);
+      items.push_back(Item{nodes[i]->pSpan, static_cast<double>(id), rawBoxes[i], id + 1, id, -1,
+                           (flags[i] & kLeadsOn) != 0, (flags[i] & kBoxed) != 0});
     }
     if (!items.empty()) items.back().next = -1;
-    listed = items.size();
     kept.assign(listed, 0);
     wide.assign(rawBoxes.size(), 0);
-    FindNeighbours();
   }
 
   // Every item as a raw span of its own, neighbours found afresh: once the

@@ -104,6 +104,16 @@ void CSpanIndex::Query(const SpanBox& box, double reach, std::vector<int>& out) 
   QueryIf([&](const SpanBox& b) { return BoxesWithin(b, box, reach); }, out);
 }
 
+inline int CPassStarts::Column(double x) const {
+  const double c = std::floor((x - m_x0) / m_cell);
+  return c >= 1.0 ? static_cast<int>(std::min(c, static_cast<double>(m_nColumns - 1))) : 0;
+}
+
+inline int CPassStarts::Row(double y) const {
+  const double r = std::floor((y - m_y0) / m_cell);
+  return r >= 1.0 ? static_cast<int>(std::min(r, static_cast<double>(m_nRows - 1))) : 0;
+}
+
 CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPassStarts) {
   const int count = list.GetCount();
   m_nodes.reserve(static_cast<size_t>(count));
@@ -111,49 +121,18 @@ CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPass
   SpanBox all;
   for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
     const C3dPoint& p = n->pSpan->m_ptStart;
-    const SpanBox at{p.x, p.y, p.x, p.y};
     if (m_nodes.empty()) {
-      all = at;
+      all = SpanBox::At(p.x, p.y);
     } else {
-      all.Add(at);
+      all.Add(p.x, p.y);
     }
     m_nodes.push_back(n);
-    m_starts.push_back(at);
+    m_starts.push_back(Start{p.x, p.y});
   }
   const int n = static_cast<int>(m_nodes.size());
   m_alive.assign(static_cast<size_t>(n), 1);
   m_nAlive = n;
-  // The starts with no other within kLone along both axes: by x, each
-  // against those that follow it within kLone (which pairs are met does
-  // not depend on the order of equal x).
-  m_lone.assign(static_cast<size_t>(n), 0);
-  {
-    struct At {
-      uint64_t key;  // x's bits, in its order
-      int item;
-    };
-    std::vector<At> byX, scratch;
-    std::vector<int> counts;
-    byX.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      if (std::isfinite(m_starts[i].x0) && std::isfinite(m_starts[i].y0)) {
-        byX.push_back(At{keysort::OrderedBits(m_starts[i].x0), i});
-        m_lone[i] = 1;
-      }
-    }
-    keysort::SortByKey(byX, scratch, counts, [](const At& a) { return a.key; });
-    std::vector<At>().swap(scratch);
-    for (size_t a = 0; a < byX.size(); ++a) {
-      const SpanBox& p = m_starts[byX[a].item];
-      for (size_t b = a + 1; b < byX.size(); ++b) {
-        const SpanBox& q = m_starts[byX[b].item];
-        if (!(q.x0 - p.x0 <= kLone)) break;
-        if (std::fabs(q.y0 - p.y0) > kLone) continue;
-        m_lone[byX[a].item] = 0;
-        m_lone[byX[b].item] = 0;
-      }
-    }
-  }
+  FindLone();
   // About two starts to a cell; one cell when the starts are no usable
   // numbers or lie too far apart for a grid.
   const double width = all.x1 - all.x0;
@@ -178,7 +157,7 @@ CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPass
   std::vector<int> cellOf(static_cast<size_t>(n));
   m_cellStart.assign(cells + 1, 0);
   for (int i = 0; i < n; ++i) {
-    cellOf[i] = Row(m_starts[i].y0) * m_nColumns + Column(m_starts[i].x0);
+    cellOf[i] = Row(m_starts[i].y) * m_nColumns + Column(m_starts[i].x);
     ++m_cellStart[cellOf[i] + 1];
   }
   for (size_t k = 0; k < cells; ++k) m_cellStart[k + 1] += m_cellStart[k];
@@ -188,17 +167,38 @@ CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPass
   g_pPassStarts = this;
 }
 
+void CPassStarts::FindLone() {
+  const int n = static_cast<int>(m_starts.size());
+  m_lone.assign(static_cast<size_t>(n), 0);
+  // By x: each against those that follow it within kLone (which pairs are
+  // met does not depend on the order of equal x). Sorted in place, with no
+  // second copy: the starts of all the passes of a pocket are many.
+  struct At {
+    uint64_t key;  // x's bits, in its order
+    int item;
+  };
+  std::vector<At> byX;
+  byX.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    if (std::isfinite(m_starts[i].x) && std::isfinite(m_starts[i].y)) {
+      byX.push_back(At{keysort::OrderedBits(m_starts[i].x), i});
+      m_lone[i] = 1;
+    }
+  }
+  std::sort(byX.begin(), byX.end(), [](const At& a, const At& b) { return a.key < b.key; });
+  for (size_t a = 0; a < byX.size(); ++a) {
+    const Start& p = m_starts[byX[a].item];
+    for (size_t b = a + 1; b < byX.size(); ++b) {
+      const Start& q = m_starts[byX[b].item];
+      if (!(q.x - p.x <= kLone)) break;
+      if (std::fabs(q.y - p.y) > kLone) continue;
+      m_lone[byX[a].item] = 0;
+      m_lone[byX[b].item] = 0;
+    }
+  }
+}
+
 CPassStarts::~CPassStarts() { g_pPassStarts = m_pOuter; }
-
-int CPassStarts::Column(double x) const {
-  const double c = std::floor((x - m_x0) / m_cell);
-  return c >= 1.0 ? static_cast<int>(std::min(c, static_cast<double>(m_nColumns - 1))) : 0;
-}
-
-int CPassStarts::Row(double y) const {
-  const double r = std::floor((y - m_y0) / m_cell);
-  return r >= 1.0 ? static_cast<int>(std::min(r, static_cast<double>(m_nRows - 1))) : 0;
-}
 
 template <class Visit>
 void CPassStarts::VisitCells(int c0, int c1, int r0, int r1, const Visit& visit) const {
@@ -313,7 +313,7 @@ void CPassStarts::FindNearest(const C3dPoint& point, CNearestStart& walk) const 
     r1 = Row(point.y + reach);
   }
   VisitCells(c0, c1, r0, r1, [&](int item) {
-    if (BoxesWithin(m_starts[item], at, reach)) m_hits.push_back(item);
+    if (BoxesWithin(SpanBox::At(m_starts[item].x, m_starts[item].y), at, reach)) m_hits.push_back(item);
   });
   std::sort(m_hits.begin(), m_hits.end());
   for (const int item : m_hits) {

@@ -161,11 +161,16 @@ class CPassStarts {
   // and rows r0 ... r1; taken pieces leave those cells on the way.
   template <class Visit>
   void VisitCells(int c0, int c1, int r0, int r1, const Visit& visit) const;
+  struct Start {
+    double x, y;
+  };
+  // Sets m_lone from the starts.
+  void FindLone();
 
   const CLinkList& m_list;
   CPassStarts* m_pOuter;
   std::vector<CLinkNode*> m_nodes;  // in list order
-  std::vector<SpanBox> m_starts;    // the start of each, as a box
+  std::vector<Start> m_starts;      // the start of each
   std::vector<char> m_alive;
   // Starts farther than kLone along x or y from every other start: the
   // walk from such a start to the nearest one meets no other piece.
