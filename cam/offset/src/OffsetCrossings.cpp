@@ -146,8 +146,9 @@ bool MeetOnlyNearJoin(bool bBoxedA, const SpanBox& boxA, bool bBoxedB, const Spa
 }  // namespace
 
 struct CCrossingSplit::Impl {
-  // An item of the list's own (the first `listed`) has its node in nodes;
-  // a part cut off has its span in parts, at its number less listed.
+  // An item of the list's own (the first `listed`, in the order of the
+  // list's nodes from head) has its span there; a part cut off has its
+  // span in parts, at its number less listed.
   struct Item {
     CSpan* span;
     double key;  // grows along the list
@@ -171,7 +172,7 @@ struct CCrossingSplit::Impl {
     bFinished = false;
     bCrowded = false;
     items.clear();
-    nodes.clear();
+    head = list.GetHeadNode();
     pointParts.clear();
     parts.clear();
     originals.clear();
@@ -179,7 +180,6 @@ struct CCrossingSplit::Impl {
     rawBoxes.clear();
     wideRaws.clear();
     Room(static_cast<size_t>(count));
-    nodes.reserve(static_cast<size_t>(count));
     rawBoxes.reserve(static_cast<size_t>(count));
     // Whether each span leads on (settled when the next one is met) and is
     // boxed, read while the spans are at hand. (Not a character type, whose
@@ -188,16 +188,15 @@ struct CCrossingSplit::Impl {
     std::vector<Flags> flags;
     flags.reserve(static_cast<size_t>(count));
     const CSpan* last = nullptr;
-    for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
+    for (CLinkNode* n = head; n; n = n->pNext) {
       FetchNext(n);
       const CSpan& s = *n->pSpan;
       if (last && LeadsOn(*last, s)) flags.back() = static_cast<Flags>(flags.back() | kLeadsOn);
-      nodes.push_back(n);
       rawBoxes.push_back(BoxOfSpan(s));
       flags.push_back(IsBoxed(s) ? kBoxed : kNone);
       last = &s;
     }
-    listed = nodes.size();
+    listed = rawBoxes.size();
     FindNeighbours();
     // The items, made once the neighbours are found and the search has
     // given back its buffers (the sort's keys and the items are not held
@@ -205,14 +204,15 @@ struct CCrossingSplit::Impl {
     // parts of the spans cut); beyond it the items grow by a quarter at a
     // time (GrowItems).
     items.reserve(listed + listed / 8 + 16);
-    for (size_t i = 0; i < listed; ++i) {
+    size_t i = 0;
+    for (CLinkNode* n = head; n; n = n->pNext, ++i) {
       const int id = static_cast<int>(i);
-      items.push_back(Item{nodes[i]->pSpan, static_cast<double>(id), rawBoxes[i], id + 1, id, -1,
+      items.push_back(Item{n->pSpan, static_cast<double>(id), rawBoxes[i], id + 1, id, -1,
                            (flags[i] & kLeadsOn) != 0, (flags[i] & kBoxed) != 0});
     }
     if (!items.empty()) items.back().next = -1;
     kept.assign(listed, 0);
-    wide.assign(rawBoxes.size(), 0);
+    DropRawBoxes();
   }
 
   // Every item as a raw span of its own, neighbours found afresh: once the
@@ -226,9 +226,23 @@ struct CCrossingSplit::Impl {
       items[i].nextPart = -1;
       rawBoxes[i] = items[i].box;
     }
-    wide.assign(rawBoxes.size(), 0);
     wideRaws.clear();
     FindNeighbours();
+    DropRawBoxes();
+  }
+
+  // Once the neighbours are found, a raw span's box is the box of its item
+  // until that is first cut (the raw span's first part stays in it): the
+  // boxes go, and only those of the raw spans cut are kept, as they are
+  // cut.
+  void DropRawBoxes() {
+    std::vector<SpanBox>().swap(rawBoxes);
+    if (based > kKeptSpans) {
+      std::vector<SpanBox>().swap(cutBoxes);
+    } else {
+      cutBoxes.clear();
+    }
+    cutBoxOf.assign(based, -1);
   }
 
   // The pairs of raw spans whose boxes lie within kNearReach: the boxes in
@@ -236,10 +250,14 @@ struct CCrossingSplit::Impl {
   // its right side ends. Beyond kStoredPairs pairs they are not kept: the
   // neighbours of a raw span are found from the sorted boxes each time
   // they are asked for (the same ones), so memory stays bounded however
-  // crowded the offset is.
+  // crowded the offset is. Pairs of raw spans next to each other in number
+  // (spans joined in the list, parts cut one after the other), most of the
+  // pairs of a plain offset, are kept as marks of the two spans, not in
+  // lists.
   void FindNeighbours() {
     const int n = static_cast<int>(rawBoxes.size());
     based = static_cast<size_t>(n);
+    marks.assign(static_cast<size_t>(n), 0);
     // A large split gives back the sort's keys as soon as it has the order.
     const bool bLarge = static_cast<size_t>(n) > kKeptSpans;
     SortByLeft();
@@ -258,11 +276,16 @@ struct CCrossingSplit::Impl {
     }
     const std::vector<SpanBox>& boxes = bLarge ? rawBoxes : sorted;
     pairs.clear();
-    // Room for two neighbours a span (offsets at 10^6 spans have 1.8 to
-    // 1.9; crowded ones, such as the fillets at 10^5 with 6, grow from
-    // there).
+    // Room for two pairs a span beyond those of spans next in number. A
+    // large split keeps no more: beyond them (crowded offsets, such as the
+    // fillets at 10^5 with 6 pairs a span in all) the pairs are counted,
+    // and put in their lists by a second sweep from the first one not
+    // kept, so that the pairs are never held twice over while they grow.
     if (bLarge) pairs.reserve(std::min(4 * static_cast<size_t>(n), 2 * g_storedPairs + 2));
+    neighbourStart.assign(static_cast<size_t>(n) + 1, 0);
     bOnDemand = false;
+    bool bKeeping = true;
+    int fromI = n, fromJ = n;  // where the pairs not kept begin
     size_t found = 0;
     const size_t limit = pairLimit >= 0 ? static_cast<size_t>(pairLimit) * static_cast<size_t>(n) : SIZE_MAX;
     for (int i = 0; i < n; ++i) {
@@ -281,8 +304,23 @@ struct CCrossingSplit::Impl {
             }
           }
           if (!bOnDemand) {
-            pairs.push_back(ids[i]);
-            pairs.push_back(ids[j]);
+            const int p = std::min(ids[i], ids[j]), q = std::max(ids[i], ids[j]);
+            if (q == p + 1) {
+              marks[p] |= kNearAfter;
+              marks[q] |= kNearBefore;
+            } else {
+              ++neighbourStart[p + 1];
+              ++neighbourStart[q + 1];
+              if (bKeeping && bLarge && pairs.size() == pairs.capacity()) {
+                bKeeping = false;
+                fromI = i;
+                fromJ = j;
+              }
+              if (bKeeping) {
+                pairs.push_back(p);
+                pairs.push_back(q);
+              }
+            }
           }
           if (found > limit) {
             // Crowded beyond the limit: the walk is to be given up.
@@ -294,13 +332,41 @@ struct CCrossingSplit::Impl {
         }
       }
     }
+    if (!bOnDemand && bCrowded) {
+      // Given up: no lists.
+      std::fill(neighbourStart.begin(), neighbourStart.end(), 0);
+      neighbours.clear();
+    } else if (!bOnDemand) {
+      // The neighbour lists: the pairs kept, then those after them found
+      // again, in the order the sweep met them.
+      for (int i = 0; i < n; ++i) neighbourStart[i + 1] += neighbourStart[i];
+      neighbours.resize(static_cast<size_t>(neighbourStart[n]));
+      fill.assign(neighbourStart.begin(), neighbourStart.end() - 1);
+      for (size_t k = 0; k < pairs.size(); k += 2) {
+        neighbours[fill[pairs[k]]++] = pairs[k + 1];
+        neighbours[fill[pairs[k + 1]]++] = pairs[k];
+      }
+      std::vector<int>().swap(pairs);
+      for (int i = fromI; i < n; ++i) {
+        const SpanBox& box = boxes[i];
+        const double right = box.x1 + kNearReach;
+        for (int j = i == fromI ? fromJ : i + 1; j < n && !(boxes[j].x0 > right); ++j) {
+          if (!NearRaws(box, boxes[j])) continue;
+          const int p = std::min(ids[i], ids[j]), q = std::max(ids[i], ids[j]);
+          if (q == p + 1) continue;
+          neighbours[fill[p]++] = q;
+          neighbours[fill[q]++] = p;
+        }
+      }
+      std::vector<int>().swap(fill);
+    }
     if (bLarge) {
       // Asked for later, the neighbours are found from a sorted copy.
       if (bOnDemand) sorted = rawBoxes;
       PermuteToList(rawBoxes);
     }
-    neighbourStart.assign(static_cast<size_t>(n) + 1, 0);
     if (bOnDemand) {
+      neighbourStart.assign(static_cast<size_t>(n) + 1, 0);
       neighbours.clear();
       // For the search back: the rightmost side of the boxes up to each
       // place, and each raw span's place.
@@ -322,17 +388,6 @@ struct CCrossingSplit::Impl {
     std::vector<KeyedIndex>().swap(scratch);
     std::vector<KeyedIndex>().swap(order);
     std::vector<int>().swap(counts);
-    for (const int i : pairs) ++neighbourStart[i + 1];
-    for (int i = 0; i < n; ++i) neighbourStart[i + 1] += neighbourStart[i];
-    neighbours.resize(pairs.size());
-    fill.assign(neighbourStart.begin(), neighbourStart.end() - 1);
-    for (size_t k = 0; k < pairs.size(); k += 2) {
-      neighbours[fill[pairs[k]]++] = pairs[k + 1];
-      neighbours[fill[pairs[k + 1]]++] = pairs[k];
-    }
-    // The neighbours are in their lists: the pairs go before the walk.
-    std::vector<int>().swap(pairs);
-    std::vector<int>().swap(fill);
   }
 
   // Room for more items: a quarter more at a time, so that growing holds
@@ -383,7 +438,15 @@ struct CCrossingSplit::Impl {
   template <class Take>
   void ForNeighbours(int raw, Take&& take) const {
     if (!bOnDemand) {
-      for (int k = neighbourStart[raw]; k < neighbourStart[raw + 1]; ++k) take(neighbours[k]);
+      // Those in its list, then those next in number that are marked (one
+      // call of take, which is inlined).
+      const uint8_t mark = marks[raw];
+      int next[2];
+      int marked = 0;
+      if (mark & kNearBefore) next[marked++] = raw - 1;
+      if (mark & kNearAfter) next[marked++] = raw + 1;
+      const int end = neighbourStart[raw + 1];
+      for (int k = neighbourStart[raw]; k < end + marked; ++k) take(k < end ? neighbours[k] : next[k - end]);
       return;
     }
     const int n = static_cast<int>(sorted.size());
@@ -435,7 +498,7 @@ struct CCrossingSplit::Impl {
     gathered = items[a].box;
     pool.clear();
     const int raw = items[a].raw;
-    if (wide[raw]) {
+    if (marks[raw] & kWide) {
       // a's parts outgrew the box its neighbours were found for: every item.
       for (int i = 0; i >= 0; i = items[i].next) {
         if (i != a && items[i].key > met && BoxesWithin(items[i].box, gathered, kGatherReach)) pool.push_back(i);
@@ -443,7 +506,7 @@ struct CCrossingSplit::Impl {
     } else {
       GatherRaw(raw, a, met);
       ForNeighbours(raw, [&](int other) {
-        if (!wide[other]) GatherRaw(other, a, met);
+        if (!(marks[other] & kWide)) GatherRaw(other, a, met);
       });
       for (const int other : wideRaws) GatherRaw(other, a, met);
     }
@@ -454,8 +517,8 @@ struct CCrossingSplit::Impl {
   // A box of raw span raw's parts: the raw span joins those found apart
   // from the rest when it lies beyond the margin of the raw span's box.
   void Takes(int raw, const SpanBox& box) {
-    if (wide[raw] || WithinMargin(box, rawBoxes[raw])) return;
-    wide[raw] = 1;
+    if ((marks[raw] & kWide) || WithinMargin(box, cutBoxes[cutBoxOf[raw]])) return;
+    marks[raw] |= kWide;
     wideRaws.push_back(raw);
   }
 
@@ -535,6 +598,10 @@ struct CCrossingSplit::Impl {
     }
     if (made < 0) return -1;
     const int raw = items[item].raw;
+    if (cutBoxOf[raw] < 0) {
+      cutBoxOf[raw] = static_cast<int>(cutBoxes.size());
+      cutBoxes.push_back(items[raw].box);
+    }
     items[item].box = BoxOfSpan(*items[item].span);
     items[item].boxed = IsBoxed(*items[item].span);
     Takes(raw, items[item].box);
@@ -629,11 +696,15 @@ struct CCrossingSplit::Impl {
   void Finish() {
     if (bFinished) return;
     bFinished = true;
+    // The list's own items come in the order of its nodes, which the parts
+    // go between: the next node is taken before they do.
     CLinkNode* last = nullptr;
+    CLinkNode* ahead = head;
     for (int i = items.empty() ? -1 : 0; i >= 0; i = items[i].next) {
       const size_t at = static_cast<size_t>(i);
       if (at < listed) {
-        last = nodes[at];
+        last = ahead;
+        ahead = ahead->pNext;
         continue;
       }
       // The list takes the part's span over; where memory ran out it stays
@@ -657,7 +728,7 @@ struct CCrossingSplit::Impl {
   }
 
   std::vector<Item> items;
-  std::vector<CLinkNode*> nodes;  // the nodes of the list's own items
+  CLinkNode* head = nullptr;      // the list's first node
   struct PointPart {
     CSpan span;
     SpanBox box;
@@ -674,11 +745,17 @@ struct CCrossingSplit::Impl {
   // their room, three times over while it grows.
   std::vector<std::unique_ptr<CSpan>> originals;
   std::vector<int> originalOf;       // the items they belong to
-  std::vector<SpanBox> rawBoxes;     // the raw spans' boxes as they came
+  std::vector<SpanBox> rawBoxes;     // the raw spans' boxes, while their neighbours are found
+  std::vector<SpanBox> cutBoxes;     // the boxes of the raw spans cut, as they came
+  std::vector<int> cutBoxOf;         // each raw span's in cutBoxes, −1 while it is not cut
   std::vector<int> neighbourStart;   // raw span i's neighbours: from [i] to [i + 1]
   std::vector<int> neighbours;       // of the raw spans, in neighbourStart's ranges
-  std::vector<char> wide;            // raw spans whose parts outgrew their box
-  std::vector<int> wideRaws;         // those, met by every gathering
+  // Of each raw span: whether its parts outgrew its box (kWide), and
+  // whether it is a neighbour of the raw spans numbered one less and one
+  // more (FindNeighbours).
+  enum Mark : uint8_t { kWide = 1, kNearBefore = 2, kNearAfter = 4 };
+  std::vector<uint8_t> marks;
+  std::vector<int> wideRaws;         // those marked kWide, met by every gathering
   std::vector<KeyedIndex> order;     // for finding the neighbours
   std::vector<KeyedIndex> scratch;
   std::vector<int> ids;              // the raw spans in the order of sorted

@@ -1,11 +1,11 @@
 // The bounding-volume tree of span boxes used by the offset engine's
 // splitting and selection.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "core/KeySort.h"
 #include "offset/SpanIndex.h"
 #include "quadrel/C3dRect.h"
 #include "toolpath/LinkList.h"
@@ -104,13 +104,15 @@ void CSpanIndex::Query(const SpanBox& box, double reach, std::vector<int>& out) 
   QueryIf([&](const SpanBox& b) { return BoxesWithin(b, box, reach); }, out);
 }
 
+// The whole cells below the coordinate: from 1 up, the conversion's
+// truncation is the floor.
 inline int CPassStarts::Column(double x) const {
-  const double c = std::floor((x - m_x0) / m_cell);
+  const double c = (x - m_x0) / m_cell;
   return c >= 1.0 ? static_cast<int>(std::min(c, static_cast<double>(m_nColumns - 1))) : 0;
 }
 
 inline int CPassStarts::Row(double y) const {
-  const double r = std::floor((y - m_y0) / m_cell);
+  const double r = (y - m_y0) / m_cell;
   return r >= 1.0 ? static_cast<int>(std::min(r, static_cast<double>(m_nRows - 1))) : 0;
 }
 
@@ -153,17 +155,16 @@ CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPass
       m_cell = 1.0;
     }
   }
+  // Each start's cell is worked out twice, once to count the cells' starts
+  // and once to place them: cheaper than holding it for every piece.
   const size_t cells = static_cast<size_t>(m_nColumns) * static_cast<size_t>(m_nRows);
-  std::vector<int> cellOf(static_cast<size_t>(n));
+  const auto cellOf = [&](int i) { return Row(m_starts[i].y) * m_nColumns + Column(m_starts[i].x); };
   m_cellStart.assign(cells + 1, 0);
-  for (int i = 0; i < n; ++i) {
-    cellOf[i] = Row(m_starts[i].y) * m_nColumns + Column(m_starts[i].x);
-    ++m_cellStart[cellOf[i] + 1];
-  }
+  for (int i = 0; i < n; ++i) ++m_cellStart[cellOf(i) + 1];
   for (size_t k = 0; k < cells; ++k) m_cellStart[k + 1] += m_cellStart[k];
   m_cellEnd.assign(m_cellStart.begin(), m_cellStart.end() - 1);
   m_cellItems.resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) m_cellItems[m_cellEnd[cellOf[i]]++] = i;
+  for (int i = 0; i < n; ++i) m_cellItems[m_cellEnd[cellOf(i)]++] = i;
   g_pPassStarts = this;
 }
 
@@ -172,16 +173,31 @@ void CPassStarts::FindLone() {
   m_lone.assign(static_cast<size_t>(n), 0);
   // By x: each against those that follow it within kLone (which pairs are
   // met does not depend on the order of equal x). Sorted in place, with no
-  // second copy: the starts of all the passes of a pocket are many.
+  // second copy, and by x rounded down to a float, half the size of a
+  // double and its place: the starts of all the passes of a pocket are
+  // many. Those of one float come in any order of their own x, and the
+  // walk from a start goes on while the float of the next comes within
+  // kLone of it: a start farther along comes no nearer than its float.
   struct At {
-    uint64_t key;  // x's bits, in its order
+    float key;  // x rounded down
     int item;
+  };
+  const auto below = [](double x) {
+    constexpr double kMost = std::numeric_limits<float>::max();
+    if (x > kMost) return std::numeric_limits<float>::max();
+    if (x < -kMost) return -std::numeric_limits<float>::infinity();
+    const float f = static_cast<float>(x);
+    if (!(static_cast<double>(f) > x)) return f;
+    // The float next below f: a step of the bits towards the lowest.
+    if (f == 0.0f) return -std::numeric_limits<float>::denorm_min();
+    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    return std::bit_cast<float>(f > 0.0f ? bits - 1 : bits + 1);
   };
   std::vector<At> byX;
   byX.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     if (std::isfinite(m_starts[i].x) && std::isfinite(m_starts[i].y)) {
-      byX.push_back(At{keysort::OrderedBits(m_starts[i].x), i});
+      byX.push_back(At{below(m_starts[i].x), i});
       m_lone[i] = 1;
     }
   }
@@ -189,9 +205,9 @@ void CPassStarts::FindLone() {
   for (size_t a = 0; a < byX.size(); ++a) {
     const Start& p = m_starts[byX[a].item];
     for (size_t b = a + 1; b < byX.size(); ++b) {
+      if (static_cast<double>(byX[b].key) - p.x > kLone) break;
       const Start& q = m_starts[byX[b].item];
-      if (!(q.x - p.x <= kLone)) break;
-      if (std::fabs(q.y - p.y) > kLone) continue;
+      if (!(std::fabs(q.x - p.x) <= kLone) || std::fabs(q.y - p.y) > kLone) continue;
       m_lone[byX[a].item] = 0;
       m_lone[byX[b].item] = 0;
     }

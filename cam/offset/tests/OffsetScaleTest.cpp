@@ -389,11 +389,13 @@ TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkOnScatteredStarts) {
 }
 
 TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkOnThousandsOfStarts) {
-  // Enough pieces for the index to sort its starts by radix: chains along
-  // rings, and pairs of pieces one after the other in the list, the second
-  // starting where the first ends, with a piece earlier in the list that
-  // starts there too, a hair away, or a hair away along x alone. Where it
-  // starts there, the walk takes it before the second of the pair.
+  // Thousands of pieces: chains along rings, and pairs of pieces one after
+  // the other in the list, the second starting where the first ends, with a
+  // piece earlier in the list that starts there too, a hair away, or a hair
+  // away along x alone. Where it starts there, the walk takes it before the
+  // second of the pair. The pairs lie near the origin and also far from it,
+  // crowded along x within a few of a float's steps there, which are
+  // coarser than a hair, and across 2^24, where the step doubles.
   std::mt19937 random(5);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   CLinkList pieces;
@@ -411,8 +413,10 @@ TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkOnThousandsOfStarts) {
       add(C3dPoint(r * std::cos(a), r * std::sin(a), 0.0), C3dPoint(r * std::cos(b), r * std::sin(b), 0.0), ring + 1);
     }
   }
-  for (int i = 0; i < 400; ++i) {
-    const C3dPoint p(200.0 * unit(random), 200.0 * unit(random), 0.0);
+  for (int i = 0; i < 700; ++i) {
+    const double far[] = {1e6, -3e6, 16777216.0 - 1.0 - 3e-5};
+    const double x = i < 400 ? 200.0 * unit(random) : far[(i / 3) % 3] + 0.01 * (i % 7);
+    const C3dPoint p(x, 200.0 * unit(random), 0.0);
     const C3dPoint join(p.x + 1.0, p.y, 0.0);
     const double hair = i % 3 == 0 ? 0.0 : 3e-5;
     const C3dPoint other(join.x + hair, join.y + (i % 3 == 2 ? 1.0 : hair), 0.0);
