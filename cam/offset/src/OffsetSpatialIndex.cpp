@@ -1,7 +1,6 @@
 // The bounding-volume tree of span boxes used by the offset engine's
 // splitting and selection.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -104,6 +103,18 @@ void CSpanIndex::Query(const SpanBox& box, double reach, std::vector<int>& out) 
   QueryIf([&](const SpanBox& b) { return BoxesWithin(b, box, reach); }, out);
 }
 
+namespace {
+
+// A coordinate as the index holds it, not a number where a float cannot.
+float ToFloat(double v) {
+  return std::fabs(v) <= 1e30 ? static_cast<float>(v) : std::numeric_limits<float>::quiet_NaN();
+}
+
+// The most a coordinate of size |v| moves when held as a float.
+double Rounding(double v) { return 6.0e-8 * std::fabs(v) + 1e-37; }
+
+}  // namespace
+
 // The whole cells below the coordinate: from 1 up, the conversion's
 // truncation is the floor.
 inline int CPassStarts::Column(double x) const {
@@ -121,6 +132,7 @@ CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPass
   m_nodes.reserve(static_cast<size_t>(count));
   m_starts.reserve(static_cast<size_t>(count));
   SpanBox all;
+  bool bUnheld = false;
   for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
     const C3dPoint& p = n->pSpan->m_ptStart;
     if (m_nodes.empty()) {
@@ -129,8 +141,11 @@ CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPass
       all.Add(p.x, p.y);
     }
     m_nodes.push_back(n);
-    m_starts.push_back(Start{p.x, p.y});
+    const Start start{ToFloat(p.x), ToFloat(p.y)};
+    m_starts.push_back(start);
+    bUnheld = bUnheld || std::isnan(start.x) || std::isnan(start.y);
   }
+  m_bUnheld = bUnheld;
   const int n = static_cast<int>(m_nodes.size());
   m_alive.assign(static_cast<size_t>(n), 1);
   m_nAlive = n;
@@ -144,7 +159,7 @@ CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPass
   m_y0 = all.y0;
   m_nColumns = m_nRows = 1;
   m_cell = 1.0;
-  if (n > 8 && std::isfinite(area) && width < 1e12 && height < 1e12) {
+  if (n > 8 && !m_bUnheld && std::isfinite(area) && width < 1e12 && height < 1e12) {
     m_cell = std::sqrt(2.0 * area / n);
     const double columns = std::ceil(width / m_cell) + 1.0;
     const double rows = std::ceil(height / m_cell) + 1.0;
@@ -171,45 +186,42 @@ CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPass
 void CPassStarts::FindLone() {
   const int n = static_cast<int>(m_starts.size());
   m_lone.assign(static_cast<size_t>(n), 0);
-  // By x: each against those that follow it within kLone (which pairs are
-  // met does not depend on the order of equal x). Sorted in place, with no
-  // second copy, and by x rounded down to a float, half the size of a
-  // double and its place: the starts of all the passes of a pocket are
-  // many. Those of one float come in any order of their own x, and the
-  // walk from a start goes on while the float of the next comes within
-  // kLone of it: a start farther along comes no nearer than its float.
+  // By x, as the floats hold it: each against those that follow it within
+  // kLone and the floats' rounding, each such pair then told by the starts
+  // themselves, read from the nodes (which pairs are met does not depend
+  // on the order of equal x). Sorted in place, with no second copy: the
+  // starts of all the passes of a pocket are many. A start a float cannot
+  // hold is never lone: the search asks it every time.
   struct At {
-    float key;  // x rounded down
+    float key;  // x as held
     int item;
-  };
-  const auto below = [](double x) {
-    constexpr double kMost = std::numeric_limits<float>::max();
-    if (x > kMost) return std::numeric_limits<float>::max();
-    if (x < -kMost) return -std::numeric_limits<float>::infinity();
-    const float f = static_cast<float>(x);
-    if (!(static_cast<double>(f) > x)) return f;
-    // The float next below f: a step of the bits towards the lowest.
-    if (f == 0.0f) return -std::numeric_limits<float>::denorm_min();
-    const uint32_t bits = std::bit_cast<uint32_t>(f);
-    return std::bit_cast<float>(f > 0.0f ? bits - 1 : bits + 1);
   };
   std::vector<At> byX;
   byX.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    if (std::isfinite(m_starts[i].x) && std::isfinite(m_starts[i].y)) {
-      byX.push_back(At{below(m_starts[i].x), i});
+    if (!std::isnan(m_starts[i].x) && !std::isnan(m_starts[i].y)) {
+      byX.push_back(At{m_starts[i].x, i});
       m_lone[i] = 1;
     }
   }
   std::sort(byX.begin(), byX.end(), [](const At& a, const At& b) { return a.key < b.key; });
+  // The least a start's x can be, and the most, from its float.
+  const auto low = [](double f) { return f - Rounding(f); };
   for (size_t a = 0; a < byX.size(); ++a) {
-    const Start& p = m_starts[byX[a].item];
+    const int ia = byX[a].item;
+    const double ax = m_starts[ia].x, ay = m_starts[ia].y;
+    const double most = ax + Rounding(ax) + kLone;
+    const double ey = Rounding(ay) + kLone;
     for (size_t b = a + 1; b < byX.size(); ++b) {
-      if (static_cast<double>(byX[b].key) - p.x > kLone) break;
-      const Start& q = m_starts[byX[b].item];
+      if (low(byX[b].key) > most) break;
+      const int ib = byX[b].item;
+      const double by = m_starts[ib].y;
+      if (std::fabs(by - ay) > ey + Rounding(by)) continue;
+      const C3dPoint& p = m_nodes[ia]->pSpan->m_ptStart;
+      const C3dPoint& q = m_nodes[ib]->pSpan->m_ptStart;
       if (!(std::fabs(q.x - p.x) <= kLone) || std::fabs(q.y - p.y) > kLone) continue;
-      m_lone[byX[a].item] = 0;
-      m_lone[byX[b].item] = 0;
+      m_lone[ia] = 0;
+      m_lone[ib] = 0;
     }
   }
 }
@@ -320,16 +332,20 @@ void CPassStarts::FindNearest(const C3dPoint& point, CNearestStart& walk) const 
   m_hits.clear();
   // The box test squares the distances; a little more keeps the pieces at
   // exactly the bound, which the exact test below decides.
+  // The starts are held as floats: a start within reach lies within the
+  // reach and their rounding of its float.
   const double reach = bound * (1.0 + 1e-9) + 1e-12;
+  const double held = reach + 2.0 * (Rounding(std::fabs(point.x) + reach) + Rounding(std::fabs(point.y) + reach));
   int c0 = 0, c1 = m_nColumns - 1, r0 = 0, r1 = m_nRows - 1;
-  if (std::isfinite(reach)) {
-    c0 = Column(point.x - reach);
-    c1 = Column(point.x + reach);
-    r0 = Row(point.y - reach);
-    r1 = Row(point.y + reach);
+  if (std::isfinite(held)) {
+    c0 = Column(point.x - held);
+    c1 = Column(point.x + held);
+    r0 = Row(point.y - held);
+    r1 = Row(point.y + held);
   }
   VisitCells(c0, c1, r0, r1, [&](int item) {
-    if (BoxesWithin(SpanBox::At(m_starts[item].x, m_starts[item].y), at, reach)) m_hits.push_back(item);
+    const Start& s = m_starts[item];
+    if (std::isnan(s.x) || std::isnan(s.y) || BoxesWithin(SpanBox::At(s.x, s.y), at, held)) m_hits.push_back(item);
   });
   std::sort(m_hits.begin(), m_hits.end());
   for (const int item : m_hits) {

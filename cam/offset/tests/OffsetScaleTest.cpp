@@ -382,6 +382,10 @@ TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkOnScatteredStarts) {
     if (i % 3 == 2) add(C3dPoint(5000.0 + 10.0 * unit(random), 5000.0 + 10.0 * unit(random), 0.0));
   }
   add(C3dPoint(-1e5, 3.0, 0.0));
+  // Starts a float cannot hold: the index keeps them in one cell and asks
+  // them every time.
+  line(3e30, 5.0, 3.1e30, 5.0, 2);
+  line(-2e31, 1.0, -2e31, 1e20, 1);
   CLinkList chained[2];
   ChainThroughIndexAndWalk(pieces, chained);
   ExpectIdenticalLists(chained[0], chained[1], "scattered");

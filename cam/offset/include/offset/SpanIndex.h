@@ -161,9 +161,12 @@ class CPassStarts {
   // and rows r0 ... r1; taken pieces leave those cells on the way.
   template <class Visit>
   void VisitCells(int c0, int c1, int r0, int r1, const Visit& visit) const;
+  // A start as a float (half the room of a double); not a number where a
+  // float cannot hold it.
   struct Start {
-    double x, y;
+    float x, y;
   };
+  bool m_bUnheld = false;  // some start held as no number: one cell
   // Sets m_lone from the starts.
   void FindLone();
 
