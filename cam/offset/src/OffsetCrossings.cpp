@@ -60,8 +60,9 @@ size_t g_storedPairs = kStoredPairs;
 size_t g_itemLimit = SIZE_MAX;
 
 // A split of more spans than this sorts its boxes in place and gives back
-// every buffer as soon as it is done with it; a smaller one keeps its items,
-// boxes and neighbour lists for the next split (some 5 MB at most).
+// every buffer as soon as it is done with it; a smaller one keeps its items
+// and neighbour lists for the next split (some 5 MB at most). The raw
+// spans' boxes go in every split once their neighbours are found.
 constexpr size_t kKeptSpans = size_t{1} << 15;
 
 // Items beyond the limit fail as an allocation that fails.
