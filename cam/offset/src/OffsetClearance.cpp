@@ -2478,6 +2478,10 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     o.bCommonLength = true;
   }
   common = std::min(common, o.commonLength);
+  // The bounds served the two common lengths only: the walks below have
+  // the memory.
+  std::vector<Bounded>().swap(bounded);
+  std::vector<Bounded>().swap(outlined);
   // A walk along a span ends where the disc found reaches on less than
   // this: at the rim of what is buried, to within a small share of the
   // common length and of the overlap.
