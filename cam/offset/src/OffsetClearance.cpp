@@ -454,11 +454,10 @@ Disc DiscOf(const Shape& s) {
     }
   }
   r += 1e-9 * (1.0 + r);
-  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-  if (std::isnan(x) || std::isnan(y) || std::isnan(r)) return Disc{0.0f, 0.0f, kNaN};
   constexpr double kHeld = 1e30;
-  if (!(std::fabs(x) < kHeld && std::fabs(y) < kHeld && r < kHeld)) {
-    return Disc{0.0f, 0.0f, std::numeric_limits<float>::infinity()};
+  if (!(std::fabs(x) < kHeld && std::fabs(y) < kHeld && r >= 0.0 && r < kHeld)) {
+    const bool bNaN = std::isnan(x) || std::isnan(y) || std::isnan(r);
+    return Disc{0.0f, 0.0f, bNaN ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity()};
   }
   Disc disc{static_cast<float>(x), static_cast<float>(y), 0.0f};
   // The two moves are exact, the sum rounds by far less than the float's
