@@ -800,7 +800,15 @@ CCrossingSplit::CCrossingSplit(CLinkList& list) {
   m->sizedFor = std::max(m->sizedFor, count);
   m->bBusy = true;
   m->pairLimit = -1;
-  m->Reset(list);
+  try {
+    m->Reset(list);
+  } catch (...) {
+    // Memory ran out taking the list in (which it leaves as it came): no
+    // destructor runs, so the buffers are given back here, the thread's
+    // own set free for the next split.
+    m->Release();
+    throw;
+  }
 }
 
 CCrossingSplit::~CCrossingSplit() {
