@@ -430,8 +430,12 @@ bool NearSamples(const CSpan& piece, const Shape& shape, double x[2], double y[2
 }
 
 // A disc holding a shape and its slack.
+// A disc round a shape, held as floats: it only tells which shapes the
+// exact tests need not ask, so it is rounded outwards, its radius taking
+// in how far its centre moved. One whose values a float cannot hold asks
+// every test; NaN anywhere stays NaN, which asks as the exact values did.
 struct Disc {
-  double x, y, r;
+  float x, y, r;
 };
 
 Disc DiscOf(const Shape& s) {
@@ -439,13 +443,27 @@ Disc DiscOf(const Shape& s) {
   const double halfChord = 0.5 * std::sqrt(Dist2(s.sx, s.sy, s.ex, s.ey));
   // Round the middle of the chord: each point of the shape within its
   // reach from the chord (ReachFrom) of a point of the chord.
-  Disc disc{midX, midY, halfChord + s.ReachFromChord()};
+  double x = midX, y = midY, r = halfChord + s.ReachFromChord();
   if (s.kind == Shape::kArcPart || s.kind == Shape::kCircle) {
     // Round the centre, when that is smaller.
     const double round = s.r + 2.0 * s.slack;
-    if (round < disc.r) disc = Disc{s.cx, s.cy, round};
+    if (round < r) {
+      x = s.cx;
+      y = s.cy;
+      r = round;
+    }
   }
-  disc.r += 1e-9 * (1.0 + disc.r);
+  r += 1e-9 * (1.0 + r);
+  constexpr double kHeld = 1e30;
+  if (!(std::fabs(x) < kHeld && std::fabs(y) < kHeld && r >= 0.0 && r < kHeld)) {
+    const bool bNaN = std::isnan(x) || std::isnan(y) || std::isnan(r);
+    return Disc{0.0f, 0.0f, bNaN ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity()};
+  }
+  Disc disc{static_cast<float>(x), static_cast<float>(y), 0.0f};
+  // The two moves are exact, the sum rounds by far less than the float's
+  // step, which the radius goes up by.
+  const double moved = r + std::fabs(x - static_cast<double>(disc.x)) + std::fabs(y - static_cast<double>(disc.y));
+  disc.r = std::bit_cast<float>(std::bit_cast<uint32_t>(static_cast<float>(moved)) + 1u);
   return disc;
 }
 
@@ -2459,6 +2477,10 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     o.bCommonLength = true;
   }
   common = std::min(common, o.commonLength);
+  // The bounds served the two common lengths only: the walks below have
+  // the memory.
+  std::vector<Bounded>().swap(bounded);
+  std::vector<Bounded>().swap(outlined);
   // A walk along a span ends where the disc found reaches on less than
   // this: at the rim of what is buried, to within a small share of the
   // common length and of the overlap.

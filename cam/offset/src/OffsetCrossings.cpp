@@ -246,6 +246,23 @@ struct CCrossingSplit::Impl {
     cutBoxOf.assign(based, -1);
   }
 
+  // Walks the pairs of near raw spans in the sweep's order, from the pair
+  // of places (fromI, fromJ) in the sorted boxes on: take(i, j, p, q) gets
+  // the two places and the two spans' numbers, p < q, and returns whether
+  // to go on.
+  template <class Take>
+  void SweepNear(const std::vector<SpanBox>& boxes, int fromI, int fromJ, Take&& take) const {
+    const int n = static_cast<int>(boxes.size());
+    for (int i = fromI; i < n; ++i) {
+      const SpanBox& box = boxes[i];
+      const double right = box.x1 + kNearReach;
+      for (int j = i == fromI ? fromJ : i + 1; j < n && !(boxes[j].x0 > right); ++j) {
+        if (!NearRaws(box, boxes[j])) continue;
+        if (!take(i, j, std::min(ids[i], ids[j]), std::max(ids[i], ids[j]))) return;
+      }
+    }
+  }
+
   // The pairs of raw spans whose boxes lie within kNearReach: the boxes in
   // the order of their left sides, each against those that start before
   // its right side ends. Beyond kStoredPairs pairs they are not kept: the
@@ -289,50 +306,40 @@ struct CCrossingSplit::Impl {
     int fromI = n, fromJ = n;  // where the pairs not kept begin
     size_t found = 0;
     const size_t limit = pairLimit >= 0 ? static_cast<size_t>(pairLimit) * static_cast<size_t>(n) : SIZE_MAX;
-    for (int i = 0; i < n; ++i) {
-      const SpanBox& box = boxes[i];
-      const double right = box.x1 + kNearReach;
-      for (int j = i + 1; j < n && !(boxes[j].x0 > right); ++j) {
-        if (NearRaws(box, boxes[j])) {
-          ++found;
-          if (!bOnDemand && found > g_storedPairs) {
-            bOnDemand = true;
-            std::vector<int>().swap(pairs);
-            // Without a limit the count is not needed further.
-            if (pairLimit < 0) {
-              i = n;
-              break;
-            }
+    SweepNear(boxes, 0, 1, [&](int i, int j, int p, int q) {
+      ++found;
+      if (!bOnDemand && found > g_storedPairs) {
+        bOnDemand = true;
+        std::vector<int>().swap(pairs);
+        // Without a limit the count is not needed further.
+        if (pairLimit < 0) return false;
+      }
+      if (!bOnDemand) {
+        if (q == p + 1) {
+          marks[p] |= kNearAfter;
+          marks[q] |= kNearBefore;
+        } else {
+          ++neighbourStart[p + 1];
+          ++neighbourStart[q + 1];
+          if (bKeeping && bLarge && pairs.size() == pairs.capacity()) {
+            bKeeping = false;
+            fromI = i;
+            fromJ = j;
           }
-          if (!bOnDemand) {
-            const int p = std::min(ids[i], ids[j]), q = std::max(ids[i], ids[j]);
-            if (q == p + 1) {
-              marks[p] |= kNearAfter;
-              marks[q] |= kNearBefore;
-            } else {
-              ++neighbourStart[p + 1];
-              ++neighbourStart[q + 1];
-              if (bKeeping && bLarge && pairs.size() == pairs.capacity()) {
-                bKeeping = false;
-                fromI = i;
-                fromJ = j;
-              }
-              if (bKeeping) {
-                pairs.push_back(p);
-                pairs.push_back(q);
-              }
-            }
-          }
-          if (found > limit) {
-            // Crowded beyond the limit: the walk is to be given up.
-            bCrowded = true;
-            pairs.clear();
-            i = n;
-            break;
+          if (bKeeping) {
+            pairs.push_back(p);
+            pairs.push_back(q);
           }
         }
       }
-    }
+      if (found > limit) {
+        // Crowded beyond the limit: the walk is to be given up.
+        bCrowded = true;
+        pairs.clear();
+        return false;
+      }
+      return true;
+    });
     if (!bOnDemand && bCrowded) {
       // Given up: no lists.
       std::fill(neighbourStart.begin(), neighbourStart.end(), 0);
@@ -348,17 +355,13 @@ struct CCrossingSplit::Impl {
         neighbours[fill[pairs[k + 1]]++] = pairs[k];
       }
       std::vector<int>().swap(pairs);
-      for (int i = fromI; i < n; ++i) {
-        const SpanBox& box = boxes[i];
-        const double right = box.x1 + kNearReach;
-        for (int j = i == fromI ? fromJ : i + 1; j < n && !(boxes[j].x0 > right); ++j) {
-          if (!NearRaws(box, boxes[j])) continue;
-          const int p = std::min(ids[i], ids[j]), q = std::max(ids[i], ids[j]);
-          if (q == p + 1) continue;
+      SweepNear(boxes, fromI, fromJ, [&](int, int, int p, int q) {
+        if (q != p + 1) {
           neighbours[fill[p]++] = q;
           neighbours[fill[q]++] = p;
         }
-      }
+        return true;
+      });
       std::vector<int>().swap(fill);
     }
     if (bLarge) {
@@ -797,7 +800,15 @@ CCrossingSplit::CCrossingSplit(CLinkList& list) {
   m->sizedFor = std::max(m->sizedFor, count);
   m->bBusy = true;
   m->pairLimit = -1;
-  m->Reset(list);
+  try {
+    m->Reset(list);
+  } catch (...) {
+    // Memory ran out taking the list in (which it leaves as it came): no
+    // destructor runs, so the buffers are given back here, the thread's
+    // own set free for the next split.
+    m->Release();
+    throw;
+  }
 }
 
 CCrossingSplit::~CCrossingSplit() {

@@ -332,6 +332,10 @@ class CCrossingSplit {
   CCrossingSplit(const CCrossingSplit&) = delete;
   CCrossingSplit& operator=(const CCrossingSplit&) = delete;
 
+  // Whether it works in the thread's own buffers, which only one split of
+  // the thread at a time can (for tests).
+  bool InThreadBuffers() const { return !m_owned; }
+
   // The first item, the one after item (−1 at the end) and an item's span.
   int Head() const;
   int Next(int item) const;

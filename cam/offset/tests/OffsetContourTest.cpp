@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "../src/OffsetSelect.h"
@@ -715,6 +716,32 @@ TEST_F(OffsetContourTest, SplitOutOfMemoryShowsTheMessageAndLeavesNoHalfPass) {
   engine.OffsetContour(-5.0);
   EXPECT_GT(engine.SplitAndSelect(-5.0), 0);
   EXPECT_EQ(engine.m_nError, 0);
+}
+
+// A split whose memory runs out as it takes its list in leaves the list as
+// it came and gives the thread's buffers back: the next split works in
+// them, as it does after a split that ran through.
+TEST_F(OffsetContourTest, SplitFailingAsItBeginsGivesTheThreadsBuffersBack) {
+  offsetscale::AddFilletsContour(engine.m_lstContour, 200);
+  ASSERT_EQ(engine.CheckContour(), 0);
+  engine.m_bNoProgress = 1;
+  engine.OffsetContour(-3.0);
+  CLinkList& raw = engine.m_lstOffset;
+  const std::vector<const CSpan*> before = Spans(raw);
+  offsetsel::SetCrossingSplitLimits(SIZE_MAX, before.size() - 1);
+  EXPECT_THROW(offsetsel::CCrossingSplit failing(raw), std::bad_alloc);
+  offsetsel::ResetCrossingSplitLimits();
+  EXPECT_EQ(Spans(raw), before);
+  {
+    offsetsel::CCrossingSplit split(raw);
+    EXPECT_TRUE(split.InThreadBuffers());
+    CLinkList copy;
+    copy.AppendCopies(raw);
+    offsetsel::CCrossingSplit second(copy);
+    EXPECT_FALSE(second.InThreadBuffers());
+  }
+  offsetsel::CCrossingSplit again(raw);
+  EXPECT_TRUE(again.InThreadBuffers());
 }
 
 // Memory running out at an insert, wherever in the pass: span lists

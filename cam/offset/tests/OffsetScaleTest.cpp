@@ -3,7 +3,8 @@
 // passes end where the widest inscribed circle does, arcs stay arcs pass
 // after pass; and the indexed crossing search splits and keeps exactly what
 // the search over every pair of spans does, and the chaining through the
-// index of piece starts picks the pieces the walk over the list picks.
+// index of piece starts picks the pieces the walk over the list picks; far
+// from the origin an offset keeps what it keeps at it.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -90,6 +91,62 @@ TEST_F(OffsetScaleTest, PocketPassesEndAtTheInscribedCircle) {
     EXPECT_GT(CountArcs(e.m_lstPasses), 0) << d;
   }
   EXPECT_NEAR(passes, 46, 1);
+}
+
+// The spans of from moved by (dx, dy) appended to to, made again from
+// their moved ends (and centres).
+void AddShifted(const CLinkList& from, double dx, double dy, CLinkList& to) {
+  const auto moved = [&](const C3dPoint& p) { return C3dPoint(p.x + dx, p.y + dy, p.z); };
+  for (const CSpan* s : Spans(from)) {
+    CSpan t = s->IsArc() ? CSpan(s->m_nDir, moved(s->m_ptStart), moved(s->m_ptCentre), moved(s->m_ptEnd))
+                         : CSpan(moved(s->m_ptStart), moved(s->m_ptEnd));
+    t.m_nID = s->m_nID;
+    t.m_nState = s->m_nState;
+    to.AddTail(t);
+  }
+}
+
+// Far from the origin, where a float's step is a quarter of a millimetre,
+// an offset that cuts much away keeps as many pieces, enclosing the same
+// area, as at the origin: the searches that hold positions as floats
+// (rounded outwards) change nothing that is kept.
+TEST_F(OffsetScaleTest, OffsetFarFromTheOriginKeepsWhatItKeepsThere) {
+  constexpr double kFarX = 3e6, kFarY = -1.5e6;
+  struct Case {
+    bool bFillets;
+    int spans;
+    double d;
+  };
+  for (const Case& c : {Case{true, 2000, 3.0}, Case{false, kSpans, 8.0}}) {
+    SCOPED_TRACE(c.bFillets ? "fillets" : "wavy");
+    CLinkList contour;
+    if (c.bFillets) {
+      AddFilletsContour(contour, c.spans);
+    } else {
+      AddWavyContour(contour, c.spans);
+    }
+    COffsetEngine here, far;
+    here.m_bNoProgress = far.m_bNoProgress = 1;
+    AddShifted(contour, 0.0, 0.0, here.m_lstContour);
+    AddShifted(contour, kFarX, kFarY, far.m_lstContour);
+    double areas[2] = {0.0, 0.0};
+    int pieces[2] = {0, 0};
+    int k = 0;
+    for (COffsetEngine* e : {&here, &far}) {
+      ASSERT_EQ(e->CheckContour(), 0);
+      e->OffsetContour(-c.d);
+      pieces[k] = e->SplitAndSelect(-c.d);
+      ASSERT_GT(pieces[k], 0);
+      for (const CSpan* piece : Spans(e->m_lstPasses)) {
+        ASSERT_GE(Nearest(e->m_lstContour, piece->PointAt(0.5)), c.d - kDistance) << k;
+      }
+      CLinkList back;
+      AddShifted(e->m_lstPasses, e == &far ? -kFarX : 0.0, e == &far ? -kFarY : 0.0, back);
+      areas[k++] = EnclosedArea(back);
+    }
+    EXPECT_EQ(pieces[1], pieces[0]);
+    EXPECT_NEAR(areas[1], areas[0], 1e-6 * std::fabs(areas[0]));
+  }
 }
 
 // Every field of the two spans, angles and line equation included, bit
