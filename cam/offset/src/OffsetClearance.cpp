@@ -429,11 +429,11 @@ bool NearSamples(const CSpan& piece, const Shape& shape, double x[2], double y[2
   return true;
 }
 
-// A disc holding a shape and its slack.
-// A disc round a shape, held as floats: it only tells which shapes the
-// exact tests need not ask, so it is rounded outwards, its radius taking
-// in how far its centre moved. One whose values a float cannot hold asks
-// every test; NaN anywhere stays NaN, which asks as the exact values did.
+// A disc holding a shape and its slack, as floats: it only tells which
+// shapes the exact tests need not ask, so it is rounded outwards, its
+// radius taking in how far its centre moved. One whose values a float
+// cannot hold asks every test; NaN anywhere stays NaN, which asks as the
+// exact values did.
 struct Disc {
   float x, y, r;
 };
