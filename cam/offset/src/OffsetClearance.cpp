@@ -454,8 +454,7 @@ Disc DiscOf(const Shape& s) {
     }
   }
   r += 1e-9 * (1.0 + r);
-  constexpr double kHeld = 1e30;
-  if (!(std::fabs(x) < kHeld && std::fabs(y) < kHeld && r >= 0.0 && r < kHeld)) {
+  if (!(std::fabs(x) < kFloatHeld && std::fabs(y) < kFloatHeld && r >= 0.0 && r < kFloatHeld)) {
     const bool bNaN = std::isnan(x) || std::isnan(y) || std::isnan(r);
     return Disc{0.0f, 0.0f, bNaN ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity()};
   }

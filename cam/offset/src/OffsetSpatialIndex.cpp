@@ -107,7 +107,7 @@ namespace {
 
 // A coordinate as the index holds it, not a number where a float cannot.
 float ToFloat(double v) {
-  return std::fabs(v) <= 1e30 ? static_cast<float>(v) : std::numeric_limits<float>::quiet_NaN();
+  return std::fabs(v) <= kFloatHeld ? static_cast<float>(v) : std::numeric_limits<float>::quiet_NaN();
 }
 
 // The most a coordinate of size |v| moves when held as a float.

@@ -93,17 +93,9 @@ TEST_F(OffsetScaleTest, PocketPassesEndAtTheInscribedCircle) {
   EXPECT_NEAR(passes, 46, 1);
 }
 
-// The spans of from moved by (dx, dy) appended to to, made again from
-// their moved ends (and centres).
+// The spans of from moved by (dx, dy) appended to to.
 void AddShifted(const CLinkList& from, double dx, double dy, CLinkList& to) {
-  const auto moved = [&](const C3dPoint& p) { return C3dPoint(p.x + dx, p.y + dy, p.z); };
-  for (const CSpan* s : Spans(from)) {
-    CSpan t = s->IsArc() ? CSpan(s->m_nDir, moved(s->m_ptStart), moved(s->m_ptCentre), moved(s->m_ptEnd))
-                         : CSpan(moved(s->m_ptStart), moved(s->m_ptEnd));
-    t.m_nID = s->m_nID;
-    t.m_nState = s->m_nState;
-    to.AddTail(t);
-  }
+  for (const CSpan* s : Spans(from)) to.AddTail(Moved(*s, dx, dy));
 }
 
 // Far from the origin, where a float's step is a quarter of a millimetre,

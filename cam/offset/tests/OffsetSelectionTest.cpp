@@ -22,16 +22,6 @@ namespace {
 
 class OffsetSelectionTest : public OffsetFixture {};
 
-CSpan Moved(const CSpan& s, double dx, double dy) {
-  CSpan out(s);
-  for (C3dPoint* p : {&out.m_ptStart, &out.m_ptCentre, &out.m_ptEnd}) {
-    p->x += dx;
-    p->y += dy;
-  }
-  if (out.IsLine()) out.CalcLineEquation();
-  return out;
-}
-
 // The pieces of the last split: those rejected stay in the offset, those
 // kept went over to the passes.
 std::vector<const CSpan*> Pieces(const COffsetEngine& e) {

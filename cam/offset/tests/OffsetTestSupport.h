@@ -109,6 +109,17 @@ inline std::vector<const CSpan*> Spans(const CLinkList& list) {
   return out;
 }
 
+// The span moved by (dx, dy): its ends and centre, and a line's equation.
+inline CSpan Moved(const CSpan& s, double dx, double dy) {
+  CSpan out(s);
+  for (C3dPoint* p : {&out.m_ptStart, &out.m_ptCentre, &out.m_ptEnd}) {
+    p->x += dx;
+    p->y += dy;
+  }
+  if (out.IsLine()) out.CalcLineEquation();
+  return out;
+}
+
 // XY distance from p to the span (lines and arcs).
 inline double DistanceTo(const CSpan& s, const C3dPoint& p) {
   if (s.IsLine()) {

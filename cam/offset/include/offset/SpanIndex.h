@@ -132,6 +132,12 @@ struct CNearestStart {
   CLinkNode* found = nullptr;
 };
 
+// The largest coordinate the searches hold as a float (the chaining's
+// starts, the outline's discs), far inside a float's range so that what
+// they add for its rounding stays a number; beyond it they ask every piece
+// or span there.
+inline constexpr double kFloatHeld = 1e30;
+
 // The starts of the pieces of a pass list while they are chained, so that
 // the nearest start is found without walking the whole list: a grid of
 // cells over the starts, each cell holding the pieces that start in it
