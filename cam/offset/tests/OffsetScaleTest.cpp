@@ -207,27 +207,32 @@ void AddBulgingContour(CLinkList& contour, std::mt19937& random, int n, int id) 
   contour.Append(loop);
 }
 
-TEST_F(OffsetScaleTest, IndexedSearchMatchesThePlainSearch) {
-  // Random stars of lines: their offsets cross themselves at the spikes.
-  std::mt19937 random(20261214);
+// A random star of n lines round the point (dx, dy), its size times scale,
+// with corner arcs: its offsets cross themselves at the spikes.
+void AddStarContour(CLinkList& contour, std::mt19937& random, int n, double scale = 1.0, double dx = 0.0,
+                    double dy = 0.0) {
   std::uniform_real_distribution<double> radius(5.0, 20.0);
   std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+  std::vector<C3dPoint> points;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2.0 * kPi * (i + 0.5 + jitter(random)) / n;
+    const double r = radius(random) * scale;
+    points.emplace_back(dx + r * std::cos(a), dy + r * std::sin(a));
+  }
+  for (int i = 0; i < n; ++i) {
+    CSpan line(points[i], points[(i + 1) % n]);
+    line.m_nID = 1;
+    line.m_nState = COffsetEngine::kOutput;
+    contour.AddTail(line);
+  }
+  COffsetEngine::InsertCornerArcs(contour);
+}
+
+TEST_F(OffsetScaleTest, IndexedSearchMatchesThePlainSearch) {
+  std::mt19937 random(20261214);
   for (int shape = 0; shape < 30; ++shape) {
-    const int n = 6 + shape % 20;
     CLinkList contour;
-    std::vector<C3dPoint> points;
-    for (int i = 0; i < n; ++i) {
-      const double a = 2.0 * kPi * (i + 0.5 + jitter(random)) / n;
-      const double r = radius(random);
-      points.emplace_back(r * std::cos(a), r * std::sin(a));
-    }
-    for (int i = 0; i < n; ++i) {
-      CSpan line(points[i], points[(i + 1) % n]);
-      line.m_nID = 1;
-      line.m_nState = COffsetEngine::kOutput;
-      contour.AddTail(line);
-    }
-    COffsetEngine::InsertCornerArcs(contour);
+    AddStarContour(contour, random, 6 + shape % 20);
     for (double d : {-4.0, -1.5, 2.0, 6.0}) {
       ExpectSameSplitting(contour, d, "star" + std::to_string(shape) + "_" + std::to_string(d));
     }
@@ -237,6 +242,28 @@ TEST_F(OffsetScaleTest, IndexedSearchMatchesThePlainSearch) {
   CLinkList wavy;
   AddWavyContour(wavy, 200);
   for (double d : {-4.0, -9.0, -25.0}) ExpectSameSplitting(wavy, d, "wavy_" + std::to_string(d));
+}
+
+TEST_F(OffsetScaleTest, IndexedSearchMatchesThePlainSearchFarOut) {
+  // Three million millimetres from the origin, and on stars ten thousand
+  // and a billion times as large, the search through the index splits and
+  // keeps what the plain search does: the coordinates' rounding there stays
+  // far below the reaches by which it passes pairs of spans.
+  std::mt19937 random(20261231);
+  struct Case {
+    const char* what;
+    double scale, dx, dy;
+  } cases[] = {{"far", 1.0, 3e6, -1.5e6}, {"large", 1e4, 0.0, 0.0}, {"huge", 1e9, 0.0, 0.0}};
+  for (const Case& c : cases) {
+    for (int shape = 0; shape < 6; ++shape) {
+      CLinkList contour;
+      AddStarContour(contour, random, 6 + 3 * shape, c.scale, c.dx, c.dy);
+      for (double d : {-4.0, 2.0}) {
+        ExpectSameSplitting(contour, d * c.scale,
+                            std::string(c.what) + " star" + std::to_string(shape) + "_" + std::to_string(d));
+      }
+    }
+  }
 }
 
 TEST_F(OffsetScaleTest, IndexedSearchMatchesThePlainSearchOnArcs) {
