@@ -207,17 +207,16 @@ void AddBulgingContour(CLinkList& contour, std::mt19937& random, int n, int id) 
   contour.Append(loop);
 }
 
-// A random star of n lines round the point (dx, dy), its size times scale,
-// with corner arcs: its offsets cross themselves at the spikes.
-void AddStarContour(CLinkList& contour, std::mt19937& random, int n, double scale = 1.0, double dx = 0.0,
-                    double dy = 0.0) {
+// A random star of n lines round the origin, its size times scale, with
+// corner arcs: its offsets cross themselves at the spikes.
+void AddStarContour(CLinkList& contour, std::mt19937& random, int n, double scale = 1.0) {
   std::uniform_real_distribution<double> radius(5.0, 20.0);
   std::uniform_real_distribution<double> jitter(-0.3, 0.3);
   std::vector<C3dPoint> points;
   for (int i = 0; i < n; ++i) {
     const double a = 2.0 * kPi * (i + 0.5 + jitter(random)) / n;
     const double r = radius(random) * scale;
-    points.emplace_back(dx + r * std::cos(a), dy + r * std::sin(a));
+    points.emplace_back(r * std::cos(a), r * std::sin(a));
   }
   for (int i = 0; i < n; ++i) {
     CSpan line(points[i], points[(i + 1) % n]);
@@ -256,8 +255,9 @@ TEST_F(OffsetScaleTest, IndexedSearchMatchesThePlainSearchFarOut) {
   } cases[] = {{"far", 1.0, 3e6, -1.5e6}, {"large", 1e4, 0.0, 0.0}, {"huge", 1e9, 0.0, 0.0}};
   for (const Case& c : cases) {
     for (int shape = 0; shape < 6; ++shape) {
-      CLinkList contour;
-      AddStarContour(contour, random, 6 + 3 * shape, c.scale, c.dx, c.dy);
+      CLinkList star, contour;
+      AddStarContour(star, random, 6 + 3 * shape, c.scale);
+      AddShifted(star, c.dx, c.dy, contour);
       for (double d : {-4.0, 2.0}) {
         ExpectSameSplitting(contour, d * c.scale,
                             std::string(c.what) + " star" + std::to_string(shape) + "_" + std::to_string(d));
