@@ -149,20 +149,22 @@ bool MeetOnlyNearJoin(bool bBoxedA, const SpanBox& boxA, bool bBoxedB, const Spa
 struct CCrossingSplit::Impl {
   // An item of the list's own (the first `listed`, in the order of the
   // list's nodes from head) has its span there; a part cut off has its
-  // span in parts, at its number less listed.
+  // span in parts, at its number less listed. An item is held in three
+  // buffers: its box in itemBoxes, its key and raw span here, its span and
+  // list order in links (GrowItems grows them one at a time).
   struct Item {
+    double key;    // grows along the list
+    int nextPart;  // the next item of the same raw span, −1 at the end
+    int raw;       // the raw span it was cut from
+  };
+  static_assert(sizeof(Item) == 16);
+  struct Link {
     CSpan* span;
-    double key;  // grows along the list
-    SpanBox box;
     int next;              // in list order, −1 at the end
-    int raw;               // the raw span it was cut from
-    int nextPart;          // the next item of the same raw span, −1 at the end
     bool leadsOn = false;  // ends where the next raw span starts
     bool boxed = false;    // its span IsBoxed, as its box was last made
   };
-  // Items are made by the hundred thousand and grown by copying: one line
-  // of cache each.
-  static_assert(sizeof(Item) <= 64);
+  static_assert(sizeof(Link) == 16);
 
   // The spans cut and the parts made of them.
   size_t CutItems() const { return originalOf.size() + (items.size() - listed); }
@@ -173,6 +175,9 @@ struct CCrossingSplit::Impl {
     bFinished = false;
     bCrowded = false;
     items.clear();
+    links.clear();
+    // The raw boxes take the place of the boxes of an earlier list.
+    std::vector<SpanBox>().swap(itemBoxes);
     head = list.GetHeadNode();
     pointParts.clear();
     parts.clear();
@@ -181,7 +186,9 @@ struct CCrossingSplit::Impl {
     rawBoxes.clear();
     wideRaws.clear();
     Room(static_cast<size_t>(count));
-    rawBoxes.reserve(static_cast<size_t>(count));
+    // The raw boxes become the items' boxes: room for the items' from the
+    // start.
+    rawBoxes.reserve(static_cast<size_t>(count) + static_cast<size_t>(count) / 8 + 16);
     // Whether each span leads on (settled when the next one is met) and is
     // boxed, read while the spans are at hand. (Not a character type, whose
     // stores the compiler must take to touch every other buffer.)
@@ -201,17 +208,20 @@ struct CCrossingSplit::Impl {
     FindNeighbours();
     // The items, made once the neighbours are found and the search has
     // given back its buffers (the sort's keys and the items are not held
-    // at once), each with its raw span's box. Room for an eighth more (the
-    // parts of the spans cut); beyond it the items grow by a quarter at a
-    // time (GrowItems).
-    items.reserve(listed + listed / 8 + 16);
+    // at once), each with its raw span's box, which the raw boxes, back in
+    // list order, already are. Room for an eighth more (the parts of the
+    // spans cut); beyond it the items grow by a quarter at a time
+    // (GrowItems).
+    itemBoxes.swap(rawBoxes);
+    items.reserve(itemBoxes.capacity());
+    links.reserve(itemBoxes.capacity());
     size_t i = 0;
     for (CLinkNode* n = head; n; n = n->pNext, ++i) {
       const int id = static_cast<int>(i);
-      items.push_back(Item{n->pSpan, static_cast<double>(id), rawBoxes[i], id + 1, id, -1,
-                           (flags[i] & kLeadsOn) != 0, (flags[i] & kBoxed) != 0});
+      items.push_back(Item{static_cast<double>(id), -1, id});
+      links.push_back(Link{n->pSpan, id + 1, (flags[i] & kLeadsOn) != 0, (flags[i] & kBoxed) != 0});
     }
-    if (!items.empty()) items.back().next = -1;
+    if (!links.empty()) links.back().next = -1;
     kept.assign(listed, 0);
     DropRawBoxes();
   }
@@ -221,14 +231,16 @@ struct CCrossingSplit::Impl {
   // far better than those of the spans they came from.
   void Rebase() {
     const int n = static_cast<int>(items.size());
-    rawBoxes.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
       items[i].raw = i;
       items[i].nextPart = -1;
-      rawBoxes[i] = items[i].box;
     }
+    // The items' boxes are the raw boxes now, lent to the search (which
+    // leaves them in list order).
     wideRaws.clear();
+    rawBoxes.swap(itemBoxes);
     FindNeighbours();
+    itemBoxes.swap(rawBoxes);
     DropRawBoxes();
   }
 
@@ -394,12 +406,17 @@ struct CCrossingSplit::Impl {
     std::vector<int>().swap(counts);
   }
 
-  // Room for more items: a quarter more at a time, so that growing holds
-  // the items at most two and a quarter times over for a moment (doubling
-  // would hold them three times over).
+  // Room for more items: a quarter more at a time, one buffer after the
+  // other, so that growing holds the items at most one and five eighths
+  // times over for a moment (while their boxes, half of each, grow; one
+  // buffer of whole items would hold them two and a quarter times over).
   void GrowItems(size_t more) {
     const size_t size = items.size();
-    if (size + more > items.capacity()) items.reserve(std::max(size + more, size + size / 4 + 16));
+    if (size + more <= items.capacity()) return;
+    const size_t room = std::max(size + more, size + size / 4 + 16);
+    itemBoxes.reserve(room);
+    items.reserve(room);
+    links.reserve(room);
   }
 
   // The boxes put in the order of ids (box i becomes the box of raw span
@@ -483,7 +500,7 @@ struct CCrossingSplit::Impl {
   void GatherRaw(int raw, int a, double met) {
     constexpr double kApart = kGatherReach * (1.0 + 1e-6);
     for (int i = raw; i >= 0; i = items[i].nextPart) {
-      const SpanBox& b = items[i].box;
+      const SpanBox& b = itemBoxes[i];
       if (b.x0 - gathered.x1 > kApart || gathered.x0 - b.x1 > kApart) continue;
       if (i != a && items[i].key > met && BoxesWithin(b, gathered, kGatherReach)) pool.push_back(i);
     }
@@ -499,13 +516,15 @@ struct CCrossingSplit::Impl {
   void Gather(int a, double met) {
     if (items.size() >= 3 * based + 32) Rebase();
     at = a;
-    gathered = items[a].box;
+    gathered = itemBoxes[a];
     pool.clear();
     const int raw = items[a].raw;
     if (marks[raw] & kWide) {
       // a's parts outgrew the box its neighbours were found for: every item.
-      for (int i = 0; i >= 0; i = items[i].next) {
-        if (i != a && items[i].key > met && BoxesWithin(items[i].box, gathered, kGatherReach)) pool.push_back(i);
+      for (int i = 0; i >= 0; i = links[i].next) {
+        if (i != a && items[i].key > met && BoxesWithin(itemBoxes[i], gathered, kGatherReach)) {
+          pool.push_back(i);
+        }
       }
     } else {
       GatherRaw(raw, a, met);
@@ -527,10 +546,10 @@ struct CCrossingSplit::Impl {
   }
 
   int NextNear() {
-    const SpanBox& box = items[at].box;
+    const SpanBox& box = itemBoxes[at];
     while (next < pool.size()) {
       const int b = pool[next++];
-      if (BoxesWithin(items[b].box, box, kTouchReach)) return b;
+      if (BoxesWithin(itemBoxes[b], box, kTouchReach)) return b;
     }
     return -1;
   }
@@ -539,11 +558,11 @@ struct CCrossingSplit::Impl {
   // circle lies off one of them or at their own join, which the exact
   // test would find too.
   bool MayCut(const COffsetEngine& e, int b, bool bJoinsOnly) const {
-    const CSpan& sa = *items[at].span;
-    const CSpan& sb = *items[b].span;
+    const CSpan& sa = *links[at].span;
+    const CSpan& sb = *links[b].span;
     const C3dPoint* join = JoinOf(sa, sb);
     if (join && (CrossOnlyAtJoin(sa, sb, *join, e.m_dPointCoincident) ||
-                 MeetOnlyNearJoin(items[at].boxed, items[at].box, items[b].boxed, items[b].box, *join,
+                 MeetOnlyNearJoin(links[at].boxed, itemBoxes[at], links[b].boxed, itemBoxes[b], *join,
                                   e.m_dPointCoincident))) {
       return false;
     }
@@ -558,7 +577,7 @@ struct CCrossingSplit::Impl {
              p.CompareDistance(s.m_ptEnd, e.m_dPointCoincident) < 0 || e.IsNearEnd(p, s);
     };
     for (int i = 0; i < n; ++i) {
-      if (IsOff(q[i], items[at].boxed, items[at].box) || IsOff(q[i], items[b].boxed, items[b].box)) continue;
+      if (IsOff(q[i], links[at].boxed, itemBoxes[at]) || IsOff(q[i], links[b].boxed, itemBoxes[b])) continue;
       if (nearEnd(q[i], sa) && nearEnd(q[i], sb) && SparedNearEnds(e, q[i], sa, sb, bJoinsOnly)) continue;
       return true;
     }
@@ -575,10 +594,10 @@ struct CCrossingSplit::Impl {
     bool points[2] = {false, false};
     // A span of the list is kept as it came the first time it is cut.
     const bool bListed = static_cast<size_t>(item) < listed && !kept[item];
-    if (bListed) originals.push_back(std::make_unique<CSpan>(*items[item].span));
-    const bool bKeepEnd = items[item].leadsOn;
-    const C3dPoint end = items[item].span->m_ptEnd;
-    const int all = CutSpan(e, *items[item].span, p1, p2, cut, bKeepEnd, bSetAside ? points : nullptr);
+    if (bListed) originals.push_back(std::make_unique<CSpan>(*links[item].span));
+    const bool bKeepEnd = links[item].leadsOn;
+    const C3dPoint end = links[item].span->m_ptEnd;
+    const int all = CutSpan(e, *links[item].span, p1, p2, cut, bKeepEnd, bSetAside ? points : nullptr);
     int made = all;
     if (all > 0) {
       made = 0;
@@ -590,8 +609,8 @@ struct CCrossingSplit::Impl {
         }
       }
     }
-    items[item].leadsOn = bKeepEnd && items[item].span->m_ptEnd == end;
-    const int after = items[item].next;
+    links[item].leadsOn = bKeepEnd && links[item].span->m_ptEnd == end;
+    const int after = links[item].next;
     if (bListed) {
       if (made < 0) {
         originals.pop_back();
@@ -604,11 +623,11 @@ struct CCrossingSplit::Impl {
     const int raw = items[item].raw;
     if (cutBoxOf[raw] < 0) {
       cutBoxOf[raw] = static_cast<int>(cutBoxes.size());
-      cutBoxes.push_back(items[raw].box);
+      cutBoxes.push_back(itemBoxes[raw]);
     }
-    items[item].box = BoxOfSpan(*items[item].span);
-    items[item].boxed = IsBoxed(*items[item].span);
-    Takes(raw, items[item].box);
+    itemBoxes[item] = BoxOfSpan(*links[item].span);
+    links[item].boxed = IsBoxed(*links[item].span);
+    Takes(raw, itemBoxes[item]);
     if (made == 0) return -1;
     const double from = items[item].key;
     const double to = after >= 0 ? items[after].key : from + 1.0;
@@ -625,10 +644,11 @@ struct CCrossingSplit::Impl {
       const double key = from + step * static_cast<double>(i + 1);
       bRenumber = bRenumber || !(key > from && key < to);
       const SpanBox box = BoxOfSpan(part);
-      items.push_back(Item{&part, key, box, after, raw, items[raw].nextPart, bKeepEnd && part.m_ptEnd == end,
-                           IsBoxed(part)});
+      itemBoxes.push_back(box);
+      items.push_back(Item{key, items[raw].nextPart, raw});
+      links.push_back(Link{&part, after, bKeepEnd && part.m_ptEnd == end, IsBoxed(part)});
       items[raw].nextPart = id;
-      items[prev].next = id;
+      links[prev].next = id;
       Takes(raw, box);
       prev = id;
     }
@@ -649,15 +669,15 @@ struct CCrossingSplit::Impl {
     const int made = static_cast<int>(items.size());
     C3dPoint p1, p2;
     for (int item = 0; item < made; ++item) {
-      const SpanBox box = items[item].box;
+      const SpanBox box = itemBoxes[item];
       auto pp = std::lower_bound(pointParts.begin(), pointParts.end(), box.x0 - reach - widest,
                                  [](const PointPart& p, double x) { return p.box.x0 < x; });
       for (; pp != pointParts.end() && pp->box.x0 <= box.x1 + reach; ++pp) {
         const SpanBox& pb = pp->box;
         if (pb.x1 < box.x0 - reach || pb.y1 < box.y0 - reach || pb.y0 > box.y1 + reach) continue;
         // The item and the parts cut from it here, which follow it.
-        for (int x = item; x >= 0 && (x == item || x >= made); x = items[x].next) {
-          const CSpan& span = *items[x].span;
+        for (int x = item; x >= 0 && (x == item || x >= made); x = links[x].next) {
+          const CSpan& span = *links[x].span;
           if (!Usable(span) || !FindCuts(e, span, pp->span, p1, p2, bJoinsOnly)) continue;
           int count = 0;
           CutItem(e, x, p1, p2, count, false);
@@ -669,14 +689,14 @@ struct CCrossingSplit::Impl {
 
   void Renumber() {
     double key = 0.0;
-    for (int i = 0; i >= 0 && i < static_cast<int>(items.size()); i = items[i].next) items[i].key = key++;
+    for (int i = 0; i >= 0 && i < static_cast<int>(items.size()); i = links[i].next) items[i].key = key++;
   }
 
   void Cut(const COffsetEngine& e, int b, const C3dPoint& p1, const C3dPoint& p2) {
     int countA = 0, countB = 0;
     const int firstA = CutItem(e, at, p1, p2, countA);
     const int firstB = CutItem(e, b, p1, p2, countB);
-    if (!WithinMargin(items[at].box, gathered)) {
+    if (!WithinMargin(itemBoxes[at], gathered)) {
       // a grew beyond the margin: gather afresh behind b.
       Gather(at, items[b].key);
       return;
@@ -704,7 +724,7 @@ struct CCrossingSplit::Impl {
     // go between: the next node is taken before they do.
     CLinkNode* last = nullptr;
     CLinkNode* ahead = head;
-    for (int i = items.empty() ? -1 : 0; i >= 0; i = items[i].next) {
+    for (int i = items.empty() ? -1 : 0; i >= 0; i = links[i].next) {
       const size_t at = static_cast<size_t>(i);
       if (at < listed) {
         last = ahead;
@@ -719,7 +739,7 @@ struct CCrossingSplit::Impl {
   }
 
   void Restore() {
-    for (size_t k = 0; k < originals.size(); ++k) *items[originalOf[k]].span = *originals[k];
+    for (size_t k = 0; k < originals.size(); ++k) *links[originalOf[k]].span = *originals[k];
     originals.clear();
     originalOf.clear();
     bFinished = true;
@@ -732,6 +752,8 @@ struct CCrossingSplit::Impl {
   }
 
   std::vector<Item> items;
+  std::vector<SpanBox> itemBoxes;
+  std::vector<Link> links;
   CLinkNode* head = nullptr;      // the list's first node
   struct PointPart {
     CSpan span;
@@ -842,8 +864,8 @@ void SetCrossingSplitLimits(size_t storedPairs, size_t items) {
 void ResetCrossingSplitLimits() { SetCrossingSplitLimits(kStoredPairs, SIZE_MAX); }
 
 int CCrossingSplit::Head() const { return m->items.empty() ? -1 : 0; }
-int CCrossingSplit::Next(int item) const { return m->items[item].next; }
-const CSpan& CCrossingSplit::Span(int item) const { return *m->items[item].span; }
+int CCrossingSplit::Next(int item) const { return m->links[item].next; }
+const CSpan& CCrossingSplit::Span(int item) const { return *m->links[item].span; }
 void CCrossingSplit::Gather(int a) { m->Gather(a, -1.0); }
 int CCrossingSplit::NextNear() { return m->NextNear(); }
 bool CCrossingSplit::MayCut(const COffsetEngine& e, int b, bool bJoinsOnly) const {
@@ -866,8 +888,8 @@ void CCrossingSplit::CutEnds(std::vector<C3dPoint>& ends) const {
     ends.push_back(s.m_ptStart);
     ends.push_back(s.m_ptEnd);
   };
-  for (const int item : m->originalOf) add(*m->items[item].span);
-  for (size_t i = m->listed; i < m->items.size(); ++i) add(*m->items[i].span);
+  for (const int item : m->originalOf) add(*m->links[item].span);
+  for (size_t i = m->listed; i < m->items.size(); ++i) add(*m->links[i].span);
 }
 
 }  // namespace offsetsel
