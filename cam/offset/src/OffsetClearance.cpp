@@ -2309,36 +2309,40 @@ double AtPlace(std::vector<double>& v, size_t place) {
 }
 
 // The value at the middle place (nth_element's, size / 2) of the items'
-// lower bounds, in v: no more than the middle exact value.
-double LeastMiddle(const std::vector<Bounded>& items, std::vector<double>& v) {
-  v.resize(items.size());
-  for (size_t i = 0; i < items.size(); ++i) v[i] = items[i].below;
-  return AtPlace(v, items.size() / 2);
+// lower bounds, or with bAbove of their upper ones: no more (no less)
+// than the middle exact value. Found among the items (not empty)
+// themselves, which it leaves in another order: no copy of the bounds is
+// made, the outline's being many.
+double MiddleBound(std::vector<Bounded>& items, bool bAbove) {
+  const auto middle = items.begin() + static_cast<std::ptrdiff_t>(items.size() / 2);
+  if (bAbove) {
+    std::nth_element(items.begin(), middle, items.end(),
+                     [](const Bounded& a, const Bounded& b) { return a.above < b.above; });
+    return middle->above;
+  }
+  std::nth_element(items.begin(), middle, items.end(),
+                   [](const Bounded& a, const Bounded& b) { return a.below < b.below; });
+  return middle->below;
 }
 
 // The value at the middle place of exact(i) over the items: found from the
 // bounds, exact(i) taken only for the items they leave in doubt (all of
-// them, in their order, where none is bounded); known, where given, is
-// LeastMiddle's value, already found.
+// them where none is bounded); known, where given, is MiddleBound's value
+// of the lower bounds, already found. The items' order changes.
 template <class Exact>
-double MiddleWithin(const std::vector<Bounded>& items, const Exact& exact, const double* known = nullptr) {
+double MiddleWithin(std::vector<Bounded>& items, const Exact& exact, const double* known = nullptr) {
   const size_t k = items.size() / 2;
-  std::vector<double> v;
-  const double least = known ? *known : LeastMiddle(items, v);
-  v.resize(items.size());
-  for (size_t i = 0; i < items.size(); ++i) v[i] = items[i].above;
-  const double most = AtPlace(v, k);
+  const double least = known ? *known : MiddleBound(items, false);
+  const double most = MiddleBound(items, true);
   // Items surely before the middle one, and those in doubt.
-  size_t before = 0;
-  v.clear();
+  const auto before = [&](const Bounded& item) { return item.above < least; };
+  const auto doubt = [&](const Bounded& item) { return !before(item) && !(item.below > most); };
+  std::vector<double> v;
+  v.reserve(static_cast<size_t>(std::count_if(items.begin(), items.end(), doubt)));
   for (const Bounded& item : items) {
-    if (item.above < least) {
-      ++before;
-    } else if (!(item.below > most)) {
-      v.push_back(exact(item.index));
-    }
+    if (doubt(item)) v.push_back(exact(item.index));
   }
-  return AtPlace(v, k - before);
+  return AtPlace(v, k - static_cast<size_t>(std::count_if(items.begin(), items.end(), before)));
 }
 
 long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d,
@@ -2447,7 +2451,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   if (bBounded) {
     const double twiceMean = 2.0 * (1.0 + 1e-9) * sum / static_cast<double>(bounded.size());
     const double reach = longest * (1.0 + 1e-9);
-    // Whether the raw spans' median lower bound (LeastMiddle's, at the
+    // Whether the raw spans' median lower bound (MiddleBound's, at the
     // middle place size / 2) lies past reach, told without putting them in
     // order: it does where as many lie past it as from that place on.
     const auto rawPast = [&] {
@@ -2457,10 +2461,9 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     };
     if (reach < kLongSpan * twiceMean && rawPast()) {
       if (!o.bCommonLength && !o.bLeastLength) {
-        std::vector<double> v;
         const bool bKnown = gatherOutlined();
         bOutlineLeast = bKnown && !outlined.empty();
-        outlineLeast = outlined.empty() ? HUGE_VAL : bKnown ? LeastMiddle(outlined, v) : 0.0;
+        outlineLeast = outlined.empty() ? HUGE_VAL : bKnown ? MiddleBound(outlined, false) : 0.0;
         o.leastLength = outlineLeast;
         o.bLeastLength = true;
       }
