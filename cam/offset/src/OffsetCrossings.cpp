@@ -150,8 +150,9 @@ struct CCrossingSplit::Impl {
   // An item of the list's own (the first `listed`, in the order of the
   // list's nodes from head) has its span there; a part cut off has its
   // span in parts, at its number less listed. An item is held in three
-  // buffers: its box in itemBoxes, its key and raw span here, its span and
-  // list order in links (GrowItems grows them one at a time).
+  // buffers: its box in itemBoxes, its key and its place among its raw
+  // span's parts here, its span and list order in links (GrowItems grows
+  // them one at a time).
   struct Item {
     double key;    // grows along the list
     int nextPart;  // the next item of the same raw span, −1 at the end
