@@ -2374,18 +2374,17 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   // the raw spans' and the outline's own (where half the raw spans sweep
   // round, theirs is one of those).
   // Each arc's start direction and sweep, in list order, found with its
-  // length; each line's length: taken when first asked for.
+  // length; each line's length: taken when first asked for (a length
+  // below 0 is one not yet taken).
   struct Measures {
-    bool bTaken = false;
-    double start = 0.0, sweep = 0.0, length = 0.0;
+    double start = 0.0, sweep = 0.0, length = -1.0;
   };
   const size_t count = static_cast<size_t>(std::max(0, raw.GetCount()));
   std::vector<Measures> measures(count);
   std::vector<const CSpan*> spans(count, nullptr);
   const auto measured = [&](size_t i) -> const Measures& {
     Measures& m = measures[i];
-    if (!m.bTaken) {
-      m.bTaken = true;
+    if (m.length < 0.0) {
       const CSpan& s = *spans[i];
       if (s.IsArc()) {
         s.GetArcMeasures(m.start, m.sweep, m.length);
