@@ -2334,15 +2334,22 @@ double MiddleWithin(std::vector<Bounded>& items, const Exact& exact, const doubl
   const size_t k = items.size() / 2;
   const double least = known ? *known : MiddleBound(items, false);
   const double most = MiddleBound(items, true);
-  // Items surely before the middle one, and those in doubt.
-  const auto before = [&](const Bounded& item) { return item.above < least; };
-  const auto doubt = [&](const Bounded& item) { return !before(item) && !(item.below > most); };
-  std::vector<double> v;
-  v.reserve(static_cast<size_t>(std::count_if(items.begin(), items.end(), doubt)));
+  // Items surely before the middle one, and those in doubt, counted first
+  // so that the copy of the exact values in doubt is made at its size.
+  size_t before = 0, doubt = 0;
   for (const Bounded& item : items) {
-    if (doubt(item)) v.push_back(exact(item.index));
+    if (item.above < least) {
+      ++before;
+    } else if (!(item.below > most)) {
+      ++doubt;
+    }
   }
-  return AtPlace(v, k - static_cast<size_t>(std::count_if(items.begin(), items.end(), before)));
+  std::vector<double> v;
+  v.reserve(doubt);
+  for (const Bounded& item : items) {
+    if (!(item.above < least) && !(item.below > most)) v.push_back(exact(item.index));
+  }
+  return AtPlace(v, k - before);
 }
 
 long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d,
