@@ -2380,27 +2380,20 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   // are looked at along their length. The common length is the lesser of
   // the raw spans' and the outline's own (where half the raw spans sweep
   // round, theirs is one of those).
-  // Each arc's start direction and sweep, in list order, found with its
-  // length; each line's length: taken when first asked for (a length
-  // below 0 is one not yet taken).
+  // Each arc's start direction and sweep, found with its length; each
+  // line's length.
   struct Measures {
     double start = 0.0, sweep = 0.0, length = -1.0;
   };
-  const size_t count = static_cast<size_t>(std::max(0, raw.GetCount()));
-  std::vector<Measures> measures(count);
-  std::vector<const CSpan*> spans(count, nullptr);
-  const auto measured = [&](size_t i) -> const Measures& {
-    Measures& m = measures[i];
-    if (m.length < 0.0) {
-      const CSpan& s = *spans[i];
-      if (s.IsArc()) {
-        s.GetArcMeasures(m.start, m.sweep, m.length);
-      } else {
-        m.length = s.GetLength();
-      }
+  const auto measure = [](const CSpan& s, Measures& m) {
+    if (s.IsArc()) {
+      s.GetArcMeasures(m.start, m.sweep, m.length);
+    } else {
+      m.length = s.GetLength();
     }
-    return m;
   };
+  const size_t count = static_cast<size_t>(std::max(0, raw.GetCount()));
+  std::vector<const CSpan*> spans(count, nullptr);
   // The raw spans' lengths bounded, where all can be; else none is.
   std::vector<Bounded> bounded;
   std::vector<double> walks(count, HUGE_VAL);
@@ -2477,7 +2470,11 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       if (reach < kLongSpan * least) return raw.GetCount();
     }
   }
-  double common = MiddleWithin(bounded, [&](size_t i) { return measured(i).length; });
+  double common = MiddleWithin(bounded, [&](size_t i) {
+    Measures m;
+    measure(*spans[i], m);
+    return m.length;
+  });
   if (!o.bCommonLength) {
     if (!bOutlined) gatherOutlined();
     o.commonLength =
@@ -2489,6 +2486,15 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   // the memory.
   std::vector<Bounded>().swap(bounded);
   std::vector<Bounded>().swap(outlined);
+  // The raw spans' measures in list order, taken when first asked for (a
+  // length below 0 is one not yet taken); made only now, the bounds given
+  // back, as the outline's can be many.
+  std::vector<Measures> measures(count);
+  const auto measured = [&](size_t i) -> const Measures& {
+    Measures& m = measures[i];
+    if (m.length < 0.0) measure(*spans[i], m);
+    return m;
+  };
   // A walk along a span ends where the disc found reaches on less than
   // this: at the rim of what is buried, to within a small share of the
   // common length and of the overlap.

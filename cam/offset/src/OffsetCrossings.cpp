@@ -248,15 +248,17 @@ struct CCrossingSplit::Impl {
   // Once the neighbours are found, a raw span's box is the box of its item
   // until that is first cut (the raw span's first part stays in it): the
   // boxes go, and only those of the raw spans cut are kept, as they are
-  // cut.
+  // cut. Where each raw span's is kept is set out at the first cut (many
+  // offsets have none).
   void DropRawBoxes() {
     std::vector<SpanBox>().swap(rawBoxes);
     if (based > kKeptSpans) {
       std::vector<SpanBox>().swap(cutBoxes);
+      std::vector<int>().swap(cutBoxOf);
     } else {
       cutBoxes.clear();
+      cutBoxOf.clear();
     }
-    cutBoxOf.assign(based, -1);
   }
 
   // Walks the pairs of near raw spans in the sweep's order, from the pair
@@ -622,6 +624,7 @@ struct CCrossingSplit::Impl {
     }
     if (made < 0) return -1;
     const int raw = items[item].raw;
+    if (cutBoxOf.empty()) cutBoxOf.assign(based, -1);
     if (cutBoxOf[raw] < 0) {
       cutBoxOf[raw] = static_cast<int>(cutBoxes.size());
       cutBoxes.push_back(itemBoxes[raw]);
