@@ -800,8 +800,9 @@ bool SimpleContours(const std::vector<const CSpan*>& all, double gap) {
 
 // ---------------------------------------------------------------- outline
 
-// The outline spans of a contour (their values, in list order), their
-// shapes and a tree over runs of consecutive spans: each node holds its
+// The outline spans of a contour (their values, in list order; the
+// corners it passes over left out), their shapes and a tree over runs of
+// consecutive spans: each node holds its
 // spans within rad of the segment from its first span's start to its last
 // span's end, and within its box.
 struct COutline {
@@ -832,14 +833,24 @@ struct COutline {
     bCommonLength = false;
     bLeastLength = false;
     simple = -1;
-    const size_t most = static_cast<size_t>(std::max(0, contour.GetCount()));
+    // The spans it holds; the corners after spans whose shape is unknown,
+    // which it holds too, are left out of the count (a few at most).
+    size_t most = 0;
+    const CSpan* last = nullptr;
+    for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
+      FetchNext(n);
+      const CSpan& s = *n->pSpan;
+      if (!IsOutline(s) || (last && CornerAt(s, last->m_ptEnd.x, last->m_ptEnd.y))) continue;
+      ++most;
+      last = &s;
+    }
     shapes.reserve(most);
     discs.reserve(most);
     order.reserve(most);
     live.reserve(most);
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
       FetchNext(n);
-      if (!IsOutline(*n->pSpan)) continue;
+      if (!IsOutline(*n->pSpan) || (!shapes.empty() && PassedOver(*n->pSpan, shapes.back()))) continue;
       live.push_back(n->pSpan);
       MakeShape(*n->pSpan, shapes.emplace_back());
       RestOf(*n->pSpan, shapes.back(), [&](uint64_t bits) { rest.Add(bits); });
@@ -855,6 +866,22 @@ struct COutline {
     Build(0, static_cast<int>(order.size()));
   }
 
+  // Whether s is a corner's arc of no radius (its start, centre and end one
+  // point) at (x, y).
+  static bool CornerAt(const CSpan& s, double x, double y) {
+    return s.IsArc() && s.m_dRadius == 0.0 && s.m_ptStart == s.m_ptCentre && s.m_ptEnd == s.m_ptCentre &&
+           s.m_ptStart.x == x && s.m_ptStart.y == y;
+  }
+  // Whether the outline passes over s, the span after the one of shape
+  // last: a corner's arc of no radius where that one ends. No point of it
+  // lies off the curve of the span before it, which every piece asks
+  // already; half the spans of a contour of fillets that meet at corners
+  // are such arcs. The distances to the curves are those with the corner;
+  // a distance with the slacks comes out no nearer there.
+  static bool PassedOver(const CSpan& s, const Shape& last) {
+    return last.kind != Shape::kUnknown && CornerAt(s, last.ex, last.ey);
+  }
+
   // How many nodes the tree of count spans has.
   static int NodeCount(int count) {
     return count <= kLeafSize ? 1 : 1 + NodeCount(count / 2) + NodeCount(count - count / 2);
@@ -868,7 +895,7 @@ struct COutline {
     RestFold now;
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
       FetchNext(n);
-      if (!IsOutline(*n->pSpan)) continue;
+      if (!IsOutline(*n->pSpan) || (!live.empty() && PassedOver(*n->pSpan, shapes[live.size() - 1]))) continue;
       if (live.size() == shapes.size()) return false;
       const CSpan& s = *n->pSpan;
       const Shape& shape = shapes[live.size()];
@@ -2352,6 +2379,34 @@ double MiddleWithin(std::vector<Bounded>& items, const Exact& exact, const doubl
   return AtPlace(v, k - before);
 }
 
+// The outline span numbered line, found from the one at hint by the
+// difference of their numbers (16 bits wide, wrapping round): the list's
+// spans are numbered one after the other, and the outline's lie no farther
+// apart than their numbers, which run ahead where it passes over corners.
+// Where no span has that number (a corner passed over), the one before it,
+// which ends there. −1 where neither lies within the numbers' reach.
+int SpanNumbered(const LiveSpans& live, int hint, int16_t line) {
+  const int count = static_cast<int>(live.size());
+  const int16_t at = live[static_cast<size_t>(hint)]->m_nLine;
+  const int ahead = static_cast<int16_t>(line - at);
+  const auto aheadOf = [&](int k) { return static_cast<int16_t>(live[static_cast<size_t>(k)]->m_nLine - at); };
+  // The last place in [lo, hi] whose number is not ahead of line: the
+  // numbers grow with the places.
+  int lo = ahead >= 0 ? hint : std::max(0, hint + ahead);
+  int hi = ahead >= 0 ? std::min(count - 1, hint + ahead) : hint;
+  if (aheadOf(lo) > ahead) return -1;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo + 1) / 2;
+    if (aheadOf(mid) > ahead) {
+      hi = mid - 1;
+    } else {
+      lo = mid;
+    }
+  }
+  const int behind = ahead - aheadOf(lo);
+  return behind == 0 || behind == 1 ? lo : -1;
+}
+
 long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d,
                      COffsetEngine::SplitCounts& counts, bool bClose, COffsetEngine::TrimmedSpans* trimmed) {
   long& walked = counts.walked;
@@ -2734,10 +2789,8 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       bFarther = false;
       const int count = static_cast<int>(o.shapes.size());
       if (hint < 0 || hint >= count) return to;
-      const int source = hint + static_cast<int16_t>(s.m_nLine - live[static_cast<size_t>(hint)]->m_nLine);
-      if (source == hint || source < 0 || source >= count || live[static_cast<size_t>(source)]->m_nLine != s.m_nLine) {
-        return to;
-      }
+      const int source = SpanNumbered(live, hint, s.m_nLine);
+      if (source < 0 || source == hint) return to;
       const int way = source < hint ? 1 : -1, apart = std::abs(hint - source);
       int best = 0;
       for (int k = std::max(1, from); k < apart; k *= 2) {

@@ -520,8 +520,9 @@ TEST_F(OffsetSelectionTest, PassesOverFoldingCrestsClose) {
 // outline points a few spans from its own arc where those hold it farther
 // than the disc of the point nearest: the nearest one moves only halfway
 // towards that arc each step, and the walks met some 660 outline spans
-// for each sweep looked at where they now meet some 530. The pass is the
-// same.
+// for each sweep looked at where they now meet some 480 (the outline
+// passing over the corners between the fillets' lines and arcs). The pass
+// is the same.
 TEST_F(OffsetSelectionTest, SweepsCutBackToTheCirclesThatBuryThem) {
   COffsetEngine e;
   e.m_bNoProgress = 1;
@@ -660,4 +661,43 @@ TEST_F(OffsetSelectionTest, KeptOutlineIsMadeAgainWhenALineBecomesAnArc) {
   EXPECT_NEAR(offsetArea(e), 34.0 * 4.0, 1e-6);
   dip(e);
   EXPECT_NEAR(offsetArea(e), expected, 1e-9 * std::fabs(expected));
+}
+
+// The outline passes over a corner's arc of no radius where the span before
+// it ends; one moved away from there, to within 1.5 mm of the inner
+// rectangle's corner, is a point the offset must keep clear of: the outline
+// kept from the offset before is made again, with the point in it.
+TEST_F(OffsetSelectionTest, KeptOutlineIsMadeAgainWhenACornerMovesOff) {
+  const auto rectangle = [](COffsetEngine& x) {
+    x.m_bNoProgress = 1;
+    AddPolygon(x.m_lstContour, {C3dPoint(0, 0), C3dPoint(40, 0), C3dPoint(40, 10), C3dPoint(0, 10)}, 1);
+    ASSERT_EQ(x.CheckContour(), 0);
+  };
+  const auto move = [](COffsetEngine& x) {
+    for (CLinkNode* n = x.m_lstContour.GetHeadNode(); n; n = n->pNext) {
+      CSpan& s = *n->pSpan;
+      if (s.IsArc() && s.m_dRadius == 0.0 && s.m_ptStart == C3dPoint(40, 10)) {
+        s.m_ptStart = s.m_ptCentre = s.m_ptEnd = C3dPoint(4, 4);
+        return;
+      }
+    }
+    ADD_FAILURE() << "no corner at (40, 10)";
+  };
+  const auto offsetArea = [](COffsetEngine& x) {
+    x.m_lstPasses.RemoveAll();
+    x.m_lstOffset.RemoveAll();
+    x.OffsetContour(-3.0);
+    x.SplitAndSelect(-3.0);
+    return SignedArea(Spans(x.m_lstPasses));
+  };
+  COffsetEngine first;
+  rectangle(first);
+  move(first);
+  const double expected = offsetArea(first);
+  COffsetEngine e;
+  rectangle(e);
+  EXPECT_NEAR(offsetArea(e), 34.0 * 4.0, 1e-6);
+  move(e);
+  EXPECT_NEAR(offsetArea(e), expected, 1e-9 * (1.0 + std::fabs(expected)));
+  EXPECT_GT(std::fabs(expected - 34.0 * 4.0), 1.0);
 }
