@@ -844,10 +844,11 @@ struct COutline {
       ++most;
       last = &s;
     }
-    shapes.reserve(most);
-    discs.reserve(most);
-    order.reserve(most);
-    live.reserve(most);
+    MakeRoom(shapes, most);
+    MakeRoom(discs, most);
+    MakeRoom(order, most);
+    MakeRoom(live, most);
+    MakeRoom(rings, 0);
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
       FetchNext(n);
       if (!IsOutline(*n->pSpan) || (!shapes.empty() && PassedOver(*n->pSpan, shapes.back()))) continue;
@@ -862,8 +863,16 @@ struct COutline {
       }
     }
     if (order.empty()) return;
-    nodes.reserve(static_cast<size_t>(NodeCount(static_cast<int>(order.size()))));
+    MakeRoom(nodes, static_cast<size_t>(NodeCount(static_cast<int>(order.size()))));
     Build(0, static_cast<int>(order.size()));
+  }
+
+  // Room in v for n items: the room of a far larger outline made before
+  // (the outline is kept from one contour to the next) goes first.
+  template <class T>
+  static void MakeRoom(std::vector<T>& v, size_t n) {
+    if (v.capacity() > 2 * n + 64) std::vector<T>().swap(v);
+    v.reserve(n);
   }
 
   // Whether s is a corner's arc of no radius (its start, centre and end one
