@@ -2779,6 +2779,9 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       }
       return to;
     };
+    // The raw span's own contour span, found where first asked for (from
+    // every hint the same one).
+    int source = -1;
     // Where the disc about the outline point nearest to p holds the span
     // on to (to), the disc about another outline point within limit of p
     // may hold it farther, all it passes being buried as well. The raw
@@ -2786,10 +2789,10 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     // the point nearest to p moves only about halfway towards the span's
     // own contour span each step (the fillets' walks took eight); the disc
     // about an outline point a few spans from that one holds nearly all of
-    // the rest at once. From that span, found beside hint by its number
-    // (16 bits wide, wrapping round: the two lie as many spans apart as
-    // their numbers differ, modulo 2^16), the outline spans at doubling
-    // distances on towards hint, from the one from spans on, are asked
+    // the rest at once. From that span, found from hint by its number
+    // (SpanNumbered; for a corner passed over, the span before it), the
+    // outline spans at doubling distances on towards hint, from the one
+    // from spans on, are asked
     // while their discs hold the span farther. bFarther tells whether one
     // did, and from receives half the distance of the one that held it
     // farthest (nearer the rim of what is buried, an outline point must lie
@@ -2798,7 +2801,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       bFarther = false;
       const int count = static_cast<int>(o.shapes.size());
       if (hint < 0 || hint >= count) return to;
-      const int source = SpanNumbered(live, hint, s.m_nLine);
+      if (source < 0) source = SpanNumbered(live, hint, s.m_nLine);
       if (source < 0 || source == hint) return to;
       const int way = source < hint ? 1 : -1, apart = std::abs(hint - source);
       int best = 0;
