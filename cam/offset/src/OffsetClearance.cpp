@@ -833,17 +833,7 @@ struct COutline {
     bCommonLength = false;
     bLeastLength = false;
     simple = -1;
-    // The spans it holds; the corners after spans whose shape is unknown,
-    // which it holds too, are left out of the count (a few at most).
-    size_t most = 0;
-    const CSpan* last = nullptr;
-    for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
-      FetchNext(n);
-      const CSpan& s = *n->pSpan;
-      if (!IsOutline(s) || (last && CornerAt(s, last->m_ptEnd.x, last->m_ptEnd.y))) continue;
-      ++most;
-      last = &s;
-    }
+    const size_t most = static_cast<size_t>(std::max(0, contour.GetCount()));
     MakeRoom(shapes, most);
     MakeRoom(discs, most);
     MakeRoom(order, most);
@@ -862,6 +852,14 @@ struct COutline {
         order.push_back(static_cast<int>(shapes.size()) - 1);
       }
     }
+    // The room of the corners passed over goes, where they were many (half
+    // the spans of a contour of fillets that meet at corners).
+    if (shapes.size() < most - most / 4) {
+      shapes.shrink_to_fit();
+      discs.shrink_to_fit();
+      order.shrink_to_fit();
+      live.shrink_to_fit();
+    }
     if (order.empty()) return;
     MakeRoom(nodes, static_cast<size_t>(NodeCount(static_cast<int>(order.size()))));
     Build(0, static_cast<int>(order.size()));
@@ -875,20 +873,16 @@ struct COutline {
     v.reserve(n);
   }
 
-  // Whether s is a corner's arc of no radius (its start, centre and end one
-  // point) at (x, y).
-  static bool CornerAt(const CSpan& s, double x, double y) {
-    return s.IsArc() && s.m_dRadius == 0.0 && s.m_ptStart == s.m_ptCentre && s.m_ptEnd == s.m_ptCentre &&
-           s.m_ptStart.x == x && s.m_ptStart.y == y;
-  }
   // Whether the outline passes over s, the span after the one of shape
-  // last: a corner's arc of no radius where that one ends. No point of it
-  // lies off the curve of the span before it, which every piece asks
-  // already; half the spans of a contour of fillets that meet at corners
-  // are such arcs. The distances to the curves are those with the corner;
-  // a distance with the slacks comes out no nearer there.
+  // last: a corner's arc of no radius (its start, centre and end one point)
+  // where that one ends. No point of it lies off the curve of the span
+  // before it, which every piece asks already; half the spans of a contour
+  // of fillets that meet at corners are such arcs. The distances to the
+  // curves are those with the corner; a distance with the slacks comes out
+  // no nearer there.
   static bool PassedOver(const CSpan& s, const Shape& last) {
-    return last.kind != Shape::kUnknown && CornerAt(s, last.ex, last.ey);
+    return last.kind != Shape::kUnknown && s.IsArc() && s.m_dRadius == 0.0 && s.m_ptStart == s.m_ptCentre &&
+           s.m_ptEnd == s.m_ptCentre && s.m_ptStart.x == last.ex && s.m_ptStart.y == last.ey;
   }
 
   // How many nodes the tree of count spans has.
