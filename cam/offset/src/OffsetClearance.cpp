@@ -802,9 +802,8 @@ bool SimpleContours(const std::vector<const CSpan*>& all, double gap) {
 
 // The outline spans of a contour (their values, in list order; the
 // corners it passes over left out), their shapes and a tree over runs of
-// consecutive spans: each node holds its
-// spans within rad of the segment from its first span's start to its last
-// span's end, and within its box.
+// consecutive spans: each node holds its spans within rad of the segment
+// from its first span's start to its last span's end, and within its box.
 struct COutline {
   struct Node {
     double ax, ay, bx, by, rad;
@@ -2786,11 +2785,11 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     // the rest at once. From that span, found from hint by its number
     // (SpanNumbered; for a corner passed over, the span before it), the
     // outline spans at doubling distances on towards hint, from the one
-    // from spans on, are asked
-    // while their discs hold the span farther. bFarther tells whether one
-    // did, and from receives half the distance of the one that held it
-    // farthest (nearer the rim of what is buried, an outline point must lie
-    // farther from the span's own for its disc to hold p).
+    // from spans on, are asked while their discs hold the span farther.
+    // bFarther tells whether one did, and from receives half the distance
+    // of the one that held it farthest (nearer the rim of what is buried,
+    // an outline point must lie farther from the span's own for its disc
+    // to hold p).
     const auto bySource = [&](const C3dPoint& p, double f, double to, bool bBack, bool& bFarther, int& from) {
       bFarther = false;
       const int count = static_cast<int>(o.shapes.size());
