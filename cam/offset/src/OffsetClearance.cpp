@@ -800,10 +800,10 @@ bool SimpleContours(const std::vector<const CSpan*>& all, double gap) {
 
 // ---------------------------------------------------------------- outline
 
-// The outline spans of a contour (their values, in list order), their
-// shapes and a tree over runs of consecutive spans: each node holds its
-// spans within rad of the segment from its first span's start to its last
-// span's end, and within its box.
+// The outline spans of a contour (their values, in list order; the
+// corners it passes over left out), their shapes and a tree over runs of
+// consecutive spans: each node holds its spans within rad of the segment
+// from its first span's start to its last span's end, and within its box.
 struct COutline {
   struct Node {
     double ax, ay, bx, by, rad;
@@ -833,13 +833,14 @@ struct COutline {
     bLeastLength = false;
     simple = -1;
     const size_t most = static_cast<size_t>(std::max(0, contour.GetCount()));
-    shapes.reserve(most);
-    discs.reserve(most);
-    order.reserve(most);
-    live.reserve(most);
+    MakeRoom(shapes, most);
+    MakeRoom(discs, most);
+    MakeRoom(order, most);
+    MakeRoom(live, most);
+    MakeRoom(rings, 0);
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
       FetchNext(n);
-      if (!IsOutline(*n->pSpan)) continue;
+      if (!IsOutline(*n->pSpan) || (!shapes.empty() && PassedOver(*n->pSpan, shapes.back()))) continue;
       live.push_back(n->pSpan);
       MakeShape(*n->pSpan, shapes.emplace_back());
       RestOf(*n->pSpan, shapes.back(), [&](uint64_t bits) { rest.Add(bits); });
@@ -850,9 +851,37 @@ struct COutline {
         order.push_back(static_cast<int>(shapes.size()) - 1);
       }
     }
+    // The room of the corners passed over goes, where they were many (half
+    // the spans of a contour of fillets that meet at corners).
+    if (shapes.size() < most - most / 4) {
+      shapes.shrink_to_fit();
+      discs.shrink_to_fit();
+      order.shrink_to_fit();
+      live.shrink_to_fit();
+    }
     if (order.empty()) return;
-    nodes.reserve(static_cast<size_t>(NodeCount(static_cast<int>(order.size()))));
+    MakeRoom(nodes, static_cast<size_t>(NodeCount(static_cast<int>(order.size()))));
     Build(0, static_cast<int>(order.size()));
+  }
+
+  // Room in v for n items: the room of a far larger outline made before
+  // (the outline is kept from one contour to the next) goes first.
+  template <class T>
+  static void MakeRoom(std::vector<T>& v, size_t n) {
+    if (v.capacity() > 2 * n + 64) std::vector<T>().swap(v);
+    v.reserve(n);
+  }
+
+  // Whether the outline passes over s, the span after the one of shape
+  // last: a corner's arc of no radius (its start, centre and end one point)
+  // where that one ends. No point of it lies off the curve of the span
+  // before it, which every piece asks already; half the spans of a contour
+  // of fillets that meet at corners are such arcs. The distances to the
+  // curves are those with the corner; a distance with the slacks comes out
+  // no nearer there.
+  static bool PassedOver(const CSpan& s, const Shape& last) {
+    return last.kind != Shape::kUnknown && s.IsArc() && s.m_dRadius == 0.0 && s.m_ptStart == s.m_ptCentre &&
+           s.m_ptEnd == s.m_ptCentre && s.m_ptStart.x == last.ex && s.m_ptStart.y == last.ey;
   }
 
   // How many nodes the tree of count spans has.
@@ -868,7 +897,7 @@ struct COutline {
     RestFold now;
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
       FetchNext(n);
-      if (!IsOutline(*n->pSpan)) continue;
+      if (!IsOutline(*n->pSpan) || (!live.empty() && PassedOver(*n->pSpan, shapes[live.size() - 1]))) continue;
       if (live.size() == shapes.size()) return false;
       const CSpan& s = *n->pSpan;
       const Shape& shape = shapes[live.size()];
@@ -2352,6 +2381,34 @@ double MiddleWithin(std::vector<Bounded>& items, const Exact& exact, const doubl
   return AtPlace(v, k - before);
 }
 
+// The outline span numbered line, found from the one at hint by the
+// difference of their numbers (16 bits wide, wrapping round): the list's
+// spans are numbered one after the other, and the outline's lie no farther
+// apart than their numbers, which run ahead where it passes over corners.
+// Where no span has that number (a corner passed over), the one before it,
+// which ends there. −1 where neither lies within the numbers' reach.
+int SpanNumbered(const LiveSpans& live, int hint, int16_t line) {
+  const int count = static_cast<int>(live.size());
+  const int16_t at = live[static_cast<size_t>(hint)]->m_nLine;
+  const int ahead = static_cast<int16_t>(line - at);
+  const auto aheadOf = [&](int k) { return static_cast<int16_t>(live[static_cast<size_t>(k)]->m_nLine - at); };
+  // The last place in [lo, hi] whose number is not ahead of line: the
+  // numbers grow with the places.
+  int lo = ahead >= 0 ? hint : std::max(0, hint + ahead);
+  int hi = ahead >= 0 ? std::min(count - 1, hint + ahead) : hint;
+  if (aheadOf(lo) > ahead) return -1;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo + 1) / 2;
+    if (aheadOf(mid) > ahead) {
+      hi = mid - 1;
+    } else {
+      lo = mid;
+    }
+  }
+  const int behind = ahead - aheadOf(lo);
+  return behind == 0 || behind == 1 ? lo : -1;
+}
+
 long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d,
                      COffsetEngine::SplitCounts& counts, bool bClose, COffsetEngine::TrimmedSpans* trimmed) {
   long& walked = counts.walked;
@@ -2715,6 +2772,9 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       }
       return to;
     };
+    // The raw span's own contour span, found where first asked for (from
+    // every hint the same one).
+    int source = -1;
     // Where the disc about the outline point nearest to p holds the span
     // on to (to), the disc about another outline point within limit of p
     // may hold it farther, all it passes being buried as well. The raw
@@ -2722,22 +2782,20 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     // the point nearest to p moves only about halfway towards the span's
     // own contour span each step (the fillets' walks took eight); the disc
     // about an outline point a few spans from that one holds nearly all of
-    // the rest at once. From that span, found beside hint by its number
-    // (16 bits wide, wrapping round: the two lie as many spans apart as
-    // their numbers differ, modulo 2^16), the outline spans at doubling
-    // distances on towards hint, from the one from spans on, are asked
-    // while their discs hold the span farther. bFarther tells whether one
-    // did, and from receives half the distance of the one that held it
-    // farthest (nearer the rim of what is buried, an outline point must lie
-    // farther from the span's own for its disc to hold p).
+    // the rest at once. From that span, found from hint by its number
+    // (SpanNumbered; for a corner passed over, the span before it), the
+    // outline spans at doubling distances on towards hint, from the one
+    // from spans on, are asked while their discs hold the span farther.
+    // bFarther tells whether one did, and from receives half the distance
+    // of the one that held it farthest (nearer the rim of what is buried,
+    // an outline point must lie farther from the span's own for its disc
+    // to hold p).
     const auto bySource = [&](const C3dPoint& p, double f, double to, bool bBack, bool& bFarther, int& from) {
       bFarther = false;
       const int count = static_cast<int>(o.shapes.size());
       if (hint < 0 || hint >= count) return to;
-      const int source = hint + static_cast<int16_t>(s.m_nLine - live[static_cast<size_t>(hint)]->m_nLine);
-      if (source == hint || source < 0 || source >= count || live[static_cast<size_t>(source)]->m_nLine != s.m_nLine) {
-        return to;
-      }
+      if (source < 0) source = SpanNumbered(live, hint, s.m_nLine);
+      if (source < 0 || source == hint) return to;
       const int way = source < hint ? 1 : -1, apart = std::abs(hint - source);
       int best = 0;
       for (int k = std::max(1, from); k < apart; k *= 2) {

@@ -520,8 +520,9 @@ TEST_F(OffsetSelectionTest, PassesOverFoldingCrestsClose) {
 // outline points a few spans from its own arc where those hold it farther
 // than the disc of the point nearest: the nearest one moves only halfway
 // towards that arc each step, and the walks met some 660 outline spans
-// for each sweep looked at where they now meet some 530. The pass is the
-// same.
+// for each sweep looked at where they now meet some 480 (the outline
+// passing over the corners between the fillets' lines and arcs). The pass
+// is the same.
 TEST_F(OffsetSelectionTest, SweepsCutBackToTheCirclesThatBuryThem) {
   COffsetEngine e;
   e.m_bNoProgress = 1;
@@ -613,51 +614,67 @@ TEST_F(OffsetSelectionTest, UncutOffsetsKeepWhatAskingEveryPieceKeeps) {
 }
 
 // The contour's outline is kept from one offset to the next while its spans
-// are as they were. A side turned from a line into an arc between the same
-// ends keeps what the outline holds of a line (its ends): only its kind and
-// its other values tell that the outline must be made again. Here the arc
-// dips to within 2 mm of the opposite side, whose offset then lies too near
-// it in the middle, farther from the old straight side than the distance.
-// The offset after the change is the one of the changed contour offset
-// first.
-TEST_F(OffsetSelectionTest, KeptOutlineIsMadeAgainWhenALineBecomesAnArc) {
-  const auto rectangle = [](COffsetEngine& x) {
-    x.m_bNoProgress = 1;
-    AddPolygon(x.m_lstContour, {C3dPoint(0, 0), C3dPoint(40, 0), C3dPoint(40, 10), C3dPoint(0, 10)}, 1);
-    ASSERT_EQ(x.CheckContour(), 0);
-  };
+// are as they were. After each change below the offset of the rectangle is
+// the one of the changed contour offset first:
+// - A side turned from a line into an arc between the same ends keeps what
+//   the outline holds of a line (its ends): only its kind and its other
+//   values tell that the outline must be made again. Here the arc dips to
+//   within 2 mm of the opposite side, whose offset then lies too near it in
+//   the middle, farther from the old straight side than the distance.
+// - The outline passes over a corner's arc of no radius where the span
+//   before it ends; one moved away from there, to within 1.5 mm of the
+//   inner rectangle's corner, is a point the offset must keep clear of.
+TEST_F(OffsetSelectionTest, KeptOutlineIsMadeAgainWhenTheContourChanges) {
   // The top side, from (40, 10) to (0, 10), dipping to 1.72 mm above the
   // bottom.
-  const auto dip = [](COffsetEngine& x) {
-    int turned = 0;
-    for (CLinkNode* n = x.m_lstContour.GetHeadNode(); n; n = n->pNext) {
-      CSpan& s = *n->pSpan;
-      if (s.IsLine() && s.m_ptStart == C3dPoint(40, 10) && s.m_ptEnd == C3dPoint(0, 10)) {
-        s.m_nType = CSpan::kArc;
-        s.m_nDir = quadrel::kArcCW;
-        s.m_ptCentre = C3dPoint(20, 30);
-        s.m_dRadius = std::sqrt(800.0);
-        s.CalcAngles();
-        ++turned;
-      }
-    }
-    EXPECT_EQ(turned, 1);
+  const auto dip = [](CSpan& s) {
+    if (!s.IsLine() || s.m_ptStart != C3dPoint(40, 10) || s.m_ptEnd != C3dPoint(0, 10)) return false;
+    s.m_nType = CSpan::kArc;
+    s.m_nDir = quadrel::kArcCW;
+    s.m_ptCentre = C3dPoint(20, 30);
+    s.m_dRadius = std::sqrt(800.0);
+    s.CalcAngles();
+    return true;
   };
-  const auto offsetArea = [](COffsetEngine& x) {
-    x.m_lstPasses.RemoveAll();
-    x.m_lstOffset.RemoveAll();
-    x.OffsetContour(-3.0);
-    EXPECT_GT(x.SplitAndSelect(-3.0), 0);
-    return SignedArea(Spans(x.m_lstPasses));
+  // The corner at (40, 10) moved to (4, 4).
+  const auto move = [](CSpan& s) {
+    if (!s.IsArc() || s.m_dRadius != 0.0 || s.m_ptStart != C3dPoint(40, 10)) return false;
+    s.m_ptStart = s.m_ptCentre = s.m_ptEnd = C3dPoint(4, 4);
+    return true;
   };
-  COffsetEngine first;
-  rectangle(first);
-  dip(first);
-  const double expected = offsetArea(first);
-  EXPECT_LT(expected, 34.0 * 4.0 - 20.0);
-  COffsetEngine e;
-  rectangle(e);
-  EXPECT_NEAR(offsetArea(e), 34.0 * 4.0, 1e-6);
-  dip(e);
-  EXPECT_NEAR(offsetArea(e), expected, 1e-9 * std::fabs(expected));
+  const struct {
+    const char* what;
+    bool (*change)(CSpan&);
+    double least;  // the least the offset's area changes by
+  } cases[] = {{"a line becomes an arc", dip, 20.0}, {"a corner moves off", move, 1.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto rectangle = [](COffsetEngine& x) {
+      x.m_bNoProgress = 1;
+      AddPolygon(x.m_lstContour, {C3dPoint(0, 0), C3dPoint(40, 0), C3dPoint(40, 10), C3dPoint(0, 10)}, 1);
+      ASSERT_EQ(x.CheckContour(), 0);
+    };
+    const auto change = [&](COffsetEngine& x) {
+      int changed = 0;
+      for (CLinkNode* n = x.m_lstContour.GetHeadNode(); n; n = n->pNext) changed += c.change(*n->pSpan) ? 1 : 0;
+      EXPECT_EQ(changed, 1);
+    };
+    const auto offsetArea = [](COffsetEngine& x) {
+      x.m_lstPasses.RemoveAll();
+      x.m_lstOffset.RemoveAll();
+      x.OffsetContour(-3.0);
+      EXPECT_GT(x.SplitAndSelect(-3.0), 0);
+      return SignedArea(Spans(x.m_lstPasses));
+    };
+    COffsetEngine first;
+    rectangle(first);
+    change(first);
+    const double expected = offsetArea(first);
+    EXPECT_GT(std::fabs(expected - 34.0 * 4.0), c.least);
+    COffsetEngine e;
+    rectangle(e);
+    EXPECT_NEAR(offsetArea(e), 34.0 * 4.0, 1e-6);
+    change(e);
+    EXPECT_NEAR(offsetArea(e), expected, 1e-9 * std::fabs(expected));
+  }
 }
