@@ -711,9 +711,7 @@ bool SimpleContours(const std::vector<const CSpan*>& all, double gap) {
   std::vector<const CSpan*> live;
   live.reserve(all.size());
   for (const CSpan* s : all) {
-    const bool bCorner =
-        s->IsArc() && s->m_dRadius == 0.0 && s->m_ptStart == s->m_ptCentre && s->m_ptEnd == s->m_ptCentre;
-    if (!bCorner) live.push_back(s);
+    if (!s->IsPointCorner()) live.push_back(s);
   }
   const int n = static_cast<int>(live.size());
   if (n == 0) return false;
@@ -873,15 +871,13 @@ struct COutline {
   }
 
   // Whether the outline passes over s, the span after the one of shape
-  // last: a corner's arc of no radius (its start, centre and end one point)
-  // where that one ends. No point of it lies off the curve of the span
-  // before it, which every piece asks already; half the spans of a contour
-  // of fillets that meet at corners are such arcs. The distances to the
-  // curves are those with the corner; a distance with the slacks comes out
-  // no nearer there.
+  // last: a corner's arc of no radius (IsPointCorner) where that one ends.
+  // No point of it lies off the curve of the span before it, which every
+  // piece asks already; half the spans of a contour of fillets that meet
+  // at corners are such arcs. The distances to the curves are those with
+  // the corner; a distance with the slacks comes out no nearer there.
   static bool PassedOver(const CSpan& s, const Shape& last) {
-    return last.kind != Shape::kUnknown && s.IsArc() && s.m_dRadius == 0.0 && s.m_ptStart == s.m_ptCentre &&
-           s.m_ptEnd == s.m_ptCentre && s.m_ptStart.x == last.ex && s.m_ptStart.y == last.ey;
+    return last.kind != Shape::kUnknown && s.IsPointCorner() && s.m_ptStart.x == last.ex && s.m_ptStart.y == last.ey;
   }
 
   // How many nodes the tree of count spans has.

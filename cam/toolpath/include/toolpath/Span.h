@@ -106,6 +106,10 @@ class CSpan : public CObject {
   bool IsLine() const { return m_nType == kLine; }
   bool IsArc() const { return m_nType == kArc; }
   bool IsBezier() const { return m_nType == kBezier; }
+  // A corner's arc of no radius: its start, centre and end one point.
+  bool IsPointCorner() const {
+    return m_nType == kArc && m_dRadius == 0.0 && m_ptStart == m_ptCentre && m_ptEnd == m_ptCentre;
+  }
   // The second control point of a Bézier (kept in m_dA, m_dB, m_dC).
   C3dPoint GetControl2() const { return C3dPoint(m_dA, m_dB, m_dC); }
 
@@ -170,8 +174,7 @@ class CSpan : public CObject {
   // Whether this is a corner's arc of no radius whose offset by d lies
   // inside its turn: turned round, which Offset gives 1 for.
   bool CornerTurnsInside(double d) const {
-    return m_nType == kArc && m_dRadius == 0.0 && m_ptStart == m_ptCentre && m_ptEnd == m_ptCentre &&
-           (m_nDir == quadrel::kArcCCW ? d < 0.0 : d > 0.0);
+    return IsPointCorner() && (m_nDir == quadrel::kArcCCW ? d < 0.0 : d > 0.0);
   }
   bool operator==(const CSpan& other) const;
   bool operator!=(const CSpan& other) const { return !(*this == other); }
