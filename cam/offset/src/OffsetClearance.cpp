@@ -19,7 +19,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <iterator>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -707,12 +709,16 @@ int SecondMeeting(const CSpan& first, const CSpan& second, C3dPoint& q) {
 // beyond a budget (long spans side by side), it gives up: none either.
 bool SimpleContours(const std::vector<const CSpan*>& all, double gap) {
   // A corner's arc of no radius lies at the point where its neighbours
-  // meet: it is passed over, and they are neighbours.
-  std::vector<const CSpan*> live;
-  live.reserve(all.size());
-  for (const CSpan* s : all) {
-    if (!s->IsPointCorner()) live.push_back(s);
+  // meet: it is passed over, and they are neighbours. Without corners the
+  // spans are asked where they are.
+  const auto corner = [](const CSpan* s) { return s->IsPointCorner(); };
+  const auto corners = std::count_if(all.begin(), all.end(), corner);
+  std::vector<const CSpan*> rest;
+  if (corners > 0) {
+    rest.reserve(all.size() - static_cast<size_t>(corners));
+    std::remove_copy_if(all.begin(), all.end(), std::back_inserter(rest), corner);
   }
+  const std::vector<const CSpan*>& live = corners > 0 ? rest : all;
   const int n = static_cast<int>(live.size());
   if (n == 0) return false;
   // The span after each one along its contour.
@@ -725,7 +731,6 @@ bool SimpleContours(const std::vector<const CSpan*>& all, double gap) {
     first = end;
   }
   std::vector<SpanBox> boxes(static_cast<size_t>(n));
-  std::vector<std::pair<double, int>> byLeft(static_cast<size_t>(n));
   const auto finite = [](const C3dPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
   for (int i = 0; i < n; ++i) {
     const CSpan& s = *live[i];
@@ -735,9 +740,29 @@ bool SimpleContours(const std::vector<const CSpan*>& all, double gap) {
     }
     boxes[i] = BoxOfSpan(s);
     boxes[i].Grow(2.0 * CSpan::kTol);
-    byLeft[i] = {boxes[i].x0, i};
   }
-  std::sort(byLeft.begin(), byLeft.end());
+  // The spans by their boxes' left sides (the list order between equal
+  // ones), and the boxes moved into that order in place: each cycle of the
+  // order walked once.
+  std::vector<int> byLeft(static_cast<size_t>(n));
+  std::iota(byLeft.begin(), byLeft.end(), 0);
+  std::sort(byLeft.begin(), byLeft.end(), [&](int a, int b) {
+    return boxes[a].x0 < boxes[b].x0 || (boxes[a].x0 == boxes[b].x0 && a < b);
+  });
+  {
+    std::vector<bool> placed(static_cast<size_t>(n), false);
+    for (int k = 0; k < n; ++k) {
+      if (placed[k]) continue;
+      const SpanBox first = boxes[k];
+      int at = k;
+      for (; byLeft[at] != k; at = byLeft[at]) {
+        boxes[at] = boxes[byLeft[at]];
+        placed[at] = true;
+      }
+      boxes[at] = first;
+      placed[at] = true;
+    }
+  }
   constexpr double kAtJoint = 2.0 * CSpan::kTol;
   // Whether spans i and j meet only as neighbours do.
   const auto apart = [&](int i, int j) {
@@ -783,12 +808,12 @@ bool SimpleContours(const std::vector<const CSpan*>& all, double gap) {
   };
   long budget = 64L * n + 1024;
   for (int k = 0; k < n; ++k) {
-    const int i = byLeft[k].second;
-    const SpanBox& box = boxes[i];
-    for (int m = k + 1; m < n && !(byLeft[m].first > box.x1); ++m) {
+    const int i = byLeft[k];
+    const SpanBox& box = boxes[k];
+    for (int m = k + 1; m < n && !(boxes[m].x0 > box.x1); ++m) {
       if (--budget < 0) return false;
-      const int j = byLeft[m].second;
-      const SpanBox& other = boxes[j];
+      const int j = byLeft[m];
+      const SpanBox& other = boxes[m];
       if (other.y0 > box.y1 || box.y0 > other.y1) continue;
       if (!apart(i, j)) return false;
     }
@@ -832,8 +857,6 @@ struct COutline {
     simple = -1;
     const size_t most = static_cast<size_t>(std::max(0, contour.GetCount()));
     MakeRoom(shapes, most);
-    MakeRoom(discs, most);
-    MakeRoom(order, most);
     MakeRoom(live, most);
     MakeRoom(rings, 0);
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
@@ -842,20 +865,19 @@ struct COutline {
       live.push_back(n->pSpan);
       MakeShape(*n->pSpan, shapes.emplace_back());
       RestOf(*n->pSpan, shapes.back(), [&](uint64_t bits) { rest.Add(bits); });
-      discs.push_back(DiscOf(shapes.back()));
-      if (shapes.back().kind == Shape::kUnknown) {
-        unknown.push_back(static_cast<int>(shapes.size()) - 1);
-      } else {
-        order.push_back(static_cast<int>(shapes.size()) - 1);
-      }
     }
     // The room of the corners passed over goes, where they were many (half
-    // the spans of a contour of fillets that meet at corners).
+    // the spans of a contour of fillets that meet at corners); the discs
+    // and the order are made after, for the spans kept.
     if (shapes.size() < most - most / 4) {
-      shapes.shrink_to_fit();
-      discs.shrink_to_fit();
-      order.shrink_to_fit();
       live.shrink_to_fit();
+      shapes.shrink_to_fit();
+    }
+    MakeRoom(discs, shapes.size());
+    MakeRoom(order, shapes.size());
+    for (size_t k = 0; k < shapes.size(); ++k) {
+      discs.push_back(DiscOf(shapes[k]));
+      (shapes[k].kind == Shape::kUnknown ? unknown : order).push_back(static_cast<int>(k));
     }
     if (order.empty()) return;
     MakeRoom(nodes, static_cast<size_t>(NodeCount(static_cast<int>(order.size()))));
