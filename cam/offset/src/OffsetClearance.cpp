@@ -18,8 +18,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <optional>
