@@ -742,27 +742,13 @@ bool SimpleContours(const std::vector<const CSpan*>& all, double gap) {
     boxes[i].Grow(2.0 * CSpan::kTol);
   }
   // The spans by their boxes' left sides (the list order between equal
-  // ones), and the boxes moved into that order in place: each cycle of the
-  // order walked once.
+  // ones), and the boxes moved into that order in place.
   std::vector<int> byLeft(static_cast<size_t>(n));
   std::iota(byLeft.begin(), byLeft.end(), 0);
   std::sort(byLeft.begin(), byLeft.end(), [&](int a, int b) {
     return boxes[a].x0 < boxes[b].x0 || (boxes[a].x0 == boxes[b].x0 && a < b);
   });
-  {
-    std::vector<bool> placed(static_cast<size_t>(n), false);
-    for (int k = 0; k < n; ++k) {
-      if (placed[k]) continue;
-      const SpanBox first = boxes[k];
-      int at = k;
-      for (; byLeft[at] != k; at = byLeft[at]) {
-        boxes[at] = boxes[byLeft[at]];
-        placed[at] = true;
-      }
-      boxes[at] = first;
-      placed[at] = true;
-    }
-  }
+  PermuteBoxes(boxes, byLeft);
   constexpr double kAtJoint = 2.0 * CSpan::kTol;
   // Whether spans i and j meet only as neighbours do.
   const auto apart = [&](int i, int j) {

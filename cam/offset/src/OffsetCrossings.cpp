@@ -302,7 +302,7 @@ struct CCrossingSplit::Impl {
     if (bLarge) {
       std::vector<KeyedIndex>().swap(scratch);
       std::vector<KeyedIndex>().swap(order);
-      PermuteToSorted(rawBoxes);
+      PermuteBoxes(rawBoxes, ids);
     } else {
       sorted.resize(static_cast<size_t>(n));
       for (int i = 0; i < n; ++i) sorted[i] = rawBoxes[ids[i]];
@@ -382,7 +382,7 @@ struct CCrossingSplit::Impl {
     if (bLarge) {
       // Asked for later, the neighbours are found from a sorted copy.
       if (bOnDemand) sorted = rawBoxes;
-      PermuteToList(rawBoxes);
+      UnpermuteBoxes(rawBoxes, ids);
     }
     if (bOnDemand) {
       neighbourStart.assign(static_cast<size_t>(n) + 1, 0);
@@ -420,41 +420,6 @@ struct CCrossingSplit::Impl {
     itemBoxes.reserve(room);
     items.reserve(room);
     links.reserve(room);
-  }
-
-  // The boxes put in the order of ids (box i becomes the box of raw span
-  // ids[i]), or back in list order: in place, cycle by cycle.
-  void PermuteToSorted(std::vector<SpanBox>& v) {
-    done.assign(v.size(), 0);
-    for (size_t s = 0; s < v.size(); ++s) {
-      if (done[s]) continue;
-      const SpanBox first = v[s];
-      for (size_t j = s;;) {
-        done[j] = 1;
-        const size_t k = static_cast<size_t>(ids[j]);
-        if (k == s) {
-          v[j] = first;
-          break;
-        }
-        v[j] = v[k];
-        j = k;
-      }
-    }
-    std::vector<char>().swap(done);
-  }
-  void PermuteToList(std::vector<SpanBox>& v) {
-    done.assign(v.size(), 0);
-    for (size_t s = 0; s < v.size(); ++s) {
-      if (done[s]) continue;
-      done[s] = 1;
-      SpanBox carry = v[s];
-      for (size_t j = static_cast<size_t>(ids[s]); j != s; j = static_cast<size_t>(ids[j])) {
-        std::swap(carry, v[j]);
-        done[j] = 1;
-      }
-      v[s] = carry;
-    }
-    std::vector<char>().swap(done);
   }
 
   // Calls take(other) for every neighbour of raw span raw, as FindNeighbours
@@ -789,7 +754,6 @@ struct CCrossingSplit::Impl {
   std::vector<KeyedIndex> order;     // for finding the neighbours
   std::vector<KeyedIndex> scratch;
   std::vector<int> ids;              // the raw spans in the order of sorted
-  std::vector<char> done;            // the places a permutation has set
   std::vector<int> counts;
   std::vector<SpanBox> sorted;
   std::vector<int> pairs;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "offset/SpanIndex.h"
 #include "quadrel/C3dRect.h"
@@ -47,6 +48,38 @@ SpanBox BoxOfSpan(const CSpan& span) {
     y1 = r.high.y;
   }
   return SpanBox{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
+
+void PermuteBoxes(std::vector<SpanBox>& boxes, const std::vector<int>& from) {
+  std::vector<char> done(boxes.size(), 0);
+  for (size_t s = 0; s < boxes.size(); ++s) {
+    if (done[s]) continue;
+    const SpanBox first = boxes[s];
+    for (size_t j = s;;) {
+      done[j] = 1;
+      const size_t k = static_cast<size_t>(from[j]);
+      if (k == s) {
+        boxes[j] = first;
+        break;
+      }
+      boxes[j] = boxes[k];
+      j = k;
+    }
+  }
+}
+
+void UnpermuteBoxes(std::vector<SpanBox>& boxes, const std::vector<int>& from) {
+  std::vector<char> done(boxes.size(), 0);
+  for (size_t s = 0; s < boxes.size(); ++s) {
+    if (done[s]) continue;
+    done[s] = 1;
+    SpanBox carry = boxes[s];
+    for (size_t j = static_cast<size_t>(from[s]); j != s; j = static_cast<size_t>(from[j])) {
+      std::swap(carry, boxes[j]);
+      done[j] = 1;
+    }
+    boxes[s] = carry;
+  }
 }
 
 void CSpanIndex::Build(std::vector<SpanBox> boxes) {

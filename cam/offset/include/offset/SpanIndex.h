@@ -41,6 +41,11 @@ struct SpanBox {
 
 // The XY box of a span (arcs with their axis extremes).
 SpanBox BoxOfSpan(const CSpan& span);
+// The boxes put in the order of from (box i becomes the one that was at
+// from[i], a permutation of the places), or back from it (the box at i goes
+// to from[i]): in place, each cycle walked once.
+void PermuteBoxes(std::vector<SpanBox>& boxes, const std::vector<int>& from);
+void UnpermuteBoxes(std::vector<SpanBox>& boxes, const std::vector<int>& from);
 // Whether the box holds the point (x, y), its sides included.
 inline bool BoxHolds(const SpanBox& b, double x, double y) { return b.x0 <= x && x <= b.x1 && b.y0 <= y && y <= b.y1; }
 // Distance between two boxes not above reach (0 for touching boxes).
