@@ -61,9 +61,12 @@ size_t g_itemLimit = SIZE_MAX;
 
 // A split of more spans than this sorts its boxes in place and gives back
 // every buffer as soon as it is done with it; a smaller one keeps its items
-// and neighbour lists for the next split (some 5 MB at most). The raw
-// spans' boxes go in every split once their neighbours are found.
-constexpr size_t kKeptSpans = size_t{1} << 15;
+// and neighbour lists for the next split (well under a megabyte). The raw
+// spans' boxes go in every split once their neighbours are found. A larger
+// bound would keep the buffers of an offset of some 10 000 spans (a sixth
+// of its memory) while its pieces are selected and joined; taken afresh,
+// they cost its split a few tenths of a per cent more work.
+constexpr size_t kKeptSpans = size_t{1} << 12;
 
 // Items beyond the limit fail as an allocation that fails.
 void Room(size_t items) {

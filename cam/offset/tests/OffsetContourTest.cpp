@@ -507,11 +507,12 @@ TEST_F(OffsetContourTest, NeighboursSearchedWhenAskedGiveTheSamePasses) {
     int spans;
     double d;
   };
-  // The last two cases' splits are large enough to give back their buffers
-  // as they go, their boxes sorted in place; the fillets' (their neighbours
-  // found afresh for some 75 000 parts) is so crowded that two thirds of
-  // the pairs lie beyond the room kept for them and are put in their lists
-  // by a second sweep.
+  // The splits of the wavy contours and of the last case are large enough
+  // to give back their buffers as they go, their boxes sorted in place
+  // (those of the smaller fillets keep a sorted copy); the last one's (their
+  // neighbours found afresh for some 75 000 parts) is so crowded that two
+  // thirds of the pairs lie beyond the room kept for them and are put in
+  // their lists by a second sweep.
   for (const Case& c : {Case{"fillets, 3 mm", true, 2000, -3.0}, Case{"fillets, 19 mm", true, 2000, -19.0},
                         Case{"wavy, 3 mm", false, 4000, -3.0}, Case{"wavy, 3 mm, 40 000 spans", false, 40000, -3.0},
                         Case{"fillets, 3 mm, 100 000 spans", true, 100000, -3.0}}) {
