@@ -14,6 +14,10 @@
 namespace {
 
 constexpr int kLeafSize = 4;
+// From this many starts the lone ones are found among starts sorted by
+// buckets first, about this many to a bucket.
+constexpr size_t kBucketsFrom = 4096;
+constexpr size_t kStartsABucket = 8;
 
 bool g_bPlainOffsetSearch = false;
 CPassStarts* g_pPassStarts = nullptr;  // the innermost living index
@@ -180,9 +184,11 @@ CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPass
   }
   m_bUnheld = bUnheld;
   const int n = static_cast<int>(m_nodes.size());
+  // The lone starts first: their search's buckets take the room that the
+  // marks of the pieces alive take after it.
+  FindLone();
   m_alive.assign(static_cast<size_t>(n), 1);
   m_nAlive = n;
-  FindLone();
   // About two starts to a cell; one cell when the starts are no usable
   // numbers or lie too far apart for a grid.
   const double width = all.x1 - all.x0;
@@ -237,7 +243,49 @@ void CPassStarts::FindLone() {
       m_lone[i] = 1;
     }
   }
-  std::sort(byX.begin(), byX.end(), [](const At& a, const At& b) { return a.key < b.key; });
+  const auto before = [](const At& a, const At& b) { return a.key < b.key; };
+  if (byX.size() < kBucketsFrom) {
+    std::sort(byX.begin(), byX.end(), before);
+  } else {
+    // By buckets of equal width over the keys' range, a few starts to a
+    // bucket, each bucket then sorted: a bucket's number never falls as
+    // its key grows, so the buckets in turn hold the keys in order.
+    // Moved into their buckets in place, one walk over each bucket's room.
+    const size_t count = byX.size();
+    float lowest = byX[0].key, highest = lowest;
+    for (const At& a : byX) {
+      lowest = std::min(lowest, a.key);
+      highest = std::max(highest, a.key);
+    }
+    const size_t buckets = count / kStartsABucket + 1;
+    const double scale =
+        highest > lowest ? static_cast<double>(buckets) / (static_cast<double>(highest) - lowest) : 0.0;
+    const auto bucketOf = [&](float key) {
+      const double at = (static_cast<double>(key) - lowest) * scale;
+      return at < static_cast<double>(buckets - 1) ? static_cast<size_t>(at) : buckets - 1;
+    };
+    std::vector<int> end(buckets, 0);
+    for (const At& a : byX) ++end[bucketOf(a.key)];
+    for (size_t b = 1; b < buckets; ++b) end[b] += end[b - 1];
+    std::vector<int> next(buckets, 0);
+    for (size_t b = 1; b < buckets; ++b) next[b] = end[b - 1];
+    for (size_t b = 0; b < buckets; ++b) {
+      while (next[b] < end[b]) {
+        At& a = byX[static_cast<size_t>(next[b])];
+        const size_t to = bucketOf(a.key);
+        if (to == b) {
+          ++next[b];
+        } else {
+          std::swap(a, byX[static_cast<size_t>(next[to]++)]);
+        }
+      }
+    }
+    int from = 0;
+    for (size_t b = 0; b < buckets; ++b) {
+      std::sort(byX.begin() + from, byX.begin() + end[b], before);
+      from = end[b];
+    }
+  }
   // The least a start's x can be, and the most, from its float.
   const auto low = [](double f) { return f - Rounding(f); };
   for (size_t a = 0; a < byX.size(); ++a) {

@@ -475,40 +475,47 @@ TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkOnThousandsOfStarts) {
   // away along x alone. Where it starts there, the walk takes it before the
   // second of the pair. The pairs lie near the origin and also far from it,
   // crowded along x within a few of a float's steps there, which are
-  // coarser than a hair, and across 2^24, where the step doubles.
-  std::mt19937 random(5);
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  CLinkList pieces;
-  const auto add = [&](const C3dPoint& start, const C3dPoint& end, int id) {
-    CSpan piece(start, end);
-    piece.m_nID = static_cast<int16_t>(id);
-    piece.m_nState = COffsetEngine::kOutput;
-    pieces.AddTail(piece);
-  };
-  for (int ring = 0; ring < 4; ++ring) {
-    const double r = 20.0 + 7.0 * ring;
-    constexpr int kSteps = 1000;
-    for (int k = 0; k < kSteps; ++k) {
-      const double a = 2.0 * kPi * k / kSteps, b = 2.0 * kPi * (k + 1) / kSteps;
-      add(C3dPoint(r * std::cos(a), r * std::sin(a), 0.0), C3dPoint(r * std::cos(b), r * std::sin(b), 0.0), ring + 1);
+  // coarser than a hair, and across 2^24, where the step doubles. The
+  // earlier pieces come just before their pairs, or all of them ahead of
+  // the rings, far from their pairs in the list.
+  for (const bool bAhead : {false, true}) {
+    SCOPED_TRACE(bAhead ? "earlier pieces ahead" : "earlier pieces beside their pairs");
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    CLinkList pieces, ahead;
+    const auto add = [&](CLinkList& to, const C3dPoint& start, const C3dPoint& end, int id) {
+      CSpan piece(start, end);
+      piece.m_nID = static_cast<int16_t>(id);
+      piece.m_nState = COffsetEngine::kOutput;
+      to.AddTail(piece);
+    };
+    for (int ring = 0; ring < 4; ++ring) {
+      const double r = 20.0 + 7.0 * ring;
+      constexpr int kSteps = 1000;
+      for (int k = 0; k < kSteps; ++k) {
+        const double a = 2.0 * kPi * k / kSteps, b = 2.0 * kPi * (k + 1) / kSteps;
+        add(pieces, C3dPoint(r * std::cos(a), r * std::sin(a), 0.0), C3dPoint(r * std::cos(b), r * std::sin(b), 0.0),
+            ring + 1);
+      }
     }
+    for (int i = 0; i < 700; ++i) {
+      const double far[] = {1e6, -3e6, 16777216.0 - 1.0 - 3e-5};
+      const double x = i < 400 ? 200.0 * unit(random) : far[(i / 3) % 3] + 0.01 * (i % 7);
+      const C3dPoint p(x, 200.0 * unit(random), 0.0);
+      const C3dPoint join(p.x + 1.0, p.y, 0.0);
+      const double hair = i % 3 == 0 ? 0.0 : 3e-5;
+      const C3dPoint other(join.x + hair, join.y + (i % 3 == 2 ? 1.0 : hair), 0.0);
+      add(bAhead ? ahead : pieces, other, C3dPoint(other.x, other.y - 1.0, 0.0), 1);
+      add(pieces, p, join, 1);
+      add(pieces, join, C3dPoint(join.x + 1.0, join.y, 0.0), 1);
+    }
+    ahead.Append(pieces);
+    ASSERT_GT(ahead.GetCount(), 4096);
+    CLinkList chained[2];
+    ChainThroughIndexAndWalk(ahead, chained);
+    ExpectIdenticalLists(chained[0], chained[1], "thousands");
+    EXPECT_GT(chained[0].GetCount(), 1000);
   }
-  for (int i = 0; i < 700; ++i) {
-    const double far[] = {1e6, -3e6, 16777216.0 - 1.0 - 3e-5};
-    const double x = i < 400 ? 200.0 * unit(random) : far[(i / 3) % 3] + 0.01 * (i % 7);
-    const C3dPoint p(x, 200.0 * unit(random), 0.0);
-    const C3dPoint join(p.x + 1.0, p.y, 0.0);
-    const double hair = i % 3 == 0 ? 0.0 : 3e-5;
-    const C3dPoint other(join.x + hair, join.y + (i % 3 == 2 ? 1.0 : hair), 0.0);
-    add(other, C3dPoint(other.x, other.y - 1.0, 0.0), 1);
-    add(p, join, 1);
-    add(join, C3dPoint(join.x + 1.0, join.y, 0.0), 1);
-  }
-  ASSERT_GT(pieces.GetCount(), 4096);
-  CLinkList chained[2];
-  ChainThroughIndexAndWalk(pieces, chained);
-  ExpectIdenticalLists(chained[0], chained[1], "thousands");
-  EXPECT_GT(chained[0].GetCount(), 1000);
 }
 
 }  // namespace
