@@ -92,6 +92,10 @@ struct Memory {
   Tuning rawTuning;
   uint64_t rawList = 0;
   offsetpass::ContourSeen rawSeen;
+  // Scopes of raw offsets split untouched open on the thread, and whether
+  // the raw offset was made within one (its list then not hashed).
+  int untouched = 0;
+  bool rawUntouched = false;
   // The last pass noted: its distance, contour and tuning. The spans it was
   // made of are found from its pieces only when a deeper pass is made. Its
   // contour is the one of passHash where it was walked, and the one held
@@ -484,14 +488,26 @@ CRawOffsetStep::~CRawOffsetStep() {
   m.rawStepped = m_bMade;
   m.rawD = m_d;
   m.rawTuning = Tuning::Of(m_e);
-  m.rawList = HashList(m_e.m_lstOffset);
+  m.rawUntouched = m.untouched > 0;
+  m.rawList = m.rawUntouched ? 0 : HashList(m_e.m_lstOffset);
   m.rawSeen = m_seen;
+}
+
+CRawOffsetUntouched::CRawOffsetUntouched() { ++t_memory.untouched; }
+
+CRawOffsetUntouched::~CRawOffsetUntouched() {
+  Memory& m = t_memory;
+  if (--m.untouched > 0) return;
+  // A raw offset made within the scope and not split in it is not known
+  // again outside it.
+  if (m.rawUntouched) m.raw = false;
+  m.rawUntouched = false;
 }
 
 CPassStepNote::CPassStepNote(COffsetEngine& e, double d) : m_e(e), m_d(d) {
   Memory& m = t_memory;
   const bool bRaw = m.raw && m.engine == &e && m.rawD == d && m.rawTuning == Tuning::Of(e) && !IsPlainOffsetSearch() &&
-                    HashList(e.m_lstOffset) == m.rawList;
+                    (m.rawUntouched ? m.untouched > 0 : HashList(e.m_lstOffset) == m.rawList);
   m.raw = false;
   m.pass = false;
   if (m.closeEngine == &e && m.closeD == d) m_nClose = m.close ? 1 : 0;

@@ -156,6 +156,20 @@ class CRawOffsetStep {
   ContourSeen m_seen;
 };
 
+// Within its life, every raw offset that OffsetContour makes on this
+// thread is split and selected at once, its list untouched in between (as
+// a pocket's passes are made): the selection knows it for the one made
+// without hashing the list as it was made and again as it is split. A raw
+// offset made within it and not split there is not known again once it
+// ends.
+class CRawOffsetUntouched {
+ public:
+  CRawOffsetUntouched();
+  ~CRawOffsetUntouched();
+  CRawOffsetUntouched(const CRawOffsetUntouched&) = delete;
+  CRawOffsetUntouched& operator=(const CRawOffsetUntouched&) = delete;
+};
+
 // Made as SplitAndSelect(d) begins; on leaving, when the raw offset split
 // was the one OffsetContour(d) made, the pieces it kept are noted as the
 // engine's last pass.

@@ -250,8 +250,12 @@ int COffsetEngine::CPocketPasses::Impl::FromPass(const Held& p, double d) {
   h.m_lstContour.Compact();
 
   const double step = d - p.d;
-  h.OffsetContour(step);
-  int kept = h.m_nError == 0 ? h.SplitAndSelect(step) : 0;
+  int kept = 0;
+  {
+    const offsetpass::CRawOffsetUntouched untouched;
+    h.OffsetContour(step);
+    kept = h.m_nError == 0 ? h.SplitAndSelect(step) : 0;
+  }
   h.m_lstOffset.RemoveAll();
   // What the thread read of the engine's contour is read again: the
   // outline it keeps is this contour's now.
@@ -320,8 +324,11 @@ int COffsetEngine::CPocketPasses::Make(double d) {
   }
   if (kept < 0) {
     e.m_lstOffset.Init("Pass3.tmp");
-    e.OffsetContour(d);
-    kept = e.m_nError == 0 ? e.SplitAndSelect(d) : 0;
+    {
+      const offsetpass::CRawOffsetUntouched untouched;
+      e.OffsetContour(d);
+      kept = e.m_nError == 0 ? e.SplitAndSelect(d) : 0;
+    }
     e.m_lstOffset.RemoveAll();
     if (e.m_nError != 0) return 0;
     m.counts = e.GetSplitCounts();

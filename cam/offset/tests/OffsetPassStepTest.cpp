@@ -556,6 +556,60 @@ TEST_F(OffsetPassStepTest, LastPassIsNotUsedOnceItNoLongerStandsForTheContour) {
   }
 }
 
+// A pass is noted for the next one to be made from only where its raw
+// offset was split as it was made: split at once, or within a scope that
+// keeps it untouched; changed before its split, or split once the scope it
+// was made in has ended, it is not known again, and the next pass is the
+// whole contour's.
+TEST_F(OffsetPassStepTest, PassNotedOnlyWhereItsRawOffsetWasSplitAsMade) {
+  enum Way { kAtOnce, kChanged, kInScope, kScopeEnded };
+  const struct {
+    const char* name;
+    Way way;
+    bool bStepped;
+  } cases[] = {
+      {"split at once", kAtOnce, true},
+      {"changed before its split", kChanged, false},
+      {"split within its scope", kInScope, true},
+      {"split once its scope ended", kScopeEnded, false},
+  };
+  const auto engine = [](COffsetEngine& e) {
+    e.m_bNoProgress = 1;
+    AddFilletsContour(e.m_lstContour, 2000);
+    ASSERT_EQ(e.CheckContour(), 0);
+  };
+  COffsetEngine whole;
+  engine(whole);
+  const PassResult b = MakePass(whole, 9.0, true);
+  ASSERT_FALSE(b.pieces.empty());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    COffsetEngine e;
+    engine(e);
+    MakePass(e, 3.0, false);
+    e.m_lstOffset.RemoveAll();
+    if (c.way == kInScope || c.way == kScopeEnded) {
+      const offsetpass::CRawOffsetUntouched untouched;
+      e.OffsetContour(-7.0);
+      if (c.way == kInScope) e.SplitAndSelect(-7.0);
+    } else {
+      e.OffsetContour(-7.0);
+    }
+    ASSERT_FALSE(e.m_lstOffset.IsEmpty());
+    if (c.way == kChanged) e.m_lstOffset.GetHeadNode()->pSpan->m_ptStart.z += 1e-9;
+    if (c.way != kInScope) e.SplitAndSelect(-7.0);
+    e.m_lstOffset.RemoveAll();
+    const PassResult a = MakePass(e, 9.0, false);
+    if (c.bStepped) {
+      EXPECT_LT(a.raw, b.raw);
+    } else {
+      EXPECT_EQ(a.raw, b.raw);
+    }
+    EXPECT_EQ(a.pieces.size(), b.pieces.size());
+    EXPECT_NEAR(a.area, b.area, 1e-9 * std::fabs(b.area));
+  }
+}
+
 // Within a hold on the contour the next pass is made from the one before;
 // once the hold ends the contour may change, and a pass made within a new
 // hold is the whole contour's.
