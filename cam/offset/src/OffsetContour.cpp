@@ -398,7 +398,8 @@ bool JoinAtCrossing(CSpan& a, CSpan& b) {
     return true;
   }
   C3dPoint p1, p2;
-  int n = CSpan::Intersect(a, b, p1, p2);
+  CSpan::Beside beside;
+  int n = CSpan::Intersect(a, b, p1, p2, beside);
   if (n == 0) return false;
   bool q1 = a.IsOnSpan(p1) && b.IsOnSpan(p1);
   bool q2 = n == 2 && a.IsOnSpan(p2) && b.IsOnSpan(p2);
@@ -406,7 +407,7 @@ bool JoinAtCrossing(CSpan& a, CSpan& b) {
     // Curves crossing so flat that the touching point between the two
     // crossings lies off both spans (offsets of a fine contour's slight
     // kinks, overlapping by a few micrometres): their crossings themselves.
-    n = CSpan::IntersectCrossing(a, b, p1, p2);
+    n = CSpan::CrossingsBeside(p1, beside, p1, p2);
     q1 = n == 2 && a.IsOnSpan(p1) && b.IsOnSpan(p1);
     q2 = n == 2 && a.IsOnSpan(p2) && b.IsOnSpan(p2);
   }
@@ -619,9 +620,28 @@ bool MitreOfCorner(const CSpan& corner, double d, CSpan& o, CSpan& in, CSpan& ou
   return true;
 }
 
+namespace {
+
+// Whether an arc's sweep is under half a turn: told from the side its end
+// lies on, seen from its start across the centre, where the sine of the
+// sweep clears a billionth (the angles' rounding is some 10^-15 of a
+// turn); else from the angles themselves. Kept out of line: most spans
+// asked are lines, or farther apart at their ends.
+[[gnu::noinline]] bool UnderHalfTurn(const CSpan& s) {
+  const double ux = s.m_ptStart.x - s.m_ptCentre.x, uy = s.m_ptStart.y - s.m_ptCentre.y;
+  const double vx = s.m_ptEnd.x - s.m_ptCentre.x, vy = s.m_ptEnd.y - s.m_ptCentre.y;
+  const double u2 = ux * ux + uy * uy, v2 = vx * vx + vy * vy;
+  const double turn = (s.m_nDir == quadrel::kArcCW ? -1.0 : 1.0) * (ux * vy - uy * vx);
+  if (u2 > 1e-100 && u2 < 1e100 && v2 > 1e-100 && v2 < 1e100 && turn * turn > 1e-18 * u2 * v2) return turn > 0.0;
+  return std::fabs(s.GetSweepAngle()) < quadrel::kPi;
+}
+
+}  // namespace
+
 bool IsShortSpan(const CSpan& s, double minLength) {
   if (!s.IsLine() && !s.IsArc()) return false;
-  return !IsFarther(s.m_ptStart, s.m_ptEnd, minLength) && (s.IsLine() || std::fabs(s.GetSweepAngle()) < quadrel::kPi);
+  if (IsFarther(s.m_ptStart, s.m_ptEnd, minLength)) return false;
+  return s.IsLine() || UnderHalfTurn(s);
 }
 
 void FitArcToEnds(CSpan& arc) {

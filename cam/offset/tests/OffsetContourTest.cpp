@@ -399,6 +399,40 @@ TEST_F(OffsetContourTest, LengthBoundsHoldTheLengthsTheTrimmingMeasures) {
   EXPECT_FALSE(offsetsel::BoundsOfLength(lost).bKnown);
 }
 
+// An arc is short where its ends lie within the length and it sweeps less
+// than half a turn by its angles, however near its sweep comes to none, to
+// half a turn or to a whole one, either way round; a line by its ends alone.
+TEST(ShortSpanTest, ArcsAreShortByTheirEndsAndSweep) {
+  const double pi = quadrel::kPi;
+  for (const int dir : {static_cast<int>(quadrel::kArcCCW), static_cast<int>(quadrel::kArcCW)}) {
+    for (const double sweep : {1e-13, 1e-9, 0.3, pi - 1e-9, pi - 1e-13, pi, pi + 1e-13, pi + 1e-9, 2 * pi - 1e-9,
+                               2 * pi - 1e-13}) {
+      for (const double radius : {0.004, 3.0, 400.0}) {
+        for (const double a0 : {0.4, pi, -1e-15, 2 * pi - 1e-9}) {
+          SCOPED_TRACE(testing::Message() << "dir " << dir << " sweep " << sweep << " radius " << radius << " from "
+                                          << a0);
+          const C3dPoint centre(100.3, -57.1);
+          const double a1 = dir == quadrel::kArcCCW ? a0 + sweep : a0 - sweep;
+          const C3dPoint start(centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0));
+          const C3dPoint end(centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1));
+          const CSpan arc(dir, start, centre, end);
+          const bool bUnderHalf = std::fabs(arc.GetSweepAngle()) < pi;
+          const double chord = start.Distance(end);
+          EXPECT_EQ(offsetsel::IsShortSpan(arc, 2.0 * radius + 1.0), bUnderHalf);
+          EXPECT_FALSE(offsetsel::IsShortSpan(arc, 0.5 * chord));
+        }
+      }
+    }
+  }
+  const CSpan line(C3dPoint(0, 0), C3dPoint(3, 4));
+  EXPECT_TRUE(offsetsel::IsShortSpan(line, 5.0));
+  EXPECT_FALSE(offsetsel::IsShortSpan(line, 4.9));
+  const CSpan circle(quadrel::kArcCCW, 2.0, C3dPoint(1, 1));
+  EXPECT_FALSE(offsetsel::IsShortSpan(circle, 1.0));
+  const CSpan corner(quadrel::kArcCW, C3dPoint(1, 1), C3dPoint(1, 1), C3dPoint(1, 1));
+  EXPECT_EQ(offsetsel::IsShortSpan(corner, 1.0), std::fabs(corner.GetSweepAngle()) < pi);
+}
+
 TEST_F(OffsetContourTest, ArcIsCutInOrderWithItsPartsAnglesAsWorkedOutAfresh) {
   // The cuts in either order, one of them at the start (no cut), or both
   // at one point: the parts follow along the arc, and each one's angles are

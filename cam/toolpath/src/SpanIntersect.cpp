@@ -32,8 +32,10 @@ int FootOnLine(const CSpan& line, const C3dPoint& c, C3dPoint& foot) {
 }
 
 // The crossings of a line and a circle; with bTouching, a line within kTol
-// of a tangent touches it at one point.
-int LineCircle(const CSpan& line, const CSpan& arc, C3dPoint& p1, C3dPoint& p2, bool bTouching) {
+// of a tangent touches it at one point, and beside (where given) tells the
+// crossings either side of it.
+template <bool bTouching>
+int LineCircle(const CSpan& line, const CSpan& arc, C3dPoint& p1, C3dPoint& p2, CSpan::Beside* beside = nullptr) {
   C3dPoint foot;
   if (FootOnLine(line, arc.m_ptCentre, foot) == 0) return 0;
   foot.z = line.m_ptStart.z;
@@ -45,6 +47,10 @@ int LineCircle(const CSpan& line, const CSpan& arc, C3dPoint& p1, C3dPoint& p2, 
   if (d - r > kTol) return 0;
   if (bTouching && std::fabs(d - r) < kTol) {
     p1 = p2 = foot;
+    if (beside && d < r) {
+      const double h = std::sqrt(std::max(0.0, r * r - d * d));
+      *beside = CSpan::Beside{true, h * line.m_dB, h * line.m_dA};
+    }
     return 1;
   }
   const double h = std::sqrt(std::max(0.0, r * r - d * d));
@@ -85,8 +91,10 @@ struct CCirclePair {
 
 // The crossings of two circles; with bTouching, circles that miss each
 // other by no more than kTol, or cross by no more than that at points
-// close together, touch at one point.
-int CircleCircle(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, bool bTouching) {
+// close together, touch at one point, and beside (where given) tells the
+// crossings either side of it.
+template <bool bTouching>
+int CircleCircle(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, CSpan::Beside* beside = nullptr) {
   const double dx = b.m_ptCentre.x - a.m_ptCentre.x;
   const double dy = b.m_ptCentre.y - a.m_ptCentre.y;
   const double dd = dx * dx + dy * dy;
@@ -106,6 +114,10 @@ int CircleCircle(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, boo
     // Crossing by a hair at points close together: the middle of their
     // chord.
     p1 = p2 = m;
+    if (beside) {
+      const double h = std::sqrt(std::max(0.0, pair.disc)) * 0.5 / dd;
+      *beside = CSpan::Beside{true, h * dy, h * dx};
+    }
     return 1;
   }
   // A hair apart: halfway across the gap, on the line of the centres (the
@@ -126,17 +138,34 @@ int CSpan::IntersectLineLine(const CSpan& a, const CSpan& b, C3dPoint& p) {
 }
 
 int CSpan::IntersectLineArc(const CSpan& line, const CSpan& arc, C3dPoint& p1, C3dPoint& p2) {
-  return LineCircle(line, arc, p1, p2, true);
+  return LineCircle<true>(line, arc, p1, p2);
 }
 
 int CSpan::IntersectArcArc(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2) {
-  return CircleCircle(a, b, p1, p2, true);
+  return CircleCircle<true>(a, b, p1, p2);
 }
 
 int CSpan::IntersectLineBezier(const CSpan& /*line*/, const CSpan& /*bezier*/, C3dPoint& /*p1*/,
                                C3dPoint& /*p2*/) {
   return 0;
 }
+
+namespace {
+
+// Intersect, with beside where given.
+int IntersectBeside(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, CSpan::Beside* beside) {
+  if (a.IsLine() && b.IsLine()) {
+    const int n = CSpan::IntersectLineLine(a, b, p1);
+    if (n) p2 = p1;
+    return n;
+  }
+  if (a.IsLine() && b.IsArc()) return LineCircle<true>(a, b, p1, p2, beside);
+  if (a.IsArc() && b.IsLine()) return LineCircle<true>(b, a, p1, p2, beside);
+  if (a.IsArc() && b.IsArc()) return CircleCircle<true>(a, b, p1, p2, beside);
+  return 0;
+}
+
+}  // namespace
 
 int CSpan::Intersect(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2) {
   if (a.IsLine() && b.IsLine()) {
@@ -150,10 +179,16 @@ int CSpan::Intersect(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2)
   return 0;
 }
 
+int CSpan::Intersect(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, Beside& beside) {
+  beside = Beside{};
+  return IntersectBeside(a, b, p1, p2, &beside);
+}
+
+
 int CSpan::IntersectCrossing(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2) {
-  if (a.IsLine() && b.IsArc()) return LineCircle(a, b, p1, p2, false);
-  if (a.IsArc() && b.IsLine()) return LineCircle(b, a, p1, p2, false);
-  if (a.IsArc() && b.IsArc()) return CircleCircle(a, b, p1, p2, false);
+  if (a.IsLine() && b.IsArc()) return LineCircle<false>(a, b, p1, p2);
+  if (a.IsArc() && b.IsLine()) return LineCircle<false>(b, a, p1, p2);
+  if (a.IsArc() && b.IsArc()) return CircleCircle<false>(a, b, p1, p2);
   return 0;
 }
 

@@ -413,6 +413,46 @@ TEST(Span, ArcArcIntersectionTolerancesAreLengths) {
   }
 }
 
+// Where Intersect takes two crossings for one touching point, the
+// crossings it tells beside that point are IntersectCrossing's, bit for
+// bit; elsewhere it tells none, and its own answer is the plain one's.
+TEST(Span, CrossingsBesideATouchAreTheCrossingsThemselves) {
+  const CSpan circle(kArcCCW, 5.0, kOrigin);
+  const struct {
+    const char* name;
+    CSpan a, b;
+    int beside;  // crossings told beside the point found
+  } cases[] = {
+      {"line a hair inside the tangent", Line(-10, 5.0 - 1e-7, 10, 5.0 - 1e-7), circle, 2},
+      {"arc, then line a hair inside", circle, Line(10, 5.0 - 2e-7, -10, 5.0 - 2e-7), 2},
+      {"line a hair outside the tangent", Line(-10, 5.0 + 1e-7, 10, 5.0 + 1e-7), circle, 0},
+      {"line through the circle", Line(-10, 3, 10, 3), circle, 0},
+      {"circles crossing by a hair", circle, CSpan(kArcCW, 5.0, C3dPoint(10.0 - 4e-9, 0)), 2},
+      {"circles a hair apart", circle, CSpan(kArcCW, 5.0, C3dPoint(10.0 + 1e-7, 0)), 0},
+      {"circles crossing plainly", circle, CSpan(kArcCW, 5.0, C3dPoint(6, 0)), 0},
+      {"two lines", Line(0, 0, 10, 10), Line(0, 10, 10, 0), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    C3dPoint p1, p2, q1, q2;
+    CSpan::Beside beside;
+    const int n = CSpan::Intersect(c.a, c.b, p1, p2, beside);
+    ASSERT_EQ(n, CSpan::Intersect(c.a, c.b, q1, q2));
+    EXPECT_TRUE(p1 == q1 && p2 == q2);
+    C3dPoint b1(7, 7), b2(7, 7);
+    ASSERT_EQ(CSpan::CrossingsBeside(p1, beside, b1, b2), c.beside);
+    if (c.beside == 0) {
+      EXPECT_TRUE(b1 == C3dPoint(7, 7) && b2 == C3dPoint(7, 7));
+      continue;
+    }
+    EXPECT_EQ(n, 1);
+    C3dPoint x1, x2;
+    ASSERT_EQ(CSpan::IntersectCrossing(c.a, c.b, x1, x2), 2);
+    EXPECT_TRUE(b1 == x1 && b2 == x2);
+    EXPECT_EQ(b1.z, x1.z);
+  }
+}
+
 TEST(Span, IntersectionsWithBeziersAndPointsAreEmpty) {
   const CSpan bez(C3dPoint(-5, -5), C3dPoint(-5, 5), C3dPoint(5, 5), C3dPoint(5, -5));
   C3dPoint p1, p2;

@@ -203,6 +203,25 @@ class CSpan : public CObject {
   // curves cross, however flat (Intersect takes crossings within kTol of a
   // tangent as one touching point); 0 where they do not cross.
   static int IntersectCrossing(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2);
+  // Where Intersect takes two crossings as one touching point, the
+  // crossings IntersectCrossing finds, from the same look at the curves:
+  // (x − dx, y + dy) and (x + dx, y − dy) about the point found, at its
+  // height; bCross false where they do not cross (or Intersect found no
+  // single point).
+  struct Beside {
+    bool bCross = false;
+    double dx = 0.0, dy = 0.0;
+  };
+  static int Intersect(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, Beside& beside);
+  // The crossings beside the point p that Intersect found with beside:
+  // 2, or 0 where there are none (p1 and p2 then as they were).
+  static int CrossingsBeside(const C3dPoint& p, const Beside& beside, C3dPoint& p1, C3dPoint& p2) {
+    if (!beside.bCross) return 0;
+    const double x = p.x, y = p.y, z = p.z;
+    p1.SetXYZ(x - beside.dx, y + beside.dy, z);
+    p2.SetXYZ(x + beside.dx, y - beside.dy, z);
+    return 2;
+  }
   // Intersect, then which points lie on both spans; p1 is the one on both
   // when only one is.
   static int IntersectOnSpans(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2,
