@@ -184,7 +184,6 @@ int CSpan::Intersect(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2,
   return IntersectBeside(a, b, p1, p2, &beside);
 }
 
-
 int CSpan::IntersectCrossing(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2) {
   if (a.IsLine() && b.IsArc()) return LineCircle<false>(a, b, p1, p2);
   if (a.IsArc() && b.IsLine()) return LineCircle<false>(b, a, p1, p2);
