@@ -153,7 +153,7 @@ int CSpan::IntersectLineBezier(const CSpan& /*line*/, const CSpan& /*bezier*/, C
 namespace {
 
 // Intersect, with beside where given.
-int IntersectBeside(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, CSpan::Beside* beside) {
+inline int IntersectBeside(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, CSpan::Beside* beside) {
   if (a.IsLine() && b.IsLine()) {
     const int n = CSpan::IntersectLineLine(a, b, p1);
     if (n) p2 = p1;
@@ -168,15 +168,7 @@ int IntersectBeside(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, 
 }  // namespace
 
 int CSpan::Intersect(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2) {
-  if (a.IsLine() && b.IsLine()) {
-    const int n = IntersectLineLine(a, b, p1);
-    if (n) p2 = p1;
-    return n;
-  }
-  if (a.IsLine() && b.IsArc()) return IntersectLineArc(a, b, p1, p2);
-  if (a.IsArc() && b.IsLine()) return IntersectLineArc(b, a, p1, p2);
-  if (a.IsArc() && b.IsArc()) return IntersectArcArc(a, b, p1, p2);
-  return 0;
+  return IntersectBeside(a, b, p1, p2, nullptr);
 }
 
 int CSpan::Intersect(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, Beside& beside) {
