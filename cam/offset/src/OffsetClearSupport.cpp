@@ -31,9 +31,7 @@ CPassProgress::~CPassProgress() {
   if (m_bShow) GetProgressSink().BeginProgress(0, "");
 }
 
-void CPassProgress::Step() const {
-  if (m_bShow) GetProgressSink().StepProgress();
-}
+void CPassProgress::StepShown() const { GetProgressSink().StepProgress(); }
 
 bool StopRequested(const COffsetEngine& engine) {
   if (g_UserCancel) return true;

@@ -25,9 +25,14 @@ class CPassProgress {
   ~CPassProgress();
   CPassProgress(const CPassProgress&) = delete;
   CPassProgress& operator=(const CPassProgress&) = delete;
-  void Step() const;
+  // Inline: the walks step once a span, and mostly show nothing.
+  void Step() const {
+    if (m_bShow) StepShown();
+  }
 
  private:
+  void StepShown() const;
+
   bool m_bShow;
 };
 

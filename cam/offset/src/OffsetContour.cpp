@@ -36,7 +36,9 @@ constexpr double kRunOnReach = 8.0;
 
 // Joins a's end and b's start at the best crossing of their curves that
 // lies on both; false when there is none (or they meet already: true).
-bool JoinAtCrossing(CSpan& a, CSpan& b);
+inline bool JoinAtCrossing(CSpan& a, CSpan& b);
+// JoinAtCrossing where a's end and b's start are not one point.
+[[gnu::noinline]] bool JoinApart(CSpan& a, CSpan& b);
 
 // With mitred corners, what a join of neighbouring offsets cuts off may
 // still bound the pass: where a mitre's tip reaches into the clearance of
@@ -84,12 +86,17 @@ void MoveTo(CSpan& s, const C3dPoint& p, bool bEnd) {
 }
 
 // Keeps the part of s that a join at p on it cuts off: its start up to p
-// (bHead), else p on to its end.
-void KeepCutOff(const CSpan& s, const C3dPoint& p, bool bHead) {
-  if (!g_cutOffs || (bHead ? p == s.m_ptStart : p == s.m_ptEnd)) return;
+// (bHead), else p on to its end. Mostly nothing is gathered (round
+// corners): told in line, the rest apart.
+[[gnu::noinline]] void KeepCutOffPart(const CSpan& s, const C3dPoint& p, bool bHead) {
+  if (bHead ? p == s.m_ptStart : p == s.m_ptEnd) return;
   CSpan c = s;
   MoveTo(c, p, bHead);
   if (IsFarther(c.m_ptStart, c.m_ptEnd, kCutOffKept)) g_cutOffs->AddTail(c);
+}
+
+inline void KeepCutOff(const CSpan& s, const C3dPoint& p, bool bHead) {
+  if (g_cutOffs) KeepCutOffPart(s, p, bHead);
 }
 
 // A contour ending with tail and starting with head closes within gap.
@@ -380,7 +387,14 @@ void KeepShort(CSpan& s, const C3dPoint& p, bool bEnd) {
   s = chord;
 }
 
-bool JoinAtCrossing(CSpan& a, CSpan& b) {
+inline bool JoinAtCrossing(CSpan& a, CSpan& b) {
+  // Most neighbours are one point already (every other raw span of a
+  // pass made from the one before): nothing to do.
+  if (a.m_ptEnd == b.m_ptStart && std::isfinite(a.m_ptEnd.x) && std::isfinite(a.m_ptEnd.y)) return true;
+  return JoinApart(a, b);
+}
+
+bool JoinApart(CSpan& a, CSpan& b) {
   if (IsNearer(a.m_ptEnd, b.m_ptStart, kJoined)) {
     // Ends a hair apart (the offsets of neighbours that meet at a kink too
     // slight for a corner, or rounded apart) are made one point here, where
@@ -886,10 +900,13 @@ void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMo
 
 }  // namespace offsetsel
 
-CLinkNode* COffsetEngine::MendJoin(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode* before, double d) {
+namespace {
+
+// MendJoin where a and b, of one contour, are apart: kept out of line, as
+// most neighbours of a pass are joined already.
+[[gnu::noinline]] CLinkNode* MendApart(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode* before, double d) {
   CSpan& a = *nodeA->pSpan;
   CSpan& b = *nodeB->pSpan;
-  if (a.m_nID != b.m_nID || IsNearer(a.m_ptEnd, b.m_ptStart, kJoined) || a.IsPoint() || b.IsPoint()) return nodeA;
   // A line offset that starts behind its predecessor's end and runs on
   // through it, within the reach of a join of it (offsets of neighbours
   // lying nanometres apart where the offset begins to fold over a crest):
@@ -952,6 +969,15 @@ CLinkNode* COffsetEngine::MendJoin(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode
     return before;
   }
   return nodeA;
+}
+
+}  // namespace
+
+CLinkNode* COffsetEngine::MendJoin(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode* before, double d) {
+  const CSpan& a = *nodeA->pSpan;
+  const CSpan& b = *nodeB->pSpan;
+  if (a.m_nID != b.m_nID || IsNearer(a.m_ptEnd, b.m_ptStart, kJoined) || a.IsPoint() || b.IsPoint()) return nodeA;
+  return MendApart(nodeA, nodeB, before, d);
 }
 
 namespace offsetsel {
@@ -1202,9 +1228,9 @@ int COffsetEngine::SplitAndSelect(double d, bool bWideTrim) {
         if (over(split.Count())) return giveUp();
         split.Gather(a);
         if (split.IsCrowded()) return giveUp();
-        for (int b = split.NextNear(); b >= 0 && m_nError == 0; b = split.NextNear()) {
-          if (Usable(split.Span(b)) && split.MayCut(*this, b, bJoinsOnly) &&
-              FindCuts(*this, split.Span(a), split.Span(b), p1, p2, bJoinsOnly)) {
+        for (int b = split.NextMayCut(*this, bJoinsOnly); b >= 0 && m_nError == 0;
+             b = split.NextMayCut(*this, bJoinsOnly)) {
+          if (FindCuts(*this, split.Span(a), split.Span(b), p1, p2, bJoinsOnly)) {
             split.Cut(*this, b, p1, p2);
             if (over(split.Count())) return giveUp();
           }

@@ -504,8 +504,17 @@ struct CCrossingSplit::Impl {
       });
       for (const int other : wideRaws) GatherRaw(other, a, met);
     }
-    std::sort(pool.begin(), pool.end(), [&](int p, int q) { return items[p].key < items[q].key; });
+    // Mostly the two neighbours along the list, put in order in place.
+    if (pool.size() == 2) {
+      if (items[pool[1]].key < items[pool[0]].key) std::swap(pool[0], pool[1]);
+    } else if (pool.size() > 2) {
+      SortPool();
+    }
     next = 0;
+  }
+
+  [[gnu::noinline]] void SortPool() {
+    std::sort(pool.begin(), pool.end(), [&](int p, int q) { return items[p].key < items[q].key; });
   }
 
   // A box of raw span raw's parts: the raw span joins those found apart
@@ -525,9 +534,19 @@ struct CCrossingSplit::Impl {
     return -1;
   }
 
+  // NextNear's items, those Usable and MayCut leave to the exact test only.
+  int NextMayCut(const COffsetEngine& e, bool bJoinsOnly) {
+    for (int b = NextNear(); b >= 0; b = NextNear()) {
+      if (Usable(*links[b].span) && MayCut(e, b, bJoinsOnly)) return b;
+    }
+    return -1;
+  }
+
   // False when a and b surely need no cut: every crossing of their line or
   // circle lies off one of them or at their own join, which the exact
-  // test would find too.
+  // test would find too. Most pairs met are neighbours that meet only at
+  // their join, told here in a few steps; their crossings are worked out
+  // apart (MayCutAtCrossings, kept out of line).
   bool MayCut(const COffsetEngine& e, int b, bool bJoinsOnly) const {
     const CSpan& sa = *links[at].span;
     const CSpan& sb = *links[b].span;
@@ -537,6 +556,12 @@ struct CCrossingSplit::Impl {
                                   e.m_dPointCoincident))) {
       return false;
     }
+    return MayCutAtCrossings(e, b, bJoinsOnly);
+  }
+
+  [[gnu::noinline]] bool MayCutAtCrossings(const COffsetEngine& e, int b, bool bJoinsOnly) const {
+    const CSpan& sa = *links[at].span;
+    const CSpan& sb = *links[b].span;
     C3dPoint q[2];
     int n = Crossings(sa, sb, q[0], q[1]);
     if (n == 0) return false;
@@ -838,10 +863,7 @@ int CCrossingSplit::Head() const { return m->items.empty() ? -1 : 0; }
 int CCrossingSplit::Next(int item) const { return m->links[item].next; }
 const CSpan& CCrossingSplit::Span(int item) const { return *m->links[item].span; }
 void CCrossingSplit::Gather(int a) { m->Gather(a, -1.0); }
-int CCrossingSplit::NextNear() { return m->NextNear(); }
-bool CCrossingSplit::MayCut(const COffsetEngine& e, int b, bool bJoinsOnly) const {
-  return m->MayCut(e, b, bJoinsOnly);
-}
+int CCrossingSplit::NextMayCut(const COffsetEngine& e, bool bJoinsOnly) { return m->NextMayCut(e, bJoinsOnly); }
 long CCrossingSplit::Count() const { return static_cast<long>(m->items.size()); }
 void CCrossingSplit::LimitNeighbours(long perItem) { m->pairLimit = perItem; }
 bool CCrossingSplit::IsCrowded() const { return m->bCrowded; }

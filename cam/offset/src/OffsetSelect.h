@@ -342,10 +342,10 @@ class CCrossingSplit {
   const CSpan& Span(int item) const;
   // Starts the walk over the items near a.
   void Gather(int a);
-  // The next item near a in list order, −1 at the end.
-  int NextNear();
-  // False when the exact test (FindCuts) would find no cut of a and b.
-  bool MayCut(const COffsetEngine& e, int b, bool bJoinsOnly) const;
+  // The next item near a in list order that takes part in splitting
+  // (Usable) and may cut a: of those passed over, the exact test (FindCuts)
+  // would find no cut with a. −1 at the end.
+  int NextMayCut(const COffsetEngine& e, bool bJoinsOnly);
   // The items made so far.
   long Count() const;
   // When the neighbours are found again among the parts, more than perItem

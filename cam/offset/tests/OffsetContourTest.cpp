@@ -779,6 +779,39 @@ TEST_F(OffsetContourTest, SplitFailingAsItBeginsGivesTheThreadsBuffersBack) {
   EXPECT_TRUE(again.InThreadBuffers());
 }
 
+// The split's walk meets the items near a span in list order, as the
+// plain search meets them, however their nearness was found, and passes
+// over those that take no part in splitting: a line crossed by the lines
+// after it in the list, the first found near it by its number (a mark),
+// the others by the sweep, from the left; a lead-in among them is not met.
+TEST_F(OffsetContourTest, SplitMeetsTheItemsNearASpanInListOrder) {
+  struct Crossing {
+    double x;
+    bool bLeadIn;
+  };
+  const struct {
+    std::vector<Crossing> lines;
+    std::vector<int> met;
+  } cases[] = {
+      {{{7.0, false}, {3.0, false}}, {1, 2}},
+      {{{7.0, false}, {3.0, false}, {5.0, false}, {6.0, true}}, {1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    CLinkList raw;
+    raw.AddTail(CSpan(C3dPoint(0.0, 0.0), C3dPoint(10.0, 0.0)));
+    for (const Crossing& line : c.lines) {
+      CSpan s(C3dPoint(line.x, -1.0), C3dPoint(line.x, 1.0));
+      if (line.bLeadIn) s.m_nState = static_cast<int16_t>(s.m_nState | COffsetEngine::kLeadIn);
+      raw.AddTail(s);
+    }
+    offsetsel::CCrossingSplit split(raw);
+    split.Gather(split.Head());
+    std::vector<int> met;
+    for (int b = split.NextMayCut(engine, false); b >= 0; b = split.NextMayCut(engine, false)) met.push_back(b);
+    EXPECT_EQ(met, c.met) << c.lines.size() << " lines";
+  }
+}
+
 // Memory running out at an insert, wherever in the pass: span lists
 // catch it and give no node, and a pass that went on without that span
 // would come out short. The pass ends with the engine's own message and
