@@ -244,8 +244,6 @@ void COffsetEngine::MirrorContourY() {
   for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) MapSpan(*n->pSpan, mirror);
 }
 
-bool COffsetEngine::KeepRunning() const { return !m_pMachine || m_pMachine->CheckCancel() == 0; }
-
 bool COffsetEngine::IsNear(const C3dPoint& p, const C3dPoint& q) const {
   // The squares tell it wherever they clear the tolerance by far more than
   // rounding; only near the tolerance is the distance taken.

@@ -511,16 +511,8 @@ int CSpan::SideOf(const C3dPoint& pt) const {
   return 0;
 }
 
-bool CSpan::IsOnSpan(const C3dPoint& pt) const {
+bool CSpan::IsOnCurve(const C3dPoint& pt) const {
   switch (m_nType) {
-    case kLine: {
-      if (std::fabs(m_dA * pt.x + m_dB * pt.y + m_dC) > kTol) return false;
-      const double x0 = std::min(m_ptStart.x, m_ptEnd.x) - kTol;
-      const double x1 = std::max(m_ptStart.x, m_ptEnd.x) + kTol;
-      const double y0 = std::min(m_ptStart.y, m_ptEnd.y) - kTol;
-      const double y1 = std::max(m_ptStart.y, m_ptEnd.y) + kTol;
-      return pt.x >= x0 && pt.x <= x1 && pt.y >= y0 && pt.y <= y1;
-    }
     case kArc: {
       const int band = CircleBand(m_ptCentre, m_dRadius, pt);
       if (band < 0) return false;

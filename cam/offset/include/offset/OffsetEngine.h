@@ -455,7 +455,8 @@ class COffsetEngine {
   bool AppendConverted(const C3dBase& base, int contourId, int& line);
   bool GapRepairEnabled(const CGeometry& geometry) const;
   void AskAboutGaps(const CGeometry& geometry, double largest);
-  bool KeepRunning() const;
+  // Asked once a span by the walks: inline.
+  bool KeepRunning() const { return !m_pMachine || m_pMachine->CheckCancel() == 0; }
   void SplitAt(CLinkNode* node, const C3dPoint& p) const;
   void SplitAtTwo(CLinkNode* node, C3dPoint p1, C3dPoint p2) const;
   // The selection stage of SplitAndSelect. cuts, when given: the raw

@@ -11,6 +11,8 @@
 // angles compare within CSpan::kAngleTol (0.001 rad).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -150,7 +152,18 @@ class CSpan : public CObject {
   double SignedDistance(const C3dPoint& pt) const;
   // 1 right of the line, −1 left, 0 on it (within kTol).
   int SideOf(const C3dPoint& pt) const;
-  bool IsOnSpan(const C3dPoint& pt) const;
+  // Lines are told in line, the other kinds by IsOnCurve.
+  bool IsOnSpan(const C3dPoint& pt) const {
+    if (m_nType != kLine) return IsOnCurve(pt);
+    if (std::fabs(m_dA * pt.x + m_dB * pt.y + m_dC) > kTol) return false;
+    const double x0 = std::min(m_ptStart.x, m_ptEnd.x) - kTol;
+    const double x1 = std::max(m_ptStart.x, m_ptEnd.x) + kTol;
+    const double y0 = std::min(m_ptStart.y, m_ptEnd.y) - kTol;
+    const double y1 = std::max(m_ptStart.y, m_ptEnd.y) + kTol;
+    return pt.x >= x0 && pt.x <= x1 && pt.y >= y0 && pt.y <= y1;
+  }
+  // IsOnSpan of an arc or a Bézier (false for points and markers).
+  bool IsOnCurve(const C3dPoint& pt) const;
   bool IsEndPoint(const C3dPoint& pt) const;
   // Line through pt perpendicular to this line, 100 long, to its right.
   CSpan Perpendicular(const C3dPoint& pt) const;
