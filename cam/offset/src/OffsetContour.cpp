@@ -388,8 +388,9 @@ void KeepShort(CSpan& s, const C3dPoint& p, bool bEnd) {
 }
 
 inline bool JoinAtCrossing(CSpan& a, CSpan& b) {
-  // Most neighbours are one point already (every other raw span of a
-  // pass made from the one before): nothing to do.
+  // Neighbours whose ends are one point already (half those of a fine
+  // contour's raw offset, more in a pass made from the one before):
+  // nothing to do.
   if (a.m_ptEnd == b.m_ptStart && std::isfinite(a.m_ptEnd.x) && std::isfinite(a.m_ptEnd.y)) return true;
   return JoinApart(a, b);
 }
