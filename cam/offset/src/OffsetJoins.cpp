@@ -291,6 +291,9 @@ class CJoinCloser {
     if (m_all.empty() || !(m_reach > 0.0)) return 0;
     DropDeeperAtSharedPoints();
     LinkEnds();
+    // Every end linked: each stage below begins at a chain's open end, and
+    // there is none.
+    if (std::all_of(m_next.begin(), m_next.end(), [](int to) { return to >= 0; })) return PutInChainOrder();
     GiveWayToTwins();
     DropBranchesTwiceOver();
     LeaveBranchesBeside();
@@ -565,8 +568,9 @@ class CJoinCloser {
              std::max(std::fabs(own.sx - own.ex), std::fabs(own.sy - own.ey)) > kFarApart;
     };
     // The first piece of the run of pieces each starting where the one
-    // before it ends.
+    // before it ends; whether a link spans a gap.
     int head = 0;
+    bool bGaps = false;
     for (int i = 0; i < m_count; ++i) {
       // Mostly the next piece starts where this one ends; the last of a run
       // mostly ends where the run's first one starts.
@@ -582,10 +586,14 @@ class CJoinCloser {
       }
       double gap = 0.0;
       const int to = LinkOf(i, gap);
-      if (to >= 0) links.push_back(Link{gap, i, to});
+      if (to < 0) continue;
+      links.push_back(Link{gap, i, to});
+      bGaps = bGaps || gap != 0.0;
     }
-    const auto open = std::stable_partition(links.begin(), links.end(), [](const Link& l) { return l.gap == 0.0; });
-    std::stable_sort(open, links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
+    if (bGaps) {
+      const auto open = std::stable_partition(links.begin(), links.end(), [](const Link& l) { return l.gap == 0.0; });
+      std::stable_sort(open, links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
+    }
     Apply(links);
   }
 
