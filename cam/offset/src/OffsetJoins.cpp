@@ -292,8 +292,11 @@ class CJoinCloser {
     DropDeeperAtSharedPoints();
     LinkEnds();
     // Every end linked: each stage below begins at a chain's open end, and
-    // there is none.
-    if (std::all_of(m_next.begin(), m_next.end(), [](int to) { return to >= 0; })) return PutInChainOrder();
+    // there is none. Where each piece leads on to the next in the list, or
+    // back to its run's first, the chains run in list order already.
+    if (std::all_of(m_next.begin(), m_next.end(), [](int to) { return to >= 0; })) {
+      return m_bInListOrder && m_count == static_cast<int>(m_all.size()) ? 0 : PutInChainOrder();
+    }
     GiveWayToTwins();
     DropBranchesTwiceOver();
     LeaveBranchesBeside();
@@ -584,6 +587,7 @@ class CJoinCloser {
         links.push_back(Link{0.0, i, first});
         continue;
       }
+      m_bInListOrder = false;
       double gap = 0.0;
       const int to = LinkOf(i, gap);
       if (to < 0) continue;
@@ -1503,6 +1507,9 @@ class CJoinCloser {
   std::vector<CSpan*> m_beside;     // ways beside
   CLinkNode* m_last = nullptr;      // the list's last node
   std::vector<std::pair<int, CSpan*>> m_bridges;  // the piece a bridge follows, and the bridge
+  // Whether LinkEnds linked each piece to the next one in the list, or the
+  // last of a run to the run's first.
+  bool m_bInListOrder = true;
 };
 
 }  // namespace
