@@ -335,7 +335,9 @@ class CJoinCloser {
       const CSpan& s = *n->pSpan;
       if (IsFinite(s.m_ptStart) && IsFinite(s.m_ptEnd)) {
         m_all.push_back(n);
-        m_ends.push_back(Ends{s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y});
+        // In place, each value read from the span (a copy made first would be
+        // written and read back in pieces of another size).
+        m_ends.emplace_back(s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y);
       }
     }
   }
@@ -578,20 +580,20 @@ class CJoinCloser {
       // Mostly the next piece starts where this one ends; the last of a run
       // mostly ends where the run's first one starts.
       if (i + 1 < m_count && meetsExactly(i, i + 1)) {
-        links.push_back(Link{0.0, i, i + 1});
+        links.emplace_back(0.0, i, i + 1);
         continue;
       }
       const int first = head;
       head = i + 1;
       if (first != i && meetsExactly(i, first)) {
-        links.push_back(Link{0.0, i, first});
+        links.emplace_back(0.0, i, first);
         continue;
       }
       m_bInListOrder = false;
       double gap = 0.0;
       const int to = LinkOf(i, gap);
       if (to < 0) continue;
-      links.push_back(Link{gap, i, to});
+      links.emplace_back(gap, i, to);
       bGaps = bGaps || gap != 0.0;
     }
     if (bGaps) {
