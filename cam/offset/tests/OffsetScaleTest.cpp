@@ -429,6 +429,20 @@ void ChainThroughIndexAndWalk(const CLinkList& pieces, CLinkList (&chained)[2], 
   }
 }
 
+// The pieces chained through the index and by the walk alike, where the
+// nearest start wins and where the contour just left wins; the number of
+// pieces chained.
+int ExpectChainedAlike(const CLinkList& pieces, const std::string& name) {
+  int count = 0;
+  for (const bool bOwnContour : {false, true}) {
+    CLinkList chained[2];
+    ChainThroughIndexAndWalk(pieces, chained, bOwnContour);
+    ExpectIdenticalLists(chained[0], chained[1], bOwnContour ? name + ", own contour" : name);
+    count = chained[0].GetCount();
+  }
+  return count;
+}
+
 TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkOnScatteredStarts) {
   // Pieces from one shared start, along one line, in a cluster far away and
   // one alone farther still: the search for the nearest start must reach
@@ -518,12 +532,7 @@ TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkOnThousandsOfStarts) {
     }
     ahead.Append(pieces);
     ASSERT_GT(ahead.GetCount(), 4096);
-    for (const bool bOwnContour : {false, true}) {
-      CLinkList chained[2];
-      ChainThroughIndexAndWalk(ahead, chained, bOwnContour);
-      ExpectIdenticalLists(chained[0], chained[1], bOwnContour ? "thousands, own contour" : "thousands");
-      EXPECT_GT(chained[0].GetCount(), 1000);
-    }
+    EXPECT_GT(ExpectChainedAlike(ahead, "thousands"), 1000);
   }
 }
 
@@ -586,11 +595,7 @@ TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkWhereStartsPairAcrossCells)
     }
     ahead.Append(pieces);
     ASSERT_EQ(ahead.GetCount(), 5000);
-    for (const bool bOwnContour : {false, true}) {
-      CLinkList chained[2];
-      ChainThroughIndexAndWalk(ahead, chained, bOwnContour);
-      ExpectIdenticalLists(chained[0], chained[1], bOwnContour ? "across cells, own contour" : "across cells");
-    }
+    ExpectChainedAlike(ahead, "across cells");
   }
 }
 
