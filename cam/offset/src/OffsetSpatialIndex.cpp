@@ -249,8 +249,6 @@ void CPassStarts::FindLoneInCells() {
     m_lone[i] = 0;
     m_lone[j] = 0;
   };
-  // The starts of a crowded cell by x, as the floats hold it.
-  std::vector<std::pair<float, int>> byX;
   const auto low = [](double f) { return f - Rounding(f); };
   for (int r = 0; r < m_nRows; ++r) {
     const double lowY = m_y0 + r * m_cell, highY = m_y0 + (r + 1) * m_cell;
@@ -258,19 +256,19 @@ void CPassStarts::FindLoneInCells() {
       const int cell = r * m_nColumns + c;
       const int begin = m_cellStart[cell], end = m_cellEnd[cell];
       if (begin == end) continue;
-      // The pairs within the cell: a few starts each against each, more by
-      // x, each against those that follow within kLone and the rounding.
-      if (end - begin <= kFewInCell) {
-        for (int k = begin; k < end; ++k) {
-          for (int l = k + 1; l < end; ++l) meet(m_cellItems[k], m_cellItems[l]);
-        }
-      } else {
-        byX.clear();
-        for (int k = begin; k < end; ++k) byX.emplace_back(m_starts[m_cellItems[k]].x, m_cellItems[k]);
-        std::sort(byX.begin(), byX.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t a = 0; a < byX.size(); ++a) {
-          const double ax = byX[a].first, most = ax + Rounding(ax) + kLone;
-          for (size_t b = a + 1; b < byX.size() && !(low(byX[b].first) > most); ++b) meet(byX[a].second, byX[b].second);
+      // The pairs within the cell: a few starts each against each; more
+      // put in order by x as the floats hold it, in place (the searches ask
+      // a cell's pieces in list order, whatever their order in it), each
+      // against those that follow within kLone and the rounding.
+      if (end - begin > kFewInCell) {
+        std::sort(m_cellItems.begin() + begin, m_cellItems.begin() + end,
+                  [&](int a, int b) { return m_starts[a].x < m_starts[b].x; });
+      }
+      for (int k = begin; k < end; ++k) {
+        const double ax = m_starts[m_cellItems[k]].x, most = ax + Rounding(ax) + kLone;
+        for (int l = k + 1; l < end; ++l) {
+          if (end - begin > kFewInCell && low(m_starts[m_cellItems[l]].x) > most) break;
+          meet(m_cellItems[k], m_cellItems[l]);
         }
       }
       // A start whose reach, kLone and the roundings of it and of another

@@ -558,7 +558,7 @@ TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkWhereStartsPairAcrossCells)
     add(pieces, C3dPoint(0.0, 0.0, 0.0), C3dPoint(1.0, 0.0, 0.0));
     add(pieces, C3dPoint(100.0, 100.0, 0.0), C3dPoint(99.0, 100.0, 0.0));
     for (const double r : {30.0, 40.0}) {
-      constexpr int kSteps = 1854;
+      constexpr int kSteps = 1839;
       for (int k = 0; k < kSteps; ++k) {
         const double a = 2.0 * kPi * k / kSteps, b = 2.0 * kPi * (k + 1) / kSteps;
         add(pieces, C3dPoint(50.0 + r * std::cos(a), 50.0 + r * std::sin(a), 0.0),
@@ -586,10 +586,12 @@ TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkWhereStartsPairAcrossCells)
       add(pieces, join, C3dPoint(join.x + 1.0, join.y, 0.0));
     }
     // A crowded cell: 30 such pairs on one line across it, each near piece
-    // a few micrometres along that line.
+    // a few micrometres along that line, and between it and its pair in the
+    // list a piece starting farther along x in the cell.
     for (int i = 0; i < 30; ++i) {
       const C3dPoint join(31.0, 30.05 + 0.06 * i, 0.0), near(31.0, join.y + 5e-6, 0.0);
       add(bAhead ? ahead : pieces, near, C3dPoint(near.x - 1.0, near.y + 0.5, 0.0));
+      add(pieces, C3dPoint(31.9, join.y + 0.03, 0.0), C3dPoint(31.9, join.y + 0.5, 0.0));
       add(pieces, C3dPoint(join.x - 1.0, join.y, 0.0), join);
       add(pieces, join, C3dPoint(join.x + 1.0, join.y, 0.0));
     }
