@@ -2258,7 +2258,12 @@ double HeldAlong(const SpanPath& path, const Shape& near, const C3dPoint& p, con
 
 namespace offsetsel {
 
-LengthBounds BoundsOfLength(const CSpan& s) {
+namespace {
+
+// BoundsOfLength, in line where the bounds of every span are gathered: a
+// result handed back through memory, written a value at a time, would be
+// read back in wider pieces.
+[[gnu::always_inline]] inline LengthBounds LengthBoundsOf(const CSpan& s) {
   constexpr double kRounding = 1e-9;
   // Beyond the roundings of the arc tangents a sweep is taken from.
   constexpr double kTurnSlack = 1e-12;
@@ -2317,6 +2322,10 @@ LengthBounds BoundsOfLength(const CSpan& s) {
   b.walk = std::min(b.walk, r * most);
   return b;
 }
+
+}  // namespace
+
+LengthBounds BoundsOfLength(const CSpan& s) { return LengthBoundsOf(s); }
 
 // A line's chord; an arc's chord as BoundsOfLength bounds it, no longer
 // than the sweep times the start's distance from the centre, taken round
@@ -2467,7 +2476,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     const CSpan& s = *n->pSpan;
     spans[at] = &s;
     if (!Usable(s) || !(s.IsArc() || s.IsLine())) continue;
-    const LengthBounds b = BoundsOfLength(s);
+    const LengthBounds b = LengthBoundsOf(s);
     if (!b.bKnown) bBounded = false;
     bounded.push_back(Bounded{b.below, b.above, at});
     walks[at] = b.walk;
@@ -2489,7 +2498,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     outlined.reserve(live.size());
     bool bKnown = true;
     for (size_t i = 0; i < live.size() && bKnown; ++i) {
-      const LengthBounds b = BoundsOfLength(*live[i]);
+      const LengthBounds b = LengthBoundsOf(*live[i]);
       bKnown = b.bKnown;
       if (b.bCounted) outlined.push_back(Bounded{b.below, b.above, i});
     }

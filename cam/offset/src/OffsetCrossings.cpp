@@ -8,6 +8,7 @@
 // cutting does not search again. A cheap test of the crossings of the two
 // lines or circles settles most pairs before the exact one.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cmath>
 #include <exception>
@@ -504,9 +505,17 @@ struct CCrossingSplit::Impl {
       });
       for (const int other : wideRaws) GatherRaw(other, a, met);
     }
-    // Mostly the two neighbours along the list, put in order in place.
+    // Mostly the two neighbours along the list, put in order in place. Each
+    // is read as it was written, the fence keeping the two reads apart: the
+    // two read as one would wait for both writes to reach memory.
     if (pool.size() == 2) {
-      if (items[pool[1]].key < items[pool[0]].key) std::swap(pool[0], pool[1]);
+      const int first = pool[0];
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      const int second = pool[1];
+      if (items[second].key < items[first].key) {
+        pool[0] = second;
+        pool[1] = first;
+      }
     } else if (pool.size() > 2) {
       SortPool();
     }

@@ -291,6 +291,12 @@ class CJoinCloser {
     if (m_all.empty() || !(m_reach > 0.0)) return 0;
     DropDeeperAtSharedPoints();
     LinkEnds();
+    // Every end linked: each stage below begins at a chain's open end, and
+    // there is none. Where each piece leads on to the next in the list, or
+    // back to its run's first, the chains run in list order already.
+    if (std::all_of(m_next.begin(), m_next.end(), [](int to) { return to >= 0; })) {
+      return m_bInListOrder && m_count == static_cast<int>(m_all.size()) ? 0 : PutInChainOrder();
+    }
     GiveWayToTwins();
     DropBranchesTwiceOver();
     LeaveBranchesBeside();
@@ -329,7 +335,9 @@ class CJoinCloser {
       const CSpan& s = *n->pSpan;
       if (IsFinite(s.m_ptStart) && IsFinite(s.m_ptEnd)) {
         m_all.push_back(n);
-        m_ends.push_back(Ends{s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y});
+        // In place, each value read from the span (a copy made first would be
+        // written and read back in pieces of another size).
+        m_ends.emplace_back(s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y);
       }
     }
   }
@@ -565,27 +573,33 @@ class CJoinCloser {
              std::max(std::fabs(own.sx - own.ex), std::fabs(own.sy - own.ey)) > kFarApart;
     };
     // The first piece of the run of pieces each starting where the one
-    // before it ends.
+    // before it ends; whether a link spans a gap.
     int head = 0;
+    bool bGaps = false;
     for (int i = 0; i < m_count; ++i) {
       // Mostly the next piece starts where this one ends; the last of a run
       // mostly ends where the run's first one starts.
       if (i + 1 < m_count && meetsExactly(i, i + 1)) {
-        links.push_back(Link{0.0, i, i + 1});
+        links.emplace_back(0.0, i, i + 1);
         continue;
       }
       const int first = head;
       head = i + 1;
       if (first != i && meetsExactly(i, first)) {
-        links.push_back(Link{0.0, i, first});
+        links.emplace_back(0.0, i, first);
         continue;
       }
+      m_bInListOrder = false;
       double gap = 0.0;
       const int to = LinkOf(i, gap);
-      if (to >= 0) links.push_back(Link{gap, i, to});
+      if (to < 0) continue;
+      links.emplace_back(gap, i, to);
+      bGaps = bGaps || gap != 0.0;
     }
-    const auto open = std::stable_partition(links.begin(), links.end(), [](const Link& l) { return l.gap == 0.0; });
-    std::stable_sort(open, links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
+    if (bGaps) {
+      const auto open = std::stable_partition(links.begin(), links.end(), [](const Link& l) { return l.gap == 0.0; });
+      std::stable_sort(open, links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
+    }
     Apply(links);
   }
 
@@ -1495,6 +1509,9 @@ class CJoinCloser {
   std::vector<CSpan*> m_beside;     // ways beside
   CLinkNode* m_last = nullptr;      // the list's last node
   std::vector<std::pair<int, CSpan*>> m_bridges;  // the piece a bridge follows, and the bridge
+  // Whether LinkEnds linked each piece to the next one in the list, or the
+  // last of a run to the run's first.
+  bool m_bInListOrder = true;
 };
 
 }  // namespace

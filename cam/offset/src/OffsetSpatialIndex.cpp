@@ -184,11 +184,6 @@ CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPass
   }
   m_bUnheld = bUnheld;
   const int n = static_cast<int>(m_nodes.size());
-  // The lone starts first: their search's buckets take the room that the
-  // marks of the pieces alive take after it.
-  FindLone();
-  m_alive.assign(static_cast<size_t>(n), 1);
-  m_nAlive = n;
   // About two starts to a cell; one cell when the starts are no usable
   // numbers or lie too far apart for a grid.
   const double width = all.x1 - all.x0;
@@ -209,6 +204,13 @@ CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPass
       m_cell = 1.0;
     }
   }
+  // The lone starts are found through the grid's cells where it has more
+  // than one and they are wide beside kLone; else among the starts sorted
+  // by x first, whose buckets take the room that the grid takes after it.
+  const bool bLoneInCells = (m_nColumns > 1 || m_nRows > 1) && m_cell >= kLoneCell * kLone;
+  if (!bLoneInCells) FindLone();
+  m_alive.assign(static_cast<size_t>(n), 1);
+  m_nAlive = n;
   // Each start's cell is worked out twice, once to count the cells' starts
   // and once to place them: cheaper than holding it for every piece.
   const size_t cells = static_cast<size_t>(m_nColumns) * static_cast<size_t>(m_nRows);
@@ -219,7 +221,84 @@ CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPass
   m_cellEnd.assign(m_cellStart.begin(), m_cellStart.end() - 1);
   m_cellItems.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) m_cellItems[m_cellEnd[cellOf(i)]++] = i;
+  if (bLoneInCells) FindLoneInCells();
   g_pPassStarts = this;
+}
+
+// Whether the starts of items a and b, as the nodes hold them, lie within
+// kLone of each other along x and along y.
+bool CPassStarts::NearStarts(int a, int b) const {
+  const C3dPoint& p = m_nodes[a]->pSpan->m_ptStart;
+  const C3dPoint& q = m_nodes[b]->pSpan->m_ptStart;
+  return std::fabs(q.x - p.x) <= kLone && !(std::fabs(q.y - p.y) > kLone);
+}
+
+void CPassStarts::FindLoneInCells() {
+  const int n = static_cast<int>(m_starts.size());
+  // Every start is held here: a start a float cannot hold leaves one cell.
+  m_lone.assign(static_cast<size_t>(n), 1);
+  // Two starts that may lie within kLone of each other, as their floats
+  // hold them (within kLone and the roundings of both), are told by the
+  // starts themselves.
+  const auto meet = [&](int i, int j) {
+    const double ax = m_starts[i].x, ay = m_starts[i].y, bx = m_starts[j].x, by = m_starts[j].y;
+    if (std::fabs(bx - ax) > kLone + Rounding(ax) + Rounding(bx) ||
+        std::fabs(by - ay) > kLone + Rounding(ay) + Rounding(by) || !NearStarts(i, j)) {
+      return;
+    }
+    m_lone[i] = 0;
+    m_lone[j] = 0;
+  };
+  const auto low = [](double f) { return f - Rounding(f); };
+  for (int r = 0; r < m_nRows; ++r) {
+    const double lowY = m_y0 + r * m_cell, highY = m_y0 + (r + 1) * m_cell;
+    for (int c = 0; c < m_nColumns; ++c) {
+      const int cell = r * m_nColumns + c;
+      const int begin = m_cellStart[cell], end = m_cellEnd[cell];
+      if (begin == end) continue;
+      // The pairs within the cell: a few starts each against each; more
+      // put in order by x as the floats hold it, in place (the searches ask
+      // a cell's pieces in list order, whatever their order in it), each
+      // against those that follow within kLone and the rounding.
+      if (end - begin > kFewInCell) {
+        std::sort(m_cellItems.begin() + begin, m_cellItems.begin() + end,
+                  [&](int a, int b) { return m_starts[a].x < m_starts[b].x; });
+      }
+      for (int k = begin; k < end; ++k) {
+        const double ax = m_starts[m_cellItems[k]].x, most = ax + Rounding(ax) + kLone;
+        for (int l = k + 1; l < end; ++l) {
+          if (end - begin > kFewInCell && low(m_starts[m_cellItems[l]].x) > most) break;
+          meet(m_cellItems[k], m_cellItems[l]);
+        }
+      }
+      // A start whose reach, kLone and the roundings of it and of another
+      // start, may pass a side of the cell, against the starts beyond it.
+      // The cells of a coordinate never fall as it grows; a coordinate
+      // farther inside than the roundings of the cell's sides stays inside.
+      const double lowX = m_x0 + c * m_cell, highX = m_x0 + (c + 1) * m_cell;
+      for (int k = begin; k < end; ++k) {
+        const int i = m_cellItems[k];
+        const double ax = m_starts[i].x, ay = m_starts[i].y;
+        const double rx = Rounding(ax), ry = Rounding(ay);
+        const double mx = kLone + rx + 1.01 * Rounding(std::fabs(ax) + kLone + rx);
+        const double my = kLone + ry + 1.01 * Rounding(std::fabs(ay) + kLone + ry);
+        const double sx = 1e-9 * (std::fabs(m_x0) + std::fabs(ax) + highX - m_x0 + mx);
+        const double sy = 1e-9 * (std::fabs(m_y0) + std::fabs(ay) + highY - m_y0 + my);
+        const bool bLeft = c > 0 && ax - mx < lowX + sx, bRight = c + 1 < m_nColumns && ax + mx >= highX - sx;
+        const bool bBelow = r > 0 && ay - my < lowY + sy, bAbove = r + 1 < m_nRows && ay + my >= highY - sy;
+        if (!bLeft && !bRight && !bBelow && !bAbove) continue;
+        const int c0 = bLeft ? Column(ax - mx) : c, c1 = bRight ? Column(ax + mx) : c;
+        const int r0 = bBelow ? Row(ay - my) : r, r1 = bAbove ? Row(ay + my) : r;
+        for (int rr = r0; rr <= r1; ++rr) {
+          for (int cc = c0; cc <= c1; ++cc) {
+            const int other = rr * m_nColumns + cc;
+            if (other == cell) continue;
+            for (int l = m_cellStart[other]; l < m_cellEnd[other]; ++l) meet(i, m_cellItems[l]);
+          }
+        }
+      }
+    }
+  }
 }
 
 void CPassStarts::FindLone() {
@@ -298,9 +377,7 @@ void CPassStarts::FindLone() {
       const int ib = byX[b].item;
       const double by = m_starts[ib].y;
       if (std::fabs(by - ay) > ey + Rounding(by)) continue;
-      const C3dPoint& p = m_nodes[ia]->pSpan->m_ptStart;
-      const C3dPoint& q = m_nodes[ib]->pSpan->m_ptStart;
-      if (!(std::fabs(q.x - p.x) <= kLone) || std::fabs(q.y - p.y) > kLone) continue;
+      if (!NearStarts(ia, ib)) continue;
       m_lone[ia] = 0;
       m_lone[ib] = 0;
     }

@@ -408,18 +408,39 @@ TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalk) {
   }
 }
 
-// The pieces chained by SortPasses through the index of starts (into
-// chained[0]) and by the walk over the whole list (chained[1]).
-void ChainThroughIndexAndWalk(const CLinkList& pieces, CLinkList (&chained)[2]) {
+// The pieces chained by SortPasses (with bOwnContour, by
+// RenumberPassChains, which prefers a piece of the contour just left)
+// through the index of starts (into chained[0]) and by the walk over the
+// whole list (chained[1]).
+void ChainThroughIndexAndWalk(const CLinkList& pieces, CLinkList (&chained)[2], bool bOwnContour = false) {
   for (int plain = 0; plain < 2; ++plain) {
     COffsetEngine e;
     e.m_bNoProgress = 1;
     e.m_bMultiContour = 1;
     e.m_lstPasses.AppendCopies(pieces);
     SetPlainOffsetSearch(plain == 1);
-    e.SortPasses(&chained[plain]);
+    if (bOwnContour) {
+      e.RenumberPassChains();
+      chained[plain].AppendCopies(e.m_lstPasses);
+    } else {
+      e.SortPasses(&chained[plain]);
+    }
     SetPlainOffsetSearch(false);
   }
+}
+
+// The pieces chained through the index and by the walk alike, where the
+// nearest start wins and where the contour just left wins; the number of
+// pieces chained.
+int ExpectChainedAlike(const CLinkList& pieces, const std::string& name) {
+  int count = 0;
+  for (const bool bOwnContour : {false, true}) {
+    CLinkList chained[2];
+    ChainThroughIndexAndWalk(pieces, chained, bOwnContour);
+    ExpectIdenticalLists(chained[0], chained[1], bOwnContour ? name + ", own contour" : name);
+    count = chained[0].GetCount();
+  }
+  return count;
 }
 
 TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkOnScatteredStarts) {
@@ -511,10 +532,72 @@ TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkOnThousandsOfStarts) {
     }
     ahead.Append(pieces);
     ASSERT_GT(ahead.GetCount(), 4096);
-    CLinkList chained[2];
-    ChainThroughIndexAndWalk(ahead, chained);
-    ExpectIdenticalLists(chained[0], chained[1], "thousands");
-    EXPECT_GT(chained[0].GetCount(), 1000);
+    EXPECT_GT(ExpectChainedAlike(ahead, "thousands"), 1000);
+  }
+}
+
+TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkWhereStartsPairAcrossCells) {
+  // 5000 starts over a square of 100 mm: the index's cells are 2 mm wide,
+  // their sides on the even millimetres. Pairs of pieces, the second
+  // starting where the first ends, and earlier in the list a piece that
+  // starts a few micrometres away across a side of a cell, along x or y,
+  // or across its corner; near the origin, where a float keeps each start
+  // on its side. Where the piece of the contour just left wins within the
+  // walk's stop, the walk takes that one: no search may take the second of
+  // the pair as alone at its start. Chained where the nearest start wins
+  // too.
+  for (const bool bAhead : {false, true}) {
+    SCOPED_TRACE(bAhead ? "earlier pieces ahead" : "earlier pieces beside their pairs");
+    CLinkList pieces, ahead;
+    const auto add = [&](CLinkList& to, const C3dPoint& start, const C3dPoint& end) {
+      CSpan piece(start, end);
+      piece.m_nID = 1;
+      piece.m_nState = COffsetEngine::kOutput;
+      to.AddTail(piece);
+    };
+    add(pieces, C3dPoint(0.0, 0.0, 0.0), C3dPoint(1.0, 0.0, 0.0));
+    add(pieces, C3dPoint(100.0, 100.0, 0.0), C3dPoint(99.0, 100.0, 0.0));
+    for (const double r : {30.0, 40.0}) {
+      constexpr int kSteps = 1839;
+      for (int k = 0; k < kSteps; ++k) {
+        const double a = 2.0 * kPi * k / kSteps, b = 2.0 * kPi * (k + 1) / kSteps;
+        add(pieces, C3dPoint(50.0 + r * std::cos(a), 50.0 + r * std::sin(a), 0.0),
+            C3dPoint(50.0 + r * std::cos(b), 50.0 + r * std::sin(b), 0.0));
+      }
+    }
+    for (int i = 0; i < 400; ++i) {
+      // Each pair at a place of its own, well apart from the others.
+      const double side = 2.0 * (1 + i % 7), along = 20.013 + 0.05 * (i / 7);
+      const double corner = 20.0 + 2.0 * ((i / 7) / 3);
+      constexpr double kHair = 3e-6;
+      C3dPoint join, near;
+      if ((i / 7) % 3 == 0) {  // across a side along x
+        join = C3dPoint(side - kHair, along, 0.0);
+        near = C3dPoint(side + kHair, along + kHair, 0.0);
+      } else if ((i / 7) % 3 == 1) {  // across a side along y
+        join = C3dPoint(along, side - kHair, 0.0);
+        near = C3dPoint(along + kHair, side + kHair, 0.0);
+      } else {  // across a corner
+        join = C3dPoint(side - kHair, corner - kHair, 0.0);
+        near = C3dPoint(side + kHair, corner + kHair, 0.0);
+      }
+      add(bAhead ? ahead : pieces, near, C3dPoint(near.x, near.y - 1.0, 0.0));
+      add(pieces, C3dPoint(join.x - 1.0, join.y, 0.0), join);
+      add(pieces, join, C3dPoint(join.x + 1.0, join.y, 0.0));
+    }
+    // A crowded cell: 30 such pairs on one line across it, each near piece
+    // a few micrometres along that line, and between it and its pair in the
+    // list a piece starting farther along x in the cell.
+    for (int i = 0; i < 30; ++i) {
+      const C3dPoint join(31.0, 30.05 + 0.06 * i, 0.0), near(31.0, join.y + 5e-6, 0.0);
+      add(bAhead ? ahead : pieces, near, C3dPoint(near.x - 1.0, near.y + 0.5, 0.0));
+      add(pieces, C3dPoint(31.9, join.y + 0.03, 0.0), C3dPoint(31.9, join.y + 0.5, 0.0));
+      add(pieces, C3dPoint(join.x - 1.0, join.y, 0.0), join);
+      add(pieces, join, C3dPoint(join.x + 1.0, join.y, 0.0));
+    }
+    ahead.Append(pieces);
+    ASSERT_EQ(ahead.GetCount(), 5000);
+    ExpectChainedAlike(ahead, "across cells");
   }
 }
 

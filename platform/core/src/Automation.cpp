@@ -78,7 +78,7 @@ HRESULT COutArguments::Bind(VARTYPE kind, COleVariant& arg) {
   // An empty variable starts as the kind's zero; any other value must convert.
   const HRESULT hr = target->ChangeType(kind, start);
   if (FAILED(hr)) return hr;
-  Slot& slot = m_slots.emplace_back(Slot{target, kind, 0, 0, 0, 0, {}});
+  Slot& slot = m_slots.emplace_back(Slot{target, &arg, kind, 0, 0, 0, 0, {}});
   switch (kind) {
     case VT_I2: slot.i2 = start.GetShort(); arg = COleVariant::ByRef(&slot.i2); break;
     case VT_I4:
@@ -101,8 +101,15 @@ void COutArguments::WriteBack() {
       case VT_R8: *slot.target = COleVariant(slot.r8); break;
       default: *slot.target = COleVariant(slot.text); break;
     }
+    // The slot goes: the argument must not go on referring to it (the
+    // server reads the out values back through the arguments).
+    *slot.arg = COleVariant::ByRef(slot.target);
   }
   m_slots.clear();
+}
+
+COutArguments::~COutArguments() {
+  for (Slot& slot : m_slots) *slot.arg = COleVariant::ByRef(slot.target);
 }
 
 HRESULT CoerceArguments(const char* params, std::span<COleVariant> args, COutArguments* outs) {

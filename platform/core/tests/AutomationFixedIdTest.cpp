@@ -68,6 +68,11 @@ TEST(AutomationFixedIds, VariantReferencesTakeOutValuesBack) {
   EXPECT_EQ(x.GetType(), VT_R8);
   EXPECT_EQ(x.GetDouble(), 2.5);
   EXPECT_EQ(name.GetStringRef(), "Kontur ą");
+  // The arguments refer to the caller's variables again, not to the room
+  // their values were converted in.
+  EXPECT_EQ(args[0].GetVariantRef(), &kind);
+  EXPECT_EQ(args[1].GetVariantRef(), &x);
+  EXPECT_EQ(args[2].GetVariantRef(), &name);
 
   // By value, a variant reference reads the variable.
   COleVariant half("0.5");
@@ -84,6 +89,7 @@ TEST(AutomationFixedIds, VariantReferencesTakeOutValuesBack) {
   EXPECT_EQ(object.Invoke(5, DISPATCH_METHOD, failing, &result, nullptr), DISP_E_EXCEPTION);
   EXPECT_EQ(keep.GetType(), VT_I4);
   EXPECT_EQ(keep.GetLong(), 9);
+  EXPECT_EQ(failing[0].GetVariantRef(), &keep);
 }
 
 }  // namespace

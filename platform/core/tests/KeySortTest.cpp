@@ -106,6 +106,37 @@ TEST(SortByKey, SortsKeysOfAnyWidthKeepingTheOrderOfEqualOnes) {
       {"stretches of three contours", numbers(300000, 3)},
       {"high bits only, many equal", random},
   };
+  // Fewer than the radix sort takes: the runs they come in merged.
+  const auto waves = [](int count, int period, int levels) {
+    std::vector<Item> items;
+    for (int i = 0; i < count; ++i) {
+      const int phase = i % (2 * period);
+      const int level = (phase < period ? phase : 2 * period - phase) * levels / period;
+      items.emplace_back(static_cast<uint32_t>(level + i / (2 * period)), i);
+    }
+    return items;
+  };
+  std::vector<Item> few;
+  for (int i = 0; i < 3000; ++i) few.emplace_back(static_cast<uint32_t>(gen() % 50), i);
+  std::vector<Item> falling;
+  for (int i = 0; i < 1000; ++i) falling.emplace_back(static_cast<uint32_t>(5000 - 3 * i - i % 3), i);
+  const Case small[] = {
+      {"one", numbers(1, 1)},
+      {"in order", numbers(2000, 2)},
+      {"falling, none equal", falling},
+      {"rising and falling runs, long and short, equal keys at their turns", waves(4000, 700, 700)},
+      {"runs of a few", waves(3001, 5, 3)},
+      {"many equal", few},
+  };
+  for (const Case& c : small) {
+    SCOPED_TRACE(c.name);
+    std::vector<Item> expected = c.items;
+    std::stable_sort(expected.begin(), expected.end(), [](const Item& a, const Item& b) { return a.first < b.first; });
+    std::vector<Item> sorted = c.items, scratch;
+    std::vector<int> starts;
+    keysort::SortByKey(sorted, scratch, starts, [](const Item& item) { return item.first; });
+    EXPECT_EQ(sorted, expected);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<Item> expected = c.items;

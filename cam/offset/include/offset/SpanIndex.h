@@ -178,8 +178,11 @@ class CPassStarts {
     float x, y;
   };
   bool m_bUnheld = false;  // some start held as no number: one cell
-  // Sets m_lone from the starts.
+  // Set m_lone from the starts: among them sorted by x, or through the
+  // grid's cells.
   void FindLone();
+  void FindLoneInCells();
+  bool NearStarts(int a, int b) const;
 
   const CLinkList& m_list;
   CPassStarts* m_pOuter;
@@ -189,6 +192,10 @@ class CPassStarts {
   // Starts farther than kLone along x or y from every other start: the
   // walk from such a start to the nearest one meets no other piece.
   static constexpr double kLone = 1e-4;
+  // The cells are looked through for lone starts from this many kLone wide;
+  // a cell's starts each against each up to this many, else by x.
+  static constexpr double kLoneCell = 16.0;
+  static constexpr int kFewInCell = 16;
   std::vector<char> m_lone;
   int m_nAlive = 0;
   mutable int m_nFound = 0;         // the item found last, taken next as a rule

@@ -294,12 +294,20 @@ class COleDispatchDriver {
 // value of its parameter's kind, which WriteBack stores into the variant.
 class COutArguments {
  public:
+  COutArguments() = default;
+  COutArguments(const COutArguments&) = delete;
+  COutArguments& operator=(const COutArguments&) = delete;
+  // An argument still bound refers to its variable again, as it came.
+  ~COutArguments();
   HRESULT Bind(VARTYPE kind, COleVariant& arg);
+  // Writes each slot's value to its variable; the arguments refer to their
+  // variables again.
   void WriteBack();
 
  private:
   struct Slot {
     COleVariant* target;
+    COleVariant* arg;  // the argument bound to the slot
     VARTYPE kind;
     SHORT i2 = 0;
     LONG i4 = 0;

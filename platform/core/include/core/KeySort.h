@@ -66,14 +66,67 @@ T* SortByDigits(T* items, T* scratch, size_t n, int* counts, Key keyOf) {
   return items;
 }
 
+// Runs shorter than this are lengthened by insertion before the merges.
+inline constexpr size_t kShortestRun = 16;
+
+// Sorts few items by key(item), equal keys in the order they came, by
+// merging the runs they come in (scratch and starts are working room). A
+// run whose keys fall throughout, no two equal, is turned round; a run
+// shorter than kShortestRun takes the items after it by insertion, each
+// put after the keys not above its own. The runs are merged in pairs,
+// each merge taking from the earlier run where keys are equal.
+template <class T, class Key>
+void SortFewByKey(std::vector<T>& items, std::vector<T>& scratch, std::vector<int>& starts, Key key) {
+  const size_t n = items.size();
+  if (n < 2) return;
+  starts.clear();
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    if (j < n && key(items[j]) < key(items[j - 1])) {
+      while (j < n && key(items[j]) < key(items[j - 1])) ++j;
+      std::reverse(items.begin() + static_cast<std::ptrdiff_t>(i), items.begin() + static_cast<std::ptrdiff_t>(j));
+    } else {
+      while (j < n && !(key(items[j]) < key(items[j - 1]))) ++j;
+    }
+    for (const size_t end = std::min(n, i + kShortestRun); j < end; ++j) {
+      T item = items[j];
+      size_t k = j;
+      for (; k > i && key(item) < key(items[k - 1]); --k) items[k] = items[k - 1];
+      items[k] = item;
+    }
+    starts.push_back(static_cast<int>(i));
+    i = j;
+  }
+  if (starts.size() == 1) return;
+  starts.push_back(static_cast<int>(n));
+  scratch.resize(n);
+  const auto before = [&](const T& a, const T& b) { return key(a) < key(b); };
+  T* from = items.data();
+  T* to = scratch.data();
+  while (starts.size() > 2) {
+    size_t kept = 0;
+    for (size_t r = 0; r + 1 < starts.size(); r += 2) {
+      const size_t a = static_cast<size_t>(starts[r]);
+      const size_t b = static_cast<size_t>(starts[r + 1]);
+      const size_t c = r + 2 < starts.size() ? static_cast<size_t>(starts[r + 2]) : b;
+      std::merge(from + a, from + b, from + b, from + c, to + a, before);
+      starts[kept++] = static_cast<int>(a);
+    }
+    starts[kept++] = static_cast<int>(n);
+    starts.resize(kept);
+    std::swap(from, to);
+  }
+  if (from != items.data()) items.swap(scratch);
+}
+
 // Sorts items by key(item), a uint64_t, equal keys in the order they came
-// (SortByDigits over all 64 bits). scratch and counts are working room,
-// kept by a caller that sorts again.
+// (SortByDigits over all 64 bits; few items by SortFewByKey). scratch and
+// counts are working room, kept by a caller that sorts again.
 template <class T, class Key>
 void SortByKey(std::vector<T>& items, std::vector<T>& scratch, std::vector<int>& counts, Key key) {
   const size_t n = items.size();
   if (n < kRadixFrom) {
-    std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) { return key(a) < key(b); });
+    SortFewByKey(items, scratch, counts, key);
     return;
   }
   scratch.resize(n);
