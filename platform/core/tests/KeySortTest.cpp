@@ -96,16 +96,6 @@ TEST(SortByKey, SortsKeysOfAnyWidthKeepingTheOrderOfEqualOnes) {
   std::vector<Item> random;
   std::mt19937_64 gen(11);
   for (int i = 0; i < 50000; ++i) random.emplace_back(static_cast<uint32_t>(gen() % 1000) << 21, i);
-  const struct Case {
-    std::string name;
-    std::vector<Item> items;
-  } cases[] = {
-      {"none", {}},
-      {"a few", numbers(300, 1)},
-      {"stretches of one contour", numbers(200000, 1)},
-      {"stretches of three contours", numbers(300000, 3)},
-      {"high bits only, many equal", random},
-  };
   // Fewer than the radix sort takes: the runs they come in merged.
   const auto waves = [](int count, int period, int levels) {
     std::vector<Item> items;
@@ -120,23 +110,22 @@ TEST(SortByKey, SortsKeysOfAnyWidthKeepingTheOrderOfEqualOnes) {
   for (int i = 0; i < 3000; ++i) few.emplace_back(static_cast<uint32_t>(gen() % 50), i);
   std::vector<Item> falling;
   for (int i = 0; i < 1000; ++i) falling.emplace_back(static_cast<uint32_t>(5000 - 3 * i - i % 3), i);
-  const Case small[] = {
+  const struct Case {
+    std::string name;
+    std::vector<Item> items;
+  } cases[] = {
+      {"none", {}},
       {"one", numbers(1, 1)},
+      {"a few", numbers(300, 1)},
       {"in order", numbers(2000, 2)},
       {"falling, none equal", falling},
       {"rising and falling runs, long and short, equal keys at their turns", waves(4000, 700, 700)},
       {"runs of a few", waves(3001, 5, 3)},
       {"many equal", few},
+      {"stretches of one contour", numbers(200000, 1)},
+      {"stretches of three contours", numbers(300000, 3)},
+      {"high bits only, many equal", random},
   };
-  for (const Case& c : small) {
-    SCOPED_TRACE(c.name);
-    std::vector<Item> expected = c.items;
-    std::stable_sort(expected.begin(), expected.end(), [](const Item& a, const Item& b) { return a.first < b.first; });
-    std::vector<Item> sorted = c.items, scratch;
-    std::vector<int> starts;
-    keysort::SortByKey(sorted, scratch, starts, [](const Item& item) { return item.first; });
-    EXPECT_EQ(sorted, expected);
-  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<Item> expected = c.items;
