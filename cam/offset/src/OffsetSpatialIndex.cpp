@@ -164,13 +164,27 @@ inline int CPassStarts::Row(double y) const {
   return r >= 1.0 ? static_cast<int>(std::min(r, static_cast<double>(m_nRows - 1))) : 0;
 }
 
+namespace {
+// How many pieces ahead of a walk along the pass list their spans are
+// fetched.
+constexpr int kFetchAhead = 8;
+}  // namespace
+
 CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPassStarts) {
   const int count = list.GetCount();
   m_nodes.reserve(static_cast<size_t>(count));
   m_starts.reserve(static_cast<size_t>(count));
   SpanBox all;
   bool bUnheld = false;
+  // The spans lie apart in memory: each is asked for some nodes ahead of
+  // the one read, so that their fetches overlap.
+  CLinkNode* ahead = list.GetHeadNode();
+  for (int k = 0; ahead && k < kFetchAhead; ++k, ahead = ahead->pNext) __builtin_prefetch(&ahead->pSpan->m_ptStart);
   for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
+    if (ahead) {
+      __builtin_prefetch(&ahead->pSpan->m_ptStart);
+      ahead = ahead->pNext;
+    }
     const C3dPoint& p = n->pSpan->m_ptStart;
     if (m_nodes.empty()) {
       all = SpanBox::At(p.x, p.y);
@@ -454,6 +468,13 @@ void CPassStarts::FindNearest(const C3dPoint& point, CNearestStart& walk) const 
   // often starts right where that one ended: none lies nearer, and the
   // rings are not searched.
   if (const size_t next = static_cast<size_t>(m_nFound) + 1; m_nFound >= 0 && next < m_nodes.size() && m_alive[next]) {
+    // The walk mostly goes on in list order: the spans of the pieces some
+    // ahead are asked for now (of those left: a piece taken may be gone),
+    // and the nodes farther ahead that lead to them.
+    if (const size_t later = next + kFetchAhead; later < m_nodes.size() && m_alive[later]) {
+      __builtin_prefetch(&m_nodes[later]->pSpan->m_ptStart);
+      if (later + kFetchAhead < m_nodes.size()) __builtin_prefetch(m_nodes[later + kFetchAhead]);
+    }
     const C3dPoint& start = m_nodes[next]->pSpan->m_ptStart;
     if (start.x == point.x && start.y == point.y) {
       // Alone there, it is the only piece the walk below would meet.
