@@ -266,6 +266,11 @@ void CPassStarts::FindLoneInCells() {
   const auto low = [](double f) { return f - Rounding(f); };
   for (int r = 0; r < m_nRows; ++r) {
     const double lowY = m_y0 + r * m_cell, highY = m_y0 + (r + 1) * m_cell;
+    const double farY = std::max(std::fabs(lowY), std::fabs(highY)) + m_cell;
+    const double roundY = Rounding(farY);
+    const double reachY = kLone + roundY + 1.01 * Rounding(farY + kLone + roundY);
+    const double slackY = 1e-9 * (std::fabs(m_y0) + farY + highY - m_y0 + reachY);
+    const double inLowY = lowY + slackY, inHighY = highY - slackY;
     for (int c = 0; c < m_nColumns; ++c) {
       const int cell = r * m_nColumns + c;
       const int begin = m_cellStart[cell], end = m_cellEnd[cell];
@@ -290,9 +295,23 @@ void CPassStarts::FindLoneInCells() {
       // The cells of a coordinate never fall as it grows; a coordinate
       // farther inside than the roundings of the cell's sides stays inside.
       const double lowX = m_x0 + c * m_cell, highX = m_x0 + (c + 1) * m_cell;
+      // The reach and the slack below as they are for the largest
+      // coordinate a start of this cell may have (a cell's width beyond
+      // its sides; those of its row likewise): each only grows with the
+      // size of a coordinate, so that a start farther inside than these
+      // passes no side. Only the others are worked out start by start.
+      const double farX = std::max(std::fabs(lowX), std::fabs(highX)) + m_cell;
+      const double roundX = Rounding(farX);
+      const double reachX = kLone + roundX + 1.01 * Rounding(farX + kLone + roundX);
+      const double slackX = 1e-9 * (std::fabs(m_x0) + farX + highX - m_x0 + reachX);
+      const double inLowX = lowX + slackX, inHighX = highX - slackX;
       for (int k = begin; k < end; ++k) {
         const int i = m_cellItems[k];
         const double ax = m_starts[i].x, ay = m_starts[i].y;
+        if (std::fabs(ax) <= farX && std::fabs(ay) <= farY && ax - reachX >= inLowX && ax + reachX < inHighX &&
+            ay - reachY >= inLowY && ay + reachY < inHighY) {
+          continue;
+        }
         const double rx = Rounding(ax), ry = Rounding(ay);
         const double mx = kLone + rx + 1.01 * Rounding(std::fabs(ax) + kLone + rx);
         const double my = kLone + ry + 1.01 * Rounding(std::fabs(ay) + kLone + ry);
