@@ -488,10 +488,13 @@ void CPassStarts::FindNearest(const C3dPoint& point, CNearestStart& walk) const 
   // rings are not searched.
   if (const size_t next = static_cast<size_t>(m_nFound) + 1; m_nFound >= 0 && next < m_nodes.size() && m_alive[next]) {
     // The walk mostly goes on in list order: the spans of the pieces some
-    // ahead are asked for now (of those left: a piece taken may be gone),
+    // ahead are asked for now, start and end, which the chaining reads
+    // once it takes the piece (of those left: a piece taken may be gone),
     // and the nodes farther ahead that lead to them.
     if (const size_t later = next + kFetchAhead; later < m_nodes.size() && m_alive[later]) {
-      __builtin_prefetch(&m_nodes[later]->pSpan->m_ptStart);
+      const CSpan* span = m_nodes[later]->pSpan;
+      __builtin_prefetch(&span->m_ptStart);
+      __builtin_prefetch(&span->m_ptEnd);
       if (later + kFetchAhead < m_nodes.size()) __builtin_prefetch(m_nodes[later + kFetchAhead]);
     }
     const C3dPoint& start = m_nodes[next]->pSpan->m_ptStart;

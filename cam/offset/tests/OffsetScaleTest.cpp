@@ -581,9 +581,13 @@ TEST_F(OffsetScaleTest, IndexedChainingMatchesTheWalkWhereStartsPairAcrossCells)
         join = C3dPoint(side - kHair, corner - kHair, 0.0);
         near = C3dPoint(side + kHair, corner + kHair, 0.0);
       }
-      add(bAhead ? ahead : pieces, near, C3dPoint(near.x, near.y - 1.0, 0.0));
-      add(pieces, C3dPoint(join.x - 1.0, join.y, 0.0), join);
-      add(pieces, join, C3dPoint(join.x + 1.0, join.y, 0.0));
+      // The pair runs along the side it meets (across a corner, along x),
+      // so that the pairs of one row do not lead on into each other.
+      const bool bAlongY = (i / 7) % 3 == 0;
+      const double ux = bAlongY ? 0.0 : 1.0, uy = bAlongY ? 1.0 : 0.0;
+      add(bAhead ? ahead : pieces, near, C3dPoint(near.x - uy, near.y - ux, 0.0));
+      add(pieces, C3dPoint(join.x - ux, join.y - uy, 0.0), join);
+      add(pieces, join, C3dPoint(join.x + ux, join.y + uy, 0.0));
     }
     // A crowded cell: 30 such pairs on one line across it, each near piece
     // a few micrometres along that line, and between it and its pair in the
