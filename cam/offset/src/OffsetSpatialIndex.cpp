@@ -164,27 +164,17 @@ inline int CPassStarts::Row(double y) const {
   return r >= 1.0 ? static_cast<int>(std::min(r, static_cast<double>(m_nRows - 1))) : 0;
 }
 
-namespace {
-// How many pieces ahead of a walk along the pass list their spans are
-// fetched.
-constexpr int kFetchAhead = 8;
-}  // namespace
-
 CPassStarts::CPassStarts(const CLinkList& list) : m_list(list), m_pOuter(g_pPassStarts) {
   const int count = list.GetCount();
   m_nodes.reserve(static_cast<size_t>(count));
   m_starts.reserve(static_cast<size_t>(count));
   SpanBox all;
   bool bUnheld = false;
-  // The spans lie apart in memory: each is asked for some nodes ahead of
-  // the one read, so that their fetches overlap.
-  CLinkNode* ahead = list.GetHeadNode();
-  for (int k = 0; ahead && k < kFetchAhead; ++k, ahead = ahead->pNext) __builtin_prefetch(&ahead->pSpan->m_ptStart);
+  // The spans lie apart in memory: each start is asked for some nodes
+  // ahead of the one read.
+  CSpanFetchAhead ahead(list.GetHeadNode(), [](const CSpan* span) { return &span->m_ptStart; });
   for (CLinkNode* n = list.GetHeadNode(); n; n = n->pNext) {
-    if (ahead) {
-      __builtin_prefetch(&ahead->pSpan->m_ptStart);
-      ahead = ahead->pNext;
-    }
+    ahead.Step();
     const C3dPoint& p = n->pSpan->m_ptStart;
     if (m_nodes.empty()) {
       all = SpanBox::At(p.x, p.y);
@@ -264,13 +254,26 @@ void CPassStarts::FindLoneInCells() {
     m_lone[j] = 0;
   };
   const auto low = [](double f) { return f - Rounding(f); };
+  // The reach and the slack of the test of a cell's sides below, along one
+  // axis, as they are for the largest coordinate a start of the cell may
+  // have (a cell's width beyond its sides, low to high from origin): each
+  // only grows with the size of a coordinate, so that a start farther
+  // inside than these passes neither side. Only the others are worked out
+  // start by start.
+  struct Inside {
+    double far, reach, low, high;
+    bool Holds(double v) const { return std::fabs(v) <= far && v - reach >= low && v + reach < high; }
+  };
+  const auto insideOf = [&](double lowSide, double highSide, double origin) {
+    const double far = std::max(std::fabs(lowSide), std::fabs(highSide)) + m_cell;
+    const double round = Rounding(far);
+    const double reach = kLone + round + 1.01 * Rounding(far + kLone + round);
+    const double slack = 1e-9 * (std::fabs(origin) + far + highSide - origin + reach);
+    return Inside{far, reach, lowSide + slack, highSide - slack};
+  };
   for (int r = 0; r < m_nRows; ++r) {
     const double lowY = m_y0 + r * m_cell, highY = m_y0 + (r + 1) * m_cell;
-    const double farY = std::max(std::fabs(lowY), std::fabs(highY)) + m_cell;
-    const double roundY = Rounding(farY);
-    const double reachY = kLone + roundY + 1.01 * Rounding(farY + kLone + roundY);
-    const double slackY = 1e-9 * (std::fabs(m_y0) + farY + highY - m_y0 + reachY);
-    const double inLowY = lowY + slackY, inHighY = highY - slackY;
+    const Inside insideY = insideOf(lowY, highY, m_y0);
     for (int c = 0; c < m_nColumns; ++c) {
       const int cell = r * m_nColumns + c;
       const int begin = m_cellStart[cell], end = m_cellEnd[cell];
@@ -295,23 +298,11 @@ void CPassStarts::FindLoneInCells() {
       // The cells of a coordinate never fall as it grows; a coordinate
       // farther inside than the roundings of the cell's sides stays inside.
       const double lowX = m_x0 + c * m_cell, highX = m_x0 + (c + 1) * m_cell;
-      // The reach and the slack below as they are for the largest
-      // coordinate a start of this cell may have (a cell's width beyond
-      // its sides; those of its row likewise): each only grows with the
-      // size of a coordinate, so that a start farther inside than these
-      // passes no side. Only the others are worked out start by start.
-      const double farX = std::max(std::fabs(lowX), std::fabs(highX)) + m_cell;
-      const double roundX = Rounding(farX);
-      const double reachX = kLone + roundX + 1.01 * Rounding(farX + kLone + roundX);
-      const double slackX = 1e-9 * (std::fabs(m_x0) + farX + highX - m_x0 + reachX);
-      const double inLowX = lowX + slackX, inHighX = highX - slackX;
+      const Inside insideX = insideOf(lowX, highX, m_x0);
       for (int k = begin; k < end; ++k) {
         const int i = m_cellItems[k];
         const double ax = m_starts[i].x, ay = m_starts[i].y;
-        if (std::fabs(ax) <= farX && std::fabs(ay) <= farY && ax - reachX >= inLowX && ax + reachX < inHighX &&
-            ay - reachY >= inLowY && ay + reachY < inHighY) {
-          continue;
-        }
+        if (insideX.Holds(ax) && insideY.Holds(ay)) continue;
         const double rx = Rounding(ax), ry = Rounding(ay);
         const double mx = kLone + rx + 1.01 * Rounding(std::fabs(ax) + kLone + rx);
         const double my = kLone + ry + 1.01 * Rounding(std::fabs(ay) + kLone + ry);
@@ -491,11 +482,12 @@ void CPassStarts::FindNearest(const C3dPoint& point, CNearestStart& walk) const 
     // ahead are asked for now, start and end, which the chaining reads
     // once it takes the piece (of those left: a piece taken may be gone),
     // and the nodes farther ahead that lead to them.
-    if (const size_t later = next + kFetchAhead; later < m_nodes.size() && m_alive[later]) {
+    constexpr size_t kAhead = kSpanFetchAhead;
+    if (const size_t later = next + kAhead; later < m_nodes.size() && m_alive[later]) {
       const CSpan* span = m_nodes[later]->pSpan;
       __builtin_prefetch(&span->m_ptStart);
       __builtin_prefetch(&span->m_ptEnd);
-      if (later + kFetchAhead < m_nodes.size()) __builtin_prefetch(m_nodes[later + kFetchAhead]);
+      if (later + kAhead < m_nodes.size()) __builtin_prefetch(m_nodes[later + kAhead]);
     }
     const C3dPoint& start = m_nodes[next]->pSpan->m_ptStart;
     if (start.x == point.x && start.y == point.y) {

@@ -89,9 +89,6 @@ namespace {
 // as they are freed, by this many spans from their head.
 constexpr int kTidyFrom = 4096;
 constexpr int kTidySample = 2048;
-// How many nodes ahead of a walk along a scattered list its spans are
-// fetched.
-constexpr int kFetchAhead = 8;
 
 // Whether fewer than half of the spans sampled from first on lie right
 // after their predecessor in memory.
@@ -122,15 +119,10 @@ void CLinkList::RemoveAll() {
     ListLinks::DeleteAll(*this, &CLinkNode::pSpan);
     return;
   }
-  // Scattered spans are asked for some nodes ahead of the one freed, so
-  // that their fetches overlap.
-  CLinkNode* ahead = m_Anchor.pNext;
-  for (int k = 0; ahead && k < kFetchAhead; ++k, ahead = ahead->pNext) __builtin_prefetch(ahead->pSpan);
+  // Scattered spans are asked for some nodes ahead of the one freed.
+  CSpanFetchAhead ahead(m_Anchor.pNext, [](const CSpan* span) { return span; });
   for (CLinkNode* n = m_Anchor.pNext; n;) {
-    if (ahead) {
-      __builtin_prefetch(ahead->pSpan);
-      ahead = ahead->pNext;
-    }
+    ahead.Step();
     CLinkNode* next = n->pNext;
     CSpan* span = n->pSpan;
     // Only blocks of the caches' sizes, within the room taken.

@@ -33,6 +33,30 @@ struct CLinkNode {
   static void operator delete(void* p, std::size_t size) noexcept;
 };
 
+// How many nodes ahead of a walk along a list CSpanFetchAhead fetches.
+inline constexpr int kSpanFetchAhead = 8;
+
+// Asks for the spans of a list's nodes some nodes ahead of a walk along
+// it, so that the fetches of spans lying apart in memory overlap: at(span)
+// is the address fetched, Step() follows each node the walk moves on by.
+// The nodes ahead must stay in the list until the walk has passed them.
+template <class At>
+class CSpanFetchAhead {
+ public:
+  CSpanFetchAhead(const CLinkNode* head, At at) : m_ahead(head), m_at(at) {
+    for (int k = 0; k < kSpanFetchAhead; ++k) Step();
+  }
+  void Step() {
+    if (!m_ahead) return;
+    __builtin_prefetch(m_at(m_ahead->pSpan));
+    m_ahead = m_ahead->pNext;
+  }
+
+ private:
+  const CLinkNode* m_ahead;
+  At m_at;
+};
+
 class CLinkList : public CObject {
   DECLARE_DYNAMIC(CLinkList)
 
