@@ -604,7 +604,8 @@ std::optional<NodeRing> RingOf(const std::vector<Shape>& shapes, const std::vect
   const double radius = quadrel::PlanarLength(ox, oy);
   // Runs nearly straight are held well enough by their capsule.
   if (!std::isfinite(radius) || radius > 1e3 * std::sqrt(q2)) return std::nullopt;
-  const double ra = quadrel::PlanarLength(ax - ring.cx, ay - ring.cy), rb = quadrel::PlanarLength(bx - ring.cx, by - ring.cy);
+  const double ra = quadrel::PlanarLength(ax - ring.cx, ay - ring.cy);
+  const double rb = quadrel::PlanarLength(bx - ring.cx, by - ring.cy);
   if (!(ra > 0.0) || !(rb > 0.0)) return std::nullopt;
   ring.ux = (ax - ring.cx) / ra;
   ring.uy = (ay - ring.cy) / ra;
