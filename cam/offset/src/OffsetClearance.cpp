@@ -601,10 +601,11 @@ std::optional<NodeRing> RingOf(const std::vector<Shape>& shapes, const std::vect
   const double ox = (qy * p2 - py * q2) / det, oy = (px * q2 - qx * p2) / det;
   ring.cx = ax + ox;
   ring.cy = ay + oy;
-  const double radius = std::hypot(ox, oy);
+  const double radius = quadrel::PlanarLength(ox, oy);
   // Runs nearly straight are held well enough by their capsule.
   if (!std::isfinite(radius) || radius > 1e3 * std::sqrt(q2)) return std::nullopt;
-  const double ra = std::hypot(ax - ring.cx, ay - ring.cy), rb = std::hypot(bx - ring.cx, by - ring.cy);
+  const double ra = quadrel::PlanarLength(ax - ring.cx, ay - ring.cy);
+  const double rb = quadrel::PlanarLength(bx - ring.cx, by - ring.cy);
   if (!(ra > 0.0) || !(rb > 0.0)) return std::nullopt;
   ring.ux = (ax - ring.cx) / ra;
   ring.uy = (ay - ring.cy) / ra;
@@ -1296,7 +1297,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
   // the piece.
   const double reach = std::fabs(r - kClearanceShrink) + kCircleReach + m->loose;
   const double mx = 0.5 * (group.x0 + group.x1), my = 0.5 * (group.y0 + group.y1);
-  const double rho = 0.5 * std::hypot(group.x1 - group.x0, group.y1 - group.y0) * (1.0 + 1e-12) + 1e-12;
+  const double rho = 0.5 * quadrel::PlanarLength(group.x1 - group.x0, group.y1 - group.y0) * (1.0 + 1e-12) + 1e-12;
   // False when span k rejects the piece; only the tests it could fail are made
   // (inlined: the walk below asks it of every span it meets).
   // The start's circle tests are known to pass when it is the end of the
@@ -1360,7 +1361,7 @@ int CPieceClearance::Validate(const CSpan& piece) {
     SpanBox box = group;
     box.Grow(grow);
     const double bx = 0.5 * (box.x0 + box.x1), by = 0.5 * (box.y0 + box.y1);
-    const double brho = 0.5 * std::hypot(box.x1 - box.x0, box.y1 - box.y0) * (1.0 + 1e-12) + 1e-12;
+    const double brho = 0.5 * quadrel::PlanarLength(box.x1 - box.x0, box.y1 - box.y0) * (1.0 + 1e-12) + 1e-12;
     m->bRegion = std::isfinite(brho);
     const double frontierSide =
         std::min(kFrontierScale * std::max(box.x1 - box.x0, box.y1 - box.y0), kFrontierShare * r);
@@ -1588,7 +1589,7 @@ class CMitres {
           {q.a, q.m, q.v}, {q.m, q.b, q.v}, {q.v, q.a, q.m}, {q.b, q.v, q.m}};
       for (int i = 0; i < 4; ++i) {
         const auto& [from, to, ref] = sides[i];
-        const double dx = to.x - from.x, dy = to.y - from.y, length = std::hypot(dx, dy);
+        const double dx = to.x - from.x, dy = to.y - from.y, length = quadrel::PlanarLength(dx, dy);
         q.nx[i] = q.ny[i] = q.c[i] = 0.0;
         if (!(length > 0.0)) continue;
         const double inward = (dx * (ref.y - from.y) - dy * (ref.x - from.x)) >= 0.0 ? 1.0 : -1.0;
@@ -1776,7 +1777,7 @@ class CTrimmedPieces {
     const double ux = first.m_ptEnd.x - first.m_ptStart.x, uy = first.m_ptEnd.y - first.m_ptStart.y;
     const double vx = piece.m_ptEnd.x - piece.m_ptStart.x, vy = piece.m_ptEnd.y - piece.m_ptStart.y;
     const double across = ux * vy - uy * vx, along = ux * vx + uy * vy;
-    return along > 0.0 && std::fabs(across) <= 1e-9 * std::hypot(ux, uy) * std::hypot(vx, vy);
+    return along > 0.0 && std::fabs(across) <= 1e-9 * quadrel::PlanarLength(ux, uy) * quadrel::PlanarLength(vx, vy);
   }
 
   // Whether b lies within bound of a along the line or circle of s, in its

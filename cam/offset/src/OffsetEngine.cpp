@@ -232,7 +232,7 @@ void COffsetEngine::TransformContour() {
   // on the wrong side of the part. The scale is the length of the first
   // column, so that a turned placement does not shrink the profile to
   // nothing (its first coefficient alone is the cosine of the angle).
-  const double s = std::hypot(placement.XDX, placement.YDX);
+  const double s = quadrel::PlanarLength(placement.XDX, placement.YDX);
   CAffine scale;
   if (!scale.ScaleAbout(C3dPoint(0.0, 0.0, 0.0), s, s)) return;
   if (bLead) scale.TransformPoint(m_ptLead);

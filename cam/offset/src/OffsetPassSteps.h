@@ -74,7 +74,7 @@ struct ContourSeen {
 // Distance from p to the span's points (a corner's arc of no radius: to its
 // corner).
 [[gnu::always_inline]] inline double DistanceTo(const CSpan& s, double px, double py) {
-  const auto toPoint = [&](const C3dPoint& q) { return std::hypot(px - q.x, py - q.y); };
+  const auto toPoint = [&](const C3dPoint& q) { return quadrel::PlanarLength(px - q.x, py - q.y); };
   if (s.IsArc()) {
     if (!(s.m_dRadius > 0.0)) return toPoint(s.m_ptCentre);
     // Where the arc turns less than half a turn and p lies surely within
@@ -104,7 +104,7 @@ struct ContourSeen {
   const double length2 = dx * dx + dy * dy;
   double t = length2 > 0.0 ? ((px - s.m_ptStart.x) * dx + (py - s.m_ptStart.y) * dy) / length2 : 0.0;
   t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(px - (s.m_ptStart.x + t * dx), py - (s.m_ptStart.y + t * dy));
+  return quadrel::PlanarLength(px - (s.m_ptStart.x + t * dx), py - (s.m_ptStart.y + t * dy));
 }
 
 // Whether DistanceTo(s, px, py) surely exceeds limit: for a line from the

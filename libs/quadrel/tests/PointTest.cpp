@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "quadrel/Quadrel.h"
@@ -47,6 +48,34 @@ TEST(Point, PlanarAndSpatialDistance) {
   const C3dPoint a(0, 0, 0), b(3, 4, 12);
   EXPECT_DOUBLE_EQ(a.Distance(b), 5.0);
   EXPECT_DOUBLE_EQ(a.DistanceXYZ(b), 13.0);
+}
+
+// The planar distance is the root of the sum of squares where that is
+// within an ulp of hypot's, and hypot's own where the squares would
+// underflow or overflow (points a hair apart, runaway coordinates).
+TEST(Point, PlanarDistanceKeepsToHypot) {
+  uint64_t state = 88172645463325252ull;
+  const auto next = [&] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const double scale = std::pow(10.0, -140.0 + 280.0 * next());
+    const double dx = (2.0 * next() - 1.0) * scale, dy = (2.0 * next() - 1.0) * scale * next();
+    const double want = std::hypot(dx, dy);
+    EXPECT_LE(std::fabs(PlanarLength(dx, dy) - want), std::nextafter(want, HUGE_VAL) - want) << dx << "," << dy;
+  }
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const double extremes[][2] = {{0, 0},      {-0.0, 0},    {1e-200, 0},   {3e-170, 4e-170}, {5e-324, 5e-324},
+                                {1e200, 1e200}, {-3e160, 4e160}, {1e308, 1e308}, {inf, 1},       {1, -inf}};
+  for (const auto& e : extremes) {
+    EXPECT_EQ(PlanarLength(e[0], e[1]), std::hypot(e[0], e[1])) << e[0] << "," << e[1];
+    EXPECT_EQ(C3dPoint(1, 2).Distance(C3dPoint(1 + e[0], 2 + e[1])), std::hypot((1 + e[0]) - 1, (2 + e[1]) - 2));
+  }
+  EXPECT_TRUE(std::isnan(PlanarLength(nan, 1)));
+  EXPECT_EQ(PlanarLength(nan, inf), inf);
 }
 
 TEST(Point, OffsetRotateAndOperators) {

@@ -7,6 +7,20 @@
 
 #include "quadrel/C3dBase.h"
 
+namespace quadrel {
+
+// The length of the planar vector (dx, dy): the root of the sum of squares,
+// within an ulp of hypot's, wherever the squares keep well inside the range
+// of doubles (every drawing's points); hypot beyond.
+inline double PlanarLength(double dx, double dy) {
+  const double s = dx * dx + dy * dy;
+  if (s >= 1e-300 && s <= 1e300) return std::sqrt(s);
+  if (dx == 0.0 && dy == 0.0) return 0.0;
+  return std::hypot(dx, dy);
+}
+
+}  // namespace quadrel
+
 class C3dPoint : public C3dBase {
   DECLARE_SERIAL(C3dPoint)
 
@@ -56,7 +70,7 @@ class C3dPoint : public C3dBase {
 
   // XY distance to p. Final, so that calls through any point are direct
   // and inline.
-  double Distance(const C3dPoint& p) const final { return std::hypot(p.x - x, p.y - y); }
+  double Distance(const C3dPoint& p) const final { return quadrel::PlanarLength(p.x - x, p.y - y); }
   double DistanceXYZ(const C3dPoint& p) const;
   // How Distance(p) compares with limit, told from the squared coordinate
   // differences where they clear the limit by far more than rounding: −1
