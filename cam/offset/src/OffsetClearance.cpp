@@ -841,6 +841,9 @@ struct COutline {
     live.clear();
     bCommonLength = false;
     bLeastLength = false;
+    bQuickCounted = false;
+    quickPast2 = 0.0;
+    bQuickFailed = false;
     simple = -1;
     const size_t most = static_cast<size_t>(std::max(0, contour.GetCount()));
     MakeRoom(shapes, most);
@@ -992,11 +995,16 @@ struct COutline {
 
   // The median length of its spans of some length, once asked for
   // (TrimBuriedParts), and a lower bound on it from their bounds (0 where
-  // some span's length cannot be bounded).
+  // some span's length cannot be bounded). Whether SurelyNoneLong counted
+  // its spans once, and the square of the bound it found the median length
+  // beyond (0 where it found none); whether it failed for a pass.
   mutable bool bCommonLength = false;
-  mutable double commonLength = 0.0;
   mutable bool bLeastLength = false;
+  mutable bool bQuickCounted = false;
+  mutable bool bQuickFailed = false;
+  mutable double commonLength = 0.0;
   mutable double leastLength = 0.0;
+  mutable double quickPast2 = 0.0;
 };
 
 // The outline of the last contour met on this thread, kept while the
@@ -2261,49 +2269,80 @@ namespace offsetsel {
 
 namespace {
 
+// The bounds' room for rounding, and their slack beyond the roundings of
+// the arc tangents a sweep is taken from; the squares of the lengths they
+// are told for.
+constexpr double kRounding = 1e-9;
+constexpr double kTurnSlack = 1e-12;
+constexpr double kSmall2 = 1e-280, kLarge2 = 1e280;
+constexpr double kTurn = 2.0 * quadrel::kPi * (1.0 + kRounding);
+
+// What the bounds below read of a span, and which of their cases it
+// falls in: a line (its chord squared), a line of no length, an arc (its
+// radius, the directions of its ends from the centre and their squares),
+// an arc starting at its centre; or nothing known (other spans, numbers
+// out of ordinary size or not finite).
+struct BoundsReading {
+  enum Case { kUnknown, kNoLength, kLine, kFromCentre, kArc };
+  Case at = kUnknown;
+  double chord2 = 0.0, r = 0.0;
+  double ux = 0.0, uy = 0.0, vx = 0.0, vy = 0.0, u2 = 0.0, v2 = 0.0;
+};
+
+[[gnu::always_inline]] inline BoundsReading ReadForBounds(const CSpan& s) {
+  BoundsReading m;
+  if (s.IsLine()) {
+    const double dx = s.m_ptEnd.x - s.m_ptStart.x, dy = s.m_ptEnd.y - s.m_ptStart.y;
+    if (dx == 0.0 && dy == 0.0) {
+      m.at = BoundsReading::kNoLength;
+      return m;
+    }
+    m.chord2 = dx * dx + dy * dy;
+    if (m.chord2 > kSmall2 && m.chord2 < kLarge2) m.at = BoundsReading::kLine;
+    return m;
+  }
+  if (!s.IsArc()) return m;
+  m.r = std::fabs(s.m_dRadius);
+  if (!(m.r < 1e150)) return m;
+  m.ux = s.m_ptStart.x - s.m_ptCentre.x;
+  m.uy = s.m_ptStart.y - s.m_ptCentre.y;
+  m.vx = s.m_ptEnd.x - s.m_ptCentre.x;
+  m.vy = s.m_ptEnd.y - s.m_ptCentre.y;
+  if (m.ux == 0.0 && m.uy == 0.0) {
+    if (std::isfinite(m.vx) && std::isfinite(m.vy)) m.at = BoundsReading::kFromCentre;
+    return m;
+  }
+  m.u2 = m.ux * m.ux + m.uy * m.uy;
+  m.v2 = m.vx * m.vx + m.vy * m.vy;
+  if (m.u2 > kSmall2 && m.u2 < kLarge2 && m.v2 > kSmall2 && m.v2 < kLarge2) m.at = BoundsReading::kArc;
+  return m;
+}
+
 // BoundsOfLength, in line where the bounds of every span are gathered: a
 // result handed back through memory, written a value at a time, would be
 // read back in wider pieces.
 [[gnu::always_inline]] inline LengthBounds LengthBoundsOf(const CSpan& s) {
-  constexpr double kRounding = 1e-9;
-  // Beyond the roundings of the arc tangents a sweep is taken from.
-  constexpr double kTurnSlack = 1e-12;
-  constexpr double kSmall2 = 1e-280, kLarge2 = 1e280;
-  constexpr double kTurn = 2.0 * quadrel::kPi * (1.0 + kRounding);
   LengthBounds b;
-  if (s.IsLine()) {
-    const double dx = s.m_ptEnd.x - s.m_ptStart.x, dy = s.m_ptEnd.y - s.m_ptStart.y;
-    if (dx == 0.0 && dy == 0.0) {
-      b.bKnown = true;
-      return b;
-    }
-    const double chord2 = dx * dx + dy * dy;
-    if (!(chord2 > kSmall2 && chord2 < kLarge2)) return b;
-    const double chord = std::sqrt(chord2);
-    b.bKnown = b.bCounted = true;
+  const BoundsReading m = ReadForBounds(s);
+  if (m.at == BoundsReading::kUnknown) return b;
+  b.bKnown = true;
+  if (m.at == BoundsReading::kNoLength) return b;
+  if (m.at == BoundsReading::kLine) {
+    const double chord = std::sqrt(m.chord2);
+    b.bCounted = true;
     b.below = chord * (1.0 - kRounding);
     b.above = b.walk = chord * (1.0 + kRounding);
     return b;
   }
-  if (!s.IsArc()) return b;
-  const double r = std::fabs(s.m_dRadius);
-  if (!(r < 1e150)) return b;
-  const double ux = s.m_ptStart.x - s.m_ptCentre.x, uy = s.m_ptStart.y - s.m_ptCentre.y;
-  const double vx = s.m_ptEnd.x - s.m_ptCentre.x, vy = s.m_ptEnd.y - s.m_ptCentre.y;
-  if (ux == 0.0 && uy == 0.0) {
-    if (!std::isfinite(vx) || !std::isfinite(vy)) return b;
-    // Starting at its centre (a corner's arc of no radius): counted as of
-    // no length; its walk a whole turn of its radius at most.
-    b.bKnown = true;
-    b.walk = r * kTurn;
-    return b;
-  }
-  const double u2 = ux * ux + uy * uy, v2 = vx * vx + vy * vy;
-  if (!(u2 > kSmall2 && u2 < kLarge2 && v2 > kSmall2 && v2 < kLarge2)) return b;
-  const double rs = std::sqrt(u2), re = std::sqrt(v2), rr = rs * re;
-  b.bKnown = b.bCounted = true;
-  b.above = rs * kTurn;
+  const double r = m.r;
+  // Starting at its centre (a corner's arc of no radius): counted as of no
+  // length; its walk a whole turn of its radius at most.
   b.walk = r * kTurn;
+  if (m.at == BoundsReading::kFromCentre) return b;
+  const double ux = m.ux, uy = m.uy, vx = m.vx, vy = m.vy;
+  const double rs = std::sqrt(m.u2), re = std::sqrt(m.v2), rr = rs * re;
+  b.bCounted = true;
+  b.above = rs * kTurn;
   if (s.m_nDir != quadrel::kArcCW && s.m_nDir != quadrel::kArcCCW) return b;
   const double cross = ux * vy - uy * vx, dot = ux * vx + uy * vy;
   const double sense = s.m_nDir == quadrel::kArcCW ? -cross : cross;
@@ -2324,9 +2363,56 @@ namespace {
   return b;
 }
 
+// SquaredBoundsOfLength, in line for the same reason. It reads what
+// LengthBoundsOf reads and tells its tests with room: where an arc's are
+// not surely passed, it takes the whole turn and no lower bound, as
+// LengthBoundsOf may.
+[[gnu::always_inline]] inline SquaredBounds SquaredBoundsOf(const CSpan& s) {
+  // Room beyond the roundings of LengthBoundsOf's values and tests.
+  constexpr double kTestRoom = 1.000001, kLowRoom = 1.0 - 1e-6, kDivisionRoom = 1.0 + 1e-12;
+  SquaredBounds q;
+  const BoundsReading m = ReadForBounds(s);
+  if (m.at == BoundsReading::kUnknown) return q;
+  q.bKnown = true;
+  if (m.at == BoundsReading::kNoLength) return q;
+  if (m.at == BoundsReading::kLine) {
+    q.bCounted = true;
+    q.line2 = m.chord2;
+    q.low2 = m.chord2 * kLowRoom;
+    return q;
+  }
+  const double r = m.r;
+  q.walk = r * kTurn;
+  if (m.at == BoundsReading::kFromCentre) return q;
+  q.bCounted = true;
+  if (s.m_nDir != quadrel::kArcCW && s.m_nDir != quadrel::kArcCCW) return q;
+  // The product of the ends' distances from the centre lies between the
+  // lesser and the greater of their squares. With the two alike to within
+  // 1e-8 (as every arc made here), turning its own way and stopping short
+  // of half a turn by more than LengthBoundsOf's margins tell, its walk is
+  // no more than LengthBoundsOf's from the lesser square.
+  const double ux = m.ux, uy = m.uy, vx = m.vx, vy = m.vy;
+  const double least2 = std::min(m.u2, m.v2), most2 = std::max(m.u2, m.v2);
+  const double cross = ux * vy - uy * vx, dot = ux * vx + uy * vy;
+  const double sense = s.m_nDir == quadrel::kArcCW ? -cross : cross;
+  if (!(most2 - least2 <= 1e-8 * least2) || !(sense > kTestRoom * 1e-9 * most2)) return q;
+  const double beside = least2 * (1.0 - 1e-12) + dot;
+  if (!(beside > kTestRoom * 1e-6 * most2)) return q;
+  q.walk = std::min(q.walk, r * ((2.0 * sense / beside + kTurnSlack) * (1.0 + kRounding) * kDivisionRoom));
+  // Its lower bound is 2 sin(angle / 2) times the distance of the start
+  // from the centre, less the slack: the chord's, within 1e-8 of it, where
+  // the chord is no shorter than 1e-4 times that distance.
+  const double cx = vx - ux, cy = vy - uy;
+  const double chord2 = cx * cx + cy * cy;
+  if (chord2 >= 1e-8 * most2) q.low2 = chord2 * kLowRoom;
+  return q;
+}
+
 }  // namespace
 
 LengthBounds BoundsOfLength(const CSpan& s) { return LengthBoundsOf(s); }
+
+SquaredBounds SquaredBoundsOfLength(const CSpan& s) { return SquaredBoundsOf(s); }
 
 // A line's chord; an arc's chord as BoundsOfLength bounds it, no longer
 // than the sweep times the start's distance from the centre, taken round
@@ -2423,6 +2509,80 @@ int SpanNumbered(const LiveSpans& live, int hint, int16_t line) {
   return behind == 0 || behind == 1 ? lo : -1;
 }
 
+namespace {
+
+// Whether TrimBuriedParts' first test below (every raw span's walk within
+// kLongSpan times a lower bound on the common length, the raw spans'
+// lengths alike), or its finding no span to look at, surely holds: told
+// from the spans' squared bounds, which lie beyond their bounds, so that
+// it holds only where that test does. The bounds themselves, the measures
+// and the medians are then not needed: where the trimming finds nothing
+// to look at (a contour offset by little beside its size), they were the
+// whole of its cost. The outline's spans are counted at most once for
+// the passes that share it; after that the test below finds its lower
+// bound and keeps it. Where it fails for a pass, the outline's later
+// passes (deeper in a pocket) are left to the test below.
+bool SurelyNoneLong(const CLinkList& raw, const COutline& o, const LiveSpans& live) {
+  std::vector<double> lows;
+  lows.reserve(static_cast<size_t>(std::max(0, raw.GetCount())));
+  double longest = 0.0, longestLine2 = 0.0, sum2 = 0.0, most2 = 0.0;
+  const auto reachOf = [&] { return std::max(longest, std::sqrt(longestLine2) * (1.0 + kRounding)) * (1.0 + 1e-9); };
+  // A lower bound of kLongSpan² times a square beyond the square of the
+  // reach (with room) is a length beyond reach / kLongSpan; the median
+  // lies beyond it where as many do as from the middle place on.
+  const auto pastOf = [](double reach) { return reach * reach * (1.0 + 1e-12); };
+  const auto countPast = [&](double past2) {
+    size_t past = 0;
+    for (const double low2 : lows) past += kLongSpan * kLongSpan * low2 > past2 ? 1 : 0;
+    return past;
+  };
+  const auto halfPast = [](size_t past, size_t all) { return past >= all - all / 2; };
+  // Where half the first kFirstLooked spans already fall short of the
+  // reach so far, the rest rarely make up for them (the offsets of a
+  // contour of fillets, a deep pocket pass): the test below then tells.
+  constexpr size_t kFirstLooked = 256;
+  for (const CLinkNode* n = raw.GetHeadNode(); n; n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    if (!Usable(s) || !(s.IsArc() || s.IsLine())) continue;
+    const SquaredBounds q = SquaredBoundsOf(s);
+    if (!q.bKnown) return false;
+    lows.push_back(q.low2);
+    longest = std::max(longest, q.walk);
+    longestLine2 = std::max(longestLine2, q.line2);
+    sum2 += q.low2;
+    most2 = std::max(most2, q.low2);
+    if (lows.size() == kFirstLooked && !halfPast(countPast(pastOf(reachOf())), lows.size())) return false;
+  }
+  if (lows.empty()) return true;
+  const double reach = reachOf();
+  // The sum of the lower bounds is no less than that of their squares over
+  // the greatest one: the raw spans' mean, as the test below takes it.
+  const double count = static_cast<double>(lows.size());
+  const double sum = most2 > 0.0 ? sum2 / std::sqrt(most2) * (1.0 - 1e-6) : 0.0;
+  if (!(reach < kLongSpan * (2.0 * (1.0 + 1e-9) * sum / count))) return false;
+  const double past2 = pastOf(reach);
+  size_t past = countPast(past2);
+  if (!halfPast(past, lows.size())) return false;
+  if (o.bCommonLength || o.bLeastLength) return reach < kLongSpan * (o.bCommonLength ? o.commonLength : o.leastLength);
+  if (past2 <= o.quickPast2) return true;
+  if (o.bQuickCounted) return false;
+  o.bQuickCounted = true;
+  size_t counted = 0;
+  past = 0;
+  for (const CSpan* span : live) {
+    const SquaredBounds q = SquaredBoundsOf(*span);
+    if (!q.bKnown) return false;
+    if (!q.bCounted) continue;
+    ++counted;
+    past += kLongSpan * kLongSpan * q.low2 > past2 ? 1 : 0;
+  }
+  if (!halfPast(past, counted)) return false;
+  o.quickPast2 = past2;
+  return true;
+}
+
+}  // namespace
+
 long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList& raw, double d,
                      COffsetEngine::SplitCounts& counts, bool bClose, COffsetEngine::TrimmedSpans* trimmed) {
   long& walked = counts.walked;
@@ -2440,6 +2600,10 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   const std::shared_ptr<const COutline> outline = OutlineOf(contour, outlineSpans);
   const LiveSpans& live = *outlineSpans;
   const COutline& o = *outline;
+  if (!o.bQuickFailed) {
+    if (SurelyNoneLong(raw, o, live)) return raw.GetCount();
+    o.bQuickFailed = true;
+  }
   const double limit = r - margin;
   // With corners mitred, what lies inside another corner's mitre is cut
   // away too.

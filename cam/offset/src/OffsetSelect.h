@@ -122,6 +122,17 @@ struct LengthBounds {
   double below = 0.0, above = 0.0, walk = 0.0;
 };
 LengthBounds BoundsOfLength(const CSpan& s);
+// Of the same span, told without roots and with one division at most:
+// known and counted as BoundsOfLength's; `low2` no more than the square of
+// its `below` (0 where that is not sure) and `walk` no less than its walk.
+// A line's walk is its chord within rounding, given here as the chord's
+// square `line2` (its walk 0), so that a longest walk takes one root.
+struct SquaredBounds {
+  bool bKnown = false;
+  bool bCounted = false;
+  double low2 = 0.0, walk = 0.0, line2 = 0.0;
+};
+SquaredBounds SquaredBoundsOfLength(const CSpan& s);
 // At most the length of the walk along a line or an arc (its sweep times
 // its radius), from its bounds: 0 where nothing is known.
 double LeastWalk(const CSpan& s);

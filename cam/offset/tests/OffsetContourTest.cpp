@@ -399,6 +399,86 @@ TEST_F(OffsetContourTest, LengthBoundsHoldTheLengthsTheTrimmingMeasures) {
   EXPECT_FALSE(offsetsel::BoundsOfLength(lost).bKnown);
 }
 
+TEST_F(OffsetContourTest, SquaredBoundsLieBeyondTheLengthBounds) {
+  // The trimming's quick test holds only where its bounds test does: the
+  // squared lower bound no more than the square of the lower bound, the
+  // walk's bound no less, known and counted alike. Arcs of every sweep and
+  // of radii up to a little unlike at their ends, about centres near and
+  // far; near the lengths where the radii agree and the arc is not tiny.
+  const auto check = [](const CSpan& s, bool bNear) {
+    const offsetsel::LengthBounds b = offsetsel::BoundsOfLength(s);
+    const offsetsel::SquaredBounds q = offsetsel::SquaredBoundsOfLength(s);
+    ASSERT_EQ(q.bKnown, b.bKnown);
+    ASSERT_EQ(q.bCounted, b.bCounted);
+    if (!b.bKnown) return;
+    EXPECT_LE(std::sqrt(q.low2), b.below);
+    if (s.IsLine()) {
+      EXPECT_EQ(q.walk, 0.0);
+      EXPECT_EQ(std::sqrt(q.line2) * (1.0 + 1e-9), b.walk);
+    } else {
+      EXPECT_EQ(q.line2, 0.0);
+      EXPECT_GE(q.walk, b.walk);
+    }
+    if (bNear) {
+      EXPECT_GE(std::sqrt(q.low2), 0.999 * b.below);
+      EXPECT_LE(q.walk, 1.001 * b.walk);
+    }
+  };
+  const double pi = quadrel::kPi;
+  for (const int dir : {static_cast<int>(quadrel::kArcCCW), static_cast<int>(quadrel::kArcCW)}) {
+    for (const double sweep : {1e-8, 1e-4, 0.01, 0.3, 1.17, pi / 2, 2.5, pi - 1e-4, pi, pi + 0.5, 2 * pi - 0.01}) {
+      for (const double radius : {0.006, 3.006, 150.0}) {
+        for (const double stretch : {1.0, 1.0 + 2e-9, 1.0 - 2e-9, 1.0 + 1e-7}) {
+          for (const double far : {0.0, 4.0e4}) {
+            SCOPED_TRACE(testing::Message() << "dir " << dir << " sweep " << sweep << " radius " << radius
+                                            << " stretch " << stretch << " far " << far);
+            const C3dPoint centre(100.3 + far, -57.1 - far);
+            const double a0 = 0.4, a1 = dir == quadrel::kArcCCW ? a0 + sweep : a0 - sweep;
+            const C3dPoint start(centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0));
+            const C3dPoint end(centre.x + stretch * radius * std::cos(a1), centre.y + stretch * radius * std::sin(a1));
+            const CSpan arc(dir, start, centre, end);
+            check(arc, far == 0.0 && stretch < 1.0 + 1e-8 && sweep >= 0.01 && sweep <= 2.5);
+            if (stretch > 1.0 + 1e-8) {
+              EXPECT_EQ(offsetsel::SquaredBoundsOfLength(arc).low2, 0.0);
+            }
+          }
+        }
+      }
+    }
+  }
+  // Arcs drawn at random: sweeps of either sense, radii of a micrometre to
+  // a metre, ends up to 2e-8 off the radius, coordinates up to 10^4.
+  uint64_t seed = 0x9e3779b97f4a7c15ULL;
+  const auto next = [&] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const int dir = next() < 0.5 ? quadrel::kArcCCW : quadrel::kArcCW;
+    const double radius = std::pow(10.0, -3.0 + 6.0 * next());
+    const double sweep = 2 * pi * std::pow(next(), 3.0);
+    const C3dPoint centre(2e4 * next() - 1e4, 2e4 * next() - 1e4);
+    const double a0 = 2 * pi * next(), a1 = dir == quadrel::kArcCCW ? a0 + sweep : a0 - sweep;
+    const double stretch = 1.0 + 4e-8 * (next() - 0.5);
+    const C3dPoint start(centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0));
+    const C3dPoint end(centre.x + stretch * radius * std::cos(a1), centre.y + stretch * radius * std::sin(a1));
+    SCOPED_TRACE(testing::Message() << "arc " << i);
+    check(CSpan(dir, start, centre, end), false);
+  }
+  // Lines, a whole circle, an arc starting at its centre, and spans out of
+  // ordinary size.
+  check(CSpan(C3dPoint(0, 0), C3dPoint(3, 4)), true);
+  check(CSpan(C3dPoint(2, 2), C3dPoint(2, 2)), false);
+  check(CSpan(C3dPoint(0, 0), C3dPoint(1e-200, 0)), false);
+  check(CSpan(quadrel::kArcCCW, 2.0, C3dPoint(1, 1)), false);
+  CSpan corner(quadrel::kArcCW, C3dPoint(1, 1), C3dPoint(1, 1), C3dPoint(1, 1));
+  corner.m_dRadius = 3.0;
+  check(corner, false);
+  CSpan lost(quadrel::kArcCCW, C3dPoint(1, 0), C3dPoint(0, 0), C3dPoint(0, 1));
+  lost.m_ptCentre.y = std::numeric_limits<double>::quiet_NaN();
+  check(lost, false);
+}
+
 // An arc is short where its ends lie within the length and it sweeps less
 // than half a turn by its angles, however near its sweep comes to none, to
 // half a turn or to a whole one, either way round; a line by its ends alone.
@@ -691,6 +771,46 @@ TEST_F(OffsetContourTest, RawOffsetOfASmoothContourLeavesNoHairGaps) {
       }
       EXPECT_GT(e.SplitAndSelect(d), 0);
     }
+  }
+}
+
+// A square whose corners are rounded a hair and whose sides end with a hair
+// of a line, offset well beyond the hair: its offsets are alike among
+// themselves, but the median of its own spans, which sets the common
+// length, is a hair. The offsets are long beside it, and walked along for
+// what is buried.
+TEST_F(OffsetContourTest, OffsetsLongBesideAFineContourAreWalked) {
+  const double side = 40.0, hair = 0.01;
+  const C3dPoint corners[4] = {C3dPoint(0, 0), C3dPoint(side, 0), C3dPoint(side, side), C3dPoint(0, side)};
+  for (int k = 0; k < 4; ++k) {
+    const C3dPoint& a = corners[k];
+    const C3dPoint& b = corners[(k + 1) % 4];
+    const C3dPoint& c = corners[(k + 2) % 4];
+    const double ux = (b.x - a.x) / side, uy = (b.y - a.y) / side, vx = (c.x - b.x) / side, vy = (c.y - b.y) / side;
+    const C3dPoint from(a.x + hair * ux, a.y + hair * uy), to(b.x - hair * ux, b.y - hair * uy);
+    const C3dPoint split(to.x - hair * ux, to.y - hair * uy);
+    engine.m_lstContour.AddTail(CSpan(from, split));
+    engine.m_lstContour.AddTail(CSpan(split, to));
+    engine.m_lstContour.AddTail(
+        CSpan(quadrel::kArcCCW, to, C3dPoint(to.x + hair * vx, to.y + hair * vy), C3dPoint(b.x + hair * vx, b.y + hair * vy)));
+  }
+  for (const double d : {10.0, -10.0}) {
+    SCOPED_TRACE(testing::Message() << "d " << d);
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    for (const CSpan* s : Spans(engine.m_lstContour)) e.m_lstContour.AddTail(*s);
+    ASSERT_EQ(e.CheckContour(), 0);
+    ASSERT_EQ(e.OffsetContour(d), 1);
+    EXPECT_GT(e.SplitAndSelect(d), 0);
+    const COffsetEngine::SplitCounts counts = e.GetSplitCounts();
+    EXPECT_GT(counts.longs, 0);
+    EXPECT_EQ(counts.looked, counts.longs);
+    // Beyond the square, its area grows by the perimeter times the offset
+    // and the disc of the offset; within, a square of sharp corners.
+    const double pi = quadrel::kPi;
+    const double area = side * side - (4.0 - pi) * hair * hair, perimeter = 4.0 * side - 8.0 * hair + 2.0 * pi * hair;
+    const double expected = d > 0.0 ? area + perimeter * d + pi * d * d : (side + 2.0 * d) * (side + 2.0 * d);
+    EXPECT_NEAR(offsetscale::EnclosedArea(e.m_lstPasses), expected, 1e-9 * expected);
   }
 }
 
