@@ -110,11 +110,6 @@ class PieceSamples {
 // datum marker is no part of it.
 bool IsOutline(const CSpan& k) { return !k.IsPoint() && k.m_nType != CSpan::kOffset && k.m_nState != 0; }
 
-// A point of a kept piece keeps within kClearanceShrink and the offset
-// tolerance of the clearance's rim; what lies deeper than this margin
-// inside what is cut away is buried.
-double BuriedMargin(const COffsetEngine& e) { return 3.0 * (kClearanceShrink + std::fabs(e.m_dOffsetTolerance)); }
-
 // The runs that the trimming of buried parts leaves reach this far into
 // what it found buried (TrimBuriedParts).
 double RunOverlap(const COffsetEngine& e) { return 2.0 * e.m_dPointCoincident; }

@@ -284,7 +284,7 @@ bool EndsAreTheStarts(const std::vector<Ends>& ends) {
 class CJoinCloser {
  public:
   CJoinCloser(const COffsetEngine& e, const std::function<double(const CSpan&)>& depth)
-      : m_reach(e.m_dPointCoincident), m_deepest(kClearanceShrink + std::fabs(e.m_dOffsetTolerance)), m_depth(depth) {}
+      : m_reach(e.m_dPointCoincident), m_deepest(KeptDepth(e)), m_depth(depth) {}
 
   int Close(CLinkNode* first) {
     ReadEnds(first);

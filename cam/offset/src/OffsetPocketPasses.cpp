@@ -10,6 +10,9 @@
 // pass made from the pass before costs what that pass's pieces cost as a
 // contour of their own. So the passes go on from the contour until the
 // pass before is small against the spans its offset would take.
+//
+// A pass that surely keeps nothing is told from the pass before alone
+// (LeavesNothing), without an offset.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -64,6 +67,95 @@ bool PieceOfOffset(const CSpan& piece, const CSpan& s, double d1, double d2) {
 }
 
 Point PointOf(const C3dPoint& p) { return {p.x, p.y, p.z}; }
+
+// A piece of a pass as the test of an empty pass reads it: a line from a
+// to b, or an arc from a to b about c of radius r, running anticlockwise
+// where sense is 1, clockwise where it is -1, whether it turns less than
+// half a turn.
+struct Side {
+  bool bArc = false, bMinor = false;
+  double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0, cx = 0.0, cy = 0.0, r = 0.0, sense = 1.0;
+};
+
+Side SideOf(const CSpan& s) {
+  Side k;
+  k.ax = s.m_ptStart.x;
+  k.ay = s.m_ptStart.y;
+  k.bx = s.m_ptEnd.x;
+  k.by = s.m_ptEnd.y;
+  if (s.IsArc()) {
+    k.bArc = true;
+    k.cx = s.m_ptCentre.x;
+    k.cy = s.m_ptCentre.y;
+    k.r = s.m_dRadius;
+    k.sense = s.m_nDir == quadrel::kArcCW ? -1.0 : 1.0;
+    const double ux = k.ax - k.cx, uy = k.ay - k.cy, wx = k.bx - k.cx, wy = k.by - k.cy;
+    k.bMinor = k.sense * (ux * wy - uy * wx) > 0.0;
+  }
+  return k;
+}
+
+// No less than the distance from (x, y) to the piece: an arc's own where
+// the point's direction from its centre lies within an arc under half a
+// turn, else the nearer end's.
+double DistanceAbove(const Side& k, double x, double y) {
+  if (!k.bArc) return std::sqrt(offsetsel::SegmentDist2(k.ax, k.ay, k.bx, k.by, x, y));
+  const double vx = x - k.cx, vy = y - k.cy;
+  if (k.bMinor && k.sense * ((k.ax - k.cx) * vy - (k.ay - k.cy) * vx) >= 0.0 &&
+      k.sense * (vx * (k.by - k.cy) - vy * (k.bx - k.cx)) >= 0.0) {
+    return std::fabs(std::sqrt(vx * vx + vy * vy) - k.r);
+  }
+  return std::sqrt(std::min(offsetsel::Dist2(x, y, k.ax, k.ay), offsetsel::Dist2(x, y, k.bx, k.by)));
+}
+
+// Distances the test below may take, at most, and the least half side of
+// its squares.
+constexpr long kCellDistances = 1L << 14;
+constexpr double kLeastHalf = 1e-6;
+
+// Whether every point of the square about (x, y) of half side half lies
+// nearer than reach to a side. A point's distance from a side differs from
+// that of the square's middle by no more than the square's half diagonal:
+// a square whose middle lies nearer a side than reach by that much is
+// done; the others are quartered, while the distances taken keep within
+// kCellDistances and their half sides not below kLeastHalf. Where the
+// region the sides bound holds a disc of radius reach, its middle is never
+// done.
+bool AllNearerThan(const std::vector<Side>& sides, double x, double y, double half, double reach) {
+  struct Cell {
+    double x, y, half;
+  };
+  std::vector<Cell> cells{{x, y, half}};
+  long taken = 0;
+  size_t hint = 0;
+  const size_t count = sides.size();
+  while (!cells.empty()) {
+    const Cell c = cells.back();
+    cells.pop_back();
+    const double within = reach - c.half * (std::sqrt(2.0) * (1.0 + 1e-9));
+    // From the side that did the last square: neighbouring squares lie
+    // near the same sides.
+    double least = HUGE_VAL;
+    bool bDone = false;
+    for (size_t k = 0; k < count && !bDone; ++k) {
+      const size_t i = hint + k < count ? hint + k : hint + k - count;
+      const double distance = DistanceAbove(sides[i], c.x, c.y);
+      least = std::min(least, distance);
+      if (distance < within) {
+        hint = i;
+        bDone = true;
+      }
+      ++taken;
+    }
+    if (bDone) continue;
+    if (!(least < reach) || taken > kCellDistances || c.half < kLeastHalf) return false;
+    const double q = 0.5 * c.half;
+    for (const double dx : {-q, q}) {
+      for (const double dy : {-q, q}) cells.push_back(Cell{c.x + dx, c.y + dy, q});
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -129,6 +221,10 @@ struct COffsetEngine::CPocketPasses::Impl {
   // its offset to d on that span's offset at d.
   bool PiecesOnOffsets(const Held& p, double d);
 
+  // Whether the pass at d surely keeps nothing, told from pass p (usable
+  // for d) alone.
+  bool LeavesNothing(const Held& p, double d) const;
+
   // The pass at d made from pass p, appended to the pass list: its count
   // of pieces; -1 where it cannot be made so (nothing appended), -2 on an
   // error (m_nError).
@@ -163,6 +259,105 @@ bool COffsetEngine::CPocketPasses::Impl::PiecesOnOffsets(const Held& p, double d
     if (!bOn) return false;
   }
   return true;
+}
+
+// The pass at d is pass p offset by the step on the same side (the
+// corners rolled): the points of the region p's chains bound that lie the
+// step away from them, or farther. Where those chains close exactly and
+// bound a region on the side the passes go (the sign of its area tells: a
+// pocket's inside, not the outside of an island), and no point of that
+// region lies as far from them as the step less twice what a point of a
+// piece the selection keeps may lie inside its clearance, no piece is
+// left. So it is where the region lies within a circle of that radius, or
+// where every square of a grid over it, finer where needed, lies that
+// near one of the chains' pieces (AllNearerThan). The round pass before
+// the last of a pocket is such a region. Every raw span of its offset
+// crosses nearly every other near its middle, so that the split of that
+// offset grows with the square of its spans (a circle of 1 000 lines:
+// 40 ms, where each of its passes takes a quarter of a millisecond).
+bool COffsetEngine::CPocketPasses::Impl::LeavesNothing(const Held& p, double d) const {
+  const double reach = std::fabs(d) - std::fabs(p.d) - 2.0 * offsetsel::KeptDepth(e);
+  if (!(reach > 0.0) || p.pieces <= 0) return false;
+  // Every piece starts within twice the circle's diameter of the first
+  // (the region may reach beyond the circle and hold no such disc all the
+  // same, below): the other passes fail this within a few pieces.
+  const C3dPoint& origin = p.first->pSpan->m_ptStart;
+  const double diameter2 = 16.0 * reach * reach;
+  double sx = 0.0, sy = 0.0;
+  const CLinkNode* n = p.first;
+  for (int i = 0; i < p.pieces; ++i, n = n->pNext) {
+    const C3dPoint& start = n->pSpan->m_ptStart;
+    if (!(offsetsel::Dist2(start.x, start.y, origin.x, origin.y) <= diameter2)) return false;
+    sx += start.x;
+    sy += start.y;
+  }
+  // Most regions that pass this are the pass before a pass that keeps
+  // pieces, and hold the mean of their pieces' starts reach or farther
+  // from every piece.
+  const double mx = sx / p.pieces, my = sy / p.pieces;
+  bool bNear = false;
+  n = p.first;
+  const double reach2 = reach * reach;
+  for (int i = 0; i < p.pieces && !bNear; ++i, n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    bNear = s.IsLine() ? offsetsel::SegmentDist2(s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y, mx, my) < reach2
+                       : DistanceAbove(SideOf(s), mx, my) < reach;
+  }
+  if (!bNear) return false;
+  // The circle about the middle of the pieces' box: its radius the
+  // farthest end of a line, the farthest corner of an arc's box.
+  SpanBox box = BoxOfSpan(*p.first->pSpan);
+  n = p.first;
+  for (int i = 0; i < p.pieces; ++i, n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    if (!(s.IsLine() || s.IsArc())) return false;
+    box.Add(BoxOfSpan(s));
+  }
+  const double cx = 0.5 * (box.x0 + box.x1), cy = 0.5 * (box.y0 + box.y1);
+  double farthest2 = 0.0;
+  n = p.first;
+  for (int i = 0; i < p.pieces; ++i, n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    if (s.IsLine()) {
+      farthest2 = std::max({farthest2, offsetsel::Dist2(s.m_ptStart.x, s.m_ptStart.y, cx, cy),
+                            offsetsel::Dist2(s.m_ptEnd.x, s.m_ptEnd.y, cx, cy)});
+      continue;
+    }
+    const SpanBox b = BoxOfSpan(s);
+    for (const double x : {b.x0, b.x1}) {
+      for (const double y : {b.y0, b.y1}) farthest2 = std::max(farthest2, offsetsel::Dist2(x, y, cx, cy));
+    }
+  }
+  if (!(farthest2 < reach2)) {
+    // Beyond the circle, but maybe the region's sides bulge inwards
+    // between its corners (a pocket's last pass rounded by the contour's
+    // lobes): no point of the box may lie reach from every side.
+    std::vector<Side> sides;
+    sides.reserve(static_cast<size_t>(p.pieces));
+    n = p.first;
+    for (int i = 0; i < p.pieces; ++i, n = n->pNext) sides.push_back(SideOf(*n->pSpan));
+    if (!AllNearerThan(sides, cx, cy, 0.5 * std::max(box.x1 - box.x0, box.y1 - box.y0), reach)) return false;
+  }
+  // The chains close where every end is a start.
+  std::vector<Point> starts;
+  starts.reserve(static_cast<size_t>(p.pieces));
+  n = p.first;
+  for (int i = 0; i < p.pieces; ++i, n = n->pNext) starts.push_back(PointOf(n->pSpan->m_ptStart));
+  std::sort(starts.begin(), starts.end());
+  double twiceArea = 0.0;
+  n = p.first;
+  for (int i = 0; i < p.pieces; ++i, n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    if (!std::binary_search(starts.begin(), starts.end(), PointOf(s.m_ptEnd))) return false;
+    twiceArea += (s.m_ptStart.x - cx) * (s.m_ptEnd.y - cy) - (s.m_ptStart.y - cy) * (s.m_ptEnd.x - cx);
+    if (s.IsArc()) {
+      const double sweep = s.GetSweepAngle();
+      twiceArea += s.m_dRadius * s.m_dRadius * (sweep - std::sin(sweep));
+    }
+  }
+  // The passes go to the left of their chains where d is negative: the
+  // region they bound lies there where its area is positive.
+  return d < 0.0 ? twiceArea > 0.0 : twiceArea < 0.0;
 }
 
 int COffsetEngine::CPocketPasses::Impl::FromPass(const Held& p, double d) {
@@ -301,6 +496,10 @@ int COffsetEngine::CPocketPasses::Make(double d) {
                          offsetpass::ContoursClose(e.m_lstContour, e.m_dGapTolerance)
                      ? 1
                      : 0;
+  }
+  if (m.Usable(m.last, d) && m.LeavesNothing(m.last, d)) {
+    m.counts = SplitCounts();
+    return 0;
   }
   CLinkNode* before = e.m_lstPasses.IsEmpty() ? nullptr : e.m_lstPasses.GetTailNode();
   int kept = -1;

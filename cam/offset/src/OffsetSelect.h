@@ -25,6 +25,13 @@ constexpr double kTouchReach = 1e-4;
 // about each sample has the offset distance less this.
 constexpr double kClearanceShrink = 1.5e-4;
 
+// A point of a kept piece keeps within this of the clearance's rim:
+// kClearanceShrink and the offset tolerance.
+inline double KeptDepth(const COffsetEngine& e) { return kClearanceShrink + std::fabs(e.m_dOffsetTolerance); }
+
+// What lies deeper than this margin inside what is cut away is buried.
+inline double BuriedMargin(const COffsetEngine& e) { return 3.0 * KeptDepth(e); }
+
 // A point whose distance from an arc's centre differs from its radius by
 // no more than this lies on its circle (OnCircle, PutEndsOnCircle).
 constexpr double kOnCircle = 1e-10;

@@ -352,6 +352,129 @@ TEST_F(OffsetPassStepTest, PocketPassAfterAJoinMovedOffItsOffsetsComesFromTheCon
   EXPECT_NEAR(a.area, b.area, 1e-9 * std::fabs(b.area));
 }
 
+// A circle of many spans about (0, 0), anticlockwise: lines between its
+// points, or arcs of radius 1 between them bulging inwards, whose offsets
+// inwards grow.
+void AddRoundContour(CLinkList& list, double radius, int spans, bool bArcs) {
+  std::vector<C3dPoint> points;
+  for (int i = 0; i < spans; ++i) {
+    const double a = 2.0 * kPi * i / spans;
+    points.emplace_back(radius * std::cos(a), radius * std::sin(a), 0.0);
+  }
+  for (int i = 0; i < spans; ++i) {
+    const C3dPoint& from = points[static_cast<size_t>(i)];
+    const C3dPoint& to = points[static_cast<size_t>((i + 1) % spans)];
+    const double mx = 0.5 * (from.x + to.x), my = 0.5 * (from.y + to.y), m = std::hypot(mx, my);
+    const double h = std::sqrt(1.0 - 0.25 * from.Distance(to) * from.Distance(to));
+    const C3dPoint centre(mx + h * mx / m, my + h * my / m, 0.0);
+    list.AddTail(bArcs ? CSpan(quadrel::kArcCW, from, centre, to) : CSpan(from, to))->pSpan->m_nID = 1;
+  }
+}
+
+// e with its corners rolled, round the contour add makes: whether the
+// contour passes the check.
+bool RollingRound(COffsetEngine& e, const std::function<void(CLinkList&)>& add) {
+  e.m_bNoProgress = 1;
+  e.m_bRollCorners = 1;
+  add(e.m_lstContour);
+  return e.CheckContour() == 0;
+}
+
+// The pass after a round pass smaller than the step keeps nothing, and is
+// told so without an offset: every raw span of it would cross nearly every
+// other near the middle. The passes before it are those of the whole
+// contour. A pass is made where the region of the pass before holds the
+// disc of the step, however narrowly, and outwards round a contour, whose
+// region is not bounded, however small the pass before.
+TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
+  const struct {
+    const char* name;
+    int spans;
+    bool bArcs;
+  } cases[] = {{"1 000 lines", 1000, false}, {"600 arcs", 600, true}, {"40 lines", 40, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    COffsetEngine pocket, whole;
+    for (COffsetEngine* e : {&pocket, &whole}) {
+      ASSERT_TRUE(RollingRound(*e, [&](CLinkList& l) { AddRoundContour(l, 30.0, c.spans, c.bArcs); }));
+    }
+    const COffsetEngine::CContourHold hold(pocket);
+    COffsetEngine::CPocketPasses maker(pocket);
+    int passes = 0;
+    for (double d = 3.0; d < 40.0; d += 2.0) {
+      SCOPED_TRACE(d);
+      const CLinkNode* before = pocket.m_lstPasses.IsEmpty() ? nullptr : pocket.m_lstPasses.GetTailNode();
+      const int kept = maker.Make(-d);
+      ASSERT_EQ(pocket.m_nError, 0);
+      const PassResult b = MakePass(whole, d, true);
+      if (kept == 0) {
+        // The pass at 29 mm is a circle of radius 1.
+        EXPECT_DOUBLE_EQ(d, 31.0);
+        EXPECT_TRUE(b.pieces.empty());
+        EXPECT_EQ(maker.GetSplitCounts().raw, 0);
+        EXPECT_EQ(maker.GetSplitCounts().pieces, 0);
+        break;
+      }
+      ++passes;
+      const PassResult a = PassAfter(pocket, before);
+      EXPECT_TRUE(a.closed);
+      EXPECT_EQ(a.pieces.size(), b.pieces.size());
+      EXPECT_NEAR(a.area, b.area, 1e-9 * std::fabs(b.area));
+    }
+    EXPECT_EQ(passes, 14);
+  }
+
+  // Passes made however near the step the pass before comes: rectangles
+  // whose pass at 3 mm reaches beyond the circle of the step's radius and
+  // holds its disc, by 0.1 mm to a micrometre (the pass at 5 mm is 2 mm
+  // long), their left sides of 100 lines (the mean of the pieces' starts
+  // lies near them); and outwards from a circle of radius 1, of lines or
+  // of two half circles, the pass at 0.5 mm smaller than the step to 3 mm
+  // (the pass at 3 mm rounds the circle).
+  const auto rectangle = [](double wide) {
+    return [wide](CLinkList& l) {
+      const double high = 10.0 + wide;
+      std::vector<C3dPoint> points{C3dPoint(0.0, 0.0), C3dPoint(12.0, 0.0), C3dPoint(12.0, high)};
+      for (int i = 0; i < 100; ++i) points.emplace_back(0.0, high * (1.0 - i / 100.0), 0.0);
+      for (size_t i = 0; i < points.size(); ++i) {
+        l.AddTail(CSpan(points[i], points[(i + 1) % points.size()]))->pSpan->m_nID = 1;
+      }
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<void(CLinkList&)> add;
+    double d1, d2, area, within;
+  } held[] = {
+      {"rectangle 0.2", rectangle(0.2), -3.0, -5.0, 0.4, 1e-6},
+      {"rectangle 0.01", rectangle(0.01), -3.0, -5.0, 0.02, 1e-6},
+      {"rectangle 0.002", rectangle(0.002), -3.0, -5.0, 0.004, 1e-6},
+      {"200 lines", [](CLinkList& l) { AddRoundContour(l, 1.0, 200, false); }, 0.5, 3.0, 16.0 * kPi, 1e-2},
+      {"two half circles",
+       [](CLinkList& l) {
+         const C3dPoint c(0.0, 0.0), a(1.0, 0.0), b(-1.0, 0.0);
+         for (const CSpan& half : {CSpan(quadrel::kArcCCW, a, c, b), CSpan(quadrel::kArcCCW, b, c, a)}) {
+           l.AddTail(half)->pSpan->m_nID = 1;
+         }
+       },
+       0.5, 3.0, 16.0 * kPi, 1e-9},
+  };
+  for (const auto& c : held) {
+    SCOPED_TRACE(c.name);
+    COffsetEngine pocket, whole;
+    for (COffsetEngine* e : {&pocket, &whole}) ASSERT_TRUE(RollingRound(*e, c.add));
+    COffsetEngine::CPocketPasses maker(pocket);
+    ASSERT_GT(maker.Make(c.d1), 0);
+    const CLinkNode* before = pocket.m_lstPasses.GetTailNode();
+    EXPECT_GT(maker.Make(c.d2), 0);
+    const PassResult a = PassAfter(pocket, before);
+    const PassResult b = MakePass(whole, -c.d2, true);
+    EXPECT_EQ(a.pieces.size(), b.pieces.size());
+    EXPECT_NEAR(a.area, b.area, 1e-9 * std::fabs(b.area));
+    EXPECT_NEAR(std::fabs(b.area), c.area, c.within);
+  }
+}
+
 // In the deeper passes of the wavy pocket the offsets of the spans beside
 // those the pass before kept cut the raw offset many times over, so that
 // the whole contour's passes ask every piece there but the bits of trimmed

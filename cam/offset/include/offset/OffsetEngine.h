@@ -327,8 +327,9 @@ class COffsetEngine {
   // span (an end moved, as where two arcs meet across a short offset
   // between them), the pass is made from the last pass found on them;
   // where there is none, or the pass made so does not close, from the
-  // contour. The contour stays unchanged and the pass list is only
-  // appended to while one lives.
+  // contour. A pass is not made at all where the region the pass before
+  // bounds holds no disc of the step's radius: none is left. The contour
+  // stays unchanged and the pass list is only appended to while one lives.
   class CPocketPasses {
    public:
     explicit CPocketPasses(COffsetEngine& e);
