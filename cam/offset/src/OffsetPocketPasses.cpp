@@ -182,6 +182,9 @@ struct COffsetEngine::CPocketPasses::Impl {
   // piece's span by its number, which is its place in the list.
   std::vector<const CSpan*> contour;
   bool bContourRead = false;
+  // Whether a contour span leads in (its offsets' pieces are kept however
+  // buried), once asked for: -1 until then.
+  mutable int8_t contourLeads = -1;
   int listCount = 0;
   const CLinkNode* listTail = nullptr;
   // Passes are being made from the pass before; where one cannot be, the
@@ -304,6 +307,16 @@ bool COffsetEngine::CPocketPasses::Impl::LeavesNothing(const Held& p, double d) 
                        : DistanceAbove(SideOf(s), mx, my) < reach;
   }
   if (!bNear) return false;
+  // The selection keeps the pieces of spans that lead in however buried
+  // (their offsets' pieces, and those of the passes made from them, take
+  // their state): no contour span may.
+  if (contourLeads < 0) {
+    contourLeads = 0;
+    for (const CLinkNode* k = e.m_lstContour.GetHeadNode(); k && contourLeads == 0; k = k->pNext) {
+      contourLeads = (k->pSpan->m_nState & kLeadIn) != 0 ? 1 : 0;
+    }
+  }
+  if (contourLeads != 0) return false;
   // The circle about the middle of the pieces' box: its radius the
   // farthest end of a line, the farthest corner of an arc's box.
   SpanBox box = BoxOfSpan(*p.first->pSpan);

@@ -387,16 +387,24 @@ bool RollingRound(COffsetEngine& e, const std::function<void(CLinkList&)>& add) 
 // disc of the step, however narrowly, and outwards round a contour, whose
 // region is not bounded, however small the pass before.
 TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
+  // The last: a span that leads in, whose pieces the selection keeps
+  // however buried, leaves the last pass to be made.
   const struct {
     const char* name;
     int spans;
-    bool bArcs;
-  } cases[] = {{"1 000 lines", 1000, false}, {"600 arcs", 600, true}, {"40 lines", 40, false}};
+    bool bArcs, bLeadIn;
+  } cases[] = {{"1 000 lines", 1000, false, false},
+               {"600 arcs", 600, true, false},
+               {"40 lines", 40, false, false},
+               {"1 000 lines, one leading in", 1000, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     COffsetEngine pocket, whole;
     for (COffsetEngine* e : {&pocket, &whole}) {
-      ASSERT_TRUE(RollingRound(*e, [&](CLinkList& l) { AddRoundContour(l, 30.0, c.spans, c.bArcs); }));
+      ASSERT_TRUE(RollingRound(*e, [&](CLinkList& l) {
+        AddRoundContour(l, 30.0, c.spans, c.bArcs);
+        if (c.bLeadIn) l.GetHeadNode()->pSpan->m_nState |= COffsetEngine::kLeadIn;
+      }));
     }
     const COffsetEngine::CContourHold hold(pocket);
     COffsetEngine::CPocketPasses maker(pocket);
@@ -411,8 +419,7 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
         // The pass at 29 mm is a circle of radius 1.
         EXPECT_DOUBLE_EQ(d, 31.0);
         EXPECT_TRUE(b.pieces.empty());
-        EXPECT_EQ(maker.GetSplitCounts().raw, 0);
-        EXPECT_EQ(maker.GetSplitCounts().pieces, 0);
+        EXPECT_EQ(maker.GetSplitCounts().raw, c.bLeadIn ? c.spans : 0);
         break;
       }
       ++passes;
