@@ -182,8 +182,8 @@ struct COffsetEngine::CPocketPasses::Impl {
   // piece's span by its number, which is its place in the list.
   std::vector<const CSpan*> contour;
   bool bContourRead = false;
-  // Whether a contour span leads in (its offsets' pieces are kept however
-  // buried), once asked for: -1 until then.
+  // Whether a contour span leads in (the selection keeps the pieces of its
+  // offsets however buried), once asked for: -1 until then.
   mutable int8_t contourLeads = -1;
   int listCount = 0;
   const CLinkNode* listTail = nullptr;
@@ -268,10 +268,12 @@ bool COffsetEngine::CPocketPasses::Impl::PiecesOnOffsets(const Held& p, double d
 // corners rolled): the points of the region p's chains bound that lie the
 // step away from them, or farther. Where those chains close exactly and
 // bound a region on the side the passes go (the sign of its area tells: a
-// pocket's inside, not the outside of an island), and no point of that
-// region lies as far from them as the step less twice what a point of a
-// piece the selection keeps may lie inside its clearance, no piece is
-// left. So it is where the region lies within a circle of that radius, or
+// pocket's inside, not the outside of an island), no contour span leads
+// in (the selection keeps its offsets' pieces however buried), and no
+// point of that region lies as far from them as the step less twice what
+// a point of a piece the selection keeps may lie inside its clearance, no
+// piece is left. So it is where the region lies within a circle of that
+// radius, or
 // where every square of a grid over it, finer where needed, lies that
 // near one of the chains' pieces (AllNearerThan). The round pass before
 // the last of a pocket is such a region. Every raw span of its offset
@@ -307,16 +309,6 @@ bool COffsetEngine::CPocketPasses::Impl::LeavesNothing(const Held& p, double d) 
                        : DistanceAbove(SideOf(s), mx, my) < reach;
   }
   if (!bNear) return false;
-  // The selection keeps the pieces of spans that lead in however buried
-  // (their offsets' pieces, and those of the passes made from them, take
-  // their state): no contour span may.
-  if (contourLeads < 0) {
-    contourLeads = 0;
-    for (const CLinkNode* k = e.m_lstContour.GetHeadNode(); k && contourLeads == 0; k = k->pNext) {
-      contourLeads = (k->pSpan->m_nState & kLeadIn) != 0 ? 1 : 0;
-    }
-  }
-  if (contourLeads != 0) return false;
   // The circle about the middle of the pieces' box: its radius the
   // farthest end of a line, the farthest corner of an arc's box.
   SpanBox box = BoxOfSpan(*p.first->pSpan);
@@ -370,7 +362,14 @@ bool COffsetEngine::CPocketPasses::Impl::LeavesNothing(const Held& p, double d) 
   }
   // The passes go to the left of their chains where d is negative: the
   // region they bound lies there where its area is positive.
-  return d < 0.0 ? twiceArea > 0.0 : twiceArea < 0.0;
+  if (!(d < 0.0 ? twiceArea > 0.0 : twiceArea < 0.0)) return false;
+  if (contourLeads < 0) {
+    contourLeads = 0;
+    for (const CLinkNode* k = e.m_lstContour.GetHeadNode(); k && contourLeads == 0; k = k->pNext) {
+      if ((k->pSpan->m_nState & kLeadIn) != 0) contourLeads = 1;
+    }
+  }
+  return contourLeads == 0;
 }
 
 int COffsetEngine::CPocketPasses::Impl::FromPass(const Held& p, double d) {
