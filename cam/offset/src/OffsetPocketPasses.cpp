@@ -273,10 +273,9 @@ bool COffsetEngine::CPocketPasses::Impl::PiecesOnOffsets(const Held& p, double d
 // point of that region lies as far from them as the step less twice what
 // a point of a piece the selection keeps may lie inside its clearance, no
 // piece is left. So it is where the region lies within a circle of that
-// radius, or
-// where every square of a grid over it, finer where needed, lies that
-// near one of the chains' pieces (AllNearerThan). The round pass before
-// the last of a pocket is such a region. Every raw span of its offset
+// radius, or where every square of a grid over it, finer where needed,
+// lies that near one of the chains' pieces (AllNearerThan). The round pass
+// before the last of a pocket is such a region. Every raw span of its offset
 // crosses nearly every other near its middle, so that the split of that
 // offset grows with the square of its spans (a circle of 1 000 lines:
 // 40 ms, where each of its passes takes a quarter of a millisecond).
