@@ -1164,6 +1164,14 @@ int COffsetEngine::SplitAndSelect(double d, bool bWideTrim) {
   CLinkNode* const before = m_lstPasses.IsEmpty() ? nullptr : m_lstPasses.GetTailNode();
   const CInsertWatch inserts;
   try {
+    m_splitCounts = SplitCounts();
+    if (offsetpass::ContourLeavesNoRoom(*this, d)) {
+      // The tool cannot enter: the raw offset is left as it is, neither
+      // trimmed, split nor asked.
+      m_splitCounts.raw = m_splitCounts.trimmed = m_splitCounts.pieces = m_lstOffset.GetCount();
+      if (m_lstPasses.IsEmpty()) m_lstPasses.Init("Pass4.tmp");
+      return 0;
+    }
     // The ends of the spans the walk through the index cut and of their
     // parts: every cut lies among them. Not kept where they are so many
     // that the selection asks every piece anyway (see SelectPieces).
@@ -1250,7 +1258,6 @@ int COffsetEngine::SplitAndSelect(double d, bool bWideTrim) {
       if (bCutEnds || bManyCuts) split.CutEnds(cutEnds);
       return true;
     };
-    m_splitCounts = SplitCounts();
     TrimmedSpans trimmedSpans;
     m_splitCounts.raw = m_lstOffset.GetCount();
     m_splitCounts.trimmed = m_splitCounts.raw;

@@ -27,6 +27,13 @@ namespace offsetpass {
 // unless the contours cross or touch themselves.
 bool ContoursClose(const CLinkList& contour, double gap);
 
+// Whether the offset at d of e's contour surely keeps no piece: the
+// contour is one closed chain, simple, that leads in nowhere, and the
+// region it bounds on the side of d holds no disc of radius |d| less twice
+// KeptDepth. Told from the contour alone, without an offset, while the
+// pass list is empty (false once it holds pieces).
+bool ContourLeavesNoRoom(const COffsetEngine& e, double d);
+
 // The contour number and span number a piece carries from its span.
 inline uint32_t KeyOf(const CSpan& s) {
   return (static_cast<uint32_t>(static_cast<uint16_t>(s.m_nID)) << 16) | static_cast<uint16_t>(s.m_nLine);

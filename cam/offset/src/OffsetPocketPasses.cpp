@@ -157,6 +157,107 @@ bool AllNearerThan(const std::vector<Side>& sides, double x, double y, double ha
   return true;
 }
 
+// Whether the count spans from first (lines and arcs), chains that close,
+// bound a region on the side of d (to their left where d is negative: the
+// sign of its area tells) and no point of that region lies as far as
+// reach from them: the region lies within a circle of that radius, or
+// every square of a grid over it, finer where needed, lies that near one
+// of the spans (AllNearerThan). Any other region fails within a few
+// spans, or after one look at each.
+bool HoldsNoDisc(const CLinkNode* first, int count, double reach, double d) {
+  if (!(reach > 0.0) || count <= 0) return false;
+  // Every span starts within twice the circle's diameter of the first
+  // (the region may reach beyond the circle and hold no such disc all the
+  // same, below): the chains of a larger region fail this within a few
+  // spans.
+  const C3dPoint& origin = first->pSpan->m_ptStart;
+  const double diameter2 = 16.0 * reach * reach;
+  double sx = 0.0, sy = 0.0;
+  const CLinkNode* n = first;
+  for (int i = 0; i < count; ++i, n = n->pNext) {
+    const C3dPoint& start = n->pSpan->m_ptStart;
+    if (!(offsetsel::Dist2(start.x, start.y, origin.x, origin.y) <= diameter2)) return false;
+    sx += start.x;
+    sy += start.y;
+  }
+  // Most regions that pass this (the pass before a pass that keeps
+  // pieces) hold the mean of their spans' starts reach or farther from
+  // every span.
+  const double mx = sx / count, my = sy / count;
+  bool bNear = false;
+  n = first;
+  const double reach2 = reach * reach;
+  for (int i = 0; i < count && !bNear; ++i, n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    bNear = s.IsLine() ? offsetsel::SegmentDist2(s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y, mx, my) < reach2
+                       : DistanceAbove(SideOf(s), mx, my) < reach;
+  }
+  if (!bNear) return false;
+  n = first;
+  // The circle about the middle of the spans' box: its radius the
+  // farthest end of a line, the farthest corner of an arc's box.
+  SpanBox box = BoxOfSpan(*first->pSpan);
+  for (int i = 0; i < count; ++i, n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    // A full turn's box and sweep are not what its ends tell.
+    if (!(s.IsLine() || s.IsArc()) || (s.IsArc() && s.m_dRadius > 0.0 && s.m_ptStart == s.m_ptEnd)) return false;
+    box.Add(BoxOfSpan(s));
+  }
+  const double cx = 0.5 * (box.x0 + box.x1), cy = 0.5 * (box.y0 + box.y1);
+  double farthest2 = 0.0;
+  n = first;
+  for (int i = 0; i < count; ++i, n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    if (s.IsLine()) {
+      farthest2 = std::max({farthest2, offsetsel::Dist2(s.m_ptStart.x, s.m_ptStart.y, cx, cy),
+                            offsetsel::Dist2(s.m_ptEnd.x, s.m_ptEnd.y, cx, cy)});
+      continue;
+    }
+    const SpanBox b = BoxOfSpan(s);
+    for (const double x : {b.x0, b.x1}) {
+      for (const double y : {b.y0, b.y1}) farthest2 = std::max(farthest2, offsetsel::Dist2(x, y, cx, cy));
+    }
+  }
+  if (!(farthest2 < reach2)) {
+    // Beyond the circle, but maybe the region's sides bulge inwards
+    // between its corners (a pocket's last pass rounded by the contour's
+    // lobes): no point of the box may lie reach from every side.
+    std::vector<Side> sides;
+    sides.reserve(static_cast<size_t>(count));
+    n = first;
+    for (int i = 0; i < count; ++i, n = n->pNext) sides.push_back(SideOf(*n->pSpan));
+    if (!AllNearerThan(sides, cx, cy, 0.5 * std::max(box.x1 - box.x0, box.y1 - box.y0), reach)) return false;
+  }
+  double twiceArea = 0.0;
+  n = first;
+  for (int i = 0; i < count; ++i, n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    twiceArea += (s.m_ptStart.x - cx) * (s.m_ptEnd.y - cy) - (s.m_ptStart.y - cy) * (s.m_ptEnd.x - cx);
+    if (s.IsArc() && s.m_dRadius > 0.0) {
+      const double sweep = s.GetSweepAngle();
+      twiceArea += s.m_dRadius * s.m_dRadius * (sweep - std::sin(sweep));
+    }
+  }
+  // Offsets go to the left of their chains where d is negative: the
+  // region the chains bound lies there where its area is positive.
+  return d < 0.0 ? twiceArea > 0.0 : twiceArea < 0.0;
+}
+
+// Whether every end of the count spans from first is one of their starts:
+// then they make chains that close exactly.
+bool EndsAreStarts(const CLinkNode* first, int count) {
+  std::vector<Point> starts;
+  starts.reserve(static_cast<size_t>(count));
+  const CLinkNode* n = first;
+  for (int i = 0; i < count; ++i, n = n->pNext) starts.push_back(PointOf(n->pSpan->m_ptStart));
+  std::sort(starts.begin(), starts.end());
+  n = first;
+  for (int i = 0; i < count; ++i, n = n->pNext) {
+    if (!std::binary_search(starts.begin(), starts.end(), PointOf(n->pSpan->m_ptEnd))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 struct COffsetEngine::CPocketPasses::Impl {
@@ -272,96 +373,14 @@ bool COffsetEngine::CPocketPasses::Impl::PiecesOnOffsets(const Held& p, double d
 // in (the selection keeps its offsets' pieces however buried), and no
 // point of that region lies as far from them as the step less twice what
 // a point of a piece the selection keeps may lie inside its clearance, no
-// piece is left. So it is where the region lies within a circle of that
-// radius, or where every square of a grid over it, finer where needed,
-// lies that near one of the chains' pieces (AllNearerThan). The round pass
-// before the last of a pocket is such a region. Every raw span of its offset
-// crosses nearly every other near its middle, so that the split of that
-// offset grows with the square of its spans (a circle of 1 000 lines:
-// 40 ms, where each of its passes takes a quarter of a millisecond).
+// piece is left (HoldsNoDisc). The round pass before the last of a pocket
+// is such a region. Every raw span of its offset crosses nearly every
+// other near its middle, so that the split of that offset grows with the
+// square of its spans (a circle of 1 000 lines: 40 ms, where each of its
+// passes takes a quarter of a millisecond).
 bool COffsetEngine::CPocketPasses::Impl::LeavesNothing(const Held& p, double d) const {
   const double reach = std::fabs(d) - std::fabs(p.d) - 2.0 * offsetsel::KeptDepth(e);
-  if (!(reach > 0.0) || p.pieces <= 0) return false;
-  // Every piece starts within twice the circle's diameter of the first
-  // (the region may reach beyond the circle and hold no such disc all the
-  // same, below): the other passes fail this within a few pieces.
-  const C3dPoint& origin = p.first->pSpan->m_ptStart;
-  const double diameter2 = 16.0 * reach * reach;
-  double sx = 0.0, sy = 0.0;
-  const CLinkNode* n = p.first;
-  for (int i = 0; i < p.pieces; ++i, n = n->pNext) {
-    const C3dPoint& start = n->pSpan->m_ptStart;
-    if (!(offsetsel::Dist2(start.x, start.y, origin.x, origin.y) <= diameter2)) return false;
-    sx += start.x;
-    sy += start.y;
-  }
-  // Most regions that pass this are the pass before a pass that keeps
-  // pieces, and hold the mean of their pieces' starts reach or farther
-  // from every piece.
-  const double mx = sx / p.pieces, my = sy / p.pieces;
-  bool bNear = false;
-  n = p.first;
-  const double reach2 = reach * reach;
-  for (int i = 0; i < p.pieces && !bNear; ++i, n = n->pNext) {
-    const CSpan& s = *n->pSpan;
-    bNear = s.IsLine() ? offsetsel::SegmentDist2(s.m_ptStart.x, s.m_ptStart.y, s.m_ptEnd.x, s.m_ptEnd.y, mx, my) < reach2
-                       : DistanceAbove(SideOf(s), mx, my) < reach;
-  }
-  if (!bNear) return false;
-  // The circle about the middle of the pieces' box: its radius the
-  // farthest end of a line, the farthest corner of an arc's box.
-  SpanBox box = BoxOfSpan(*p.first->pSpan);
-  n = p.first;
-  for (int i = 0; i < p.pieces; ++i, n = n->pNext) {
-    const CSpan& s = *n->pSpan;
-    if (!(s.IsLine() || s.IsArc())) return false;
-    box.Add(BoxOfSpan(s));
-  }
-  const double cx = 0.5 * (box.x0 + box.x1), cy = 0.5 * (box.y0 + box.y1);
-  double farthest2 = 0.0;
-  n = p.first;
-  for (int i = 0; i < p.pieces; ++i, n = n->pNext) {
-    const CSpan& s = *n->pSpan;
-    if (s.IsLine()) {
-      farthest2 = std::max({farthest2, offsetsel::Dist2(s.m_ptStart.x, s.m_ptStart.y, cx, cy),
-                            offsetsel::Dist2(s.m_ptEnd.x, s.m_ptEnd.y, cx, cy)});
-      continue;
-    }
-    const SpanBox b = BoxOfSpan(s);
-    for (const double x : {b.x0, b.x1}) {
-      for (const double y : {b.y0, b.y1}) farthest2 = std::max(farthest2, offsetsel::Dist2(x, y, cx, cy));
-    }
-  }
-  if (!(farthest2 < reach2)) {
-    // Beyond the circle, but maybe the region's sides bulge inwards
-    // between its corners (a pocket's last pass rounded by the contour's
-    // lobes): no point of the box may lie reach from every side.
-    std::vector<Side> sides;
-    sides.reserve(static_cast<size_t>(p.pieces));
-    n = p.first;
-    for (int i = 0; i < p.pieces; ++i, n = n->pNext) sides.push_back(SideOf(*n->pSpan));
-    if (!AllNearerThan(sides, cx, cy, 0.5 * std::max(box.x1 - box.x0, box.y1 - box.y0), reach)) return false;
-  }
-  // The chains close where every end is a start.
-  std::vector<Point> starts;
-  starts.reserve(static_cast<size_t>(p.pieces));
-  n = p.first;
-  for (int i = 0; i < p.pieces; ++i, n = n->pNext) starts.push_back(PointOf(n->pSpan->m_ptStart));
-  std::sort(starts.begin(), starts.end());
-  double twiceArea = 0.0;
-  n = p.first;
-  for (int i = 0; i < p.pieces; ++i, n = n->pNext) {
-    const CSpan& s = *n->pSpan;
-    if (!std::binary_search(starts.begin(), starts.end(), PointOf(s.m_ptEnd))) return false;
-    twiceArea += (s.m_ptStart.x - cx) * (s.m_ptEnd.y - cy) - (s.m_ptStart.y - cy) * (s.m_ptEnd.x - cx);
-    if (s.IsArc()) {
-      const double sweep = s.GetSweepAngle();
-      twiceArea += s.m_dRadius * s.m_dRadius * (sweep - std::sin(sweep));
-    }
-  }
-  // The passes go to the left of their chains where d is negative: the
-  // region they bound lies there where its area is positive.
-  if (!(d < 0.0 ? twiceArea > 0.0 : twiceArea < 0.0)) return false;
+  if (!HoldsNoDisc(p.first, p.pieces, reach, d) || !EndsAreStarts(p.first, p.pieces)) return false;
   if (contourLeads < 0) {
     contourLeads = 0;
     for (const CLinkNode* k = e.m_lstContour.GetHeadNode(); k && contourLeads == 0; k = k->pNext) {
@@ -369,6 +388,41 @@ bool COffsetEngine::CPocketPasses::Impl::LeavesNothing(const Held& p, double d) 
     }
   }
   return contourLeads == 0;
+}
+
+// A tool that cannot enter a bore: the bore's offset is the region it
+// bounds cut back by |d|, as the pass before's is cut back by the step
+// (LeavesNothing). The contour must be one chain, each span ending where
+// the next starts and the last where the first does, that crosses or
+// touches itself nowhere: several chains (one of them clockwise beside
+// the others) or one crossing itself bound regions that reach beyond
+// their box. Every raw span of such an offset runs beyond the middle and
+// crosses nearly every other there: a bore of 3 000 lines 0.01 mm smaller
+// than the tool took half a second to find no pass.
+bool offsetpass::ContourLeavesNoRoom(const COffsetEngine& e, double d) {
+  // Once the pass list holds pieces (a pocket's first pass kept some), the
+  // offsets that follow are not looked at: the passes of a pocket after its
+  // first are told empty from the pass before (LeavesNothing), and its
+  // deeper passes, whose discs are wide beside the contour, would each look
+  // at every span.
+  if (d == 0.0 || !e.m_bRollCorners || e.m_bFastCheck || IsPlainOffsetSearch() || !e.m_lstPasses.IsEmpty()) {
+    return false;
+  }
+  const CLinkList& contour = e.m_lstContour;
+  const CLinkNode* first = contour.GetHeadNode();
+  // A raw offset of few spans beside the contour's is split and asked in
+  // less time than the contour is looked at.
+  const long raw = e.m_lstOffset.GetCount();
+  if (!first || raw * raw < contour.GetCount()) return false;
+  const double reach = std::fabs(d) - 2.0 * offsetsel::KeptDepth(e);
+  if (!HoldsNoDisc(first, contour.GetCount(), reach, d)) return false;
+  const CLinkNode* n = first;
+  for (; n; n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    const CSpan& next = n->pNext ? *n->pNext->pSpan : *first->pSpan;
+    if ((s.m_nState & COffsetEngine::kLeadIn) != 0 || s.m_nID != next.m_nID || !(s.m_ptEnd == next.m_ptStart)) return false;
+  }
+  return offsetsel::ContoursAreSimple(e);
 }
 
 int COffsetEngine::CPocketPasses::Impl::FromPass(const Held& p, double d) {

@@ -482,6 +482,72 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
   }
 }
 
+// A bore the tool cannot enter keeps nothing, and is told so from the
+// contour alone: every raw span of its offset runs beyond the middle and
+// crosses nearly every other there, so that the split grows with the
+// square of the spans (1 000 lines 0.01 mm smaller than the tool: 0.14 s).
+// The offset is made in full where the tool fits however narrowly, where
+// the contour's region is not bounded on the side offset (drawn the other
+// way round, or one of two chains clockwise beside the other), where it
+// crosses itself (one lobe then runs the other way round) and where a span
+// leads in (the selection keeps its offsets' pieces however buried).
+TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
+  const auto reversed = [](CLinkList& l) {
+    std::vector<CSpan> ahead;
+    CLinkList round;
+    AddRoundContour(round, 2.99, 200, false);
+    for (const CLinkNode* n = round.GetHeadNode(); n; n = n->pNext) ahead.push_back(*n->pSpan);
+    for (auto s = ahead.rbegin(); s != ahead.rend(); ++s) l.AddTail(CSpan(s->m_ptEnd, s->m_ptStart))->pSpan->m_nID = 1;
+  };
+  const auto polygon = [](CLinkList& l, const std::vector<C3dPoint>& points, int id) {
+    for (size_t i = 0; i < points.size(); ++i) {
+      l.AddTail(CSpan(points[i], points[(i + 1) % points.size()]))->pSpan->m_nID = static_cast<int16_t>(id);
+    }
+  };
+  const struct {
+    const char* name;
+    std::function<void(CLinkList&)> add;
+    double d;
+    bool bTold, bKept;
+  } cases[] = {
+      {"1 000 lines", [](CLinkList& l) { AddRoundContour(l, 2.99, 1000, false); }, 3.0, true, false},
+      {"600 arcs", [](CLinkList& l) { AddRoundContour(l, 2.99, 600, true); }, 3.0, true, false},
+      {"a hexagon", [&](CLinkList& l) {
+         polygon(l, {{10, 0}, {5, 8.660254}, {-5, 8.660254}, {-10, 0}, {-5, -8.660254}, {5, -8.660254}}, 1);
+       }, 9.0, true, false},
+      {"the tool fitting", [](CLinkList& l) { AddRoundContour(l, 3.01, 1000, false); }, 3.0, false, true},
+      {"drawn clockwise", reversed, 3.0, false, true},
+      {"beside a clockwise square", [&](CLinkList& l) {
+         AddRoundContour(l, 1.0, 40, false);
+         polygon(l, {{1.5, 0.5}, {2.5, 0.5}, {2.5, -0.5}, {1.5, -0.5}}, 2);
+       }, 3.0, false, true},
+      {"crossing itself", [&](CLinkList& l) { polygon(l, {{0, 0}, {1, 0.5}, {1, -0.5}, {-2, 1}, {-2, -1}}, 1); }, 3.0,
+       false, true},
+      {"leading in", [](CLinkList& l) {
+         AddRoundContour(l, 2.99, 1000, false);
+         l.GetHeadNode()->pSpan->m_nState |= COffsetEngine::kLeadIn;
+       }, 3.0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    COffsetEngine e;
+    ASSERT_TRUE(RollingRound(e, c.add));
+    const PassResult r = MakePass(e, c.d, true);
+    ASSERT_EQ(e.m_nError, 0);
+    EXPECT_EQ(!r.pieces.empty(), c.bKept);
+    // Told: the raw offset left uncut and unasked.
+    EXPECT_EQ(r.split == r.raw && r.asked == 0, c.bTold);
+    // The first pass of a pocket, its contour held.
+    COffsetEngine pocket;
+    ASSERT_TRUE(RollingRound(pocket, c.add));
+    const COffsetEngine::CContourHold hold(pocket);
+    COffsetEngine::CPocketPasses maker(pocket);
+    EXPECT_EQ(maker.Make(-c.d) > 0, c.bKept);
+    const COffsetEngine::SplitCounts counts = maker.GetSplitCounts();
+    EXPECT_EQ(counts.pieces == counts.raw && counts.asked == 0, c.bTold);
+  }
+}
+
 // In the deeper passes of the wavy pocket the offsets of the spans beside
 // those the pass before kept cut the raw offset many times over, so that
 // the whole contour's passes ask every piece there but the bits of trimmed
