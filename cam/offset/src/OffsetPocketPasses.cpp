@@ -108,47 +108,146 @@ double DistanceAbove(const Side& k, double x, double y) {
   return std::sqrt(std::min(offsetsel::Dist2(x, y, k.ax, k.ay), offsetsel::Dist2(x, y, k.bx, k.by)));
 }
 
-// Distances the test below may take, at most, and the least half side of
-// its squares.
+// The box about a side: a line's ends; an arc's ends and the points of
+// its circle farthest along each axis that lie within its sweep, grown
+// by far more than the roundings of those points and of the distances
+// to the arc.
+SpanBox BoxOf(const Side& k) {
+  SpanBox b{std::min(k.ax, k.bx), std::min(k.ay, k.by), std::max(k.ax, k.bx), std::max(k.ay, k.by)};
+  if (!k.bArc || !(k.r > 0.0)) return b;
+  const double ux = k.ax - k.cx, uy = k.ay - k.cy, wx = k.bx - k.cx, wy = k.by - k.cy;
+  for (const auto& [vx, vy] : {std::pair{1.0, 0.0}, std::pair{0.0, 1.0}, std::pair{-1.0, 0.0}, std::pair{0.0, -1.0}}) {
+    // Within the sweep, its ends included: an arc under half a turn holds
+    // the directions between its ends, a longer one all but those between
+    // its ends the other way round.
+    const double fromStart = k.sense * (ux * vy - uy * vx), toEnd = k.sense * (vx * wy - vy * wx);
+    const bool bWithin = k.bMinor ? fromStart >= 0.0 && toEnd >= 0.0 : !(fromStart < 0.0 && toEnd < 0.0);
+    if (bWithin) b.Add(SpanBox::At(k.cx + k.r * vx, k.cy + k.r * vy));
+  }
+  b.Grow(1e-12 * (k.r + std::fabs(k.cx) + std::fabs(k.cy)));
+  return b;
+}
+
+// Squared distance from (x, y) to the box, 0 inside it.
+double BoxDist2(const SpanBox& b, double x, double y) {
+  const double dx = std::max({b.x0 - x, 0.0, x - b.x1}), dy = std::max({b.y0 - y, 0.0, y - b.y1});
+  return dx * dx + dy * dy;
+}
+
+// The sides in runs of kRun that follow one another, each run boxed, and
+// the runs in groups of kRun, each group boxed: a chain's sides that
+// follow one another lie near one another, so that the side nearest a
+// point is found passing over the boxes that lie no nearer than the
+// nearest side met so far.
+class CSideRuns {
+ public:
+  static constexpr size_t kRun = 16;
+
+  explicit CSideRuns(const std::vector<Side>& sides) : m_sides(sides) {
+    const size_t count = sides.size();
+    m_runs.reserve((count + kRun - 1) / kRun);
+    for (size_t i = 0; i < count; ++i) {
+      if (i % kRun == 0) {
+        m_runs.push_back(BoxOf(sides[i]));
+      } else {
+        m_runs.back().Add(BoxOf(sides[i]));
+      }
+    }
+    for (size_t r = 0; r < m_runs.size(); ++r) {
+      if (r % kRun == 0) {
+        m_groups.push_back(m_runs[r]);
+      } else {
+        m_groups.back().Add(m_runs[r]);
+      }
+    }
+  }
+
+  // The least distance from (x, y) to a side (DistanceAbove), or the first
+  // one met below below; hint, the side to begin with, becomes the one that
+  // gave it. taken grows by the sides and boxes met.
+  double Nearest(double x, double y, double below, size_t& hint, long& taken) const {
+    double least = DistanceAbove(m_sides[hint], x, y);
+    ++taken;
+    if (least < below) return least;
+    const size_t groups = m_groups.size();
+    const size_t first = hint / (kRun * kRun);
+    for (size_t k = 0; k < groups; ++k) {
+      const size_t g = first + k < groups ? first + k : first + k - groups;
+      ++taken;
+      if (!(BoxDist2(m_groups[g], x, y) < least * least)) continue;
+      const size_t runEnd = std::min(m_runs.size(), (g + 1) * kRun);
+      for (size_t r = g * kRun; r < runEnd; ++r) {
+        ++taken;
+        if (!(BoxDist2(m_runs[r], x, y) < least * least)) continue;
+        const size_t sideEnd = std::min(m_sides.size(), (r + 1) * kRun);
+        for (size_t i = r * kRun; i < sideEnd; ++i) {
+          const double distance = DistanceAbove(m_sides[i], x, y);
+          ++taken;
+          if (distance < least) {
+            least = distance;
+            if (least < below) {
+              hint = i;
+              return least;
+            }
+          }
+        }
+      }
+    }
+    return least;
+  }
+
+ private:
+  const std::vector<Side>& m_sides;
+  std::vector<SpanBox> m_runs, m_groups;
+};
+
+// The sides and boxes the test below may take, at most (more for more
+// sides: a split that grows with the square of the sides is what the test
+// spares), and the least half side of its squares.
 constexpr long kCellDistances = 1L << 14;
+constexpr long kMostCellDistances = 1L << 22;
 constexpr double kLeastHalf = 1e-6;
 
-// Whether every point of the square about (x, y) of half side half lies
-// nearer than reach to a side. A point's distance from a side differs from
-// that of the square's middle by no more than the square's half diagonal:
-// a square whose middle lies nearer a side than reach by that much is
-// done; the others are quartered, while the distances taken keep within
-// kCellDistances and their half sides not below kLeastHalf. Where the
-// region the sides bound holds a disc of radius reach, its middle is never
-// done.
-bool AllNearerThan(const std::vector<Side>& sides, double x, double y, double half, double reach) {
+// Whether every point of the box lies nearer than reach to a side. The box
+// is covered by squares, side by side along its longer side. A point's
+// distance from a side differs from that of the square's middle by no
+// more than the square's half diagonal: a square whose middle lies nearer
+// a side than reach by that much is done, and so is one that lies beyond
+// the box; the others are quartered, while the sides and boxes met keep
+// within the budget and their half sides not below kLeastHalf. Where the
+// region the sides bound (which lies within the box) holds a disc of
+// radius reach, its middle is never done; where a square's middle inside
+// the box lies reach or farther from every side, the test fails at once.
+bool AllNearerThan(const std::vector<Side>& sides, const SpanBox& box, double reach) {
   struct Cell {
     double x, y, half;
   };
-  std::vector<Cell> cells{{x, y, half}};
+  if (sides.empty()) return false;
+  const double width = box.x1 - box.x0, height = box.y1 - box.y0;
+  const double half = 0.5 * std::min(width, height);
+  if (!(half > 0.0)) return false;
+  const CSideRuns runs(sides);
+  const long count = static_cast<long>(sides.size());
+  const long budget = std::clamp(count * count / 4, kCellDistances, kMostCellDistances);
+  const double across = std::ceil(std::max(width, height) / (2.0 * half) - 1e-9);
+  if (!(across <= static_cast<double>(budget))) return false;
+  std::vector<Cell> cells;
+  for (int k = 0; k < static_cast<int>(across); ++k) {
+    const double at = (2.0 * k + 1.0) * half;
+    cells.push_back(width >= height ? Cell{box.x0 + at, box.y0 + half, half} : Cell{box.x0 + half, box.y0 + at, half});
+  }
   long taken = 0;
+  // From the side that did the last square: neighbouring squares lie near
+  // the same sides.
   size_t hint = 0;
-  const size_t count = sides.size();
   while (!cells.empty()) {
     const Cell c = cells.back();
     cells.pop_back();
+    if (c.x - c.half > box.x1 || c.y - c.half > box.y1) continue;
     const double within = reach - c.half * (std::sqrt(2.0) * (1.0 + 1e-9));
-    // From the side that did the last square: neighbouring squares lie
-    // near the same sides.
-    double least = HUGE_VAL;
-    bool bDone = false;
-    for (size_t k = 0; k < count && !bDone; ++k) {
-      const size_t i = hint + k < count ? hint + k : hint + k - count;
-      const double distance = DistanceAbove(sides[i], c.x, c.y);
-      least = std::min(least, distance);
-      if (distance < within) {
-        hint = i;
-        bDone = true;
-      }
-      ++taken;
-    }
-    if (bDone) continue;
-    if (!(least < reach) || taken > kCellDistances || c.half < kLeastHalf) return false;
+    const double least = runs.Nearest(c.x, c.y, within, hint, taken);
+    if (least < within) continue;
+    if ((BoxHolds(box, c.x, c.y) && !(least < reach)) || taken > budget || c.half < kLeastHalf) return false;
     const double q = 0.5 * c.half;
     for (const double dx : {-q, q}) {
       for (const double dy : {-q, q}) cells.push_back(Cell{c.x + dx, c.y + dy, q});
@@ -157,26 +256,30 @@ bool AllNearerThan(const std::vector<Side>& sides, double x, double y, double ha
   return true;
 }
 
+// While a pass is made from the pass before on a helper engine of its
+// own: that pass stands for the helper's contour, and the pocket has
+// asked whether it leaves room (LeavesNothing) already.
+thread_local bool t_fromPassBefore = false;
+
 // Whether the count spans from first (lines and arcs), chains that close,
 // bound a region on the side of d (to their left where d is negative: the
 // sign of its area tells) and no point of that region lies as far as
 // reach from them: the region lies within a circle of that radius, or
 // every square of a grid over it, finer where needed, lies that near one
-// of the spans (AllNearerThan). Any other region fails within a few
-// spans, or after one look at each.
-bool HoldsNoDisc(const CLinkNode* first, int count, double reach, double d) {
+// of the spans (AllNearerThan). Only regions whose spans all start within
+// across of the first are looked at: the region may reach beyond the
+// circle and hold no such disc all the same, and the chains of a larger
+// region fail this within a few spans. Most others fail after one look at
+// each span.
+bool HoldsNoDisc(const CLinkNode* first, int count, double reach, double d, double across) {
   if (!(reach > 0.0) || count <= 0) return false;
-  // Every span starts within twice the circle's diameter of the first
-  // (the region may reach beyond the circle and hold no such disc all the
-  // same, below): the chains of a larger region fail this within a few
-  // spans.
   const C3dPoint& origin = first->pSpan->m_ptStart;
-  const double diameter2 = 16.0 * reach * reach;
+  const double across2 = across * across;
   double sx = 0.0, sy = 0.0;
   const CLinkNode* n = first;
   for (int i = 0; i < count; ++i, n = n->pNext) {
     const C3dPoint& start = n->pSpan->m_ptStart;
-    if (!(offsetsel::Dist2(start.x, start.y, origin.x, origin.y) <= diameter2)) return false;
+    if (!(offsetsel::Dist2(start.x, start.y, origin.x, origin.y) <= across2)) return false;
     sx += start.x;
     sy += start.y;
   }
@@ -226,7 +329,7 @@ bool HoldsNoDisc(const CLinkNode* first, int count, double reach, double d) {
     sides.reserve(static_cast<size_t>(count));
     n = first;
     for (int i = 0; i < count; ++i, n = n->pNext) sides.push_back(SideOf(*n->pSpan));
-    if (!AllNearerThan(sides, cx, cy, 0.5 * std::max(box.x1 - box.x0, box.y1 - box.y0), reach)) return false;
+    if (!AllNearerThan(sides, box, reach)) return false;
   }
   double twiceArea = 0.0;
   n = first;
@@ -380,7 +483,8 @@ bool COffsetEngine::CPocketPasses::Impl::PiecesOnOffsets(const Held& p, double d
 // passes takes a quarter of a millisecond).
 bool COffsetEngine::CPocketPasses::Impl::LeavesNothing(const Held& p, double d) const {
   const double reach = std::fabs(d) - std::fabs(p.d) - 2.0 * offsetsel::KeptDepth(e);
-  if (!HoldsNoDisc(p.first, p.pieces, reach, d) || !EndsAreStarts(p.first, p.pieces)) return false;
+  // The pass before's spans all start within twice the circle's diameter.
+  if (!HoldsNoDisc(p.first, p.pieces, reach, d, 4.0 * reach) || !EndsAreStarts(p.first, p.pieces)) return false;
   if (contourLeads < 0) {
     contourLeads = 0;
     for (const CLinkNode* k = e.m_lstContour.GetHeadNode(); k && contourLeads == 0; k = k->pNext) {
@@ -404,8 +508,10 @@ bool offsetpass::ContourLeavesNoRoom(const COffsetEngine& e, double d) {
   // offsets that follow are not looked at: the passes of a pocket after its
   // first are told empty from the pass before (LeavesNothing), and its
   // deeper passes, whose discs are wide beside the contour, would each look
-  // at every span.
-  if (d == 0.0 || !e.m_bRollCorners || e.m_bFastCheck || IsPlainOffsetSearch() || !e.m_lstPasses.IsEmpty()) {
+  // at every span. Nor is a pass made from the pass before, which the
+  // pocket has asked of already.
+  if (d == 0.0 || !e.m_bRollCorners || e.m_bFastCheck || IsPlainOffsetSearch() || !e.m_lstPasses.IsEmpty() ||
+      t_fromPassBefore) {
     return false;
   }
   const CLinkList& contour = e.m_lstContour;
@@ -415,7 +521,9 @@ bool offsetpass::ContourLeavesNoRoom(const COffsetEngine& e, double d) {
   const long raw = e.m_lstOffset.GetCount();
   if (!first || raw * raw < contour.GetCount()) return false;
   const double reach = std::fabs(d) - 2.0 * offsetsel::KeptDepth(e);
-  if (!HoldsNoDisc(first, contour.GetCount(), reach, d)) return false;
+  // A slot the tool cannot enter may be long beside its width: the
+  // contour's spans all start within eight times the circle's diameter.
+  if (!HoldsNoDisc(first, contour.GetCount(), reach, d, 16.0 * reach)) return false;
   const CLinkNode* n = first;
   for (; n; n = n->pNext) {
     const CSpan& s = *n->pSpan;
@@ -513,6 +621,10 @@ int COffsetEngine::CPocketPasses::Impl::FromPass(const Held& p, double d) {
   int kept = 0;
   {
     const offsetpass::CRawOffsetUntouched untouched;
+    struct FromPassBefore {
+      FromPassBefore() { t_fromPassBefore = true; }
+      ~FromPassBefore() { t_fromPassBefore = false; }
+    } const fromPassBefore;
     h.OffsetContour(step);
     kept = h.m_nError == 0 ? h.SplitAndSelect(step) : 0;
   }

@@ -486,11 +486,13 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
 // contour alone: every raw span of its offset runs beyond the middle and
 // crosses nearly every other there, so that the split grows with the
 // square of the spans (1 000 lines 0.01 mm smaller than the tool: 0.14 s).
-// The offset is made in full where the tool fits however narrowly, where
-// the contour's region is not bounded on the side offset (drawn the other
-// way round, or one of two chains clockwise beside the other), where it
-// crosses itself (one lobe then runs the other way round) and where a span
-// leads in (the selection keeps its offsets' pieces however buried).
+// So is a slot more than three times as long as it is wide, told by the
+// squares. The offset is made in full where the tool fits however
+// narrowly, where the contour's region is not bounded on the side offset
+// (drawn the other way round, or one of two chains clockwise beside the
+// other), where it crosses itself (one lobe then runs the other way round)
+// and where a span leads in (the selection keeps its offsets' pieces
+// however buried).
 TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
   const auto reversed = [](CLinkList& l) {
     std::vector<CSpan> ahead;
@@ -504,6 +506,18 @@ TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
       l.AddTail(CSpan(points[i], points[(i + 1) % points.size()]))->pSpan->m_nID = static_cast<int16_t>(id);
     }
   };
+  // A slot 20 mm long between the middles of its ends, each end half a
+  // circle of radius 2.99 mm in 300 lines.
+  const auto slot = [&](CLinkList& l) {
+    std::vector<C3dPoint> points;
+    for (const double x : {20.0, 0.0}) {
+      for (int i = 0; i <= 300; ++i) {
+        const double a = (x > 0.0 ? -0.5 : 0.5) * kPi + kPi * i / 300;
+        points.emplace_back(x + 2.99 * std::cos(a), 2.99 * std::sin(a), 0.0);
+      }
+    }
+    polygon(l, points, 1);
+  };
   const struct {
     const char* name;
     std::function<void(CLinkList&)> add;
@@ -515,6 +529,7 @@ TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
       {"a hexagon", [&](CLinkList& l) {
          polygon(l, {{10, 0}, {5, 8.660254}, {-5, 8.660254}, {-10, 0}, {-5, -8.660254}, {5, -8.660254}}, 1);
        }, 9.0, true, false},
+      {"a slot", slot, 3.0, true, false},
       {"the tool fitting", [](CLinkList& l) { AddRoundContour(l, 3.01, 1000, false); }, 3.0, false, true},
       {"drawn clockwise", reversed, 3.0, false, true},
       {"beside a clockwise square", [&](CLinkList& l) {
