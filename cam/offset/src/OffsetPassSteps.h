@@ -28,10 +28,10 @@ namespace offsetpass {
 bool ContoursClose(const CLinkList& contour, double gap);
 
 // Whether the offset at d of e's contour surely keeps no piece: the
-// contour is one closed chain, simple, that leads in nowhere, and the
-// region it bounds on the side of d holds no disc of radius |d| less twice
-// KeptDepth. Told from the contour alone, without an offset, while the
-// pass list is empty (false once it holds pieces).
+// contour is closed chains, simple, that lead in nowhere, and none of the
+// regions they bound on the side of d holds a disc of radius |d| less
+// twice KeptDepth. Told from the contour alone, without an offset, while
+// the pass list is empty (false once it holds pieces).
 bool ContourLeavesNoRoom(const COffsetEngine& e, double d);
 
 // The contour number and span number a piece carries from its span.

@@ -346,6 +346,53 @@ bool HoldsNoDisc(const CLinkNode* first, int count, double reach, double d, doub
   return d < 0.0 ? twiceArea > 0.0 : twiceArea < 0.0;
 }
 
+// Whether the count spans from first are chains one after another in the
+// list, each ending where it began, none of whose spans starts farther
+// than across from its chain's first or leads in, none of whose regions
+// holds a disc of radius reach (HoldsNoDisc); with bSeveral, two chains at
+// least. With bNumbered each chain is one run of spans of one contour
+// number, as a contour's are. Together they bound the union of their
+// regions where each lies on the side of d: a pocket of several bores
+// ends in as many small passes, far apart, that fail HoldsNoDisc's first
+// test together. A chain that strays beyond across, or does not close
+// where it began, ends the reading, mostly within a few spans.
+bool ChainsHoldNoDisc(const CLinkNode* first, int count, double reach, double d, double across, bool bSeveral,
+                      bool bNumbered) {
+  if (!(reach > 0.0)) return false;
+  const double across2 = across * across;
+  const CLinkNode* n = first;
+  int left = count;
+  while (left > 0) {
+    const CLinkNode* chain = n;
+    const CSpan& head = *chain->pSpan;
+    int spans = 0;
+    const auto take = [&](const CSpan& s) {
+      ++spans;
+      n = n->pNext;
+      return offsetsel::Dist2(s.m_ptStart.x, s.m_ptStart.y, head.m_ptStart.x, head.m_ptStart.y) <= across2 &&
+             (s.m_nState & COffsetEngine::kLeadIn) == 0 && !(bNumbered && s.m_nID != head.m_nID);
+    };
+    for (;;) {
+      const CSpan& s = *n->pSpan;
+      if (!take(s)) return false;
+      // A corner of no radius lies where its neighbours meet: one that
+      // begins the chain does not close it, one that follows its close
+      // belongs to it.
+      if (s.m_ptEnd == head.m_ptStart && !(spans == 1 && s.m_ptStart == s.m_ptEnd)) {
+        while (spans < left && n->pSpan->m_ptStart == head.m_ptStart && n->pSpan->m_ptEnd == head.m_ptStart) {
+          if (!take(*n->pSpan)) return false;
+        }
+        break;
+      }
+      if (spans == left || !(s.m_ptEnd == n->pSpan->m_ptStart)) return false;
+    }
+    if (bNumbered && spans < left && n->pSpan->m_nID == head.m_nID) return false;
+    if ((bSeveral && spans == count) || !HoldsNoDisc(chain, spans, reach, d, across)) return false;
+    left -= spans;
+  }
+  return true;
+}
+
 // Whether every end of the count spans from first is one of their starts:
 // then they make chains that close exactly.
 bool EndsAreStarts(const CLinkNode* first, int count) {
@@ -484,7 +531,10 @@ bool COffsetEngine::CPocketPasses::Impl::PiecesOnOffsets(const Held& p, double d
 bool COffsetEngine::CPocketPasses::Impl::LeavesNothing(const Held& p, double d) const {
   const double reach = std::fabs(d) - std::fabs(p.d) - 2.0 * offsetsel::KeptDepth(e);
   // The pass before's spans all start within twice the circle's diameter.
-  if (!HoldsNoDisc(p.first, p.pieces, reach, d, 4.0 * reach) || !EndsAreStarts(p.first, p.pieces)) return false;
+  if (!(HoldsNoDisc(p.first, p.pieces, reach, d, 4.0 * reach) && EndsAreStarts(p.first, p.pieces)) &&
+      !ChainsHoldNoDisc(p.first, p.pieces, reach, d, 4.0 * reach, true, false)) {
+    return false;
+  }
   if (contourLeads < 0) {
     contourLeads = 0;
     for (const CLinkNode* k = e.m_lstContour.GetHeadNode(); k && contourLeads == 0; k = k->pNext) {
@@ -494,15 +544,17 @@ bool COffsetEngine::CPocketPasses::Impl::LeavesNothing(const Held& p, double d) 
   return contourLeads == 0;
 }
 
-// A tool that cannot enter a bore: the bore's offset is the region it
-// bounds cut back by |d|, as the pass before's is cut back by the step
-// (LeavesNothing). The contour must be one chain, each span ending where
-// the next starts and the last where the first does, that crosses or
-// touches itself nowhere: several chains (one of them clockwise beside
-// the others) or one crossing itself bound regions that reach beyond
-// their box. Every raw span of such an offset runs beyond the middle and
-// crosses nearly every other there: a bore of 3 000 lines 0.01 mm smaller
-// than the tool took half a second to find no pass.
+// A tool that cannot enter a bore, or any of several: the offset is the
+// region the contour bounds cut back by |d|, as the pass before's is cut
+// back by the step (LeavesNothing). The contour must be chains one after
+// another, each of one contour number, each span ending where the next
+// starts and the last where its chain's first does, each chain's region
+// on the side of d (ChainsHoldNoDisc), none crossing or touching itself or
+// another: a chain the other way round (clockwise beside the others) or
+// one crossing itself bounds a region that reaches beyond its box. Every
+// raw span of such an offset runs beyond the middle and crosses nearly
+// every other there: a bore of 3 000 lines 0.01 mm smaller than the tool
+// took half a second to find no pass.
 bool offsetpass::ContourLeavesNoRoom(const COffsetEngine& e, double d) {
   // Once the pass list holds pieces (a pocket's first pass kept some), the
   // offsets that follow are not looked at: the passes of a pocket after its
@@ -521,15 +573,10 @@ bool offsetpass::ContourLeavesNoRoom(const COffsetEngine& e, double d) {
   const long raw = e.m_lstOffset.GetCount();
   if (!first || raw * raw < contour.GetCount()) return false;
   const double reach = std::fabs(d) - 2.0 * offsetsel::KeptDepth(e);
-  // A slot the tool cannot enter may be long beside its width: the
-  // contour's spans all start within eight times the circle's diameter.
-  if (!HoldsNoDisc(first, contour.GetCount(), reach, d, 16.0 * reach)) return false;
-  const CLinkNode* n = first;
-  for (; n; n = n->pNext) {
-    const CSpan& s = *n->pSpan;
-    const CSpan& next = n->pNext ? *n->pNext->pSpan : *first->pSpan;
-    if ((s.m_nState & COffsetEngine::kLeadIn) != 0 || s.m_nID != next.m_nID || !(s.m_ptEnd == next.m_ptStart)) return false;
-  }
+  // A slot the tool cannot enter may be long beside its width: each
+  // chain's spans start within eight times the circle's diameter of its
+  // first.
+  if (!ChainsHoldNoDisc(first, contour.GetCount(), reach, d, 16.0 * reach, false, true)) return false;
   return offsetsel::ContoursAreSimple(e);
 }
 

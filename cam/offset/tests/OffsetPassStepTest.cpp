@@ -352,22 +352,22 @@ TEST_F(OffsetPassStepTest, PocketPassAfterAJoinMovedOffItsOffsetsComesFromTheCon
   EXPECT_NEAR(a.area, b.area, 1e-9 * std::fabs(b.area));
 }
 
-// A circle of many spans about (0, 0), anticlockwise: lines between its
-// points, or arcs of radius 1 between them bulging inwards, whose offsets
-// inwards grow.
-void AddRoundContour(CLinkList& list, double radius, int spans, bool bArcs) {
+// A circle of many spans about (x, 0), anticlockwise, contour number id:
+// lines between its points, or arcs of radius 1 between them bulging
+// inwards, whose offsets inwards grow.
+void AddRoundContour(CLinkList& list, double radius, int spans, bool bArcs, double x = 0.0, int16_t id = 1) {
   std::vector<C3dPoint> points;
   for (int i = 0; i < spans; ++i) {
     const double a = 2.0 * kPi * i / spans;
-    points.emplace_back(radius * std::cos(a), radius * std::sin(a), 0.0);
+    points.emplace_back(x + radius * std::cos(a), radius * std::sin(a), 0.0);
   }
   for (int i = 0; i < spans; ++i) {
     const C3dPoint& from = points[static_cast<size_t>(i)];
     const C3dPoint& to = points[static_cast<size_t>((i + 1) % spans)];
-    const double mx = 0.5 * (from.x + to.x), my = 0.5 * (from.y + to.y), m = std::hypot(mx, my);
+    const double mx = 0.5 * (from.x + to.x) - x, my = 0.5 * (from.y + to.y), m = std::hypot(mx, my);
     const double h = std::sqrt(1.0 - 0.25 * from.Distance(to) * from.Distance(to));
-    const C3dPoint centre(mx + h * mx / m, my + h * my / m, 0.0);
-    list.AddTail(bArcs ? CSpan(quadrel::kArcCW, from, centre, to) : CSpan(from, to))->pSpan->m_nID = 1;
+    const C3dPoint centre(x + mx + h * mx / m, my + h * my / m, 0.0);
+    list.AddTail(bArcs ? CSpan(quadrel::kArcCW, from, centre, to) : CSpan(from, to))->pSpan->m_nID = id;
   }
 }
 
@@ -388,15 +388,18 @@ bool RollingRound(COffsetEngine& e, const std::function<void(CLinkList&)>& add) 
 // region is not bounded, however small the pass before.
 TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
   // The last: a span that leads in, whose pieces the selection keeps
-  // however buried, leaves the last pass to be made.
+  // however buried, leaves the last pass to be made. Two circles 100 mm
+  // apart (a pocket of two bores) end in two small passes, each told.
   const struct {
     const char* name;
     int spans;
     bool bArcs, bLeadIn;
-  } cases[] = {{"1 000 lines", 1000, false, false},
-               {"600 arcs", 600, true, false},
-               {"40 lines", 40, false, false},
-               {"1 000 lines, one leading in", 1000, false, true}};
+    int circles;
+  } cases[] = {{"1 000 lines", 1000, false, false, 1},
+               {"600 arcs", 600, true, false, 1},
+               {"40 lines", 40, false, false, 1},
+               {"1 000 lines, one leading in", 1000, false, true, 1},
+               {"two circles of 1 000 lines", 1000, false, false, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     COffsetEngine pocket, whole;
@@ -404,6 +407,7 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
       ASSERT_TRUE(RollingRound(*e, [&](CLinkList& l) {
         AddRoundContour(l, 30.0, c.spans, c.bArcs);
         if (c.bLeadIn) l.GetHeadNode()->pSpan->m_nState |= COffsetEngine::kLeadIn;
+        if (c.circles > 1) AddRoundContour(l, 30.0, c.spans, c.bArcs, 100.0, 2);
       }));
     }
     const COffsetEngine::CContourHold hold(pocket);
@@ -487,7 +491,7 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
 // crosses nearly every other there, so that the split grows with the
 // square of the spans (1 000 lines 0.01 mm smaller than the tool: 0.14 s).
 // So is a slot more than three times as long as it is wide, told by the
-// squares. The offset is made in full where the tool fits however
+// squares, and a pair of bores, each told apart. The offset is made in full where the tool fits however
 // narrowly, where the contour's region is not bounded on the side offset
 // (drawn the other way round, or one of two chains clockwise beside the
 // other), where it crosses itself (one lobe then runs the other way round)
@@ -530,6 +534,10 @@ TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
          polygon(l, {{10, 0}, {5, 8.660254}, {-5, 8.660254}, {-10, 0}, {-5, -8.660254}, {5, -8.660254}}, 1);
        }, 9.0, true, false},
       {"a slot", slot, 3.0, true, false},
+      {"two bores", [](CLinkList& l) {
+         AddRoundContour(l, 2.99, 500, false);
+         AddRoundContour(l, 2.99, 500, false, 20.0, 2);
+       }, 3.0, true, false},
       {"the tool fitting", [](CLinkList& l) { AddRoundContour(l, 3.01, 1000, false); }, 3.0, false, true},
       {"drawn clockwise", reversed, 3.0, false, true},
       {"beside a clockwise square", [&](CLinkList& l) {
