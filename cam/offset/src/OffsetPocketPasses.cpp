@@ -12,7 +12,9 @@
 // pass before is small against the spans its offset would take.
 //
 // A pass that surely keeps nothing is told from the pass before alone
-// (LeavesNothing), without an offset.
+// (LeavesNothing), without an offset; an offset of a contour the tool
+// cannot enter, from the contour alone (ContourLeavesNoRoom, which the
+// selection asks before it splits a raw offset).
 #include <algorithm>
 #include <array>
 #include <cmath>
