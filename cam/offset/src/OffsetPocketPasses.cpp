@@ -110,26 +110,6 @@ double DistanceAbove(const Side& k, double x, double y) {
   return std::sqrt(std::min(offsetsel::Dist2(x, y, k.ax, k.ay), offsetsel::Dist2(x, y, k.bx, k.by)));
 }
 
-// The box about a side: a line's ends; an arc's ends and the points of
-// its circle farthest along each axis that lie within its sweep, grown
-// by far more than the roundings of those points and of the distances
-// to the arc.
-SpanBox BoxOf(const Side& k) {
-  SpanBox b{std::min(k.ax, k.bx), std::min(k.ay, k.by), std::max(k.ax, k.bx), std::max(k.ay, k.by)};
-  if (!k.bArc || !(k.r > 0.0)) return b;
-  const double ux = k.ax - k.cx, uy = k.ay - k.cy, wx = k.bx - k.cx, wy = k.by - k.cy;
-  for (const auto& [vx, vy] : {std::pair{1.0, 0.0}, std::pair{0.0, 1.0}, std::pair{-1.0, 0.0}, std::pair{0.0, -1.0}}) {
-    // Within the sweep, its ends included: an arc under half a turn holds
-    // the directions between its ends, a longer one all but those between
-    // its ends the other way round.
-    const double fromStart = k.sense * (ux * vy - uy * vx), toEnd = k.sense * (vx * wy - vy * wx);
-    const bool bWithin = k.bMinor ? fromStart >= 0.0 && toEnd >= 0.0 : !(fromStart < 0.0 && toEnd < 0.0);
-    if (bWithin) b.Add(SpanBox::At(k.cx + k.r * vx, k.cy + k.r * vy));
-  }
-  b.Grow(1e-12 * (k.r + std::fabs(k.cx) + std::fabs(k.cy)));
-  return b;
-}
-
 // Squared distance from (x, y) to the box, 0 inside it.
 double BoxDist2(const SpanBox& b, double x, double y) {
   const double dx = std::max({b.x0 - x, 0.0, x - b.x1}), dy = std::max({b.y0 - y, 0.0, y - b.y1});
@@ -140,19 +120,23 @@ double BoxDist2(const SpanBox& b, double x, double y) {
 // the runs in groups of kRun, each group boxed: a chain's sides that
 // follow one another lie near one another, so that the side nearest a
 // point is found passing over the boxes that lie no nearer than the
-// nearest side met so far.
+// nearest side met so far. boxes are the sides' spans' own (BoxOfSpan),
+// each grown here by far more than the roundings of an arc's extent and
+// of the distances to it.
 class CSideRuns {
  public:
   static constexpr size_t kRun = 16;
 
-  explicit CSideRuns(const std::vector<Side>& sides) : m_sides(sides) {
+  CSideRuns(const std::vector<Side>& sides, const std::vector<SpanBox>& boxes) : m_sides(sides) {
     const size_t count = sides.size();
     m_runs.reserve((count + kRun - 1) / kRun);
     for (size_t i = 0; i < count; ++i) {
+      SpanBox b = boxes[i];
+      b.Grow(1e-12 * (1.0 + std::max({std::fabs(b.x0), std::fabs(b.y0), std::fabs(b.x1), std::fabs(b.y1)})));
       if (i % kRun == 0) {
-        m_runs.push_back(BoxOf(sides[i]));
+        m_runs.push_back(b);
       } else {
-        m_runs.back().Add(BoxOf(sides[i]));
+        m_runs.back().Add(b);
       }
     }
     for (size_t r = 0; r < m_runs.size(); ++r) {
@@ -220,7 +204,8 @@ constexpr double kLeastHalf = 1e-6;
 // region the sides bound (which lies within the box) holds a disc of
 // radius reach, its middle is never done; where a square's middle inside
 // the box lies reach or farther from every side, the test fails at once.
-bool AllNearerThan(const std::vector<Side>& sides, const SpanBox& box, double reach) {
+bool AllNearerThan(const std::vector<Side>& sides, const std::vector<SpanBox>& boxes, const SpanBox& box,
+                   double reach) {
   struct Cell {
     double x, y, half;
   };
@@ -228,7 +213,7 @@ bool AllNearerThan(const std::vector<Side>& sides, const SpanBox& box, double re
   const double width = box.x1 - box.x0, height = box.y1 - box.y0;
   const double half = 0.5 * std::min(width, height);
   if (!(half > 0.0)) return false;
-  const CSideRuns runs(sides);
+  const CSideRuns runs(sides, boxes);
   const long count = static_cast<long>(sides.size());
   const long budget = std::clamp(count * count / 4, kCellDistances, kMostCellDistances);
   const double across = std::ceil(std::max(width, height) / (2.0 * half) - 1e-9);
@@ -301,13 +286,16 @@ bool HoldsNoDisc(const CLinkNode* first, int count, double reach, double d, doub
   n = first;
   // The circle about the middle of the spans' box: its radius the
   // farthest end of a line, the farthest corner of an arc's box.
-  SpanBox box = BoxOfSpan(*first->pSpan);
+  std::vector<SpanBox> boxes;
+  boxes.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i, n = n->pNext) {
     const CSpan& s = *n->pSpan;
     // A full turn's box and sweep are not what its ends tell.
     if (!(s.IsLine() || s.IsArc()) || (s.IsArc() && s.m_dRadius > 0.0 && s.m_ptStart == s.m_ptEnd)) return false;
-    box.Add(BoxOfSpan(s));
+    boxes.push_back(BoxOfSpan(s));
   }
+  SpanBox box = boxes.front();
+  for (const SpanBox& b : boxes) box.Add(b);
   const double cx = 0.5 * (box.x0 + box.x1), cy = 0.5 * (box.y0 + box.y1);
   double farthest2 = 0.0;
   n = first;
@@ -318,7 +306,7 @@ bool HoldsNoDisc(const CLinkNode* first, int count, double reach, double d, doub
                             offsetsel::Dist2(s.m_ptEnd.x, s.m_ptEnd.y, cx, cy)});
       continue;
     }
-    const SpanBox b = BoxOfSpan(s);
+    const SpanBox& b = boxes[static_cast<size_t>(i)];
     for (const double x : {b.x0, b.x1}) {
       for (const double y : {b.y0, b.y1}) farthest2 = std::max(farthest2, offsetsel::Dist2(x, y, cx, cy));
     }
@@ -331,7 +319,7 @@ bool HoldsNoDisc(const CLinkNode* first, int count, double reach, double d, doub
     sides.reserve(static_cast<size_t>(count));
     n = first;
     for (int i = 0; i < count; ++i, n = n->pNext) sides.push_back(SideOf(*n->pSpan));
-    if (!AllNearerThan(sides, box, reach)) return false;
+    if (!AllNearerThan(sides, boxes, box, reach)) return false;
   }
   double twiceArea = 0.0;
   n = first;
