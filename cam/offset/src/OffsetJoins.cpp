@@ -180,38 +180,38 @@ struct Ends {
 constexpr double kPointCell = 16.0 * CSpan::kTol;
 constexpr double kFarthestCell = 1e15;
 
-// For each piece, the first one (by number) that starts, or ends (bEnds),
-// at the same point, within the length tolerance (where offsets cross, the
-// cuts on the two may lie a hair apart): itself where none before it does.
-std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
-  const auto x = [&](size_t i) { return bEnds ? ends[i].ex : ends[i].sx; };
-  const auto y = [&](size_t i) { return bEnds ? ends[i].ey : ends[i].sy; };
-  const size_t count = ends.size();
+// Calls seen(i, q) for each point q before point i (by number) that lies
+// within the length tolerance of it (where offsets cross, the cuts on the
+// two may lie a hair apart), point i given by at(i) as a pair; seen
+// returning false ends the search, and so false is returned.
+template <class At, class Seen>
+bool ForEachSamePoint(size_t count, const At& at, const Seen& seen) {
   size_t size = 16;
   while (size < 2 * count) size <<= 1;
   // The points by cells (kPointCell): a cell's last point in the table,
   // the others chained behind it.
-  std::vector<int> table(size, -1), behind(count, -1), first(count);
-  std::vector<int64_t> cells(2 * count);
+  std::vector<int> table(size, -1), behind(count, -1);
   const auto cellOf = [](double v, double& rest) {
-    const double at = std::clamp(v / kPointCell, -kFarthestCell, kFarthestCell);
+    const double scaled = std::clamp(v / kPointCell, -kFarthestCell, kFarthestCell);
     // Its floor: within the clamp, whole numbers are exact both as doubles
     // and as integers.
-    const int64_t towardZero = static_cast<int64_t>(at);
-    const int64_t c = static_cast<double>(towardZero) > at ? towardZero - 1 : towardZero;
-    rest = at - static_cast<double>(c);
+    const int64_t towardZero = static_cast<int64_t>(scaled);
+    const int64_t c = static_cast<double>(towardZero) > scaled ? towardZero - 1 : towardZero;
+    rest = scaled - static_cast<double>(c);
     return c;
+  };
+  // A point's cell is worked out again where it is met in the table.
+  const auto isIn = [&](size_t q, int64_t cx, int64_t cy) {
+    const auto [x, y] = at(q);
+    double rest = 0.0;
+    return cellOf(x, rest) == cx && cellOf(y, rest) == cy;
   };
   const auto slotOf = [&](int64_t cx, int64_t cy) {
     uint64_t h = static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull;
     h ^= static_cast<uint64_t>(cy) * 0xC2B2AE3D27D4EB4Full;
     h ^= h >> 29;
     size_t slot = h & (size - 1);
-    while (table[slot] >= 0) {
-      const size_t q = static_cast<size_t>(table[slot]);
-      if (cells[2 * q] == cx && cells[2 * q + 1] == cy) break;
-      slot = (slot + 1) & (size - 1);
-    }
+    while (table[slot] >= 0 && !isIn(static_cast<size_t>(table[slot]), cx, cy)) slot = (slot + 1) & (size - 1);
     return slot;
   };
   const double tol2 = CSpan::kTol * CSpan::kTol;
@@ -219,29 +219,45 @@ std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
   // looked for in the cell beyond too.
   const double side = CSpan::kTol / kPointCell;
   for (size_t i = 0; i < count; ++i) {
-    const double px = x(i), py = y(i);
+    const auto [px, py] = at(i);
     double rx = 0.0, ry = 0.0;
     const int64_t cx = cellOf(px, rx), cy = cellOf(py, ry);
-    cells[2 * i] = cx;
-    cells[2 * i + 1] = cy;
     const int64_t nx = rx < side ? cx - 1 : rx > 1.0 - side ? cx + 1 : cx;
     const int64_t ny = ry < side ? cy - 1 : ry > 1.0 - side ? cy + 1 : cy;
     const size_t own = slotOf(cx, cy);
-    int found = static_cast<int>(i);
     const auto lookIn = [&](int head) {
       for (int q = head; q >= 0; q = behind[static_cast<size_t>(q)]) {
-        const double ex = x(static_cast<size_t>(q)) - px, ey = y(static_cast<size_t>(q)) - py;
-        if (ex * ex + ey * ey <= tol2) found = std::min(found, first[static_cast<size_t>(q)]);
+        const auto [qx, qy] = at(static_cast<size_t>(q));
+        const double ex = qx - px, ey = qy - py;
+        if (ex * ex + ey * ey <= tol2 && !seen(i, static_cast<size_t>(q))) return false;
       }
+      return true;
     };
-    lookIn(table[own]);
-    if (nx != cx) lookIn(table[slotOf(nx, cy)]);
-    if (ny != cy) lookIn(table[slotOf(cx, ny)]);
-    if (nx != cx && ny != cy) lookIn(table[slotOf(nx, ny)]);
-    first[i] = found;
+    if (!lookIn(table[own])) return false;
+    if (nx != cx && !lookIn(table[slotOf(nx, cy)])) return false;
+    if (ny != cy && !lookIn(table[slotOf(cx, ny)])) return false;
+    if (nx != cx && ny != cy && !lookIn(table[slotOf(nx, ny)])) return false;
     behind[i] = table[own];
     table[own] = static_cast<int>(i);
   }
+  return true;
+}
+
+// For each piece, the first one (by number) that starts, or ends (bEnds),
+// at the same point (ForEachSamePoint): itself where none before it does.
+std::vector<int> FirstAtSamePoint(const std::vector<Ends>& ends, bool bEnds) {
+  std::vector<int> first(ends.size());
+  for (size_t i = 0; i < ends.size(); ++i) first[i] = static_cast<int>(i);
+  ForEachSamePoint(
+      ends.size(),
+      [&](size_t i) {
+        const Ends& e = ends[i];
+        return bEnds ? std::pair{e.ex, e.ey} : std::pair{e.sx, e.sy};
+      },
+      [&](size_t i, size_t q) {
+        first[i] = std::min(first[i], first[q]);
+        return true;
+      });
   return first;
 }
 
@@ -287,8 +303,9 @@ class CJoinCloser {
       : m_reach(e.m_dPointCoincident), m_deepest(KeptDepth(e)), m_depth(depth) {}
 
   int Close(CLinkNode* first) {
+    if (!(m_reach > 0.0) || ClosedInListOrder(first)) return 0;
     ReadEnds(first);
-    if (m_all.empty() || !(m_reach > 0.0)) return 0;
+    if (m_all.empty()) return 0;
     DropDeeperAtSharedPoints();
     LinkEnds();
     // Every end linked: each stage below begins at a chain's open end, and
@@ -321,6 +338,31 @@ class CJoinCloser {
     double gap;
     int from, to;
   };
+
+  // Whether the pieces run in closed chains in list order, as most passes
+  // come: each ends where the next one starts, or the last of a run where
+  // the run's first does, exactly, and no two start within the length
+  // tolerance of each other (so none ends where it starts: it would start
+  // where the next one does). The stages below would then drop, link and
+  // move nothing, and leave the list as it is: it is told from the spans
+  // as they are, with no copy of their ends.
+  static bool ClosedInListOrder(const CLinkNode* first) {
+    std::vector<const CSpan*> spans;
+    const CSpan* head = first ? first->pSpan : nullptr;
+    for (const CLinkNode* n = first; n; n = n->pNext) {
+      FetchNext(n);
+      const CSpan& s = *n->pSpan;
+      if (!IsFinite(s.m_ptStart) || !IsFinite(s.m_ptEnd)) return false;
+      spans.push_back(&s);
+      const CSpan* next = n->pNext ? n->pNext->pSpan : nullptr;
+      if (next && s.m_ptEnd.x == next->m_ptStart.x && s.m_ptEnd.y == next->m_ptStart.y) continue;
+      if (head == &s || s.m_ptEnd.x != head->m_ptStart.x || s.m_ptEnd.y != head->m_ptStart.y) return false;
+      head = next;
+    }
+    return ForEachSamePoint(
+        spans.size(), [&](size_t i) { return std::pair{spans[i]->m_ptStart.x, spans[i]->m_ptStart.y}; },
+        [](size_t, size_t) { return false; });
+  }
 
   // The pieces' spans lie apart in memory: their ends are read once, in
   // list order, and the searches below use the copies.

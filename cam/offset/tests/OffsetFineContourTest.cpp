@@ -1412,6 +1412,49 @@ TEST_F(OffsetFineContourTest, DeeperPieceEndingAtACornerGoes) {
   }
 }
 
+// Two chains closed in list order, a square and a triangle deeper inside
+// the clearance, touching where a piece of each starts: at one point, or
+// within the length tolerance of it. The pieces are searched for points
+// they share even where each runs on into the next one exactly, and the
+// triangle's pieces at that point go. Set apart, both chains stay as they
+// are.
+TEST_F(OffsetFineContourTest, ChainsInListOrderTouchingAtAStartAreSearched) {
+  const C3dPoint a(0.0, 0.0, 0.0), b(10.0, 0.0, 0.0), c(10.0, 10.0, 0.0), d(0.0, 10.0, 0.0);
+  const struct {
+    const char* name;
+    double apart;
+    bool bTouch;
+  } rows[] = {{"at one point", 0.0, true}, {"within the tolerance", 4e-6, true}, {"apart", 1e-3, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const C3dPoint from(c.x + row.apart, c.y, 0.0), e1(15.0, 10.0, 0.0), e2(15.0, 15.0, 0.0);
+    COffsetEngine e;
+    CLinkList pieces;
+    for (const auto& [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, d}, std::pair{d, a}}) {
+      pieces.AddTail(CSpan(p, q));
+    }
+    for (const auto& [p, q] : {std::pair{from, e1}, std::pair{e1, e2}, std::pair{e2, from}}) {
+      pieces.AddTail(CSpan(p, q))->pSpan->m_nLine = 9;
+    }
+    for (CLinkNode* n = pieces.GetHeadNode(); n; n = n->pNext) n->pSpan->m_nID = 1;
+    const auto depth = [](const CSpan& s) { return s.m_nLine == 9 ? 1e-3 : 0.0; };
+    const int dropped = offsetsel::CloseJoins(e, pieces.GetHeadNode(), depth);
+    const std::vector<const CSpan*> kept = Spans(pieces);
+    if (!row.bTouch) {
+      EXPECT_EQ(dropped, 0);
+      EXPECT_EQ(kept.size(), 7u);
+      continue;
+    }
+    EXPECT_GT(dropped, 0);
+    EXPECT_EQ(ChainFault(pieces), "");
+    const auto starting = [&](const C3dPoint& p) {
+      return std::count_if(kept.begin(), kept.end(), [&](const CSpan* s) { return s->m_ptStart.Distance(p) < 1e-5; });
+    };
+    EXPECT_EQ(starting(c), 1);
+    for (const C3dPoint& p : {a, b, d}) EXPECT_EQ(starting(p), 1);
+  }
+}
+
 // Where the offset of a small corner (radius 10 um here) crosses a contour
 // arc's offset (radius 1 mm) 50 nm deep, the two crossings lie 2 um apart.
 // The intersection of the circles took them as touching at one point
