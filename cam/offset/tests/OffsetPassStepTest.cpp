@@ -380,9 +380,9 @@ bool RollingRound(COffsetEngine& e, const std::function<void(CLinkList&)>& add) 
   return e.CheckContour() == 0;
 }
 
-// The pass after a round pass smaller than the step keeps nothing, and is
-// told so without an offset: every raw span of it would cross nearly every
-// other near the middle. The passes before it are those of the whole
+// The pass after a round pass smaller than the step, or a slot narrower
+// than the step's circle, keeps nothing, and is told so without an offset:
+// every raw span of it would cross nearly every other near the middle. The passes before it are those of the whole
 // contour. A pass is made where the region of the pass before holds the
 // disc of the step, however narrowly, and outwards round a contour, whose
 // region is not bounded, however small the pass before.
