@@ -248,25 +248,46 @@ bool AllNearerThan(const std::vector<Side>& sides, const std::vector<SpanBox>& b
 // asked whether it leaves room (LeavesNothing) already.
 thread_local bool t_fromPassBefore = false;
 
+// The starts of a chain's spans, read one after another, while they keep
+// within across of the first, or within a box whose shorter side is no
+// longer than strip (a slot along an axis, however long beside its
+// width). A larger region strays beyond both within a few spans.
+class CStartsNear {
+ public:
+  CStartsNear(const C3dPoint& first, double across, double strip)
+      : m_x(first.x), m_y(first.y), m_across(across), m_strip(strip), m_box(SpanBox::At(first.x, first.y)) {}
+
+  bool Take(const C3dPoint& p) {
+    if (!(std::isfinite(p.x) && std::isfinite(p.y))) return false;
+    m_bNear = m_bNear && offsetsel::Dist2(p.x, p.y, m_x, m_y) <= m_across * m_across;
+    m_box.Add(p.x, p.y);
+    return m_bNear || std::min(m_box.x1 - m_box.x0, m_box.y1 - m_box.y0) <= m_strip;
+  }
+
+ private:
+  double m_x, m_y, m_across, m_strip;
+  bool m_bNear = true;
+  SpanBox m_box;
+};
+
 // Whether the count spans from first (lines and arcs), chains that close,
 // bound a region on the side of d (to their left where d is negative: the
 // sign of its area tells) and no point of that region lies as far as
 // reach from them: the region lies within a circle of that radius, or
 // every square of a grid over it, finer where needed, lies that near one
-// of the spans (AllNearerThan). Only regions whose spans all start within
-// across of the first are looked at: the region may reach beyond the
-// circle and hold no such disc all the same, and the chains of a larger
-// region fail this within a few spans. Most others fail after one look at
-// each span.
-bool HoldsNoDisc(const CLinkNode* first, int count, double reach, double d, double across) {
+// of the spans (AllNearerThan). Only regions whose spans' starts keep
+// near the first (CStartsNear: within across, or within a box no wider
+// than strip) are looked at: the region may reach beyond the circle and
+// hold no such disc all the same, and the chains of a larger region fail
+// this within a few spans. Most others fail after one look at each span.
+bool HoldsNoDisc(const CLinkNode* first, int count, double reach, double d, double across, double strip) {
   if (!(reach > 0.0) || count <= 0) return false;
-  const C3dPoint& origin = first->pSpan->m_ptStart;
-  const double across2 = across * across;
+  CStartsNear near(first->pSpan->m_ptStart, across, strip);
   double sx = 0.0, sy = 0.0;
   const CLinkNode* n = first;
   for (int i = 0; i < count; ++i, n = n->pNext) {
     const C3dPoint& start = n->pSpan->m_ptStart;
-    if (!(offsetsel::Dist2(start.x, start.y, origin.x, origin.y) <= across2)) return false;
+    if (!near.Take(start)) return false;
     sx += start.x;
     sy += start.y;
   }
@@ -337,30 +358,30 @@ bool HoldsNoDisc(const CLinkNode* first, int count, double reach, double d, doub
 }
 
 // Whether the count spans from first are chains one after another in the
-// list, each ending where it began, none of whose spans starts farther
-// than across from its chain's first or leads in, none of whose regions
-// holds a disc of radius reach (HoldsNoDisc); with bSeveral, two chains at
-// least. With bNumbered each chain is one run of spans of one contour
+// list, each ending where it began, whose spans' starts keep near their
+// chain's first (CStartsNear, across and strip), none leading in, none of
+// whose regions holds a disc of radius reach (HoldsNoDisc); with
+// bSeveral, two chains at least. With bNumbered each chain is one run of spans of one contour
 // number, as a contour's are. Together they bound the union of their
 // regions where each lies on the side of d: a pocket of several bores
 // ends in as many small passes, far apart, that fail HoldsNoDisc's first
-// test together. A chain that strays beyond across, or does not close
-// where it began, ends the reading, mostly within a few spans.
-bool ChainsHoldNoDisc(const CLinkNode* first, int count, double reach, double d, double across, bool bSeveral,
-                      bool bNumbered) {
+// test together. A chain that strays, or does not close where it began,
+// ends the reading, mostly within a few spans.
+bool ChainsHoldNoDisc(const CLinkNode* first, int count, double reach, double d, double across, double strip,
+                      bool bSeveral, bool bNumbered) {
   if (!(reach > 0.0)) return false;
-  const double across2 = across * across;
   const CLinkNode* n = first;
   int left = count;
   while (left > 0) {
     const CLinkNode* chain = n;
     const CSpan& head = *chain->pSpan;
+    CStartsNear near(head.m_ptStart, across, strip);
     int spans = 0;
     const auto take = [&](const CSpan& s) {
       ++spans;
       n = n->pNext;
-      return offsetsel::Dist2(s.m_ptStart.x, s.m_ptStart.y, head.m_ptStart.x, head.m_ptStart.y) <= across2 &&
-             (s.m_nState & COffsetEngine::kLeadIn) == 0 && !(bNumbered && s.m_nID != head.m_nID);
+      return near.Take(s.m_ptStart) && (s.m_nState & COffsetEngine::kLeadIn) == 0 &&
+             !(bNumbered && s.m_nID != head.m_nID);
     };
     for (;;) {
       const CSpan& s = *n->pSpan;
@@ -377,7 +398,7 @@ bool ChainsHoldNoDisc(const CLinkNode* first, int count, double reach, double d,
       if (spans == left || !(s.m_ptEnd == n->pSpan->m_ptStart)) return false;
     }
     if (bNumbered && spans < left && n->pSpan->m_nID == head.m_nID) return false;
-    if ((bSeveral && spans == count) || !HoldsNoDisc(chain, spans, reach, d, across)) return false;
+    if ((bSeveral && spans == count) || !HoldsNoDisc(chain, spans, reach, d, across, strip)) return false;
     left -= spans;
   }
   return true;
@@ -520,9 +541,10 @@ bool COffsetEngine::CPocketPasses::Impl::PiecesOnOffsets(const Held& p, double d
 // passes takes a quarter of a millisecond).
 bool COffsetEngine::CPocketPasses::Impl::LeavesNothing(const Held& p, double d) const {
   const double reach = std::fabs(d) - std::fabs(p.d) - 2.0 * offsetsel::KeptDepth(e);
-  // The pass before's spans all start within twice the circle's diameter.
-  if (!(HoldsNoDisc(p.first, p.pieces, reach, d, 4.0 * reach) && EndsAreStarts(p.first, p.pieces)) &&
-      !ChainsHoldNoDisc(p.first, p.pieces, reach, d, 4.0 * reach, true, false)) {
+  // The pass before's spans all start within twice the circle's diameter,
+  // or within a box no wider than the diameter (a slot's last pass).
+  if (!(HoldsNoDisc(p.first, p.pieces, reach, d, 4.0 * reach, 2.0 * reach) && EndsAreStarts(p.first, p.pieces)) &&
+      !ChainsHoldNoDisc(p.first, p.pieces, reach, d, 4.0 * reach, 2.0 * reach, true, false)) {
     return false;
   }
   if (contourLeads < 0) {
@@ -565,8 +587,8 @@ bool offsetpass::ContourLeavesNoRoom(const COffsetEngine& e, double d) {
   const double reach = std::fabs(d) - 2.0 * offsetsel::KeptDepth(e);
   // A slot the tool cannot enter may be long beside its width: each
   // chain's spans start within eight times the circle's diameter of its
-  // first.
-  if (!ChainsHoldNoDisc(first, contour.GetCount(), reach, d, 16.0 * reach, false, true)) return false;
+  // first, or within a box no wider than twice the diameter.
+  if (!ChainsHoldNoDisc(first, contour.GetCount(), reach, d, 16.0 * reach, 4.0 * reach, false, true)) return false;
   return offsetsel::ContoursAreSimple(e);
 }
 

@@ -380,36 +380,54 @@ bool RollingRound(COffsetEngine& e, const std::function<void(CLinkList&)>& add) 
   return e.CheckContour() == 0;
 }
 
-// The pass after a round pass smaller than the step keeps nothing, and is
-// told so without an offset: every raw span of it would cross nearly every
-// other near the middle. The passes before it are those of the whole
+// The pass after a round pass smaller than the step, or a slot narrower
+// than the step's circle, keeps nothing, and is told so without an offset:
+// every raw span of it would cross nearly every other near the middle. The passes before it are those of the whole
 // contour. A pass is made where the region of the pass before holds the
 // disc of the step, however narrowly, and outwards round a contour, whose
 // region is not bounded, however small the pass before.
 TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
+  // Circles of radius 30 mm: the pass at 29 mm is a circle of radius 1.
   // The last: a span that leads in, whose pieces the selection keeps
   // however buried, leaves the last pass to be made. Two circles 100 mm
-  // apart (a pocket of two bores) end in two small passes, each told.
+  // apart (a pocket of two bores) end in two small passes, each told. A
+  // slot 100 mm long between the middles of its ends, each half a circle
+  // of radius 10 mm in 300 lines, ends in a slot 2 mm wide at 9 mm.
+  const auto circles = [](int spans, bool bArcs, bool bLeadIn, int count) {
+    return [=](CLinkList& l) {
+      AddRoundContour(l, 30.0, spans, bArcs);
+      if (bLeadIn) l.GetHeadNode()->pSpan->m_nState |= COffsetEngine::kLeadIn;
+      if (count > 1) AddRoundContour(l, 30.0, spans, bArcs, 100.0, 2);
+    };
+  };
+  const auto slot = [](CLinkList& l) {
+    std::vector<C3dPoint> points;
+    for (const double x : {100.0, 0.0}) {
+      for (int i = 0; i <= 300; ++i) {
+        const double a = (x > 0.0 ? -0.5 : 0.5) * kPi + kPi * i / 300;
+        points.emplace_back(x + 10.0 * std::cos(a), 10.0 * std::sin(a), 0.0);
+      }
+    }
+    for (size_t i = 0; i < points.size(); ++i) {
+      l.AddTail(CSpan(points[i], points[(i + 1) % points.size()]))->pSpan->m_nID = 1;
+    }
+  };
   const struct {
     const char* name;
-    int spans;
-    bool bArcs, bLeadIn;
-    int circles;
-  } cases[] = {{"1 000 lines", 1000, false, false, 1},
-               {"600 arcs", 600, true, false, 1},
-               {"40 lines", 40, false, false, 1},
-               {"1 000 lines, one leading in", 1000, false, true, 1},
-               {"two circles of 1 000 lines", 1000, false, false, 2}};
+    std::function<void(CLinkList&)> add;
+    long raw;  // of the pass that keeps nothing
+    double last;
+    int passes;
+  } cases[] = {{"1 000 lines", circles(1000, false, false, 1), 0, 31.0, 14},
+               {"600 arcs", circles(600, true, false, 1), 0, 31.0, 14},
+               {"40 lines", circles(40, false, false, 1), 0, 31.0, 14},
+               {"1 000 lines, one leading in", circles(1000, false, true, 1), 1000, 31.0, 14},
+               {"two circles of 1 000 lines", circles(1000, false, false, 2), 0, 31.0, 14},
+               {"a slot", slot, 0, 11.0, 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     COffsetEngine pocket, whole;
-    for (COffsetEngine* e : {&pocket, &whole}) {
-      ASSERT_TRUE(RollingRound(*e, [&](CLinkList& l) {
-        AddRoundContour(l, 30.0, c.spans, c.bArcs);
-        if (c.bLeadIn) l.GetHeadNode()->pSpan->m_nState |= COffsetEngine::kLeadIn;
-        if (c.circles > 1) AddRoundContour(l, 30.0, c.spans, c.bArcs, 100.0, 2);
-      }));
-    }
+    for (COffsetEngine* e : {&pocket, &whole}) ASSERT_TRUE(RollingRound(*e, c.add));
     const COffsetEngine::CContourHold hold(pocket);
     COffsetEngine::CPocketPasses maker(pocket);
     int passes = 0;
@@ -420,10 +438,9 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
       ASSERT_EQ(pocket.m_nError, 0);
       const PassResult b = MakePass(whole, d, true);
       if (kept == 0) {
-        // The pass at 29 mm is a circle of radius 1.
-        EXPECT_DOUBLE_EQ(d, 31.0);
+        EXPECT_DOUBLE_EQ(d, c.last);
         EXPECT_TRUE(b.pieces.empty());
-        EXPECT_EQ(maker.GetSplitCounts().raw, c.bLeadIn ? c.spans : 0);
+        EXPECT_EQ(maker.GetSplitCounts().raw, c.raw);
         break;
       }
       ++passes;
@@ -432,7 +449,7 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
       EXPECT_EQ(a.pieces.size(), b.pieces.size());
       EXPECT_NEAR(a.area, b.area, 1e-9 * std::fabs(b.area));
     }
-    EXPECT_EQ(passes, 14);
+    EXPECT_EQ(passes, c.passes);
   }
 
   // Passes made however near the step the pass before comes: rectangles
@@ -510,11 +527,11 @@ TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
       l.AddTail(CSpan(points[i], points[(i + 1) % points.size()]))->pSpan->m_nID = static_cast<int16_t>(id);
     }
   };
-  // A slot 20 mm long between the middles of its ends, each end half a
-  // circle of radius 2.99 mm in 300 lines.
-  const auto slot = [&](CLinkList& l) {
+  // A slot of that length between the middles of its ends, each end half
+  // a circle of radius 2.99 mm in 300 lines.
+  const auto slot = [&](CLinkList& l, double length) {
     std::vector<C3dPoint> points;
-    for (const double x : {20.0, 0.0}) {
+    for (const double x : {length, 0.0}) {
       for (int i = 0; i <= 300; ++i) {
         const double a = (x > 0.0 ? -0.5 : 0.5) * kPi + kPi * i / 300;
         points.emplace_back(x + 2.99 * std::cos(a), 2.99 * std::sin(a), 0.0);
@@ -533,12 +550,14 @@ TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
       {"a hexagon", [&](CLinkList& l) {
          polygon(l, {{10, 0}, {5, 8.660254}, {-5, 8.660254}, {-10, 0}, {-5, -8.660254}, {5, -8.660254}}, 1);
        }, 9.0, true, false},
-      {"a slot", slot, 3.0, true, false},
+      {"a slot 20 mm long", [&](CLinkList& l) { slot(l, 20.0); }, 3.0, true, false},
+      {"a slot 100 mm long", [&](CLinkList& l) { slot(l, 100.0); }, 3.0, true, false},
       {"two bores", [](CLinkList& l) {
          AddRoundContour(l, 2.99, 500, false);
          AddRoundContour(l, 2.99, 500, false, 20.0, 2);
        }, 3.0, true, false},
       {"the tool fitting", [](CLinkList& l) { AddRoundContour(l, 3.01, 1000, false); }, 3.0, false, true},
+      {"the tool fitting a slot 100 mm long", [&](CLinkList& l) { slot(l, 100.0); }, 2.98, false, true},
       {"drawn clockwise", reversed, 3.0, false, true},
       {"beside a clockwise square", [&](CLinkList& l) {
          AddRoundContour(l, 1.0, 40, false);
