@@ -345,23 +345,24 @@ class CJoinCloser {
   // tolerance of each other (so none ends where it starts: it would start
   // where the next one does). The stages below would then drop, link and
   // move nothing, and leave the list as it is: it is told from the spans
-  // as they are, with no copy of their ends.
+  // as they are, with a copy of their starts only (read while the spans
+  // are at hand: a long pass's spans are gone from the cache by the time
+  // the table asks for them).
   static bool ClosedInListOrder(const CLinkNode* first) {
-    std::vector<const CSpan*> spans;
+    std::vector<std::pair<double, double>> starts;
     const CSpan* head = first ? first->pSpan : nullptr;
     for (const CLinkNode* n = first; n; n = n->pNext) {
       FetchNext(n);
       const CSpan& s = *n->pSpan;
       if (!IsFinite(s.m_ptStart) || !IsFinite(s.m_ptEnd)) return false;
-      spans.push_back(&s);
+      starts.emplace_back(s.m_ptStart.x, s.m_ptStart.y);
       const CSpan* next = n->pNext ? n->pNext->pSpan : nullptr;
       if (next && s.m_ptEnd.x == next->m_ptStart.x && s.m_ptEnd.y == next->m_ptStart.y) continue;
       if (head == &s || s.m_ptEnd.x != head->m_ptStart.x || s.m_ptEnd.y != head->m_ptStart.y) return false;
       head = next;
     }
     return ForEachSamePoint(
-        spans.size(), [&](size_t i) { return std::pair{spans[i]->m_ptStart.x, spans[i]->m_ptStart.y}; },
-        [](size_t, size_t) { return false; });
+        starts.size(), [&](size_t i) { return starts[i]; }, [](size_t, size_t) { return false; });
   }
 
   // The pieces' spans lie apart in memory: their ends are read once, in
