@@ -361,11 +361,11 @@ bool HoldsNoDisc(const CLinkNode* first, int count, double reach, double d, doub
 // list, each ending where it began, whose spans' starts keep near their
 // chain's first (CStartsNear, across and strip), none leading in, none of
 // whose regions holds a disc of radius reach (HoldsNoDisc); with
-// bSeveral, two chains at least. With bNumbered each chain is one run of spans of one contour
-// number, as a contour's are. Together they bound the union of their
-// regions where each lies on the side of d: a pocket of several bores
-// ends in as many small passes, far apart, that fail HoldsNoDisc's first
-// test together. A chain that strays, or does not close where it began,
+// bSeveral, two chains at least. With bNumbered each chain is one run of
+// spans of one contour number, as a contour's are. Together they bound
+// the union of their regions where each lies on the side of d: a pocket
+// of several bores ends in as many small passes, far apart, that fail
+// HoldsNoDisc's first test together. A chain that strays, or does not close where it began,
 // ends the reading, mostly within a few spans.
 bool ChainsHoldNoDisc(const CLinkNode* first, int count, double reach, double d, double across, double strip,
                       bool bSeveral, bool bNumbered) {
