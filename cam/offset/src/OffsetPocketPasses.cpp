@@ -365,8 +365,8 @@ bool HoldsNoDisc(const CLinkNode* first, int count, double reach, double d, doub
 // spans of one contour number, as a contour's are. Together they bound
 // the union of their regions where each lies on the side of d: a pocket
 // of several bores ends in as many small passes, far apart, that fail
-// HoldsNoDisc's first test together. A chain that strays, or does not close where it began,
-// ends the reading, mostly within a few spans.
+// HoldsNoDisc's first test together. A chain that strays, or does not
+// close where it began, ends the reading, mostly within a few spans.
 bool ChainsHoldNoDisc(const CLinkNode* first, int count, double reach, double d, double across, double strip,
                       bool bSeveral, bool bNumbered) {
   if (!(reach > 0.0)) return false;
