@@ -251,24 +251,96 @@ thread_local bool t_fromPassBefore = false;
 // The starts of a chain's spans, read one after another, while they keep
 // within across of the first, or within a box whose shorter side is no
 // longer than strip (a slot along an axis, however long beside its
-// width). A larger region strays beyond both within a few spans.
+// width), or, from a line at least half across long met while they kept
+// within across of the first, within a strip of that width beside the
+// line (a slot at a slant, whose long sides are lines: its box may be
+// wide). A larger region strays beyond these within a few spans.
 class CStartsNear {
  public:
   CStartsNear(const C3dPoint& first, double across, double strip)
       : m_x(first.x), m_y(first.y), m_across(across), m_strip(strip), m_box(SpanBox::At(first.x, first.y)) {}
 
-  bool Take(const C3dPoint& p) {
+  bool Take(const CSpan& s) {
+    const C3dPoint& p = s.m_ptStart;
     if (!(std::isfinite(p.x) && std::isfinite(p.y))) return false;
     m_bNear = m_bNear && offsetsel::Dist2(p.x, p.y, m_x, m_y) <= m_across * m_across;
     m_box.Add(p.x, p.y);
-    return m_bNear || std::min(m_box.x1 - m_box.x0, m_box.y1 - m_box.y0) <= m_strip;
+    if (m_along == Along::kWaiting) {
+      if (!m_bNear) {
+        m_along = Along::kNone;
+      } else if (s.IsLine()) {
+        const double dx = s.m_ptEnd.x - p.x, dy = s.m_ptEnd.y - p.y;
+        const double length = std::sqrt(dx * dx + dy * dy);
+        if (length >= 0.5 * m_across && std::isfinite(length)) {
+          m_along = Along::kBeside;
+          m_ux = dx / length;
+          m_uy = dy / length;
+          m_ax = p.x;
+          m_ay = p.y;
+        }
+      }
+    }
+    if (m_along == Along::kBeside) {
+      const double across = m_ux * (p.y - m_ay) - m_uy * (p.x - m_ax);
+      m_high = std::max(m_high, across);
+      m_low = std::min(m_low, across);
+      if (!(m_high - m_low <= m_strip)) m_along = Along::kNone;
+    }
+    return IsSquare() || m_along == Along::kBeside;
+  }
+
+  // Whether the starts so far keep within across of the first or within
+  // a box no wider than strip.
+  bool IsSquare() const { return m_bNear || std::min(m_box.x1 - m_box.x0, m_box.y1 - m_box.y0) <= m_strip; }
+  // Whether they keep within the strip beside a long line, and its
+  // direction.
+  bool IsBeside(double& ux, double& uy) const {
+    ux = m_ux;
+    uy = m_uy;
+    return m_along == Along::kBeside;
   }
 
  private:
+  enum class Along { kWaiting, kBeside, kNone };
   double m_x, m_y, m_across, m_strip;
   bool m_bNear = true;
   SpanBox m_box;
+  Along m_along = Along::kWaiting;
+  double m_ux = 1.0, m_uy = 0.0, m_ax = 0.0, m_ay = 0.0;  // the long line's direction and start
+  double m_high = 0.0, m_low = 0.0;                      // the starts' extent beside it (to its left positive)
 };
+
+// AllNearerThan for the count spans from first turned about (mx, my) so
+// that direction (ux, uy) runs along x: the box of a slot at a slant, the
+// direction that of its long sides, then fits it as a slot's along an
+// axis does, where the box about the slot itself holds points far from
+// it. Turning moves a point's distance from a span by roundings far below
+// the slack that reach gives up for it; an arc keeps its radius.
+bool TurnedAllNearerThan(const CLinkNode* first, int count, double mx, double my, double ux, double uy,
+                         double reach) {
+  const double c = ux, s = uy;
+  const auto turn = [&](const C3dPoint& p) {
+    const double x = p.x - mx, y = p.y - my;
+    return C3dPoint(x * c + y * s, y * c - x * s, p.z);
+  };
+  std::vector<Side> sides;
+  std::vector<SpanBox> boxes;
+  sides.reserve(static_cast<size_t>(count));
+  boxes.reserve(static_cast<size_t>(count));
+  const CLinkNode* n = first;
+  for (int i = 0; i < count; ++i, n = n->pNext) {
+    const CSpan& span = *n->pSpan;
+    CSpan turned = span.IsLine() ? CSpan(turn(span.m_ptStart), turn(span.m_ptEnd))
+                                 : CSpan(span.m_nDir, turn(span.m_ptStart), turn(span.m_ptCentre), turn(span.m_ptEnd));
+    if (span.IsArc()) turned.m_dRadius = span.m_dRadius;
+    sides.push_back(SideOf(turned));
+    boxes.push_back(BoxOfSpan(turned));
+  }
+  SpanBox box = boxes.front();
+  for (const SpanBox& b : boxes) box.Add(b);
+  const double slack = 1e-12 * (1.0 + std::fabs(mx) + std::fabs(my) + (box.x1 - box.x0) + (box.y1 - box.y0));
+  return AllNearerThan(sides, boxes, box, reach - slack);
+}
 
 // Whether the count spans from first (lines and arcs), chains that close,
 // bound a region on the side of d (to their left where d is negative: the
@@ -287,7 +359,7 @@ bool HoldsNoDisc(const CLinkNode* first, int count, double reach, double d, doub
   const CLinkNode* n = first;
   for (int i = 0; i < count; ++i, n = n->pNext) {
     const C3dPoint& start = n->pSpan->m_ptStart;
-    if (!near.Take(start)) return false;
+    if (!near.Take(*n->pSpan)) return false;
     sx += start.x;
     sy += start.y;
   }
@@ -335,12 +407,19 @@ bool HoldsNoDisc(const CLinkNode* first, int count, double reach, double d, doub
   if (!(farthest2 < reach2)) {
     // Beyond the circle, but maybe the region's sides bulge inwards
     // between its corners (a pocket's last pass rounded by the contour's
-    // lobes): no point of the box may lie reach from every side.
-    std::vector<Side> sides;
-    sides.reserve(static_cast<size_t>(count));
-    n = first;
-    for (int i = 0; i < count; ++i, n = n->pNext) sides.push_back(SideOf(*n->pSpan));
-    if (!AllNearerThan(sides, boxes, box, reach)) return false;
+    // lobes): no point of the box may lie reach from every side. A slot
+    // at a slant, whose box holds points far from it, is looked at turned
+    // along its axis.
+    bool bNearer = false;
+    if (near.IsSquare()) {
+      std::vector<Side> sides;
+      sides.reserve(static_cast<size_t>(count));
+      n = first;
+      for (int i = 0; i < count; ++i, n = n->pNext) sides.push_back(SideOf(*n->pSpan));
+      bNearer = AllNearerThan(sides, boxes, box, reach);
+    }
+    double ux = 1.0, uy = 0.0;
+    if (!bNearer && !(near.IsBeside(ux, uy) && TurnedAllNearerThan(first, count, mx, my, ux, uy, reach))) return false;
   }
   double twiceArea = 0.0;
   n = first;
@@ -380,7 +459,7 @@ bool ChainsHoldNoDisc(const CLinkNode* first, int count, double reach, double d,
     const auto take = [&](const CSpan& s) {
       ++spans;
       n = n->pNext;
-      return near.Take(s.m_ptStart) && (s.m_nState & COffsetEngine::kLeadIn) == 0 &&
+      return near.Take(s) && (s.m_nState & COffsetEngine::kLeadIn) == 0 &&
              !(bNumbered && s.m_nID != head.m_nID);
     };
     for (;;) {

@@ -392,7 +392,8 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
   // however buried, leaves the last pass to be made. Two circles 100 mm
   // apart (a pocket of two bores) end in two small passes, each told. A
   // slot 100 mm long between the middles of its ends, each half a circle
-  // of radius 10 mm in 300 lines, ends in a slot 2 mm wide at 9 mm.
+  // of radius 10 mm in 300 lines, ends in a slot 2 mm wide at 9 mm, along
+  // an axis or at a slant.
   const auto circles = [](int spans, bool bArcs, bool bLeadIn, int count) {
     return [=](CLinkList& l) {
       AddRoundContour(l, 30.0, spans, bArcs);
@@ -400,17 +401,21 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
       if (count > 1) AddRoundContour(l, 30.0, spans, bArcs, 100.0, 2);
     };
   };
-  const auto slot = [](CLinkList& l) {
-    std::vector<C3dPoint> points;
-    for (const double x : {100.0, 0.0}) {
-      for (int i = 0; i <= 300; ++i) {
-        const double a = (x > 0.0 ? -0.5 : 0.5) * kPi + kPi * i / 300;
-        points.emplace_back(x + 10.0 * std::cos(a), 10.0 * std::sin(a), 0.0);
+  const auto slot = [](double degrees) {
+    return [=](CLinkList& l) {
+      const double c = std::cos(degrees * kPi / 180.0), s = std::sin(degrees * kPi / 180.0);
+      std::vector<C3dPoint> points;
+      for (const double x : {100.0, 0.0}) {
+        for (int i = 0; i <= 300; ++i) {
+          const double a = (x > 0.0 ? -0.5 : 0.5) * kPi + kPi * i / 300;
+          const double px = x + 10.0 * std::cos(a), py = 10.0 * std::sin(a);
+          points.emplace_back(px * c - py * s, px * s + py * c, 0.0);
+        }
       }
-    }
-    for (size_t i = 0; i < points.size(); ++i) {
-      l.AddTail(CSpan(points[i], points[(i + 1) % points.size()]))->pSpan->m_nID = 1;
-    }
+      for (size_t i = 0; i < points.size(); ++i) {
+        l.AddTail(CSpan(points[i], points[(i + 1) % points.size()]))->pSpan->m_nID = 1;
+      }
+    };
   };
   const struct {
     const char* name;
@@ -423,7 +428,8 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
                {"40 lines", circles(40, false, false, 1), 0, 31.0, 14},
                {"1 000 lines, one leading in", circles(1000, false, true, 1), 1000, 31.0, 14},
                {"two circles of 1 000 lines", circles(1000, false, false, 2), 0, 31.0, 14},
-               {"a slot", slot, 0, 11.0, 4}};
+               {"a slot", slot(0.0), 0, 11.0, 4},
+               {"a slot at 3°", slot(3.0), 0, 11.0, 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     COffsetEngine pocket, whole;
@@ -508,7 +514,9 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
 // crosses nearly every other there, so that the split grows with the
 // square of the spans (1 000 lines 0.01 mm smaller than the tool: 0.14 s).
 // So is a slot more than three times as long as it is wide, told by the
-// squares, and a pair of bores, each told apart. The offset is made in full where the tool fits however
+// squares, along an axis or at a slant (its box then holds points far
+// from it: a slot of 1 000 lines at 3° took 0.2 s), and a pair of bores,
+// each told apart. The offset is made in full where the tool fits however
 // narrowly, where the contour's region is not bounded on the side offset
 // (drawn the other way round, or one of two chains clockwise beside the
 // other), where it crosses itself (one lobe then runs the other way round)
@@ -528,13 +536,15 @@ TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
     }
   };
   // A slot of that length between the middles of its ends, each end half
-  // a circle of radius 2.99 mm in 300 lines.
-  const auto slot = [&](CLinkList& l, double length) {
+  // a circle of radius 2.99 mm in 300 lines, turned by that angle.
+  const auto slot = [&](CLinkList& l, double length, double degrees = 0.0) {
+    const double c = std::cos(degrees * kPi / 180.0), s = std::sin(degrees * kPi / 180.0);
     std::vector<C3dPoint> points;
     for (const double x : {length, 0.0}) {
       for (int i = 0; i <= 300; ++i) {
         const double a = (x > 0.0 ? -0.5 : 0.5) * kPi + kPi * i / 300;
-        points.emplace_back(x + 2.99 * std::cos(a), 2.99 * std::sin(a), 0.0);
+        const double px = x + 2.99 * std::cos(a), py = 2.99 * std::sin(a);
+        points.emplace_back(px * c - py * s, px * s + py * c, 0.0);
       }
     }
     polygon(l, points, 1);
@@ -552,12 +562,15 @@ TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
        }, 9.0, true, false},
       {"a slot 20 mm long", [&](CLinkList& l) { slot(l, 20.0); }, 3.0, true, false},
       {"a slot 100 mm long", [&](CLinkList& l) { slot(l, 100.0); }, 3.0, true, false},
+      {"a slot 100 mm long at 3°", [&](CLinkList& l) { slot(l, 100.0, 3.0); }, 3.0, true, false},
+      {"a slot 100 mm long at 30°", [&](CLinkList& l) { slot(l, 100.0, 30.0); }, 3.0, true, false},
       {"two bores", [](CLinkList& l) {
          AddRoundContour(l, 2.99, 500, false);
          AddRoundContour(l, 2.99, 500, false, 20.0, 2);
        }, 3.0, true, false},
       {"the tool fitting", [](CLinkList& l) { AddRoundContour(l, 3.01, 1000, false); }, 3.0, false, true},
       {"the tool fitting a slot 100 mm long", [&](CLinkList& l) { slot(l, 100.0); }, 2.98, false, true},
+      {"the tool fitting a slot 100 mm long at 3°", [&](CLinkList& l) { slot(l, 100.0, 3.0); }, 2.98, false, true},
       {"drawn clockwise", reversed, 3.0, false, true},
       {"beside a clockwise square", [&](CLinkList& l) {
          AddRoundContour(l, 1.0, 40, false);
