@@ -116,6 +116,27 @@ double BoxDist2(const SpanBox& b, double x, double y) {
   return dx * dx + dy * dy;
 }
 
+// Whether every point of the square of half side half about (x, y) lies
+// nearer than reach to the line piece k. Where the feet of all its points
+// on the piece's line fall between the piece's ends, their distances from
+// the piece are those from its line, which differ from the middle's by no
+// more than the square's spread across the line: its half side for a line
+// along an axis, where the half diagonal bounds the difference for any
+// piece. The squares beside a slot's long sides are so done at a quarter
+// of its width, not only once their half diagonal is below the margin by
+// which the slot is narrower than the tool.
+bool LineHolds(const Side& k, double x, double y, double half, double reach) {
+  if (k.bArc) return false;
+  const double dx = k.bx - k.ax, dy = k.by - k.ay;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (!(length > 0.0)) return false;
+  const double ux = dx / length, uy = dy / length;
+  const double spread = half * (std::fabs(ux) + std::fabs(uy)) * (1.0 + 1e-9);
+  const double px = x - k.ax, py = y - k.ay;
+  const double along = px * ux + py * uy, across = std::fabs(px * uy - py * ux);
+  return along >= spread && along + spread <= length && across + spread < reach;
+}
+
 // The sides in runs of kRun that follow one another, each run boxed, and
 // the runs in groups of kRun, each group boxed: a chain's sides that
 // follow one another lie near one another, so that the side nearest a
@@ -130,22 +151,53 @@ class CSideRuns {
   CSideRuns(const std::vector<Side>& sides, const std::vector<SpanBox>& boxes) : m_sides(sides) {
     const size_t count = sides.size();
     m_runs.reserve((count + kRun - 1) / kRun);
+    m_runLines.reserve((count + kRun - 1) / kRun);
     for (size_t i = 0; i < count; ++i) {
       SpanBox b = boxes[i];
       b.Grow(1e-12 * (1.0 + std::max({std::fabs(b.x0), std::fabs(b.y0), std::fabs(b.x1), std::fabs(b.y1)})));
+      const Side& k = sides[i];
+      const double line = k.bArc ? 0.0 : std::sqrt(offsetsel::Dist2(k.ax, k.ay, k.bx, k.by));
       if (i % kRun == 0) {
         m_runs.push_back(b);
+        m_runLines.push_back(line);
       } else {
         m_runs.back().Add(b);
+        m_runLines.back() = std::max(m_runLines.back(), line);
       }
     }
     for (size_t r = 0; r < m_runs.size(); ++r) {
       if (r % kRun == 0) {
         m_groups.push_back(m_runs[r]);
+        m_groupLines.push_back(m_runLines[r]);
       } else {
         m_groups.back().Add(m_runs[r]);
+        m_groupLines.back() = std::max(m_groupLines.back(), m_runLines[r]);
       }
     }
+  }
+
+  // Whether some line holds every point of the square of half side half
+  // about (x, y) nearer than reach (LineHolds), the runs and groups
+  // passed over whose boxes lie reach or farther from the middle or whose
+  // lines are all shorter than the square. taken grows by the sides and
+  // boxes met.
+  bool SomeLineHolds(double x, double y, double half, double reach, long& taken) const {
+    const double reach2 = reach * reach, shortest = 2.0 * half;
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+      ++taken;
+      if (!(m_groupLines[g] >= shortest && BoxDist2(m_groups[g], x, y) < reach2)) continue;
+      const size_t runEnd = std::min(m_runs.size(), (g + 1) * kRun);
+      for (size_t r = g * kRun; r < runEnd; ++r) {
+        ++taken;
+        if (!(m_runLines[r] >= shortest && BoxDist2(m_runs[r], x, y) < reach2)) continue;
+        const size_t sideEnd = std::min(m_sides.size(), (r + 1) * kRun);
+        for (size_t i = r * kRun; i < sideEnd; ++i) {
+          ++taken;
+          if (LineHolds(m_sides[i], x, y, half, reach)) return true;
+        }
+      }
+    }
+    return false;
   }
 
   // The least distance from (x, y) to a side (DistanceAbove), or the first
@@ -185,6 +237,7 @@ class CSideRuns {
  private:
   const std::vector<Side>& m_sides;
   std::vector<SpanBox> m_runs, m_groups;
+  std::vector<double> m_runLines, m_groupLines;  // the longest line of each
 };
 
 // The sides and boxes the test below may take, at most (more for more
@@ -198,12 +251,14 @@ constexpr double kLeastHalf = 1e-6;
 // is covered by squares, side by side along its longer side. A point's
 // distance from a side differs from that of the square's middle by no
 // more than the square's half diagonal: a square whose middle lies nearer
-// a side than reach by that much is done, and so is one that lies beyond
-// the box; the others are quartered, while the sides and boxes met keep
-// within the budget and their half sides not below kLeastHalf. Where the
-// region the sides bound (which lies within the box) holds a disc of
-// radius reach, its middle is never done; where a square's middle inside
-// the box lies reach or farther from every side, the test fails at once.
+// a side than reach by that much is done, and so is one beside a line
+// whose points all lie nearer than reach to it (LineHolds), and one that
+// lies beyond the box; the others are quartered, while the sides and
+// boxes met keep within the budget and their half sides not below
+// kLeastHalf. Where the region the sides bound (which lies within the
+// box) holds a disc of radius reach, its middle is never done; where a
+// square's middle inside the box lies reach or farther from every side,
+// the test fails at once.
 bool AllNearerThan(const std::vector<Side>& sides, const std::vector<SpanBox>& boxes, const SpanBox& box,
                    double reach) {
   struct Cell {
@@ -233,7 +288,7 @@ bool AllNearerThan(const std::vector<Side>& sides, const std::vector<SpanBox>& b
     if (c.x - c.half > box.x1 || c.y - c.half > box.y1) continue;
     const double within = reach - c.half * (std::sqrt(2.0) * (1.0 + 1e-9));
     const double least = runs.Nearest(c.x, c.y, within, hint, taken);
-    if (least < within) continue;
+    if (least < within || (least < reach && runs.SomeLineHolds(c.x, c.y, c.half, reach, taken))) continue;
     if ((BoxHolds(box, c.x, c.y) && !(least < reach)) || taken > budget || c.half < kLeastHalf) return false;
     const double q = 0.5 * c.half;
     for (const double dx : {-q, q}) {

@@ -515,9 +515,11 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
 // square of the spans (1 000 lines 0.01 mm smaller than the tool: 0.14 s).
 // So is a slot more than three times as long as it is wide, told by the
 // squares, along an axis or at a slant (its box then holds points far
-// from it: a slot of 1 000 lines at 3° took 0.2 s), and a pair of bores,
-// each told apart. The offset is made in full where the tool fits however
-// narrowly, where the contour's region is not bounded on the side offset
+// from it: a slot of 1 000 lines at 3° took 0.2 s), however long (the
+// squares beside its long sides are done by the sides' lines), and a
+// pair of bores, each told apart. The offset is made in full where the
+// tool fits however narrowly (also where it fits only on the line of a
+// long side, beyond its end), where the contour's region is not bounded on the side offset
 // (drawn the other way round, or one of two chains clockwise beside the
 // other), where it crosses itself (one lobe then runs the other way round)
 // and where a span leads in (the selection keeps its offsets' pieces
@@ -564,6 +566,7 @@ TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
       {"a slot 100 mm long", [&](CLinkList& l) { slot(l, 100.0); }, 3.0, true, false},
       {"a slot 100 mm long at 3°", [&](CLinkList& l) { slot(l, 100.0, 3.0); }, 3.0, true, false},
       {"a slot 100 mm long at 30°", [&](CLinkList& l) { slot(l, 100.0, 30.0); }, 3.0, true, false},
+      {"a slot 300 mm long", [&](CLinkList& l) { slot(l, 300.0); }, 3.0, true, false},
       {"two bores", [](CLinkList& l) {
          AddRoundContour(l, 2.99, 500, false);
          AddRoundContour(l, 2.99, 500, false, 20.0, 2);
@@ -571,6 +574,10 @@ TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
       {"the tool fitting", [](CLinkList& l) { AddRoundContour(l, 3.01, 1000, false); }, 3.0, false, true},
       {"the tool fitting a slot 100 mm long", [&](CLinkList& l) { slot(l, 100.0); }, 2.98, false, true},
       {"the tool fitting a slot 100 mm long at 3°", [&](CLinkList& l) { slot(l, 100.0, 3.0); }, 2.98, false, true},
+      {"the tool fitting a slot 300 mm long", [&](CLinkList& l) { slot(l, 300.0); }, 2.98, false, true},
+      {"the tool fitting only where a long side runs on", [&](CLinkList& l) {
+         polygon(l, {{0, 0}, {300, 0}, {300, -2.99}, {340, -2.99}, {340, 2.99}, {300, 2.99}, {300, 5.9}, {0, 5.9}}, 1);
+       }, 2.98, false, true},
       {"drawn clockwise", reversed, 3.0, false, true},
       {"beside a clockwise square", [&](CLinkList& l) {
          AddRoundContour(l, 1.0, 40, false);
