@@ -151,61 +151,32 @@ class CSideRuns {
   CSideRuns(const std::vector<Side>& sides, const std::vector<SpanBox>& boxes) : m_sides(sides) {
     const size_t count = sides.size();
     m_runs.reserve((count + kRun - 1) / kRun);
-    m_runLines.reserve((count + kRun - 1) / kRun);
     for (size_t i = 0; i < count; ++i) {
       SpanBox b = boxes[i];
       b.Grow(1e-12 * (1.0 + std::max({std::fabs(b.x0), std::fabs(b.y0), std::fabs(b.x1), std::fabs(b.y1)})));
-      const Side& k = sides[i];
-      const double line = k.bArc ? 0.0 : std::sqrt(offsetsel::Dist2(k.ax, k.ay, k.bx, k.by));
       if (i % kRun == 0) {
         m_runs.push_back(b);
-        m_runLines.push_back(line);
       } else {
         m_runs.back().Add(b);
-        m_runLines.back() = std::max(m_runLines.back(), line);
       }
     }
     for (size_t r = 0; r < m_runs.size(); ++r) {
       if (r % kRun == 0) {
         m_groups.push_back(m_runs[r]);
-        m_groupLines.push_back(m_runLines[r]);
       } else {
         m_groups.back().Add(m_runs[r]);
-        m_groupLines.back() = std::max(m_groupLines.back(), m_runLines[r]);
       }
     }
-  }
-
-  // Whether some line holds every point of the square of half side half
-  // about (x, y) nearer than reach (LineHolds), the runs and groups
-  // passed over whose boxes lie reach or farther from the middle or whose
-  // lines are all shorter than the square. taken grows by the sides and
-  // boxes met.
-  bool SomeLineHolds(double x, double y, double half, double reach, long& taken) const {
-    const double reach2 = reach * reach, shortest = 2.0 * half;
-    for (size_t g = 0; g < m_groups.size(); ++g) {
-      ++taken;
-      if (!(m_groupLines[g] >= shortest && BoxDist2(m_groups[g], x, y) < reach2)) continue;
-      const size_t runEnd = std::min(m_runs.size(), (g + 1) * kRun);
-      for (size_t r = g * kRun; r < runEnd; ++r) {
-        ++taken;
-        if (!(m_runLines[r] >= shortest && BoxDist2(m_runs[r], x, y) < reach2)) continue;
-        const size_t sideEnd = std::min(m_sides.size(), (r + 1) * kRun);
-        for (size_t i = r * kRun; i < sideEnd; ++i) {
-          ++taken;
-          if (LineHolds(m_sides[i], x, y, half, reach)) return true;
-        }
-      }
-    }
-    return false;
   }
 
   // The least distance from (x, y) to a side (DistanceAbove), or the first
   // one met below below; hint, the side to begin with, becomes the one that
-  // gave it. taken grows by the sides and boxes met.
-  double Nearest(double x, double y, double below, size_t& hint, long& taken) const {
+  // gave it, and so does nearest where that is not below. taken grows by
+  // the sides and boxes met.
+  double Nearest(double x, double y, double below, size_t& hint, long& taken, size_t& nearest) const {
     double least = DistanceAbove(m_sides[hint], x, y);
     ++taken;
+    nearest = hint;
     if (least < below) return least;
     const size_t groups = m_groups.size();
     const size_t first = hint / (kRun * kRun);
@@ -223,6 +194,7 @@ class CSideRuns {
           ++taken;
           if (distance < least) {
             least = distance;
+            nearest = i;
             if (least < below) {
               hint = i;
               return least;
@@ -237,7 +209,6 @@ class CSideRuns {
  private:
   const std::vector<Side>& m_sides;
   std::vector<SpanBox> m_runs, m_groups;
-  std::vector<double> m_runLines, m_groupLines;  // the longest line of each
 };
 
 // The sides and boxes the test below may take, at most (more for more
@@ -251,14 +222,14 @@ constexpr double kLeastHalf = 1e-6;
 // is covered by squares, side by side along its longer side. A point's
 // distance from a side differs from that of the square's middle by no
 // more than the square's half diagonal: a square whose middle lies nearer
-// a side than reach by that much is done, and so is one beside a line
-// whose points all lie nearer than reach to it (LineHolds), and one that
-// lies beyond the box; the others are quartered, while the sides and
-// boxes met keep within the budget and their half sides not below
-// kLeastHalf. Where the region the sides bound (which lies within the
-// box) holds a disc of radius reach, its middle is never done; where a
-// square's middle inside the box lies reach or farther from every side,
-// the test fails at once.
+// a side than reach by that much is done, and so is one beside the line
+// nearest its middle whose points all lie nearer than reach to it
+// (LineHolds), and one that lies beyond the box; the others are
+// quartered, while the sides and boxes met keep within the budget and
+// their half sides not below kLeastHalf. Where the region the sides bound
+// (which lies within the box) holds a disc of radius reach, its middle is
+// never done; where a square's middle inside the box lies reach or
+// farther from every side, the test fails at once.
 bool AllNearerThan(const std::vector<Side>& sides, const std::vector<SpanBox>& boxes, const SpanBox& box,
                    double reach) {
   struct Cell {
@@ -287,8 +258,9 @@ bool AllNearerThan(const std::vector<Side>& sides, const std::vector<SpanBox>& b
     cells.pop_back();
     if (c.x - c.half > box.x1 || c.y - c.half > box.y1) continue;
     const double within = reach - c.half * (std::sqrt(2.0) * (1.0 + 1e-9));
-    const double least = runs.Nearest(c.x, c.y, within, hint, taken);
-    if (least < within || (least < reach && runs.SomeLineHolds(c.x, c.y, c.half, reach, taken))) continue;
+    size_t nearest = hint;
+    const double least = runs.Nearest(c.x, c.y, within, hint, taken, nearest);
+    if (least < within || (least < reach && LineHolds(sides[nearest], c.x, c.y, c.half, reach))) continue;
     if ((BoxHolds(box, c.x, c.y) && !(least < reach)) || taken > budget || c.half < kLeastHalf) return false;
     const double q = 0.5 * c.half;
     for (const double dx : {-q, q}) {
@@ -306,10 +278,11 @@ thread_local bool t_fromPassBefore = false;
 // The starts of a chain's spans, read one after another, while they keep
 // within across of the first, or within a box whose shorter side is no
 // longer than strip (a slot along an axis, however long beside its
-// width), or, from a line at least half across long met while they kept
-// within across of the first, within a strip of that width beside the
-// line (a slot at a slant, whose long sides are lines: its box may be
-// wide). A larger region strays beyond these within a few spans.
+// width), or, from a straight run of lines at least half across long met
+// while they kept within across of the first, within a strip of that
+// width beside the run (a slot at a slant, whose long sides are lines or
+// lines in a row: its box may be wide). A larger region strays beyond
+// these within a few spans.
 class CStartsNear {
  public:
   CStartsNear(const C3dPoint& first, double across, double strip)
@@ -324,15 +297,9 @@ class CStartsNear {
       if (!m_bNear) {
         m_along = Along::kNone;
       } else if (s.IsLine()) {
-        const double dx = s.m_ptEnd.x - p.x, dy = s.m_ptEnd.y - p.y;
-        const double length = std::sqrt(dx * dx + dy * dy);
-        if (length >= 0.5 * m_across && std::isfinite(length)) {
-          m_along = Along::kBeside;
-          m_ux = dx / length;
-          m_uy = dy / length;
-          m_ax = p.x;
-          m_ay = p.y;
-        }
+        TakeStraight(s);
+      } else {
+        m_bRun = false;
       }
     }
     if (m_along == Along::kBeside) {
@@ -357,12 +324,47 @@ class CStartsNear {
 
  private:
   enum class Along { kWaiting, kBeside, kNone };
+
+  // The straight run of lines the line s ends: s alone, or the run before
+  // it where s starts at its end and ends on its line (within the length
+  // tolerance) ahead of it. A long side drawn in pieces is one run. A run
+  // half across long starts the strip beside it.
+  void TakeStraight(const CSpan& s) {
+    const C3dPoint& p = s.m_ptStart;
+    const C3dPoint& e = s.m_ptEnd;
+    bool bOn = false;
+    if (m_bRun && p.x == m_rx1 && p.y == m_ry1) {
+      const double dx = m_rx1 - m_rx0, dy = m_ry1 - m_ry0, ex = e.x - m_rx0, ey = e.y - m_ry0;
+      const double length2 = dx * dx + dy * dy;
+      bOn = length2 > 0.0 && std::fabs(dx * ey - dy * ex) <= CSpan::kTol * std::sqrt(length2) &&
+            dx * ex + dy * ey > length2;
+    }
+    if (!bOn) {
+      m_rx0 = p.x;
+      m_ry0 = p.y;
+    }
+    m_bRun = true;
+    m_rx1 = e.x;
+    m_ry1 = e.y;
+    const double dx = m_rx1 - m_rx0, dy = m_ry1 - m_ry0;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (length >= 0.5 * m_across && std::isfinite(length)) {
+      m_along = Along::kBeside;
+      m_ux = dx / length;
+      m_uy = dy / length;
+      m_ax = m_rx0;
+      m_ay = m_ry0;
+    }
+  }
+
   double m_x, m_y, m_across, m_strip;
   bool m_bNear = true;
   SpanBox m_box;
   Along m_along = Along::kWaiting;
-  double m_ux = 1.0, m_uy = 0.0, m_ax = 0.0, m_ay = 0.0;  // the long line's direction and start
-  double m_high = 0.0, m_low = 0.0;                      // the starts' extent beside it (to its left positive)
+  bool m_bRun = false;
+  double m_rx0 = 0.0, m_ry0 = 0.0, m_rx1 = 0.0, m_ry1 = 0.0;  // the straight run's ends
+  double m_ux = 1.0, m_uy = 0.0, m_ax = 0.0, m_ay = 0.0;      // the long run's direction and start
+  double m_high = 0.0, m_low = 0.0;                          // the starts' extent beside it (to its left positive)
 };
 
 // AllNearerThan for the count spans from first turned about (mx, my) so
