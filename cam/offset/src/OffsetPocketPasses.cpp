@@ -116,6 +116,27 @@ double BoxDist2(const SpanBox& b, double x, double y) {
   return dx * dx + dy * dy;
 }
 
+// Whether every point of the square of half side half about (x, y) lies
+// nearer than reach to the line piece k. Where the feet of all its points
+// on the piece's line fall between the piece's ends, their distances from
+// the piece are those from its line, which differ from the middle's by no
+// more than the square's spread across the line: its half side for a line
+// along an axis, where the half diagonal bounds the difference for any
+// piece. The squares beside a slot's long sides are so done at a quarter
+// of its width, not only once their half diagonal is below the margin by
+// which the slot is narrower than the tool.
+bool LineHolds(const Side& k, double x, double y, double half, double reach) {
+  if (k.bArc) return false;
+  const double dx = k.bx - k.ax, dy = k.by - k.ay;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (!(length > 0.0)) return false;
+  const double ux = dx / length, uy = dy / length;
+  const double spread = half * (std::fabs(ux) + std::fabs(uy)) * (1.0 + 1e-9);
+  const double px = x - k.ax, py = y - k.ay;
+  const double along = px * ux + py * uy, across = std::fabs(px * uy - py * ux);
+  return along >= spread && along + spread <= length && across + spread < reach;
+}
+
 // The sides in runs of kRun that follow one another, each run boxed, and
 // the runs in groups of kRun, each group boxed: a chain's sides that
 // follow one another lie near one another, so that the side nearest a
@@ -150,10 +171,12 @@ class CSideRuns {
 
   // The least distance from (x, y) to a side (DistanceAbove), or the first
   // one met below below; hint, the side to begin with, becomes the one that
-  // gave it. taken grows by the sides and boxes met.
-  double Nearest(double x, double y, double below, size_t& hint, long& taken) const {
+  // gave it, and so does nearest where that is not below. taken grows by
+  // the sides and boxes met.
+  double Nearest(double x, double y, double below, size_t& hint, long& taken, size_t& nearest) const {
     double least = DistanceAbove(m_sides[hint], x, y);
     ++taken;
+    nearest = hint;
     if (least < below) return least;
     const size_t groups = m_groups.size();
     const size_t first = hint / (kRun * kRun);
@@ -171,6 +194,7 @@ class CSideRuns {
           ++taken;
           if (distance < least) {
             least = distance;
+            nearest = i;
             if (least < below) {
               hint = i;
               return least;
@@ -198,12 +222,14 @@ constexpr double kLeastHalf = 1e-6;
 // is covered by squares, side by side along its longer side. A point's
 // distance from a side differs from that of the square's middle by no
 // more than the square's half diagonal: a square whose middle lies nearer
-// a side than reach by that much is done, and so is one that lies beyond
-// the box; the others are quartered, while the sides and boxes met keep
-// within the budget and their half sides not below kLeastHalf. Where the
-// region the sides bound (which lies within the box) holds a disc of
-// radius reach, its middle is never done; where a square's middle inside
-// the box lies reach or farther from every side, the test fails at once.
+// a side than reach by that much is done, and so is one beside the line
+// nearest its middle whose points all lie nearer than reach to it
+// (LineHolds), and one that lies beyond the box; the others are
+// quartered, while the sides and boxes met keep within the budget and
+// their half sides not below kLeastHalf. Where the region the sides bound
+// (which lies within the box) holds a disc of radius reach, its middle is
+// never done; where a square's middle inside the box lies reach or
+// farther from every side, the test fails at once.
 bool AllNearerThan(const std::vector<Side>& sides, const std::vector<SpanBox>& boxes, const SpanBox& box,
                    double reach) {
   struct Cell {
@@ -232,8 +258,9 @@ bool AllNearerThan(const std::vector<Side>& sides, const std::vector<SpanBox>& b
     cells.pop_back();
     if (c.x - c.half > box.x1 || c.y - c.half > box.y1) continue;
     const double within = reach - c.half * (std::sqrt(2.0) * (1.0 + 1e-9));
-    const double least = runs.Nearest(c.x, c.y, within, hint, taken);
-    if (least < within) continue;
+    size_t nearest = hint;
+    const double least = runs.Nearest(c.x, c.y, within, hint, taken, nearest);
+    if (least < within || (least < reach && LineHolds(sides[nearest], c.x, c.y, c.half, reach))) continue;
     if ((BoxHolds(box, c.x, c.y) && !(least < reach)) || taken > budget || c.half < kLeastHalf) return false;
     const double q = 0.5 * c.half;
     for (const double dx : {-q, q}) {
@@ -251,10 +278,11 @@ thread_local bool t_fromPassBefore = false;
 // The starts of a chain's spans, read one after another, while they keep
 // within across of the first, or within a box whose shorter side is no
 // longer than strip (a slot along an axis, however long beside its
-// width), or, from a line at least half across long met while they kept
-// within across of the first, within a strip of that width beside the
-// line (a slot at a slant, whose long sides are lines: its box may be
-// wide). A larger region strays beyond these within a few spans.
+// width), or, from a straight run of lines at least half across long met
+// while they kept within across of the first, within a strip of that
+// width beside the run (a slot at a slant, whose long sides are lines or
+// lines in a row: its box may be wide). A larger region strays beyond
+// these within a few spans.
 class CStartsNear {
  public:
   CStartsNear(const C3dPoint& first, double across, double strip)
@@ -269,15 +297,9 @@ class CStartsNear {
       if (!m_bNear) {
         m_along = Along::kNone;
       } else if (s.IsLine()) {
-        const double dx = s.m_ptEnd.x - p.x, dy = s.m_ptEnd.y - p.y;
-        const double length = std::sqrt(dx * dx + dy * dy);
-        if (length >= 0.5 * m_across && std::isfinite(length)) {
-          m_along = Along::kBeside;
-          m_ux = dx / length;
-          m_uy = dy / length;
-          m_ax = p.x;
-          m_ay = p.y;
-        }
+        TakeStraight(s);
+      } else {
+        m_bRun = false;
       }
     }
     if (m_along == Along::kBeside) {
@@ -302,12 +324,47 @@ class CStartsNear {
 
  private:
   enum class Along { kWaiting, kBeside, kNone };
+
+  // The straight run of lines the line s ends: s alone, or the run before
+  // it where s starts at its end and ends on its line (within the length
+  // tolerance) ahead of it. A long side drawn in pieces is one run. A run
+  // half across long starts the strip beside it.
+  void TakeStraight(const CSpan& s) {
+    const C3dPoint& p = s.m_ptStart;
+    const C3dPoint& e = s.m_ptEnd;
+    bool bOn = false;
+    if (m_bRun && p.x == m_rx1 && p.y == m_ry1) {
+      const double dx = m_rx1 - m_rx0, dy = m_ry1 - m_ry0, ex = e.x - m_rx0, ey = e.y - m_ry0;
+      const double length2 = dx * dx + dy * dy;
+      bOn = length2 > 0.0 && std::fabs(dx * ey - dy * ex) <= CSpan::kTol * std::sqrt(length2) &&
+            dx * ex + dy * ey > length2;
+    }
+    if (!bOn) {
+      m_rx0 = p.x;
+      m_ry0 = p.y;
+    }
+    m_bRun = true;
+    m_rx1 = e.x;
+    m_ry1 = e.y;
+    const double dx = m_rx1 - m_rx0, dy = m_ry1 - m_ry0;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (length >= 0.5 * m_across && std::isfinite(length)) {
+      m_along = Along::kBeside;
+      m_ux = dx / length;
+      m_uy = dy / length;
+      m_ax = m_rx0;
+      m_ay = m_ry0;
+    }
+  }
+
   double m_x, m_y, m_across, m_strip;
   bool m_bNear = true;
   SpanBox m_box;
   Along m_along = Along::kWaiting;
-  double m_ux = 1.0, m_uy = 0.0, m_ax = 0.0, m_ay = 0.0;  // the long line's direction and start
-  double m_high = 0.0, m_low = 0.0;                      // the starts' extent beside it (to its left positive)
+  bool m_bRun = false;
+  double m_rx0 = 0.0, m_ry0 = 0.0, m_rx1 = 0.0, m_ry1 = 0.0;  // the straight run's ends
+  double m_ux = 1.0, m_uy = 0.0, m_ax = 0.0, m_ay = 0.0;      // the long run's direction and start
+  double m_high = 0.0, m_low = 0.0;                          // the starts' extent beside it (to its left positive)
 };
 
 // AllNearerThan for the count spans from first turned about (mx, my) so

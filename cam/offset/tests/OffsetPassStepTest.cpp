@@ -515,13 +515,14 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
 // square of the spans (1 000 lines 0.01 mm smaller than the tool: 0.14 s).
 // So is a slot more than three times as long as it is wide, told by the
 // squares, along an axis or at a slant (its box then holds points far
-// from it: a slot of 1 000 lines at 3° took 0.2 s), and a pair of bores,
-// each told apart. The offset is made in full where the tool fits however
-// narrowly, where the contour's region is not bounded on the side offset
-// (drawn the other way round, or one of two chains clockwise beside the
-// other), where it crosses itself (one lobe then runs the other way round)
-// and where a span leads in (the selection keeps its offsets' pieces
-// however buried).
+// from it: a slot of 1 000 lines at 3° took 0.2 s; its long sides may be
+// lines in a row), however long (the squares beside its long sides are
+// done by the sides' lines), and a pair of bores, each told apart. The
+// offset is made in full where the tool fits however narrowly, where the contour's
+// region is not bounded on the side offset (drawn the other way round, or
+// one of two chains clockwise beside the other), where it crosses itself
+// (one lobe then runs the other way round) and where a span leads in (the
+// selection keeps its offsets' pieces however buried).
 TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
   const auto reversed = [](CLinkList& l) {
     std::vector<CSpan> ahead;
@@ -536,14 +537,16 @@ TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
     }
   };
   // A slot of that length between the middles of its ends, each end half
-  // a circle of radius 2.99 mm in 300 lines, turned by that angle.
-  const auto slot = [&](CLinkList& l, double length, double degrees = 0.0) {
+  // a circle of radius 2.99 mm in 300 lines, each long side in that many
+  // lines, turned by that angle.
+  const auto slot = [&](CLinkList& l, double length, double degrees = 0.0, int pieces = 1) {
     const double c = std::cos(degrees * kPi / 180.0), s = std::sin(degrees * kPi / 180.0);
     std::vector<C3dPoint> points;
     for (const double x : {length, 0.0}) {
-      for (int i = 0; i <= 300; ++i) {
-        const double a = (x > 0.0 ? -0.5 : 0.5) * kPi + kPi * i / 300;
-        const double px = x + 2.99 * std::cos(a), py = 2.99 * std::sin(a);
+      for (int i = 0; i < 300 + pieces; ++i) {
+        const double a = (x > 0.0 ? -0.5 : 0.5) * kPi + kPi * std::min(i, 300) / 300;
+        const double along = i > 300 ? (x > 0.0 ? -1.0 : 1.0) * length * (i - 300) / pieces : 0.0;
+        const double px = x + 2.99 * std::cos(a) + along, py = 2.99 * std::sin(a);
         points.emplace_back(px * c - py * s, px * s + py * c, 0.0);
       }
     }
@@ -564,6 +567,9 @@ TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
       {"a slot 100 mm long", [&](CLinkList& l) { slot(l, 100.0); }, 3.0, true, false},
       {"a slot 100 mm long at 3°", [&](CLinkList& l) { slot(l, 100.0, 3.0); }, 3.0, true, false},
       {"a slot 100 mm long at 30°", [&](CLinkList& l) { slot(l, 100.0, 30.0); }, 3.0, true, false},
+      {"a slot 300 mm long", [&](CLinkList& l) { slot(l, 300.0); }, 3.0, true, false},
+      {"a slot at 3° whose long sides are 100 lines each", [&](CLinkList& l) { slot(l, 100.0, 3.0, 100); }, 3.0, true,
+       false},
       {"two bores", [](CLinkList& l) {
          AddRoundContour(l, 2.99, 500, false);
          AddRoundContour(l, 2.99, 500, false, 20.0, 2);
@@ -571,6 +577,7 @@ TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
       {"the tool fitting", [](CLinkList& l) { AddRoundContour(l, 3.01, 1000, false); }, 3.0, false, true},
       {"the tool fitting a slot 100 mm long", [&](CLinkList& l) { slot(l, 100.0); }, 2.98, false, true},
       {"the tool fitting a slot 100 mm long at 3°", [&](CLinkList& l) { slot(l, 100.0, 3.0); }, 2.98, false, true},
+      {"the tool fitting a slot 300 mm long", [&](CLinkList& l) { slot(l, 300.0); }, 2.98, false, true},
       {"drawn clockwise", reversed, 3.0, false, true},
       {"beside a clockwise square", [&](CLinkList& l) {
          AddRoundContour(l, 1.0, 40, false);
