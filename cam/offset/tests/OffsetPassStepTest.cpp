@@ -4,6 +4,7 @@
 // must not be used once it no longer stands for the contour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -380,12 +381,32 @@ bool RollingRound(COffsetEngine& e, const std::function<void(CLinkList&)>& add) 
   return e.CheckContour() == 0;
 }
 
+// A slot of that length between the middles of its ends, each end half a
+// circle of that radius in 300 lines, each long side in that many lines,
+// turned by that angle about the origin; its lines numbered 1.
+void AddSlot(CLinkList& l, double length, double radius, double degrees = 0.0, int pieces = 1) {
+  const double c = std::cos(degrees * kPi / 180.0), s = std::sin(degrees * kPi / 180.0);
+  std::vector<C3dPoint> points;
+  for (const double x : {length, 0.0}) {
+    for (int i = 0; i < 300 + pieces; ++i) {
+      const double a = (x > 0.0 ? -0.5 : 0.5) * kPi + kPi * std::min(i, 300) / 300;
+      const double along = i > 300 ? (x > 0.0 ? -1.0 : 1.0) * length * (i - 300) / pieces : 0.0;
+      const double px = x + radius * std::cos(a) + along, py = radius * std::sin(a);
+      points.emplace_back(px * c - py * s, px * s + py * c, 0.0);
+    }
+  }
+  for (size_t i = 0; i < points.size(); ++i) {
+    l.AddTail(CSpan(points[i], points[(i + 1) % points.size()]))->pSpan->m_nID = 1;
+  }
+}
+
 // The pass after a round pass smaller than the step, or a slot narrower
 // than the step's circle, keeps nothing, and is told so without an offset:
-// every raw span of it would cross nearly every other near the middle. The passes before it are those of the whole
-// contour. A pass is made where the region of the pass before holds the
-// disc of the step, however narrowly, and outwards round a contour, whose
-// region is not bounded, however small the pass before.
+// every raw span of it would cross nearly every other near the middle.
+// The passes before it are those of the whole contour. A pass is made
+// where the region of the pass before holds the disc of the step, however
+// narrowly, and outwards round a contour, whose region is not bounded,
+// however small the pass before.
 TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
   // Circles of radius 30 mm: the pass at 29 mm is a circle of radius 1.
   // The last: a span that leads in, whose pieces the selection keeps
@@ -401,22 +422,7 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
       if (count > 1) AddRoundContour(l, 30.0, spans, bArcs, 100.0, 2);
     };
   };
-  const auto slot = [](double degrees) {
-    return [=](CLinkList& l) {
-      const double c = std::cos(degrees * kPi / 180.0), s = std::sin(degrees * kPi / 180.0);
-      std::vector<C3dPoint> points;
-      for (const double x : {100.0, 0.0}) {
-        for (int i = 0; i <= 300; ++i) {
-          const double a = (x > 0.0 ? -0.5 : 0.5) * kPi + kPi * i / 300;
-          const double px = x + 10.0 * std::cos(a), py = 10.0 * std::sin(a);
-          points.emplace_back(px * c - py * s, px * s + py * c, 0.0);
-        }
-      }
-      for (size_t i = 0; i < points.size(); ++i) {
-        l.AddTail(CSpan(points[i], points[(i + 1) % points.size()]))->pSpan->m_nID = 1;
-      }
-    };
-  };
+  const auto slot = [](double degrees) { return [=](CLinkList& l) { AddSlot(l, 100.0, 10.0, degrees); }; };
   const struct {
     const char* name;
     std::function<void(CLinkList&)> add;
@@ -518,11 +524,11 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
 // from it: a slot of 1 000 lines at 3° took 0.2 s; its long sides may be
 // lines in a row), however long (the squares beside its long sides are
 // done by the sides' lines), and a pair of bores, each told apart. The
-// offset is made in full where the tool fits however narrowly, where the contour's
-// region is not bounded on the side offset (drawn the other way round, or
-// one of two chains clockwise beside the other), where it crosses itself
-// (one lobe then runs the other way round) and where a span leads in (the
-// selection keeps its offsets' pieces however buried).
+// offset is made in full where the tool fits however narrowly, where the
+// contour's region is not bounded on the side offset (drawn the other way
+// round, or one of two chains clockwise beside the other), where it
+// crosses itself (one lobe then runs the other way round) and where a span
+// leads in (the selection keeps its offsets' pieces however buried).
 TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
   const auto reversed = [](CLinkList& l) {
     std::vector<CSpan> ahead;
@@ -536,21 +542,9 @@ TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
       l.AddTail(CSpan(points[i], points[(i + 1) % points.size()]))->pSpan->m_nID = static_cast<int16_t>(id);
     }
   };
-  // A slot of that length between the middles of its ends, each end half
-  // a circle of radius 2.99 mm in 300 lines, each long side in that many
-  // lines, turned by that angle.
-  const auto slot = [&](CLinkList& l, double length, double degrees = 0.0, int pieces = 1) {
-    const double c = std::cos(degrees * kPi / 180.0), s = std::sin(degrees * kPi / 180.0);
-    std::vector<C3dPoint> points;
-    for (const double x : {length, 0.0}) {
-      for (int i = 0; i < 300 + pieces; ++i) {
-        const double a = (x > 0.0 ? -0.5 : 0.5) * kPi + kPi * std::min(i, 300) / 300;
-        const double along = i > 300 ? (x > 0.0 ? -1.0 : 1.0) * length * (i - 300) / pieces : 0.0;
-        const double px = x + 2.99 * std::cos(a) + along, py = 2.99 * std::sin(a);
-        points.emplace_back(px * c - py * s, px * s + py * c, 0.0);
-      }
-    }
-    polygon(l, points, 1);
+  // Slots 5.98 mm wide (AddSlot).
+  const auto slot = [](CLinkList& l, double length, double degrees = 0.0, int pieces = 1) {
+    AddSlot(l, length, 2.99, degrees, pieces);
   };
   const struct {
     const char* name;
