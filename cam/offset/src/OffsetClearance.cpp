@@ -2799,11 +2799,12 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   constexpr int kShortSteps = 4;
   constexpr long kShortLooksFirst = 16;
   long shortLooks = 0, shortDropped = 0, shortPassed = 0;
-  size_t lastDropped = SIZE_MAX;
+  // The raw span after the last short one buried.
+  size_t afterDropped = SIZE_MAX;
   const auto shortBuried = [&](size_t i) {
     if (mostlyWhole()) return false;
     const bool bRule = shortLooks >= kShortLooksFirst && 4 * shortDropped < 3 * shortLooks;
-    if (bRule && lastDropped + 1 != i && ++shortPassed % kLooksPerWhole != 0) return false;
+    if (bRule && i != afterDropped && ++shortPassed % kLooksPerWhole != 0) return false;
     ++shortLooks;
     const Measures& m = measured(i);
     const SpanPath path(*spans[i], m.start, m.sweep, m.length);
@@ -2825,7 +2826,7 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
       if (!held()) return false;
     }
     ++shortDropped;
-    lastDropped = i;
+    afterDropped = i + 1;
     return true;
   };
   at = 0;
