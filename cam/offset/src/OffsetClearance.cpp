@@ -2782,40 +2782,51 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   // outline, which the walks from the other end of each left far behind.
   int endHints[2] = {-1, -1};
   long left = 0;
-  // A short span is buried whole where the open disc of radius limit about
-  // an outline point holds it from end to end: the point nearest its middle
-  // of the few outline spans about the last one found (any outline point
-  // would do; the nearest holds the most). Along a fine contour whose small
-  // arcs bulge into the clearance (the fillets), the offsets of the lines
-  // and corners between them lie a micrometre or so inside it: dropped
-  // here, they are neither split nor selected. Short spans are looked at
-  // only while the long ones are (where the long ones are mostly left
-  // whole, the raw offset is mostly the pass), and while at least three
-  // quarters of those looked at are buried, beyond the first
-  // kShortLooksFirst of the pass; else once in kLooksPerWhole. Finding
+  // A short span is buried whole where the open disc of radius limit about an
+  // outline point holds it from end to end: the point nearest its middle of
+  // the few outline spans about the last one found, else of the span found
+  // along the whole outline (any outline point would do; the nearest holds
+  // the most). Along a fine contour whose small arcs bulge into the clearance
+  // (the fillets), the offsets of the lines and corners between them lie a
+  // micrometre or so inside it: dropped here, they are neither split nor
+  // selected. Short spans are looked at only while the long ones are (where
+  // the long ones are mostly left whole, the raw offset is mostly the pass),
+  // and while at least three quarters of those looked at are buried, beyond
+  // the first kShortLooksFirst of the pass; else once in kLooksPerWhole, and
+  // the span after one buried (buried spans come in runs: the offsets of a
+  // rib's rounded end, where the rest of the raw offset is the pass). Finding
   // less is never wrong.
   constexpr int kShortSteps = 4;
   constexpr long kShortLooksFirst = 16;
   long shortLooks = 0, shortDropped = 0, shortPassed = 0;
+  // The raw span after the last short one buried.
+  size_t afterDropped = SIZE_MAX;
   const auto shortBuried = [&](size_t i) {
     if (mostlyWhole()) return false;
     const bool bRule = shortLooks >= kShortLooksFirst && 4 * shortDropped < 3 * shortLooks;
-    if (bRule && ++shortPassed % kLooksPerWhole != 0) return false;
+    if (bRule && i != afterDropped && ++shortPassed % kLooksPerWhole != 0) return false;
     ++shortLooks;
     const Measures& m = measured(i);
     const SpanPath path(*spans[i], m.start, m.sweep, m.length);
     if (!(path.length > 0.0) || !std::isfinite(path.length)) return false;
     const C3dPoint mid = path.At(0.5);
+    const C3dPoint start = path.At(0.0);
     double nearest = HUGE_VAL;
-    if (hint < 0 || hint >= static_cast<int>(o.shapes.size())) {
+    const auto held = [&] {
+      return nearest < limit && HeldAlong(path, o.shapes[hint], mid, start, limit, 0.0, false) >= 1.0;
+    };
+    // Across a rib a little narrower than the tool, the offsets of its
+    // rounded end's many spans all pass near the end's centre, where only
+    // the rib's far side lies near enough: far along the outline from the
+    // spans that buried their neighbours.
+    const bool bHint = hint >= 0 && hint < static_cast<int>(o.shapes.size());
+    if (bHint) WalkToNearest<false>(o, mid.x, mid.y, kShortSteps, hint, nearest, walked);
+    if (!bHint || !held()) {
       nearest = NearestAlong(o, mid.x, mid.y, hint, walked);
-    } else {
-      WalkToNearest<false>(o, mid.x, mid.y, kShortSteps, hint, nearest, walked);
-    }
-    if (!(nearest < limit) || !(HeldAlong(path, o.shapes[hint], mid, path.At(0.0), limit, 0.0, false) >= 1.0)) {
-      return false;
+      if (!held()) return false;
     }
     ++shortDropped;
+    afterDropped = i + 1;
     return true;
   };
   at = 0;

@@ -540,6 +540,66 @@ TEST_F(OffsetSelectionTest, SweepsCutBackToTheCirclesThatBuryThem) {
   EXPECT_NEAR(offsetscale::EnclosedArea(e.m_lstPasses), 514.5928541631494, 1e-12 * 514.6);
 }
 
+// A plate 40 mm by 30 with a rib of half width w standing 20 mm up from
+// the middle of its top edge, the rib's end a half circle of so many
+// lines (one arc where none), anticlockwise; the plate's bottom edge
+// zigzags by half a micrometre in so many lines, where there are some.
+void AddPlateWithRib(CLinkList& list, double w, int lines, int zigzags) {
+  constexpr double kTop = 30.0, kRib = 20.0, kMiddle = 20.0;
+  const C3dPoint centre(kMiddle, kTop + kRib);
+  const auto add = [&](const CSpan& s) { list.AddTail(s)->pSpan->m_nID = 1; };
+  const auto line = [&](double x0, double y0, double x1, double y1) { add(CSpan(C3dPoint(x0, y0), C3dPoint(x1, y1))); };
+  const int bottom = std::max(zigzags, 1);
+  for (int i = 0; i < bottom; ++i) {
+    line(40.0 * i / bottom, i % 2 * 5e-4, 40.0 * (i + 1) / bottom, (i + 1) % bottom % 2 * 5e-4);
+  }
+  line(40.0, 0.0, 40.0, kTop);
+  line(40.0, kTop, kMiddle + w, kTop);
+  line(kMiddle + w, kTop, kMiddle + w, centre.y);
+  if (lines == 0) add(CSpan(quadrel::kArcCCW, C3dPoint(kMiddle + w, centre.y), centre, C3dPoint(kMiddle - w, centre.y)));
+  for (int i = 0; i < lines; ++i) {
+    const double a0 = kPi * i / lines, a1 = kPi * (i + 1) / lines;
+    line(kMiddle + w * std::cos(a0), centre.y + w * std::sin(a0), kMiddle + w * std::cos(a1),
+         centre.y + w * std::sin(a1));
+  }
+  line(kMiddle - w, centre.y, kMiddle - w, kTop);
+  line(kMiddle - w, kTop, 0.0, kTop);
+  line(0.0, kTop, 0.0, 0.0);
+}
+
+// A rib a little narrower than the tool: the offsets of its end's lines,
+// the end's radius being less than the distance, all run through a point
+// just past the end's centre and cross one another there, and only the
+// rib's far side buries them, far along the outline from the spans that
+// the trimming found for their neighbours. Where it took the few steps
+// from those alone, a few dozen failed and it gave up looking at short
+// spans: the split then cut the end's offsets at nearly every crossing
+// (0.21 s for a rib 5.99 mm wide whose end is 1 000 lines, and a 6 mm
+// tool). So it did where the short offsets of a zigzag that are the pass
+// came first. The pass is that of the rib with an end of one arc.
+TEST_F(OffsetSelectionTest, OffsetsOfARibsEndAreBuriedByItsFarSide) {
+  const struct {
+    double w;
+    int zigzags;
+  } cases[] = {{2.95, 0}, {2.99, 0}, {2.995, 0}, {2.99, 100}};
+  for (const auto& c : cases) {
+    COffsetEngine arc, lines;
+    arc.m_bNoProgress = lines.m_bNoProgress = 1;
+    AddPlateWithRib(arc.m_lstContour, c.w, 0, c.zigzags);
+    AddPlateWithRib(lines.m_lstContour, c.w, 1000, c.zigzags);
+    ASSERT_EQ(arc.CheckContour(), 0);
+    ASSERT_EQ(lines.CheckContour(), 0);
+    ExpectClosedPassAtDistance(arc, -3.0);
+    ExpectClosedPassAtDistance(lines, -3.0);
+    const COffsetEngine::SplitCounts counts = lines.GetSplitCounts();
+    EXPECT_LT(counts.trimmed, counts.raw - 900) << c.w << ", " << c.zigzags;
+    EXPECT_LT(counts.pieces, 2 * counts.trimmed) << c.w << ", " << c.zigzags;
+    EXPECT_EQ(lines.m_lstPasses.GetCount(), arc.m_lstPasses.GetCount()) << c.w << ", " << c.zigzags;
+    EXPECT_NEAR(offsetscale::EnclosedArea(lines.m_lstPasses), offsetscale::EnclosedArea(arc.m_lstPasses), 1e-9)
+        << c.w << ", " << c.zigzags;
+  }
+}
+
 // Where a pass is made again, only its own pieces leave the pass list:
 // those of the passes before stay, also where the pass's raw offset is not
 // noted (the plain search here, where the fold's pass made again trimmed
