@@ -2810,10 +2810,9 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
     const SpanPath path(*spans[i], m.start, m.sweep, m.length);
     if (!(path.length > 0.0) || !std::isfinite(path.length)) return false;
     const C3dPoint mid = path.At(0.5);
-    const C3dPoint start = path.At(0.0);
     double nearest = HUGE_VAL;
     const auto held = [&] {
-      return nearest < limit && HeldAlong(path, o.shapes[hint], mid, start, limit, 0.0, false) >= 1.0;
+      return nearest < limit && HeldAlong(path, o.shapes[hint], mid, path.At(0.0), limit, 0.0, false) >= 1.0;
     };
     // Across a rib a little narrower than the tool, the offsets of its
     // rounded end's many spans all pass near the end's centre, where only
