@@ -952,9 +952,9 @@ bool IsShortLine(const CLinkNode* n, double d) {
 //
 // The lines dropped may run on from a run's last span to its first, which
 // the join of the two then closes: where b is the first (a, the last,
-// closing the run), where b is the last (run names the first), or where a
-// is the first and the run is closed (run names the last: its joins from
-// its first on are made last). The run's first node then stays, holding
+// closing the run), where the lines after b reach the last (run names the
+// first), or where those before a reach the first and the run is closed
+// (run names the last: its joins from its first on are made last). The run's first node then stays, holding
 // the line kept after; run then names the run's last and notes it closed.
 // Returns the node the re-joining goes on from (the one before the first
 // node, where the re-joining is to join that next), or null where nothing
