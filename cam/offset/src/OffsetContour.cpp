@@ -237,6 +237,10 @@ int COffsetEngine::OffsetContour(double d) try {
   if (!m_bRollCorners && g_cutOffsLeftOut == 0 && open == runs.size()) gather.emplace(&cutOffs);
   CLinkNode* first = nullptr;
   CLinkNode* prev = nullptr;
+  // Where a run starts among buried lines, its joins begin here; those
+  // before it are made once the run is closed.
+  CLinkNode* from = nullptr;
+  RunEnds run;
   for (CLinkNode* n = temp.GetHeadNode(); n; n = n->pNext) {
     if (n->pSpan->IsPoint()) continue;
     if (!first || n->pSpan->m_nID != first->pSpan->m_nID) {
@@ -247,6 +251,9 @@ int COffsetEngine::OffsetContour(double d) try {
         if (!bOne && prev->pSpan->GetLength() < kShortest) CLinkList::DeleteNode(prev);
       }
       first = n;
+      run = RunEnds{first};
+      from = RunJoinsFrom(first, d);
+      if (from) n = from;
     }
     CLinkNode* partner = nullptr;
     if (n->pNext && n->pNext->pSpan->m_nID == n->pSpan->m_nID) {
@@ -256,7 +263,11 @@ int COffsetEngine::OffsetContour(double d) try {
     }
     if (partner) {
       TrimPair(n, partner);
-      n = MendJoin(n, partner, n == first ? nullptr : prev, d);
+      n = MendJoin(n, partner, n == first || n == from ? nullptr : prev, d, &run);
+      if (from && (partner == first || run.bClosed)) {
+        n = JoinRunStart(first, n, from, d);
+        from = nullptr;
+      }
     }
     prev = n;
   }
@@ -903,11 +914,159 @@ void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMo
 
 namespace {
 
+// How many lines DropBuriedLines looks at, how long beside the distance
+// the lines it drops may be, and how far the lines from the one it keeps
+// before them to the one after may turn in all.
+constexpr int kBuriedReach = 4096;
+constexpr double kBuriedLength = 0.05;
+constexpr double kBuriedTurn = 0.75 * quadrel::kPi;
+
+// The turn from one direction to another towards the offsets' side at d.
+double TurnToward(double from, double to, double d) {
+  double t = to - from;
+  if (t > quadrel::kPi) t -= 2.0 * quadrel::kPi;
+  if (t < -quadrel::kPi) t += 2.0 * quadrel::kPi;
+  return d > 0.0 ? -t : t;
+}
+
+// A line that DropBuriedLines may drop: short beside d, and no lead-in,
+// whose pieces the selection keeps however buried.
+bool IsShortLine(const CLinkNode* n, double d) {
+  return n && n->pSpan && n->pSpan->IsLine() && (n->pSpan->m_nState & COffsetEngine::kLeadIn) == 0 &&
+         !IsFarther(n->pSpan->m_ptStart, n->pSpan->m_ptEnd, kBuriedLength * std::fabs(d));
+}
+
+// Short lines that bend towards the offsets' side by small steps, more
+// sharply than the distance (a corner rounded to a radius below it, drawn
+// in short lines): the offset of each crosses the next one's behind the
+// start its join with the one before gave it, and left so the offsets
+// zigzag back and forth across one another, a cluster that the splitting
+// cuts at every crossing. Such a run is joined as the offsets of a convex
+// run meet: where a is buried whole beside b (b's line crosses it behind
+// its start), a goes, and so does each line before it that the line after
+// it buries so; where b ends before it reaches the line kept before it, b
+// goes, and each line after it that ends so. The line kept before and the
+// one kept after meet where their lines cross, when the run from one to
+// the other turns by less than kBuriedTurn and that point and their far
+// ends lie beyond every line dropped.
+//
+// The lines dropped may run on from a run's last span to its first, which
+// the join of the two then closes: where b is the first (a, the last,
+// closing the run), where the lines after b reach the last (run names the
+// first), or where those before a reach the first and the run is closed
+// (run names the last: its joins from its first on are made last). The run's first node then stays, holding
+// the line kept after; run then names the run's last and notes it closed.
+// Returns the node the re-joining goes on from (the one before the first
+// node, where the re-joining is to join that next), or null where nothing
+// changed.
+CLinkNode* DropBuriedLines(CLinkNode* nodeA, CLinkNode* nodeB, double d, COffsetEngine::RunEnds* run) {
+  if (!nodeB->pSpan->IsLine()) return nullptr;
+  const bool bClosing = nodeB != nodeA->pNext;
+  CLinkNode* const first = bClosing ? nodeB : run ? run->first : nullptr;
+  if (bClosing && (SameRun(nodeA->pNext, nodeA) || (first->pPrev->pSpan && SameRun(first->pPrev, first)))) {
+    return nullptr;
+  }
+  const auto isLine = [](const CLinkNode* n) { return n && n->pSpan && n->pSpan->IsLine(); };
+  double turned = TurnToward(nodeA->pSpan->m_dStartAngle, nodeB->pSpan->m_dStartAngle, d);
+  if (!(turned > 0.0)) return nullptr;
+  // a and b offset from one contour point, one buried beside the other:
+  // told after the cheaper tests.
+  {
+    const CSpan& a = *nodeA->pSpan;
+    const CSpan& b = *nodeB->pSpan;
+    C3dPoint x;
+    if (CSpan::IntersectLineLine(a, b, x) == 0 ||
+        (!(Along(x, a.m_ptStart, a.m_dStartAngle) < 0.0) && !(Along(x, b.m_ptEnd, b.m_dStartAngle) > 0.0)) ||
+        !IsNearer(SourcePoint(a.m_ptEnd, a.m_dStartAngle, d), SourcePoint(b.m_ptStart, b.m_dStartAngle, d), kJoined)) {
+      return nullptr;
+    }
+  }
+  CLinkNode* keep = nodeA;
+  CLinkNode* to = nodeB;
+  // Whether keep lies at the run's end and to from its first node on, and
+  // whether they came there by the lines after b (else before a).
+  bool bWrapped = bClosing, bOn = false;
+  C3dPoint x;
+  for (int k = 0;; ++k) {
+    if (k == kBuriedReach || !(turned < kBuriedTurn)) return nullptr;
+    const CSpan& s = *keep->pSpan;
+    const CSpan& t = *to->pSpan;
+    if (CSpan::IntersectLineLine(s, t, x) == 0) return nullptr;
+    if (Along(x, s.m_ptStart, s.m_dStartAngle) < 0.0) {
+      const bool bRound = !bWrapped && run && run->last && keep == run->first;
+      CLinkNode* prev = bRound ? run->last : keep->pPrev;
+      if (!IsShortLine(keep, d) || prev == to || (bClosing && prev == first) || !isLine(prev) ||
+          !SameRun(prev, keep) || !IsNearer(prev->pSpan->m_ptEnd, s.m_ptStart, kJoined)) {
+        return nullptr;
+      }
+      const double step = TurnToward(prev->pSpan->m_dStartAngle, s.m_dStartAngle, d);
+      if (!(step > 0.0)) return nullptr;
+      turned += step;
+      keep = prev;
+      bWrapped = bWrapped || bRound;
+    } else if (Along(x, t.m_ptEnd, t.m_dStartAngle) > 0.0) {
+      // The next line: joined to t already, or offset from the contour
+      // point t's end was.
+      CLinkNode* next = to->pNext;
+      const bool bRound = !SameRun(next, to) && !bWrapped && run;
+      if (bRound) next = run->first;
+      if (!IsShortLine(to, d) || next == keep || !isLine(next) || !SameRun(next, to)) return nullptr;
+      const CSpan& u = *next->pSpan;
+      if (!IsNearer(t.m_ptEnd, u.m_ptStart, kJoined) &&
+          !IsNearer(SourcePoint(t.m_ptEnd, t.m_dStartAngle, d), SourcePoint(u.m_ptStart, u.m_dStartAngle, d),
+                    kJoined)) {
+        return nullptr;
+      }
+      const double step = TurnToward(t.m_dStartAngle, u.m_dStartAngle, d);
+      if (!(step > 0.0)) return nullptr;
+      turned += step;
+      to = next;
+      bOn = bOn || bRound;
+      bWrapped = bWrapped || bRound;
+    } else {
+      break;
+    }
+  }
+  if (keep == nodeA && to == nodeB) return nullptr;
+  // The lines dropped, from keep round to to.
+  const auto after = [&](CLinkNode* n) { return SameRun(n->pNext, n) ? n->pNext : first; };
+  const C3dPoint from = keep->pSpan->m_ptStart, end = to->pSpan->m_ptEnd;
+  for (CLinkNode* n = after(keep); n != to; n = after(n)) {
+    const CSpan& dropped = *n->pSpan;
+    if (!BeyondOffset(dropped, d, x) || !BeyondOffset(dropped, d, from) || !BeyondOffset(dropped, d, end)) {
+      return nullptr;
+    }
+  }
+  if (!JoinAtCrossing(*keep->pSpan, *to->pSpan)) return nullptr;
+  if (!bWrapped) {
+    while (keep->pNext != to) CLinkList::DeleteNode(keep->pNext);
+    return keep;
+  }
+  while (SameRun(keep->pNext, keep)) CLinkList::DeleteNode(keep->pNext);
+  if (run) {
+    run->last = keep;
+    run->bClosed = true;
+  }
+  if (to == first) return keep;
+  // The first node takes the line kept after over; what it held goes with
+  // to's node. Where a later join dropped them, the re-joining goes on with
+  // the first node's join to the next.
+  std::swap(first->pSpan, to->pSpan);
+  while (first->pNext != to) CLinkList::DeleteNode(first->pNext);
+  CLinkList::DeleteNode(to);
+  return bClosing || bOn ? keep : first->pPrev;
+}
+
 // MendJoin where a and b, of one contour, are apart: kept out of line, as
 // most neighbours of a pass are joined already.
-[[gnu::noinline]] CLinkNode* MendApart(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode* before, double d) {
+[[gnu::noinline]] CLinkNode* MendApart(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode* before, double d,
+                                      COffsetEngine::RunEnds* run) {
   CSpan& a = *nodeA->pSpan;
   CSpan& b = *nodeB->pSpan;
+  // Lines buried beside their neighbours.
+  if (a.IsLine() && b.IsLine()) {
+    if (CLinkNode* on = DropBuriedLines(nodeA, nodeB, d, run)) return on;
+  }
   // A line offset that starts behind its predecessor's end and runs on
   // through it, within the reach of a join of it (offsets of neighbours
   // lying nanometres apart where the offset begins to fold over a crest):
@@ -974,11 +1133,52 @@ namespace {
 
 }  // namespace
 
-CLinkNode* COffsetEngine::MendJoin(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode* before, double d) {
+CLinkNode* COffsetEngine::MendJoin(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode* before, double d,
+                                   RunEnds* run) {
   const CSpan& a = *nodeA->pSpan;
   const CSpan& b = *nodeB->pSpan;
   if (a.m_nID != b.m_nID || IsNearer(a.m_ptEnd, b.m_ptStart, kJoined) || a.IsPoint() || b.IsPoint()) return nodeA;
-  return MendApart(nodeA, nodeB, before, d);
+  return MendApart(nodeA, nodeB, before, d, run);
+}
+
+CLinkNode* COffsetEngine::RunJoinsFrom(CLinkNode* first, double d) {
+  // The first span's offset crosses the next one's behind its middle: the
+  // run starts where the contour bends more sharply than the distance.
+  CLinkNode* const next = first->pNext;
+  if (!IsShortLine(first, d) || !IsShortLine(next, d) || !SameRun(next, first)) return nullptr;
+  const CSpan& s = *first->pSpan;
+  C3dPoint x;
+  if (!(TurnToward(s.m_dStartAngle, next->pSpan->m_dStartAngle, d) > 0.0) ||
+      CSpan::IntersectLineLine(s, *next->pSpan, x) == 0 ||
+      !(Along(x, CSpan::MidPointOf(s.m_ptStart, s.m_ptEnd), s.m_dStartAngle) < 0.0)) {
+    return nullptr;
+  }
+  for (CLinkNode* n = next->pNext; n && SameRun(n, first); n = n->pNext) {
+    if (!IsShortLine(n, d)) return n;
+  }
+  return nullptr;
+}
+
+CLinkNode* COffsetEngine::JoinRunStart(CLinkNode* first, CLinkNode* last, CLinkNode* from, double d) {
+  RunEnds run{first, last, true};
+  // from's span, which may move to the first node.
+  const CSpan* const upTo = from->pSpan;
+  CLinkNode* prev = nullptr;
+  for (CLinkNode* n = first; n->pSpan != upTo;) {
+    CLinkNode* const partner = n->pNext;
+    if (!SameRun(partner, n)) break;
+    TrimPair(n, partner);
+    CLinkNode* const on = MendJoin(n, partner, n == first ? nullptr : prev, d, &run);
+    if (on->pNext == first) {
+      // The first node took a line from further on over: on from it.
+      n = first;
+      prev = nullptr;
+      continue;
+    }
+    prev = on;
+    n = on->pNext;
+  }
+  return run.last;
 }
 
 namespace offsetsel {

@@ -379,11 +379,18 @@ void OffsetRuns(COffsetEngine& e, Memory& m, double d, const std::vector<char>& 
     }
     CLinkNode* head = temp.GetHeadNode();
     CLinkNode* prev = nullptr;
-    for (CLinkNode* n = head; n; n = n->pNext) {
+    // Where the run starts among buried lines, its joins begin further on.
+    CLinkNode* joinsFrom = bClosed && head ? e.RunJoinsFrom(head, d) : nullptr;
+    COffsetEngine::RunEnds run{bClosed ? head : nullptr};
+    for (CLinkNode* n = joinsFrom ? joinsFrom : head; n; n = n->pNext) {
       CLinkNode* partner = n->pNext ? n->pNext : (bClosed && n != head ? head : nullptr);
       if (partner) {
         e.TrimPair(n, partner);
-        n = e.MendJoin(n, partner, n == head ? nullptr : prev, d);
+        n = e.MendJoin(n, partner, n == head || n == joinsFrom ? nullptr : prev, d, &run);
+        if (joinsFrom && (partner == head || run.bClosed)) {
+          n = e.JoinRunStart(head, n, joinsFrom, d);
+          joinsFrom = nullptr;
+        }
       }
       prev = n;
     }

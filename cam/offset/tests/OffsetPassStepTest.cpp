@@ -426,16 +426,16 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
   const struct {
     const char* name;
     std::function<void(CLinkList&)> add;
-    long raw;  // of the pass that keeps nothing
+    bool bMade;  // the pass that keeps nothing made (a raw offset), not told
     double last;
     int passes;
-  } cases[] = {{"1 000 lines", circles(1000, false, false, 1), 0, 31.0, 14},
-               {"600 arcs", circles(600, true, false, 1), 0, 31.0, 14},
-               {"40 lines", circles(40, false, false, 1), 0, 31.0, 14},
-               {"1 000 lines, one leading in", circles(1000, false, true, 1), 1000, 31.0, 14},
-               {"two circles of 1 000 lines", circles(1000, false, false, 2), 0, 31.0, 14},
-               {"a slot", slot(0.0), 0, 11.0, 4},
-               {"a slot at 3°", slot(3.0), 0, 11.0, 4}};
+  } cases[] = {{"1 000 lines", circles(1000, false, false, 1), false, 31.0, 14},
+               {"600 arcs", circles(600, true, false, 1), false, 31.0, 14},
+               {"40 lines", circles(40, false, false, 1), false, 31.0, 14},
+               {"1 000 lines, one leading in", circles(1000, false, true, 1), true, 31.0, 14},
+               {"two circles of 1 000 lines", circles(1000, false, false, 2), false, 31.0, 14},
+               {"a slot", slot(0.0), false, 11.0, 4},
+               {"a slot at 3°", slot(3.0), false, 11.0, 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     COffsetEngine pocket, whole;
@@ -452,7 +452,7 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
       if (kept == 0) {
         EXPECT_DOUBLE_EQ(d, c.last);
         EXPECT_TRUE(b.pieces.empty());
-        EXPECT_EQ(maker.GetSplitCounts().raw, c.raw);
+        EXPECT_EQ(maker.GetSplitCounts().raw > 0, c.bMade);
         break;
       }
       ++passes;
@@ -523,7 +523,11 @@ TEST_F(OffsetPassStepTest, PassAfterARoundPassSmallerThanTheStepIsToldEmpty) {
 // squares, along an axis or at a slant (its box then holds points far
 // from it: a slot of 1 000 lines at 3° took 0.2 s; its long sides may be
 // lines in a row), however long (the squares beside its long sides are
-// done by the sides' lines), and a pair of bores, each told apart. The
+// done by the sides' lines), and a pair of bores, each told apart. Drawn
+// in short lines, a bore's and a slot's ends are joined where their
+// offsets cross, those buried whole beside their neighbours dropped, as
+// the offsets of a convex run meet: a raw offset of a few spans, which the
+// split takes at once, and no telling is needed. The
 // offset is made in full where the tool fits however narrowly, where the
 // contour's region is not bounded on the side offset (drawn the other way
 // round, or one of two chains clockwise beside the other), where it
@@ -546,43 +550,47 @@ TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
   const auto slot = [](CLinkList& l, double length, double degrees = 0.0, int pieces = 1) {
     AddSlot(l, length, 2.99, degrees, pieces);
   };
+  // Told; made; made of a raw offset of a few spans.
+  enum Work { kTold, kMade, kFew };
+  constexpr long kFewSpans = 16;
   const struct {
     const char* name;
     std::function<void(CLinkList&)> add;
     double d;
-    bool bTold, bKept;
+    Work work;
+    bool bKept;
   } cases[] = {
-      {"1 000 lines", [](CLinkList& l) { AddRoundContour(l, 2.99, 1000, false); }, 3.0, true, false},
-      {"600 arcs", [](CLinkList& l) { AddRoundContour(l, 2.99, 600, true); }, 3.0, true, false},
+      {"1 000 lines", [](CLinkList& l) { AddRoundContour(l, 2.99, 1000, false); }, 3.0, kFew, false},
+      {"600 arcs", [](CLinkList& l) { AddRoundContour(l, 2.99, 600, true); }, 3.0, kTold, false},
       {"a hexagon", [&](CLinkList& l) {
          polygon(l, {{10, 0}, {5, 8.660254}, {-5, 8.660254}, {-10, 0}, {-5, -8.660254}, {5, -8.660254}}, 1);
-       }, 9.0, true, false},
-      {"a slot 20 mm long", [&](CLinkList& l) { slot(l, 20.0); }, 3.0, true, false},
-      {"a slot 100 mm long", [&](CLinkList& l) { slot(l, 100.0); }, 3.0, true, false},
-      {"a slot 100 mm long at 3°", [&](CLinkList& l) { slot(l, 100.0, 3.0); }, 3.0, true, false},
-      {"a slot 100 mm long at 30°", [&](CLinkList& l) { slot(l, 100.0, 30.0); }, 3.0, true, false},
-      {"a slot 300 mm long", [&](CLinkList& l) { slot(l, 300.0); }, 3.0, true, false},
-      {"a slot at 3° whose long sides are 100 lines each", [&](CLinkList& l) { slot(l, 100.0, 3.0, 100); }, 3.0, true,
+       }, 9.0, kTold, false},
+      {"a slot 20 mm long", [&](CLinkList& l) { slot(l, 20.0); }, 3.0, kFew, false},
+      {"a slot 100 mm long", [&](CLinkList& l) { slot(l, 100.0); }, 3.0, kFew, false},
+      {"a slot 100 mm long at 3°", [&](CLinkList& l) { slot(l, 100.0, 3.0); }, 3.0, kFew, false},
+      {"a slot 100 mm long at 30°", [&](CLinkList& l) { slot(l, 100.0, 30.0); }, 3.0, kFew, false},
+      {"a slot 300 mm long", [&](CLinkList& l) { slot(l, 300.0); }, 3.0, kFew, false},
+      {"a slot at 3° whose long sides are 100 lines each", [&](CLinkList& l) { slot(l, 100.0, 3.0, 100); }, 3.0, kTold,
        false},
       {"two bores", [](CLinkList& l) {
          AddRoundContour(l, 2.99, 500, false);
          AddRoundContour(l, 2.99, 500, false, 20.0, 2);
-       }, 3.0, true, false},
-      {"the tool fitting", [](CLinkList& l) { AddRoundContour(l, 3.01, 1000, false); }, 3.0, false, true},
-      {"the tool fitting a slot 100 mm long", [&](CLinkList& l) { slot(l, 100.0); }, 2.98, false, true},
-      {"the tool fitting a slot 100 mm long at 3°", [&](CLinkList& l) { slot(l, 100.0, 3.0); }, 2.98, false, true},
-      {"the tool fitting a slot 300 mm long", [&](CLinkList& l) { slot(l, 300.0); }, 2.98, false, true},
-      {"drawn clockwise", reversed, 3.0, false, true},
+       }, 3.0, kFew, false},
+      {"the tool fitting", [](CLinkList& l) { AddRoundContour(l, 3.01, 1000, false); }, 3.0, kMade, true},
+      {"the tool fitting a slot 100 mm long", [&](CLinkList& l) { slot(l, 100.0); }, 2.98, kMade, true},
+      {"the tool fitting a slot 100 mm long at 3°", [&](CLinkList& l) { slot(l, 100.0, 3.0); }, 2.98, kMade, true},
+      {"the tool fitting a slot 300 mm long", [&](CLinkList& l) { slot(l, 300.0); }, 2.98, kMade, true},
+      {"drawn clockwise", reversed, 3.0, kMade, true},
       {"beside a clockwise square", [&](CLinkList& l) {
          AddRoundContour(l, 1.0, 40, false);
          polygon(l, {{1.5, 0.5}, {2.5, 0.5}, {2.5, -0.5}, {1.5, -0.5}}, 2);
-       }, 3.0, false, true},
+       }, 3.0, kMade, true},
       {"crossing itself", [&](CLinkList& l) { polygon(l, {{0, 0}, {1, 0.5}, {1, -0.5}, {-2, 1}, {-2, -1}}, 1); }, 3.0,
-       false, true},
+       kMade, true},
       {"leading in", [](CLinkList& l) {
          AddRoundContour(l, 2.99, 1000, false);
          l.GetHeadNode()->pSpan->m_nState |= COffsetEngine::kLeadIn;
-       }, 3.0, false, false},
+       }, 3.0, kMade, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -592,7 +600,11 @@ TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
     ASSERT_EQ(e.m_nError, 0);
     EXPECT_EQ(!r.pieces.empty(), c.bKept);
     // Told: the raw offset left uncut and unasked.
-    EXPECT_EQ(r.split == r.raw && r.asked == 0, c.bTold);
+    if (c.work == kFew) {
+      EXPECT_LE(r.raw, kFewSpans);
+    } else {
+      EXPECT_EQ(r.split == r.raw && r.asked == 0, c.work == kTold);
+    }
     // The first pass of a pocket, its contour held.
     COffsetEngine pocket;
     ASSERT_TRUE(RollingRound(pocket, c.add));
@@ -600,7 +612,11 @@ TEST_F(OffsetPassStepTest, ABoreTheToolCannotEnterIsToldEmptyWithoutASplit) {
     COffsetEngine::CPocketPasses maker(pocket);
     EXPECT_EQ(maker.Make(-c.d) > 0, c.bKept);
     const COffsetEngine::SplitCounts counts = maker.GetSplitCounts();
-    EXPECT_EQ(counts.pieces == counts.raw && counts.asked == 0, c.bTold);
+    if (c.work == kFew) {
+      EXPECT_LE(counts.raw, kFewSpans);
+    } else {
+      EXPECT_EQ(counts.pieces == counts.raw && counts.asked == 0, c.work == kTold);
+    }
   }
 }
 

@@ -542,9 +542,10 @@ TEST_F(OffsetSelectionTest, SweepsCutBackToTheCirclesThatBuryThem) {
 
 // A plate 40 mm by 30 with a rib of half width w standing 20 mm up from
 // the middle of its top edge, the rib's end a half circle of so many
-// lines (one arc where none), anticlockwise; the plate's bottom edge
-// zigzags by half a micrometre in so many lines, where there are some.
-void AddPlateWithRib(CLinkList& list, double w, int lines, int zigzags) {
+// lines (one arc where none), every second point of it jitter farther
+// out, anticlockwise; the plate's bottom edge zigzags by half a
+// micrometre in so many lines, where there are some.
+void AddPlateWithRib(CLinkList& list, double w, int lines, int zigzags, double jitter = 0.0) {
   constexpr double kTop = 30.0, kRib = 20.0, kMiddle = 20.0;
   const C3dPoint centre(kMiddle, kTop + kRib);
   const auto add = [&](const CSpan& s) { list.AddTail(s)->pSpan->m_nID = 1; };
@@ -559,8 +560,9 @@ void AddPlateWithRib(CLinkList& list, double w, int lines, int zigzags) {
   if (lines == 0) add(CSpan(quadrel::kArcCCW, C3dPoint(kMiddle + w, centre.y), centre, C3dPoint(kMiddle - w, centre.y)));
   for (int i = 0; i < lines; ++i) {
     const double a0 = kPi * i / lines, a1 = kPi * (i + 1) / lines;
-    line(kMiddle + w * std::cos(a0), centre.y + w * std::sin(a0), kMiddle + w * std::cos(a1),
-         centre.y + w * std::sin(a1));
+    const double r0 = w + (i % 2 == 1 ? jitter : 0.0), r1 = w + ((i + 1) % 2 == 1 && i + 1 < lines ? jitter : 0.0);
+    line(kMiddle + r0 * std::cos(a0), centre.y + r0 * std::sin(a0), kMiddle + r1 * std::cos(a1),
+         centre.y + r1 * std::sin(a1));
   }
   line(kMiddle - w, centre.y, kMiddle - w, kTop);
   line(kMiddle - w, kTop, 0.0, kTop);
@@ -576,27 +578,86 @@ void AddPlateWithRib(CLinkList& list, double w, int lines, int zigzags) {
 // spans: the split then cut the end's offsets at nearly every crossing
 // (0.21 s for a rib 5.99 mm wide whose end is 1 000 lines, and a 6 mm
 // tool). So it did where the short offsets of a zigzag that are the pass
-// came first. The pass is that of the rib with an end of one arc.
+// came first. The end's lines are now joined at the raw offset as the
+// offsets of a convex run meet, and few of their offsets are left to
+// trim; where the end's points are measured ones, every second half a
+// micrometre farther out, its offsets zigzag over one another and are
+// trimmed as before. Fewer than 200 of the end's 1 000 to 1 500 offsets
+// reach the split. The pass is that of the rib with an end of one arc.
 TEST_F(OffsetSelectionTest, OffsetsOfARibsEndAreBuriedByItsFarSide) {
   const struct {
     double w;
     int zigzags;
-  } cases[] = {{2.95, 0}, {2.99, 0}, {2.995, 0}, {2.99, 100}};
+    double jitter;
+  } cases[] = {{2.95, 0, 0.0}, {2.99, 0, 0.0}, {2.995, 0, 0.0}, {2.99, 100, 0.0}, {2.99, 0, 5e-4}};
   for (const auto& c : cases) {
     COffsetEngine arc, lines;
     arc.m_bNoProgress = lines.m_bNoProgress = 1;
     AddPlateWithRib(arc.m_lstContour, c.w, 0, c.zigzags);
-    AddPlateWithRib(lines.m_lstContour, c.w, 1000, c.zigzags);
+    AddPlateWithRib(lines.m_lstContour, c.w, 1000, c.zigzags, c.jitter);
     ASSERT_EQ(arc.CheckContour(), 0);
     ASSERT_EQ(lines.CheckContour(), 0);
     ExpectClosedPassAtDistance(arc, -3.0);
     ExpectClosedPassAtDistance(lines, -3.0);
     const COffsetEngine::SplitCounts counts = lines.GetSplitCounts();
-    EXPECT_LT(counts.trimmed, counts.raw - 900) << c.w << ", " << c.zigzags;
-    EXPECT_LT(counts.pieces, 2 * counts.trimmed) << c.w << ", " << c.zigzags;
-    EXPECT_EQ(lines.m_lstPasses.GetCount(), arc.m_lstPasses.GetCount()) << c.w << ", " << c.zigzags;
-    EXPECT_NEAR(offsetscale::EnclosedArea(lines.m_lstPasses), offsetscale::EnclosedArea(arc.m_lstPasses), 1e-9)
-        << c.w << ", " << c.zigzags;
+    SCOPED_TRACE(std::to_string(c.w) + ", " + std::to_string(c.zigzags) + ", " + std::to_string(c.jitter));
+    EXPECT_LT(counts.trimmed, 200);
+    EXPECT_LT(counts.pieces, 2 * counts.trimmed);
+    EXPECT_EQ(lines.m_lstPasses.GetCount(), arc.m_lstPasses.GetCount());
+    EXPECT_NEAR(offsetscale::EnclosedArea(lines.m_lstPasses), offsetscale::EnclosedArea(arc.m_lstPasses), 1e-9);
+  }
+}
+
+// A square pocket 100 mm across, its corners rounded to a radius a little
+// below the tool's in 1 000 lines each, as a drawing exported in lines
+// gives it. The offsets of a corner's lines, its radius below the
+// distance, each cross the next one's behind the start its join with the
+// one before gave it, and were left to zigzag back and forth across one
+// another in a cluster a few micrometres wide, which only the square's
+// sides bury: within the point tolerance of the distance (a radius of
+// 2.995 mm and a 6 mm tool) the trimming kept them all and the split cut
+// them at nearly every crossing (0.55 s). The lines are now joined as the
+// offsets of a convex run meet, those buried whole beside their
+// neighbours dropped: the raw offset is the four sides' offsets alone and
+// the pass the square they make, its corners sharp. So wherever the
+// contour starts (at a corner's first line, within a corner, at a side),
+// its corners rolled or mitred.
+TEST_F(OffsetSelectionTest, CornersRoundedBelowTheDistanceInLinesMeetAsTheSides) {
+  constexpr int kLines = 1000;
+  for (const double radius : {2.9, 2.99, 2.995}) {
+    std::vector<C3dPoint> points;
+    const double cx[4] = {100.0 - radius, 100.0 - radius, radius, radius};
+    const double cy[4] = {radius, 100.0 - radius, 100.0 - radius, radius};
+    for (int k = 0; k < 4; ++k) {
+      for (int i = 0; i <= kLines; ++i) {
+        const double a = kPi * (k - 1) / 2.0 + kPi / 2.0 * i / kLines;
+        points.emplace_back(cx[k] + radius * std::cos(a), cy[k] + radius * std::sin(a), 0.0);
+      }
+    }
+    for (const size_t start : {size_t{0}, size_t{500}, size_t{1000}, size_t{2500}}) {
+      for (const int roll : {1, 0}) {
+        SCOPED_TRACE(std::to_string(radius) + ", " + std::to_string(start) + ", " + std::to_string(roll));
+        COffsetEngine e;
+        e.m_bNoProgress = 1;
+        e.m_bRollCorners = roll;
+        for (size_t j = 0; j < points.size(); ++j) {
+          const size_t i = (start + j) % points.size();
+          e.m_lstContour.AddTail(CSpan(points[i], points[(i + 1) % points.size()]))->pSpan->m_nID = 1;
+        }
+        ASSERT_EQ(e.CheckContour(), 0);
+        ExpectClosedPassAtDistance(e, -3.0);
+        // Mitred, the bits the joins cut off the sides' offsets come too.
+        EXPECT_LE(e.GetSplitCounts().raw, roll ? 4 : 16);
+        const std::vector<const CSpan*> pass = Spans(e.m_lstPasses);
+        ASSERT_EQ(pass.size(), 4u);
+        for (const CSpan* side : pass) {
+          for (const C3dPoint& p : {side->m_ptStart, side->m_ptEnd}) {
+            EXPECT_NEAR(std::fabs(p.x - 50.0), 47.0, 1e-9) << p.x << ", " << p.y;
+            EXPECT_NEAR(std::fabs(p.y - 50.0), 47.0, 1e-9) << p.x << ", " << p.y;
+          }
+        }
+      }
+    }
   }
 }
 

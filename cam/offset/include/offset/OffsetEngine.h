@@ -262,11 +262,28 @@ class COffsetEngine {
   int OffsetContour(double d);
   int ExtendOpenContour(CLinkNode* last, CLinkNode* first);
   int TrimPair(CLinkNode* a, CLinkNode* b);
+  // A run of the re-joining: its first span, its last once known, and
+  // whether the last is joined to the first.
+  struct RunEnds {
+    CLinkNode* first = nullptr;
+    CLinkNode* last = nullptr;
+    bool bClosed = false;
+  };
   // Where TrimPair leaves a and b (a's partner) apart: a corner of radius
-  // |d| between offsets that turn away from each other, or the spans after
-  // a that its offset swallows removed (or a itself, when the offset before
-  // it, before, meets b). The node the re-joining goes on from.
-  CLinkNode* MendJoin(CLinkNode* a, CLinkNode* b, CLinkNode* before, double d);
+  // |d| between offsets that turn away from each other, the spans after a
+  // that its offset swallows removed (or a itself, when the offset before
+  // it, before, meets b), or the short lines about them that the distance
+  // buries (back round to run's last span, where the run is closed). The
+  // node the re-joining goes on from.
+  CLinkNode* MendJoin(CLinkNode* a, CLinkNode* b, CLinkNode* before, double d, RunEnds* run = nullptr);
+  // Where a closed run starts among short lines that bend more sharply
+  // than d, the first span after them that is none: the run's joins begin
+  // there, and those before it are made once the run is closed
+  // (JoinRunStart). Null where the run starts otherwise.
+  CLinkNode* RunJoinsFrom(CLinkNode* first, double d);
+  // The joins of a closed run from first to from, last its last span.
+  // Returns the run's last span then.
+  CLinkNode* JoinRunStart(CLinkNode* first, CLinkNode* last, CLinkNode* from, double d);
   int SplitAndSelect(double d);
   // While one lives, the passes offset on its thread take the engine's
   // contour as unchanged since the first of them: what they read of every
