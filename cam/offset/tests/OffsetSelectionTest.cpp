@@ -621,7 +621,8 @@ TEST_F(OffsetSelectionTest, OffsetsOfARibsEndAreBuriedByItsFarSide) {
 // neighbours dropped: the raw offset is the four sides' offsets alone and
 // the pass the square they make, its corners sharp. So wherever the
 // contour starts (at a corner's first line, within a corner, at a side),
-// its corners rolled or mitred.
+// its corners rolled or mitred, and so outwards where the corners are
+// inner ones.
 TEST_F(OffsetSelectionTest, CornersRoundedBelowTheDistanceInLinesMeetAsTheSides) {
   constexpr int kLines = 1000;
   for (const double radius : {2.9, 2.99, 2.995}) {
@@ -659,6 +660,48 @@ TEST_F(OffsetSelectionTest, CornersRoundedBelowTheDistanceInLinesMeetAsTheSides)
       }
     }
   }
+  // Outwards the same of inner corners: a cross, its arms 20 mm wide,
+  // the corners between them rounded to 2.995 mm in 1 000 lines each. The
+  // pass meets at a sharp corner 13 mm out along both axes from each.
+  SCOPED_TRACE("a cross offset outwards");
+  constexpr double kArm = 10.0, kReach = 30.0, kRadius = 2.995;
+  std::vector<C3dPoint> points;
+  const auto corner = [&](double cx, double cy, double from) {
+    for (int i = 0; i <= kLines; ++i) {
+      const double a = from - kPi / 2.0 * i / kLines;
+      points.emplace_back(cx + kRadius * std::cos(a), cy + kRadius * std::sin(a), 0.0);
+    }
+  };
+  const double r = kArm + kRadius;
+  points.emplace_back(kReach, -kArm, 0.0);
+  points.emplace_back(kReach, kArm, 0.0);
+  corner(r, r, -kPi / 2.0);
+  points.emplace_back(kArm, kReach, 0.0);
+  points.emplace_back(-kArm, kReach, 0.0);
+  corner(-r, r, 0.0);
+  points.emplace_back(-kReach, kArm, 0.0);
+  points.emplace_back(-kReach, -kArm, 0.0);
+  corner(-r, -r, kPi / 2.0);
+  points.emplace_back(-kArm, -kReach, 0.0);
+  points.emplace_back(kArm, -kReach, 0.0);
+  corner(r, -r, kPi);
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const C3dPoint& p = points[i];
+    const C3dPoint& q = points[(i + 1) % points.size()];
+    if (!(p.Distance(q) > 1e-9)) continue;
+    e.m_lstContour.AddTail(CSpan(p, q))->pSpan->m_nID = 1;
+  }
+  ASSERT_EQ(e.CheckContour(), 0);
+  ExpectClosedPassAtDistance(e, 3.0);
+  EXPECT_LE(e.GetSplitCounts().raw, 20);
+  int sharp = 0;
+  for (const CSpan* piece : Spans(e.m_lstPasses)) {
+    const C3dPoint& p = piece->m_ptEnd;
+    if (std::fabs(std::fabs(p.x) - 13.0) < 1e-9 && std::fabs(std::fabs(p.y) - 13.0) < 1e-9) ++sharp;
+  }
+  EXPECT_EQ(sharp, 4);
 }
 
 // Where a pass is made again, only its own pieces leave the pass list:
