@@ -969,18 +969,6 @@ CLinkNode* DropBuriedLines(CLinkNode* nodeA, CLinkNode* nodeB, double d, COffset
   const auto isLine = [](const CLinkNode* n) { return n && n->pSpan && n->pSpan->IsLine(); };
   double turned = TurnToward(nodeA->pSpan->m_dStartAngle, nodeB->pSpan->m_dStartAngle, d);
   if (!(turned > 0.0)) return nullptr;
-  // a and b offset from one contour point, one buried beside the other:
-  // told after the cheaper tests.
-  {
-    const CSpan& a = *nodeA->pSpan;
-    const CSpan& b = *nodeB->pSpan;
-    C3dPoint x;
-    if (CSpan::IntersectLineLine(a, b, x) == 0 ||
-        (!(Along(x, a.m_ptStart, a.m_dStartAngle) < 0.0) && !(Along(x, b.m_ptEnd, b.m_dStartAngle) > 0.0)) ||
-        !IsNearer(SourcePoint(a.m_ptEnd, a.m_dStartAngle, d), SourcePoint(b.m_ptStart, b.m_dStartAngle, d), kJoined)) {
-      return nullptr;
-    }
-  }
   CLinkNode* keep = nodeA;
   CLinkNode* to = nodeB;
   // Whether keep lies at the run's end and to from its first node on, and
@@ -992,7 +980,15 @@ CLinkNode* DropBuriedLines(CLinkNode* nodeA, CLinkNode* nodeB, double d, COffset
     const CSpan& s = *keep->pSpan;
     const CSpan& t = *to->pSpan;
     if (CSpan::IntersectLineLine(s, t, x) == 0) return nullptr;
-    if (Along(x, s.m_ptStart, s.m_dStartAngle) < 0.0) {
+    const bool bBehind = Along(x, s.m_ptStart, s.m_dStartAngle) < 0.0;
+    if (!bBehind && !(Along(x, t.m_ptEnd, t.m_dStartAngle) > 0.0)) break;
+    // a and b offset from one contour point, told once one is buried
+    // beside the other.
+    if (k == 0 && !IsNearer(SourcePoint(s.m_ptEnd, s.m_dStartAngle, d), SourcePoint(t.m_ptStart, t.m_dStartAngle, d),
+                            kJoined)) {
+      return nullptr;
+    }
+    if (bBehind) {
       const bool bRound = !bWrapped && run && run->last && keep == run->first;
       CLinkNode* prev = bRound ? run->last : keep->pPrev;
       if (!IsShortLine(keep, d) || prev == to || (bClosing && prev == first) || !isLine(prev) ||
@@ -1004,7 +1000,7 @@ CLinkNode* DropBuriedLines(CLinkNode* nodeA, CLinkNode* nodeB, double d, COffset
       turned += step;
       keep = prev;
       bWrapped = bWrapped || bRound;
-    } else if (Along(x, t.m_ptEnd, t.m_dStartAngle) > 0.0) {
+    } else {
       // The next line: joined to t already, or offset from the contour
       // point t's end was.
       CLinkNode* next = to->pNext;
@@ -1023,8 +1019,6 @@ CLinkNode* DropBuriedLines(CLinkNode* nodeA, CLinkNode* nodeB, double d, COffset
       to = next;
       bOn = bOn || bRound;
       bWrapped = bWrapped || bRound;
-    } else {
-      break;
     }
   }
   if (keep == nodeA && to == nodeB) return nullptr;
