@@ -46,7 +46,8 @@ Cell CellOf(const C3dPoint& p, double size) {
   return Cell{static_cast<int64_t>(std::floor(p.x / size)), static_cast<int64_t>(std::floor(p.y / size))};
 }
 
-// Where the circles of two arcs cross nearest to m, within reach of it.
+// Where the circles of two arcs (or an arc's and a line) cross nearest to
+// m, within reach of it.
 std::optional<C3dPoint> CirclesCross(const CSpan& a, const CSpan& b, const C3dPoint& m, double reach) {
   C3dPoint p1, p2;
   if (CSpan::IntersectCrossing(a, b, p1, p2) != 2) return std::nullopt;
@@ -57,16 +58,48 @@ std::optional<C3dPoint> CirclesCross(const CSpan& a, const CSpan& b, const C3dPo
   return q;
 }
 
-// The point two pieces meet at: an arc's own end where one of them is an
-// arc and the other a line; where both are arcs, where their circles cross
-// within the gap of the middle of the two, so that both keep their curves;
-// else that middle (bOffCircle: an arc's end moves off its circle). A
-// middle that lies on both circles already (within kOnCircle: ends a
-// rounding apart, or each end moved along its circle) is kept.
-C3dPoint MeetingPoint(const CSpan& before, const CSpan& after, bool& bOffCircle) {
+// Where a's end and b's start, apart, cross as lines, or a line and an
+// arc's circle, within the gap between them of its middle.
+std::optional<C3dPoint> CurvesCross(const CSpan& a, const CSpan& b) {
+  if (!a.IsLine() && !b.IsLine()) return std::nullopt;
+  const double gap = std::sqrt(Dist2(a.m_ptEnd.x, a.m_ptEnd.y, b.m_ptStart.x, b.m_ptStart.y));
+  if (!(gap > 0.0)) return std::nullopt;
+  const C3dPoint m = CSpan::MidPointOf(a.m_ptEnd, b.m_ptStart);
+  if (a.IsLine() && b.IsLine()) {
+    // From the lines' ends: a crossing within the gap of two lines turned
+    // by less than a billionth of a turn is not told apart from rounding.
+    const double ux = a.m_ptEnd.x - a.m_ptStart.x, uy = a.m_ptEnd.y - a.m_ptStart.y;
+    const double vx = b.m_ptEnd.x - b.m_ptStart.x, vy = b.m_ptEnd.y - b.m_ptStart.y;
+    const double cross = ux * vy - uy * vx;
+    if (!(std::fabs(cross) > 1e-9 * std::sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy)))) return std::nullopt;
+    const double t = ((b.m_ptStart.x - a.m_ptStart.x) * vy - (b.m_ptStart.y - a.m_ptStart.y) * vx) / cross;
+    const C3dPoint x(a.m_ptStart.x + t * ux, a.m_ptStart.y + t * uy, m.z);
+    if (!(Dist2(x.x, x.y, m.x, m.y) <= gap * gap)) return std::nullopt;
+    return x;
+  }
+  if (!a.IsArc() && !b.IsArc()) return std::nullopt;
+  return CirclesCross(a, b, m, gap);
+}
+
+// The point two pieces meet at: with bCrossing, where their curves cross
+// within the gap of the middle of the two (lines, or a line and an arc's
+// circle), so that both keep their own; else an arc's own end where one
+// of them is an arc and the other a line; where both are arcs, where their
+// circles cross within the gap of the middle of the two, so that both keep
+// their curves; else that middle (bOffCircle: an arc's end moves off its
+// circle). A middle that lies on both circles already (within kOnCircle:
+// ends a rounding apart, or each end moved along its circle) is kept.
+// A line whose end moves across the gap instead turns by the gap over its
+// length: a piece some tens of micrometres long closed across a gap of a
+// micrometre turns by a degree, its points up to tenths of a micrometre
+// off the offset.
+C3dPoint MeetingPoint(const CSpan& before, const CSpan& after, bool& bOffCircle, bool bCrossing) {
   C3dPoint p;
   bOffCircle = false;
-  if (before.IsArc() && !after.IsArc()) {
+  const std::optional<C3dPoint> crossing = bCrossing ? CurvesCross(before, after) : std::nullopt;
+  if (crossing) {
+    p = *crossing;
+  } else if (before.IsArc() && !after.IsArc()) {
     p = before.m_ptEnd;
   } else if (!before.IsArc() && after.IsArc()) {
     p = after.m_ptStart;
@@ -140,11 +173,11 @@ bool TurnsRound(const CSpan& s, const C3dPoint& p, bool bEnd) { return TurnsRoun
 
 }  // namespace
 
-bool MeetTurningNeither(const CSpan& before, const CSpan& after, C3dPoint& p, bool* pOffCircle) {
+bool MeetTurningNeither(const CSpan& before, const CSpan& after, C3dPoint& p, bool* pOffCircle, bool bCrossing) {
   const CArcEnds beforeEnds(before), afterEnds(after);
   const auto turns = [&](const C3dPoint& q) { return TurnsRound(beforeEnds, q, true) || TurnsRound(afterEnds, q, false); };
   bool bOffCircle = false;
-  p = MeetingPoint(before, after, bOffCircle);
+  p = MeetingPoint(before, after, bOffCircle, bCrossing);
   if (pOffCircle) *pOffCircle = bOffCircle;
   if (!turns(p)) return true;
   for (const C3dPoint& q : {before.m_ptEnd, after.m_ptStart}) {
@@ -558,7 +591,7 @@ class CJoinCloser {
     CSpan& before = SpanOf(from);
     CSpan& after = SpanOf(to);
     C3dPoint p;
-    const bool bMet = MeetTurningNeither(before, after, p);
+    const bool bMet = MeetTurningNeither(before, after, p, nullptr, true);
     const bool bStraightBefore = !bMet && before.IsArc() && TurnsRound(before, p, true);
     const bool bStraightAfter = !bMet && after.IsArc() && TurnsRound(after, p, false);
     before.m_ptEnd = p;
@@ -988,7 +1021,7 @@ class CJoinCloser {
     const double gap = end.Distance(start);
     if (!(gap < start.Distance(StartOf(before))) || !(gap < end.Distance(EndOf(after)))) return false;
     C3dPoint p;
-    return MeetTurningNeither(SpanOf(before), SpanOf(after), p);
+    return MeetTurningNeither(SpanOf(before), SpanOf(after), p, nullptr, true);
   }
 
   // Whether p lies within the reach of the piece (as its joins were met).

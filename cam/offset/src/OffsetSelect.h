@@ -257,12 +257,15 @@ int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<dou
 
 // The point where before's end and after's start are made one by
 // CloseJoins: an arc's own end where one of the two is an arc and the
-// other a line, else the middle of the two; where that would turn either
-// round (a line's way reversed, an arc's sweep carried across its other
-// end), one of the two ends as it is that turns neither. False, p the
-// first point, where each would turn one round. With pOffCircle, whether
-// an arc's end moving to p may leave its circle (PutEndsOnCircle).
-bool MeetTurningNeither(const CSpan& before, const CSpan& after, C3dPoint& p, bool* pOffCircle = nullptr);
+// other a line, else the middle of the two; with bCrossing, first where
+// their curves cross within the gap of its middle, so that both keep
+// their lines and circles; where that would turn either round (a line's
+// way reversed, an arc's sweep carried across its other end), one of the
+// two ends as it is that turns neither. False, p the first point, where
+// each would turn one round. With pOffCircle, whether an arc's end moving
+// to p may leave its circle (PutEndsOnCircle).
+bool MeetTurningNeither(const CSpan& before, const CSpan& after, C3dPoint& p, bool* pOffCircle = nullptr,
+                        bool bCrossing = false);
 
 // Whether p lies on the circle of arc s, within kOnCircle (near the
 // radius, squared distances differ by 2 r times as much as distances do).

@@ -1,8 +1,12 @@
 // A seeded sweep over random star-shaped contours: every offset holds the
 // offset invariants, and offsetting a contour by d gives the same passes as
-// offsetting the reversed contour by −d (the two ways round the loop).
+// offsetting the reversed contour by −d (the two ways round the loop); on
+// contours of lines, arcs and fine runs of short lines, every pass is the
+// offset itself: closed, on its side of the contour, and at the distance
+// from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "OffsetTestSupport.h"
@@ -66,6 +70,248 @@ TEST_F(OffsetSweepTest, RandomStarsBothWaysRound) {
         EXPECT_GT(forward.pieces, 0) << name;  // outside there is always room
       }
     }
+  }
+}
+
+// A random star of k corners round the origin whose sides are lines, arcs
+// bulging either way, or runs of 20 to 80 short lines along a gentle wave
+// (a spline as a drawing brings it in); the spans chain anticlockwise.
+std::vector<CSpan> FineStar(std::mt19937& random) {
+  const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+  const auto whole = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(random); };
+  const int k = whole(5, 16);
+  const double size = uniform(20.0, 50.0);
+  std::vector<C3dPoint> corners;
+  for (int i = 0; i < k; ++i) {
+    const double a = 2.0 * kPi * (i + uniform(-0.3, 0.3)) / k, r = size * uniform(0.5, 1.0);
+    corners.emplace_back(r * std::cos(a), r * std::sin(a));
+  }
+  std::vector<CSpan> spans;
+  for (int i = 0; i < k; ++i) {
+    const C3dPoint p = corners[i], q = corners[(i + 1) % k];
+    const double c = p.Distance(q), nx = -(q.y - p.y) / c, ny = (q.x - p.x) / c;  // left of travel
+    const int kind = whole(0, 2);
+    if (kind == 0) {
+      spans.emplace_back(p, q);
+    } else if (kind == 1) {
+      // Sagitta s; outwards (to the right of travel) the arc turns left.
+      const double s = c * (whole(0, 1) ? 1.0 : -1.0) * uniform(0.02, 0.15);
+      const double r = (c * c / 4.0 + s * s) / (2.0 * std::fabs(s)), off = (s > 0.0 ? 1.0 : -1.0) * (r - std::fabs(s));
+      const C3dPoint centre((p.x + q.x) / 2.0 + nx * off, (p.y + q.y) / 2.0 + ny * off);
+      spans.emplace_back(s > 0.0 ? quadrel::kArcCCW : quadrel::kArcCW, p, centre, q);
+    } else {
+      const int m = whole(20, 80), waves = whole(1, 4);
+      const double amplitude = c * uniform(0.0, 0.04);
+      const auto at = [&](int j) {
+        const double f = static_cast<double>(j) / m, o = amplitude * std::sin(kPi * waves * f);
+        return C3dPoint(p.x + (q.x - p.x) * f + nx * o, p.y + (q.y - p.y) * f + ny * o);
+      };
+      for (int j = 0; j < m; ++j) spans.emplace_back(at(j), at(j + 1));
+    }
+  }
+  return spans;
+}
+
+// The contour's points, its arcs in chords of at most 0.1 µm rise.
+std::vector<C3dPoint> Flattened(const std::vector<CSpan>& spans) {
+  std::vector<C3dPoint> points;
+  for (const CSpan& s : spans) {
+    points.push_back(s.m_ptStart);
+    if (!s.IsArc()) continue;
+    const double sweep = s.GetSweepAngle();
+    const int parts = static_cast<int>(std::ceil(std::fabs(sweep) / (2.0 * std::acos(1.0 - 1e-4 / s.m_dRadius))));
+    for (int i = 1; i < parts; ++i) points.push_back(s.PointAt(static_cast<double>(i) / parts));
+  }
+  return points;
+}
+
+// Whether no two edges of the closed polygon cross or touch, but for
+// neighbours at their shared corner; and whether it turns nowhere by
+// nearly a half turn (a cusp, where the sides run back along each other).
+bool SimpleWithoutCusps(const std::vector<C3dPoint>& pts) {
+  const size_t n = pts.size();
+  std::vector<size_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = i;
+  const auto low = [&](size_t i) { return std::min(pts[i].x, pts[(i + 1) % n].x); };
+  const auto high = [&](size_t i) { return std::max(pts[i].x, pts[(i + 1) % n].x); };
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return low(a) < low(b); });
+  const auto side = [](const C3dPoint& a, const C3dPoint& b, const C3dPoint& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  };
+  for (size_t u = 0; u < n; ++u) {
+    const size_t i = order[u];
+    for (size_t v = u + 1; v < n && low(order[v]) <= high(i); ++v) {
+      const size_t j = order[v];
+      if ((i + 1) % n == j || (j + 1) % n == i) continue;
+      const C3dPoint &a = pts[i], &b = pts[(i + 1) % n], &c = pts[j], &e = pts[(j + 1) % n];
+      if (side(a, b, c) * side(a, b, e) <= 0.0 && side(c, e, a) * side(c, e, b) <= 0.0) return false;
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const C3dPoint &a = pts[(i + n - 1) % n], &b = pts[i], &c = pts[(i + 1) % n];
+    const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+    if (ux * vx + uy * vy < -std::cos(2.0 * kPi / 180.0) * std::hypot(ux, uy) * std::hypot(vx, vy)) return false;
+  }
+  return true;
+}
+
+bool Inside(const std::vector<C3dPoint>& pts, const C3dPoint& p) {
+  bool inside = false;
+  for (size_t i = 0, n = pts.size(); i < n; ++i) {
+    const C3dPoint &a = pts[i], &b = pts[(i + 1) % n];
+    if ((a.y <= p.y) != (b.y <= p.y) && a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y) > p.x) inside = !inside;
+  }
+  return inside;
+}
+
+// How the pass made by offsetting by d strays: points nearer the contour
+// than |d| (by at most near), farther (by at most far), on the wrong side
+// of it (wrong), and ends that neither meet the next piece's start nor
+// close their chain (open).
+struct Strays {
+  double near = 0.0, far = 0.0;
+  int wrong = 0, open = 0;
+};
+
+Strays StraysOf(const CLinkNode* first, const std::vector<CSpan>& contour, const std::vector<C3dPoint>& flat,
+                double d) {
+  Strays s;
+  const CLinkNode* chain = nullptr;
+  for (const CLinkNode* n = first; n; n = n->pNext) {
+    const CSpan& piece = *n->pSpan;
+    if (!chain) chain = n;
+    for (const double t : {0.0, 0.3, 0.7}) {
+      const C3dPoint p = piece.PointAt(t);
+      double nearest = HUGE_VAL;
+      for (const CSpan& k : contour) nearest = std::min(nearest, DistanceTo(k, p));
+      s.near = std::max(s.near, std::fabs(d) - nearest);
+      s.far = std::max(s.far, nearest - std::fabs(d));
+      if (Inside(flat, p) != (d < 0.0)) ++s.wrong;
+    }
+    if (n->pNext && piece.m_ptEnd == n->pNext->pSpan->m_ptStart) continue;
+    if (!(piece.m_ptEnd == chain->pSpan->m_ptStart)) ++s.open;
+    chain = nullptr;
+  }
+  return s;
+}
+
+TEST_F(OffsetSweepTest, FineStarsOffsetToTheirDistance) {
+  // Inwards and outwards by one distance, and a pocket's passes 2 mm apart
+  // made each from the one before: every point of a pass lies at its
+  // distance from the contour, on its side, and every pass closes. Nearer
+  // than the distance, the selection's tolerance bounds a pass; farther,
+  // where pieces were closed across gaps of a micrometre, tenths of one.
+  constexpr double kFar = 5e-4;
+  std::mt19937 random(20270102);
+  int tried = 0;
+  for (int shape = 0; tried < 24 && shape < 200; ++shape) {
+    const std::vector<CSpan> contour = FineStar(random);
+    const double d = std::uniform_real_distribution<double>(0.3, 6.0)(random);
+    const std::vector<C3dPoint> flat = Flattened(contour);
+    if (!SimpleWithoutCusps(flat)) continue;
+    ++tried;
+    for (const double sign : {-1.0, 1.0}) {
+      COffsetEngine e;
+      e.m_bNoProgress = 1;
+      for (const CSpan& s : contour) e.m_lstContour.AddTail(s)->pSpan->m_nID = 1;
+      ASSERT_EQ(e.CheckContour(), 0);
+      std::vector<CSpan> checked;
+      for (const CLinkNode* n = e.m_lstContour.GetHeadNode(); n; n = n->pNext) checked.push_back(*n->pSpan);
+      const COffsetEngine::CContourHold hold(e);
+      COffsetEngine::CPocketPasses passes(e);
+      const bool bPocket = sign < 0.0 && tried % 3 == 0;
+      for (double x = d; x < 60.0; x += 2.0) {
+        const std::string name = "star" + std::to_string(shape) + " at " + std::to_string(sign * x);
+        const CLinkNode* before = e.m_lstPasses.IsEmpty() ? nullptr : e.m_lstPasses.GetTailNode();
+        if (passes.Make(sign * x) <= 0) break;
+        const Strays s = StraysOf(before ? before->pNext : e.m_lstPasses.GetHeadNode(), checked, flat, sign * x);
+        EXPECT_LT(s.near, kClearance) << name;
+        EXPECT_LT(s.far, kFar) << name;
+        EXPECT_EQ(s.wrong, 0) << name;
+        EXPECT_EQ(s.open, 0) << name;
+        if (!bPocket) break;
+      }
+    }
+  }
+  EXPECT_EQ(tried, 24);
+}
+
+// A corner of a closed contour: the span from it to the next one is a
+// line, or, where a centre is given, an arc clockwise about it.
+struct Corner {
+  double x, y;
+  double cx = 0.0, cy = 0.0;
+  bool bArc = false;
+  Corner(double px, double py) : x(px), y(py) {}
+  Corner(double px, double py, double qx, double qy) : x(px), y(py), cx(qx), cy(qy), bArc(true) {}
+};
+
+TEST_F(OffsetSweepTest, PiecesClosedAcrossAGapKeepTheirCurves) {
+  // Two corners of random stars where sides drawn in short lines meet,
+  // offset inwards: the pieces of the sides' offsets were left a
+  // micrometre apart there, and closing the gap moved the end of a piece
+  // a few tens of micrometres long across it (to the middle of the gap, or
+  // to the start of the corner's arc after it): the piece turned by a
+  // degree, its middle 0.24 µm inside the distance. The two pieces now
+  // meet where their line and line, or line and circle, cross, and every
+  // point of the pass lies at the distance.
+  const struct {
+    const char* what;
+    double d;
+    std::vector<Corner> corners;
+  } cases[] = {
+      {"line to line",
+       0.589722,
+       {{13.613061, 0.011488}, {9.402037, 18.437166}, {9.394896, 18.484014}, {9.388052, 18.530862},
+        {9.381583, 18.577713}, {9.375565, 18.624566}, {9.370067, 18.671422}, {9.365150, 18.718280},
+        {9.360870, 18.765142}, {9.357276, 18.812007}, {9.354409, 18.858877}, {9.352298, 18.905749},
+        {9.350967, 18.952626}, {9.350428, 18.999507}, {9.350685, 19.046393}, {9.351733, 19.093282},
+        {9.353555, 19.140175}, {9.356127, 19.187072}, {9.359416, 19.233972}, {9.363379, 19.280877},
+        {9.367967, 19.327784}, {9.439428, 19.843872}, {8.759805, 20.211084}, {8.374041, 19.791437},
+        {8.355131, 19.771934}, {8.336179, 19.752468}, {8.317186, 19.733039}, {8.298154, 19.713645},
+        {8.279084, 19.694284}, {8.259976, 19.674957}, {8.240834, 19.655661}, {8.221658, 19.636394},
+        {8.202450, 19.617156}, {8.183211, 19.597945}, {8.163944, 19.578760}, {8.144650, 19.559598},
+        {8.125330, 19.540459}, {8.105987, 19.521341}, {6.883763, 18.247494}}},
+      {"line to a corner's arc",
+       0.925055,
+       {{25.447082, -1.005412}, {-20.862358, -13.193222}, {-18.081605, -24.677795},
+        {-4.918896, -13.594126}, {-0.851884, -26.068663, 15.980926, -45.60569}, {8.199293, -21.019412},
+        {10.642923, -12.783183}, {10.606881, -12.634328}, {10.601981, -12.605197}, {10.598286, -12.576401},
+        {10.595952, -12.547982}, {10.595113, -12.519978}, {10.595886, -12.492421}, {10.598361, -12.465336},
+        {10.602607, -12.438742}, {10.608664, -12.412651}, {10.616548, -12.387067}, {10.626250, -12.361987},
+        {10.637731, -12.337400}, {10.650931, -12.313291}, {10.665763, -12.289634}, {10.682115, -12.266398},
+        {10.699857, -12.243548}, {10.718835, -12.221042}, {10.738880, -12.198831}, {10.759808, -12.176865},
+        {10.781419, -12.155088}, {10.803507, -12.133444}, {11.017870, -11.887423}, {11.036709, -11.503850},
+        {11.029006, -11.473941}, {11.004936, -11.383950}, {10.997320, -11.354066}, {10.990264, -11.324337},
+        {10.983973, -11.294821}, {10.978640, -11.265570}, {10.974443, -11.236635}, {10.971547, -11.208060},
+        {10.970095, -11.179886}, {10.970211, -11.152146}, {10.971996, -11.124870}, {10.975527, -11.098078},
+        {10.980856, -11.071785}, {10.988009, -11.045998}, {10.996987, -11.020717}, {11.007762, -10.995935}}},
+  };
+  // The corners' six places leave the arc's ends a nanometre off its circle.
+  constexpr double kNanometre = 1e-6;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<CSpan> contour;
+    for (size_t i = 0; i < c.corners.size(); ++i) {
+      const Corner& a = c.corners[i];
+      const Corner& b = c.corners[(i + 1) % c.corners.size()];
+      if (a.bArc) {
+        contour.emplace_back(quadrel::kArcCW, C3dPoint(a.x, a.y), C3dPoint(a.cx, a.cy), C3dPoint(b.x, b.y));
+      } else {
+        contour.emplace_back(C3dPoint(a.x, a.y), C3dPoint(b.x, b.y));
+      }
+    }
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    for (const CSpan& s : contour) e.m_lstContour.AddTail(s)->pSpan->m_nID = 1;
+    ASSERT_EQ(e.CheckContour(), 0);
+    e.OffsetContour(-c.d);
+    ASSERT_GT(e.SplitAndSelect(-c.d), 0);
+    const Strays s = StraysOf(e.m_lstPasses.GetHeadNode(), contour, Flattened(contour), -c.d);
+    EXPECT_LT(s.near, kNanometre);
+    EXPECT_LT(s.far, kNanometre);
+    EXPECT_EQ(s.wrong, 0);
+    EXPECT_EQ(s.open, 0);
   }
 }
 
