@@ -261,14 +261,7 @@ int COffsetEngine::OffsetContour(double d) try {
     } else if (n != first) {
       partner = first;
     }
-    if (partner) {
-      TrimPair(n, partner);
-      n = MendJoin(n, partner, n == first || n == from ? nullptr : prev, d, &run);
-      if (from && (partner == first || run.bClosed)) {
-        n = JoinRunStart(first, n, from, d);
-        from = nullptr;
-      }
-    }
+    if (partner) n = JoinInRun(n, partner, first, from, prev, d, run);
     prev = n;
   }
   gather.reset();

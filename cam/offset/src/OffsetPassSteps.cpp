@@ -384,14 +384,7 @@ void OffsetRuns(COffsetEngine& e, Memory& m, double d, const std::vector<char>& 
     COffsetEngine::RunEnds run{bClosed ? head : nullptr};
     for (CLinkNode* n = joinsFrom ? joinsFrom : head; n; n = n->pNext) {
       CLinkNode* partner = n->pNext ? n->pNext : (bClosed && n != head ? head : nullptr);
-      if (partner) {
-        e.TrimPair(n, partner);
-        n = e.MendJoin(n, partner, n == head || n == joinsFrom ? nullptr : prev, d, &run);
-        if (joinsFrom && (partner == head || run.bClosed)) {
-          n = e.JoinRunStart(head, n, joinsFrom, d);
-          joinsFrom = nullptr;
-        }
-      }
+      if (partner) n = e.JoinInRun(n, partner, head, joinsFrom, prev, d, run);
       prev = n;
     }
     for (CLinkNode* n = temp.GetHeadNode(); n; n = n->pNext) {

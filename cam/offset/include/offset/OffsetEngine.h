@@ -284,6 +284,22 @@ class COffsetEngine {
   // The joins of a closed run from first to from, last its last span.
   // Returns the run's last span then.
   CLinkNode* JoinRunStart(CLinkNode* first, CLinkNode* last, CLinkNode* from, double d);
+  // One join of the re-joining of a run that began at first: n joined to
+  // its partner (TrimPair, then MendJoin, before the node met before n),
+  // and where the run's joins began at from (RunJoinsFrom) and the run has
+  // closed, those before from made (JoinRunStart; from then null). The
+  // node the re-joining goes on from.
+  // (In line: the re-joining asks it of every span.)
+  CLinkNode* JoinInRun(CLinkNode* n, CLinkNode* partner, CLinkNode* first, CLinkNode*& from, CLinkNode* before,
+                       double d, RunEnds& run) {
+    TrimPair(n, partner);
+    n = MendJoin(n, partner, n == first || n == from ? nullptr : before, d, &run);
+    if (from && (partner == first || run.bClosed)) {
+      n = JoinRunStart(first, n, from, d);
+      from = nullptr;
+    }
+    return n;
+  }
   int SplitAndSelect(double d);
   // While one lives, the passes offset on its thread take the engine's
   // contour as unchanged since the first of them: what they read of every
