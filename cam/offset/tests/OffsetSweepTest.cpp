@@ -10,6 +10,7 @@
 #include <random>
 
 #include "OffsetTestSupport.h"
+#include "testing/OffsetScaleContour.h"
 
 using namespace offsettest;
 
@@ -115,13 +116,7 @@ std::vector<CSpan> FineStar(std::mt19937& random) {
 // The contour's points, its arcs in chords of at most 0.1 µm rise.
 std::vector<C3dPoint> Flattened(const std::vector<CSpan>& spans) {
   std::vector<C3dPoint> points;
-  for (const CSpan& s : spans) {
-    points.push_back(s.m_ptStart);
-    if (!s.IsArc()) continue;
-    const double sweep = s.GetSweepAngle();
-    const int parts = static_cast<int>(std::ceil(std::fabs(sweep) / (2.0 * std::acos(1.0 - 1e-4 / s.m_dRadius))));
-    for (int i = 1; i < parts; ++i) points.push_back(s.PointAt(static_cast<double>(i) / parts));
-  }
+  for (const CSpan& s : spans) offsetscale::Flatten(s, 1e-4, points);
   return points;
 }
 
@@ -155,15 +150,6 @@ bool SimpleWithoutCusps(const std::vector<C3dPoint>& pts) {
   return true;
 }
 
-bool Inside(const std::vector<C3dPoint>& pts, const C3dPoint& p) {
-  bool inside = false;
-  for (size_t i = 0, n = pts.size(); i < n; ++i) {
-    const C3dPoint &a = pts[i], &b = pts[(i + 1) % n];
-    if ((a.y <= p.y) != (b.y <= p.y) && a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y) > p.x) inside = !inside;
-  }
-  return inside;
-}
-
 // How the pass made by offsetting by d strays: points nearer the contour
 // than |d| (by at most near), farther (by at most far), on the wrong side
 // of it (wrong), and ends that neither meet the next piece's start nor
@@ -175,6 +161,8 @@ struct Strays {
 
 Strays StraysOf(const CLinkNode* first, const std::vector<CSpan>& contour, const std::vector<C3dPoint>& flat,
                 double d) {
+  CClipPolygon region;
+  region.AddPoints(flat.data(), static_cast<int>(flat.size()));
   Strays s;
   const CLinkNode* chain = nullptr;
   for (const CLinkNode* n = first; n; n = n->pNext) {
@@ -186,7 +174,7 @@ Strays StraysOf(const CLinkNode* first, const std::vector<CSpan>& contour, const
       for (const CSpan& k : contour) nearest = std::min(nearest, DistanceTo(k, p));
       s.near = std::max(s.near, std::fabs(d) - nearest);
       s.far = std::max(s.far, nearest - std::fabs(d));
-      if (Inside(flat, p) != (d < 0.0)) ++s.wrong;
+      if (region.IsInside(p) != (d < 0.0)) ++s.wrong;
     }
     if (n->pNext && piece.m_ptEnd == n->pNext->pSpan->m_ptStart) continue;
     if (!(piece.m_ptEnd == chain->pSpan->m_ptStart)) ++s.open;
