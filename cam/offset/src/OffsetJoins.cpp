@@ -329,7 +329,8 @@ bool EndsAreTheStarts(const std::vector<Ends>& ends) {
 // either end, or through their start; open chains along the passes so
 // closed dropped; ends still open bridged by a line across a gap of bits
 // too short to keep; open chains along the passes so bridged dropped; open
-// chains shorter than a join's reach dropped; the list put in chain order.
+// chains shorter than a join's reach dropped; the list put in chain order,
+// with a line between two arcs linked that could not meet on their circles.
 class CJoinCloser {
  public:
   CJoinCloser(const COffsetEngine& e, const std::function<double(const CSpan&)>& depth)
@@ -345,7 +346,7 @@ class CJoinCloser {
     // there is none. Where each piece leads on to the next in the list, or
     // back to its run's first, the chains run in list order already.
     if (std::all_of(m_next.begin(), m_next.end(), [](int to) { return to >= 0; })) {
-      return m_bInListOrder && m_count == static_cast<int>(m_all.size()) ? 0 : PutInChainOrder();
+      return m_bInListOrder && !m_bLines && m_count == static_cast<int>(m_all.size()) ? 0 : PutInChainOrder();
     }
     GiveWayToTwins();
     DropBranchesTwiceOver();
@@ -467,6 +468,7 @@ class CJoinCloser {
     m_next.assign(static_cast<size_t>(m_count), -1);
     m_prev.assign(static_cast<size_t>(m_count), -1);
     m_placed.assign(static_cast<size_t>(m_count), 0);
+    m_lineAfter.assign(static_cast<size_t>(m_count), 0);
   }
 
   CSpan& SpanOf(int piece) const { return *m_all[m_from[piece]]->pSpan; }
@@ -586,12 +588,19 @@ class CJoinCloser {
   // Where the gap is wider than a piece is long, the meeting point may lie
   // behind the piece's other end: then the ends meet at one of the two
   // ends as they are, whichever turns neither piece round. Where both
-  // would, an arc so turned round goes straight, its ends kept.
-  void Meet(int from, int to) const {
+  // would, an arc so turned round goes straight, its ends kept. Two arcs
+  // better joined by a line (LineAcross) keep their ends as they are, and
+  // the line goes between them when the pieces are put in order.
+  void Meet(int from, int to) {
     CSpan& before = SpanOf(from);
     CSpan& after = SpanOf(to);
     C3dPoint p;
     const bool bMet = MeetTurningNeither(before, after, p, nullptr, true);
+    m_lineAfter[from] = bMet && LineAcross(before, after, p);
+    if (m_lineAfter[from]) {
+      m_bLines = true;
+      return;
+    }
     const bool bStraightBefore = !bMet && before.IsArc() && TurnsRound(before, p, true);
     const bool bStraightAfter = !bMet && after.IsArc() && TurnsRound(after, p, false);
     before.m_ptEnd = p;
@@ -608,6 +617,33 @@ class CJoinCloser {
     after.CalcAngles();
     PutEndsOnCircle(before);
     PutEndsOnCircle(after);
+  }
+
+  // Whether two arcs linked across a gap are better joined by a line
+  // across it than met at p, where the line stands for the bit of a third
+  // offset between them too short to keep, within its rise (under a
+  // nanometre for a bit of 4 µm about a contour point 3 mm away): where p
+  // lies off either circle by more than the selection's tolerance (the
+  // arc refitted to it would leave its circle by about as much: a short
+  // arc's centre swings across the move, 0.28 mm for 1.1 µm on an arc of
+  // 13 µm), or where p is on both, where they cross, and lies deeper
+  // inside the clearance than the selection keeps (the third offset's bit
+  // cut away; a point within the gap and a half of the ends lies no
+  // deeper than that when the gap is so short). The line lies at the
+  // distance, as a bridge does (LiesAtTheDistance).
+  bool LineAcross(const CSpan& before, const CSpan& after, const C3dPoint& p) const {
+    if (!before.IsArc() || !after.IsArc()) return false;
+    const C3dPoint end = before.m_ptEnd, start = after.m_ptStart;
+    const double gap = std::sqrt(Dist2(end.x, end.y, start.x, start.y));
+    if (!(gap > 0.0)) return false;
+    const auto off = [&](const CSpan& s) {
+      return std::fabs(std::sqrt(Dist2(p.x, p.y, s.m_ptCentre.x, s.m_ptCentre.y)) - s.m_dRadius);
+    };
+    if (!(std::max(off(before), off(after)) > m_deepest) &&
+        (!(1.5 * gap > m_deepest) || !(m_depth(CSpan(p, p)) > m_deepest))) {
+      return false;
+    }
+    return LiesAtTheDistance(end, start);
   }
 
   // The piece's end, or its start, back where the selection kept it.
@@ -1267,19 +1303,26 @@ class CJoinCloser {
     }
     std::stable_sort(links.begin(), links.end(), [](const Link& a, const Link& b) { return a.gap < b.gap; });
     for (const Link& link : links) {
-      if (m_prev[link.to] >= 0) continue;
-      const CSpan& before = SpanOf(link.from);
-      CSpan line(before.m_ptEnd, SpanOf(link.to).m_ptStart);
-      MarkAsFrom(line, before);
-      CLinkNode* node = CLinkList::InsertAfter(m_last, line);
-      if (!node) continue;
-      m_last = node;
-      m_all.push_back(node);
-      m_bridges.emplace_back(link.from, node->pSpan);
+      if (m_prev[link.to] >= 0 || !AddBridge(link.from, link.to)) continue;
       m_next[link.from] = link.to;
       m_prev[link.to] = link.from;
     }
     std::sort(m_bridges.begin(), m_bridges.end());
+  }
+
+  // A line from before's end to after's start, after the list's last
+  // node, as the bridge that follows before (m_bridges, sorted by the
+  // caller); false where none could be made.
+  bool AddBridge(int before, int after) {
+    const CSpan& from = SpanOf(before);
+    CSpan line(from.m_ptEnd, SpanOf(after).m_ptStart);
+    MarkAsFrom(line, from);
+    CLinkNode* node = CLinkList::InsertAfter(m_last, line);
+    if (!node) return false;
+    m_last = node;
+    m_all.push_back(node);
+    m_bridges.emplace_back(before, node->pSpan);
+    return true;
   }
 
   // Whether a line from before's end to after's start bridges them (see
@@ -1295,7 +1338,13 @@ class CJoinCloser {
     if (!(std::cos(out) * ux + std::sin(out) * uy > 0.0) || !(std::cos(in) * ux + std::sin(in) * uy > 0.0)) {
       return false;
     }
-    // Lines whose middles are the bridge's quarter points and its middle.
+    return LiesAtTheDistance(end, start);
+  }
+
+  // Whether the line from end to start has its quarter points and middle
+  // within the selection's tolerance of the offset distance.
+  bool LiesAtTheDistance(const C3dPoint& end, const C3dPoint& start) const {
+    // Lines whose middles are the line's quarter points and its middle.
     const C3dPoint half = CSpan::MidPointOf(end, start);
     const CSpan parts[] = {CSpan(end, half), CSpan(end, start), CSpan(half, start)};
     for (const CSpan& part : parts) {
@@ -1506,6 +1555,20 @@ class CJoinCloser {
     return false;
   }
 
+  // The lines across the gaps between arcs left apart (LineAcross), where
+  // the arcs are still linked and apart, each as a bridge.
+  void AddLinesAcross() {
+    bool bAdded = false;
+    for (int i = 0; i < m_count; ++i) {
+      if (!m_lineAfter[i] || m_next[i] < 0 || m_placed[i] || m_placed[m_next[i]] || BridgeAfter(i)) continue;
+      const C3dPoint& end = SpanOf(i).m_ptEnd;
+      const C3dPoint& start = SpanOf(m_next[i]).m_ptStart;
+      if (end.x == start.x && end.y == start.y) continue;
+      bAdded = AddBridge(i, m_next[i]) || bAdded;
+    }
+    if (bAdded) std::sort(m_bridges.begin(), m_bridges.end());
+  }
+
   // The bridge that follows piece i, null where none.
   CSpan* BridgeAfter(int i) const {
     const auto at = std::lower_bound(m_bridges.begin(), m_bridges.end(), std::make_pair(i, static_cast<CSpan*>(nullptr)));
@@ -1546,6 +1609,7 @@ class CJoinCloser {
   // closed ones from their first piece in list order; those that go last.
   // Returns how many went, less the bridges added.
   int PutInChainOrder() {
+    AddLinesAcross();
     std::vector<CSpan*> order;
     order.reserve(m_all.size());
     const auto follow = [&](int i) {
@@ -1581,6 +1645,8 @@ class CJoinCloser {
   std::vector<Start> m_starts;    // sorted when first asked
   std::vector<int> m_next, m_prev;  // the links, −1 where none
   std::vector<char> m_placed;       // set beside, or put in order
+  std::vector<char> m_lineAfter;    // a line joins the piece to the next (LineAcross)
+  bool m_bLines = false;            // set for any piece so far
   std::vector<CSpan*> m_twice;      // pieces given up for a twin
   std::vector<CSpan*> m_beside;     // ways beside
   CLinkNode* m_last = nullptr;      // the list's last node

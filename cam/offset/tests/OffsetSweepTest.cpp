@@ -152,17 +152,26 @@ bool SimpleWithoutCusps(const std::vector<C3dPoint>& pts) {
 
 // How the pass made by offsetting by d strays: points nearer the contour
 // than |d| (by at most near), farther (by at most far), on the wrong side
-// of it (wrong), and ends that neither meet the next piece's start nor
-// close their chain (open).
+// of it (wrong: inside the region flat bounds and outside every island's,
+// for d below 0), and ends that neither meet the next piece's start nor
+// close their chain (open); and how many chains it has.
 struct Strays {
   double near = 0.0, far = 0.0;
-  int wrong = 0, open = 0;
+  int wrong = 0, open = 0, chains = 0;
 };
 
 Strays StraysOf(const CLinkNode* first, const std::vector<CSpan>& contour, const std::vector<C3dPoint>& flat,
-                double d) {
+                double d, const std::vector<std::vector<C3dPoint>>& islands = {}) {
   CClipPolygon region;
   region.AddPoints(flat.data(), static_cast<int>(flat.size()));
+  std::vector<CClipPolygon> holes(islands.size());
+  for (size_t i = 0; i < islands.size(); ++i) {
+    holes[i].AddPoints(islands[i].data(), static_cast<int>(islands[i].size()));
+  }
+  const auto inside = [&](const C3dPoint& p) {
+    const auto within = [&](const CClipPolygon& h) { return h.IsInside(p); };
+    return region.IsInside(p) && std::none_of(holes.begin(), holes.end(), within);
+  };
   Strays s;
   const CLinkNode* chain = nullptr;
   for (const CLinkNode* n = first; n; n = n->pNext) {
@@ -174,10 +183,11 @@ Strays StraysOf(const CLinkNode* first, const std::vector<CSpan>& contour, const
       for (const CSpan& k : contour) nearest = std::min(nearest, DistanceTo(k, p));
       s.near = std::max(s.near, std::fabs(d) - nearest);
       s.far = std::max(s.far, nearest - std::fabs(d));
-      if (region.IsInside(p) != (d < 0.0)) ++s.wrong;
+      if (inside(p) != (d < 0.0)) ++s.wrong;
     }
     if (n->pNext && piece.m_ptEnd == n->pNext->pSpan->m_ptStart) continue;
     if (!(piece.m_ptEnd == chain->pSpan->m_ptStart)) ++s.open;
+    ++s.chains;
     chain = nullptr;
   }
   return s;
@@ -225,14 +235,32 @@ TEST_F(OffsetSweepTest, FineStarsOffsetToTheirDistance) {
 }
 
 // A corner of a closed contour: the span from it to the next one is a
-// line, or, where a centre is given, an arc clockwise about it.
+// line, or, where a centre is given, an arc about it, clockwise unless
+// told.
 struct Corner {
   double x, y;
   double cx = 0.0, cy = 0.0;
   bool bArc = false;
+  int dir = quadrel::kArcCW;
   Corner(double px, double py) : x(px), y(py) {}
-  Corner(double px, double py, double qx, double qy) : x(px), y(py), cx(qx), cy(qy), bArc(true) {}
+  Corner(double px, double py, double qx, double qy, int way = quadrel::kArcCW)
+      : x(px), y(py), cx(qx), cy(qy), bArc(true), dir(way) {}
 };
+
+// The closed contour through the corners.
+std::vector<CSpan> ContourOf(const std::vector<Corner>& corners) {
+  std::vector<CSpan> spans;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const Corner& a = corners[i];
+    const Corner& b = corners[(i + 1) % corners.size()];
+    if (a.bArc) {
+      spans.emplace_back(a.dir, C3dPoint(a.x, a.y), C3dPoint(a.cx, a.cy), C3dPoint(b.x, b.y));
+    } else {
+      spans.emplace_back(C3dPoint(a.x, a.y), C3dPoint(b.x, b.y));
+    }
+  }
+  return spans;
+}
 
 TEST_F(OffsetSweepTest, PiecesClosedAcrossAGapKeepTheirCurves) {
   // Two corners of random stars where sides drawn in short lines meet,
@@ -279,16 +307,7 @@ TEST_F(OffsetSweepTest, PiecesClosedAcrossAGapKeepTheirCurves) {
   constexpr double kNanometre = 1e-6;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<CSpan> contour;
-    for (size_t i = 0; i < c.corners.size(); ++i) {
-      const Corner& a = c.corners[i];
-      const Corner& b = c.corners[(i + 1) % c.corners.size()];
-      if (a.bArc) {
-        contour.emplace_back(quadrel::kArcCW, C3dPoint(a.x, a.y), C3dPoint(a.cx, a.cy), C3dPoint(b.x, b.y));
-      } else {
-        contour.emplace_back(C3dPoint(a.x, a.y), C3dPoint(b.x, b.y));
-      }
-    }
+    const std::vector<CSpan> contour = ContourOf(c.corners);
     COffsetEngine e;
     e.m_bNoProgress = 1;
     for (const CSpan& s : contour) e.m_lstContour.AddTail(s)->pSpan->m_nID = 1;
@@ -296,6 +315,90 @@ TEST_F(OffsetSweepTest, PiecesClosedAcrossAGapKeepTheirCurves) {
     e.OffsetContour(-c.d);
     ASSERT_GT(e.SplitAndSelect(-c.d), 0);
     const Strays s = StraysOf(e.m_lstPasses.GetHeadNode(), contour, Flattened(contour), -c.d);
+    EXPECT_LT(s.near, kNanometre);
+    EXPECT_LT(s.far, kNanometre);
+    EXPECT_EQ(s.wrong, 0);
+    EXPECT_EQ(s.open, 0);
+  }
+}
+
+TEST_F(OffsetSweepTest, ArcsApartAcrossABitTooShortToKeepAreJoinedByALine) {
+  // Plates with islands whose offsets leave room for the tool where the
+  // offsets of three corners meet nearly at one point: the middle one's
+  // bit between the other two is a few micrometres long, shorter than the
+  // point tolerance, and is not kept. Where the two arcs beside it were
+  // met at the middle of the gap, 2 µm off both circles, each refitted to
+  // its moved end, their points lay up to 1.4 µm beyond the distance;
+  // where they were met where their circles cross, that point lay
+  // 0.73 µm inside the middle corner's distance. They now keep their
+  // circles and their ends, and a line across the gap stands for the bit
+  // (within a nanometre of the distance).
+  const struct {
+    const char* what;
+    double d;
+    std::vector<std::vector<Corner>> contours;  // the plate first
+  } cases[] = {
+      {"met at the middle",
+       3.239822,
+       {{{26.973631, -2.316610}, {-12.234376, 28.296069}, {-13.768075, -12.607363}},
+        {{10.237739, 9.635086},
+         {10.178982, 7.609145},
+         {8.923856, 7.467060},
+         {8.309647, 6.311839},
+         {8.070745, 5.809502},
+         {6.487363, 7.802428}},
+        {{15.169589, -5.001970}, {15.216645, -5.101504}, {11.251861, 1.246370}, {11.337522, 1.247713}}}},
+      {"met where the circles cross",
+       2.100987,
+       {{{21.770284, 0.371468},
+         {-23.091845, 28.130656},
+         {-23.134346, 28.069204},
+         {-23.178499, 28.007981},
+         {-2.048658, -31.483678},
+         {6.212127, -25.703943},
+         {16.919821, -36.816837},
+         {29.340049, -9.574122, 18.915839, -9.654637, quadrel::kArcCCW}},
+        {{-1.821427, 8.820516, 3.389422, 10.339015, quadrel::kArcCCW},
+         {0.668538, 5.642679},
+         {-8.684000, 6.017862},
+         {-12.541114, 12.514230},
+         {-12.551683, 12.588036},
+         {-12.573806, 12.813590},
+         {-12.587770, 12.885931},
+         {-12.819640, 13.256095},
+         {-12.869183, 13.313088},
+         {-12.914581, 13.371868},
+         {-12.953500, 13.433444},
+         {0.194907, 13.682652, -8.222020, 14.324006}},
+        {{-12.190536, 15.646670},
+         {-12.327372, 15.522261},
+         {-12.821002, 15.328672},
+         {-15.357758, 14.088862},
+         {-15.529789, 14.040514}}}},
+  };
+  constexpr double kNanometre = 1e-6;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_bMultiContour = 1;
+    std::vector<std::vector<C3dPoint>> islands;
+    for (size_t k = 0; k < c.contours.size(); ++k) {
+      const std::vector<CSpan> contour = ContourOf(c.contours[k]);
+      for (const CSpan& s : contour) e.m_lstContour.AddTail(s)->pSpan->m_nID = static_cast<int16_t>(k + 1);
+      if (k > 0) islands.push_back(Flattened(contour));
+    }
+    ASSERT_EQ(e.CheckContour(), 0);
+    std::vector<CSpan> checked;
+    for (const CLinkNode* n = e.m_lstContour.GetHeadNode(); n; n = n->pNext) checked.push_back(*n->pSpan);
+    const COffsetEngine::CContourHold hold(e);
+    COffsetEngine::CPocketPasses passes(e);
+    ASSERT_GT(passes.Make(c.d * e.m_nSide), 0);
+    // The pass lies inside the plate, outside the islands, and goes round
+    // the spot as one of its two chains.
+    const Strays s =
+        StraysOf(e.m_lstPasses.GetHeadNode(), checked, Flattened(ContourOf(c.contours[0])), -c.d, islands);
+    EXPECT_EQ(s.chains, 2);
     EXPECT_LT(s.near, kNanometre);
     EXPECT_LT(s.far, kNanometre);
     EXPECT_EQ(s.wrong, 0);
