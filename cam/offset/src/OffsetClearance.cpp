@@ -1891,7 +1891,14 @@ int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts, con
     return clearance->Depth(piece);
   };
   if (kept > 0) kept -= DropInsideMitres(*this, before ? before->pNext : m_lstPasses.GetHeadNode(), d);
-  if (kept > 0) kept -= CloseJoins(*this, before ? before->pNext : m_lstPasses.GetHeadNode(), depth);
+  // Asked only where a join would turn a line off its way (of one capture,
+  // so that it is held without an allocation).
+  const auto clearanceOf = [&]() -> CPieceClearance& {
+    if (!clearance) clearance = std::make_unique<CPieceClearance>(*this, m_lstContour, d);
+    return *clearance;
+  };
+  const auto beyond = [&clearanceOf](const C3dPoint& p, double reach) { return clearanceOf().Beyond(p, reach); };
+  if (kept > 0) kept -= CloseJoins(*this, before ? before->pNext : m_lstPasses.GetHeadNode(), depth, beyond);
   if (clearance) m_splitCounts.walked += clearance->Steps();
   return m_nError != 0 ? 0 : kept;
 }
@@ -2005,6 +2012,13 @@ double CPieceClearance::Depth(const CSpan& piece) {
   if (!Finite(mid)) return 0.0;
   int nearest = -1;
   return r - OutlineDistance(*m->outline, mid.x, mid.y, r, nearest, m->steps, false);
+}
+
+double CPieceClearance::Beyond(const C3dPoint& p, double reach) {
+  const double r = m->r;
+  if (!(r > 0.0) || !(reach > 0.0) || !Finite(p)) return 0.0;
+  int nearest = -1;
+  return std::max(0.0, OutlineDistance(*m->outline, p.x, p.y, r + reach, nearest, m->steps, false) - r);
 }
 
 }  // namespace offsetsel

@@ -57,6 +57,9 @@ class CPieceClearance {
   // outline's spans (0 when not nearer): about 0 on the offset's own
   // curves, more on parts kept within the selection's tolerance.
   double Depth(const CSpan& piece);
+  // How far p lies farther than |d| from the outline's curves, looked for
+  // within reach beyond it (0 when not farther, reach when farther still).
+  double Beyond(const C3dPoint& p, double reach);
   // The outline's tree nodes and spans the verdicts met so far.
   long Steps() const;
 

@@ -330,11 +330,12 @@ bool EndsAreTheStarts(const std::vector<Ends>& ends) {
 // closed dropped; ends still open bridged by a line across a gap of bits
 // too short to keep; open chains along the passes so bridged dropped; open
 // chains shorter than a join's reach dropped; the list put in chain order,
-// with a line between two arcs linked that could not meet on their circles.
+// with a line between two pieces linked that could not meet on their ways.
 class CJoinCloser {
  public:
-  CJoinCloser(const COffsetEngine& e, const std::function<double(const CSpan&)>& depth)
-      : m_reach(e.m_dPointCoincident), m_deepest(KeptDepth(e)), m_depth(depth) {}
+  CJoinCloser(const COffsetEngine& e, const std::function<double(const CSpan&)>& depth,
+              const std::function<double(const C3dPoint&, double)>& beyond)
+      : m_reach(e.m_dPointCoincident), m_deepest(KeptDepth(e)), m_depth(depth), m_beyond(beyond) {}
 
   int Close(CLinkNode* first) {
     if (!(m_reach > 0.0) || ClosedInListOrder(first)) return 0;
@@ -588,9 +589,9 @@ class CJoinCloser {
   // Where the gap is wider than a piece is long, the meeting point may lie
   // behind the piece's other end: then the ends meet at one of the two
   // ends as they are, whichever turns neither piece round. Where both
-  // would, an arc so turned round goes straight, its ends kept. Two arcs
-  // better joined by a line (LineAcross) keep their ends as they are, and
-  // the line goes between them when the pieces are put in order.
+  // would, an arc so turned round goes straight, its ends kept. Two
+  // pieces better joined by a line (LineAcross) keep their ends as they
+  // are, and the line goes between them when the pieces are put in order.
   void Meet(int from, int to) {
     CSpan& before = SpanOf(from);
     CSpan& after = SpanOf(to);
@@ -619,31 +620,59 @@ class CJoinCloser {
     PutEndsOnCircle(after);
   }
 
-  // Whether two arcs linked across a gap are better joined by a line
+  // Whether two pieces linked across a gap are better joined by a line
   // across it than met at p, where the line stands for the bit of a third
   // offset between them too short to keep, within its rise (under a
   // nanometre for a bit of 4 µm about a contour point 3 mm away): where p
-  // lies off either circle by more than the selection's tolerance (the
+  // lies off an arc's circle by more than the selection's tolerance (the
   // arc refitted to it would leave its circle by about as much: a short
   // arc's centre swings across the move, 0.28 mm for 1.1 µm on an arc of
-  // 13 µm), or where p is on both, where they cross, and lies deeper
-  // inside the clearance than the selection keeps (the third offset's bit
-  // cut away; a point within the gap and a half of the ends lies no
-  // deeper than that when the gap is so short). The line lies at the
-  // distance, as a bridge does (LiesAtTheDistance).
+  // 13 µm), or off a line's line by more, the line so turned leaving the
+  // distance where its end kept to it (TurnsAway: a line whose end lies
+  // off the offset is put back on it by the join); or where p is on both,
+  // where they cross, and lies deeper inside the clearance than the
+  // selection keeps (the third offset's bit cut away; a point within the
+  // gap and a half of the ends lies no deeper than that when the gap is
+  // so short). The line lies at the distance, as a bridge does
+  // (LiesAtTheDistance).
   bool LineAcross(const CSpan& before, const CSpan& after, const C3dPoint& p) const {
-    if (!before.IsArc() || !after.IsArc()) return false;
     const C3dPoint end = before.m_ptEnd, start = after.m_ptStart;
     const double gap = std::sqrt(Dist2(end.x, end.y, start.x, start.y));
     if (!(gap > 0.0)) return false;
-    const auto off = [&](const CSpan& s) {
-      return std::fabs(std::sqrt(Dist2(p.x, p.y, s.m_ptCentre.x, s.m_ptCentre.y)) - s.m_dRadius);
-    };
-    if (!(std::max(off(before), off(after)) > m_deepest) &&
-        (!(1.5 * gap > m_deepest) || !(m_depth(CSpan(p, p)) > m_deepest))) {
-      return false;
+    const double offBefore = OffWay(before, p), offAfter = OffWay(after, p);
+    bool bWorse = false;
+    if (std::max(offBefore, offAfter) > m_deepest) {
+      bWorse = (offBefore > m_deepest && (before.IsArc() || TurnsAway(before.m_ptStart, end, p))) ||
+               (offAfter > m_deepest && (after.IsArc() || TurnsAway(after.m_ptEnd, start, p)));
+    } else {
+      bWorse = 1.5 * gap > m_deepest && m_depth(CSpan(p, p)) > m_deepest;
     }
-    return LiesAtTheDistance(end, start);
+    return bWorse && LiesAtTheDistance(end, start);
+  }
+
+  // Whether a line from far to kept, moved to run from far to p, leaves
+  // the distance where it kept to it: kept lies at the distance, on both
+  // sides within the selection's tolerance, and the moved line's quarter
+  // points or middle farther or nearer by more.
+  bool TurnsAway(const C3dPoint& far, const C3dPoint& kept, const C3dPoint& p) const {
+    if (!m_beyond) return false;
+    const double reach = 4.0 * m_deepest;
+    if (m_beyond(kept, reach) > m_deepest || m_depth(CSpan(kept, kept)) > m_deepest) return false;
+    const C3dPoint half = CSpan::MidPointOf(far, p);
+    for (const C3dPoint& q : {CSpan::MidPointOf(far, half), half, CSpan::MidPointOf(half, p)}) {
+      if (m_beyond(q, reach) > m_deepest || m_depth(CSpan(q, q)) > m_deepest) return true;
+    }
+    return false;
+  }
+
+  // How far p lies off the line through a line's ends, or off an arc's
+  // circle (from its end, for a line whose ends are one point).
+  static double OffWay(const CSpan& s, const C3dPoint& p) {
+    if (s.IsArc()) return std::fabs(std::sqrt(Dist2(p.x, p.y, s.m_ptCentre.x, s.m_ptCentre.y)) - s.m_dRadius);
+    const double ux = s.m_ptEnd.x - s.m_ptStart.x, uy = s.m_ptEnd.y - s.m_ptStart.y;
+    const double length = std::sqrt(ux * ux + uy * uy);
+    if (!(length > 0.0)) return std::sqrt(Dist2(p.x, p.y, s.m_ptEnd.x, s.m_ptEnd.y));
+    return std::fabs(ux * (p.y - s.m_ptStart.y) - uy * (p.x - s.m_ptStart.x)) / length;
   }
 
   // The piece's end, or its start, back where the selection kept it.
@@ -1555,8 +1584,8 @@ class CJoinCloser {
     return false;
   }
 
-  // The lines across the gaps between arcs left apart (LineAcross), where
-  // the arcs are still linked and apart, each as a bridge.
+  // The lines across the gaps between pieces left apart (LineAcross),
+  // where the pieces are still linked and apart, each as a bridge.
   void AddLinesAcross() {
     bool bAdded = false;
     for (int i = 0; i < m_count; ++i) {
@@ -1635,6 +1664,7 @@ class CJoinCloser {
   const double m_reach;
   const double m_deepest;  // the deepest inside the clearance the selection keeps
   const std::function<double(const CSpan&)>& m_depth;
+  const std::function<double(const C3dPoint&, double)>& m_beyond;
   std::vector<CLinkNode*> m_all;  // the pieces with finite ends
   std::vector<Ends> m_ends;       // their ends as kept
   std::vector<double> m_deep;     // DepthOf, when asked
@@ -1658,8 +1688,9 @@ class CJoinCloser {
 
 }  // namespace
 
-int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<double(const CSpan&)>& depth) {
-  return CJoinCloser(e, depth).Close(first);
+int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<double(const CSpan&)>& depth,
+               const std::function<double(const C3dPoint&, double)>& beyond) {
+  return CJoinCloser(e, depth, beyond).Close(first);
 }
 
 }  // namespace offsetsel

@@ -253,7 +253,8 @@ int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* p
 // Deleted then: a piece that leads nowhere beside another from the same
 // point whose end lies within the point tolerance of its own. Returns how
 // many were deleted.
-int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<double(const CSpan&)>& depth);
+int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<double(const CSpan&)>& depth,
+               const std::function<double(const C3dPoint&, double)>& beyond = {});
 
 // The point where before's end and after's start are made one by
 // CloseJoins: an arc's own end where one of the two is an arc and the

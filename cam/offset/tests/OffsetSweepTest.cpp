@@ -322,7 +322,7 @@ TEST_F(OffsetSweepTest, PiecesClosedAcrossAGapKeepTheirCurves) {
   }
 }
 
-TEST_F(OffsetSweepTest, ArcsApartAcrossABitTooShortToKeepAreJoinedByALine) {
+TEST_F(OffsetSweepTest, PiecesApartAcrossABitTooShortToKeepAreJoinedByALine) {
   // Plates with islands whose offsets leave room for the tool where the
   // offsets of three corners meet nearly at one point: the middle one's
   // bit between the other two is a few micrometres long, shorter than the
@@ -330,13 +330,15 @@ TEST_F(OffsetSweepTest, ArcsApartAcrossABitTooShortToKeepAreJoinedByALine) {
   // met at the middle of the gap, 2 µm off both circles, each refitted to
   // its moved end, their points lay up to 1.4 µm beyond the distance;
   // where they were met where their circles cross, that point lay
-  // 0.73 µm inside the middle corner's distance. They now keep their
-  // circles and their ends, and a line across the gap stands for the bit
-  // (within a nanometre of the distance).
+  // 0.73 µm inside the middle corner's distance; where a line beside an
+  // arc was turned to meet the arc's end, the line lay up to 2 µm
+  // beyond it. They now keep their ways and their ends, and a line across
+  // the gap stands for the bit (within a nanometre of the distance).
   const struct {
     const char* what;
     double d;
     std::vector<std::vector<Corner>> contours;  // the plate first
+    int chains;
   } cases[] = {
       {"met at the middle",
        3.239822,
@@ -347,7 +349,8 @@ TEST_F(OffsetSweepTest, ArcsApartAcrossABitTooShortToKeepAreJoinedByALine) {
          {8.309647, 6.311839},
          {8.070745, 5.809502},
          {6.487363, 7.802428}},
-        {{15.169589, -5.001970}, {15.216645, -5.101504}, {11.251861, 1.246370}, {11.337522, 1.247713}}}},
+        {{15.169589, -5.001970}, {15.216645, -5.101504}, {11.251861, 1.246370}, {11.337522, 1.247713}}},
+       2},
       {"met where the circles cross",
        2.100987,
        {{{21.770284, 0.371468},
@@ -374,7 +377,55 @@ TEST_F(OffsetSweepTest, ArcsApartAcrossABitTooShortToKeepAreJoinedByALine) {
          {-12.327372, 15.522261},
          {-12.821002, 15.328672},
          {-15.357758, 14.088862},
-         {-15.529789, 14.040514}}}},
+         {-15.529789, 14.040514}}},
+       2},
+      {"a line turned to an arc's end",
+       2.273957,
+       {{{37.566942, -1.048606},
+         {-24.362013, 10.752976},
+         {-24.337466, 10.623846},
+         {-33.461728, 5.608949},
+         {10.558670, -33.200907},
+         {23.229950, -26.674118, 34.177310, -36.491970},
+         {35.428140, -21.840338, 9.866371, -31.586720, quadrel::kArcCCW},
+         {19.923893, -6.145764}},
+        {{-9.648233, 4.084289, -10.910834, 3.771963},
+         {-9.676467, 3.362027, -11.728849, 2.736068},
+         {-9.990306, 1.478465},
+         {-10.013960, 1.503166},
+         {-10.037610, 1.527869}},
+        {{-7.157920, -3.989251, -18.221138, -0.285061},
+         {-12.501241, -10.453571},
+         {-14.427124, -0.959552},
+         {-11.014108, -2.247878},
+         {-10.327057, -2.873960},
+         {-10.192442, -2.930066},
+         {-9.112953, -2.993655},
+         {-8.969534, -3.028637},
+         {-8.834919, -3.084742}}},
+       2},
+      {"a line turned from an arc's end",
+       5.340065,
+       {{{21.344949, 1.830753},
+         {-27.466756, 0.803099},
+         {-26.744546, 0.495240},
+         {-15.588504, -4.673744},
+         {-15.225988, -4.824595},
+         {-26.286460, -18.794413},
+         {-25.275858, -19.289760},
+         {-24.775649, -19.545806},
+         {21.903803, 0.621102},
+         {21.843891, 0.756264}},
+        {{3.394853, -3.590000},
+         {-0.384981, -7.895126},
+         {-0.522259, -8.019267},
+         {-5.152274, -7.580379},
+         {-5.145151, -7.408808},
+         {-5.139250, -7.237167},
+         {-5.005724, -4.493179},
+         {-4.989482, -4.322138, -3.652411, 0.555131},
+         {-8.708719, 0.458918}}},
+       1},
   };
   constexpr double kNanometre = 1e-6;
   for (const auto& c : cases) {
@@ -395,10 +446,10 @@ TEST_F(OffsetSweepTest, ArcsApartAcrossABitTooShortToKeepAreJoinedByALine) {
     COffsetEngine::CPocketPasses passes(e);
     ASSERT_GT(passes.Make(c.d * e.m_nSide), 0);
     // The pass lies inside the plate, outside the islands, and goes round
-    // the spot as one of its two chains.
+    // the spot as one of its chains.
     const Strays s =
         StraysOf(e.m_lstPasses.GetHeadNode(), checked, Flattened(ContourOf(c.contours[0])), -c.d, islands);
-    EXPECT_EQ(s.chains, 2);
+    EXPECT_EQ(s.chains, c.chains);
     EXPECT_LT(s.near, kNanometre);
     EXPECT_LT(s.far, kNanometre);
     EXPECT_EQ(s.wrong, 0);
