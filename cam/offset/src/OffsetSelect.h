@@ -251,8 +251,13 @@ int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* p
 // start at one point, or end at one point, those whose middle lies deeper
 // inside the clearance (depth, asked of such pieces only) than another's.
 // Deleted then: a piece that leads nowhere beside another from the same
-// point whose end lies within the point tolerance of its own. Returns how
-// many were deleted.
+// point whose end lies within the point tolerance of its own. Where an end
+// and a start would have to leave their ways to meet, or would meet deep
+// inside the clearance, a line may join them instead, as it bridges a gap
+// of bits too short to keep; beyond tells how far a point lies farther
+// than the distance, looked for within a reach (without it, a line's end
+// still moves to meet an arc's). Returns how many were deleted, less the
+// lines added.
 int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<double(const CSpan&)>& depth,
                const std::function<double(const C3dPoint&, double)>& beyond = {});
 
