@@ -1609,29 +1609,49 @@ class CJoinCloser {
   // vanishes at the tip of a spike, a piece of a few micrometres that would
   // be cut alone, or where three offsets nearly meet at one point, the
   // pieces of a tiny loop left open where its shortest side was too short
-  // to keep. It goes (not where a bridge leads on from it).
+  // to keep. It goes (not where a bridge leads on from it). Such a loop a
+  // little larger, keeping within two reaches of its start, its end
+  // within one (three mitres' lines crossing nearly at one point, the
+  // loop's sides 6.2, 4.7 and 1.7 µm: its end lies nearer the first
+  // piece's end than its start, and no join follows it on), is closed by
+  // a line from its end to its start where the line lies at the distance.
   void DropSpecks() {
     std::vector<int> chain;
+    bool bAdded = false;
     for (int i = 0; i < m_count; ++i) {
       if (m_prev[i] >= 0 || m_placed[i]) continue;
       chain.clear();
       const C3dPoint from = SpanOf(i).m_ptStart;
-      const auto near = [&](const C3dPoint& p) { return !IsFarther(from, p, m_reach); };
-      bool bNear = true;
-      for (int k = i; k >= 0 && bNear; k = m_next[k]) {
+      const auto within = [&](const C3dPoint& p, double reach) { return !IsFarther(from, p, reach); };
+      bool bNear = true, bTiny = true;
+      for (int k = i; k >= 0 && bTiny; k = m_next[k]) {
         chain.push_back(k);
         const CSpan& s = SpanOf(k);
-        bNear = near(s.m_ptEnd);
         // An arc's way between its ends, at its quarter points.
-        for (int q = 1; q < 4 && bNear && s.IsArc(); ++q) bNear = near(s.PointAt(q / 4.0));
+        for (int q = 1; q <= 4 && bTiny; ++q) {
+          if (q < 4 && !s.IsArc()) continue;
+          const C3dPoint p = q < 4 ? s.PointAt(q / 4.0) : s.m_ptEnd;
+          bNear = bNear && within(p, m_reach);
+          bTiny = within(p, 2.0 * m_reach);
+        }
       }
-      if (!bNear) continue;
-      if (std::any_of(chain.begin(), chain.end(), [&](int k) { return BridgeAfter(k); })) continue;
-      for (const int k : chain) {
-        m_placed[k] = 1;
-        m_dropped.push_back(&SpanOf(k));
+      if (!bTiny || std::any_of(chain.begin(), chain.end(), [&](int k) { return BridgeAfter(k); })) continue;
+      if (bNear) {
+        for (const int k : chain) {
+          m_placed[k] = 1;
+          m_dropped.push_back(&SpanOf(k));
+        }
+        continue;
       }
+      const int last = chain.back();
+      const C3dPoint end = SpanOf(last).m_ptEnd;
+      if ((end.x == from.x && end.y == from.y) || !within(end, m_reach)) continue;
+      if (!LiesAtTheDistance(end, from) || !AddBridge(last, i)) continue;
+      m_next[last] = i;
+      m_prev[i] = last;
+      bAdded = true;
     }
+    if (bAdded) std::sort(m_bridges.begin(), m_bridges.end());
   }
 
   // The pieces in chain order: chains from their first pieces, then the

@@ -457,4 +457,44 @@ TEST_F(OffsetSweepTest, PiecesApartAcrossABitTooShortToKeepAreJoinedByALine) {
   }
 }
 
+TEST_F(OffsetSweepTest, TinyLoopLeftOpenIsClosedByALine) {
+  // A plate with an island, corners mitred, offset by 9.11 mm: the pass is
+  // a tiny triangle where three mitres' lines cross nearly at one point,
+  // its sides 6.2, 4.7 and 1.7 µm. The 4.7 µm side, under the point
+  // tolerance, was not kept, and the other two were left an open chain:
+  // its end lies nearer the first piece's end than its start. A line
+  // across now closes it.
+  const std::vector<std::vector<Corner>> contours = {
+      {{19.151108, -1.007106},
+       {-11.746203, 6.878728, -12.735898, 1.272440, quadrel::kArcCCW},
+       {-18.033299, 3.357505},
+       {-6.925712, -17.648823},
+       {-1.474390, -18.367493},
+       {2.181226, -26.735520},
+       {22.240074, -4.112645}},
+      {{5.217806, 0.918855, 4.102253, 0.042970}, {5.146459, -0.916857}, {2.675722, -0.177700}, {0.733661, -0.860514}}};
+  constexpr double d = 9.1102;
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  e.m_bMultiContour = 1;
+  e.m_bRollCorners = 0;
+  for (size_t k = 0; k < contours.size(); ++k) {
+    for (const CSpan& s : ContourOf(contours[k])) e.m_lstContour.AddTail(s)->pSpan->m_nID = static_cast<int16_t>(k + 1);
+  }
+  ASSERT_EQ(e.CheckContour(), 0);
+  std::vector<CSpan> checked;
+  for (const CLinkNode* n = e.m_lstContour.GetHeadNode(); n; n = n->pNext) checked.push_back(*n->pSpan);
+  const COffsetEngine::CContourHold hold(e);
+  COffsetEngine::CPocketPasses passes(e);
+  ASSERT_GT(passes.Make(d * e.m_nSide), 0);
+  const Strays s = StraysOf(e.m_lstPasses.GetHeadNode(), checked, Flattened(ContourOf(contours[0])), -d,
+                            {Flattened(ContourOf(contours[1]))});
+  EXPECT_EQ(s.chains, 1);
+  EXPECT_EQ(s.open, 0);
+  EXPECT_EQ(s.wrong, 0);
+  // Mitres keep the pass farther than the distance, never nearer.
+  EXPECT_LT(s.near, kClearance);
+  for (const CSpan* piece : Spans(e.m_lstPasses)) EXPECT_LT(piece->m_ptStart.Distance(C3dPoint(2.905, -9.755)), 0.01);
+}
+
 }  // namespace
