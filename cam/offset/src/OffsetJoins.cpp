@@ -1587,15 +1587,14 @@ class CJoinCloser {
   // The lines across the gaps between pieces left apart (LineAcross),
   // where the pieces are still linked and apart, each as a bridge.
   void AddLinesAcross() {
-    bool bAdded = false;
     for (int i = 0; i < m_count; ++i) {
       if (!m_lineAfter[i] || m_next[i] < 0 || m_placed[i] || m_placed[m_next[i]] || BridgeAfter(i)) continue;
       const C3dPoint& end = SpanOf(i).m_ptEnd;
       const C3dPoint& start = SpanOf(m_next[i]).m_ptStart;
-      if (end.x == start.x && end.y == start.y) continue;
-      bAdded = AddBridge(i, m_next[i]) || bAdded;
+      if ((end.x == start.x && end.y == start.y) || !AddBridge(i, m_next[i])) continue;
+      // Sorted again at once: BridgeAfter searches it.
+      std::sort(m_bridges.begin(), m_bridges.end());
     }
-    if (bAdded) std::sort(m_bridges.begin(), m_bridges.end());
   }
 
   // The bridge that follows piece i, null where none.
@@ -1617,7 +1616,6 @@ class CJoinCloser {
   // a line from its end to its start where the line lies at the distance.
   void DropSpecks() {
     std::vector<int> chain;
-    bool bAdded = false;
     for (int i = 0; i < m_count; ++i) {
       if (m_prev[i] >= 0 || m_placed[i]) continue;
       chain.clear();
@@ -1647,11 +1645,11 @@ class CJoinCloser {
       const C3dPoint end = SpanOf(last).m_ptEnd;
       if ((end.x == from.x && end.y == from.y) || !within(end, m_reach)) continue;
       if (!LiesAtTheDistance(end, from) || !AddBridge(last, i)) continue;
+      // Sorted again at once: BridgeAfter searches it.
+      std::sort(m_bridges.begin(), m_bridges.end());
       m_next[last] = i;
       m_prev[i] = last;
-      bAdded = true;
     }
-    if (bAdded) std::sort(m_bridges.begin(), m_bridges.end());
   }
 
   // The pieces in chain order: chains from their first pieces, then the
