@@ -639,7 +639,7 @@ class CJoinCloser {
     const C3dPoint end = before.m_ptEnd, start = after.m_ptStart;
     const double gap = std::sqrt(Dist2(end.x, end.y, start.x, start.y));
     if (!(gap > 0.0)) return false;
-    const double offBefore = OffWay(before, p), offAfter = OffWay(after, p);
+    const double offBefore = OffCurve(before, p), offAfter = OffCurve(after, p);
     bool bWorse = false;
     if (std::max(offBefore, offAfter) > m_deepest) {
       bWorse = (offBefore > m_deepest && (before.IsArc() || TurnsAway(before.m_ptStart, end, p))) ||
@@ -663,16 +663,6 @@ class CJoinCloser {
       if (m_beyond(q, reach) > m_deepest || m_depth(CSpan(q, q)) > m_deepest) return true;
     }
     return false;
-  }
-
-  // How far p lies off the line through a line's ends, or off an arc's
-  // circle (from its end, for a line whose ends are one point).
-  static double OffWay(const CSpan& s, const C3dPoint& p) {
-    if (s.IsArc()) return std::fabs(std::sqrt(Dist2(p.x, p.y, s.m_ptCentre.x, s.m_ptCentre.y)) - s.m_dRadius);
-    const double ux = s.m_ptEnd.x - s.m_ptStart.x, uy = s.m_ptEnd.y - s.m_ptStart.y;
-    const double length = std::sqrt(ux * ux + uy * uy);
-    if (!(length > 0.0)) return std::sqrt(Dist2(p.x, p.y, s.m_ptEnd.x, s.m_ptEnd.y));
-    return std::fabs(ux * (p.y - s.m_ptStart.y) - uy * (p.x - s.m_ptStart.x)) / length;
   }
 
   // The piece's end, or its start, back where the selection kept it.

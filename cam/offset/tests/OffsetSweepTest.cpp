@@ -322,6 +322,27 @@ TEST_F(OffsetSweepTest, PiecesClosedAcrossAGapKeepTheirCurves) {
   }
 }
 
+// One pass at d of the plate contours[0] with the islands after it, made
+// on e (set up by the caller) as a pocket's pass, and how it strays (its
+// side inside the plate, outside the islands).
+void PlatePass(COffsetEngine& e, const std::vector<std::vector<Corner>>& contours, double d, Strays& s) {
+  e.m_bNoProgress = 1;
+  e.m_bMultiContour = 1;
+  std::vector<std::vector<C3dPoint>> islands;
+  for (size_t k = 0; k < contours.size(); ++k) {
+    const std::vector<CSpan> contour = ContourOf(contours[k]);
+    for (const CSpan& span : contour) e.m_lstContour.AddTail(span)->pSpan->m_nID = static_cast<int16_t>(k + 1);
+    if (k > 0) islands.push_back(Flattened(contour));
+  }
+  ASSERT_EQ(e.CheckContour(), 0);
+  std::vector<CSpan> checked;
+  for (const CLinkNode* n = e.m_lstContour.GetHeadNode(); n; n = n->pNext) checked.push_back(*n->pSpan);
+  const COffsetEngine::CContourHold hold(e);
+  COffsetEngine::CPocketPasses passes(e);
+  ASSERT_GT(passes.Make(d * e.m_nSide), 0);
+  s = StraysOf(e.m_lstPasses.GetHeadNode(), checked, Flattened(ContourOf(contours[0])), -d, islands);
+}
+
 TEST_F(OffsetSweepTest, PiecesApartAcrossABitTooShortToKeepAreJoinedByALine) {
   // Plates with islands whose offsets leave room for the tool where the
   // offsets of three corners meet nearly at one point: the middle one's
@@ -431,24 +452,10 @@ TEST_F(OffsetSweepTest, PiecesApartAcrossABitTooShortToKeepAreJoinedByALine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     COffsetEngine e;
-    e.m_bNoProgress = 1;
-    e.m_bMultiContour = 1;
-    std::vector<std::vector<C3dPoint>> islands;
-    for (size_t k = 0; k < c.contours.size(); ++k) {
-      const std::vector<CSpan> contour = ContourOf(c.contours[k]);
-      for (const CSpan& s : contour) e.m_lstContour.AddTail(s)->pSpan->m_nID = static_cast<int16_t>(k + 1);
-      if (k > 0) islands.push_back(Flattened(contour));
-    }
-    ASSERT_EQ(e.CheckContour(), 0);
-    std::vector<CSpan> checked;
-    for (const CLinkNode* n = e.m_lstContour.GetHeadNode(); n; n = n->pNext) checked.push_back(*n->pSpan);
-    const COffsetEngine::CContourHold hold(e);
-    COffsetEngine::CPocketPasses passes(e);
-    ASSERT_GT(passes.Make(c.d * e.m_nSide), 0);
+    Strays s;
     // The pass lies inside the plate, outside the islands, and goes round
     // the spot as one of its chains.
-    const Strays s =
-        StraysOf(e.m_lstPasses.GetHeadNode(), checked, Flattened(ContourOf(c.contours[0])), -c.d, islands);
+    ASSERT_NO_FATAL_FAILURE(PlatePass(e, c.contours, c.d, s));
     EXPECT_EQ(s.chains, c.chains);
     EXPECT_LT(s.near, kNanometre);
     EXPECT_LT(s.far, kNanometre);
@@ -473,22 +480,10 @@ TEST_F(OffsetSweepTest, TinyLoopLeftOpenIsClosedByALine) {
        {2.181226, -26.735520},
        {22.240074, -4.112645}},
       {{5.217806, 0.918855, 4.102253, 0.042970}, {5.146459, -0.916857}, {2.675722, -0.177700}, {0.733661, -0.860514}}};
-  constexpr double d = 9.1102;
   COffsetEngine e;
-  e.m_bNoProgress = 1;
-  e.m_bMultiContour = 1;
   e.m_bRollCorners = 0;
-  for (size_t k = 0; k < contours.size(); ++k) {
-    for (const CSpan& s : ContourOf(contours[k])) e.m_lstContour.AddTail(s)->pSpan->m_nID = static_cast<int16_t>(k + 1);
-  }
-  ASSERT_EQ(e.CheckContour(), 0);
-  std::vector<CSpan> checked;
-  for (const CLinkNode* n = e.m_lstContour.GetHeadNode(); n; n = n->pNext) checked.push_back(*n->pSpan);
-  const COffsetEngine::CContourHold hold(e);
-  COffsetEngine::CPocketPasses passes(e);
-  ASSERT_GT(passes.Make(d * e.m_nSide), 0);
-  const Strays s = StraysOf(e.m_lstPasses.GetHeadNode(), checked, Flattened(ContourOf(contours[0])), -d,
-                            {Flattened(ContourOf(contours[1]))});
+  Strays s;
+  ASSERT_NO_FATAL_FAILURE(PlatePass(e, contours, 9.1102, s));
   EXPECT_EQ(s.chains, 1);
   EXPECT_EQ(s.open, 0);
   EXPECT_EQ(s.wrong, 0);
