@@ -553,6 +553,7 @@ CLinkNode* BridgeToCrossing(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& 
   if (from.Distance(y) <= CSpan::kTol) return nodeA;
   CSpan arc(dir, bOntoB ? from : y, C3dPoint(centre.x, centre.y, from.z), bOntoB ? y : from);
   MarkAsFrom(arc, a);
+  if (SkipsSeveral(a, b)) arc.m_nState = static_cast<int16_t>(arc.m_nState | kAskAlone);
   CLinkNode* added = CLinkList::InsertAfter(nodeA, arc);
   return added ? added : nodeA;
 }
@@ -608,10 +609,12 @@ CLinkNode* BridgeCollapsed(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& p
     nodeB->pSpan->CalcAngles();
   }
   CLinkNode* at = nodeA;
+  const bool bSeveral = SkipsSeveral(a, b);
   for (const auto& [from, centre, to] : {std::tuple{a.m_ptEnd, pa, x}, std::tuple{x, pb, b.m_ptStart}}) {
     if (from.Distance(to) <= CSpan::kTol) continue;
     CSpan arc(dir, from, C3dPoint(centre.x, centre.y, from.z), to);
     MarkAsFrom(arc, a);
+    if (bSeveral) arc.m_nState = static_cast<int16_t>(arc.m_nState | kAskAlone);
     CLinkNode* added = CLinkList::InsertAfter(at, arc);
     if (!added) break;
     at = added;
