@@ -859,7 +859,9 @@ void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMo
       // line taking it up whole; arcs on both sides meet in its middle. In
       // the raw offset, where that moves a neighbour off its curve by more
       // than kOffCurve, they meet where their curves, run on, cross, or
-      // else the rest stays.
+      // else the rest stays. So it does where it has a neighbour on one
+      // side only (its other end free): a line reaching on to that end
+      // would turn about its far end, by the rest's length across it.
       const bool bLineAfter = next && next->pSpan->IsLine();
       const bool bLineBefore = !bLineAfter && prev && prev->pSpan->IsLine();
       const C3dPoint mid = CSpan::MidPointOf(start, end);
@@ -868,11 +870,11 @@ void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMo
         if (bLineBefore) return OffCurve(*prev->pSpan, end);
         // Between arcs, or left as it is at the run's end (the selection
         // then drops it, leaving a gap).
-        return next ? std::max(OffCurve(*prev->pSpan, mid), OffCurve(*next->pSpan, mid)) : HUGE_VAL;
+        return prev && next ? std::max(OffCurve(*prev->pSpan, mid), OffCurve(*next->pSpan, mid)) : HUGE_VAL;
       };
       CLinkNode* const onward = next ? next : round(m);
-      const bool bOff = !bContour && d != 0.0 && prev && onward && offCurve() > kOffCurve;
-      if (bOff && MeetBeyond(*prev->pSpan, *onward->pSpan, first, m, d, kRunOnReach * minLength)) {
+      const bool bOff = !bContour && d != 0.0 && (prev || next) && offCurve() > kOffCurve;
+      if (bOff && prev && onward && MeetBeyond(*prev->pSpan, *onward->pSpan, first, m, d, kRunOnReach * minLength)) {
         // Both keep their curves.
       } else if (bOff) {
         // Left for the selection, which drops it, and for the joins, which

@@ -548,4 +548,35 @@ TEST_F(OffsetSweepTest, ArcsCollapsedInARowAreBridgedClearOfTheirJoint) {
   }
 }
 
+TEST_F(OffsetSweepTest, ShortRestAtAFreeEndLeavesTheLineBeforeItOnItsWay) {
+  // A plate whose lower side is a line between a small convex arc and a
+  // concave one, offset by 4.7967 mm: the line's offset crosses the
+  // concave arc's 0.41 µm before that arc's offset ends, and nothing
+  // follows it there (the next offset starts elsewhere, and the split
+  // cuts the two where they cross). The merging of short spans let the
+  // line take that rest up whole: its end moved 0.32 µm off its way, the
+  // line turned about its other end, and the pass ran up to 0.16 µm
+  // farther from the wall than the distance. The rest now stays, for the
+  // selection to drop; the pass, four lines, is the distance away.
+  const std::vector<CSpan> contour = ContourOf({
+      {12.662554783337752, -1.1975446186485355},
+      {-4.0657690234118702, -7.7815962692874123},
+      {-2.9701667868393842, -11.737800747087828, -0.27498351827583933, -10.99141647054692, quadrel::kArcCCW},
+      {-2.8179343728905608, -12.155247768642406},
+      {-1.0569514757858447, -16.002964332445394, -0.33240532744097417, -15.671361587222048, quadrel::kArcCCW},
+      {-0.31072020300772352, -16.467889839765146, 0.49342725758188205, -19.143370690045309},
+      {1.1508139314530359, -16.428100228451253},
+      {5.8578186002894874, -15.03463450953401, 11.241664340208347, -21.364018883695042},
+      {6.2329649237428937, -14.733797796686336, 10.676138036041324, -23.055893440141691},
+      {6.3082904958829769, -14.694017390438312}});
+  const std::vector<Strays> strays = PocketStrays(contour, {4.79672338176100654});
+  ASSERT_EQ(strays.size(), 1u);
+  const Strays& s = strays[0];
+  EXPECT_LT(s.far, 1e-6);
+  EXPECT_LT(s.near, 1e-6);
+  EXPECT_EQ(s.wrong, 0);
+  EXPECT_EQ(s.open, 0);
+  EXPECT_EQ(s.chains, 1);
+}
+
 }  // namespace
