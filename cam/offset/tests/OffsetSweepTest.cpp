@@ -549,15 +549,16 @@ TEST_F(OffsetSweepTest, ArcsCollapsedInARowAreBridgedClearOfTheirJoint) {
 }
 
 TEST_F(OffsetSweepTest, ShortRestAtAFreeEndLeavesTheLineBeforeItOnItsWay) {
-  // A plate whose lower side is a line between a small convex arc and a
-  // concave one, offset by 4.7967 mm: the line's offset crosses the
-  // concave arc's 0.41 µm before that arc's offset ends, and nothing
-  // follows it there (the next offset starts elsewhere, and the split
-  // cuts the two where they cross). The merging of short spans let the
-  // line take that rest up whole: its end moved 0.32 µm off its way, the
-  // line turned about its other end, and the pass ran up to 0.16 µm
-  // farther from the wall than the distance. The rest now stays, for the
-  // selection to drop; the pass, four lines, is the distance away.
+  // A plate whose lower side runs from a line through a small convex arc
+  // into a concave one, offset by 4.7967 mm: the small arc's offset
+  // shrinks away, and the line's crosses the concave arc's 0.41 µm before
+  // that one ends, where nothing follows it (the next offset starts
+  // elsewhere, and the split cuts the two where they cross). The merging
+  // of short spans let the line take that rest up whole: its end moved
+  // 0.32 µm off its way, the line turned about its other end, and the
+  // pass ran up to 0.16 µm farther from the wall than the distance. The
+  // rest now stays, for the selection to drop; the pass, four lines, is
+  // the distance away.
   const std::vector<CSpan> contour = ContourOf({
       {12.662554783337752, -1.1975446186485355},
       {-4.0657690234118702, -7.7815962692874123},
