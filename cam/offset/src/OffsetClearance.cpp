@@ -1526,7 +1526,8 @@ void SelectRuns(const COffsetEngine& e, const CLinkList& offset, double d, CPiec
     bAfterTail = tail(piece);
     if (bAfterTail) continue;
     int verdict = PieceVerdict(e, piece, d, false, true);
-    if (verdict < 0 && (!bClear || bBegins || !s->pNext || begins(s, *s->pNext->pSpan) || i % kAskedStride == 0)) {
+    if (verdict < 0 && (!bClear || bBegins || !s->pNext || begins(s, *s->pNext->pSpan) || i % kAskedStride == 0 ||
+                        (piece.m_nState & kAskAlone) != 0)) {
       verdict = clearance.Validate(piece);
       ++asked;
       if (verdict != 1) bClear = false;
@@ -1831,9 +1832,11 @@ int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts, con
   // verdict changes only where the offset crosses another span's offset,
   // which the split cut there, or across a gap between pieces (where
   // trimming took buried parts away too), and the pieces between two such
-  // places share it. Of each such run the pieces at its ends and every
-  // kAskedStride-th piece are asked; when all of them are kept, so is every
-  // piece of the run. Else each of its pieces is asked. Where the cuts are
+  // places share it; but for the bridges over a stretch of contour spans
+  // that gave no offset (kAskAlone), which are asked alone. Of each such
+  // run the pieces at its ends and every kAskedStride-th piece are asked;
+  // when all of them are kept, so is every piece of the run. Else each of
+  // its pieces is asked. Where the cuts are
   // so many that the runs are shorter than kWorthAskingRun on average, the split
   // hands over none (CCrossingSplit::FewCuts) and every piece is asked at
   // once, but in the deeper passes of a pocket whose contours are simple

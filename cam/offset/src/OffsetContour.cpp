@@ -553,6 +553,7 @@ CLinkNode* BridgeToCrossing(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& 
   if (from.Distance(y) <= CSpan::kTol) return nodeA;
   CSpan arc(dir, bOntoB ? from : y, C3dPoint(centre.x, centre.y, from.z), bOntoB ? y : from);
   MarkAsFrom(arc, a);
+  if (SkipsSeveral(a, b)) arc.m_nState = static_cast<int16_t>(arc.m_nState | kAskAlone);
   CLinkNode* added = CLinkList::InsertAfter(nodeA, arc);
   return added ? added : nodeA;
 }
@@ -608,10 +609,12 @@ CLinkNode* BridgeCollapsed(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& p
     nodeB->pSpan->CalcAngles();
   }
   CLinkNode* at = nodeA;
+  const bool bSeveral = SkipsSeveral(a, b);
   for (const auto& [from, centre, to] : {std::tuple{a.m_ptEnd, pa, x}, std::tuple{x, pb, b.m_ptStart}}) {
     if (from.Distance(to) <= CSpan::kTol) continue;
     CSpan arc(dir, from, C3dPoint(centre.x, centre.y, from.z), to);
     MarkAsFrom(arc, a);
+    if (bSeveral) arc.m_nState = static_cast<int16_t>(arc.m_nState | kAskAlone);
     CLinkNode* added = CLinkList::InsertAfter(at, arc);
     if (!added) break;
     at = added;
@@ -856,7 +859,9 @@ void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMo
       // line taking it up whole; arcs on both sides meet in its middle. In
       // the raw offset, where that moves a neighbour off its curve by more
       // than kOffCurve, they meet where their curves, run on, cross, or
-      // else the rest stays.
+      // else the rest stays. So it does where it has a neighbour on one
+      // side only (its other end free): a line reaching on to that end
+      // would turn about its far end, by the rest's length across it.
       const bool bLineAfter = next && next->pSpan->IsLine();
       const bool bLineBefore = !bLineAfter && prev && prev->pSpan->IsLine();
       const C3dPoint mid = CSpan::MidPointOf(start, end);
@@ -865,11 +870,11 @@ void MergeShortSpans(CLinkList& list, double minLength, CLinkNode* from, MergeMo
         if (bLineBefore) return OffCurve(*prev->pSpan, end);
         // Between arcs, or left as it is at the run's end (the selection
         // then drops it, leaving a gap).
-        return next ? std::max(OffCurve(*prev->pSpan, mid), OffCurve(*next->pSpan, mid)) : HUGE_VAL;
+        return prev && next ? std::max(OffCurve(*prev->pSpan, mid), OffCurve(*next->pSpan, mid)) : HUGE_VAL;
       };
       CLinkNode* const onward = next ? next : round(m);
-      const bool bOff = !bContour && d != 0.0 && prev && onward && offCurve() > kOffCurve;
-      if (bOff && MeetBeyond(*prev->pSpan, *onward->pSpan, first, m, d, kRunOnReach * minLength)) {
+      const bool bOff = !bContour && d != 0.0 && (prev || next) && offCurve() > kOffCurve;
+      if (bOff && prev && onward && MeetBeyond(*prev->pSpan, *onward->pSpan, first, m, d, kRunOnReach * minLength)) {
         // Both keep their curves.
       } else if (bOff) {
         // Left for the selection, which drops it, and for the joins, which

@@ -321,6 +321,24 @@ inline bool RawOffsetOf(const CSpan& s, double d, const CSpan* last, const CSpan
   return true;
 }
 
+// A state bit of a raw offset span, beside those of the contour span it
+// carries: the span does not share the verdict of the pieces beside it
+// (SelectRuns asks its own pieces). Where more than one contour span in a
+// row gives no raw offset (convex arcs of a radius below the distance,
+// met at a kink), the arcs about the stretch's two ends that bridge the
+// offsets beside it (BridgeCollapsed) need not keep out of its clearance:
+// a joint inside the stretch may lie nearer than the distance to where
+// they cross, and no other offset crosses them there.
+constexpr int16_t kAskAlone = 0x40;
+
+// Whether more than one contour span lies between those that raw offsets
+// a and b, of one contour, were made from (the corners among them
+// counted; round a contour's start, more are told). Span numbers repeat
+// every 65 536 spans.
+inline bool SkipsSeveral(const CSpan& a, const CSpan& b) {
+  return static_cast<uint16_t>(static_cast<uint16_t>(b.m_nLine) - static_cast<uint16_t>(a.m_nLine)) > 2;
+}
+
 // The mitre of a sharp corner (an arc of radius 0) offset by d, where the
 // corners are not rolled: o its offset, an arc of radius |d| about the
 // corner, and the lines in (on from o's start along its start direction)

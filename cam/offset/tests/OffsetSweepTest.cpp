@@ -492,4 +492,92 @@ TEST_F(OffsetSweepTest, TinyLoopLeftOpenIsClosedByALine) {
   for (const CSpan* piece : Spans(e.m_lstPasses)) EXPECT_LT(piece->m_ptStart.Distance(C3dPoint(2.905, -9.755)), 0.01);
 }
 
+// The passes at the distances given of a pocket of the closed contour,
+// made one after another, and how each strays.
+std::vector<Strays> PocketStrays(const std::vector<CSpan>& contour, const std::vector<double>& distances) {
+  std::vector<Strays> strays;
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  for (const CSpan& span : contour) e.m_lstContour.AddTail(span)->pSpan->m_nID = 1;
+  if (e.CheckContour() != 0) return strays;
+  std::vector<CSpan> checked;
+  for (const CLinkNode* n = e.m_lstContour.GetHeadNode(); n; n = n->pNext) checked.push_back(*n->pSpan);
+  const std::vector<C3dPoint> flat = Flattened(contour);
+  const COffsetEngine::CContourHold hold(e);
+  COffsetEngine::CPocketPasses passes(e);
+  for (const double x : distances) {
+    const CLinkNode* before = e.m_lstPasses.IsEmpty() ? nullptr : e.m_lstPasses.GetTailNode();
+    if (passes.Make(-x) <= 0) break;
+    strays.push_back(StraysOf(before ? before->pNext : e.m_lstPasses.GetHeadNode(), checked, flat, -x));
+  }
+  return strays;
+}
+
+TEST_F(OffsetSweepTest, ArcsCollapsedInARowAreBridgedClearOfTheirJoint) {
+  // A triangle whose top is rounded by two arcs about 4.7451 mm in radius
+  // that meet across a line 1.26 µm long; the contour's check merges the
+  // line into them, and they meet at a kink too slight for a corner. At
+  // the first arc's radius, the two arcs' offsets shrink to points: the
+  // offsets beside them are bridged by arcs about the stretch's two ends,
+  // which cross 0.98 µm inside the clearance of the joint between the two
+  // arcs. Nothing else cuts them there, and they shared the verdict of the
+  // pieces beside them: kept, a one-pass offset and the last pass of a
+  // pocket gouged the wall by a micrometre. Asked alone, they go, and a
+  // line across closes the pass, within the 10 nm by which the second
+  // arc's radius falls short of the distance.
+  constexpr double kR = 4.74510241369964736;
+  const std::vector<CSpan> contour = ContourOf({
+      {12.544087422405674, -2.4929770807028184},
+      {4.8028645461810404, 13.001324481595576, 0.1292331428905058, 12.180857283790102, quadrel::kArcCCW},
+      {2.9095420173693238, 16.026098430843501},
+      {2.9085189402550404, 16.026838168683426, 0.12821592509944013, 12.181605125229931, quadrel::kArcCCW},
+      {-2.9211063018711614, 15.817198057703671},
+      {-4.9868437236638021, 14.084578605428744},
+      {-13.108045439102924, 5.0778919529876712}});
+  for (const std::vector<double>& distances : {std::vector<double>{kR}, std::vector<double>{kR - 2.0, kR}}) {
+    const std::vector<Strays> strays = PocketStrays(contour, distances);
+    ASSERT_EQ(strays.size(), distances.size());
+    for (size_t i = 0; i < strays.size(); ++i) {
+      const Strays& s = strays[i];
+      EXPECT_LT(s.near, 1e-5) << distances.size() << " passes, at " << distances[i];
+      EXPECT_LT(s.far, 1e-6) << distances.size() << " passes, at " << distances[i];
+      EXPECT_EQ(s.wrong, 0);
+      EXPECT_EQ(s.open, 0);
+      EXPECT_EQ(s.chains, 1);
+    }
+  }
+}
+
+TEST_F(OffsetSweepTest, ShortRestAtAFreeEndLeavesTheLineBeforeItOnItsWay) {
+  // A plate whose lower side runs from a line through a small convex arc
+  // into a concave one, offset by 4.7967 mm: the small arc's offset
+  // shrinks away, and the line's crosses the concave arc's 0.41 µm before
+  // that one ends, where nothing follows it (the next offset starts
+  // elsewhere, and the split cuts the two where they cross). The merging
+  // of short spans let the line take that rest up whole: its end moved
+  // 0.32 µm off its way, the line turned about its other end, and the
+  // pass ran up to 0.16 µm farther from the wall than the distance. The
+  // rest now stays, for the selection to drop; the pass, four lines, is
+  // the distance away.
+  const std::vector<CSpan> contour = ContourOf({
+      {12.662554783337752, -1.1975446186485355},
+      {-4.0657690234118702, -7.7815962692874123},
+      {-2.9701667868393842, -11.737800747087828, -0.27498351827583933, -10.99141647054692, quadrel::kArcCCW},
+      {-2.8179343728905608, -12.155247768642406},
+      {-1.0569514757858447, -16.002964332445394, -0.33240532744097417, -15.671361587222048, quadrel::kArcCCW},
+      {-0.31072020300772352, -16.467889839765146, 0.49342725758188205, -19.143370690045309},
+      {1.1508139314530359, -16.428100228451253},
+      {5.8578186002894874, -15.03463450953401, 11.241664340208347, -21.364018883695042},
+      {6.2329649237428937, -14.733797796686336, 10.676138036041324, -23.055893440141691},
+      {6.3082904958829769, -14.694017390438312}});
+  const std::vector<Strays> strays = PocketStrays(contour, {4.79672338176100654});
+  ASSERT_EQ(strays.size(), 1u);
+  const Strays& s = strays[0];
+  EXPECT_LT(s.far, 1e-6);
+  EXPECT_LT(s.near, 1e-6);
+  EXPECT_EQ(s.wrong, 0);
+  EXPECT_EQ(s.open, 0);
+  EXPECT_EQ(s.chains, 1);
+}
+
 }  // namespace
