@@ -618,6 +618,10 @@ class CJoinCloser {
     after.CalcAngles();
     PutEndsOnCircle(before);
     PutEndsOnCircle(after);
+    for (const int piece : {from, to}) {
+      const CSpan& s = SpanOf(piece);
+      if (!IsFarther(s.m_ptStart, s.m_ptEnd, kShortest)) m_shrunk.push_back(piece);
+    }
   }
 
   // Whether two pieces linked across a gap are better joined by a line
@@ -1642,11 +1646,40 @@ class CJoinCloser {
     }
   }
 
+  // A piece that a join shrank to nothing, where the gap it met across was
+  // as long as the piece and the meeting point lay at its other end: its
+  // ends a rounding apart, it would be read as a point, and an arc as a
+  // whole circle about its centre. It goes, and the piece after it starts
+  // where the one before it ends (not where a bridge or a line across
+  // follows either, nor in a chain of two).
+  void DropShrunk() {
+    for (const int i : m_shrunk) {
+      if (m_placed[i]) continue;
+      const int before = m_prev[i], after = m_next[i];
+      if (before == i || after == i || (before >= 0 && before == after)) continue;
+      const CSpan& s = SpanOf(i);
+      if (IsFarther(s.m_ptStart, s.m_ptEnd, kShortest) || !(s.GetLength() <= kShortest)) continue;
+      if (m_lineAfter[i] || BridgeAfter(i) || (before >= 0 && (m_lineAfter[before] || BridgeAfter(before)))) continue;
+      if (before >= 0) m_next[before] = after;
+      if (after >= 0) m_prev[after] = before;
+      if (before >= 0 && after >= 0) {
+        CSpan& next = SpanOf(after);
+        next.m_ptStart = SpanOf(before).m_ptEnd;
+        if (next.IsLine()) next.m_ptCentre = next.m_ptStart;
+        next.CalcAngles();
+        PutEndsOnCircle(next);
+      }
+      m_placed[i] = 1;
+      m_dropped.push_back(&SpanOf(i));
+    }
+  }
+
   // The pieces in chain order: chains from their first pieces, then the
   // closed ones from their first piece in list order; those that go last.
   // Returns how many went, less the bridges added.
   int PutInChainOrder() {
     AddLinesAcross();
+    DropShrunk();
     std::vector<CSpan*> order;
     order.reserve(m_all.size());
     const auto follow = [&](int i) {
@@ -1684,6 +1717,7 @@ class CJoinCloser {
   std::vector<int> m_next, m_prev;  // the links, −1 where none
   std::vector<char> m_placed;       // set beside, or put in order
   std::vector<char> m_lineAfter;    // a line joins the piece to the next (LineAcross)
+  std::vector<int> m_shrunk;        // pieces a join left no longer than kShortest
   bool m_bLines = false;            // set for any piece so far
   std::vector<CSpan*> m_twice;      // pieces given up for a twin
   std::vector<CSpan*> m_beside;     // ways beside

@@ -493,11 +493,14 @@ TEST_F(OffsetSweepTest, TinyLoopLeftOpenIsClosedByALine) {
 }
 
 // The passes at the distances given of a pocket of the closed contour,
-// made one after another, and how each strays.
-std::vector<Strays> PocketStrays(const std::vector<CSpan>& contour, const std::vector<double>& distances) {
+// made one after another (corners mitred where asked), and how each
+// strays.
+std::vector<Strays> PocketStrays(const std::vector<CSpan>& contour, const std::vector<double>& distances,
+                                 bool bMitred = false) {
   std::vector<Strays> strays;
   COffsetEngine e;
   e.m_bNoProgress = 1;
+  e.m_bRollCorners = bMitred ? 0 : 1;
   for (const CSpan& span : contour) e.m_lstContour.AddTail(span)->pSpan->m_nID = 1;
   if (e.CheckContour() != 0) return strays;
   std::vector<CSpan> checked;
@@ -575,6 +578,37 @@ TEST_F(OffsetSweepTest, ShortRestAtAFreeEndLeavesTheLineBeforeItOnItsWay) {
   const Strays& s = strays[0];
   EXPECT_LT(s.far, 1e-6);
   EXPECT_LT(s.near, 1e-6);
+  EXPECT_EQ(s.wrong, 0);
+  EXPECT_EQ(s.open, 0);
+  EXPECT_EQ(s.chains, 1);
+}
+
+TEST_F(OffsetSweepTest, ArcShrunkToNothingByAJoinGoes) {
+  // A plate whose lower side is six short arcs in a row, corners mitred,
+  // offset by 4.6194 mm: a mitre's line and the offsets of two of the
+  // arcs start at one point, and the join of the second arc's piece to
+  // the mitre's next line, across a gap as long as that piece, met them
+  // at the piece's start. The piece was left an arc 5e-14 mm long, read
+  // as a whole circle of 7.26 mm radius about its centre: across the
+  // plate's wall, 3.97 mm inside the distance and outside the plate. It
+  // now goes, and the pieces beside it meet.
+  const std::vector<CSpan> contour = ContourOf({
+      {13.992996666893792, -2.0190348321644418},
+      {-23.21785547845705, 2.5751977177455432},
+      {-20.890182483458876, -0.94070197815474155},
+      {-1.813715354665578, -13.608418110217782, 2.5068724706103698, -15.242761290200836},
+      {2.4854341002649294, -10.623443463707751, 2.5096974594960235, -15.206302025612043},
+      {2.4914223657842967, -10.623415672016694, 2.5066880096335202, -13.2675397876224},
+      {2.4974106313036644, -10.623387880325636, 2.4949531783477794, -9.4487228019124103, quadrel::kArcCCW},
+      {2.5033988968230316, -10.623360088634579, 2.4792641708146297, -4.7779009047076721, quadrel::kArcCCW},
+      {2.5093871623423993, -10.62333229694352},
+      {13.927071244344688, -13.678264352500824, 9.5947881093556688, -12.075179940060757, quadrel::kArcCCW},
+      {13.595211089195349, -9.7653806462931776}});
+  const std::vector<Strays> strays = PocketStrays(contour, {4.619367575233498}, true);
+  ASSERT_EQ(strays.size(), 1u);
+  const Strays& s = strays[0];
+  // Mitres keep the pass farther than the distance, never nearer.
+  EXPECT_LT(s.near, kClearance);
   EXPECT_EQ(s.wrong, 0);
   EXPECT_EQ(s.open, 0);
   EXPECT_EQ(s.chains, 1);
