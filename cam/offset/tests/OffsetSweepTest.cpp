@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 
 #include "OffsetTestSupport.h"
 #include "testing/OffsetScaleContour.h"
@@ -516,6 +517,15 @@ std::vector<Strays> PocketStrays(const std::vector<CSpan>& contour, const std::v
   return strays;
 }
 
+// A pass made of one closed chain on its side of the contour, nearer than
+// its distance by less than near.
+void ExpectOneClosedChain(const Strays& s, double near, const std::string& name = {}) {
+  EXPECT_LT(s.near, near) << name;
+  EXPECT_EQ(s.wrong, 0) << name;
+  EXPECT_EQ(s.open, 0) << name;
+  EXPECT_EQ(s.chains, 1) << name;
+}
+
 TEST_F(OffsetSweepTest, ArcsCollapsedInARowAreBridgedClearOfTheirJoint) {
   // A triangle whose top is rounded by two arcs about 4.7451 mm in radius
   // that meet across a line 1.26 µm long; the contour's check merges the
@@ -541,12 +551,9 @@ TEST_F(OffsetSweepTest, ArcsCollapsedInARowAreBridgedClearOfTheirJoint) {
     const std::vector<Strays> strays = PocketStrays(contour, distances);
     ASSERT_EQ(strays.size(), distances.size());
     for (size_t i = 0; i < strays.size(); ++i) {
-      const Strays& s = strays[i];
-      EXPECT_LT(s.near, 1e-5) << distances.size() << " passes, at " << distances[i];
-      EXPECT_LT(s.far, 1e-6) << distances.size() << " passes, at " << distances[i];
-      EXPECT_EQ(s.wrong, 0);
-      EXPECT_EQ(s.open, 0);
-      EXPECT_EQ(s.chains, 1);
+      const std::string name = std::to_string(distances.size()) + " passes, at " + std::to_string(distances[i]);
+      ExpectOneClosedChain(strays[i], 1e-5, name);
+      EXPECT_LT(strays[i].far, 1e-6) << name;
     }
   }
 }
@@ -575,12 +582,8 @@ TEST_F(OffsetSweepTest, ShortRestAtAFreeEndLeavesTheLineBeforeItOnItsWay) {
       {6.3082904958829769, -14.694017390438312}});
   const std::vector<Strays> strays = PocketStrays(contour, {4.79672338176100654});
   ASSERT_EQ(strays.size(), 1u);
-  const Strays& s = strays[0];
-  EXPECT_LT(s.far, 1e-6);
-  EXPECT_LT(s.near, 1e-6);
-  EXPECT_EQ(s.wrong, 0);
-  EXPECT_EQ(s.open, 0);
-  EXPECT_EQ(s.chains, 1);
+  ExpectOneClosedChain(strays[0], 1e-6);
+  EXPECT_LT(strays[0].far, 1e-6);
 }
 
 TEST_F(OffsetSweepTest, ArcShrunkToNothingByAJoinGoes) {
@@ -606,12 +609,8 @@ TEST_F(OffsetSweepTest, ArcShrunkToNothingByAJoinGoes) {
       {13.595211089195349, -9.7653806462931776}});
   const std::vector<Strays> strays = PocketStrays(contour, {4.619367575233498}, true);
   ASSERT_EQ(strays.size(), 1u);
-  const Strays& s = strays[0];
   // Mitres keep the pass farther than the distance, never nearer.
-  EXPECT_LT(s.near, kClearance);
-  EXPECT_EQ(s.wrong, 0);
-  EXPECT_EQ(s.open, 0);
-  EXPECT_EQ(s.chains, 1);
+  ExpectOneClosedChain(strays[0], kClearance);
 }
 
 }  // namespace
