@@ -435,26 +435,42 @@ class CJoinCloser {
     const size_t total = m_all.size();
     std::vector<char> gone(total, 0);
     m_startShared.assign(total, 0);
-    std::vector<int> sharing;
-    std::vector<double> least;
+    // For starts, then ends: the first piece at the same point, and how
+    // many pieces share it (empty where none do).
+    std::vector<int> firstAt[2], sharing[2];
     bool bStartsShared = false;
     for (const bool bEnds : {false, true}) {
       if (bEnds && !bStartsShared && EndsAreTheStarts(m_ends)) continue;
-      const std::vector<int> firstAt = FirstAtSamePoint(m_ends, bEnds);
+      std::vector<int> first = FirstAtSamePoint(m_ends, bEnds);
       bool bShared = false;
-      for (size_t i = 0; i < total && !bShared; ++i) bShared = firstAt[i] != static_cast<int>(i);
+      for (size_t i = 0; i < total && !bShared; ++i) bShared = first[i] != static_cast<int>(i);
       if (!bEnds) bStartsShared = bShared;
       if (!bShared) continue;
       m_deep.resize(total, -1.0);
-      sharing.assign(total, 0);
+      std::vector<int>& count = sharing[bEnds];
+      count.assign(total, 0);
+      for (size_t i = 0; i < total; ++i) ++count[first[i]];
+      if (!bEnds) {
+        for (size_t i = 0; i < total; ++i) m_startShared[i] = count[first[i]] > 1;
+      }
+      firstAt[bEnds] = std::move(first);
+    }
+    std::vector<double> least;
+    for (const int side : {0, 1}) {
+      if (sharing[side].empty()) continue;
+      const std::vector<int>& first = firstAt[side];
+      const std::vector<int>& count = sharing[side];
       least.assign(total, HUGE_VAL);
-      for (size_t i = 0; i < total; ++i) ++sharing[firstAt[i]];
       for (size_t i = 0; i < total; ++i) {
-        if (sharing[firstAt[i]] > 1) least[firstAt[i]] = std::min(least[firstAt[i]], DepthOf(i));
+        if (count[first[i]] > 1) least[first[i]] = std::min(least[first[i]], DepthOf(i));
       }
       for (size_t i = 0; i < total; ++i) {
-        if (sharing[firstAt[i]] > 1 && DepthOf(i) > least[firstAt[i]] + kSameDepth) gone[i] = 1;
-        if (!bEnds) m_startShared[i] = sharing[firstAt[i]] > 1;
+        if (count[first[i]] > 1 && DepthOf(i) > least[first[i]] + kSameDepth) gone[i] = 1;
+      }
+    }
+    if (!sharing[0].empty() && !sharing[1].empty()) {
+      for (const auto& [out, back] : OutAndBack(firstAt, sharing)) {
+        if (gone[out] || gone[back]) gone[out] = gone[back] = 1;
       }
     }
     m_from.reserve(total);
@@ -470,6 +486,54 @@ class CJoinCloser {
     m_prev.assign(static_cast<size_t>(m_count), -1);
     m_placed.assign(static_cast<size_t>(m_count), 0);
     m_lineAfter.assign(static_cast<size_t>(m_count), 0);
+  }
+
+  // Where the offsets of two sides facing each other across a slot about
+  // as wide as the tool lie on one another, the offset runs into the slot
+  // and back along one way: a piece that starts where others do, and one
+  // that ends where others do, each ending where the other starts. Each
+  // leg is measured on its own, against the pieces at its own point:
+  // where the slot is narrower than the tool by about kSameDepth, one may
+  // go as the deeper there and the other stay, leading nowhere. Returns
+  // the legs so paired, out and back: they go together.
+  std::vector<std::pair<size_t, size_t>> OutAndBack(const std::vector<int> (&firstAt)[2],
+                                                    const std::vector<int> (&sharing)[2]) const {
+    // The starts of pieces sharing theirs, then the ends of pieces sharing
+    // theirs.
+    std::vector<int> at;
+    for (const int side : {0, 1}) {
+      for (size_t i = 0; i < m_all.size(); ++i) {
+        if (sharing[side][firstAt[side][i]] > 1) at.push_back(static_cast<int>(i));
+      }
+    }
+    const size_t starts = static_cast<size_t>(std::count_if(at.begin(), at.end(), [&](int i) {
+      return sharing[0][firstAt[0][i]] > 1;
+    }));
+    const auto point = [&](size_t k) {
+      const Ends& e = m_ends[at[k]];
+      return k < starts ? std::pair{e.sx, e.sy} : std::pair{e.ex, e.ey};
+    };
+    std::vector<std::pair<size_t, size_t>> legs;
+    ForEachSamePoint(at.size(), point, [&](size_t k, size_t q) {
+      if (k < starts || q >= starts) return true;
+      const size_t out = static_cast<size_t>(at[q]), back = static_cast<size_t>(at[k]);
+      if (out != back && OneWayBack(out, back)) legs.emplace_back(out, back);
+      return true;
+    });
+    return legs;
+  }
+
+  // Whether back runs along out's way the other way round, end to start.
+  bool OneWayBack(size_t out, size_t back) const {
+    const Ends& o = m_ends[out];
+    const Ends& b = m_ends[back];
+    const double dx = o.ex - b.sx, dy = o.ey - b.sy;
+    if (!(dx * dx + dy * dy <= CSpan::kTol * CSpan::kTol)) return false;
+    const CSpan& so = *m_all[out]->pSpan;
+    const CSpan& sb = *m_all[back]->pSpan;
+    if (so.IsLine() && sb.IsLine()) return true;
+    return so.IsArc() && sb.IsArc() && so.m_nDir != sb.m_nDir && so.m_ptCentre.Distance(sb.m_ptCentre) <= CSpan::kTol &&
+           std::fabs(so.m_dRadius - sb.m_dRadius) <= CSpan::kTol;
   }
 
   CSpan& SpanOf(int piece) const { return *m_all[m_from[piece]]->pSpan; }

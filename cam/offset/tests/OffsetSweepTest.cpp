@@ -586,6 +586,62 @@ TEST_F(OffsetSweepTest, ShortRestAtAFreeEndLeavesTheLineBeforeItOnItsWay) {
   EXPECT_LT(strays[0].far, 1e-6);
 }
 
+TEST_F(OffsetSweepTest, WayIntoASlotAndBackGoesWhole) {
+  // Plates with a keyway 1e-9 mm narrower than twice the distance: the
+  // offsets of its two sides lie on one another, and the raw offset runs
+  // into the slot and back along one way. Each leg starts or ends at the
+  // mouth where the arc about a mouth corner does, and each was measured
+  // there on its own, about 1e-9 mm inside the clearance, against the
+  // pieces at its own point: one went as deeper than the arc beside it,
+  // the other stayed, leading nowhere, and the pass was left open. The
+  // legs now go together.
+  struct Case {
+    const char* what;
+    double d;
+    std::vector<Corner> corners;
+  };
+  const std::vector<Case> cases = {
+      {"square-bottomed slot, corners rounded",
+       3.0334997203604352,
+       {{6.5618833741363032, -7.2491801714246407},
+        {-15.615315801801032, 11.753421760658144, -15.677812947863684, 4.7201997083473159, quadrel::kArcCCW},
+        {-22.6836038959352, 4.0964918261648551},
+        {-21.852424874800345, -5.2397160827645397},
+        {-31.607303431117938, -6.1081682947139626, -31.511873374559098, -7.1800852056794788, quadrel::kArcCCW},
+        {-32.583790285524614, -7.2755152622383186},
+        {-32.236648618353804, -11.174779675979098, -31.164731707388288, -11.079349619420258, quadrel::kArcCCW},
+        {-31.069301650829448, -12.151266530385774},
+        {-21.314423094511859, -11.282814318436351},
+        {-21.061347344902774, -14.125484495352703}}},
+      {"square-bottomed slot, mouth rounded",
+       3.3998819570637568,
+       {{35.554102056637788, -2.6325728694721553},
+        {-19.614168746696258, -11.305916284791843, -12.242398613457333, -11.950332982999779, quadrel::kArcCCW},
+        {-14.617375569089289, -18.958738810180439},
+        {-13.812933016955746, -19.231344673847367},
+        {-15.848844373396069, -25.239189499568191},
+        {-9.4088094013936008, -27.421559503407224},
+        {-7.3728980449532786, -21.4137146776864},
+        {-5.7896304144202198, -21.950245271067672, -3.4146534587882704, -14.941839443887011, quadrel::kArcCCW},
+        {-4.2342860753199156, -22.29618986742274}}},
+      {"sharp slot at a slant",
+       4.0033972903900583,
+       {{14.650674625538176, 0.3671331502049075},
+        {26.687180601991926, 6.1136086442996112},
+        {34.815410600488931, 9.9941928095134767},
+        {31.862262537200746, 11.652440044355416},
+        {39.762989479013051, 25.722728223672508},
+        {32.781537113738942, 29.642942798693213},
+        {24.880810171926633, 15.572654619376122}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Strays> strays = PocketStrays(ContourOf(c.corners), {c.d});
+    ASSERT_EQ(strays.size(), 1u) << c.what;
+    ExpectOneClosedChain(strays[0], 1e-8, c.what);
+    EXPECT_LT(strays[0].far, 1e-6) << c.what;
+  }
+}
+
 TEST_F(OffsetSweepTest, ArcShrunkToNothingByAJoinGoes) {
   // A plate whose lower side is six short arcs in a row, corners mitred,
   // offset by 4.6194 mm: a mitre's line and the offsets of two of the
