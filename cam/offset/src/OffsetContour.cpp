@@ -176,6 +176,9 @@ int COffsetEngine::OffsetContour(double d) try {
   std::vector<Run> runs;
   // The span whose offset is the last one kept, if it was kept whole.
   const CSpan* before = nullptr;
+  // The last span that gave no offset, and how many offsets there were
+  // then: the span before the one at hand where there are as many now.
+  KinkWatch kinks;
   const auto offsetSpan = [&](const CSpan& s) {
     const CSpan* const last = before;
     before = nullptr;
@@ -192,7 +195,10 @@ int COffsetEngine::OffsetContour(double d) try {
     }
     // Offsets shorter than the shortest span stay until the re-joining is
     // done and are then merged with their neighbours.
-    if (!RawOffsetOf(s, d, last, last ? temp.GetTailNode()->pSpan : nullptr, o)) return;
+    if (!RawOffsetOf(s, d, last, last ? temp.GetTailNode()->pSpan : nullptr, o)) {
+      kinks.NoOffset(s, d, temp);
+      return;
+    }
     if (temp.AddTail(o)) before = &s;
   };
   for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) {
@@ -225,6 +231,7 @@ int COffsetEngine::OffsetContour(double d) try {
     }
     temp.RemoveAll();
     before = nullptr;
+    kinks = KinkWatch();
     for (CLinkNode* n = m_lstContour.GetHeadNode(); n; n = n->pNext) offsetSpan(*n->pSpan);
   }
 
@@ -627,6 +634,29 @@ bool SameRun(const CLinkNode* n, const CLinkNode* of) { return n && n->pSpan->m_
 }  // namespace
 
 namespace offsetsel {
+
+void AddKinkOffset(const CSpan& before, const CSpan& s, double d, CLinkList& list) {
+  if (before.m_nID != s.m_nID || !(before.m_ptEnd == s.m_ptStart)) return;
+  // The turn at the kink, told before anything is worked out: most spans
+  // in a row that give no offset are arcs that run on along one tangent.
+  const double in = EndAngle(before), out = StartAngle(s);
+  double turn = out - in;
+  if (turn > quadrel::kPi) turn -= 2.0 * quadrel::kPi;
+  if (turn < -quadrel::kPi) turn += 2.0 * quadrel::kPi;
+  if (!(std::fabs(turn) * std::fabs(d) > kShortest) || !CSpan::AnglesEqual(in, out)) return;
+  // Away from the offsets' side: a left turn for offsets to the right
+  // (d > 0, each point moved across its direction of travel to the right).
+  if ((turn > 0.0) != (d > 0.0)) return;
+  if (!IsFarther(before.m_ptStart, before.m_ptEnd, kShortest) || !IsFarther(s.m_ptStart, s.m_ptEnd, kShortest)) return;
+  const C3dPoint& kink = s.m_ptStart;
+  C3dPoint from(kink), to(kink);
+  from.OffsetPoint(in - quadrel::kHalfPi, d);
+  to.OffsetPoint(out - quadrel::kHalfPi, d);
+  if (!IsFarther(from, to, kShortest)) return;
+  CSpan o(turn > 0.0 ? quadrel::kArcCCW : quadrel::kArcCW, from, kink, to);
+  MarkAsFrom(o, s);
+  list.AddTail(o);
+}
 
 bool MitreOfCorner(const CSpan& corner, double d, CSpan& o, CSpan& in, CSpan& out) {
   if (corner.Offset(d, o) != 0) return false;

@@ -368,13 +368,17 @@ void OffsetRuns(COffsetEngine& e, Memory& m, double d, const std::vector<char>& 
   const auto offsetRun = [&](int first, int length, int from, int spans, bool bClosed) {
     temp.Init("Pass2.tmp");
     const CSpan* before = nullptr;  // the span whose offset is the last kept
+    KinkWatch kinks;
     for (int i = 0, k = from; i < spans; ++i, k = k + 1 == first + length ? first : k + 1) {
       progress.Step();
       const CSpan& s = *m.spans[k]->pSpan;
       CSpan o;
       const CSpan* const last = before;
       before = nullptr;
-      if (!RawOffsetOf(s, d, last, last ? temp.GetTailNode()->pSpan : nullptr, o)) continue;
+      if (!RawOffsetOf(s, d, last, last ? temp.GetTailNode()->pSpan : nullptr, o)) {
+        kinks.NoOffset(s, d, temp);
+        continue;
+      }
       if (temp.AddTail(o)) before = &s;
     }
     CLinkNode* head = temp.GetHeadNode();

@@ -346,6 +346,36 @@ inline bool SkipsSeveral(const CSpan& a, const CSpan& b) {
 // False where the corner has no offset or the two lines do not meet.
 bool MitreOfCorner(const CSpan& corner, double d, CSpan& o, CSpan& in, CSpan& out);
 
+// Two contour spans in a row, before and s, that give no raw offset at d
+// (convex arcs of a radius below the distance) and meet at a kink too
+// slight for a corner arc, turning away from the offsets' side: the
+// kink's offset, an arc of radius |d| about it, its ends on the two
+// spans' normals there, goes on the end of list. Without it nothing in
+// the raw offset stands for the kink: the offsets beside the stretch
+// meet, or are bridged about the stretch's two ends, nearer to the kink
+// than the distance by as much as the arcs' radii fall short of it, and
+// nothing cuts them there. With it they are bridged to it as to the
+// offset of any point (BridgeCollapsed).
+[[gnu::noinline]] void AddKinkOffset(const CSpan& before, const CSpan& s, double d, CLinkList& list);
+
+// Watches the spans of a raw offset at d, made in order into a list, for
+// two in a row that give no offset: told of each such span, it adds the
+// offset of a kink between it and the one before (AddKinkOffset). Nothing
+// is asked of the spans that give one: the list holds as many offsets as
+// when the last span was told of only where no span since gave one.
+class KinkWatch {
+ public:
+  void NoOffset(const CSpan& s, double d, CLinkList& list) {
+    if (m_last && m_count == list.GetCount()) AddKinkOffset(*m_last, s, d, list);
+    m_last = &s;
+    m_count = list.GetCount();
+  }
+
+ private:
+  const CSpan* m_last = nullptr;
+  int m_count = 0;
+};
+
 // Where the corners are not rolled (mitred), the pieces kept from first on
 // that lie inside a mitre, between a corner's arc of radius |d| and the
 // two lines meeting beyond it, are within what the mitre cuts away,

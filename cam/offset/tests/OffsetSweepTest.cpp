@@ -642,6 +642,48 @@ TEST_F(OffsetSweepTest, WayIntoASlotAndBackGoesWhole) {
   }
 }
 
+TEST_F(OffsetSweepTest, KinkBetweenArcsThatShrinkAwayKeepsItsDistance) {
+  // A plate 40 by 30 with a keyway 10 deep cut into its left wall, its
+  // mouth rounded, pocketed at 3 mm. The keyway's bottom corners are
+  // rounded a little under half its width, a flat of 2 µm between them,
+  // which the contour's check merges into a kink too slight for a corner
+  // arc. At 3 mm both corners' offsets shrink away, and nothing stood
+  // for the kink: in a slot of the tool's width, the way in ran on to
+  // where the sides' offsets meet, 1 µm nearer to the kink than the
+  // distance; in one a micrometre wider, the sides' offsets ended inside
+  // the kink's clearance with nothing to join them, and the pass was left
+  // open. The kink's offset, an arc about it, now stands between them.
+  struct Case {
+    const char* what;
+    double width, radius;
+  };
+  const Case cases[] = {
+      {"as wide as the tool", 6.0, 2.999},
+      {"a micrometre wider", 6.001, 2.9995},
+  };
+  for (const Case& c : cases) {
+    constexpr double kLow = 12.0, kDeep = 10.0, kMouthLow = 1.0, kMouthHigh = 1.5;
+    const double high = kLow + c.width, r = c.radius;
+    const std::vector<CSpan> contour = ContourOf({
+        {0.0, 0.0},
+        {40.0, 0.0},
+        {40.0, 30.0},
+        {0.0, 30.0},
+        {0.0, high + kMouthHigh, -kMouthHigh, high + kMouthHigh},
+        {-kMouthHigh, high},
+        {r - kDeep, high, r - kDeep, high - r, quadrel::kArcCCW},
+        {-kDeep, high - r},
+        {-kDeep, kLow + r, r - kDeep, kLow + r, quadrel::kArcCCW},
+        {r - kDeep, kLow},
+        {-kMouthLow, kLow, -kMouthLow, kLow - kMouthLow},
+        {0.0, kLow - kMouthLow}});
+    const std::vector<Strays> strays = PocketStrays(contour, {3.0});
+    ASSERT_EQ(strays.size(), 1u) << c.what;
+    ExpectOneClosedChain(strays[0], 1e-5, c.what);
+    EXPECT_LT(strays[0].far, 1e-5) << c.what;
+  }
+}
+
 TEST_F(OffsetSweepTest, ArcShrunkToNothingByAJoinGoes) {
   // A plate whose lower side is six short arcs in a row, corners mitred,
   // offset by 4.6194 mm: a mitre's line and the offsets of two of the
