@@ -725,10 +725,11 @@ class CJoinCloser {
   bool TurnsAway(const C3dPoint& far, const C3dPoint& kept, const C3dPoint& p) const {
     if (!m_beyond) return false;
     const double reach = 4.0 * m_deepest;
-    if (m_beyond(kept, reach) > m_deepest || m_depth(CSpan(kept, kept)) > m_deepest) return false;
+    if (m_depth(CSpan(kept, kept)) > m_deepest) return false;
+    const bool bAt = !(m_beyond(kept, reach) > m_deepest);
     const C3dPoint half = CSpan::MidPointOf(far, p);
     for (const C3dPoint& q : {CSpan::MidPointOf(far, half), half, CSpan::MidPointOf(half, p)}) {
-      if (m_beyond(q, reach) > m_deepest || m_depth(CSpan(q, q)) > m_deepest) return true;
+      if ((bAt && m_beyond(q, reach) > m_deepest) || m_depth(CSpan(q, q)) > m_deepest) return true;
     }
     return false;
   }

@@ -684,6 +684,31 @@ TEST_F(OffsetSweepTest, KinkBetweenArcsThatShrinkAwayKeepsItsDistance) {
   }
 }
 
+TEST_F(OffsetSweepTest, MitreLineJoinedAcrossABitKeepsOutOfTheClearance) {
+  // A plate with a keyway, corners mitred, offset by 10.6254 mm: a
+  // mitre's first line ends 0.3 µm from where a concave arc's offset
+  // crosses the mitre's second line, the bit of that line between them
+  // too short to keep. The join moved the first line's end across the gap
+  // to the arc's piece; the mitre's point lies beyond the distance, so
+  // the line was free to turn, and it turned into the arc's clearance,
+  // 0.22 µm nearer than the distance. A line that a join would turn into
+  // the clearance keeps its end, and a line across takes the gap.
+  const std::vector<CSpan> contour = ContourOf({
+      {47.840525809749238, -3.5780331603162372},
+      {-5.1499336693519577, 38.832258579109556, -7.7051866623153753, 35.217447121249513, quadrel::kArcCCW},
+      {-11.576809911341545, 37.363772621150403},
+      {-19.837114472238913, 41.943066931479045, -22.079754230615727, 37.897708374203809, quadrel::kArcCCW},
+      {-26.125112787890959, 40.140348132580627},
+      {-16.062093864694205, 29.273047503694521},
+      {-16.685540864120576, 28.148450187198861, -18.981712281748297, 29.421386872615649},
+      {-18.147740790472369, 26.931956709717042},
+      {-29.474995892333141, 23.137269889355565},
+      {25.380021436133539, -9.3472492329032217}});
+  const std::vector<Strays> strays = PocketStrays(contour, {10.625408727076675}, true);
+  ASSERT_EQ(strays.size(), 1u);
+  ExpectOneClosedChain(strays[0], 1e-6);
+}
+
 TEST_F(OffsetSweepTest, ArcShrunkToNothingByAJoinGoes) {
   // A plate whose lower side is six short arcs in a row, corners mitred,
   // offset by 4.6194 mm: a mitre's line and the offsets of two of the
