@@ -499,16 +499,15 @@ class CJoinCloser {
   std::vector<std::pair<size_t, size_t>> OutAndBack(const std::vector<int> (&firstAt)[2],
                                                     const std::vector<int> (&sharing)[2]) const {
     // The starts of pieces sharing theirs, then the ends of pieces sharing
-    // theirs.
+    // theirs (a piece may be in both).
     std::vector<int> at;
+    size_t starts = 0;
     for (const int side : {0, 1}) {
       for (size_t i = 0; i < m_all.size(); ++i) {
         if (sharing[side][firstAt[side][i]] > 1) at.push_back(static_cast<int>(i));
       }
+      if (side == 0) starts = at.size();
     }
-    const size_t starts = static_cast<size_t>(std::count_if(at.begin(), at.end(), [&](int i) {
-      return sharing[0][firstAt[0][i]] > 1;
-    }));
     const auto point = [&](size_t k) {
       const Ends& e = m_ends[at[k]];
       return k < starts ? std::pair{e.sx, e.sy} : std::pair{e.ex, e.ey};
