@@ -1720,6 +1720,28 @@ int DropInsideMitres(const COffsetEngine& e, CLinkNode* first, double d) {
     // Offsets to the right of anticlockwise contours lie outside them.
     return sides->Inside(piece.PointAt(0.5)) == ((d < 0.0) == sides->Anticlockwise());
   };
+  // Where two sides facing each other across a slot about as wide as twice
+  // the distance end in sharp corners at its mouth, each corner's mitre
+  // runs along the other's the other way, the one inside the other by as
+  // much as the other inside it: at the tolerance, one corner's line went
+  // and the other's stayed, leading nowhere. Of two such, both go: the
+  // pieces of corners' lines that went with their middle inside another
+  // corner's mitre by no more than twice the tolerance, and those that
+  // stayed inside by more than half of it, running back along one that
+  // went from the corner whose mitre holds them.
+  struct Went {
+    int holder, own;  // the corner whose mitre held the piece, the piece's
+    double ux, uy;    // and its way
+    bool operator<(const Went& o) const { return holder < o.holder || (holder == o.holder && own < o.own); }
+  };
+  std::vector<Went> wentAt;
+  std::vector<std::tuple<int, int, CLinkNode*>> stayedAt;  // the piece's corner, the mitre's, the piece
+  const auto wayOf = [](const CSpan& piece, double& ux, double& uy) {
+    const double dx = piece.m_ptEnd.x - piece.m_ptStart.x, dy = piece.m_ptEnd.y - piece.m_ptStart.y;
+    const double length = quadrel::PlanarLength(dx, dy);
+    ux = length > 0.0 ? dx / length : 0.0;
+    uy = length > 0.0 ? dy / length : 0.0;
+  };
   int dropped = 0;
   for (CLinkNode *n = first, *next = nullptr; n; n = next) {
     next = n->pNext;
@@ -1730,8 +1752,39 @@ int DropInsideMitres(const COffsetEngine& e, CLinkNode* first, double d) {
       const double within = t == 0.5 ? tol : BuriedMargin(e);
       bInside = bInside || mitres.Any(p, [&](const Mitre& q) { return line != q.line && InsideMitre(q, p, within); });
     }
-    if (!bInside && (!mitres.IsCorner(line) || offsetSide(*n->pSpan))) continue;
+    const bool bCorner = mitres.IsCorner(line);
+    const bool bGoes = bInside || (bCorner && !offsetSide(*n->pSpan));
+    if (bCorner) {
+      const C3dPoint middle = n->pSpan->PointAt(0.5);
+      mitres.Any(middle, [&](const Mitre& q) {
+        if (q.line == line || !(q.Side(2, middle) > 0.0 && q.Side(3, middle) > 0.0)) return false;
+        const double inside = std::min(q.Side(0, middle), q.Side(1, middle));
+        if (bInside && inside > tol && inside <= 2.0 * tol) {
+          Went w{q.line, line, 0.0, 0.0};
+          wayOf(*n->pSpan, w.ux, w.uy);
+          wentAt.push_back(w);
+        }
+        if (!bGoes && inside > 0.5 * tol && inside <= tol) stayedAt.emplace_back(line, q.line, n);
+        return false;
+      });
+    }
+    if (!bGoes) continue;
     CLinkList::DeleteNode(n);
+    ++dropped;
+  }
+  if (wentAt.empty()) return dropped;
+  std::sort(wentAt.begin(), wentAt.end());
+  // Ways within about 2.6 degrees of each other's reverse.
+  constexpr double kBack = -0.999;
+  CLinkNode* last = nullptr;
+  for (const auto& [own, holder, n] : stayedAt) {
+    if (n == last) continue;
+    double ux = 0.0, uy = 0.0;
+    wayOf(*n->pSpan, ux, uy);
+    const auto [from, to] = std::equal_range(wentAt.begin(), wentAt.end(), Went{own, holder, 0.0, 0.0});
+    if (std::none_of(from, to, [&](const Went& w) { return w.ux * ux + w.uy * uy < kBack; })) continue;
+    CLinkList::DeleteNode(n);
+    last = n;
     ++dropped;
   }
   return dropped;

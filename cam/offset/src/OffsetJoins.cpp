@@ -1500,6 +1500,7 @@ class CJoinCloser {
       }
     }
     JoinThroughPieces();
+    JoinRingsThroughPieces();
   }
 
   // Where an offset runs on along another a fraction of a micrometre from
@@ -1564,19 +1565,8 @@ class CJoinCloser {
       const auto holds = [&](const SpanBox& b) { return BoxHolds(b, start.x, start.y); };
       index.VisitIf(holds, [&](int item) {
         const int p = listed[static_cast<size_t>(item)];
-        if (m_placed[p]) return true;
-        behind.clear();
-        for (int k = p; k >= 0 && behind.size() <= static_cast<size_t>(kBranch); k = m_next[k]) behind.push_back(k);
-        if (m_next[behind.back()] >= 0) return true;
-        if (headWithin(p, m_count) == j) return true;
-        const CSpan& s = SpanOf(p);
         C3dPoint foot;
-        if (!FootWithin(s, start, foot)) return true;
-        const CSpan beyond = PartFrom(s, foot);
-        if (!nearOneOf(beyond.PointAt(0.5), ahead) || !nearOneOf(s.m_ptEnd, ahead)) return true;
-        if (behind.size() > 1 && !RunLies(behind[1], behind.back(), [&](const C3dPoint& q) { return nearOneOf(q, ahead); })) {
-          return true;
-        }
+        if (m_placed[p] || !RunsThroughStart(p, j, ahead, behind, foot)) return true;
         m_ends[m_from[p]].ex = foot.x;
         m_ends[m_from[p]].ey = foot.y;
         CutAfter(behind, 0, j);
@@ -1608,6 +1598,124 @@ class CJoinCloser {
         CutBefore(t, q);
         return false;
       });
+    }
+  }
+
+  // The first piece of piece k's chain, -1 where it closes.
+  int HeadOf(int k) const {
+    for (int before = 0; m_prev[k] >= 0; k = m_prev[k]) {
+      if (++before > m_count) return -1;
+    }
+    return k;
+  }
+
+  // Whether piece p, no more than kBranch pieces before the end of an open
+  // chain other than j's, passes through the start of the chain from j in
+  // its middle, its part beyond the foot and the pieces after it running
+  // along that chain's first pieces (ahead): behind gets p and the pieces
+  // after it, foot the foot.
+  bool RunsThroughStart(int p, int j, const std::vector<int>& ahead, std::vector<int>& behind, C3dPoint& foot) const {
+    behind.clear();
+    for (int k = p; k >= 0 && behind.size() <= static_cast<size_t>(kBranch); k = m_next[k]) behind.push_back(k);
+    if (m_next[behind.back()] >= 0 || HeadOf(p) == j) return false;
+    const CSpan& s = SpanOf(p);
+    if (!FootWithin(s, SpanOf(j).m_ptStart, foot)) return false;
+    const auto along = [&](const C3dPoint& q) { return NearOneOf(q, ahead.begin(), ahead.end()); };
+    if (!along(PartFrom(s, foot).PointAt(0.5)) || !along(s.m_ptEnd)) return false;
+    return behind.size() < 2 || RunLies(behind[1], behind.back(), along);
+  }
+
+  // Where the mitres of the corners at a narrow notch's mouth run along
+  // one line, the offsets of the sides beside it lie on one another: the
+  // pass runs along that line twice, once each way round the notch's
+  // mitres, and two chains each run through the start of the other, as
+  // JoinThroughPieces joins long chains; these are short. Chains of any
+  // length so joined, each through the start of the next and the last
+  // through the first's, close in a ring: they are joined (a chain running
+  // through the starts of two, or two through the start of one, is not).
+  void JoinRingsThroughPieces() {
+    std::vector<int> heads, at(static_cast<size_t>(m_count), -1);
+    for (int i = 0; i < m_count; ++i) {
+      if (m_prev[i] >= 0 || m_placed[i]) continue;
+      at[i] = static_cast<int>(heads.size());
+      heads.push_back(i);
+    }
+    if (heads.size() < 2) return;
+    // The last pieces of each open chain, a tree over them.
+    std::vector<int> listed;
+    std::vector<SpanBox> boxes;
+    std::vector<int> chain;
+    for (const int i : heads) {
+      chain.clear();
+      for (int k = i; k >= 0; k = m_next[k]) chain.push_back(k);
+      for (size_t j = chain.size() > static_cast<size_t>(kBranch) ? chain.size() - kBranch - 1 : 0; j < chain.size(); ++j) {
+        SpanBox box = BoxOfSpan(SpanOf(chain[j]));
+        box.Grow(m_reach);
+        boxes.push_back(box);
+        listed.push_back(chain[j]);
+      }
+    }
+    CSpanIndex index;
+    index.Build(std::move(boxes));
+    // For each chain, the piece that runs through its start and its foot
+    // (-1 where none, -2 where more than one chain's does), and the chain
+    // whose start its own last pieces run through (-1, -2 alike).
+    std::vector<int> through(heads.size(), -1), into(heads.size(), -1);
+    std::vector<C3dPoint> feet(heads.size());
+    std::vector<int> ahead, behind;
+    for (size_t a = 0; a < heads.size(); ++a) {
+      const int j = heads[a];
+      ahead.clear();
+      for (int k = j; k >= 0 && ahead.size() <= static_cast<size_t>(kBranch); k = m_next[k]) ahead.push_back(k);
+      const C3dPoint start = SpanOf(j).m_ptStart;
+      const auto holds = [&](const SpanBox& b) { return BoxHolds(b, start.x, start.y); };
+      int from = -1;
+      index.VisitIf(holds, [&](int item) {
+        const int p = listed[static_cast<size_t>(item)];
+        C3dPoint foot;
+        if (!RunsThroughStart(p, j, ahead, behind, foot)) return true;
+        const int head = HeadOf(p);
+        if (head < 0) return true;
+        const int chainOf = at[head];
+        if (from >= 0 && from != chainOf) {
+          from = -2;
+          return false;
+        }
+        if (from < 0) {
+          from = chainOf;
+          through[a] = p;
+          feet[a] = foot;
+        }
+        return true;
+      });
+      if (from < 0) {
+        through[a] = -1;
+        continue;
+      }
+      const size_t f = static_cast<size_t>(from);
+      into[f] = into[f] == -1 ? static_cast<int>(a) : -2;
+    }
+    std::vector<char> done(heads.size(), 0);
+    std::vector<size_t> ring;
+    for (size_t a = 0; a < heads.size(); ++a) {
+      ring.clear();
+      for (size_t b = a; !done[b] && into[b] >= 0 && ring.size() <= heads.size(); b = static_cast<size_t>(into[b])) {
+        ring.push_back(b);
+        if (static_cast<size_t>(into[b]) == a) {
+          for (const size_t c : ring) done[c] = 1;
+          // Each chain of the ring joins the one its last pieces run into.
+          for (const size_t c : ring) {
+            const size_t next = static_cast<size_t>(into[c]);
+            const int p = through[next];
+            behind.clear();
+            for (int k = p; k >= 0 && behind.size() <= static_cast<size_t>(kBranch); k = m_next[k]) behind.push_back(k);
+            m_ends[m_from[p]].ex = feet[next].x;
+            m_ends[m_from[p]].ey = feet[next].y;
+            CutAfter(behind, 0, heads[next]);
+          }
+          break;
+        }
+      }
     }
   }
 

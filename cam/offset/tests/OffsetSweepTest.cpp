@@ -709,6 +709,65 @@ TEST_F(OffsetSweepTest, MitreLineJoinedAcrossABitKeepsOutOfTheClearance) {
   ExpectOneClosedChain(strays[0], 1e-6);
 }
 
+TEST_F(OffsetSweepTest, MitresAlongEachOtherAcrossASlotGoTogether) {
+  // A plate with a keyway whose bottom is a half circle 5e-6 mm smaller
+  // in radius than the distance, its mouth's corners sharp, corners
+  // mitred: the offsets of the keyway's sides lie 1e-5 mm beyond one
+  // another, and so do the mitres' lines at the mouth, each inside the
+  // other corner's mitre by the tolerance. One corner's line went, the
+  // other's stayed, leading nowhere, and the pass was left open. Both go:
+  // the pass runs across the mouth, and the sides' offsets make a loop of
+  // their own inside the keyway, as with corners rolled.
+  const std::vector<CSpan> contour = ContourOf({
+      {19.081639848594129, -2.8593114669462891},
+      {-37.818146153220162, -12.401888520739464},
+      {-36.421260918316754, -16.812011172481938},
+      {-40.471020452108277, -18.094753115141408, -39.482492298776293, -21.215646866442324, quadrel::kArcCCW},
+      {-42.603386047223793, -22.204175028782835, -39.482492295922881, -21.215646875450851, quadrel::kArcCCW},
+      {-38.49396414259089, -24.336540626751766},
+      {-34.444204608799375, -23.053798684092296, -29.089197927697999, -21.35762595685895, quadrel::kArcCCW},
+      {-31.88871924378094, -26.22751085037007}});
+  const std::vector<Strays> strays = PocketStrays(contour, {3.2737132563622513}, true);
+  ASSERT_EQ(strays.size(), 1u);
+  EXPECT_EQ(strays[0].open, 0);
+  EXPECT_EQ(strays[0].wrong, 0);
+  EXPECT_LT(strays[0].near, 1e-5);
+}
+
+TEST_F(OffsetSweepTest, ChainsRunningAlongEachOtherRoundTwoNotchesCloseInARing) {
+  // A plate with a narrow keyway in a straight side and a notch in
+  // another, corners mitred, offset by 4.5565 mm: the mitres of each
+  // one's mouth corners run along one line, and so do the offsets of the
+  // sides beside it. The pass ran along each line twice, once each way
+  // round the mitres: two chains, each running through the other's start
+  // at one notch, too short for the joins through a piece's middle, and
+  // the pass was left open at both. They are joined where each runs
+  // through the other's start, and close.
+  const std::vector<CSpan> contour = ContourOf({
+      {20.774668541547719, -1.3037006098360009},
+      {16.881752617271353, 15.730402588682473},
+      {8.3852260870712527, 13.482470230612252, 8.2428586076725416, 14.020577643589435},
+      {8.2590750065207885, 13.464191882179481},
+      {6.4913204220729703, 13.412668972364935},
+      {6.4284706116417469, 15.569050297126656},
+      {5.3158990039272087, 15.536623326148439},
+      {5.3787488143584321, 13.380242001386717},
+      {2.8934871937920179, 13.307806658003351, 2.8772737374365001, 13.864091462285092},
+      {2.3917227551708611, 13.592143115603887},
+      {1.0083532444402195, 16.06208431204367},
+      {-10.599154137236102, 17.970521016479161},
+      {-10.712363021154619, 11.558900342519239, -15.269174785064351, 11.639359184402094},
+      {-10.857477039261601, 10.49571147788483},
+      {-11.264655078528282, 8.9249948771900325},
+      {-14.571074406550053, 8.6322754711970493},
+      {-11.543960744993099, 7.8475545324835236, -13.961197059717733, 8.4741765104001097},
+      {-13.83239686385377, 5.9803647665074324},
+      {-28.296025817905146, -18.268094472887139}});
+  const std::vector<Strays> strays = PocketStrays(contour, {4.55652203252417}, true);
+  ASSERT_EQ(strays.size(), 1u);
+  ExpectOneClosedChain(strays[0], 1e-6);
+}
+
 TEST_F(OffsetSweepTest, ArcShrunkToNothingByAJoinGoes) {
   // A plate whose lower side is six short arcs in a row, corners mitred,
   // offset by 4.6194 mm: a mitre's line and the offsets of two of the
