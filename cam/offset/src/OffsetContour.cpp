@@ -631,6 +631,14 @@ CLinkNode* BridgeCollapsed(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& p
 
 bool SameRun(const CLinkNode* n, const CLinkNode* of) { return n && n->pSpan->m_nID == of->pSpan->m_nID; }
 
+// The turn from one direction to another towards the offsets' side at d.
+double TurnToward(double from, double to, double d) {
+  double t = to - from;
+  if (t > quadrel::kPi) t -= 2.0 * quadrel::kPi;
+  if (t < -quadrel::kPi) t += 2.0 * quadrel::kPi;
+  return d > 0.0 ? -t : t;
+}
+
 }  // namespace
 
 namespace offsetsel {
@@ -640,20 +648,18 @@ void AddKinkOffset(const CSpan& before, const CSpan& s, double d, CLinkList& lis
   // The turn at the kink, told before anything is worked out: most spans
   // in a row that give no offset are arcs that run on along one tangent.
   const double in = EndAngle(before), out = StartAngle(s);
-  double turn = out - in;
-  if (turn > quadrel::kPi) turn -= 2.0 * quadrel::kPi;
-  if (turn < -quadrel::kPi) turn += 2.0 * quadrel::kPi;
-  if (!(std::fabs(turn) * std::fabs(d) > kShortest) || !CSpan::AnglesEqual(in, out)) return;
+  const double toward = TurnToward(in, out, d);
+  if (!(std::fabs(toward) * std::fabs(d) > kShortest) || !CSpan::AnglesEqual(in, out)) return;
   // Away from the offsets' side: a left turn for offsets to the right
   // (d > 0, each point moved across its direction of travel to the right).
-  if ((turn > 0.0) != (d > 0.0)) return;
+  if (!(toward < 0.0)) return;
   if (!IsFarther(before.m_ptStart, before.m_ptEnd, kShortest) || !IsFarther(s.m_ptStart, s.m_ptEnd, kShortest)) return;
   const C3dPoint& kink = s.m_ptStart;
   C3dPoint from(kink), to(kink);
   from.OffsetPoint(in - quadrel::kHalfPi, d);
   to.OffsetPoint(out - quadrel::kHalfPi, d);
   if (!IsFarther(from, to, kShortest)) return;
-  CSpan o(turn > 0.0 ? quadrel::kArcCCW : quadrel::kArcCW, from, kink, to);
+  CSpan o(d > 0.0 ? quadrel::kArcCCW : quadrel::kArcCW, from, kink, to);
   MarkAsFrom(o, s);
   list.AddTail(o);
 }
@@ -948,14 +954,6 @@ namespace {
 constexpr int kBuriedReach = 4096;
 constexpr double kBuriedLength = 0.05;
 constexpr double kBuriedTurn = 0.75 * quadrel::kPi;
-
-// The turn from one direction to another towards the offsets' side at d.
-double TurnToward(double from, double to, double d) {
-  double t = to - from;
-  if (t > quadrel::kPi) t -= 2.0 * quadrel::kPi;
-  if (t < -quadrel::kPi) t += 2.0 * quadrel::kPi;
-  return d > 0.0 ? -t : t;
-}
 
 // A line that DropBuriedLines may drop: short beside d, and no lead-in,
 // whose pieces the selection keeps however buried.

@@ -1544,14 +1544,6 @@ class CJoinCloser {
     if (heads.size() < 2) return;
     CSpanIndex index;
     index.Build(std::move(boxes));
-    // The first piece of piece k's chain where no more than most pieces lie
-    // before k, else -1.
-    const auto headWithin = [&](int k, int most) {
-      for (int before = 0; m_prev[k] >= 0; k = m_prev[k]) {
-        if (++before > most) return -1;
-      }
-      return k;
-    };
     const auto nearOneOf = [&](const C3dPoint& p, const std::vector<int>& pieces) {
       return NearOneOf(p, pieces.begin(), pieces.end());
     };
@@ -1585,7 +1577,7 @@ class CJoinCloser {
       index.VisitIf(holds, [&](int item) {
         const int q = listed[static_cast<size_t>(item)];
         if (m_placed[q]) return true;
-        const int h = headWithin(q, kBranch);
+        const int h = HeadOf(q, kBranch);
         if (h < 0 || h == i) return true;
         const CSpan& s = SpanOf(q);
         C3dPoint foot;
@@ -1601,10 +1593,12 @@ class CJoinCloser {
     }
   }
 
-  // The first piece of piece k's chain, -1 where it closes.
-  int HeadOf(int k) const {
+  // The first piece of piece k's chain where no more than most pieces lie
+  // before k (by default, any chain that does not close), else -1.
+  int HeadOf(int k, int most = -1) const {
+    if (most < 0) most = m_count;
     for (int before = 0; m_prev[k] >= 0; k = m_prev[k]) {
-      if (++before > m_count) return -1;
+      if (++before > most) return -1;
     }
     return k;
   }
