@@ -1321,10 +1321,45 @@ bool SparedNearEnds(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, c
   return nearEnd(a) && nearEnd(b);
 }
 
+bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSpan& b) {
+  // Whether `at` ends at p, inside `through`, running on along its way.
+  const auto onward = [&](const CSpan& at, const CSpan& through) {
+    if (!IsNearer(p, at.m_ptEnd, CSpan::kTol) || e.IsNearEnd(p, through) || !through.IsOnSpan(p)) return false;
+    const double way = EndAngle(at);
+    double along = through.m_dStartAngle;
+    if (through.IsArc()) {
+      const double radial = through.m_ptCentre.Absang(p);
+      along = through.m_nDir == quadrel::kArcCCW ? radial + quadrel::kHalfPi : radial - quadrel::kHalfPi;
+    }
+    if (!(std::cos(way - along) > 0.0)) return false;
+    // A touch found within the tolerance may lie a little off either
+    // curve: the cut goes on the one cut, which keeps its line or circle.
+    if (through.IsArc()) {
+      const double radius = through.m_ptCentre.Distance(through.m_ptStart);
+      const double far = through.m_ptCentre.Distance(p);
+      if (!(far > 0.0)) return false;
+      p.x = through.m_ptCentre.x + (p.x - through.m_ptCentre.x) * (radius / far);
+      p.y = through.m_ptCentre.y + (p.y - through.m_ptCentre.y) * (radius / far);
+    } else {
+      const double ux = through.m_ptEnd.x - through.m_ptStart.x, uy = through.m_ptEnd.y - through.m_ptStart.y;
+      const double t = ((p.x - through.m_ptStart.x) * ux + (p.y - through.m_ptStart.y) * uy) / (ux * ux + uy * uy);
+      p.x = through.m_ptStart.x + t * ux;
+      p.y = through.m_ptStart.y + t * uy;
+    }
+    return true;
+  };
+  return onward(a, b) || onward(b, a);
+}
+
 bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, bool bJoinsOnly) {
   int n = Crossings(a, b, p1, p2);
   if (n == 2 && p1 == p2) n = 1;
-  if (n == 0 || (n == 1 && (a.IsArc() || b.IsArc()))) return false;
+  if (n == 0) return false;
+  if (n == 1 && (a.IsArc() || b.IsArc())) {
+    if (!TouchesAtEnd(e, p1, a, b)) return false;
+    p2 = p1;
+    return true;
+  }
   // The crossing on both spans first. One within the length tolerance of a
   // span's end lies at that end: where an offset passes through the join of
   // two others at a flat angle, its crossings with their curves may each

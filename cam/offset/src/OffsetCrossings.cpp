@@ -575,7 +575,7 @@ struct CCrossingSplit::Impl {
     int n = Crossings(sa, sb, q[0], q[1]);
     if (n == 0) return false;
     if (n == 2 && q[0] == q[1]) n = 1;
-    if (n == 1 && (sa.IsArc() || sb.IsArc())) return false;
+    if (n == 1 && (sa.IsArc() || sb.IsArc())) return TouchesAtEnd(e, q[0], sa, sb);
     // Surely near an end by the squares, or else as the engine's test says.
     const auto nearEnd = [&](const C3dPoint& p, const CSpan& s) {
       return p.CompareDistance(s.m_ptStart, e.m_dPointCoincident) < 0 ||

@@ -190,6 +190,19 @@ bool SparedNearEnds(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, c
 // between the two crossings, on neither arc. Their two crossings then.
 int Crossings(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2);
 
+// Whether a and b touch at p (the one point CSpan::Intersect finds where
+// an arc's circle meets the other's line or circle without crossing it)
+// where one of them ends, within the length tolerance, and inside the
+// other, away from its ends, the two running the same way there: the pass
+// may go on from the one onto the rest of the other, which is cut at p,
+// put on its line or circle: where two fillets' offsets meet on a mitre's
+// line, all three tangent there, the line's far part is the pass. A touch
+// where one starts, or where the two run opposite ways, cuts nothing: a fold back
+// along a slot twice the distance wide is judged whole, and a cut where a
+// piece only starts makes a short part beside it, whose end a join may
+// then move.
+bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSpan& b);
+
 // Where a and b cross away from the ends they share: false when they need
 // no cut; else the cut points p1 and p2 (p2 == p1 for a single cut). A
 // crossing within the point tolerance of an end of both is no cut when

@@ -795,4 +795,58 @@ TEST_F(OffsetSweepTest, ArcShrunkToNothingByAJoinGoes) {
   ExpectOneClosedChain(strays[0], kClearance);
 }
 
+TEST_F(OffsetSweepTest, OffsetTouchingALineWhereItEndsCutsItOnlyWhereThePassGoesOn) {
+  // Plates with a keyway whose side is tangent to a fillet, corners
+  // mitred. Where an offset ends touching another's line or circle in its
+  // middle, tangent to it, the other is cut there where the two run the
+  // same way: the pass goes on from the one onto the rest of the other.
+  // Running opposite ways, the pass folds back along a slot, and nothing
+  // is cut.
+  const struct {
+    const char* what;
+    double d;
+    std::vector<Corner> corners;
+  } cases[] = {
+      {"two fillets' offsets meet on a mitre's line, tangent to it: its far part is the pass",
+       2.81339646987661,
+       {{37.52876868472583, 0.9301781571775289},
+        {-15.97989421514117, 34.05608268668443},
+        {-15.33997546130944, 16.711830416777655, -10.529841779949866, 16.889301010680416, quadrel::kArcCCW},
+        {-15.329146363238667, 16.52111985815751, -15.735879632766704, 16.489917103394728, quadrel::kArcCW},
+        {-15.704676878003923, 16.08318383386669},
+        {-18.44763206415044, 14.241083327359435},
+        {-15.173501319768631, 14.492259973904169},
+        {-15.138272377106553, 14.033044653337214, -19.93856405998214, 13.664787774955002, quadrel::kArcCW},
+        {-18.390424433774726, 9.106095301566747}}},
+      {"a slot twice the distance wide: a fillet's offset ends on the far side's, running back along it",
+       2.4005809571809045,
+       {{34.76438196237996, -2.448843045260086},
+        {-14.177573866730034, -14.839335406927221, -13.116159344988644, -14.940993173612776, quadrel::kArcCCW},
+        {-13.274519623063041, -15.995439526358709, -13.360907459511163, -16.57065535808097, quadrel::kArcCW},
+        {-12.7856916277889, -16.65704319452909},
+        {-12.883006919842584, -17.305019795859664, -10.509050686415815, -17.66154847869204, quadrel::kArcCCW},
+        {-10.865579369248193, -20.035504712118808},
+        {-10.165500472940865, -20.14064490100043, -9.914111333548552, -18.466763266190284, quadrel::kArcCCW},
+        {-8.240229698738405, -18.718152405582597},
+        {-8.124121422733504, -17.94504219356674}}},
+      {"a fillet's offset starts on a line running back along the one before it",
+       4.538104031831295,
+       {{27.011615458640502, -4.333412352327425},
+        {-19.435837738787093, 3.5837536832159307},
+        {-21.486713972793304, 3.958291720424269, -22.301994015902583, -0.5059770543445352, quadrel::kArcCCW},
+        {-26.766262790671387, 0.30930298876474627},
+        {-27.21344503602653, -2.139354685911546, -25.197831658135673, -2.507452899645016, quadrel::kArcCCW},
+        {-25.56592987186914, -4.523066277535875},
+        {-22.4797757907864, -5.086670298531972, -22.870839833576397, -7.228038788927142, quadrel::kArcCW},
+        {-20.729471343181228, -7.619102831717138, -18.20861893549555, -8.07946952630903, quadrel::kArcCCW},
+        {-19.554537306369912, -10.260097439036704},
+        {-10.114278919679931, -16.08677566978242}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Strays> strays = PocketStrays(ContourOf(c.corners), {c.d}, true);
+    ASSERT_EQ(strays.size(), 1u) << c.what;
+    ExpectOneClosedChain(strays[0], 1e-6, c.what);
+  }
+}
+
 }  // namespace
