@@ -1351,10 +1351,35 @@ bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSp
   return onward(a, b) || onward(b, a);
 }
 
+bool StartsAlong(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p) {
+  // Whether `on` starts inside `along`, on its line, running its way.
+  const auto starts = [&](const CSpan& on, const CSpan& along) {
+    const C3dPoint& q = on.m_ptStart;
+    const double ux = along.m_ptEnd.x - along.m_ptStart.x, uy = along.m_ptEnd.y - along.m_ptStart.y;
+    const double length2 = ux * ux + uy * uy;
+    if (!(length2 > 0.0)) return false;
+    const double wx = on.m_ptEnd.x - q.x, wy = on.m_ptEnd.y - q.y;
+    if (!(ux * wx + uy * wy > 0.0)) return false;
+    const double dx = q.x - along.m_ptStart.x, dy = q.y - along.m_ptStart.y;
+    const double across = dx * uy - dy * ux;
+    if (!(across * across <= CSpan::kTol * CSpan::kTol * length2)) return false;
+    const double t = (dx * ux + dy * uy) / length2;
+    C3dPoint foot(along.m_ptStart.x + t * ux, along.m_ptStart.y + t * uy, q.z);
+    if (!(t > 0.0 && t < 1.0) || e.IsNearEnd(foot, along)) return false;
+    p = foot;
+    return true;
+  };
+  return starts(b, a) || starts(a, b);
+}
+
 bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, bool bJoinsOnly) {
   int n = Crossings(a, b, p1, p2);
   if (n == 2 && p1 == p2) n = 1;
-  if (n == 0) return false;
+  if (n == 0) {
+    if (!a.IsLine() || !b.IsLine() || !StartsAlong(e, a, b, p1)) return false;
+    p2 = p1;
+    return true;
+  }
   if (n == 1 && (a.IsArc() || b.IsArc())) {
     if (!TouchesAtEnd(e, p1, a, b)) return false;
     p2 = p1;

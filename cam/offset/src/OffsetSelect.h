@@ -203,6 +203,14 @@ int Crossings(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2);
 // then move.
 bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSpan& b);
 
+// Whether one of two lines starts inside the other, on its line within
+// the length tolerance and running its way, farther than the point
+// tolerance from its ends: the other is cut at p, the foot of that start
+// (a side's offset starting in the middle of a mitre's line along it,
+// which CSpan::Intersect finds no crossing of). Only starts: a cut where
+// one ends leaves a short part whose end a join may move.
+bool StartsAlong(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p);
+
 // Where a and b cross away from the ends they share: false when they need
 // no cut; else the cut points p1 and p2 (p2 == p1 for a single cut). A
 // crossing within the point tolerance of an end of both is no cut when

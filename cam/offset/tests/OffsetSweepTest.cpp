@@ -849,4 +849,57 @@ TEST_F(OffsetSweepTest, OffsetTouchingALineWhereItEndsCutsItOnlyWhereThePassGoes
   }
 }
 
+TEST_F(OffsetSweepTest, LineStartingAlongAnotherCutsItAtItsStart) {
+  // Plates whose side runs on past a notch along one line, its two parts
+  // about a micrometre apart, corners mitred: the mitre's line at the
+  // corner before the notch runs on along the offset of the part after
+  // it, and that offset starts in its middle, the same way. Lines along
+  // one another cross nowhere, so neither was cut: one way lost a piece
+  // where the two start and the other where they end, and the pass was
+  // left open. The mitre's line is cut at the side's start; its part
+  // beside the side's offset goes, and the pass turns from the one onto
+  // the other.
+  const struct {
+    const char* what;
+    double d;
+    std::vector<Corner> corners;
+  } cases[] = {
+      {"a mitre's line on along a side's offset, both ways along it kept", 2.5975169062698305,
+       {{38.5181300579683, -3.61624531531717},
+        {-28.660882840202625, -26.72311387694488},
+        {-19.76276576128415, -32.23532883050621, -17.34161168234482, -28.326970277365206, quadrel::kArcCCW},
+        {-16.98581654048174, -32.91070930472067},
+        {-15.405164123513075, -32.788017230068235},
+        {-15.40516404701797, -32.78801821556118, -15.332199817890233, -32.782354647435135, quadrel::kArcCCW},
+        {-15.326536249764189, -32.85531887656287},
+        {-15.066252577026868, -32.83511535587517, -15.071916145152912, -32.76215112674743, quadrel::kArcCCW},
+        {-14.998951916025177, -32.75648755862139},
+        {-0.9678182892636014, -31.667373694612248, -1.0140599262822685, -31.071638757981678, quadrel::kArcCCW},
+        {-0.87394626724245, -31.65250583939262}}},
+      {"a side's offset starting in the middle of a mitre's line", 3.897046094966554,
+       {{12.447831258370586, 1.1268577484044227},
+        {-9.3665887986961, -3.3225486337290517},
+        {-8.31019862982475, -4.192567999300349, -10.151999737070271, -6.428909694330231, quadrel::kArcCW},
+        {-7.306483470556573, -6.9734211015439795},
+        {8.461077834660127, -14.567609483367011},
+        {6.998049686147596, -12.744363990032427, 8.477637833653537, -11.557097044401502, quadrel::kArcCW},
+        {7.29037088802261, -10.077508896895559},
+        {7.942847039074578, -9.553942005485744, 6.754954243102544, -8.073573914808453, quadrel::kArcCCW},
+        {7.943890815240832, -9.553103842200882},
+        {8.466644964747434, -9.133023440258189},
+        {10.02113582716149, -11.067454432370743, 10.720380348321596, -10.505547999332562, quadrel::kArcCCW},
+        {11.282286781359778, -11.204792520492669},
+        {11.282287638335125, -11.204791831835202, 10.720381205296945, -10.505547310675096, quadrel::kArcCCW},
+        {11.419625726457049, -9.943640877636915},
+        {9.865134864042991, -8.00920988552436},
+        {12.811397180736217, -5.641620724552105, 11.623080744858033, -4.162862503722371, quadrel::kArcCCW},
+        {13.479424369760565, -3.771953084887934}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Strays> strays = PocketStrays(ContourOf(c.corners), {c.d}, true);
+    ASSERT_EQ(strays.size(), 1u) << c.what;
+    ExpectOneClosedChain(strays[0], 1e-6, c.what);
+  }
+}
+
 }  // namespace
