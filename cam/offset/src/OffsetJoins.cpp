@@ -720,7 +720,10 @@ class CJoinCloser {
   // Whether a line from far to kept, moved to run from far to p, leaves
   // the distance where it kept to it: kept lies at the distance, on both
   // sides within the selection's tolerance, and the moved line's quarter
-  // points or middle farther or nearer by more.
+  // points or middle farther or nearer by more; or points near p (1/64,
+  // 1/32 and 1/16 of the way back) nearer by more: a line passing a
+  // corner's disc a hair clear just before its end dips into it when
+  // turned there, nearer p than the quarter points.
   bool TurnsAway(const C3dPoint& far, const C3dPoint& kept, const C3dPoint& p) const {
     if (!m_beyond) return false;
     const double reach = 4.0 * m_deepest;
@@ -729,6 +732,10 @@ class CJoinCloser {
     const C3dPoint half = CSpan::MidPointOf(far, p);
     for (const C3dPoint& q : {CSpan::MidPointOf(far, half), half, CSpan::MidPointOf(half, p)}) {
       if ((bAt && m_beyond(q, reach) > m_deepest) || m_depth(CSpan(q, q)) > m_deepest) return true;
+    }
+    for (const double share : {1.0 / 64.0, 1.0 / 32.0, 1.0 / 16.0}) {
+      const C3dPoint q(p.x + share * (far.x - p.x), p.y + share * (far.y - p.y), p.z);
+      if (m_depth(CSpan(q, q)) > m_deepest) return true;
     }
     return false;
   }

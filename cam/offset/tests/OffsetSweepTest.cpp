@@ -161,8 +161,15 @@ struct Strays {
   int wrong = 0, open = 0, chains = 0;
 };
 
+// Each piece is looked at three times, or where told at as many points
+// evenly along it.
 Strays StraysOf(const CLinkNode* first, const std::vector<CSpan>& contour, const std::vector<C3dPoint>& flat,
-                double d, const std::vector<std::vector<C3dPoint>>& islands = {}) {
+                double d, const std::vector<std::vector<C3dPoint>>& islands = {}, int points = 0) {
+  std::vector<double> along = {0.0, 0.3, 0.7};
+  if (points > 0) {
+    along.clear();
+    for (int k = 0; k < points; ++k) along.push_back(static_cast<double>(k) / points);
+  }
   CClipPolygon region;
   region.AddPoints(flat.data(), static_cast<int>(flat.size()));
   std::vector<CClipPolygon> holes(islands.size());
@@ -178,7 +185,7 @@ Strays StraysOf(const CLinkNode* first, const std::vector<CSpan>& contour, const
   for (const CLinkNode* n = first; n; n = n->pNext) {
     const CSpan& piece = *n->pSpan;
     if (!chain) chain = n;
-    for (const double t : {0.0, 0.3, 0.7}) {
+    for (const double t : along) {
       const C3dPoint p = piece.PointAt(t);
       double nearest = HUGE_VAL;
       for (const CSpan& k : contour) nearest = std::min(nearest, DistanceTo(k, p));
@@ -497,7 +504,7 @@ TEST_F(OffsetSweepTest, TinyLoopLeftOpenIsClosedByALine) {
 // made one after another (corners mitred where asked), and how each
 // strays.
 std::vector<Strays> PocketStrays(const std::vector<CSpan>& contour, const std::vector<double>& distances,
-                                 bool bMitred = false) {
+                                 bool bMitred = false, int points = 0) {
   std::vector<Strays> strays;
   COffsetEngine e;
   e.m_bNoProgress = 1;
@@ -512,7 +519,7 @@ std::vector<Strays> PocketStrays(const std::vector<CSpan>& contour, const std::v
   for (const double x : distances) {
     const CLinkNode* before = e.m_lstPasses.IsEmpty() ? nullptr : e.m_lstPasses.GetTailNode();
     if (passes.Make(-x) <= 0) break;
-    strays.push_back(StraysOf(before ? before->pNext : e.m_lstPasses.GetHeadNode(), checked, flat, -x));
+    strays.push_back(StraysOf(before ? before->pNext : e.m_lstPasses.GetHeadNode(), checked, flat, -x, {}, points));
   }
   return strays;
 }
@@ -900,6 +907,32 @@ TEST_F(OffsetSweepTest, LineStartingAlongAnotherCutsItAtItsStart) {
     ASSERT_EQ(strays.size(), 1u) << c.what;
     ExpectOneClosedChain(strays[0], 1e-6, c.what);
   }
+}
+
+TEST_F(OffsetSweepTest, LineTurnedToMeetAnArcKeepsOutOfACornersDisc) {
+  // A plate offset once by 11.886 mm, corners mitred: a line's offset
+  // passes a few nanometres clear of a contour corner's disc a tenth of a
+  // millimetre before its end, and ends 0.38 µm off the next arc's start.
+  // Turned to meet that start, the line dipped 0.35 µm into the disc, where
+  // the join's look at the turned line's quarter points and middle saw
+  // nothing. It looks near the moved end too, and a line goes across. The
+  // pass is looked at in 64 points a piece.
+  const std::vector<CSpan> contour = ContourOf({
+      {44.092266120627386, -1.408791044152092},
+      {18.020012398231295, 44.582352608544475, 16.813989444820393, 42.398526933785625, quadrel::kArcCCW},
+      {14.630163770061541, 43.60454988719653, 14.025801571182852, 43.93831035738702, quadrel::kArcCW},
+      {13.692041100992363, 43.33394815850833, 11.081555739489543, 38.606969339482745, quadrel::kArcCCW},
+      {5.930521809771558, 40.227405093541236},
+      {5.660207409585996, 39.36813088685958},
+      {-13.326153621997372, 45.34094696122874},
+      {-16.85870241846244, 34.111696641737694},
+      {2.1276586131209276, 28.138880567368542, -3.036325580332594, 29.763390274475658, quadrel::kArcCW},
+      {-6.555441875464188, 25.649804850534355},
+      {-22.473004472543224, 30.44502288049978, -22.832703753106166, 24.570080671958486, quadrel::kArcCCW},
+      {-28.066415143910653, 27.26314483827553}});
+  const std::vector<Strays> strays = PocketStrays(contour, {11.88594338455082}, true, 64);
+  ASSERT_EQ(strays.size(), 1u);
+  ExpectOneClosedChain(strays[0], 1e-6);
 }
 
 }  // namespace
