@@ -1341,10 +1341,9 @@ bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSp
       p.x = through.m_ptCentre.x + (p.x - through.m_ptCentre.x) * (radius / far);
       p.y = through.m_ptCentre.y + (p.y - through.m_ptCentre.y) * (radius / far);
     } else {
-      const double ux = through.m_ptEnd.x - through.m_ptStart.x, uy = through.m_ptEnd.y - through.m_ptStart.y;
-      const double t = ((p.x - through.m_ptStart.x) * ux + (p.y - through.m_ptStart.y) * uy) / (ux * ux + uy * uy);
-      p.x = through.m_ptStart.x + t * ux;
-      p.y = through.m_ptStart.y + t * uy;
+      double t = 0.0;
+      const C3dPoint q(p);
+      LineFoot(through, q, p, t);
     }
     return true;
   };
@@ -1360,11 +1359,11 @@ bool StartsAlong(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoin
     if (!(length2 > 0.0)) return false;
     const double wx = on.m_ptEnd.x - q.x, wy = on.m_ptEnd.y - q.y;
     if (!(ux * wx + uy * wy > 0.0)) return false;
-    const double dx = q.x - along.m_ptStart.x, dy = q.y - along.m_ptStart.y;
-    const double across = dx * uy - dy * ux;
+    const double across = (q.x - along.m_ptStart.x) * uy - (q.y - along.m_ptStart.y) * ux;
     if (!(across * across <= CSpan::kTol * CSpan::kTol * length2)) return false;
-    const double t = (dx * ux + dy * uy) / length2;
-    C3dPoint foot(along.m_ptStart.x + t * ux, along.m_ptStart.y + t * uy, q.z);
+    C3dPoint foot(q);
+    double t = 0.0;
+    LineFoot(along, q, foot, t);
     if (!(t > 0.0 && t < 1.0) || e.IsNearEnd(foot, along)) return false;
     p = foot;
     return true;

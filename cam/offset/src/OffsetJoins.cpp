@@ -1199,12 +1199,9 @@ class CJoinCloser {
       double r = 0.0;
       if (!ArcFoot(s, p, foot, r) || !(std::fabs(r - s.m_dRadius) <= m_reach)) return false;
     } else if (s.IsLine()) {
-      const double dx = s.m_ptEnd.x - s.m_ptStart.x, dy = s.m_ptEnd.y - s.m_ptStart.y;
-      const double length2 = dx * dx + dy * dy;
-      if (!(length2 > 0.0)) return false;
-      const double t = ((p.x - s.m_ptStart.x) * dx + (p.y - s.m_ptStart.y) * dy) / length2;
-      if (!(t > 0.0 && t < 1.0)) return false;
-      foot = C3dPoint(s.m_ptStart.x + t * dx, s.m_ptStart.y + t * dy, 0.0);
+      double t = 0.0;
+      foot = C3dPoint(0.0, 0.0, 0.0);
+      if (!LineFoot(s, p, foot, t) || !(t > 0.0 && t < 1.0)) return false;
       if (!(foot.Distance(p) <= m_reach)) return false;
     } else {
       return false;

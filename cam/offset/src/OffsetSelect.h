@@ -152,6 +152,19 @@ inline double LinePosition(const CSpan& s, const C3dPoint& p, double length) {
          length;
 }
 
+// The foot of p on the line through line s's ends, as a share t of the way
+// from its start (x and y set; z left as it was): false where the ends are
+// one point.
+inline bool LineFoot(const CSpan& s, const C3dPoint& p, C3dPoint& foot, double& t) {
+  const double ux = s.m_ptEnd.x - s.m_ptStart.x, uy = s.m_ptEnd.y - s.m_ptStart.y;
+  const double length2 = ux * ux + uy * uy;
+  if (!(length2 > 0.0)) return false;
+  t = ((p.x - s.m_ptStart.x) * ux + (p.y - s.m_ptStart.y) * uy) / length2;
+  foot.x = s.m_ptStart.x + t * ux;
+  foot.y = s.m_ptStart.y + t * uy;
+  return true;
+}
+
 // A span that takes part in splitting: no point, no lead-in.
 inline bool Usable(const CSpan& s) {
   return s.m_nType != CSpan::kPoint && (s.m_nState & COffsetEngine::kLeadIn) == 0;
@@ -197,10 +210,10 @@ int Crossings(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2);
 // may go on from the one onto the rest of the other, which is cut at p,
 // put on its line or circle: where two fillets' offsets meet on a mitre's
 // line, all three tangent there, the line's far part is the pass. A touch
-// where one starts, or where the two run opposite ways, cuts nothing: a fold back
-// along a slot twice the distance wide is judged whole, and a cut where a
-// piece only starts makes a short part beside it, whose end a join may
-// then move.
+// where one starts, or where the two run opposite ways, cuts nothing: a
+// fold back along a slot twice the distance wide is judged whole, and a
+// cut where a piece only starts makes a short part beside it, whose end a
+// join may then move.
 bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSpan& b);
 
 // Whether one of two lines starts inside the other, on its line within
