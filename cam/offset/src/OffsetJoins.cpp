@@ -1773,11 +1773,14 @@ class CJoinCloser {
   // be cut alone, or where three offsets nearly meet at one point, the
   // pieces of a tiny loop left open where its shortest side was too short
   // to keep. It goes (not where a bridge leads on from it). Such a loop a
-  // little larger, keeping within two reaches of its start, its end
-  // within one (three mitres' lines crossing nearly at one point, the
-  // loop's sides 6.2, 4.7 and 1.7 µm: its end lies nearer the first
-  // piece's end than its start, and no join follows it on), is closed by
-  // a line from its end to its start where the line lies at the distance.
+  // little larger, keeping within two reaches of its start, is closed by
+  // a line from its end to its start where the line lies at the distance:
+  // three mitres' lines crossing nearly at one point, the loop's sides
+  // 6.2, 4.7 and 1.7 µm (its end lies nearer the first piece's end than
+  // its start, and no join follows it on); or three sides' offsets
+  // meeting nearly at one point, where the triangle's two shorter sides,
+  // under the point tolerance, are not kept and the longer one, 5 to
+  // 10 µm, is left alone (gone over there and back).
   void DropSpecks() {
     std::vector<int> chain;
     for (int i = 0; i < m_count; ++i) {
@@ -1807,7 +1810,7 @@ class CJoinCloser {
       }
       const int last = chain.back();
       const C3dPoint end = SpanOf(last).m_ptEnd;
-      if ((end.x == from.x && end.y == from.y) || !within(end, m_reach)) continue;
+      if (end.x == from.x && end.y == from.y) continue;
       if (!LiesAtTheDistance(end, from) || !AddBridge(last, i)) continue;
       // Sorted again at once: BridgeAfter searches it.
       std::sort(m_bridges.begin(), m_bridges.end());

@@ -935,4 +935,29 @@ TEST_F(OffsetSweepTest, LineTurnedToMeetAnArcKeepsOutOfACornersDisc) {
   ExpectOneClosedChain(strays[0], 1e-6);
 }
 
+TEST_F(OffsetSweepTest, TinyTriangleLeftAsItsLongSideGoesThereAndBack) {
+  // A plate of six sides, three of whose offsets meet nearly at one point
+  // where the pocket ends: a triangle whose inscribed circle is about 1 µm
+  // larger than the distance, its sides some 5 to 7 µm, 3.5 to 5 µm and
+  // as long. Its two shorter sides, under the point tolerance, were not
+  // kept, and the longer one was left alone, an open chain farther than a
+  // join's reach from its start. It is now gone over there and back, at
+  // the distance, either way round the corners.
+  const std::vector<CSpan> contour = ContourOf({{25.379, -4.456869},
+                                                {-3.778926, 82.57491},
+                                                {-12.304236, 12.833282},
+                                                {-22.071189, -8.790378},
+                                                {-3.82372, -19.870238},
+                                                {13.641468, -11.91045}});
+  for (const double d : {18.2316143, 18.23126}) {
+    for (const bool bMitred : {false, true}) {
+      const std::string name = std::to_string(d) + (bMitred ? " mitred" : " rolled");
+      const std::vector<Strays> strays = PocketStrays(contour, {d}, bMitred);
+      ASSERT_EQ(strays.size(), 1u) << name;
+      ExpectOneClosedChain(strays[0], 1e-6, name);
+      EXPECT_LT(strays[0].far, 1e-6) << name;
+    }
+  }
+}
+
 }  // namespace
