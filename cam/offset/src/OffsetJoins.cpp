@@ -720,10 +720,13 @@ class CJoinCloser {
   // Whether a line from far to kept, moved to run from far to p, leaves
   // the distance where it kept to it: kept lies at the distance, on both
   // sides within the selection's tolerance, and the moved line's quarter
-  // points or middle farther or nearer by more; or points near p (1/64,
-  // 1/32 and 1/16 of the way back) nearer by more: a line passing a
-  // corner's disc a hair clear just before its end dips into it when
-  // turned there, nearer p than the quarter points.
+  // points or middle farther or nearer by more; or a point at every
+  // sixteenth of the way, or near p (1/64 and 1/32 of the way back),
+  // nearer by more. A line passing a corner's disc a hair clear just
+  // before its end dips into it when turned there, nearer p than the
+  // quarter points; one running on along its line past where its own side
+  // ends, turned towards that side, comes nearest it where the side ends,
+  // anywhere along it.
   bool TurnsAway(const C3dPoint& far, const C3dPoint& kept, const C3dPoint& p) const {
     if (!m_beyond) return false;
     const double reach = 4.0 * m_deepest;
@@ -733,11 +736,15 @@ class CJoinCloser {
     for (const C3dPoint& q : {CSpan::MidPointOf(far, half), half, CSpan::MidPointOf(half, p)}) {
       if ((bAt && m_beyond(q, reach) > m_deepest) || m_depth(CSpan(q, q)) > m_deepest) return true;
     }
-    for (const double share : {1.0 / 64.0, 1.0 / 32.0, 1.0 / 16.0}) {
+    // Nearer by more at the share of the way back from p.
+    const auto nearer = [&](double share) {
       const C3dPoint q(p.x + share * (far.x - p.x), p.y + share * (far.y - p.y), p.z);
-      if (m_depth(CSpan(q, q)) > m_deepest) return true;
+      return m_depth(CSpan(q, q)) > m_deepest;
+    };
+    for (int k = 1; k < 16; ++k) {
+      if (k % 4 != 0 && nearer(k / 16.0)) return true;  // the quarter points are asked above
     }
-    return false;
+    return nearer(1.0 / 64.0) || nearer(1.0 / 32.0);
   }
 
   // The piece's end, or its start, back where the selection kept it.

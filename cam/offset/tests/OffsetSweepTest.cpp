@@ -935,6 +935,37 @@ TEST_F(OffsetSweepTest, LineTurnedToMeetAnArcKeepsOutOfACornersDisc) {
   ExpectOneClosedChain(strays[0], 1e-6);
 }
 
+TEST_F(OffsetSweepTest, LineTurnedToMeetAnArcLooksAlongItsLength) {
+  // A plate with a keyway, offset outwards by 4.7232 mm with corners
+  // mitred: a short side's offset runs on along its line 58 µm past where
+  // the fillet after it begins, and ends 0.21 µm off the fillet's offset
+  // there, which begins only there. Turned to meet it, the line came 0.18
+  // µm nearer its own side than the distance where that side ends, 0.14
+  // of the way back from the moved end, between the points the join
+  // looked at. It looks at every sixteenth of the way, and a line goes
+  // across. The pass is looked at in 64 points a piece.
+  const std::vector<CSpan> contour = ContourOf({
+      {39.853647262299887, -3.6068797762023417},
+      {28.177670123765925, 21.843662986056565},
+      {-15.378188196079883, -51.928476726844501},
+      {25.065998426838391, -36.913078387144893},
+      {37.780420216391143, -10.764746563985366},
+      {26.770751991813469, -5.4113815188647632},
+      {27.935080703526552, -3.0168366461972513},
+      {37.471353923223738, -7.6537748966234966, 38.187780717918095, -6.1803798917430051, quadrel::kArcCCW},
+      {39.661175722798589, -6.8968066864373663},
+      {39.820381677175106, -6.5693855742417018, 36.701648713286744, -5.0529260685252328, quadrel::kArcCCW}});
+  constexpr double kD = 4.7231770384349412;
+  COffsetEngine e;
+  e.m_bNoProgress = 1;
+  e.m_bRollCorners = 0;
+  for (const CSpan& s : contour) e.m_lstContour.AddTail(s)->pSpan->m_nID = 1;
+  ASSERT_EQ(e.CheckContour(), 0);
+  e.OffsetContour(kD);
+  ASSERT_GT(e.SplitAndSelect(kD), 0);
+  ExpectOneClosedChain(StraysOf(e.m_lstPasses.GetHeadNode(), contour, Flattened(contour), kD, {}, 64), 1e-6);
+}
+
 TEST_F(OffsetSweepTest, TinyTriangleLeftAsItsLongSideGoesThereAndBack) {
   // A plate of six sides, three of whose offsets meet nearly at one point
   // where the pocket ends: a triangle whose inscribed circle is about 1 µm
