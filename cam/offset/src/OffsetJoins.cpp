@@ -1831,15 +1831,33 @@ class CJoinCloser {
   // ends a rounding apart, it would be read as a point, and an arc as a
   // whole circle about its centre. It goes, and the piece after it starts
   // where the one before it ends (not where a bridge or a line across
-  // follows either, nor in a chain of two).
+  // follows either). In a chain of two it stays, but where the other piece
+  // is shrunk to nothing too: where three offsets meet nearly at one point,
+  // a loop within the point tolerance whose third side was too short to
+  // keep, its other two met across that gap where they cross, at their
+  // other ends. The chain is a point, and both go, as such a loop left open
+  // does (DropSpecks).
   void DropShrunk() {
+    const auto nothing = [&](int k) {
+      const CSpan& s = SpanOf(k);
+      return !IsFarther(s.m_ptStart, s.m_ptEnd, kShortest) && s.GetLength() <= kShortest && !m_lineAfter[k] &&
+             !BridgeAfter(k);
+    };
+    const auto drop = [&](int k) {
+      m_placed[k] = 1;
+      m_dropped.push_back(&SpanOf(k));
+    };
     for (const int i : m_shrunk) {
       if (m_placed[i]) continue;
       const int before = m_prev[i], after = m_next[i];
-      if (before == i || after == i || (before >= 0 && before == after)) continue;
-      const CSpan& s = SpanOf(i);
-      if (IsFarther(s.m_ptStart, s.m_ptEnd, kShortest) || !(s.GetLength() <= kShortest)) continue;
-      if (m_lineAfter[i] || BridgeAfter(i) || (before >= 0 && (m_lineAfter[before] || BridgeAfter(before)))) continue;
+      if (before == i || after == i || !nothing(i)) continue;
+      if (before >= 0 && before == after) {
+        if (!nothing(before)) continue;
+        drop(i);
+        drop(before);
+        continue;
+      }
+      if (before >= 0 && (m_lineAfter[before] || BridgeAfter(before))) continue;
       if (before >= 0) m_next[before] = after;
       if (after >= 0) m_prev[after] = before;
       if (before >= 0 && after >= 0) {
@@ -1849,8 +1867,7 @@ class CJoinCloser {
         next.CalcAngles();
         PutEndsOnCircle(next);
       }
-      m_placed[i] = 1;
-      m_dropped.push_back(&SpanOf(i));
+      drop(i);
     }
   }
 

@@ -991,4 +991,59 @@ TEST_F(OffsetSweepTest, TinyTriangleLeftAsItsLongSideGoesThereAndBack) {
   }
 }
 
+TEST_F(OffsetSweepTest, LoopWithinThePointToleranceMetToAPointGoes) {
+  // A plate with two islands, corners mitred, one pass at 11.6229 mm:
+  // near the plate's right side, its offset, a fillet's and an island
+  // corner's mitre line meet nearly at one point, a triangle of sides
+  // 3.2 to 3.8 µm. The side along the plate's right side, under the point
+  // tolerance, was not kept; the join of the other two across it met them
+  // where they cross, at their other ends, and left a closed chain of an
+  // arc and a line a few femtometres long, the arc's ends a rounding
+  // apart (read as a whole circle of 12.2 mm radius). Such a loop left
+  // open goes, and so does the chain: the pass is the one loop between the
+  // islands and the wall.
+  const std::vector<std::vector<Corner>> contours = {
+      {{28.710592636638609, -7.6652203277824764},
+       {16.580774807569583, 20.17139694141046},
+       {-26.724204244371936, 27.272883012066728},
+       {-22.34234945849385, -29.418638907662846, -16.763194106935337, -28.987409550070385, quadrel::kArcCCW},
+       {-17.545209542182519, -34.528292607373501},
+       {10.596247996576519, -38.500051971010777, 11.283931741796943, -33.627545571606788, quadrel::kArcCCW},
+       {15.750331693795921, -35.692854026646067},
+       {21.062270650037284, -24.205347721576153, 20.831597836294094, -24.098682282365253, quadrel::kArcCCW},
+       {20.938263275504994, -23.868009468622063},
+       {12.455826560752802, -19.945645046583998, 14.212367078967759, -16.146981235811801},
+       {10.413703268195562, -14.390440717596841},
+       {12.306258847691831, -10.297633113583633, 12.856262567955755, -10.551960389683423},
+       {13.110589844055546, -10.001956669419501},
+       {24.753716954869891, -15.385856258237029, 24.901060469416493, -15.067213750047713, quadrel::kArcCCW},
+       {25.219702977605809, -15.214557264594319}},
+      {{9.0559345105942075, -28.023547779925082},
+       {6.8933983561303513, -29.905125101790048},
+       {4.7737086301978513, -29.017064542565148},
+       {2.9794737919588061, -28.265683888114737},
+       {2.7512522864746023, -25.464409172508599},
+       {5.1573786701240811, -24.923989375418738, 5.3588622412207751, -25.821060391133322},
+       {5.5888617324097831, -24.930873741767094},
+       {6.7454045479841014, -25.229692264050911, 6.5157289612209697, -26.118625278489098},
+       {7.2231919999566943, -25.533434003660119},
+       {9.0764125677773801, -27.773872490616583, 8.9381820660900768, -27.88821243358689}},
+      {{-1.070997364118615, 2.8596135064749735},
+       {-3.5367197464241986, -0.96854059964978934},
+       {-7.0402649084437723, -1.1087651402071819},
+       {-8.5364696399352837, 2.1500002792419641, -7.1895390731179027, 2.7684197196334011},
+       {-8.2840960824698602, 3.7677242324619713},
+       {-6.6266610859817838, 5.5831439265212133, -5.1594621094212503, 4.2436261618298481},
+       {-5.3793000514534244, 6.2181265943410908},
+       {-3.5633762742750315, 6.4203088473753231, -3.4643012128778938, 5.5304544856969517},
+       {-2.6694334083939135, 5.942573189693368}}};
+  COffsetEngine e;
+  e.m_bRollCorners = 0;
+  Strays s;
+  ASSERT_NO_FATAL_FAILURE(PlatePass(e, contours, 11.622896262712514, s));
+  // Mitres keep the pass farther than the distance, never nearer.
+  ExpectOneClosedChain(s, kClearance);
+  for (const CSpan* piece : Spans(e.m_lstPasses)) EXPECT_GT(piece->GetLength(), 1.0) << piece->m_ptStart.x;
+}
+
 }  // namespace
