@@ -963,10 +963,13 @@ class CJoinCloser {
       }
       back.push_back(g);
     }
-    const auto along = [&](const C3dPoint& q) {
-      return std::any_of(back.begin(), back.end(), [&](int g) { return WithinOf(q, g); });
-    };
-    return RunLies(w.h, w.p, along);
+    return RunLiesAlong(w.h, w.p, back);
+  }
+
+  // Whether every piece from first on to last (linked) lies along the
+  // pieces given: its start, middle and end within the reach of one.
+  bool RunLiesAlong(int first, int last, const std::vector<int>& pieces) const {
+    return RunLies(first, last, [&](const C3dPoint& q) { return NearOneOf(q, pieces.begin(), pieces.end()); });
   }
 
   // Whether the start, middle and end of every piece from first on to last
@@ -996,6 +999,10 @@ class CJoinCloser {
   // two (at one depth, the one whose going leaves the nearer join), and
   // the pass closes along the other. A way that left the other inside one
   // of its pieces, beginning a chain of its own, goes whatever its depth.
+  // A way goes only where it lies along the other (each piece's start,
+  // middle and end within the reach of it): where ways along one another
+  // were cut a hair apart at one another's ends, the way from a fork to a
+  // meeting may be the whole pass round, the other a short cut.
   void DropBranchesTwiceOver() {
     TwoWays w;
     for (int t = 0; t < m_count; ++t) {
@@ -1008,6 +1015,14 @@ class CJoinCloser {
       }
       const int from = bDropOne ? w.t : w.f, to = bDropOne ? w.merge : w.h;
       const int first = bDropOne ? w.h : w.g, last = bDropOne ? w.p : w.t;
+      if (w.f >= 0) {
+        std::vector<int> kept;
+        for (int k = bDropOne ? w.g : w.h;; k = m_next[k]) {
+          kept.push_back(k);
+          if (k == (bDropOne ? w.t : w.p)) break;
+        }
+        if (!RunLiesAlong(first, last, kept)) continue;
+      }
       for (int k = first;; k = m_next[k]) {
         m_placed[k] = 1;
         m_twice.push_back(&SpanOf(k));
@@ -1595,7 +1610,7 @@ class CJoinCloser {
         if (!FootWithin(s, end, foot)) return true;
         const CSpan part = PartTo(s, foot);
         if (!nearOneOf(part.PointAt(0.5), behind) || !nearOneOf(s.m_ptStart, behind)) return true;
-        if (q != h && !RunLies(h, m_prev[q], [&](const C3dPoint& p) { return nearOneOf(p, behind); })) return true;
+        if (q != h && !RunLiesAlong(h, m_prev[q], behind)) return true;
         m_ends[m_from[q]].sx = foot.x;
         m_ends[m_from[q]].sy = foot.y;
         CutBefore(t, q);

@@ -1046,4 +1046,29 @@ TEST_F(OffsetSweepTest, LoopWithinThePointToleranceMetToAPointGoes) {
   for (const CSpan* piece : Spans(e.m_lstPasses)) EXPECT_GT(piece->GetLength(), 1.0) << piece->m_ptStart.x;
 }
 
+TEST_F(OffsetSweepTest, WayTwiceOverGoesOnlyAlongTheOther) {
+  // A plate whose right side is a row of spans: an arc each way, a short
+  // line, an arc and two lines, the lines of the row on one line. Offset
+  // by 2.6525 mm with corners mitred, the row's lines and the mitres at
+  // its arcs' ends all run along that line's offset, three ways along one
+  // another cut a hair apart at one another's ends. Joined, one chain
+  // ran round the pass and on along the row, while a short chain over the
+  // same stretch began where the first began and ended where it went on:
+  // taken for two ways over a vanishing pass, the way round the pass
+  // went, 22 of the pass's 24.6 mm, and the rest was left open.
+  const std::vector<CSpan> contour =
+      ContourOf({{20.536962636311255, -5.2698940528807965},
+                 {-21.693730265134665, 7.5577503411536817},
+                 {13.10615758916674, -11.335152978684244, 14.092852152605751, -10.570468025144443},
+                 {13.32816719906595, -9.583773461705432, 13.43186053490326, -9.1893723608672708, quadrel::kArcCCW},
+                 {13.839660141835358, -9.1873681589192095},
+                 {13.986574055998636, -9.0735103717284726, 13.939441078127976, -8.3614649442699971, quadrel::kArcCCW},
+                 {14.617204558533105, -8.5847738625796026},
+                 {15.547986595759484, -7.8634209279780425}});
+  const std::vector<Strays> strays = PocketStrays(contour, {2.6525315118607895}, true);
+  ASSERT_EQ(strays.size(), 1u);
+  // Mitres keep the pass farther than the distance, never nearer.
+  ExpectOneClosedChain(strays[0], kClearance);
+}
+
 }  // namespace
