@@ -1824,10 +1824,7 @@ class CJoinCloser {
       }
       if (!bTiny || std::any_of(chain.begin(), chain.end(), [&](int k) { return BridgeAfter(k); })) continue;
       if (bNear) {
-        for (const int k : chain) {
-          m_placed[k] = 1;
-          m_dropped.push_back(&SpanOf(k));
-        }
+        for (const int k : chain) Drop(k);
         continue;
       }
       const int last = chain.back();
@@ -1858,18 +1855,14 @@ class CJoinCloser {
       return !IsFarther(s.m_ptStart, s.m_ptEnd, kShortest) && s.GetLength() <= kShortest && !m_lineAfter[k] &&
              !BridgeAfter(k);
     };
-    const auto drop = [&](int k) {
-      m_placed[k] = 1;
-      m_dropped.push_back(&SpanOf(k));
-    };
     for (const int i : m_shrunk) {
       if (m_placed[i]) continue;
       const int before = m_prev[i], after = m_next[i];
       if (before == i || after == i || !nothing(i)) continue;
       if (before >= 0 && before == after) {
         if (!nothing(before)) continue;
-        drop(i);
-        drop(before);
+        Drop(i);
+        Drop(before);
         continue;
       }
       if (before >= 0 && (m_lineAfter[before] || BridgeAfter(before))) continue;
@@ -1882,8 +1875,14 @@ class CJoinCloser {
         next.CalcAngles();
         PutEndsOnCircle(next);
       }
-      drop(i);
+      Drop(i);
     }
+  }
+
+  // The piece goes: placed, with those dropped.
+  void Drop(int k) {
+    m_placed[k] = 1;
+    m_dropped.push_back(&SpanOf(k));
   }
 
   // The pieces in chain order: chains from their first pieces, then the
