@@ -565,6 +565,31 @@ CLinkNode* BridgeToCrossing(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& 
   return added ? added : nodeA;
 }
 
+// Where the crossing of the circles about the two points lies beyond the
+// end of b, a corner's offset about pb wholly inside the circle about pa,
+// and a passes it: b's start lies a little inside a, and b's end so
+// nearly on a's circle that the span after b, starting there, runs on
+// all but tangent to it. The splitting cuts no curve where another only
+// starts on it (TouchesAtEnd), and a's part beyond, which runs along b
+// and on inside the offset of the span after it, would leave the pass
+// open: where b's start lies within the depth the selection keeps, a
+// ends at its foot, where the two meet, b fitted to its moved start.
+void MeetWithin(CSpan& a, CSpan& b, const C3dPoint& pb, int dir, double r, double kept) {
+  if (!b.IsArc() || b.m_nDir != dir || !IsNearer(b.m_ptCentre, pb, kJoined)) return;
+  const C3dPoint& c = a.m_ptCentre;
+  const double far = c.Distance(b.m_ptStart);
+  if (!(c.Distance(b.m_ptEnd) <= r && r - c.Distance(b.m_ptEnd) <= CSpan::kTol) || !(far > 0.0) || !(far <= r) ||
+      !(r - far <= kept)) {
+    return;
+  }
+  const C3dPoint foot(c.x + (b.m_ptStart.x - c.x) * (a.m_dRadius / far),
+                      c.y + (b.m_ptStart.y - c.y) * (a.m_dRadius / far), b.m_ptStart.z);
+  if (!a.IsOnSpan(foot)) return;
+  KeepCutOff(a, foot, false);
+  MeetAt(a, b, foot);
+  PutEndsOnCircle(b);
+}
+
 // Neighbours offset from two contour points, the contour between them
 // giving no offset (convex arcs of a radius below the distance), where it
 // turns away from the offsets' side at both points by more than that
@@ -572,7 +597,7 @@ CLinkNode* BridgeToCrossing(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& 
 // them, bridge the gap and meet where their circles cross. a's end lies
 // |d| from pa, b's start |d| from pb. Returns the last span put in.
 CLinkNode* BridgeCollapsed(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& pa, const C3dPoint& pb,
-                           double d) {
+                           double d, double kept) {
   const CSpan& a = *nodeA->pSpan;
   const CSpan& b = *nodeB->pSpan;
   const double r = std::fabs(d);
@@ -606,6 +631,7 @@ CLinkNode* BridgeCollapsed(CLinkNode* nodeA, CLinkNode* nodeB, const C3dPoint& p
   const bool bNoB = bBackB && !passes(b, pb, b.m_ptStart, x);
   if (bNoA && !bBackB) return BridgeToCrossing(nodeA, nodeB, pb, false, dir, r);
   if (bNoB && !bBackA) return BridgeToCrossing(nodeA, nodeB, pa, true, dir, r);
+  if (bNoB && !bNoA) MeetWithin(*nodeA->pSpan, *nodeB->pSpan, pb, dir, r, kept);
   if (bNoA || bNoB) return nodeA;
   if (bBackA) {
     nodeA->pSpan->m_ptEnd = x;
@@ -1080,7 +1106,7 @@ CLinkNode* DropBuriedLines(CLinkNode* nodeA, CLinkNode* nodeB, double d, COffset
 // MendJoin where a and b, of one contour, are apart: kept out of line, as
 // most neighbours of a pass are joined already.
 [[gnu::noinline]] CLinkNode* MendApart(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode* before, double d,
-                                      COffsetEngine::RunEnds* run) {
+                                      double kept, COffsetEngine::RunEnds* run) {
   CSpan& a = *nodeA->pSpan;
   CSpan& b = *nodeB->pSpan;
   // Lines buried beside their neighbours.
@@ -1111,7 +1137,7 @@ CLinkNode* DropBuriedLines(CLinkNode* nodeA, CLinkNode* nodeB, double d, COffset
   const double in = EndAngle(a), out = StartAngle(b);
   const C3dPoint pa = SourcePoint(a.m_ptEnd, in, d);
   const C3dPoint pb = SourcePoint(b.m_ptStart, out, d);
-  if (!IsNearer(pa, pb, kJoined)) return BridgeCollapsed(nodeA, nodeB, pa, pb, d);
+  if (!IsNearer(pa, pb, kJoined)) return BridgeCollapsed(nodeA, nodeB, pa, pb, d, kept);
   if (!CSpan::AnglesEqual(in, out)) return nodeA;
   // Offsets that turn away from each other: the corner's offset, an arc of
   // radius |d| about the contour point, bridges them.
@@ -1158,7 +1184,7 @@ CLinkNode* COffsetEngine::MendJoin(CLinkNode* nodeA, CLinkNode* nodeB, CLinkNode
   const CSpan& a = *nodeA->pSpan;
   const CSpan& b = *nodeB->pSpan;
   if (a.m_nID != b.m_nID || IsNearer(a.m_ptEnd, b.m_ptStart, kJoined) || a.IsPoint() || b.IsPoint()) return nodeA;
-  return MendApart(nodeA, nodeB, before, d, run);
+  return MendApart(nodeA, nodeB, before, d, KeptDepth(*this), run);
 }
 
 CLinkNode* COffsetEngine::RunJoinsFrom(CLinkNode* first, double d) {
@@ -1321,14 +1347,62 @@ bool SparedNearEnds(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, c
   return nearEnd(a) && nearEnd(b);
 }
 
-bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSpan& b) {
+namespace {
+
+// Whether `at`, ending all but tangent on through's curve at q, comes to
+// it from the side of the curve away from the contour (the offset at d
+// lies |d| from its own spans on that side): there the pass may run along
+// it and go on along through from q. Told from at's middle; one within
+// the length tolerance of the curve tells nothing, and counts.
+bool ComesFromOutside(const CSpan& at, const CSpan& through, const C3dPoint& q, double d) {
+  double way = through.m_dStartAngle;
+  if (through.IsArc()) {
+    const double radial = through.m_ptCentre.Absang(q);
+    way = through.m_nDir == quadrel::kArcCCW ? radial + quadrel::kHalfPi : radial - quadrel::kHalfPi;
+  }
+  const C3dPoint wall = SourcePoint(q, way, d);
+  const double nx = q.x - wall.x, ny = q.y - wall.y;
+  const C3dPoint m = at.PointAt(0.5);
+  double side = 0.0;
+  if (through.IsArc()) {
+    const C3dPoint& c = through.m_ptCentre;
+    const double outward = (q.x - c.x) * nx + (q.y - c.y) * ny;
+    side = (m.Distance(c) - c.Distance(through.m_ptStart)) * (outward > 0.0 ? 1.0 : -1.0);
+  } else {
+    side = ((m.x - q.x) * nx + (m.y - q.y) * ny) / std::fabs(d);
+  }
+  return !(side < -CSpan::kTol);
+}
+
+}  // namespace
+
+bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSpan& b, double d) {
   // Whether `at` ends at p, inside `through`, running on along its way.
+  // Curves all but tangent touch along a stretch, the point found
+  // anywhere on it (a line within the length tolerance of a circle of
+  // radius r, over 2√(2 r kTol), 18 µm at 4 mm): where that lies
+  // apart from the end, the end itself touches where it lies on the
+  // other's curve, where it comes from outside (given d): one that comes
+  // from inside lies inside through's own clearance, and a cut would only
+  // part through where the pass goes on along it. So would a cut of one
+  // that starts where through starts, a fork, or where the touch found
+  // lies at an end of through, where the two meet, or at the start of the
+  // one that ends, which then runs along through its whole length.
   const auto onward = [&](const CSpan& at, const CSpan& through) {
-    if (!IsNearer(p, at.m_ptEnd, CSpan::kTol) || e.IsNearEnd(p, through) || !through.IsOnSpan(p)) return false;
+    C3dPoint q(p);
+    if (!IsNearer(q, at.m_ptEnd, CSpan::kTol)) {
+      if (!(OffCurve(through, at.m_ptEnd) <= CSpan::kTol) || e.IsNearEnd(p, through) || e.IsNear(p, at.m_ptStart) ||
+          e.IsNear(at.m_ptStart, through.m_ptStart)) {
+        return false;
+      }
+      q = at.m_ptEnd;
+      if (d != 0.0 && !ComesFromOutside(at, through, q, d)) return false;
+    }
+    if (e.IsNearEnd(q, through) || !through.IsOnSpan(q)) return false;
     const double way = EndAngle(at);
     double along = through.m_dStartAngle;
     if (through.IsArc()) {
-      const double radial = through.m_ptCentre.Absang(p);
+      const double radial = through.m_ptCentre.Absang(q);
       along = through.m_nDir == quadrel::kArcCCW ? radial + quadrel::kHalfPi : radial - quadrel::kHalfPi;
     }
     if (!(std::cos(way - along) > 0.0)) return false;
@@ -1336,13 +1410,13 @@ bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSp
     // curve: the cut goes on the one cut, which keeps its line or circle.
     if (through.IsArc()) {
       const double radius = through.m_ptCentre.Distance(through.m_ptStart);
-      const double far = through.m_ptCentre.Distance(p);
+      const double far = through.m_ptCentre.Distance(q);
       if (!(far > 0.0)) return false;
-      p.x = through.m_ptCentre.x + (p.x - through.m_ptCentre.x) * (radius / far);
-      p.y = through.m_ptCentre.y + (p.y - through.m_ptCentre.y) * (radius / far);
+      p.x = through.m_ptCentre.x + (q.x - through.m_ptCentre.x) * (radius / far);
+      p.y = through.m_ptCentre.y + (q.y - through.m_ptCentre.y) * (radius / far);
+      p.z = q.z;
     } else {
       double t = 0.0;
-      const C3dPoint q(p);
       LineFoot(through, q, p, t);
     }
     return true;
@@ -1371,7 +1445,8 @@ bool StartsAlong(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoin
   return starts(b, a) || starts(a, b);
 }
 
-bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, bool bJoinsOnly) {
+bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, bool bJoinsOnly,
+              double d) {
   int n = Crossings(a, b, p1, p2);
   if (n == 2 && p1 == p2) n = 1;
   if (n == 0) {
@@ -1380,7 +1455,7 @@ bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& 
     return true;
   }
   if (n == 1 && (a.IsArc() || b.IsArc())) {
-    if (!TouchesAtEnd(e, p1, a, b)) return false;
+    if (!TouchesAtEnd(e, p1, a, b, d)) return false;
     p2 = p1;
     return true;
   }
@@ -1494,7 +1569,7 @@ int COffsetEngine::SplitAndSelect(double d, bool bWideTrim) {
           if (!KeepRunning()) break;
           if (over(m_lstOffset.GetCount())) return false;
           for (CLinkNode* b = m_lstOffset.GetHeadNode(); b && m_nError == 0; b = b->pNext) {
-            if (b == a || !Usable(*b->pSpan) || !FindCuts(*this, *a->pSpan, *b->pSpan, p1, p2, bJoinsOnly)) continue;
+            if (b == a || !Usable(*b->pSpan) || !FindCuts(*this, *a->pSpan, *b->pSpan, p1, p2, bJoinsOnly, d)) continue;
             cut(a);
             cut(b);
           }
@@ -1518,13 +1593,13 @@ int COffsetEngine::SplitAndSelect(double d, bool bWideTrim) {
         if (split.IsCrowded()) return giveUp();
         for (int b = split.NextMayCut(*this, bJoinsOnly); b >= 0 && m_nError == 0;
              b = split.NextMayCut(*this, bJoinsOnly)) {
-          if (FindCuts(*this, split.Span(a), split.Span(b), p1, p2, bJoinsOnly)) {
+          if (FindCuts(*this, split.Span(a), split.Span(b), p1, p2, bJoinsOnly, d)) {
             split.Cut(*this, b, p1, p2);
             if (over(split.Count())) return giveUp();
           }
         }
       }
-      split.CutAtPoints(*this, bJoinsOnly);
+      split.CutAtPoints(*this, bJoinsOnly, d);
       split.Finish();
       // In a deeper pass of a pocket the spans offset are those of the pass
       // before: the offsets of their neighbours cut it many times and mostly

@@ -663,7 +663,7 @@ struct CCrossingSplit::Impl {
     return first;
   }
 
-  void CutAtPoints(const COffsetEngine& e, bool bJoinsOnly) {
+  void CutAtPoints(const COffsetEngine& e, bool bJoinsOnly, double d) {
     if (pointParts.empty()) return;
     // The point parts by the left sides of their boxes, which are narrow:
     // each item looks up those its box reaches.
@@ -684,7 +684,7 @@ struct CCrossingSplit::Impl {
         // The item and the parts cut from it here, which follow it.
         for (int x = item; x >= 0 && (x == item || x >= made); x = links[x].next) {
           const CSpan& span = *links[x].span;
-          if (!Usable(span) || !FindCuts(e, span, pp->span, p1, p2, bJoinsOnly)) continue;
+          if (!Usable(span) || !FindCuts(e, span, pp->span, p1, p2, bJoinsOnly, d)) continue;
           int count = 0;
           CutItem(e, x, p1, p2, count, false);
         }
@@ -880,7 +880,9 @@ void CCrossingSplit::Cut(const COffsetEngine& e, int b, const C3dPoint& p1, cons
   m->Cut(e, b, p1, p2);
 }
 void CCrossingSplit::Finish() { m->Finish(); }
-void CCrossingSplit::CutAtPoints(const COffsetEngine& e, bool bJoinsOnly) { m->CutAtPoints(e, bJoinsOnly); }
+void CCrossingSplit::CutAtPoints(const COffsetEngine& e, bool bJoinsOnly, double d) {
+  m->CutAtPoints(e, bJoinsOnly, d);
+}
 void CCrossingSplit::Restore() { m->Restore(); }
 bool CCrossingSplit::FewCuts() const { return RunsWorthAsking(2 * m->CutItems(), m->items.size()); }
 void CCrossingSplit::CutEnds(std::vector<C3dPoint>& ends) const {

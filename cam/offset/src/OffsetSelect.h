@@ -209,12 +209,16 @@ int Crossings(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2);
 // other, away from its ends, the two running the same way there: the pass
 // may go on from the one onto the rest of the other, which is cut at p,
 // put on its line or circle: where two fillets' offsets meet on a mitre's
-// line, all three tangent there, the line's far part is the pass. A touch
-// where one starts, or where the two run opposite ways, cuts nothing: a
-// fold back along a slot twice the distance wide is judged whole, and a
-// cut where a piece only starts makes a short part beside it, whose end a
-// join may then move.
-bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSpan& b);
+// line, all three tangent there, the line's far part is the pass. Curves
+// all but tangent touch along a stretch: where p lies apart from the end,
+// the end touches where it lies within the length tolerance of the other's
+// curve, and, told the offset distance d, only where the one that ends
+// comes to it from outside the other's clearance. A touch where one
+// starts, or where the two run opposite ways, cuts nothing: a fold back
+// along a slot twice the distance wide is judged whole, and a cut where a
+// piece only starts makes a short part beside it, whose end a join may
+// then move.
+bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSpan& b, double d = 0.0);
 
 // Whether one of two lines starts inside the other, on its line within
 // the length tolerance and running its way, farther than the point
@@ -227,9 +231,10 @@ bool StartsAlong(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoin
 // Where a and b cross away from the ends they share: false when they need
 // no cut; else the cut points p1 and p2 (p2 == p1 for a single cut). A
 // crossing within the point tolerance of an end of both is no cut when
-// SparedNearEnds says so.
+// SparedNearEnds says so. d, the offset distance, tells TouchesAtEnd the
+// side the contour lies on (0: not told).
 bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2,
-              bool bJoinsOnly);
+              bool bJoinsOnly, double d = 0.0);
 
 // How the spans beside a short rest take it up (MergeShortSpans).
 enum class MergeMode {
@@ -469,7 +474,7 @@ class CCrossingSplit {
   // Cuts the items where the parts that counted as points cross them: such
   // parts are set aside while walking, not put into the list, and not cut
   // themselves. Before Finish.
-  void CutAtPoints(const COffsetEngine& e, bool bJoinsOnly);
+  void CutAtPoints(const COffsetEngine& e, bool bJoinsOnly, double d);
   // Puts the list back as it came: each span cut so far is made whole
   // again and the parts are dropped (instead of Finish).
   void Restore();

@@ -158,7 +158,7 @@ bool SimpleWithoutCusps(const std::vector<C3dPoint>& pts) {
 // close their chain (open); and how many chains it has.
 struct Strays {
   double near = 0.0, far = 0.0;
-  int wrong = 0, open = 0, chains = 0;
+  int wrong = 0, open = 0, chains = 0, pieces = 0;
 };
 
 // Each piece is looked at three times, or where told at as many points
@@ -184,6 +184,7 @@ Strays StraysOf(const CLinkNode* first, const std::vector<CSpan>& contour, const
   const CLinkNode* chain = nullptr;
   for (const CLinkNode* n = first; n; n = n->pNext) {
     const CSpan& piece = *n->pSpan;
+    ++s.pieces;
     if (!chain) chain = n;
     for (const double t : along) {
       const C3dPoint p = piece.PointAt(t);
@@ -1072,3 +1073,90 @@ TEST_F(OffsetSweepTest, WayTwiceOverGoesOnlyAlongTheOther) {
 }
 
 }  // namespace
+
+TEST_F(OffsetSweepTest, CornersAboutPointsAHairApartCloseThePassEitherWay) {
+  // A plate whose lower side runs from a line through a convex arc 5 µm
+  // long into a convex arc 2.4 mm in radius, both below the distance of
+  // 4.0041 mm: their offsets collapse, and the offsets of the two corners
+  // about the short arc's ends, 5 µm apart, bridge the gap. The first,
+  // 79 µm long, lies wholly inside the second's circle, within 0.11 µm;
+  // the second begins 83 µm farther back, a micrometre inside the line's
+  // offset, which ends 4 nm inside its circle, all but tangent to it. The
+  // touch was found 5 µm beyond the line's end, off it, and cut nothing:
+  // the selection dropped the second corner whole, 2.1 mm of the pass
+  // were lost and the pass left open. Its mirror image, drawn the same
+  // way round, has the long corner first and the line's offset starting
+  // on its circle, where no cut is made: the long corner ends where the
+  // short one begins.
+  const std::vector<CSpan> contour =
+      ContourOf({{28.710980858897415, -3.9883256597259091},
+                 {-19.289414735458582, -8.1062224266541563},
+                 {8.1108103576899637, -16.276185854650091},
+                 {11.129308515980277, -14.886697112554639, 11.081328672995408, -14.776805173367686, quadrel::kArcCCW},
+                 {11.133932230241596, -14.884560309654402, 12.528489824549267, -12.884562885223575, quadrel::kArcCCW},
+                 {14.963179063224587, -13.015210857460909}});
+  const auto mirror = [](const C3dPoint& p) { return C3dPoint(-p.x, p.y); };
+  std::vector<CSpan> mirrored;
+  for (auto s = contour.rbegin(); s != contour.rend(); ++s) {
+    mirrored.push_back(s->IsArc() ? CSpan(s->m_nDir, mirror(s->m_ptEnd), mirror(s->m_ptCentre), mirror(s->m_ptStart))
+                                  : CSpan(mirror(s->m_ptEnd), mirror(s->m_ptStart)));
+  }
+  for (const auto& [spans, name] : {std::pair{contour, "as drawn"}, std::pair{mirrored, "mirrored"}}) {
+    const std::vector<Strays> strays = PocketStrays(spans, {4.0040945598065569});
+    ASSERT_EQ(strays.size(), 1u) << name;
+    ExpectOneClosedChain(strays[0], kClearance, name);
+  }
+}
+
+TEST_F(OffsetSweepTest, EndOnACurveAllButTangentToItCutsItThere) {
+  // Plates whose sides are rows of arcs, one pass with corners mitred. A
+  // corner's mitre line ends on the offset of a small arc beyond it,
+  // within 10 nm and all but tangent to it, and the pass goes on along
+  // that offset; the touch was found 9.7 µm on from the line's end, off
+  // the line, and cut nothing. The arc's offset, which begins deep inside
+  // the clearance, went whole, and the pass was left open by 0.58 mm. In
+  // the second plate the offset of a large arc ends so on the mitre line
+  // of the corner after next, and the piece of a mitre line the pass
+  // needs, 0.55 mm, went. In the third an arc's offset ends so on a mitre
+  // line from inside that line's clearance: the line is the pass, and
+  // stays one span (cut there, it went on in two).
+  struct Plate {
+    std::vector<Corner> corners;
+    double d;
+    int pieces = 0;  // the pass's spans, where told
+  };
+  const std::vector<Plate> plates = {
+      {{{22.711182966445286, 2.0394656146315744},
+        {-11.340249957344103, 31.137671030586645},
+        {-24.090483008412708, 26.574222802985101},
+        {-25.979785178979164, 19.167119182172762, -7.4053678353059027, 12.868998051674335, quadrel::kArcCCW},
+        {-26.045143711940938, 18.970970249267129, -27.180754744790807, 19.071272355116307, quadrel::kArcCW},
+        {-26.167372936818712, 18.549036544740062},
+        {-27.309592966356924, 13.429469455065346},
+        {0.37154886025295752, -22.62542108360147}},
+       9.8445449240060867},
+      {{{-13.883144350865452, -2.2329797984706836},
+        {-6.5378920365150872, -12.925251827595952, 1.7058935934915613, -9.2343385441455474, quadrel::kArcCCW},
+        {8.3671362058418435, -15.334395038872753, 8.3570885759082572, -14.564476523746913, quadrel::kArcCCW},
+        {9.1247760116181578, -14.505050301807335},
+        {11.516938390192806, -11.886487676465929}},
+       2.7992574292725956},
+      {{{36.775010857038147, -6.1596955531731963},
+        {28.389941151481555, 3.1937007977438467, 27.265776885029911, 5.6251897625454177},
+        {24.834287920228341, 4.5010254960937743},
+        {24.670392267306667, 4.8542409736158696, 24.277536210511251, 4.7871350011516229, quadrel::kArcCCW},
+        {24.584473638794641, 5.0413563771607901, 27.015962603596215, 6.1655206436124343},
+        {25.891798337144568, 8.5970096084140053},
+        {-24.663390455123253, 25.045718403767669},
+        {15.767167230993604, -9.0439595765023668}},
+       8.4213301691022746,
+       7}};
+  for (const Plate& plate : plates) {
+    const std::string name = "at " + std::to_string(plate.d);
+    const std::vector<Strays> strays = PocketStrays(ContourOf(plate.corners), {plate.d}, true);
+    ASSERT_EQ(strays.size(), 1u) << name;
+    // Mitres keep the pass farther than the distance, never nearer.
+    ExpectOneClosedChain(strays[0], kClearance, name);
+    if (plate.pieces > 0) EXPECT_EQ(strays[0].pieces, plate.pieces) << name;
+  }
+}
