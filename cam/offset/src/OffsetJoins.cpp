@@ -721,8 +721,9 @@ class CJoinCloser {
   // the distance where it kept to it: kept lies at the distance, on both
   // sides within the selection's tolerance, and the moved line's quarter
   // points or middle farther or nearer by more; or a point at every
-  // sixteenth of the way, or near p (1/64 and 1/32 of the way back),
-  // nearer by more. A line passing a corner's disc a hair clear just
+  // thirty-second of the way, or near p (1/64 of the way back), nearer by
+  // more (a line 0.5 mm long turned by 0.19 µm at its end dipped 0.17 µm
+  // at a tenth of the way back, the sixteenths on either side at 0.15). A line passing a corner's disc a hair clear just
   // before its end dips into it when turned there, nearer p than the
   // quarter points; one running on along its line past where its own side
   // ends, turned towards that side, comes nearest it where the side ends,
@@ -741,10 +742,10 @@ class CJoinCloser {
       const C3dPoint q(p.x + share * (far.x - p.x), p.y + share * (far.y - p.y), p.z);
       return m_depth(CSpan(q, q)) > m_deepest;
     };
-    for (int k = 1; k < 16; ++k) {
-      if (k % 4 != 0 && nearer(k / 16.0)) return true;  // the quarter points are asked above
+    for (int k = 1; k < 32; ++k) {
+      if (k % 8 != 0 && nearer(k / 32.0)) return true;  // the quarter points are asked above
     }
-    return nearer(1.0 / 64.0) || nearer(1.0 / 32.0);
+    return nearer(1.0 / 64.0);
   }
 
   // The piece's end, or its start, back where the selection kept it.

@@ -693,28 +693,66 @@ TEST_F(OffsetSweepTest, KinkBetweenArcsThatShrinkAwayKeepsItsDistance) {
 }
 
 TEST_F(OffsetSweepTest, MitreLineJoinedAcrossABitKeepsOutOfTheClearance) {
-  // A plate with a keyway, corners mitred, offset by 10.6254 mm: a
-  // mitre's first line ends 0.3 µm from where a concave arc's offset
-  // crosses the mitre's second line, the bit of that line between them
-  // too short to keep. The join moved the first line's end across the gap
-  // to the arc's piece; the mitre's point lies beyond the distance, so
-  // the line was free to turn, and it turned into the arc's clearance,
-  // 0.22 µm nearer than the distance. A line that a join would turn into
-  // the clearance keeps its end, and a line across takes the gap.
-  const std::vector<CSpan> contour = ContourOf({
-      {47.840525809749238, -3.5780331603162372},
-      {-5.1499336693519577, 38.832258579109556, -7.7051866623153753, 35.217447121249513, quadrel::kArcCCW},
-      {-11.576809911341545, 37.363772621150403},
-      {-19.837114472238913, 41.943066931479045, -22.079754230615727, 37.897708374203809, quadrel::kArcCCW},
-      {-26.125112787890959, 40.140348132580627},
-      {-16.062093864694205, 29.273047503694521},
-      {-16.685540864120576, 28.148450187198861, -18.981712281748297, 29.421386872615649},
-      {-18.147740790472369, 26.931956709717042},
-      {-29.474995892333141, 23.137269889355565},
-      {25.380021436133539, -9.3472492329032217}});
-  const std::vector<Strays> strays = PocketStrays(contour, {10.625408727076675}, true);
-  ASSERT_EQ(strays.size(), 1u);
-  ExpectOneClosedChain(strays[0], 1e-6);
+  // Plates with corners mitred where a mitre's first line ends a fraction
+  // of a micrometre from where a concave arc's offset crosses the mitre's
+  // second line, the bit of that line between them too short to keep. The
+  // join moved the first line's end across the gap to the arc's piece;
+  // the mitre's point lies beyond the distance, so the line was free to
+  // turn, and it turned into the arc's clearance. A line that a join would
+  // turn into the clearance keeps its end, and a line across takes the
+  // gap. In the first plate, with a keyway, its pocket's first pass at
+  // 10.6254 mm, the turned line came 0.22 µm nearer than the distance; in
+  // the second, whose side is a row of arcs, offset once, turned by
+  // 0.19 µm at the end of its 0.5 mm, it came 0.17 µm nearer at a tenth of
+  // the way back, where the sixteenths on either side lay 0.15 µm inside
+  // and passed.
+  struct Case {
+    const char* what;
+    std::vector<Corner> corners;
+    double d;
+    bool bOnce = false;
+  };
+  const std::vector<Case> cases = {
+      {"keyway",
+       {{47.840525809749238, -3.5780331603162372},
+        {-5.1499336693519577, 38.832258579109556, -7.7051866623153753, 35.217447121249513, quadrel::kArcCCW},
+        {-11.576809911341545, 37.363772621150403},
+        {-19.837114472238913, 41.943066931479045, -22.079754230615727, 37.897708374203809, quadrel::kArcCCW},
+        {-26.125112787890959, 40.140348132580627},
+        {-16.062093864694205, 29.273047503694521},
+        {-16.685540864120576, 28.148450187198861, -18.981712281748297, 29.421386872615649},
+        {-18.147740790472369, 26.931956709717042},
+        {-29.474995892333141, 23.137269889355565},
+        {25.380021436133539, -9.3472492329032217}},
+       10.625408727076675},
+      {"row of arcs",
+       {{28.314891650496438, -4.4884857841671666},
+        {-12.559908599119565, -26.952896750693156},
+        {8.7753376802036733, -25.359271068081668},
+        {10.060033565473701, -23.539310719408512, 9.8762294048562449, -23.135105555942353, quadrel::kArcCCW},
+        {10.318647635290343, -23.172945918157239, 15.132041510510932, -26.570683297539219},
+        {11.175095354741085, -22.205370362869033}},
+       1.8542446327982207,
+       true}};
+  for (const Case& c : cases) {
+    const std::vector<CSpan> contour = ContourOf(c.corners);
+    if (!c.bOnce) {
+      const std::vector<Strays> strays = PocketStrays(contour, {c.d}, true);
+      ASSERT_EQ(strays.size(), 1u) << c.what;
+      ExpectOneClosedChain(strays[0], 1e-6, c.what);
+      continue;
+    }
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_bRollCorners = 0;
+    for (const CSpan& span : contour) e.m_lstContour.AddTail(span)->pSpan->m_nID = 1;
+    ASSERT_EQ(e.CheckContour(), 0) << c.what;
+    e.OffsetContour(-c.d);
+    ASSERT_GT(e.SplitAndSelect(-c.d), 0) << c.what;
+    // Looked at in 32 points a piece: the dip lies near the line's end.
+    ExpectOneClosedChain(StraysOf(e.m_lstPasses.GetHeadNode(), contour, Flattened(contour), -c.d, {}, 32), 1e-6,
+                         c.what);
+  }
 }
 
 TEST_F(OffsetSweepTest, MitresAlongEachOtherAcrossASlotGoTogether) {
