@@ -582,8 +582,8 @@ void MeetWithin(CSpan& a, CSpan& b, const C3dPoint& pb, int dir, double r, doubl
       !(r - far <= kept)) {
     return;
   }
-  const C3dPoint foot(c.x + (b.m_ptStart.x - c.x) * (a.m_dRadius / far),
-                      c.y + (b.m_ptStart.y - c.y) * (a.m_dRadius / far), b.m_ptStart.z);
+  C3dPoint foot(b.m_ptStart);
+  CircleFoot(c, a.m_dRadius, b.m_ptStart, foot);
   if (!a.IsOnSpan(foot)) return;
   KeepCutOff(a, foot, false);
   MeetAt(a, b, foot);
@@ -1355,12 +1355,7 @@ namespace {
 // it and go on along through from q. Told from at's middle; one within
 // the length tolerance of the curve tells nothing, and counts.
 bool ComesFromOutside(const CSpan& at, const CSpan& through, const C3dPoint& q, double d) {
-  double way = through.m_dStartAngle;
-  if (through.IsArc()) {
-    const double radial = through.m_ptCentre.Absang(q);
-    way = through.m_nDir == quadrel::kArcCCW ? radial + quadrel::kHalfPi : radial - quadrel::kHalfPi;
-  }
-  const C3dPoint wall = SourcePoint(q, way, d);
+  const C3dPoint wall = SourcePoint(q, WayAt(through, q), d);
   const double nx = q.x - wall.x, ny = q.y - wall.y;
   const C3dPoint m = at.PointAt(0.5);
   double side = 0.0;
@@ -1399,22 +1394,14 @@ bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSp
       if (d != 0.0 && !ComesFromOutside(at, through, q, d)) return false;
     }
     if (e.IsNearEnd(q, through) || !through.IsOnSpan(q)) return false;
-    const double way = EndAngle(at);
-    double along = through.m_dStartAngle;
-    if (through.IsArc()) {
-      const double radial = through.m_ptCentre.Absang(q);
-      along = through.m_nDir == quadrel::kArcCCW ? radial + quadrel::kHalfPi : radial - quadrel::kHalfPi;
-    }
-    if (!(std::cos(way - along) > 0.0)) return false;
+    if (!(std::cos(EndAngle(at) - WayAt(through, q)) > 0.0)) return false;
     // A touch found within the tolerance may lie a little off either
     // curve: the cut goes on the one cut, which keeps its line or circle.
     if (through.IsArc()) {
       const double radius = through.m_ptCentre.Distance(through.m_ptStart);
-      const double far = through.m_ptCentre.Distance(q);
-      if (!(far > 0.0)) return false;
-      p.x = through.m_ptCentre.x + (q.x - through.m_ptCentre.x) * (radius / far);
-      p.y = through.m_ptCentre.y + (q.y - through.m_ptCentre.y) * (radius / far);
-      p.z = q.z;
+      C3dPoint foot(q);
+      if (!(CircleFoot(through.m_ptCentre, radius, q, foot) > 0.0)) return false;
+      p = foot;
     } else {
       double t = 0.0;
       LineFoot(through, q, p, t);

@@ -1193,10 +1193,9 @@ class CJoinCloser {
   // and p's distance r from the centre: whether p is not the centre and
   // the foot lies on the arc.
   static bool ArcFoot(const CSpan& s, const C3dPoint& p, C3dPoint& foot, double& r) {
-    r = s.m_ptCentre.Distance(p);
+    foot = C3dPoint(0.0, 0.0, 0.0);
+    r = CircleFoot(s.m_ptCentre, s.m_dRadius, p, foot);
     if (!(r > 0.0)) return false;
-    const double k = s.m_dRadius / r;
-    foot = C3dPoint(s.m_ptCentre.x + (p.x - s.m_ptCentre.x) * k, s.m_ptCentre.y + (p.y - s.m_ptCentre.y) * k, 0.0);
     return PositionAlong(s, foot) <= s.GetLength();
   }
 

@@ -165,6 +165,26 @@ inline bool LineFoot(const CSpan& s, const C3dPoint& p, C3dPoint& foot, double& 
   return true;
 }
 
+// The foot of p on the circle of the radius about centre, seen from the
+// centre (x and y set; z left as it was), and p's distance from the
+// centre: 0 where p is the centre, the foot then left as it was.
+inline double CircleFoot(const C3dPoint& centre, double radius, const C3dPoint& p, C3dPoint& foot) {
+  const double far = centre.Distance(p);
+  if (!(far > 0.0)) return 0.0;
+  const double k = radius / far;
+  foot.x = centre.x + (p.x - centre.x) * k;
+  foot.y = centre.y + (p.y - centre.y) * k;
+  return far;
+}
+
+// The way span s runs at q, a point on it: a line's own angle, an arc's a
+// quarter turn on from the radius to q.
+inline double WayAt(const CSpan& s, const C3dPoint& q) {
+  if (!s.IsArc()) return s.m_dStartAngle;
+  const double radial = s.m_ptCentre.Absang(q);
+  return s.m_nDir == quadrel::kArcCCW ? radial + quadrel::kHalfPi : radial - quadrel::kHalfPi;
+}
+
 // A span that takes part in splitting: no point, no lead-in.
 inline bool Usable(const CSpan& s) {
   return s.m_nType != CSpan::kPoint && (s.m_nState & COffsetEngine::kLeadIn) == 0;
