@@ -1369,6 +1369,23 @@ bool ComesFromOutside(const CSpan& at, const CSpan& through, const C3dPoint& q, 
   return !(side < -CSpan::kTol);
 }
 
+// The foot on line `along` of q, where q lies on its line within the
+// length tolerance, inside it and farther than the point tolerance from
+// its ends (x and y set; z q's).
+bool FootInside(const COffsetEngine& e, const C3dPoint& q, const CSpan& along, C3dPoint& foot) {
+  const double ux = along.m_ptEnd.x - along.m_ptStart.x, uy = along.m_ptEnd.y - along.m_ptStart.y;
+  const double length2 = ux * ux + uy * uy;
+  if (!(length2 > 0.0)) return false;
+  const double across = (q.x - along.m_ptStart.x) * uy - (q.y - along.m_ptStart.y) * ux;
+  if (!(across * across <= CSpan::kTol * CSpan::kTol * length2)) return false;
+  C3dPoint at(q);
+  double t = 0.0;
+  LineFoot(along, q, at, t);
+  if (!(t > 0.0 && t < 1.0) || e.IsNearEnd(at, along)) return false;
+  foot = at;
+  return true;
+}
+
 }  // namespace
 
 bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSpan& b, double d) {
@@ -1414,22 +1431,30 @@ bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSp
 bool StartsAlong(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p) {
   // Whether `on` starts inside `along`, on its line, running its way.
   const auto starts = [&](const CSpan& on, const CSpan& along) {
-    const C3dPoint& q = on.m_ptStart;
     const double ux = along.m_ptEnd.x - along.m_ptStart.x, uy = along.m_ptEnd.y - along.m_ptStart.y;
-    const double length2 = ux * ux + uy * uy;
-    if (!(length2 > 0.0)) return false;
-    const double wx = on.m_ptEnd.x - q.x, wy = on.m_ptEnd.y - q.y;
-    if (!(ux * wx + uy * wy > 0.0)) return false;
-    const double across = (q.x - along.m_ptStart.x) * uy - (q.y - along.m_ptStart.y) * ux;
-    if (!(across * across <= CSpan::kTol * CSpan::kTol * length2)) return false;
-    C3dPoint foot(q);
-    double t = 0.0;
-    LineFoot(along, q, foot, t);
-    if (!(t > 0.0 && t < 1.0) || e.IsNearEnd(foot, along)) return false;
-    p = foot;
-    return true;
+    const double wx = on.m_ptEnd.x - on.m_ptStart.x, wy = on.m_ptEnd.y - on.m_ptStart.y;
+    return ux * wx + uy * wy > 0.0 && FootInside(e, on.m_ptStart, along, p);
   };
   return starts(b, a) || starts(a, b);
+}
+
+int BackAlong(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2) {
+  const double ux = a.m_ptEnd.x - a.m_ptStart.x, uy = a.m_ptEnd.y - a.m_ptStart.y;
+  const double vx = b.m_ptEnd.x - b.m_ptStart.x, vy = b.m_ptEnd.y - b.m_ptStart.y;
+  if (!(ux * vx + uy * vy < 0.0)) return 0;
+  int n = 0;
+  const auto cut = [&](const C3dPoint& q, const CSpan& along) {
+    C3dPoint foot;
+    if (n == 2 || !FootInside(e, q, along, foot) || (n == 1 && foot.Distance(p1) <= CSpan::kTol)) return;
+    (n == 0 ? p1 : p2) = foot;
+    ++n;
+  };
+  cut(b.m_ptStart, a);
+  cut(b.m_ptEnd, a);
+  cut(a.m_ptStart, b);
+  cut(a.m_ptEnd, b);
+  if (n == 1) p2 = p1;
+  return n;
 }
 
 bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2, bool bJoinsOnly,
@@ -1437,7 +1462,9 @@ bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& 
   int n = Crossings(a, b, p1, p2);
   if (n == 2 && p1 == p2) n = 1;
   if (n == 0) {
-    if (!a.IsLine() || !b.IsLine() || !StartsAlong(e, a, b, p1)) return false;
+    if (!a.IsLine() || !b.IsLine()) return false;
+    if (BackAlong(e, a, b, p1, p2) > 0) return true;
+    if (!StartsAlong(e, a, b, p1)) return false;
     p2 = p1;
     return true;
   }

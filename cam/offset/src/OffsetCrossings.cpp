@@ -573,7 +573,9 @@ struct CCrossingSplit::Impl {
     const CSpan& sb = *links[b].span;
     C3dPoint q[2];
     int n = Crossings(sa, sb, q[0], q[1]);
-    if (n == 0) return sa.IsLine() && sb.IsLine() && StartsAlong(e, sa, sb, q[0]);
+    if (n == 0) {
+      return sa.IsLine() && sb.IsLine() && (BackAlong(e, sa, sb, q[0], q[1]) > 0 || StartsAlong(e, sa, sb, q[0]));
+    }
     if (n == 2 && q[0] == q[1]) n = 1;
     if (n == 1 && (sa.IsArc() || sb.IsArc())) return TouchesAtEnd(e, q[0], sa, sb);
     // Surely near an end by the squares, or else as the engine's test says.

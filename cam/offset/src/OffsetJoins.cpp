@@ -455,23 +455,39 @@ class CJoinCloser {
       }
       firstAt[bEnds] = std::move(first);
     }
-    std::vector<double> least;
+    // The legs of a way out and back go together (OutAndBack, below). The
+    // other pieces at their points are measured against one another: a
+    // piece of the pass does not go for lying a nanometre deeper inside
+    // than a leg.
+    std::vector<Legs> legs;
+    std::vector<char> isLeg;
+    if (!sharing[0].empty() && !sharing[1].empty()) legs = OutAndBack(firstAt, sharing);
+    if (!legs.empty()) {
+      isLeg.assign(total, 0);
+      for (const Legs& l : legs) isLeg[l.out] = isLeg[l.back] = 1;
+    }
+    std::vector<double> least, others;
     for (const int side : {0, 1}) {
       if (sharing[side].empty()) continue;
       const std::vector<int>& first = firstAt[side];
       const std::vector<int>& count = sharing[side];
       least.assign(total, HUGE_VAL);
+      if (!isLeg.empty()) others.assign(total, HUGE_VAL);
       for (size_t i = 0; i < total; ++i) {
-        if (count[first[i]] > 1) least[first[i]] = std::min(least[first[i]], DepthOf(i));
+        if (count[first[i]] <= 1) continue;
+        least[first[i]] = std::min(least[first[i]], DepthOf(i));
+        if (!isLeg.empty() && !isLeg[i]) others[first[i]] = std::min(others[first[i]], DepthOf(i));
       }
       for (size_t i = 0; i < total; ++i) {
-        if (count[first[i]] > 1 && DepthOf(i) > least[first[i]] + kSameDepth) gone[i] = 1;
+        if (count[first[i]] <= 1) continue;
+        const double floor = !isLeg.empty() && others[first[i]] < HUGE_VAL ? others[first[i]] : least[first[i]];
+        if (DepthOf(i) > floor + kSameDepth) gone[i] = 1;
       }
     }
-    if (!sharing[0].empty() && !sharing[1].empty()) {
-      for (const auto& [out, back] : OutAndBack(firstAt, sharing)) {
-        if (gone[out] || gone[back]) gone[out] = gone[back] = 1;
-      }
+    for (const Legs& l : legs) {
+      if (!gone[l.out] && !gone[l.back]) continue;
+      gone[l.out] = gone[l.back] = 1;
+      for (size_t k = l.first; k <= l.last; ++k) gone[k] = 1;
     }
     m_from.reserve(total);
     for (size_t i = 0; i < total; ++i) {
@@ -494,10 +510,14 @@ class CJoinCloser {
   // that ends where others do, each ending where the other starts. Each
   // leg is measured on its own, against the pieces at its own point:
   // where the slot is narrower than the tool by about kSameDepth, one may
-  // go as the deeper there and the other stay, leading nowhere. Returns
-  // the legs so paired, out and back: they go together.
-  std::vector<std::pair<size_t, size_t>> OutAndBack(const std::vector<int> (&firstAt)[2],
-                                                    const std::vector<int> (&sharing)[2]) const {
+  // go as the deeper there and the other stay, leading nowhere. Where one
+  // way is a run of pieces (RunInTo, RunOutFrom), the run goes with them.
+  // Returns the legs so paired, out and back: they go together.
+  struct Legs {
+    size_t out, back;
+    size_t first, last;  // the pieces from first to last go with them
+  };
+  std::vector<Legs> OutAndBack(const std::vector<int> (&firstAt)[2], const std::vector<int> (&sharing)[2]) const {
     // The starts of pieces sharing theirs, then the ends of pieces sharing
     // theirs (a piece may be in both).
     std::vector<int> at;
@@ -512,22 +532,79 @@ class CJoinCloser {
       const Ends& e = m_ends[at[k]];
       return k < starts ? std::pair{e.sx, e.sy} : std::pair{e.ex, e.ey};
     };
-    std::vector<std::pair<size_t, size_t>> legs;
+    std::vector<Legs> legs;
     ForEachSamePoint(at.size(), point, [&](size_t k, size_t q) {
       if (k < starts || q >= starts) return true;
       const size_t out = static_cast<size_t>(at[q]), back = static_cast<size_t>(at[k]);
-      if (out != back && OneWayBack(out, back)) legs.emplace_back(out, back);
+      if (out == back) return true;
+      size_t end = out;
+      if (OneWayBack(out, back) || RunInTo(out, back, end)) {
+        legs.push_back(Legs{out, back, out, end});
+      } else if (RunOutFrom(out, back, end)) {
+        legs.push_back(Legs{out, back, end, back});
+      }
       return true;
     });
     return legs;
   }
 
-  // Whether back runs along out's way the other way round, end to start.
+  // Where a side's offset is a row of bits (arcs about the points of a
+  // row of small arcs, cut where they cross), or is cut where the other
+  // way's ends lie on it (BackAlong), one way into a slot, or back, is a
+  // run of pieces one after another in the list, each lying within the
+  // reach of the other way's line or circle and starting where the one
+  // before ends: within the reach, as the ways in and back may part by a
+  // few micrometres at the slot's far end. RunInTo: the run from out on to
+  // last, which ends where back starts; RunOutFrom: the run from first on
+  // to back, which starts where out ends.
+  bool RunInTo(size_t out, size_t back, size_t& last) const {
+    for (size_t k = out; k + 1 < m_ends.size() && k < out + static_cast<size_t>(kBranch); ++k) {
+      if (!LiesAlong(k, back)) return false;
+      if (Joined(k, back)) {
+        last = k;
+        return k > out;
+      }
+      if (k + 1 == back || !Joined(k, k + 1, m_reach)) return false;
+    }
+    return false;
+  }
+  bool RunOutFrom(size_t out, size_t back, size_t& first) const {
+    for (size_t k = back; k > 0 && k + static_cast<size_t>(kBranch) > back; --k) {
+      if (!LiesAlong(k, out)) return false;
+      if (Joined(out, k)) {
+        first = k;
+        return k < back;
+      }
+      if (k - 1 == out || !Joined(k - 1, k, m_reach)) return false;
+    }
+    return false;
+  }
+  // Whether piece to starts where piece from ends, within the length
+  // tolerance or the reach given.
+  bool Joined(size_t from, size_t to, double reach = CSpan::kTol) const {
+    const double dx = m_ends[from].ex - m_ends[to].sx, dy = m_ends[from].ey - m_ends[to].sy;
+    return dx * dx + dy * dy <= reach * reach;
+  }
+  // Whether piece k's ends and middle lie within the reach of the line or
+  // circle of piece way.
+  bool LiesAlong(size_t k, size_t way) const {
+    const CSpan& c = *m_all[way]->pSpan;
+    if (!c.IsLine() && !(c.IsArc() && c.m_dRadius > 0.0)) return false;
+    const CSpan& s = *m_all[k]->pSpan;
+    for (const C3dPoint& q : {s.m_ptStart, s.PointAt(0.5), s.m_ptEnd}) {
+      if (!(OffCurve(c, q) <= m_reach)) return false;
+    }
+    return true;
+  }
+
+  // Whether back runs along out's way the other way round, end to start:
+  // out's end within the reach of back's start, as the ways in and back
+  // may part by some nanometres at the slot's far end.
   bool OneWayBack(size_t out, size_t back) const {
     const Ends& o = m_ends[out];
     const Ends& b = m_ends[back];
     const double dx = o.ex - b.sx, dy = o.ey - b.sy;
-    if (!(dx * dx + dy * dy <= CSpan::kTol * CSpan::kTol)) return false;
+    if (!(dx * dx + dy * dy <= m_reach * m_reach)) return false;
     const CSpan& so = *m_all[out]->pSpan;
     const CSpan& sb = *m_all[back]->pSpan;
     if (so.IsLine() && sb.IsLine()) return true;

@@ -248,6 +248,16 @@ bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSp
 // one ends leaves a short part whose end a join may move.
 bool StartsAlong(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p);
 
+// Two lines along one another running opposite ways, as the offsets of a
+// slot's two sides lie where it is twice the distance wide: each is cut
+// where an end of the other lies inside it (on its line within the length
+// tolerance, farther than the point tolerance from its own ends), so that
+// the way into the slot and back comes apart from the pass where the two
+// leave it (its legs then go together, as the joins pair them). Returns
+// how many such points there are, up to two: p1, and p2 (p1 again for
+// one).
+int BackAlong(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2);
+
 // Where a and b cross away from the ends they share: false when they need
 // no cut; else the cut points p1 and p2 (p2 == p1 for a single cut). A
 // crossing within the point tolerance of an end of both is no cut when

@@ -271,6 +271,17 @@ std::vector<CSpan> ContourOf(const std::vector<Corner>& corners) {
   return spans;
 }
 
+// The contour's mirror image in the y axis, drawn the same way round.
+std::vector<CSpan> Mirrored(const std::vector<CSpan>& contour) {
+  const auto mirror = [](const C3dPoint& p) { return C3dPoint(-p.x, p.y); };
+  std::vector<CSpan> mirrored;
+  for (auto s = contour.rbegin(); s != contour.rend(); ++s) {
+    mirrored.push_back(s->IsArc() ? CSpan(s->m_nDir, mirror(s->m_ptEnd), mirror(s->m_ptCentre), mirror(s->m_ptStart))
+                                  : CSpan(mirror(s->m_ptEnd), mirror(s->m_ptStart)));
+  }
+  return mirrored;
+}
+
 TEST_F(OffsetSweepTest, PiecesClosedAcrossAGapKeepTheirCurves) {
   // Two corners of random stars where sides drawn in short lines meet,
   // offset inwards: the pieces of the sides' offsets were left a
@@ -1133,13 +1144,7 @@ TEST_F(OffsetSweepTest, CornersAboutPointsAHairApartCloseThePassEitherWay) {
                  {11.129308515980277, -14.886697112554639, 11.081328672995408, -14.776805173367686, quadrel::kArcCCW},
                  {11.133932230241596, -14.884560309654402, 12.528489824549267, -12.884562885223575, quadrel::kArcCCW},
                  {14.963179063224587, -13.015210857460909}});
-  const auto mirror = [](const C3dPoint& p) { return C3dPoint(-p.x, p.y); };
-  std::vector<CSpan> mirrored;
-  for (auto s = contour.rbegin(); s != contour.rend(); ++s) {
-    mirrored.push_back(s->IsArc() ? CSpan(s->m_nDir, mirror(s->m_ptEnd), mirror(s->m_ptCentre), mirror(s->m_ptStart))
-                                  : CSpan(mirror(s->m_ptEnd), mirror(s->m_ptStart)));
-  }
-  for (const auto& [spans, name] : {std::pair{contour, "as drawn"}, std::pair{mirrored, "mirrored"}}) {
+  for (const auto& [spans, name] : {std::pair{contour, "as drawn"}, std::pair{Mirrored(contour), "mirrored"}}) {
     const std::vector<Strays> strays = PocketStrays(spans, {4.0040945598065569});
     ASSERT_EQ(strays.size(), 1u) << name;
     ExpectOneClosedChain(strays[0], kClearance, name);
@@ -1195,6 +1200,114 @@ TEST_F(OffsetSweepTest, EndOnACurveAllButTangentToItCutsItThere) {
     ASSERT_EQ(strays.size(), 1u) << name;
     // Mitres keep the pass farther than the distance, never nearer.
     ExpectOneClosedChain(strays[0], kClearance, name);
-    if (plate.pieces > 0) EXPECT_EQ(strays[0].pieces, plate.pieces) << name;
+    if (plate.pieces > 0) {
+      EXPECT_EQ(strays[0].pieces, plate.pieces) << name;
+    }
+  }
+}
+
+TEST_F(OffsetSweepTest, WayIntoASlotTwiceTheDistanceWideComesApartFromThePass) {
+  // Plates whose keyway is twice the distance wide, offset outwards once,
+  // as drawn and mirrored: the offsets of the slot's two sides lie on one
+  // another, and the raw offset runs into the slot and back along one
+  // line. In the first plate the way back ends inside a mitre's line that
+  // runs on along it the other way; lines along one another cross
+  // nowhere, so nothing was cut where the pass leaves the slot, and the
+  // pass was left open. Each is now cut where an end of the other lies
+  // inside it, and the legs go. In the second the two ways part by 12 nm
+  // at the slot's end, and were not paired as legs: they are, within the
+  // point tolerance. In the other three one side is a row of
+  // small arcs, whose offsets are arcs about their points, or of lines a
+  // hair off one line: that way is a run of pieces, and only its first
+  // was paired with the other way's piece and went. The rest were left in
+  // the slot, open. The run now goes with the legs, on the way in or on
+  // the way back (the two swap in the mirror image). Beyond the first two
+  // plates' slots there is a hole, the pass's second chain.
+  const struct {
+    const char* what;
+    double d;
+    bool bMitred;
+    int chains;
+    std::vector<Corner> corners;
+  } cases[] = {
+      {"a mitre's line along the way back",
+       1.7383551949196794,
+       true,
+       2,
+       {{18.822911445724223, 14.58136632936195},
+        {-0.36824752135770866, -29.461495006274554},
+        {22.75926719333814, -14.031536446134401, 22.580487224220608, -14.010368198417767, quadrel::kArcCCW},
+        {22.601655471937242, -13.831588229300234, 21.911479125748272, -13.067328943672315, quadrel::kArcCW},
+        {21.097089112553526, -13.697570604399306},
+        {17.236497336645844, -9.695336106376029},
+        {22.710635993526182, -10.343495537748687}}},
+      {"the ways in and back parting by 12 nm at the slot's end",
+       1.1567334680410088,
+       true,
+       2,
+       {{-19.623401064084668, 7.891710845209145},
+        {23.871147824937594, -3.1304893136068666},
+        {17.987456059633686, 1.5897292965180336},
+        {23.206853190529394, 0.3712921001954139, 21.91830268918265, -1.8833869235299336, quadrel::kArcCW},
+        {23.849503616284043, -0.14718334280826384, 25.681322090155156, 2.136154815964397, quadrel::kArcCCW},
+        {27.964660248927817, 0.3043363420932832}}},
+      {"a side of small arcs along a line",
+       1.206486176731969,
+       false,
+       1,
+       {{-7.855068943139723, 27.082758578143963},
+        {-8.172226113732352, 24.992979742014846},
+        {-7.906055743101708, 24.631563055392395, -7.906544911953334, 24.610465410368423, quadrel::kArcCW},
+        {-7.886252129744914, 24.604672923686127},
+        {-7.732860771770142, 24.396392053713974, -8.607178420910335, 23.752488600070553, quadrel::kArcCW},
+        {-7.963274967266914, 22.878170950930357},
+        {-9.03188542732715, 22.09117784092173},
+        {-10.115154222932782, 23.562083178362798},
+        {22.810947910967013, -26.409333960386544}}},
+      {"a side of three lines a hair off one line",
+       0.97211857898578835,
+       false,
+       1,
+       {{-10.890214234423265, 7.455603834928629, -9.702225930466431, 7.093413955767807, quadrel::kArcCCW},
+        {-10.064415809627253, 5.905425651810974},
+        {-9.866607436842843, 5.845178660498615},
+        {-9.545892513179787, 5.74732002656042},
+        {-9.359984368543056, 5.690660962904879, -9.5878961986113, 4.9431066991529455, quadrel::kArcCW},
+        {-8.840341934859365, 4.715194869084703},
+        {-8.924273085774265, 4.439899419483628, -9.761150123972183, 4.695043676651654, quadrel::kArcCW},
+        {-10.016294381140208, 3.8581666384537376},
+        {-10.885967305029897, 4.123309594965951},
+        {12.148271215763078, -3.014036827947934}}},
+      {"a side of two lines a hair off one line, corners mitred",
+       1.2307648142258807,
+       true,
+       1,
+       {{-5.7719339247672714, 25.551187815596414, -5.5029901465191973, 24.371673080699207, quadrel::kArcCCW},
+        {-6.6825048814164036, 24.102729302451131},
+        {-6.3537958191132002, 22.661100182021212},
+        {-7.8198117433974712, 22.331509178404595},
+        {-8.8969885592276725, 22.78191306473974},
+        {-9.0319989448379729, 23.296273935191078},
+        {-9.0824372144373289, 23.555515393132215, -10.261951949334536, 23.286571614884139, quadrel::kArcCCW},
+        {-10.530895727582612, 24.466086349781346},
+        {13.688578242461656, -31.286479113634527}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<CSpan> drawn = ContourOf(c.corners);
+    for (const auto& [contour, way] : {std::pair{drawn, " as drawn"}, std::pair{Mirrored(drawn), " mirrored"}}) {
+      const std::string name = std::string(c.what) + way;
+      COffsetEngine e;
+      e.m_bNoProgress = 1;
+      e.m_bRollCorners = c.bMitred ? 0 : 1;
+      for (const CSpan& s : contour) e.m_lstContour.AddTail(s)->pSpan->m_nID = 1;
+      ASSERT_EQ(e.CheckContour(), 0) << name;
+      e.OffsetContour(c.d);
+      ASSERT_GT(e.SplitAndSelect(c.d), 0) << name;
+      const Strays s = StraysOf(e.m_lstPasses.GetHeadNode(), contour, Flattened(contour), c.d, {}, 32);
+      EXPECT_LT(s.near, kClearance) << name;
+      EXPECT_EQ(s.wrong, 0) << name;
+      EXPECT_EQ(s.open, 0) << name;
+      EXPECT_EQ(s.chains, c.chains) << name;
+    }
   }
 }
