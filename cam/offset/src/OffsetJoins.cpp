@@ -599,12 +599,9 @@ class CJoinCloser {
 
   // Whether back runs along out's way the other way round, end to start:
   // out's end within the reach of back's start, as the ways in and back
-  // may part by some nanometres at the slot's far end.
+  // may part a little at the slot's far end.
   bool OneWayBack(size_t out, size_t back) const {
-    const Ends& o = m_ends[out];
-    const Ends& b = m_ends[back];
-    const double dx = o.ex - b.sx, dy = o.ey - b.sy;
-    if (!(dx * dx + dy * dy <= m_reach * m_reach)) return false;
+    if (!Joined(out, back, m_reach)) return false;
     const CSpan& so = *m_all[out]->pSpan;
     const CSpan& sb = *m_all[back]->pSpan;
     if (so.IsLine() && sb.IsLine()) return true;
@@ -800,11 +797,11 @@ class CJoinCloser {
   // points or middle farther or nearer by more; or a point at every
   // thirty-second of the way, or near p (1/64 of the way back), nearer by
   // more (a line 0.5 mm long turned by 0.19 µm at its end dipped 0.17 µm
-  // at a tenth of the way back, the sixteenths on either side at 0.15). A line passing a corner's disc a hair clear just
-  // before its end dips into it when turned there, nearer p than the
-  // quarter points; one running on along its line past where its own side
-  // ends, turned towards that side, comes nearest it where the side ends,
-  // anywhere along it.
+  // at a tenth of the way back, the sixteenths on either side at 0.15).
+  // A line passing a corner's disc a hair clear just before its end dips
+  // into it when turned there, nearer p than the quarter points; one
+  // running on along its line past where its own side ends, turned towards
+  // that side, comes nearest it where the side ends, anywhere along it.
   bool TurnsAway(const C3dPoint& far, const C3dPoint& kept, const C3dPoint& p) const {
     if (!m_beyond) return false;
     const double reach = 4.0 * m_deepest;
