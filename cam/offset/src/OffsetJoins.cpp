@@ -35,6 +35,10 @@ constexpr int64_t kBridgeCells = 16;
 // Depths inside the clearance that differ by no more than this are taken
 // as one: the rounding of an offset point's distance from its curve.
 constexpr double kSameDepth = 1e-9;
+// Beside the legs of a way out and back, a piece is measured against
+// them too, but goes only where it lies deeper than a leg by more than
+// this (mm).
+constexpr double kDeeperThanLegs = 1e-6;
 
 // Ends farther apart than this along an axis make a chord whose share is
 // above nothing.
@@ -458,7 +462,10 @@ class CJoinCloser {
     // The legs of a way out and back go together (OutAndBack, below). The
     // other pieces at their points are measured against one another: a
     // piece of the pass does not go for lying a nanometre deeper inside
-    // than a leg.
+    // than a leg. One deeper than a leg by more than kDeeperThanLegs
+    // goes: there the legs are a sliver of a hole beyond a slot's end,
+    // and the pieces beside them the ways into the slot and back, deeper
+    // by the sagitta of the hole's arcs.
     std::vector<Legs> legs;
     std::vector<char> isLeg;
     if (!sharing[0].empty() && !sharing[1].empty()) legs = OutAndBack(firstAt, sharing);
@@ -466,22 +473,28 @@ class CJoinCloser {
       isLeg.assign(total, 0);
       for (const Legs& l : legs) isLeg[l.out] = isLeg[l.back] = 1;
     }
-    std::vector<double> least, others;
+    std::vector<double> least, others, legsLeast;
     for (const int side : {0, 1}) {
       if (sharing[side].empty()) continue;
       const std::vector<int>& first = firstAt[side];
       const std::vector<int>& count = sharing[side];
       least.assign(total, HUGE_VAL);
-      if (!isLeg.empty()) others.assign(total, HUGE_VAL);
+      if (!isLeg.empty()) {
+        others.assign(total, HUGE_VAL);
+        legsLeast.assign(total, HUGE_VAL);
+      }
       for (size_t i = 0; i < total; ++i) {
         if (count[first[i]] <= 1) continue;
         least[first[i]] = std::min(least[first[i]], DepthOf(i));
-        if (!isLeg.empty() && !isLeg[i]) others[first[i]] = std::min(others[first[i]], DepthOf(i));
+        if (isLeg.empty()) continue;
+        double& low = isLeg[i] ? legsLeast[first[i]] : others[first[i]];
+        low = std::min(low, DepthOf(i));
       }
       for (size_t i = 0; i < total; ++i) {
         if (count[first[i]] <= 1) continue;
         const double floor = !isLeg.empty() && others[first[i]] < HUGE_VAL ? others[first[i]] : least[first[i]];
         if (DepthOf(i) > floor + kSameDepth) gone[i] = 1;
+        if (!isLeg.empty() && !isLeg[i] && DepthOf(i) > legsLeast[first[i]] + kDeeperThanLegs) gone[i] = 1;
       }
     }
     for (const Legs& l : legs) {

@@ -1222,7 +1222,14 @@ TEST_F(OffsetSweepTest, WayIntoASlotTwiceTheDistanceWideComesApartFromThePass) {
   // was paired with the other way's piece and went. The rest were left in
   // the slot, open. The run now goes with the legs, on the way in or on
   // the way back (the two swap in the mirror image). Beyond the first two
-  // plates' slots there is a hole, the pass's second chain.
+  // plates' slots there is a hole, the pass's second chain. In the
+  // sixth, beyond the slot's end, lies a hole 20 nm wide, its pieces
+  // paired as the legs of a way out and back; the ways into the slot and
+  // back, which meet it 20 nm deeper, were measured against one another
+  // only, and one was left leading into it, open. They go as deeper than
+  // a leg by more than a nanometre, and the hole is the pass's second
+  // chain. In the last, the ways beside such a hole lie 4 and 20 nm
+  // deeper than it: both go, where a bound of 10 nm took one only.
   const struct {
     const char* what;
     double d;
@@ -1291,6 +1298,33 @@ TEST_F(OffsetSweepTest, WayIntoASlotTwiceTheDistanceWideComesApartFromThePass) {
         {-9.0824372144373289, 23.555515393132215, -10.261951949334536, 23.286571614884139, quadrel::kArcCCW},
         {-10.530895727582612, 24.466086349781346},
         {13.688578242461656, -31.286479113634527}}},
+      {"a sliver of a hole beyond the slot's end",
+       1.9078729253536113,
+       false,
+       2,
+       {{22.67403400192243, -4.737377342565461},
+        {-12.060960880082828, -1.8678669279294815},
+        {-8.040407257270292, -2.2708960414753143},
+        {-9.484748347416685, -5.960961209024614},
+        {-12.037819339538284, -5.705035773050812, -12.049265065045033, -5.662099365321183, quadrel::kArcCW},
+        {-12.06900549591187, -5.701909604334436},
+        {-14.776016407827008, -5.430552893159707},
+        {16.281623406868462, -14.894504756944164}}},
+      {"a sliver of a hole beside ways 4 and 20 nm deeper",
+       3.2597686890837738,
+       false,
+       2,
+       {{21.189053055039217, -1.35454992381475},
+        {-17.212447684975363, 24.083549674771316},
+        {-18.666011392508345, -9.829912255694465},
+        {-18.384787078550087, -8.86677077708611, 40.655741321828785, -25.93431203975809, quadrel::kArcCW},
+        {-18.292505460575786, -8.550723232216537, -19.20920229594625, -8.148356042524764, quadrel::kArcCCW},
+        {-18.220021603156724, -8.302479370840471, -15.40383233291816, -9.124768632687843, quadrel::kArcCW},
+        {-14.581543071070787, -6.308579362449282},
+        {-12.783593170551477, -6.83355646969156},
+        {-11.619577064683723, -8.957658778923893},
+        {-12.374138330041255, -11.541892135520905, -11.7613993158043, -12.06453706960763, quadrel::kArcCCW},
+        {-12.559100230727953, -12.17535257856083}}},
   };
   for (const auto& c : cases) {
     const std::vector<CSpan> drawn = ContourOf(c.corners);
