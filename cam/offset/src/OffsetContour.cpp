@@ -1389,29 +1389,35 @@ bool FootInside(const COffsetEngine& e, const C3dPoint& q, const CSpan& along, C
 }  // namespace
 
 bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSpan& b, double d) {
-  // Whether `at` ends at p, inside `through`, running on along its way.
-  // Curves all but tangent touch along a stretch, the point found
-  // anywhere on it (a line within the length tolerance of a circle of
-  // radius r, over 2√(2 r kTol), 18 µm at 4 mm): where that lies
+  // Whether `at` ends (bEnd) or starts at p, inside `through`: ending, and
+  // running on along its way or back against it; starting, and running
+  // back against it (starting the same way, a cut would only part through
+  // beside it). Curves all but tangent touch along a stretch, the point
+  // found anywhere on it (a line within the length tolerance of a circle
+  // of radius r, over 2√(2 r kTol), 18 µm at 4 mm): where that lies
   // apart from the end, the end itself touches where it lies on the
   // other's curve, where it comes from outside (given d): one that comes
   // from inside lies inside through's own clearance, and a cut would only
   // part through where the pass goes on along it. So would a cut of one
-  // that starts where through starts, a fork, or where the touch found
-  // lies at an end of through, where the two meet, or at the start of the
-  // one that ends, which then runs along through its whole length.
-  const auto onward = [&](const CSpan& at, const CSpan& through) {
+  // that leaves through from its end (a fork: both start, or both end, at
+  // one point), or where the touch found lies at an end of through, where
+  // the two meet, or at at's other end, whence it runs along through its
+  // whole length.
+  const auto onward = [&](const CSpan& at, const CSpan& through, bool bEnd) {
+    const C3dPoint& tip = bEnd ? at.m_ptEnd : at.m_ptStart;
     C3dPoint q(p);
-    if (!IsNearer(q, at.m_ptEnd, CSpan::kTol)) {
-      if (!(OffCurve(through, at.m_ptEnd) <= CSpan::kTol) || e.IsNearEnd(p, through) || e.IsNear(p, at.m_ptStart) ||
-          e.IsNear(at.m_ptStart, through.m_ptStart)) {
+    if (!IsNearer(q, tip, CSpan::kTol)) {
+      const C3dPoint& tail = bEnd ? at.m_ptStart : at.m_ptEnd;
+      const bool bFork = bEnd ? e.IsNear(at.m_ptStart, through.m_ptStart) : e.IsNear(at.m_ptEnd, through.m_ptEnd);
+      if (!(OffCurve(through, tip) <= CSpan::kTol) || e.IsNearEnd(p, through) || e.IsNear(p, tail) || bFork) {
         return false;
       }
-      q = at.m_ptEnd;
+      q = tip;
       if (d != 0.0 && !ComesFromOutside(at, through, q, d)) return false;
     }
     if (e.IsNearEnd(q, through) || !through.IsOnSpan(q)) return false;
-    if (!(std::cos(EndAngle(at) - WayAt(through, q)) > 0.0)) return false;
+    const double along = std::cos((bEnd ? EndAngle(at) : StartAngle(at)) - WayAt(through, q));
+    if (!(along < 0.0) && !(bEnd && along > 0.0)) return false;
     // A touch found within the tolerance may lie a little off either
     // curve: the cut goes on the one cut, which keeps its line or circle.
     if (through.IsArc()) {
@@ -1425,7 +1431,7 @@ bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSp
     }
     return true;
   };
-  return onward(a, b) || onward(b, a);
+  return onward(a, b, true) || onward(b, a, true) || onward(a, b, false) || onward(b, a, false);
 }
 
 bool StartsAlong(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p) {

@@ -35,10 +35,11 @@ constexpr int64_t kBridgeCells = 16;
 // Depths inside the clearance that differ by no more than this are taken
 // as one: the rounding of an offset point's distance from its curve.
 constexpr double kSameDepth = 1e-9;
-// Beside the legs of a way out and back, a piece is measured against
-// them too, but goes only where it lies deeper than a leg by more than
-// this (mm).
-constexpr double kDeeperThanLegs = 1e-6;
+// Where the deeper of the pieces at a point going would cut a way out and
+// back or a loop short, a piece goes only where it lies deeper by more
+// than this (mm): beside the legs of a way out and back, than a leg; where
+// as many pieces end at the point as start there, than the others.
+constexpr double kMeasurablyDeeper = 1e-6;
 
 // Ends farther apart than this along an axis make a chord whose share is
 // above nothing.
@@ -429,12 +430,31 @@ class CJoinCloser {
     return m_deep[i];
   }
 
+  // The depth a piece sharing its start (side 0) or end (side 1) is
+  // measured by there. A piece within the point tolerance is a point of
+  // the way it leads on to, or comes from: where that is the one piece
+  // starting where it ends (ending where it starts), next to it in the
+  // list and meeting it exactly, the deeper of the two (where a touch and
+  // a crossing cut a way a hair apart, the bit between is set aside, and
+  // the way in begins with a bit as shallow as the pass's own piece).
+  double MeasuredAt(size_t i, int side, const std::vector<int> (&firstAt)[2], const std::vector<int> (&sharing)[2]) {
+    const double own = DepthOf(i);
+    const Ends& e = m_ends[i];
+    const double dx = e.ex - e.sx, dy = e.ey - e.sy;
+    if (!(dx * dx + dy * dy < m_reach * m_reach)) return own;
+    const auto alone = [&](int at, size_t k) { return sharing[at].empty() || sharing[at][firstAt[at][k]] <= 1; };
+    if (side == 0 && i + 1 < m_ends.size() && Joined(i, i + 1) && alone(0, i + 1)) return std::max(own, DepthOf(i + 1));
+    if (side == 1 && i > 0 && Joined(i - 1, i) && alone(1, i - 1)) return std::max(own, DepthOf(i - 1));
+    return own;
+  }
+
   // Where offsets cross at a very flat angle, the parts of each beyond the
   // crossings lie inside the others' clearance by less than the
   // selection's tolerance and are kept too: ways beside the offset's own
   // that leave it and come back at its joins, each the deeper inside the
   // farther it strays. Where pieces start, or end, at one point, those
-  // whose middle lies deeper inside than another's go.
+  // whose middle lies deeper inside than another's go (at a loop's point,
+  // KeepLoopsWhole, deeper by more than a nanometre).
   void DropDeeperAtSharedPoints() {
     const size_t total = m_all.size();
     std::vector<char> gone(total, 0);
@@ -462,7 +482,7 @@ class CJoinCloser {
     // The legs of a way out and back go together (OutAndBack, below). The
     // other pieces at their points are measured against one another: a
     // piece of the pass does not go for lying a nanometre deeper inside
-    // than a leg. One deeper than a leg by more than kDeeperThanLegs
+    // than a leg. One deeper than a leg by more than kMeasurablyDeeper
     // goes: there the legs are a sliver of a hole beyond a slot's end,
     // and the pieces beside them the ways into the slot and back, deeper
     // by the sagitta of the hole's arcs.
@@ -473,6 +493,9 @@ class CJoinCloser {
       isLeg.assign(total, 0);
       for (const Legs& l : legs) isLeg[l.out] = isLeg[l.back] = 1;
     }
+    // Each piece's depth above the shallowest at its start's point (side
+    // 0) and at its end's.
+    std::vector<double> above[2];
     std::vector<double> least, others, legsLeast;
     for (const int side : {0, 1}) {
       if (sharing[side].empty()) continue;
@@ -485,17 +508,31 @@ class CJoinCloser {
       }
       for (size_t i = 0; i < total; ++i) {
         if (count[first[i]] <= 1) continue;
-        least[first[i]] = std::min(least[first[i]], DepthOf(i));
+        const double depth = MeasuredAt(i, side, firstAt, sharing);
+        least[first[i]] = std::min(least[first[i]], depth);
         if (isLeg.empty()) continue;
         double& low = isLeg[i] ? legsLeast[first[i]] : others[first[i]];
-        low = std::min(low, DepthOf(i));
+        low = std::min(low, depth);
       }
+      above[side].assign(total, 0.0);
       for (size_t i = 0; i < total; ++i) {
         if (count[first[i]] <= 1) continue;
+        const double depth = MeasuredAt(i, side, firstAt, sharing);
         const double floor = !isLeg.empty() && others[first[i]] < HUGE_VAL ? others[first[i]] : least[first[i]];
-        if (DepthOf(i) > floor + kSameDepth) gone[i] = 1;
-        if (!isLeg.empty() && !isLeg[i] && DepthOf(i) > legsLeast[first[i]] + kDeeperThanLegs) gone[i] = 1;
+        above[side][i] = depth - floor;
+        if (!isLeg.empty() && !isLeg[i] && depth > legsLeast[first[i]] + kMeasurablyDeeper) gone[i] = 1;
       }
+    }
+    std::vector<char> deeper[2];
+    for (const int side : {0, 1}) {
+      if (above[side].empty()) continue;
+      deeper[side].assign(total, 0);
+      for (size_t i = 0; i < total; ++i) deeper[side][i] = above[side][i] > kSameDepth;
+    }
+    if (!sharing[0].empty() && !sharing[1].empty()) KeepLoopsWhole(firstAt, sharing, isLeg, above, deeper);
+    for (const int side : {0, 1}) {
+      if (deeper[side].empty()) continue;
+      for (size_t i = 0; i < total; ++i) gone[i] |= deeper[side][i];
     }
     for (const Legs& l : legs) {
       if (!gone[l.out] && !gone[l.back]) continue;
@@ -515,6 +552,70 @@ class CJoinCloser {
     m_prev.assign(static_cast<size_t>(m_count), -1);
     m_placed.assign(static_cast<size_t>(m_count), 0);
     m_lineAfter.assign(static_cast<size_t>(m_count), 0);
+  }
+
+  // Where as many pieces start at a point as end there, and none of them
+  // is a leg of a way out and back, each that ends there may lead on to
+  // one that starts there: a loop from the point back to it, such as a
+  // slot the tool just enters, whose ways in and back lie micrometres
+  // apart, with the pass's ends beside them where an end touching the way
+  // back cut it. Where the deeper by a fraction of a nanometre would go at
+  // one end of the loop but not at the other, its rest would lead
+  // nowhere: at such a point a piece goes only where it lies deeper than
+  // the shallowest by more than kMeasurablyDeeper (deeper, by side, as
+  // the pieces' depths above the shallowest at their points make it).
+  void KeepLoopsWhole(const std::vector<int> (&firstAt)[2], const std::vector<int> (&sharing)[2],
+                      const std::vector<char>& isLeg, const std::vector<double> (&above)[2],
+                      std::vector<char> (&deeper)[2]) const {
+    const size_t total = m_all.size();
+    // The first pieces of the groups of starts, then of ends, with no leg.
+    std::vector<int> firsts;
+    size_t starts = 0;
+    for (const int side : {0, 1}) {
+      std::vector<char> withLeg;
+      if (!isLeg.empty()) {
+        withLeg.assign(total, 0);
+        for (size_t i = 0; i < total; ++i) withLeg[firstAt[side][i]] |= isLeg[i];
+      }
+      for (size_t i = 0; i < total; ++i) {
+        if (firstAt[side][i] == static_cast<int>(i) && sharing[side][i] > 1 && (withLeg.empty() || !withLeg[i])) {
+          firsts.push_back(static_cast<int>(i));
+        }
+      }
+      if (side == 0) starts = firsts.size();
+    }
+    const auto point = [&](size_t k) {
+      const Ends& e = m_ends[firsts[k]];
+      return k < starts ? std::pair{e.sx, e.sy} : std::pair{e.ex, e.ey};
+    };
+    // Each loop's groups, by their first pieces: loopOf[side][first].
+    std::vector<int> loopOf[2];
+    int loops = 0;
+    ForEachSamePoint(firsts.size(), point, [&](size_t k, size_t q) {
+      if (k < starts || q >= starts) return true;
+      const int ends = firsts[k], from = firsts[q];
+      if (sharing[1][ends] != sharing[0][from]) return true;
+      for (const int side : {0, 1}) {
+        if (loopOf[side].empty()) loopOf[side].assign(total, -1);
+      }
+      if (loopOf[0][from] >= 0 || loopOf[1][ends] >= 0) return true;
+      loopOf[0][from] = loopOf[1][ends] = loops++;
+      return true;
+    });
+    if (loops == 0) return;
+    std::vector<int> going[2] = {std::vector<int>(loops, 0), std::vector<int>(loops, 0)};
+    for (const int side : {0, 1}) {
+      for (size_t i = 0; i < total; ++i) {
+        const int loop = loopOf[side][firstAt[side][i]];
+        if (loop >= 0 && deeper[side][i]) ++going[side][loop];
+      }
+    }
+    for (const int side : {0, 1}) {
+      for (size_t i = 0; i < total; ++i) {
+        const int loop = loopOf[side][firstAt[side][i]];
+        if (loop >= 0 && going[0][loop] != going[1][loop]) deeper[side][i] = above[side][i] > kMeasurablyDeeper;
+      }
+    }
   }
 
   // Where the offsets of two sides facing each other across a slot about

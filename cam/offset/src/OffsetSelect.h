@@ -229,15 +229,19 @@ int Crossings(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2);
 // other, away from its ends, the two running the same way there: the pass
 // may go on from the one onto the rest of the other, which is cut at p,
 // put on its line or circle: where two fillets' offsets meet on a mitre's
-// line, all three tangent there, the line's far part is the pass. Curves
-// all but tangent touch along a stretch: where p lies apart from the end,
-// the end touches where it lies within the length tolerance of the other's
-// curve, and, told the offset distance d, only where the one that ends
-// comes to it from outside the other's clearance. A touch where one
-// starts, or where the two run opposite ways, cuts nothing: a fold back
-// along a slot twice the distance wide is judged whole, and a cut where a
-// piece only starts makes a short part beside it, whose end a join may
-// then move.
+// line, all three tangent there, the line's far part is the pass. So is
+// the other cut where the two run opposite ways there, the one ending or
+// starting at p: at a slot's mouth a hair narrower than twice the
+// distance, the offset about the mouth's corner touches the far side's,
+// the way into the slot lies inside the clearance, and the pass turns
+// back at p from the one onto the other (or, where the one starts, from
+// the other onto it). Curves all but tangent touch along a stretch: where
+// p lies apart from the end, the end touches where it lies within the
+// length tolerance of the other's curve, and, told the offset distance d,
+// only where the one that ends comes to it from outside the other's
+// clearance. A touch where one starts running the same way cuts nothing:
+// a cut there makes a short part beside it, whose end a join may then
+// move.
 bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSpan& b, double d = 0.0);
 
 // Whether one of two lines starts inside the other, on its line within

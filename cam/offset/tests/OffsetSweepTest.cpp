@@ -282,6 +282,26 @@ std::vector<CSpan> Mirrored(const std::vector<CSpan>& contour) {
   return mirrored;
 }
 
+// Offsets the plate once, outwards by d (corners rolled unless bMitred),
+// as drawn and as its mirror image, and hands check each pass's strays,
+// the passes and a name for the messages.
+template <class Check>
+void OffsetOutwardsBothWays(const std::vector<Corner>& corners, double d, bool bMitred, const std::string& what,
+                            const Check& check) {
+  const std::vector<CSpan> drawn = ContourOf(corners);
+  for (const auto& [contour, way] : {std::pair{drawn, " as drawn"}, std::pair{Mirrored(drawn), " mirrored"}}) {
+    const std::string name = what + way;
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_bRollCorners = bMitred ? 0 : 1;
+    for (const CSpan& s : contour) e.m_lstContour.AddTail(s)->pSpan->m_nID = 1;
+    ASSERT_EQ(e.CheckContour(), 0) << name;
+    e.OffsetContour(d);
+    ASSERT_GT(e.SplitAndSelect(d), 0) << name;
+    check(StraysOf(e.m_lstPasses.GetHeadNode(), contour, Flattened(contour), d, {}, 32), e.m_lstPasses, name);
+  }
+}
+
 TEST_F(OffsetSweepTest, PiecesClosedAcrossAGapKeepTheirCurves) {
   // Two corners of random stars where sides drawn in short lines meet,
   // offset inwards: the pieces of the sides' offsets were left a
@@ -857,8 +877,8 @@ TEST_F(OffsetSweepTest, OffsetTouchingALineWhereItEndsCutsItOnlyWhereThePassGoes
   // mitred. Where an offset ends touching another's line or circle in its
   // middle, tangent to it, the other is cut there where the two run the
   // same way: the pass goes on from the one onto the rest of the other.
-  // Running opposite ways, the pass folds back along a slot, and nothing
-  // is cut.
+  // Running opposite ways, the pass folds back there, and the other is
+  // cut too (CornerTouchingTheWayBackAtASlotsMouthCutsIt).
   const struct {
     const char* what;
     double d;
@@ -1327,21 +1347,171 @@ TEST_F(OffsetSweepTest, WayIntoASlotTwiceTheDistanceWideComesApartFromThePass) {
         {-12.559100230727953, -12.17535257856083}}},
   };
   for (const auto& c : cases) {
-    const std::vector<CSpan> drawn = ContourOf(c.corners);
-    for (const auto& [contour, way] : {std::pair{drawn, " as drawn"}, std::pair{Mirrored(drawn), " mirrored"}}) {
-      const std::string name = std::string(c.what) + way;
-      COffsetEngine e;
-      e.m_bNoProgress = 1;
-      e.m_bRollCorners = c.bMitred ? 0 : 1;
-      for (const CSpan& s : contour) e.m_lstContour.AddTail(s)->pSpan->m_nID = 1;
-      ASSERT_EQ(e.CheckContour(), 0) << name;
-      e.OffsetContour(c.d);
-      ASSERT_GT(e.SplitAndSelect(c.d), 0) << name;
-      const Strays s = StraysOf(e.m_lstPasses.GetHeadNode(), contour, Flattened(contour), c.d, {}, 32);
+    const auto check = [&](const Strays& s, const CLinkList&, const std::string& name) {
       EXPECT_LT(s.near, kClearance) << name;
       EXPECT_EQ(s.wrong, 0) << name;
       EXPECT_EQ(s.open, 0) << name;
       EXPECT_EQ(s.chains, c.chains) << name;
-    }
+    };
+    OffsetOutwardsBothWays(c.corners, c.d, c.bMitred, c.what, check);
   }
+}
+
+TEST_F(OffsetSweepTest, CornerTouchingTheWayBackAtASlotsMouthCutsIt) {
+  // Plates with a keyway a hair narrower than twice the distance at its
+  // mouth, offset outwards once, corners rolled, as drawn and mirrored.
+  // The offset about the mouth's corner (a fillet's in the first, a
+  // rolled corner's in the second) touches the offset of the slot's far
+  // side, running back against it, where it ends (where it starts in the
+  // second plate, and in the first one's mirror image). The way into the
+  // slot lies inside the clearance and goes, so the pass turns back there
+  // onto the rest of the far side's offset. A touch running back cut
+  // nothing, and the pass was left open across the slot's mouth (by
+  // 2.4 mm in the first plate). The far side's offset is now cut there.
+  const struct {
+    const char* what;
+    double d;
+    std::vector<Corner> corners;
+  } cases[] = {
+      {"a fillet's offset ends on the far side's",
+       3.5744748021678951,
+       {{41.03519374551863, -0.8629408843592998},
+        {-30.286859257853838, 6.923642843970295},
+        {27.092975935011435, -14.674403782007252, 25.211890073813056, -12.7755094366762, quadrel::kArcCCW},
+        {27.110784419144107, -10.894423575477822},
+        {25.21384542441373, -8.975982844184385},
+        {25.777787999683163, 0.6093008835978228},
+        {33.88160659536172, -7.571237615117619}}},
+      {"a rolled corner starts on the far side's",
+       1.9923020835750613,
+       {{17.664396597591647, -1.9807847301627068},
+        {-12.318720180670692, 19.2011585517705},
+        {-9.540844843831321, 15.477253443549975},
+        {-10.447646558822978, 12.563820553627355},
+        {-13.291899244097268, 13.843217586371127},
+        {-13.780090236629546, 14.496152626006745},
+        {9.59796610657962, -18.67015379738551}}},
+  };
+  for (const auto& c : cases) {
+    const auto check = [](const Strays& s, const CLinkList&, const std::string& name) {
+      EXPECT_LT(s.near, kClearance) << name;
+      EXPECT_EQ(s.wrong, 0) << name;
+      EXPECT_EQ(s.open, 0) << name;
+      EXPECT_EQ(s.chains, 1) << name;
+    };
+    OffsetOutwardsBothWays(c.corners, c.d, false, c.what, check);
+  }
+}
+
+TEST_F(OffsetSweepTest, LoopsAtACutOfTheWayBackStayOrGoWhole) {
+  // Plates with a keyway about twice the distance wide, offset outwards
+  // once, corners rolled, as drawn and mirrored. Where the offset about
+  // the mouth's corner touches the way back out of the slot, the way back
+  // is cut there (CornerTouchingTheWayBackAtASlotsMouthCutsIt), and the
+  // way into the slot and back is a loop from that point back to it.
+  // - In the first plate the slot is up to 15 um wider than twice the
+  //   distance: the way in is a row of arcs beside the way back. Two
+  //   pieces end at the point and two start; the way back, 0.18 nm deeper
+  //   than the corner's offset, went, and left the way in leading nowhere.
+  // - In the second the ways form a narrow V, 9 um apart at the far end,
+  //   and the pass's own arc, 8e-9 mm deeper than the way back, went.
+  // - In the third the cut lies 2 um from where the way in crosses the
+  //   way back. The bit of the way back between is set aside, and the way
+  //   in begins with a bit 2 um long, as shallow as the far side's rest
+  //   beside it, so neither went there; the rest of the way in was left
+  //   leading nowhere. Such a bit is now measured by the way it leads on.
+  // - In the fourth, a keyway twice the distance wide, a spur 0.8 um long
+  //   runs out and back along one circle where the slot's ways meet the
+  //   pass, a tenth of a nanometre deeper: both its pieces go, one at each
+  //   end of the point, and no loop is cut short there.
+  // Each pass stays closed, with no piece running straight back to where
+  // the one before it starts.
+  const struct {
+    const char* what;
+    double d;
+    std::vector<Corner> corners;
+  } cases[] = {
+      {"a way in beside the way back",
+       3.0577459697163336,
+       {{17.376633299360012, 1.2691990695186453},
+        {-21.228781266885893, 11.77523638742347},
+        {-20.92481601732143, 10.523182324140718, -18.90678045896901, 11.013107400152412, quadrel::kArcCCW},
+        {-18.416855382957316, 8.995071841799994, -17.57938630391469, 6.812146375253881, quadrel::kArcCW},
+        {-17.836060486090265, 9.136073313660631, -17.43168077652169, 8.21753093094969, quadrel::kArcCW},
+        {-17.49348701729938, 9.219240992268826, -15.924935881829985, 4.500681476852722, quadrel::kArcCW},
+        {-16.694553168332018, 9.413200769173459, -15.804627305014682, 8.442816381973616, quadrel::kArcCW},
+        {-15.458707537302953, 9.713231044762338},
+        {-13.209368285345523, 8.589487370111565},
+        {-12.342532390381704, 5.018929860514992},
+        {-12.944848251562881, 4.0303989350666996},
+        {-18.50136578671001, 2.6814250458306668}}},
+      {"ways in a V",
+       1.5317058942363897,
+       {{-13.924479048437455, 23.58909976835162, -20.29032559358934, 28.713693258483165, quadrel::kArcCW},
+        {-14.152212495264225, 23.318414927600646, -14.006394601524175, 23.19031182391481, quadrel::kArcCCW},
+        {-14.134497705210007, 23.044493930174763, -14.14559843527536, 22.61927173580388, quadrel::kArcCW},
+        {-13.725348105325347, 22.685050159093564},
+        {-11.157690095008459, 16.351661660560865},
+        {-16.30216449044775, 20.87115594198909},
+        {16.825993377838802, -14.693643279289262}}},
+      {"a cut beside a crossing",
+       1.2271110304029713,
+       {{24.28830390362389, 7.735689068691562},
+        {17.41802033111835, 15.349137998228173},
+        {17.211986228417025, 15.210229862058606},
+        {16.875021913798076, 14.982967459094967},
+        {15.204676716330889, 15.48463109993731},
+        {15.502861081663625, 17.017760214191053},
+        {16.616410488658264, 17.76868134711618},
+        {-24.258679141710083, -9.62825562785267}}},
+      {"a spur where the ways meet the pass",
+       2.9514964225252798,
+       {{17.533100916865106, 6.861291385523058},
+        {-24.537952759692413, -11.99380584776311},
+        {-3.7281849296101486, -21.060351102442112},
+        {-7.0817930110672505, -18.281424235373134},
+        {-2.7492553083218727, -14.205269288754774},
+        {0.03820906188655249, -16.515068001430855}}},
+  };
+  for (const auto& c : cases) {
+    const auto check = [](const Strays& s, const CLinkList& passes, const std::string& name) {
+      EXPECT_LT(s.near, kClearance) << name;
+      EXPECT_EQ(s.wrong, 0) << name;
+      EXPECT_EQ(s.open, 0) << name;
+      EXPECT_EQ(s.chains, 1) << name;
+      int spurs = 0;
+      const CLinkNode* head = passes.GetHeadNode();
+      for (const CLinkNode* n = head; n; n = n->pNext) {
+        const CLinkNode* next = n->pNext ? n->pNext : head;
+        if (next != n && next->pSpan->m_ptEnd.Distance(n->pSpan->m_ptStart) < kClearance) ++spurs;
+      }
+      EXPECT_EQ(spurs, 0) << name;
+    };
+    OffsetOutwardsBothWays(c.corners, c.d, false, c.what, check);
+  }
+}
+
+TEST_F(OffsetSweepTest, BitOfTheOffsetWhereAWayBesideEndsIsMeasuredOnItsOwn) {
+  // A plate offset outwards once, corners rolled, as drawn and mirrored.
+  // A bit of a corner's offset, 1.9 um long, starts where the pass's arc
+  // and a way beside it (54 nm inside the clearance) end, and ends where
+  // another way beside (34 nm inside) ends too. A bit within the point
+  // tolerance is measured as the way it comes from, but here two pieces
+  // end where it starts: taken as the way beside, the bit went as the
+  // deeper at its end, and the pass ran along the other way, 68 nm inside
+  // the distance. It is measured on its own there, and the pass keeps to
+  // the distance.
+  const std::vector<Corner> corners = {
+      {17.673744919481226, 5.220375300427735},
+      {-17.70049572518600, 13.383508519303069, -17.17219475460353, 9.343623184003965, quadrel::kArcCCW},
+      {-18.19830729669492, 13.286574932230904},
+      {-18.40135423933475, 13.25631427597547},
+      {-18.641474416081934, 13.193816776131127, -18.71971027365643, 13.085008679368062, quadrel::kArcCCW},
+      {-18.816628098274535, 13.17756669686472}};
+  const auto check = [](const Strays& s, const CLinkList&, const std::string& name) {
+    EXPECT_LT(s.near, 1e-9) << name;
+    EXPECT_EQ(s.open, 0) << name;
+    EXPECT_EQ(s.chains, 1) << name;
+  };
+  OffsetOutwardsBothWays(corners, 4.7975325798682178, false, "the plate", check);
 }
