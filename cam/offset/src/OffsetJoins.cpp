@@ -506,21 +506,22 @@ class CJoinCloser {
         others.assign(total, HUGE_VAL);
         legsLeast.assign(total, HUGE_VAL);
       }
+      // Each piece's depth first, then its depth above the floor.
+      std::vector<double>& depth = above[side];
+      depth.assign(total, 0.0);
       for (size_t i = 0; i < total; ++i) {
         if (count[first[i]] <= 1) continue;
-        const double depth = MeasuredAt(i, side, firstAt, sharing);
-        least[first[i]] = std::min(least[first[i]], depth);
+        depth[i] = MeasuredAt(i, side, firstAt, sharing);
+        least[first[i]] = std::min(least[first[i]], depth[i]);
         if (isLeg.empty()) continue;
         double& low = isLeg[i] ? legsLeast[first[i]] : others[first[i]];
-        low = std::min(low, depth);
+        low = std::min(low, depth[i]);
       }
-      above[side].assign(total, 0.0);
       for (size_t i = 0; i < total; ++i) {
         if (count[first[i]] <= 1) continue;
-        const double depth = MeasuredAt(i, side, firstAt, sharing);
         const double floor = !isLeg.empty() && others[first[i]] < HUGE_VAL ? others[first[i]] : least[first[i]];
-        above[side][i] = depth - floor;
-        if (!isLeg.empty() && !isLeg[i] && depth > legsLeast[first[i]] + kMeasurablyDeeper) gone[i] = 1;
+        if (!isLeg.empty() && !isLeg[i] && depth[i] > legsLeast[first[i]] + kMeasurablyDeeper) gone[i] = 1;
+        depth[i] -= floor;
       }
     }
     std::vector<char> deeper[2];

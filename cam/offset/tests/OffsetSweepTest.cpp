@@ -1394,10 +1394,7 @@ TEST_F(OffsetSweepTest, CornerTouchingTheWayBackAtASlotsMouthCutsIt) {
   };
   for (const auto& c : cases) {
     const auto check = [](const Strays& s, const CLinkList&, const std::string& name) {
-      EXPECT_LT(s.near, kClearance) << name;
-      EXPECT_EQ(s.wrong, 0) << name;
-      EXPECT_EQ(s.open, 0) << name;
-      EXPECT_EQ(s.chains, 1) << name;
+      ExpectOneClosedChain(s, kClearance, name);
     };
     OffsetOutwardsBothWays(c.corners, c.d, false, c.what, check);
   }
@@ -1475,10 +1472,7 @@ TEST_F(OffsetSweepTest, LoopsAtACutOfTheWayBackStayOrGoWhole) {
   };
   for (const auto& c : cases) {
     const auto check = [](const Strays& s, const CLinkList& passes, const std::string& name) {
-      EXPECT_LT(s.near, kClearance) << name;
-      EXPECT_EQ(s.wrong, 0) << name;
-      EXPECT_EQ(s.open, 0) << name;
-      EXPECT_EQ(s.chains, 1) << name;
+      ExpectOneClosedChain(s, kClearance, name);
       int spurs = 0;
       const CLinkNode* head = passes.GetHeadNode();
       for (const CLinkNode* n = head; n; n = n->pNext) {
@@ -1509,9 +1503,7 @@ TEST_F(OffsetSweepTest, BitOfTheOffsetWhereAWayBesideEndsIsMeasuredOnItsOwn) {
       {-18.641474416081934, 13.193816776131127, -18.71971027365643, 13.085008679368062, quadrel::kArcCCW},
       {-18.816628098274535, 13.17756669686472}};
   const auto check = [](const Strays& s, const CLinkList&, const std::string& name) {
-    EXPECT_LT(s.near, 1e-9) << name;
-    EXPECT_EQ(s.open, 0) << name;
-    EXPECT_EQ(s.chains, 1) << name;
+    ExpectOneClosedChain(s, 1e-9, name);
   };
   OffsetOutwardsBothWays(corners, 4.7975325798682178, false, "the plate", check);
 }
