@@ -1349,12 +1349,10 @@ bool SparedNearEnds(const COffsetEngine& e, const C3dPoint& p, const CSpan& a, c
 
 namespace {
 
-// Whether `at`, ending all but tangent on through's curve at q, comes to
-// it from the side of the curve away from the contour (the offset at d
-// lies |d| from its own spans on that side): there the pass may run along
-// it and go on along through from q. Told from at's middle; one within
-// the length tolerance of the curve tells nothing, and counts.
-bool ComesFromOutside(const CSpan& at, const CSpan& through, const C3dPoint& q, double d) {
+// How far at's middle lies from through's curve at q on the side away
+// from the contour (the offset at d lies |d| from its own spans on that
+// side), below 0 on the contour's side.
+double SideOf(const CSpan& at, const CSpan& through, const C3dPoint& q, double d) {
   const C3dPoint wall = SourcePoint(q, WayAt(through, q), d);
   const double nx = q.x - wall.x, ny = q.y - wall.y;
   const C3dPoint m = at.PointAt(0.5);
@@ -1366,7 +1364,15 @@ bool ComesFromOutside(const CSpan& at, const CSpan& through, const C3dPoint& q, 
   } else {
     side = ((m.x - q.x) * nx + (m.y - q.y) * ny) / std::fabs(d);
   }
-  return !(side < -CSpan::kTol);
+  return side;
+}
+
+// Whether `at`, ending all but tangent on through's curve at q, comes to
+// it from outside (SideOf): there the pass may run along it and go on
+// along through from q. One within the length tolerance of the curve
+// tells nothing, and counts.
+bool ComesFromOutside(const CSpan& at, const CSpan& through, const C3dPoint& q, double d) {
+  return !(SideOf(at, through, q, d) < -CSpan::kTol);
 }
 
 // The foot on line `along` of q, where q lies on its line within the
@@ -1391,8 +1397,10 @@ bool FootInside(const COffsetEngine& e, const C3dPoint& q, const CSpan& along, C
 bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSpan& b, double d) {
   // Whether `at` ends (bEnd) or starts at p, inside `through`: ending, and
   // running on along its way or back against it; starting, and running
-  // back against it (starting the same way, a cut would only part through
-  // beside it). Curves all but tangent touch along a stretch, the point
+  // back against it, or the same way where it touches through apart from
+  // the crossing found and leaves for the outside (where the crossing is
+  // the start itself, a cut would only part through beside it). Curves
+  // all but tangent touch along a stretch, the point
   // found anywhere on it (a line within the length tolerance of a circle
   // of radius r, over 2√(2 r kTol), 18 µm at 4 mm): where that lies
   // apart from the end, the end itself touches where it lies on the
@@ -1406,6 +1414,7 @@ bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSp
   const auto onward = [&](const CSpan& at, const CSpan& through, bool bEnd) {
     const C3dPoint& tip = bEnd ? at.m_ptEnd : at.m_ptStart;
     C3dPoint q(p);
+    bool bTouch = false;
     if (!IsNearer(q, tip, CSpan::kTol)) {
       const C3dPoint& tail = bEnd ? at.m_ptStart : at.m_ptEnd;
       const bool bFork = bEnd ? e.IsNear(at.m_ptStart, through.m_ptStart) : e.IsNear(at.m_ptEnd, through.m_ptEnd);
@@ -1414,10 +1423,11 @@ bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSp
       }
       q = tip;
       if (d != 0.0 && !ComesFromOutside(at, through, q, d)) return false;
+      bTouch = true;
     }
     if (e.IsNearEnd(q, through) || !through.IsOnSpan(q)) return false;
     const double along = std::cos((bEnd ? EndAngle(at) : StartAngle(at)) - WayAt(through, q));
-    if (!(along < 0.0) && !(bEnd && along > 0.0)) return false;
+    if (!(along < 0.0) && !(along > 0.0 && (bEnd || bTouch))) return false;
     // A touch found within the tolerance may lie a little off either
     // curve: the cut goes on the one cut, which keeps its line or circle.
     if (through.IsArc()) {
@@ -1442,6 +1452,27 @@ bool StartsAlong(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoin
     return ux * wx + uy * wy > 0.0 && FootInside(e, on.m_ptStart, along, p);
   };
   return starts(b, a) || starts(a, b);
+}
+
+bool AlongAtEnd(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p, double d) {
+  // As StartsAlong, where the one that starts leaves for the outside
+  // (given d), its middle farther than the length tolerance from the
+  // other's line: one that runs on inside, or along it, would only part
+  // the other where the pass goes on along it.
+  const auto starts = [&](const CSpan& on, const CSpan& along) {
+    const double ux = along.m_ptEnd.x - along.m_ptStart.x, uy = along.m_ptEnd.y - along.m_ptStart.y;
+    const double wx = on.m_ptEnd.x - on.m_ptStart.x, wy = on.m_ptEnd.y - on.m_ptStart.y;
+    C3dPoint foot;
+    if (!(ux * wx + uy * wy > 0.0) || !FootInside(e, on.m_ptStart, along, foot)) return false;
+    if (d != 0.0 && !(SideOf(on, along, foot, d) > CSpan::kTol)) return false;
+    p = foot;
+    return true;
+  };
+  if (starts(b, a) || starts(a, b)) return true;
+  C3dPoint q(p);
+  if (!TouchesAtEnd(e, q, a, b, d)) return false;
+  p = q;
+  return true;
 }
 
 int BackAlong(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2) {
@@ -1487,6 +1518,7 @@ bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& 
     return s.IsOnSpan(p) || IsNearer(p, s.m_ptStart, CSpan::kTol) || IsNearer(p, s.m_ptEnd, CSpan::kTol);
   };
   bool f1 = on(a, p1) && on(b, p1);
+  const bool bOff = !f1;
   bool f2 = n == 2 && on(a, p2) && on(b, p2);
   const auto spared = [&](const C3dPoint& p) {
     return e.IsNearEnd(p, a) && e.IsNearEnd(p, b) && SparedNearEnds(e, p, a, b, bJoinsOnly);
@@ -1498,7 +1530,11 @@ bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& 
     f1 = true;
     f2 = false;
   }
-  if (!f1) return false;
+  if (!f1) {
+    // Lines at a very flat angle cross off one of them; one may still
+    // start or end on the other inside it (AlongAtEnd).
+    if (!bOff || n != 1 || !a.IsLine() || !b.IsLine() || !AlongAtEnd(e, a, b, p1, d)) return false;
+  }
   if (!f2) p2 = p1;
   return true;
 }

@@ -588,7 +588,7 @@ struct CCrossingSplit::Impl {
       if (nearEnd(q[i], sa) && nearEnd(q[i], sb) && SparedNearEnds(e, q[i], sa, sb, bJoinsOnly)) continue;
       return true;
     }
-    return false;
+    return n == 1 && sa.IsLine() && sb.IsLine() && AlongAtEnd(e, sa, sb, q[0]);
   }
 
   // Cuts item; the new items follow it in list order. First and count of

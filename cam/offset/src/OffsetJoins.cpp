@@ -531,6 +531,7 @@ class CJoinCloser {
       for (size_t i = 0; i < total; ++i) deeper[side][i] = above[side][i] > kSameDepth;
     }
     if (!sharing[0].empty() && !sharing[1].empty()) KeepLoopsWhole(firstAt, sharing, isLeg, above, deeper);
+    KeepRunsBackWhole(firstAt, sharing, isLeg, above, deeper);
     for (const int side : {0, 1}) {
       if (deeper[side].empty()) continue;
       for (size_t i = 0; i < total; ++i) gone[i] |= deeper[side][i];
@@ -615,6 +616,80 @@ class CJoinCloser {
       for (size_t i = 0; i < total; ++i) {
         const int loop = loopOf[side][firstAt[side][i]];
         if (loop >= 0 && going[0][loop] != going[1][loop]) deeper[side][i] = above[side][i] > kMeasurablyDeeper;
+      }
+    }
+  }
+
+  // A loop from a point back to it may be a run of pieces, each starting
+  // where the one before ends: the way into a slot and back, with the
+  // slot a hair narrower than twice the distance at its mouth and wider
+  // beyond (a polygon library leaves it as a hole). KeepLoopsWhole weighs
+  // a point by how many pieces start and end there; a run that comes back
+  // is looked at on its own. Where its last piece would go at the point,
+  // as deeper by a fraction of a nanometre than the pass's piece ending
+  // there, and its first would stay, the rest would lead nowhere: it goes
+  // only where it lies deeper by more than kMeasurablyDeeper. So where
+  // one piece starts where two end (a bit between a crossing and a touch
+  // was set aside, and the pass goes on a few tenths of a micrometre
+  // off), and where as many start as end but the pass's own bit went
+  // there too. The same for a run's first piece at its start. The run is
+  // followed through the pieces near in list order (another loop's pieces
+  // may come between), only where no other piece starts or ends where
+  // its pieces meet (a way beside the pass leaves it where two start, and
+  // the pass round to the point is no loop), and through no leg of a way
+  // out and back (the legs go together, OutAndBack).
+  void KeepRunsBackWhole(const std::vector<int> (&firstAt)[2], const std::vector<int> (&sharing)[2],
+                         const std::vector<char>& isLeg, const std::vector<double> (&above)[2],
+                         std::vector<char> (&deeper)[2]) const {
+    const size_t total = m_all.size();
+    const auto going = [&](size_t k) {
+      return (!deeper[0].empty() && deeper[0][k]) || (!deeper[1].empty() && deeper[1][k]);
+    };
+    const auto shared = [&](int side, size_t k) { return !sharing[side].empty() && sharing[side][firstAt[side][k]] > 1; };
+    const auto leg = [&](size_t k) { return !isLeg.empty() && isLeg[k]; };
+    const double tol2 = CSpan::kTol * CSpan::kTol;
+    const auto same = [&](double ax, double ay, double bx, double by) {
+      return (ax - bx) * (ax - bx) + (ay - by) * (ay - by) <= tol2;
+    };
+    const size_t window = static_cast<size_t>(kBranch);
+    for (const int side : {0, 1}) {
+      if (deeper[side].empty()) continue;
+      for (size_t i = 0; i < total; ++i) {
+        if (!deeper[side][i] || above[side][i] > kMeasurablyDeeper) continue;
+        if ((!deeper[1 - side].empty() && deeper[1 - side][i]) || shared(1 - side, i) || leg(i)) continue;
+        const Ends& e = m_ends[i];
+        const double px = side == 1 ? e.ex : e.sx, py = side == 1 ? e.ey : e.sy;
+        // Back from the run's last piece (on from its first), each step to
+        // the piece among those near in list order whose end lies nearest
+        // the start of the one reached (its start, the end), within the
+        // reach: the ways in and back may part a little at the slot's far
+        // end.
+        size_t at = i;
+        for (size_t step = 0; step < window; ++step) {
+          const double qx = side == 1 ? m_ends[at].sx : m_ends[at].ex, qy = side == 1 ? m_ends[at].sy : m_ends[at].ey;
+          size_t found = total;
+          double nearest = m_reach * m_reach;
+          for (size_t back = 1; back <= window; ++back) {
+            if (side == 1 ? back > at : at + back >= total) break;
+            const size_t k = side == 1 ? at - back : at + back;
+            const Ends& f = m_ends[k];
+            const double fx = side == 1 ? f.ex : f.sx, fy = side == 1 ? f.ey : f.sy;
+            const double gap = (fx - qx) * (fx - qx) + (fy - qy) * (fy - qy);
+            if (gap < nearest) {
+              nearest = gap;
+              found = k;
+            }
+            if (gap <= tol2) break;
+          }
+          if (found == total || found == i || going(found) || shared(side, found) || leg(found)) break;
+          at = found;
+          const Ends& f = m_ends[at];
+          if (side == 1 ? same(f.sx, f.sy, px, py) : same(f.ex, f.ey, px, py)) {
+            deeper[side][i] = 0;
+            break;
+          }
+          if (shared(1 - side, at)) break;
+        }
       }
     }
   }
@@ -1515,7 +1590,8 @@ class CJoinCloser {
   // began the chain. The way beside goes and the chain closes. The same
   // where the chain's start lies within the reach of the end of one of its
   // last pieces, the pieces after that running along its first ones, or
-  // within the reach of one of them in its middle (below).
+  // within the reach of one of them in its middle (below). So too where
+  // the pieces cut off are a spur of bits (IsSpurOfBits).
   void CloseAcrossSpurs() {
     std::vector<int> chain;
     for (int i = 0; i < m_count; ++i) {
@@ -1538,13 +1614,19 @@ class CJoinCloser {
       bool bClosed = false;
       for (int k = 1; k < n - 1 && k <= kBranch && !bClosed; ++k) {
         if (!(SpanOf(chain[k]).m_ptStart.Distance(end) < m_reach)) continue;
-        if (!runsAlong(0, k - 1, std::max(k, n - 1 - kBranch), n - 1)) continue;
+        if (!runsAlong(0, k - 1, std::max(k, n - 1 - kBranch), n - 1) &&
+            !IsSpurOfBits(chain[0], chain[k - 1], StartOf(chain[k]), start, end)) {
+          continue;
+        }
         CutBefore(t, chain[k]);
         bClosed = true;
       }
       for (int k = n - 2; k > 0 && k >= n - 1 - kBranch && !bClosed; --k) {
         if (!(SpanOf(chain[k]).m_ptEnd.Distance(start) < m_reach)) continue;
-        if (!runsAlong(k + 1, n - 1, 0, std::min(k, kBranch))) continue;
+        if (!runsAlong(k + 1, n - 1, 0, std::min(k, kBranch)) &&
+            !IsSpurOfBits(chain[k + 1], t, EndOf(chain[k]), end, start)) {
+          continue;
+        }
         CutAfter(chain, k, i);
         bClosed = true;
       }
@@ -1568,6 +1650,29 @@ class CJoinCloser {
         bClosed = true;
       }
     }
+  }
+
+  // Whether the pieces from first on to last keep within kBridgeCells
+  // reaches of `at`, where the chain would close, and no open end but the
+  // chain's own two (`loose`, the spur's, and `other`) lies within as far
+  // of the spur's: a bit of an offset beyond the crossing where the pass
+  // turns, which led into a way out and back that went, or the last bit
+  // of a sliver of a hole that all but vanishes, whose other side went as
+  // the deeper. Nothing could lead on from it.
+  bool IsSpurOfBits(int first, int last, const C3dPoint& at, const C3dPoint& loose, const C3dPoint& other) {
+    const double far = static_cast<double>(kBridgeCells) * m_reach;
+    for (int k = first;; k = m_next[k]) {
+      const CSpan& s = SpanOf(k);
+      for (int q = 0; q <= 4; ++q) {
+        if (q > 0 && q < 4 && !s.IsArc()) continue;
+        if (IsFarther(at, q == 0 ? s.m_ptStart : q < 4 ? s.PointAt(q / 4.0) : s.m_ptEnd, far)) return false;
+      }
+      if (k == last) break;
+    }
+    if (m_loose.empty()) m_loose = OpenEnds();
+    return std::none_of(m_loose.begin(), m_loose.end(), [&](const C3dPoint& p) {
+      return p != loose && p != other && !IsFarther(loose, p, far);
+    });
   }
 
   // Where offsets fan out about a point of the pass (the distance near the
@@ -2027,6 +2132,17 @@ class CJoinCloser {
     }
   }
 
+  // The starts of the chains' first pieces and the ends of their last.
+  std::vector<C3dPoint> OpenEnds() const {
+    std::vector<C3dPoint> ends;
+    for (int k = 0; k < m_count; ++k) {
+      if (m_placed[k]) continue;
+      if (m_prev[k] < 0) ends.push_back(SpanOf(k).m_ptStart);
+      if (m_next[k] < 0) ends.push_back(SpanOf(k).m_ptEnd);
+    }
+    return ends;
+  }
+
   // A piece that a join shrank to nothing, where the gap it met across was
   // as long as the piece and the meeting point lay at its other end: its
   // ends a rounding apart, it would be read as a point, and an arc as a
@@ -2113,6 +2229,7 @@ class CJoinCloser {
   std::vector<int> m_from;        // the pieces not dropped: their numbers among all
   int m_count = 0;                // of them
   std::vector<CSpan*> m_dropped;  // and those dropped
+  std::vector<C3dPoint> m_loose;  // OpenEnds, when first asked
   std::vector<Start> m_starts;    // sorted when first asked
   std::vector<int> m_next, m_prev;  // the links, −1 where none
   std::vector<char> m_placed;       // set beside, or put in order

@@ -239,9 +239,13 @@ int Crossings(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoint& p2);
 // p lies apart from the end, the end touches where it lies within the
 // length tolerance of the other's curve, and, told the offset distance d,
 // only where the one that ends comes to it from outside the other's
-// clearance. A touch where one starts running the same way cuts nothing:
-// a cut there makes a short part beside it, whose end a join may then
-// move.
+// clearance (or the one that starts leaves for the outside). There a
+// touch where one starts running the same way cuts the other too: the
+// pass turns from the other onto it, and the other's rest lies inside
+// (a mitre's line through the join of two arcs' offsets, all but
+// tangent to the second). Where p is the start itself such a touch cuts
+// nothing: a cut there makes a short part beside it, whose end a join
+// may then move.
 bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSpan& b, double d = 0.0);
 
 // Whether one of two lines starts inside the other, on its line within
@@ -251,6 +255,12 @@ bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSp
 // which CSpan::Intersect finds no crossing of). Only starts: a cut where
 // one ends leaves a short part whose end a join may move.
 bool StartsAlong(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p);
+// Two lines whose crossing lies off one of them, at an angle so flat
+// that one starts or ends on the other's line within the length
+// tolerance, inside it: as StartsAlong, where (told d) the one that
+// starts leaves for the outside, or as TouchesAtEnd. p, the crossing
+// found, becomes the cut on the other.
+bool AlongAtEnd(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p, double d = 0.0);
 
 // Two lines along one another running opposite ways, as the offsets of a
 // slot's two sides lie where it is twice the distance wide: each is cut

@@ -1507,3 +1507,224 @@ TEST_F(OffsetSweepTest, BitOfTheOffsetWhereAWayBesideEndsIsMeasuredOnItsOwn) {
   };
   OffsetOutwardsBothWays(corners, 4.7975325798682178, false, "the plate", check);
 }
+
+TEST_F(OffsetSweepTest, WayIntoASlotAndBackStaysWholeWhereOnlyOneEndWouldGo) {
+  // Plates with a keyway about twice the distance wide, a hair narrower at
+  // its mouth and wider beyond, offset outwards once, corners rolled, as
+  // drawn and mirrored. The way into the slot and back is a loop from the
+  // mouth back to it; a polygon library's offset leaves the slot as a
+  // hole. The way back ends where the way in starts, a fraction of a
+  // nanometre deeper than the pass's piece ending there, and went: the way
+  // in was left leading nowhere, and the pass open.
+  // - In the first plate the pass goes on 0.15 um from the way in's start
+  //   (the bit between was set aside), so only one piece starts where two
+  //   end.
+  // - In the second the ways in and back part by 0.44 um at the slot's far
+  //   end.
+  // - In the third as many start as end, and there the pass's own bit,
+  //   1.2 um long, went as the deeper too.
+  // The loop now stays whole: the passes run as long as the library's
+  // rings, the hole's included, within 10 um (0.66 mm to 9.3 mm of them
+  // run into the slot and back).
+  const struct {
+    const char* what;
+    double d, length;
+    std::vector<Corner> corners;
+  } cases[] = {
+      {"the pass goes on a bit off",
+       1.0138351441959474,
+       122.664931,
+       {{7.247381676852751, 28.0120450158861},
+        {7.14618856408816, 20.31157034610159},
+        {5.13976433803561, 21.99328292855076},
+        {5.207577945377457, 27.102049376887205, 4.270938682392489, 27.114357896377683, quadrel::kArcCCW},
+        {4.283247201882968, 28.05099715936265},
+        {10.726340049728206, -22.426019341007386}}},
+      {"the ways part at the far end",
+       0.79622117060752828,
+       78.6676618,
+       {{-1.8727142853833045, 14.239443665959275},
+        {-2.263696539251963, 10.585048552369932},
+        {-3.744175679871143, 11.71725680709709},
+        {-3.6610860512582915, 12.493094268283617, -5.666589051779149, 12.707662222462455, quadrel::kArcCCW},
+        {-5.452021097600314, 14.713165222983312},
+        {3.0573868405235545, -17.482336227536827}}},
+      {"the pass's bit goes too",
+       2.8086589029116973,
+       141.231309,
+       {{18.771178793655835, 4.450261027938858},
+        {-28.059972004992797, 9.321817246872342},
+        {-4.897181845897059, -12.459475508225607},
+        {-1.903779381908651, -5.6052636806293155},
+        {0.9741728924342183, -6.734928771148919},
+        {2.2433887361026255, -10.143628969107327},
+        {1.9204268913180842, -10.884225988785698, 1.460353497226764, -10.96297091069158, quadrel::kArcCW},
+        {1.7155898818710649, -11.35376840125463},
+        {1.2144093625125487, -12.50081452504211, 3.7883151297054245, -13.62490232089465, quadrel::kArcCCW},
+        {2.6642273338528852, -16.198808088087524}}},
+  };
+  for (const auto& c : cases) {
+    const auto check = [&c](const Strays& s, const CLinkList& passes, const std::string& name) {
+      EXPECT_LT(s.near, kClearance) << name;
+      EXPECT_EQ(s.wrong, 0) << name;
+      EXPECT_EQ(s.open, 0) << name;
+      double length = 0.0;
+      for (const CSpan* piece : Spans(passes)) length += piece->GetLength();
+      EXPECT_NEAR(length, c.length, 0.01) << name;
+    };
+    OffsetOutwardsBothWays(c.corners, c.d, false, c.what, check);
+  }
+  // Runs back to a point that are no such loop, corners mitred, still go
+  // as the deeper by a nanometre:
+  // - a way beside the pass, leaving it where two pieces start (the pass
+  //   itself runs round to the point, but no loop leads back there
+  //   alone; kept, it made a spur out and back, 2 nm inside);
+  // - the legs of a way out and back along one line, which go together
+  //   (kept, they made a chain of their own, of no area).
+  const struct {
+    const char* what;
+    double d;
+    int pieces;
+    std::vector<Corner> corners;
+  } others[] = {
+      {"a way beside",
+       1.5569941801939493,
+       15,
+       {{27.109213216322974, 9.298382447834497, 25.74134207017186, 8.574244200313093, quadrel::kArcCCW},
+        {25.01720382265046, 9.942115346464202},
+        {24.583818686803255, 9.712685291113397, 23.928190884072343, 10.951142667228664, quadrel::kArcCW},
+        {22.689733507957076, 10.295514864497752},
+        {22.265774935974672, 12.008423404221782},
+        {23.456327695226985, 12.640025914411481},
+        {23.5602531499151, 12.694242848942576, 22.836114902393692, 14.062113995093688, quadrel::kArcCCW},
+        {24.203986048544802, 14.786252242615094},
+        {-10.905968657236143, -33.93272653856274}}},
+      {"legs along one line",
+       1.8221439118776017,
+       17,
+       {{16.39248410624582, 2.117714032744429},
+        {-4.654848792291344, -18.132172172219118},
+        {11.89767044963508, -12.17168923293661, 10.051305105295224, -11.569875744848094, quadrel::kArcCCW},
+        {10.65311859338374, -9.723510400508241},
+        {9.82686238232188, -9.463234899876905},
+        {8.396449839190588, -8.98796058173339},
+        {9.795221237496582, -5.610897948494193},
+        {11.782477564850051, -6.258634143151899, 12.384291052938567, -4.412268798812045, quadrel::kArcCCW},
+        {14.23065639727842, -5.01408228690056}}},
+  };
+  for (const auto& c : others) {
+    const auto check = [&c](const Strays& s, const CLinkList&, const std::string& name) {
+      EXPECT_LT(s.near, 1e-9) << name;
+      EXPECT_EQ(s.open, 0) << name;
+      EXPECT_EQ(s.pieces, c.pieces) << name;
+    };
+    OffsetOutwardsBothWays(c.corners, c.d, true, c.what, check);
+  }
+}
+
+TEST_F(OffsetSweepTest, BitOfAnArcLeadingIntoAWayOutAndBackThatWentIsCutOff) {
+  // A plate with a keyway twice the distance wide, offset outwards once,
+  // corners mitred, as drawn and mirrored. The offset about the mouth's
+  // arc crosses the far side's 30 nm from where the way back out of the
+  // slot starts, and its bit beyond the crossing, 15 um long, led into
+  // the slot, whose ways in and back went together: the pass ran into the
+  // bit and ended there. A bit within a few point tolerances of where the
+  // pass would close, with no other open end near, is cut off.
+  const std::vector<Corner> corners = {
+      {18.062757740792808, -0.11054348644389433},
+      {12.906383578439948, 9.273650449958806, 9.313072933086811, 7.299218304313167, quadrel::kArcCCW},
+      {7.338640787441168, 10.892528949666303, 7.036050991052329, 10.994494405829558, quadrel::kArcCW},
+      {6.959874053098419, 10.684406332448484},
+      {3.6032495277549073, 8.84002714628729},
+      {2.7467109000449828, 10.988368158989736},
+      {6.727273354607034, 13.175585253120222},
+      {-21.463011404241804, 10.327025486526159}};
+  const auto check = [](const Strays& s, const CLinkList&, const std::string& name) {
+    ExpectOneClosedChain(s, kClearance, name);
+  };
+  OffsetOutwardsBothWays(corners, 1.1476546853900063, true, "the plate", check);
+}
+
+TEST_F(OffsetSweepTest, OffsetStartingOnAMitresLineAtAFlatAngleCutsIt) {
+  // Plates offset outwards once, corners mitred, as drawn and mirrored. An
+  // offset starts on a mitre's line, inside it, and runs on beside it at
+  // an angle of a thousandth or less, outside it: the mitre's line beyond
+  // lies inside the clearance by a nanometre or so. Nothing cut the line
+  // there, its part before the start (0.23 mm, 0.27 mm) went with the
+  // rest, and the pass was left open.
+  // - In the first plate the offset is a line (an arc's mitre line), and
+  //   the two lines cross 1.9 um before its start, off it.
+  // - In the second an arc's offset starts where it touches the line.
+  const struct {
+    const char* what;
+    double d;
+    std::vector<Corner> corners;
+  } cases[] = {
+      {"a line",
+       2.3621710203084909,
+       {{4.818349804654196, 15.754666942959854, 2.293383603598968, 13.885149308206108, quadrel::kArcCCW},
+        {2.2464938468280007, 17.02654260638392, 1.9815877788004936, 17.387862258478016, quadrel::kArcCW},
+        {1.7281368247051683, 17.01841709375751},
+        {-0.34153677916309877, 16.985982149319863}}},
+      {"an arc",
+       3.4973367143768987,
+       {{-3.529568129581624, 29.182136190923515, -11.45344820492754, 35.59242479154008, quadrel::kArcCW},
+        {-3.6532377895712633, 29.03221192397045},
+        {-4.211187395000657, 28.33359538580623, -4.245711604129074, 28.334150155334175, quadrel::kArcCW},
+        {-4.241363630643687, 28.299896339316945, -3.3061827325852544, 27.545387738617258, quadrel::kArcCCW},
+        {-4.06069133328494, 26.610206840558824}}},
+  };
+  for (const auto& c : cases) {
+    const auto check = [](const Strays& s, const CLinkList&, const std::string& name) {
+      ExpectOneClosedChain(s, 1e-6, name);
+    };
+    OffsetOutwardsBothWays(c.corners, c.d, true, c.what, check);
+  }
+  // A mitre's line that starts so on a side's offset but runs on inside
+  // it cuts nothing: the side's offset stays one span (an inward offset,
+  // seven spans).
+  const std::vector<CSpan> inward = ContourOf({
+      {29.62567945080013, 2.750751539998929},
+      {-24.969051588112023, -10.815111004355423},
+      {16.619852468295925, -15.946205522782453},
+      {18.835253459095256, -13.084945876705456, 18.534235204521384, -12.34364330015182, quadrel::kArcCCW},
+      {19.327293853934574, -12.449470887210607},
+      {20.462926841782615, -10.983045320700132}});
+  for (const auto& contour : {inward, Mirrored(inward)}) {
+    const std::vector<Strays> strays = PocketStrays(contour, {3.6533422478562159}, true);
+    ASSERT_EQ(strays.size(), 1u);
+    ExpectOneClosedChain(strays[0], 1e-6);
+    EXPECT_EQ(strays[0].pieces, 7);
+  }
+}
+
+TEST_F(OffsetSweepTest, SliverOfAHoleThatAllButVanishesGoes) {
+  // A plate offset outwards once, corners rolled, as drawn and mirrored.
+  // Between a notch and a spike the offsets leave a sliver of a hole some
+  // 12 um long, whose arcs lie at the distance and whose lines 20 nm
+  // inside it; the lines went as the deeper, and three arcs were left as a
+  // chain open at both ends, the pass open. The chain's start lies 3 um
+  // from where its second arc ends: the third, 8 um long, is a spur of
+  // bits with no other open end near, and is cut off, and the loop left,
+  // within the point tolerance, goes. The pass closes, and the hole beside
+  // it (the one a polygon library's offset has too) stays: two closed
+  // chains.
+  const std::vector<Corner> corners = {
+      {19.538635060615402, 0.8340713904677496},
+      {-18.25492478633765, -20.533698048832857},
+      {8.308685807913516, -15.647107889437113},
+      {2.5851357325258366, -11.384949090372285},
+      {5.6576190733748515, -9.67494710581031},
+      {8.439151486446733, -11.746272191308986, 8.425627119717445, -12.205629789263966, quadrel::kArcCW},
+      {8.86184491161828, -12.061039508388802},
+      {9.427632190883878, -12.48236459490995, 9.424351507851773, -12.502836589908542, quadrel::kArcCW},
+      {9.443024850528925, -12.493827054202349},
+      {12.356322739150881, -14.663274000020502}};
+  const auto check = [](const Strays& s, const CLinkList&, const std::string& name) {
+    EXPECT_LT(s.near, kClearance) << name;
+    EXPECT_EQ(s.wrong, 0) << name;
+    EXPECT_EQ(s.open, 0) << name;
+    EXPECT_EQ(s.chains, 2) << name;
+  };
+  OffsetOutwardsBothWays(corners, 1.6032979851111564, false, "the plate", check);
+}
