@@ -66,7 +66,8 @@ bool FormatInchFraction(double diameter, CString& out) {
     num /= 2;
     den /= 2;
   }
-  out = whole64 < 0 ? "-" : "";
+  out.Empty();
+  if (whole64 < 0) out += '-';
   out.AppendFormat("%lld", inches);
   if (num != 0) out.AppendFormat(".%lld/%lld", num, den);
   out += "\"";

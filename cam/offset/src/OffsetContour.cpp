@@ -1444,14 +1444,20 @@ bool TouchesAtEnd(const COffsetEngine& e, C3dPoint& p, const CSpan& a, const CSp
   return onward(a, b, true) || onward(b, a, true) || onward(a, b, false) || onward(b, a, false);
 }
 
+namespace {
+
+// Whether the line `on` starts inside the line `along`, on its line,
+// running its way; foot receives its start's foot there (FootInside).
+bool StartsInsideSameWay(const COffsetEngine& e, const CSpan& on, const CSpan& along, C3dPoint& foot) {
+  const double ux = along.m_ptEnd.x - along.m_ptStart.x, uy = along.m_ptEnd.y - along.m_ptStart.y;
+  const double wx = on.m_ptEnd.x - on.m_ptStart.x, wy = on.m_ptEnd.y - on.m_ptStart.y;
+  return ux * wx + uy * wy > 0.0 && FootInside(e, on.m_ptStart, along, foot);
+}
+
+}  // namespace
+
 bool StartsAlong(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p) {
-  // Whether `on` starts inside `along`, on its line, running its way.
-  const auto starts = [&](const CSpan& on, const CSpan& along) {
-    const double ux = along.m_ptEnd.x - along.m_ptStart.x, uy = along.m_ptEnd.y - along.m_ptStart.y;
-    const double wx = on.m_ptEnd.x - on.m_ptStart.x, wy = on.m_ptEnd.y - on.m_ptStart.y;
-    return ux * wx + uy * wy > 0.0 && FootInside(e, on.m_ptStart, along, p);
-  };
-  return starts(b, a) || starts(a, b);
+  return StartsInsideSameWay(e, b, a, p) || StartsInsideSameWay(e, a, b, p);
 }
 
 bool AlongAtEnd(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& p, double d) {
@@ -1460,10 +1466,8 @@ bool AlongAtEnd(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint
   // other's line: one that runs on inside, or along it, would only part
   // the other where the pass goes on along it.
   const auto starts = [&](const CSpan& on, const CSpan& along) {
-    const double ux = along.m_ptEnd.x - along.m_ptStart.x, uy = along.m_ptEnd.y - along.m_ptStart.y;
-    const double wx = on.m_ptEnd.x - on.m_ptStart.x, wy = on.m_ptEnd.y - on.m_ptStart.y;
     C3dPoint foot;
-    if (!(ux * wx + uy * wy > 0.0) || !FootInside(e, on.m_ptStart, along, foot)) return false;
+    if (!StartsInsideSameWay(e, on, along, foot)) return false;
     if (d != 0.0 && !(SideOf(on, along, foot, d) > CSpan::kTol)) return false;
     p = foot;
     return true;

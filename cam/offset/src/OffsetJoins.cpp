@@ -1661,12 +1661,10 @@ class CJoinCloser {
   // the deeper. Nothing could lead on from it.
   bool IsSpurOfBits(int first, int last, const C3dPoint& at, const C3dPoint& loose, const C3dPoint& other) {
     const double far = static_cast<double>(kBridgeCells) * m_reach;
+    const auto near = [&](const C3dPoint& p) { return !IsFarther(at, p, far); };
     for (int k = first;; k = m_next[k]) {
       const CSpan& s = SpanOf(k);
-      for (int q = 0; q <= 4; ++q) {
-        if (q > 0 && q < 4 && !s.IsArc()) continue;
-        if (IsFarther(at, q == 0 ? s.m_ptStart : q < 4 ? s.PointAt(q / 4.0) : s.m_ptEnd, far)) return false;
-      }
+      if (!near(s.m_ptStart) || !AllOnTheWay(s, near)) return false;
       if (k == last) break;
     }
     if (m_loose.empty()) m_loose = OpenEnds();
@@ -2107,14 +2105,10 @@ class CJoinCloser {
       bool bNear = true, bTiny = true;
       for (int k = i; k >= 0 && bTiny; k = m_next[k]) {
         chain.push_back(k);
-        const CSpan& s = SpanOf(k);
-        // An arc's way between its ends, at its quarter points.
-        for (int q = 1; q <= 4 && bTiny; ++q) {
-          if (q < 4 && !s.IsArc()) continue;
-          const C3dPoint p = q < 4 ? s.PointAt(q / 4.0) : s.m_ptEnd;
+        bTiny = AllOnTheWay(SpanOf(k), [&](const C3dPoint& p) {
           bNear = bNear && within(p, m_reach);
-          bTiny = within(p, 2.0 * m_reach);
-        }
+          return within(p, 2.0 * m_reach);
+        });
       }
       if (!bTiny || std::any_of(chain.begin(), chain.end(), [&](int k) { return BridgeAfter(k); })) continue;
       if (bNear) {
@@ -2130,6 +2124,19 @@ class CJoinCloser {
       m_next[last] = i;
       m_prev[i] = last;
     }
+  }
+
+  // Whether ok holds at the points of s after its start: an arc's way
+  // between its ends at its quarter points, then its end; asked in that
+  // order, up to the first where it fails.
+  template <class Ok>
+  static bool AllOnTheWay(const CSpan& s, Ok&& ok) {
+    if (s.IsArc()) {
+      for (int q = 1; q < 4; ++q) {
+        if (!ok(s.PointAt(q / 4.0))) return false;
+      }
+    }
+    return ok(s.m_ptEnd);
   }
 
   // The starts of the chains' first pieces and the ends of their last.
