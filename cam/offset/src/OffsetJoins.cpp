@@ -723,6 +723,11 @@ class CJoinCloser {
       return k < starts ? std::pair{e.sx, e.sy} : std::pair{e.ex, e.ey};
     };
     std::vector<Legs> legs;
+    // The pieces' middles that LiesAlong works out go once the legs are found.
+    struct Forget {
+      std::vector<Middle>& middles;
+      ~Forget() { std::vector<Middle>().swap(middles); }
+    } forget{m_middles};
     ForEachSamePoint(at.size(), point, [&](size_t k, size_t q) {
       if (k < starts || q >= starts) return true;
       const size_t out = static_cast<size_t>(at[q]), back = static_cast<size_t>(at[k]);
@@ -781,10 +786,17 @@ class CJoinCloser {
     const CSpan& c = *m_all[way]->pSpan;
     if (!c.IsLine() && !(c.IsArc() && c.m_dRadius > 0.0)) return false;
     const CSpan& s = *m_all[k]->pSpan;
-    for (const C3dPoint& q : {s.m_ptStart, s.PointAt(0.5), s.m_ptEnd}) {
-      if (!(OffCurve(c, q) <= m_reach)) return false;
+    if (!(OffCurve(c, s.m_ptStart) <= m_reach) || !(OffCurve(c, s.m_ptEnd) <= m_reach)) return false;
+    // A piece's middle is asked against many ways where many pieces meet at
+    // a point (the bits of the offsets of a row of small arcs): an arc's
+    // costs its angles, and each is worked out once.
+    if (m_middles.empty()) m_middles.assign(m_all.size(), Middle{std::nan(""), 0.0});
+    Middle& m = m_middles[k];
+    if (std::isnan(m.x)) {
+      const C3dPoint p = s.PointAt(0.5);
+      m = Middle{p.x, p.y};
     }
-    return true;
+    return OffCurve(c, C3dPoint(m.x, m.y)) <= m_reach;
   }
 
   // Whether back runs along out's way the other way round, end to start:
@@ -2232,6 +2244,11 @@ class CJoinCloser {
   std::vector<CLinkNode*> m_all;  // the pieces with finite ends
   std::vector<Ends> m_ends;       // their ends as kept
   std::vector<double> m_deep;     // DepthOf, when asked
+  // Each piece's middle, as far as LiesAlong has asked (x NaN: not yet).
+  struct Middle {
+    double x, y;
+  };
+  mutable std::vector<Middle> m_middles;
   std::vector<char> m_startShared;  // another piece starts at the piece's start
   std::vector<int> m_from;        // the pieces not dropped: their numbers among all
   int m_count = 0;                // of them
