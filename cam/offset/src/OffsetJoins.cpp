@@ -723,11 +723,6 @@ class CJoinCloser {
       return k < starts ? std::pair{e.sx, e.sy} : std::pair{e.ex, e.ey};
     };
     std::vector<Legs> legs;
-    // The pieces' middles that LiesAlong works out go once the legs are found.
-    struct Forget {
-      std::vector<Middle>& middles;
-      ~Forget() { std::vector<Middle>().swap(middles); }
-    } forget{m_middles};
     ForEachSamePoint(at.size(), point, [&](size_t k, size_t q) {
       if (k < starts || q >= starts) return true;
       const size_t out = static_cast<size_t>(at[q]), back = static_cast<size_t>(at[k]);
@@ -740,6 +735,8 @@ class CJoinCloser {
       }
       return true;
     });
+    // The pieces' middles that LiesAlong worked out go with the search.
+    std::vector<Middle>().swap(m_middles);
     return legs;
   }
 
