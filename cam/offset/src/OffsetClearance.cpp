@@ -306,10 +306,22 @@ struct Shape {
 
 bool Finite(const C3dPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// Whether s has a shape that its tests can be bounded by: finite ends, and
+// a line's unit normal or an arc's centre and radius of finite values.
+[[gnu::always_inline]] inline bool HasShape(const CSpan& s) {
+  if (!Finite(s.m_ptStart) || !Finite(s.m_ptEnd)) return false;
+  if (s.IsLine()) {
+    const double a = s.m_dA, b = s.m_dB, c = s.m_dC;
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && !(std::fabs(a * a + b * b - 1.0) > 1e-9);
+  }
+  if (s.IsArc()) return Finite(s.m_ptCentre) && s.m_dRadius >= 0.0 && std::isfinite(s.m_dRadius);
+  return true;
+}
+
 // The shape of s made in sh, a default one: in place, as the outline keeps
-// its shapes.
+// its shapes. Without one (HasShape), sh stays as it is.
 void MakeShape(const CSpan& s, Shape& sh) {
-  if (!Finite(s.m_ptStart) || !Finite(s.m_ptEnd)) return;
+  if (!HasShape(s)) return;
   sh.sx = s.m_ptStart.x;
   sh.sy = s.m_ptStart.y;
   sh.ex = s.m_ptEnd.x;
@@ -317,10 +329,6 @@ void MakeShape(const CSpan& s, Shape& sh) {
   if (s.IsLine()) {
     // On the span: within kTol of the line of its equation and of its box.
     const double a = s.m_dA, b = s.m_dB, c = s.m_dC;
-    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || std::fabs(a * a + b * b - 1.0) > 1e-9) {
-      sh = Shape();
-      return;
-    }
     const double off = std::max(std::fabs(a * sh.sx + b * sh.sy + c), std::fabs(a * sh.ex + b * sh.ey + c));
     sh.kind = Shape::kSegment;
     sh.slack = off + 3.0 * kTol;
@@ -330,10 +338,6 @@ void MakeShape(const CSpan& s, Shape& sh) {
     // On the span: within kTol of its circle and inside the sweep between
     // its ends, or anywhere round the circle when the ends meet.
     const double r = s.m_dRadius;
-    if (!Finite(s.m_ptCentre) || !(r >= 0.0) || !std::isfinite(r)) {
-      sh = Shape();
-      return;
-    }
     sh.cx = s.m_ptCentre.x;
     sh.cy = s.m_ptCentre.y;
     sh.r = r;
@@ -824,8 +828,12 @@ struct COutline {
   static constexpr int kNoRing = -1;
   static constexpr int kRingUnasked = -2;
 
-  // Gathers the contour's outline; live receives its spans.
+  // Gathers the contour's outline spans in live; their shapes and tree are
+  // made when first asked for (Complete). Many offsets ask the outline
+  // only whether a raw span may be long before the split, and the split's
+  // buffers and the tree are then not held at once.
   void Rebuild(const CLinkList& contour, std::vector<const CSpan*>& live) {
+    bComplete = false;
     rest = RestFold();
     shapes.clear();
     discs.clear();
@@ -841,22 +849,27 @@ struct COutline {
     bQuickFailed = false;
     simple = -1;
     const size_t most = static_cast<size_t>(std::max(0, contour.GetCount()));
-    MakeRoom(shapes, most);
     MakeRoom(live, most);
-    MakeRoom(rings, 0);
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
       FetchNext(n);
-      if (!IsOutline(*n->pSpan) || (!shapes.empty() && PassedOver(*n->pSpan, shapes.back()))) continue;
+      if (!IsOutline(*n->pSpan) || (!live.empty() && PassedOver(*n->pSpan, *live.back()))) continue;
       live.push_back(n->pSpan);
-      MakeShape(*n->pSpan, shapes.emplace_back());
-      RestOf(*n->pSpan, shapes.back(), [&](uint64_t bits) { rest.Add(bits); });
     }
     // The room of the corners passed over goes, where they were many (half
-    // the spans of a contour of fillets that meet at corners); the discs
-    // and the order are made after, for the spans kept.
-    if (shapes.size() < most - most / 4) {
-      live.shrink_to_fit();
-      shapes.shrink_to_fit();
+    // the spans of a contour of fillets that meet at corners).
+    if (live.size() < most - most / 4) live.shrink_to_fit();
+  }
+
+  // Makes the shapes of the outline spans live (those Rebuild gathered),
+  // their discs and the tree, once.
+  void Complete(const std::vector<const CSpan*>& live) const {
+    if (bComplete) return;
+    bComplete = true;
+    MakeRoom(shapes, live.size());
+    MakeRoom(rings, 0);
+    for (const CSpan* s : live) {
+      MakeShape(*s, shapes.emplace_back());
+      RestOf(*s, shapes.back(), [&](uint64_t bits) { rest.Add(bits); });
     }
     MakeRoom(discs, shapes.size());
     MakeRoom(order, shapes.size());
@@ -877,14 +890,15 @@ struct COutline {
     v.reserve(n);
   }
 
-  // Whether the outline passes over s, the span after the one of shape
-  // last: a corner's arc of no radius (IsPointCorner) where that one ends.
-  // No point of it lies off the curve of the span before it, which every
-  // piece asks already; half the spans of a contour of fillets that meet
-  // at corners are such arcs. The distances to the curves are those with
-  // the corner; a distance with the slacks comes out no nearer there.
-  static bool PassedOver(const CSpan& s, const Shape& last) {
-    return last.kind != Shape::kUnknown && s.IsPointCorner() && s.m_ptStart.x == last.ex && s.m_ptStart.y == last.ey;
+  // Whether the outline passes over s, the span after the outline span
+  // last, which has a shape: a corner's arc of no radius (IsPointCorner)
+  // where that one ends. No point of it lies off the curve of the span
+  // before it, which every piece asks already; half the spans of a contour
+  // of fillets that meet at corners are such arcs. The distances to the
+  // curves are those with the corner; a distance with the slacks comes out
+  // no nearer there.
+  static bool PassedOver(const CSpan& s, const CSpan& last) {
+    return s.IsPointCorner() && s.m_ptStart.x == last.m_ptEnd.x && s.m_ptStart.y == last.m_ptEnd.y && HasShape(last);
   }
 
   // How many nodes the tree of count spans has.
@@ -892,15 +906,16 @@ struct COutline {
     return count <= kLeafSize ? 1 : 1 + NodeCount(count / 2) + NodeCount(count - count / 2);
   }
 
-  // Whether the contour's outline spans still have these values; live
-  // receives them.
+  // Whether the contour's outline spans still have these values (told from
+  // the shapes: never before they are made); live receives them.
   bool Matches(const CLinkList& contour, std::vector<const CSpan*>& live) const {
+    if (!bComplete) return false;
     live.clear();
     live.reserve(shapes.size());
     RestFold now;
     for (const CLinkNode* n = contour.GetHeadNode(); n; n = n->pNext) {
       FetchNext(n);
-      if (!IsOutline(*n->pSpan) || (!live.empty() && PassedOver(*n->pSpan, shapes[live.size() - 1]))) continue;
+      if (!IsOutline(*n->pSpan) || (!live.empty() && PassedOver(*n->pSpan, *live.back()))) continue;
       if (live.size() == shapes.size()) return false;
       const CSpan& s = *n->pSpan;
       const Shape& shape = shapes[live.size()];
@@ -913,7 +928,7 @@ struct COutline {
 
   // The node of the spans order[first, first + count), its subtree after
   // it; returns its number.
-  int Build(int first, int count) {
+  int Build(int first, int count) const {
     const int id = static_cast<int>(nodes.size());
     nodes.emplace_back();
     Node node;
@@ -957,14 +972,17 @@ struct COutline {
     return id;
   }
 
+  // Whether the shapes and the tree are made (Complete; an outline serves
+  // one thread).
+  mutable bool bComplete = false;
   // Of each span in list order, RestOf folded: with the shapes, the values
   // the outline was made of.
-  RestFold rest;
-  std::vector<Shape> shapes;
-  std::vector<Disc> discs;  // of the shapes, slack included
-  std::vector<int> order;    // spans in the tree
-  std::vector<int> unknown;  // spans every piece asks
-  std::vector<Node> nodes;
+  mutable RestFold rest;
+  mutable std::vector<Shape> shapes;
+  mutable std::vector<Disc> discs;  // of the shapes, slack included
+  mutable std::vector<int> order;    // spans in the tree
+  mutable std::vector<int> unknown;  // spans every piece asks
+  mutable std::vector<Node> nodes;
   // The rings of the nodes that have one, apart from the nodes so that a
   // walk that passes a node by its box or capsule does not load its ring.
   mutable std::vector<NodeRing> rings;
@@ -1038,10 +1056,13 @@ void ForgetUntrusted() {
 }
 
 // The outline of contour; live receives its spans (those read while the
-// contour is trusted are shared, not copied).
-std::shared_ptr<const COutline> OutlineOf(const CLinkList& contour, std::shared_ptr<const LiveSpans>& live) {
+// contour is trusted are shared, not copied). With bSpansOnly its shapes
+// and tree may be left unmade (Complete makes them).
+std::shared_ptr<const COutline> OutlineOf(const CLinkList& contour, std::shared_ptr<const LiveSpans>& live,
+                                          bool bSpansOnly = false) {
   if (t_outline && t_trust.contour == &contour && Trusted(contour) && t_trust.live) {
     live = t_trust.live;
+    if (!bSpansOnly) t_outline->Complete(*live);
     return t_outline;
   }
   const auto spans = std::make_shared<LiveSpans>();
@@ -1055,6 +1076,7 @@ std::shared_ptr<const COutline> OutlineOf(const CLinkList& contour, std::shared_
     t_trust.contour = &contour;
     t_trust.live = spans;
   }
+  if (!bSpansOnly) t_outline->Complete(*spans);
   return t_outline;
 }
 
@@ -1081,7 +1103,7 @@ void ContourChanged() {
 
 bool ContoursAreSimple(const COffsetEngine& e) {
   std::shared_ptr<const LiveSpans> live;
-  const std::shared_ptr<const COutline> outline = OutlineOf(e.m_lstContour, live);
+  const std::shared_ptr<const COutline> outline = OutlineOf(e.m_lstContour, live, true);
   if (outline->simple < 0 || outline->simpleGap != e.m_dGapTolerance) {
     outline->simple = SimpleContours(*live, e.m_dGapTolerance) ? 1 : 0;
     outline->simpleGap = e.m_dGapTolerance;
@@ -1954,7 +1976,10 @@ int COffsetEngine::SelectPieces(double d, const std::vector<C3dPoint>* cuts, con
     return *clearance;
   };
   const auto beyond = [&clearanceOf](const C3dPoint& p, double reach) { return clearanceOf().Beyond(p, reach); };
-  if (kept > 0) kept -= CloseJoins(*this, before ? before->pNext : m_lstPasses.GetHeadNode(), depth, beyond);
+  if (kept > 0) {
+    kept -= CloseJoins(*this, before ? before->pNext : m_lstPasses.GetHeadNode(), depth, beyond,
+                       static_cast<size_t>(kept));
+  }
   if (clearance) m_splitCounts.walked += clearance->Steps();
   return m_nError != 0 ? 0 : kept;
 }
@@ -2662,13 +2687,14 @@ long TrimBuriedParts(const COffsetEngine& e, const CLinkList& contour, CLinkList
   const double r = std::fabs(d);
   if (e.m_bFastCheck || r < 10.0 * (margin + overlap)) return raw.GetCount();
   std::shared_ptr<const LiveSpans> outlineSpans;
-  const std::shared_ptr<const COutline> outline = OutlineOf(contour, outlineSpans);
+  const std::shared_ptr<const COutline> outline = OutlineOf(contour, outlineSpans, true);
   const LiveSpans& live = *outlineSpans;
   const COutline& o = *outline;
   if (!o.bQuickFailed) {
     if (SurelyNoneLong(raw, o, live)) return raw.GetCount();
     o.bQuickFailed = true;
   }
+  o.Complete(live);
   const double limit = r - margin;
   // With corners mitred, what lies inside another corner's mitre is cut
   // away too.

@@ -342,8 +342,8 @@ class CJoinCloser {
               const std::function<double(const C3dPoint&, double)>& beyond)
       : m_reach(e.m_dPointCoincident), m_deepest(KeptDepth(e)), m_depth(depth), m_beyond(beyond) {}
 
-  int Close(CLinkNode* first) {
-    if (!(m_reach > 0.0) || ClosedInListOrder(first)) return 0;
+  int Close(CLinkNode* first, size_t pieces) {
+    if (!(m_reach > 0.0) || ClosedInListOrder(first, pieces)) return 0;
     ReadEnds(first);
     if (m_all.empty()) return 0;
     DropDeeperAtSharedPoints();
@@ -388,8 +388,12 @@ class CJoinCloser {
   // as they are, with a copy of their starts only (read while the spans
   // are at hand: a long pass's spans are gone from the cache by the time
   // the table asks for them).
-  static bool ClosedInListOrder(const CLinkNode* first) {
+  static bool ClosedInListOrder(const CLinkNode* first, size_t pieces) {
+    // Room for every piece at once. Where the pieces do not run on, the
+    // copies are given back before the stages below read the ends, which
+    // take more room than they do.
     std::vector<std::pair<double, double>> starts;
+    starts.reserve(pieces);
     const CSpan* head = first ? first->pSpan : nullptr;
     for (const CLinkNode* n = first; n; n = n->pNext) {
       FetchNext(n);
@@ -2269,8 +2273,8 @@ class CJoinCloser {
 }  // namespace
 
 int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<double(const CSpan&)>& depth,
-               const std::function<double(const C3dPoint&, double)>& beyond) {
-  return CJoinCloser(e, depth, beyond).Close(first);
+               const std::function<double(const C3dPoint&, double)>& beyond, size_t pieces) {
+  return CJoinCloser(e, depth, beyond).Close(first, pieces);
 }
 
 }  // namespace offsetsel

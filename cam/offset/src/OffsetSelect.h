@@ -339,10 +339,11 @@ int CutSpan(const COffsetEngine& e, CSpan& s, C3dPoint p1, C3dPoint p2, CSpan* p
 // inside the clearance, a line may join them instead, as it bridges a gap
 // of bits too short to keep; beyond tells how far a point lies farther
 // than the distance, looked for within a reach (without it, a line's end
-// still moves to meet an arc's). Returns how many were deleted, less the
-// lines added.
+// still moves to meet an arc's). pieces, where known, is how many follow
+// from first on (their copies then take their room at once). Returns how
+// many were deleted, less the lines added.
 int CloseJoins(const COffsetEngine& e, CLinkNode* first, const std::function<double(const CSpan&)>& depth,
-               const std::function<double(const C3dPoint&, double)>& beyond = {});
+               const std::function<double(const C3dPoint&, double)>& beyond = {}, size_t pieces = 0);
 
 // The point where before's end and after's start are made one by
 // CloseJoins: an arc's own end where one of the two is an arc and the
