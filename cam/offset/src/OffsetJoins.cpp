@@ -937,7 +937,13 @@ class CJoinCloser {
     CSpan& after = SpanOf(to);
     C3dPoint p;
     const bool bMet = MeetTurningNeither(before, after, p, nullptr, true);
-    m_lineAfter[from] = bMet && LineAcross(before, after, p);
+    // Where the two cannot meet turning neither round, each that would turn
+    // is made a line to p: where p lies deeper inside the clearance than
+    // the selection keeps (the crossing of two short arcs' circles beyond
+    // the gap of a loop a few micrometres across, closed past a spur), the
+    // lines would take the pass there, and a line across the gap joins
+    // them instead.
+    m_lineAfter[from] = bMet ? LineAcross(before, after, p) : DeeperThanKept(before, after, p);
     if (m_lineAfter[from]) {
       m_bLines = true;
       return;
@@ -992,6 +998,12 @@ class CJoinCloser {
       bWorse = 1.5 * gap > m_deepest && m_depth(CSpan(p, p)) > m_deepest;
     }
     return bWorse && LiesAtTheDistance(end, start);
+  }
+
+  // Whether pieces linked across a gap (not one point) would meet at p
+  // deeper inside the clearance than the selection keeps.
+  bool DeeperThanKept(const CSpan& before, const CSpan& after, const C3dPoint& p) const {
+    return before.m_ptEnd != after.m_ptStart && m_depth(CSpan(p, p)) > m_deepest;
   }
 
   // Whether a line from far to kept, moved to run from far to p, leaves

@@ -1384,6 +1384,48 @@ TEST_F(OffsetFineContourTest, WayBesideAtAJoinOfLongArcsGoes) {
   }
 }
 
+// The last pass of a pocket, 23 mm in from a contour of tangent arcs, where
+// what is left is a loop some 4 um across: four pieces kept, offsets of the
+// contour's arcs in a row, the last one's end 4.15 um from the second's
+// start and 4.17 um from the first's. The chain closes past the first, a
+// spur. The last and the second cannot meet turning neither round; made
+// lines to the crossing of their circles, they took the pass 1.16 um
+// inside the clearance there. A line across the gap joins them instead.
+// The clearance here is that of the arcs' own circles.
+TEST_F(OffsetFineContourTest, LoopClosedPastASpurKeepsOutOfTheClearance) {
+  struct Piece {
+    double sx, sy, cx, cy;
+  };
+  const Piece rows[] = {{0.0017165742059965794, 0.0013450572851141374, 17.162267423816314, 41.321747902546186},
+                        {-5.5837338181596863e-05, 0.0020811924146073579, -21.631369305182993, 39.218620489645652},
+                        {-0.0016765551118922417, 0.0011872700562669536, -44.121824213254364, 7.5338434528126097},
+                        {-0.0019877710774167667, -0.00063535195325847837, -33.421290003846138, -29.822570022722253}};
+  const C3dPoint last(-0.00076189315517005696, -0.0020091622141151788, 0.0);
+  COffsetEngine e;
+  CLinkList pieces;
+  std::vector<std::pair<C3dPoint, double>> circles;
+  for (size_t k = 0; k < std::size(rows); ++k) {
+    const C3dPoint from(rows[k].sx, rows[k].sy, 0.0), centre(rows[k].cx, rows[k].cy, 0.0);
+    const C3dPoint to = k + 1 < std::size(rows) ? C3dPoint(rows[k + 1].sx, rows[k + 1].sy, 0.0) : last;
+    pieces.AddTail(CSpan(quadrel::kArcCW, from, centre, to))->pSpan->m_nID = 1;
+    circles.emplace_back(centre, from.Distance(centre));
+  }
+  // How far inside the clearance (outside every circle's disc) a point lies.
+  const auto inside = [&](const C3dPoint& p) {
+    double deepest = -HUGE_VAL;
+    for (const auto& [centre, r] : circles) deepest = std::max(deepest, r - p.Distance(centre));
+    return deepest;
+  };
+  const auto depth = [&](const CSpan& s) { return inside(s.PointAt(0.5)); };
+  offsetsel::CloseJoins(e, pieces.GetHeadNode(), depth);
+  EXPECT_EQ(ChainFault(pieces), "");
+  const std::vector<const CSpan*> kept = Spans(pieces);
+  EXPECT_GE(kept.size(), 3u);
+  for (const CSpan* s : kept) {
+    for (int k = 0; k <= 8; ++k) EXPECT_LE(inside(s->PointAt(k / 8.0)), offsetsel::KeptDepth(e)) << k;
+  }
+}
+
 // Pieces that share an end but no start: a square pass, and a way beside
 // ending at one of its corners, deeper inside the clearance. The ends are
 // searched for points they share even where every piece but the way beside
