@@ -943,7 +943,7 @@ class CJoinCloser {
     // the gap of a loop a few micrometres across, closed past a spur), the
     // lines would take the pass there, and a line across the gap joins
     // them instead.
-    m_lineAfter[from] = bMet ? LineAcross(before, after, p) : DeeperThanKept(before, after, p);
+    m_lineAfter[from] = bMet ? LineAcross(before, after, p) : DeeperThanKept(p);
     if (m_lineAfter[from]) {
       m_bLines = true;
       return;
@@ -995,16 +995,13 @@ class CJoinCloser {
       bWorse = (offBefore > m_deepest && (before.IsArc() || TurnsAway(before.m_ptStart, end, p))) ||
                (offAfter > m_deepest && (after.IsArc() || TurnsAway(after.m_ptEnd, start, p)));
     } else {
-      bWorse = 1.5 * gap > m_deepest && m_depth(CSpan(p, p)) > m_deepest;
+      bWorse = 1.5 * gap > m_deepest && DeeperThanKept(p);
     }
     return bWorse && LiesAtTheDistance(end, start);
   }
 
-  // Whether pieces linked across a gap (not one point) would meet at p
-  // deeper inside the clearance than the selection keeps.
-  bool DeeperThanKept(const CSpan& before, const CSpan& after, const C3dPoint& p) const {
-    return before.m_ptEnd != after.m_ptStart && m_depth(CSpan(p, p)) > m_deepest;
-  }
+  // Whether p lies deeper inside the clearance than the selection keeps.
+  bool DeeperThanKept(const C3dPoint& p) const { return m_depth(CSpan(p, p)) > m_deepest; }
 
   // Whether a line from far to kept, moved to run from far to p, leaves
   // the distance where it kept to it: kept lies at the distance, on both
