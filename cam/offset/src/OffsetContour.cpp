@@ -1210,7 +1210,9 @@ CLinkNode* COffsetEngine::JoinRunStart(CLinkNode* first, CLinkNode* last, CLinkN
   // from's span, which may move to the first node.
   const CSpan* const upTo = from->pSpan;
   CLinkNode* prev = nullptr;
-  for (CLinkNode* n = first; n->pSpan != upTo;) {
+  // The joins may drop from's span with the node it was in (a span the
+  // one before swallows): the walk then ends with the run.
+  for (CLinkNode* n = first; n && n->pSpan != upTo;) {
     CLinkNode* const partner = n->pNext;
     if (!SameRun(partner, n)) break;
     TrimPair(n, partner);
@@ -1634,6 +1636,12 @@ int COffsetEngine::SplitAndSelect(double d, bool bWideTrim) {
             cut(b);
           }
         }
+        return true;
+      }
+      // A loop that runs round a point clear of itself has nothing to cut:
+      // the walk below would leave it as it is.
+      if (offsetsel::RunsRoundClearOfItself(m_lstOffset, m_dPointCoincident)) {
+        bCutEnds = offsetsel::RunsWorthAsking(0, static_cast<size_t>(m_lstOffset.GetCount()));
         return true;
       }
       // The same walk over the spans, meeting only those near a. Given up,

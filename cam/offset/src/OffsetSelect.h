@@ -536,6 +536,14 @@ class CCrossingSplit {
   std::unique_ptr<Impl> m_owned;
 };
 
+// Whether the list is one closed chain of lines and arcs, joined end to
+// start exactly, that runs once round the centre of its box turning the
+// same way about it all along, its spans kept apart by bounds that leave
+// the crossing split nothing to cut (no two spans with a point within the
+// length tolerance of both, but neighbours within the point tolerance of
+// their join). False where any of it is in doubt.
+bool RunsRoundClearOfItself(const CLinkList& list, double pointTolerance);
+
 // Bounds of the crossing split, for tests: the neighbour pairs kept in lists
 // (beyond them a span's neighbours are searched for when asked for, with
 // the same results) and the items it may make (beyond them it fails as

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -977,6 +978,149 @@ TEST_F(OffsetContourTest, FailedInsertsEndThePassWithTheMessage) {
   EXPECT_GT(made, 0);
   // The engine works again once memory is there.
   EXPECT_TRUE(pass(-1) == whole);
+}
+
+// The raw offset as the crossing split leaves it, walked as SplitAndSelect
+// walks it, on a copy.
+std::vector<CSpan> AsSplit(const COffsetEngine& e, const CLinkList& raw, double d) {
+  CLinkList copy;
+  copy.AppendCopies(raw);
+  {
+    offsetsel::CCrossingSplit split(copy);
+    C3dPoint p1, p2;
+    for (int a = split.Head(); a >= 0; a = split.Next(a)) {
+      if (!offsetsel::Usable(split.Span(a))) continue;
+      split.Gather(a);
+      for (int b = split.NextMayCut(e, true); b >= 0; b = split.NextMayCut(e, true)) {
+        if (offsetsel::FindCuts(e, split.Span(a), split.Span(b), p1, p2, true, d)) split.Cut(e, b, p1, p2);
+      }
+    }
+    split.CutAtPoints(e, true, d);
+    split.Finish();
+  }
+  std::vector<CSpan> spans;
+  for (const CSpan* s : Spans(copy)) spans.push_back(*s);
+  return spans;
+}
+
+bool SameSpans(const std::vector<CSpan>& a, const CLinkList& b) {
+  const std::vector<const CSpan*> spans = Spans(b);
+  if (a.size() != spans.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const CSpan &s = a[i], &t = *spans[i];
+    if (!(s.m_nType == t.m_nType && s.m_nDir == t.m_nDir && s.m_ptStart == t.m_ptStart && s.m_ptEnd == t.m_ptEnd &&
+          s.m_ptCentre == t.m_ptCentre && s.m_dRadius == t.m_dRadius)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A raw offset that runs once round the centre of its box, turning the
+// same way about it all along and kept clear of itself, is handed on
+// unsplit: the split would have cut nothing of it. One that folds over
+// itself, one of fillets whose arcs' offsets turn round and one with
+// mitred corners (what the mitres cut off follows the loop) are split as
+// before.
+TEST_F(OffsetContourTest, LoopRoundAPointClearOfItselfIsLeftAsTheSplitWouldLeaveIt) {
+  const auto roundedRectangle = [](CLinkList& list) {
+    const double w = 30.0, h = 12.0, r = 4.0;
+    const C3dPoint c[] = {{w - r, r, 0.0}, {w - r, h - r, 0.0}, {r, h - r, 0.0}, {r, r, 0.0}};
+    const C3dPoint p[] = {{r, 0.0, 0.0}, {w - r, 0.0, 0.0}, {w, r, 0.0},     {w, h - r, 0.0},
+                          {w - r, h, 0.0}, {r, h, 0.0},     {0.0, h - r, 0.0}, {0.0, r, 0.0}};
+    for (int i = 0; i < 4; ++i) {
+      list.AddTail(CSpan(p[2 * i], p[2 * i + 1]))->pSpan->m_nID = 1;
+      list.AddTail(CSpan(quadrel::kArcCCW, p[2 * i + 1], c[i], p[(2 * i + 2) % 8]))->pSpan->m_nID = 1;
+    }
+  };
+  const struct {
+    const char* name;
+    int contour;  // 0 wavy, 1 fillets, 2 rounded rectangle
+    int spans;
+    double d;
+    bool bMitred;
+    bool bRound;
+  } cases[] = {
+      {"wavy inwards", 0, 600, -3.0, false, true},
+      {"wavy outwards", 0, 600, 3.0, false, true},
+      {"wavy outwards, mitred", 0, 600, 3.0, true, false},
+      {"wavy folding over itself", 0, 600, -7.0, false, false},
+      {"fillets", 1, 400, -3.0, false, false},
+      {"rounded rectangle inwards", 2, 0, -2.0, false, true},
+      {"rounded rectangle outwards", 2, 0, 2.5, false, true},
+  };
+  for (const auto& c : cases) {
+    COffsetEngine e;
+    e.m_bNoProgress = 1;
+    e.m_bRollCorners = c.bMitred ? 0 : 1;
+    if (c.contour == 0) offsetscale::AddWavyContour(e.m_lstContour, c.spans);
+    if (c.contour == 1) offsetscale::AddFilletsContour(e.m_lstContour, c.spans);
+    if (c.contour == 2) roundedRectangle(e.m_lstContour);
+    ASSERT_EQ(e.CheckContour(), 0) << c.name;
+    ASSERT_EQ(e.OffsetContour(c.d), 1) << c.name;
+    EXPECT_EQ(offsetsel::RunsRoundClearOfItself(e.m_lstOffset, e.m_dPointCoincident), c.bRound) << c.name;
+    const std::vector<CSpan> split = AsSplit(e, e.m_lstOffset, c.d);
+    if (c.bRound) {
+      EXPECT_TRUE(SameSpans(split, e.m_lstOffset)) << c.name;
+    }
+    ASSERT_GT(e.SplitAndSelect(c.d), 0) << c.name;
+    ExpectOffsetInvariants(c.name, e.m_lstContour, e.m_lstPasses, c.d, true);
+  }
+}
+
+// Loops the bounds turn down, each of a chain joined end to start: one
+// that runs round twice, one whose spike comes back 0.1 µm from where it
+// went out (the same spike a millimetre wide passes), one that turns
+// back on its way about the centre (a notch), and an open chain.
+TEST_F(OffsetContourTest, LoopsThatMayMeetThemselvesAreSplit) {
+  const auto polygon = [](const std::vector<C3dPoint>& points, bool bClose) {
+    auto list = std::make_unique<CLinkList>();
+    const size_t n = points.size();
+    for (size_t i = 0; i + (bClose ? 0 : 1) < n; ++i) list->AddTail(CSpan(points[i], points[(i + 1) % n]));
+    return list;
+  };
+  const auto circle = [](int turns, int steps, double r) {
+    std::vector<C3dPoint> points;
+    for (int i = 0; i < steps; ++i) {
+      const double a = 2.0 * kPi * turns * i / steps;
+      points.emplace_back(r * std::cos(a), r * std::sin(a) + 1e-3 * i, 0.0);
+    }
+    return points;
+  };
+  // Out to (16, 3), across to the tip's end and back to the circle.
+  const auto spike = [&](const C3dPoint& tip) {
+    std::vector<C3dPoint> points = circle(1, 64, 10.0);
+    points.erase(points.begin() + 1, points.begin() + 3);
+    points.insert(points.begin() + 1, {C3dPoint(16.0, 3.0, 0.0), tip});
+    return points;
+  };
+  std::vector<C3dPoint> notch = circle(1, 64, 10.0);
+  notch.insert(notch.begin() + 1, {C3dPoint(5.0, 0.0, 0.0), C3dPoint(5.0, 0.5, 0.0)});
+  ASSERT_TRUE(offsetsel::RunsRoundClearOfItself(*polygon(circle(1, 64, 10.0), true), 5e-3));
+  EXPECT_FALSE(offsetsel::RunsRoundClearOfItself(*polygon(circle(2, 128, 10.0), true), 5e-3));
+  EXPECT_TRUE(offsetsel::RunsRoundClearOfItself(*polygon(spike(C3dPoint(16.0, 4.0, 0.0)), true), 5e-3));
+  EXPECT_FALSE(offsetsel::RunsRoundClearOfItself(*polygon(spike(C3dPoint(16.0001, 3.00003, 0.0)), true), 5e-3));
+  EXPECT_FALSE(offsetsel::RunsRoundClearOfItself(*polygon(notch, true), 5e-3));
+  EXPECT_FALSE(offsetsel::RunsRoundClearOfItself(*polygon(circle(1, 64, 10.0), false), 5e-3));
+}
+
+// A small waved contour, corners mitred, offset inwards: the run of its
+// raw offset's joins begins among buried lines, and the joins made from
+// there on drop the span it begins at (the one before swallows it). The
+// joins back from the run's first span then end with the run, and the
+// pass is made.
+TEST_F(OffsetContourTest, RunWhoseJoinsBeginAtASpanSwallowedLaterIsJoined) {
+  const auto curve = [](double a) {
+    const double r = 1.0 + 0.028689928851335669 * std::sin(10.0 * a + 0.6816990983453497) +
+                     0.022713486744090815 * std::sin(6.0 * a + 2.3733028544326134);
+    return C3dPoint(0.5 * 0.86883959017419587 * r * std::cos(a), 0.5 * r * std::sin(a), 0.0);
+  };
+  offsetscale::AddLinesAndArcs(engine.m_lstContour, 1106, curve);
+  engine.m_bRollCorners = 0;
+  engine.m_bNoProgress = 1;
+  const double d = -0.19435242083122037;
+  EXPECT_GT(Offset(d), 0);
+  ExpectOffsetInvariants("waved", engine.m_lstContour, engine.m_lstPasses, d, true);
 }
 
 }  // namespace
