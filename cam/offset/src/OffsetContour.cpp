@@ -427,15 +427,15 @@ bool JoinApart(CSpan& a, CSpan& b) {
   CSpan::Beside beside;
   int n = CSpan::Intersect(a, b, p1, p2, beside);
   if (n == 0) return false;
-  bool q1 = a.IsOnSpan(p1) && b.IsOnSpan(p1);
-  bool q2 = n == 2 && a.IsOnSpan(p2) && b.IsOnSpan(p2);
+  bool q1 = CSpan::IsOnBoth(a, b, p1);
+  bool q2 = n == 2 && CSpan::IsOnBoth(a, b, p2);
   if (!q1 && n == 1) {
     // Curves crossing so flat that the touching point between the two
     // crossings lies off both spans (offsets of a fine contour's slight
     // kinks, overlapping by a few micrometres): their crossings themselves.
     n = CSpan::CrossingsBeside(p1, beside, p1, p2);
-    q1 = n == 2 && a.IsOnSpan(p1) && b.IsOnSpan(p1);
-    q2 = n == 2 && a.IsOnSpan(p2) && b.IsOnSpan(p2);
+    q1 = n == 2 && CSpan::IsOnBoth(a, b, p1);
+    q2 = n == 2 && CSpan::IsOnBoth(a, b, p2);
   }
   if (!q1 && !q2) return false;
   C3dPoint p = q1 ? p1 : p2;
@@ -1523,9 +1523,9 @@ bool FindCuts(const COffsetEngine& e, const CSpan& a, const CSpan& b, C3dPoint& 
   const auto on = [](const CSpan& s, const C3dPoint& p) {
     return s.IsOnSpan(p) || IsNearer(p, s.m_ptStart, CSpan::kTol) || IsNearer(p, s.m_ptEnd, CSpan::kTol);
   };
-  bool f1 = on(a, p1) && on(b, p1);
+  bool f1 = CSpan::IsOnBoth(a, b, p1, on);
   const bool bOff = !f1;
-  bool f2 = n == 2 && on(a, p2) && on(b, p2);
+  bool f2 = n == 2 && CSpan::IsOnBoth(a, b, p2, on);
   const auto spared = [&](const C3dPoint& p) {
     return e.IsNearEnd(p, a) && e.IsNearEnd(p, b) && SparedNearEnds(e, p, a, b, bJoinsOnly);
   };

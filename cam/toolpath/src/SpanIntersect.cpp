@@ -189,9 +189,9 @@ int CSpan::IntersectOnSpans(const CSpan& a, const CSpan& b, C3dPoint& p1, C3dPoi
   int n = Intersect(a, b, p1, p2);
   if (n == 0) return 0;
   if (n == 2 && p1 == p2) n = 1;
-  bOn1 = a.IsOnSpan(p1) && b.IsOnSpan(p1);
+  bOn1 = IsOnBoth(a, b, p1);
   if (n == 2) {
-    bOn2 = a.IsOnSpan(p2) && b.IsOnSpan(p2);
+    bOn2 = IsOnBoth(a, b, p2);
     if (!bOn1 && bOn2) {
       std::swap(p1, p2);
       bOn1 = true;

@@ -42,6 +42,36 @@ C3dPoint TowardsOrigin(const C3dPoint& k, double r) {
   return C3dPoint(k.x - r * std::cos(phi), k.y - r * std::sin(phi), 0.0);
 }
 
+// Where a fillet (centre c, radius r) that reaches the circle about the
+// origin at p passes the line from the origin through mid (the middle of
+// the gap or tooth on that circle), when p lies past that line seen from
+// `from` (the fillet's other end) or short of mid by no more than an arc
+// worth drawing: the largest fillets are found by a search, to within its
+// tolerance, and the two fillets of a gap or tooth then overlap by a
+// little at its middle, or stop a hair short of it, instead of meeting
+// there. The fillet ends where it crosses the middle, as its mirror image
+// does, and no arc runs between them (an arc from the middle back to p
+// would run nearly round the gear; one left out where it is too short
+// left the copies round the gear a little apart). False, p kept, where p
+// lies short of the middle by more.
+bool EndAtMiddle(const C3dPoint& c, double r, const C3dPoint& mid, const C3dPoint& from, C3dPoint& p) {
+  const auto side = [&](const C3dPoint& q) { return mid.x * q.y - mid.y * q.x; };
+  const double sFrom = side(from), sP = side(p);
+  if (!(sFrom * sP < 0.0) && Differ(mid, p)) return false;
+  // |t·u − c| = r along the unit direction u of the middle, the crossing
+  // nearer to p.
+  const double len = std::hypot(mid.x, mid.y);
+  if (!(len > 0.0)) return false;
+  const double ux = mid.x / len, uy = mid.y / len;
+  const double b = ux * c.x + uy * c.y;
+  const double disc = b * b - (c.x * c.x + c.y * c.y - r * r);
+  if (!(disc >= 0.0)) return false;
+  const double root = std::sqrt(disc);
+  const C3dPoint near(ux * (b - root), uy * (b - root), 0.0), far(ux * (b + root), uy * (b + root), 0.0);
+  p = near.Distance(p) <= far.Distance(p) ? near : far;
+  return true;
+}
+
 }  // namespace
 
 void SampleInvoluteFlank(double rbPrime, double ts, double te, int n, CArray<C3dPoint>& points) {
@@ -79,7 +109,8 @@ bool CGearDesigner::BuildGearProfile(CSpanObList& list) {
   C3dPoint q = InvolutePoint(ts), filletCentre, filletEnd, flankFoot;
   const bool rootFilletShape = std::fabs(rootFillet) > kPresent;
   if (rootFilletShape) {
-    if (rb < rr + rootFillet) {
+    const double reach = rr + rootFillet;
+    if (reach * reach - rootFillet * rootFillet > rb * rb) {
       const double alphaC = std::acos(rb / (rr + rootFillet));
       const double beta = std::atan2(rbPrime * std::tan(alphaC) - rootFillet, rb);
       const double r = rb / std::cos(beta);
@@ -88,7 +119,6 @@ bool CGearDesigner::BuildGearProfile(CSpanObList& list) {
       filletCentre = filletEnd + C3dPoint(rootFillet * std::sin(ts), -rootFillet * std::cos(ts), 0.0);
       q = TowardsOrigin(filletCentre, rootFillet);
     } else {
-      const double reach = rr + rootFillet;
       filletCentre = C3dPoint(std::sqrt(reach * reach - rootFillet * rootFillet), -rootFillet, 0.0);
       q = TowardsOrigin(filletCentre, rootFillet);
       filletEnd = C3dPoint(filletCentre.x, 0.0, 0.0);
@@ -112,12 +142,14 @@ bool CGearDesigner::BuildGearProfile(CSpanObList& list) {
   const C3dPoint r0 = Polar(rr, gamma);
   const C3dPoint origin;
   const int rootDirection = rr > 0.0 ? quadrel::kArcCCW : quadrel::kArcCW;
+  const bool bMeetAtGapMiddle =
+      rootFillet > kPresent && EndAtMiddle(filletCentre, rootFillet, r0, filletEnd, q);
   if (rootOutsideBase) {
-    if (Differ(r0, q)) AppendSpan<C3dArc>(list, rootDirection, r0, origin, q);
+    if (!bMeetAtGapMiddle && Differ(r0, q)) AppendSpan<C3dArc>(list, rootDirection, r0, origin, q);
     if (rootFillet > kPresent) AppendSpan<C3dArc>(list, quadrel::kArcCW, q, filletCentre, filletEnd);
   } else {
     if (!rootFilletShape) q = filletEnd = C3dPoint(rr, 0.0, 0.0);
-    if (Differ(r0, q)) AppendSpan<C3dArc>(list, rootDirection, r0, origin, q);
+    if (!bMeetAtGapMiddle && Differ(r0, q)) AppendSpan<C3dArc>(list, rootDirection, r0, origin, q);
     if (rootFillet > kPresent) AppendSpan<C3dArc>(list, quadrel::kArcCW, q, filletCentre, filletEnd);
     flankFoot = InvolutePoint(ts);
     if (Differ(filletEnd, flankFoot)) AppendSpan<C3dLine>(list, filletEnd, flankFoot);
@@ -157,8 +189,12 @@ bool CGearDesigner::BuildGearProfile(CSpanObList& list) {
     tipEnd = TowardsOrigin(tipCentre, -tipFillet);
     tipRadius = tipFillet;
   }
+  const bool bMeetAtToothMiddle =
+      tipRadius > kPresent && EndAtMiddle(tipCentre, tipRadius, toothCentre, e, tipEnd);
   if (tipRadius > kPresent) AppendSpan<C3dArc>(list, quadrel::kArcCCW, e, tipCentre, tipEnd);
-  if (Differ(tipEnd, toothCentre)) AppendSpan<C3dArc>(list, quadrel::kArcCCW, tipEnd, origin, toothCentre);
+  if (!bMeetAtToothMiddle && Differ(tipEnd, toothCentre)) {
+    AppendSpan<C3dArc>(list, quadrel::kArcCCW, tipEnd, origin, toothCentre);
+  }
 
   CompleteToothOrGap(list);
   m_FirstAngle = kHalfPi;

@@ -11,6 +11,7 @@
 #include "gears/GearDesigner.h"
 #include "gears/InvoluteFit.h"
 #include "gears/ProfileSpans.h"
+#include "quadrel/C3dArc.h"
 
 using namespace zovor;
 using namespace geartest;
@@ -120,6 +121,82 @@ TEST(GearProfileTest, LargestTipFilletEndsOnTheToothCentre) {
     EXPECT_LT(last->SpanLength(), 1e-4);
   }
   EXPECT_NEAR(last->GetEndPoint().x, 0.0, 1e-9);
+}
+
+// The root fillet touches the root circle, its centre the fillet's radius
+// beyond it, and the root arc's ends lie on the root circle: also where
+// the fillet is a little wider than the radial flank below the base circle
+// leaves room for, and touches that flank just below the base circle (it
+// was put against the involute at a roll below zero, and stood off the
+// root circle by 4.8 µm at module 1).
+TEST(GearProfileTest, RootFilletTouchesTheRootCircle) {
+  struct Case {
+    const char* what;
+    int z;
+    double fillet;
+  } cases[] = {
+      {"on the involute", 60, 0.2},
+      {"on the radial flank", 14, 0.1},
+      {"on the radial flank, just below the base circle", 30, 0.3476},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGearDesigner d = Gear(c.z);
+    d.m_RootFillet = c.fillet;
+    SpanList spans;
+    ASSERT_TRUE(d.BuildProfile(spans.list));
+    ASSERT_EQ(d.m_RootFillet, c.fillet);
+    const double rr = d.m_RootDiameter / 2.0;
+    int fillets = 0;
+    for (const C3dBase* span : spans.list) {
+      if (span->Identify() != quadrel::kSpanArc) continue;
+      const auto& arc = *static_cast<const C3dArc*>(span);
+      EXPECT_NEAR(arc.start.Distance(arc.centre), arc.radius, 1e-9);
+      EXPECT_NEAR(arc.end.Distance(arc.centre), arc.radius, 1e-9);
+      if (std::fabs(arc.radius - c.fillet) > 1e-12) continue;
+      ++fillets;
+      EXPECT_NEAR(arc.centre.Distance(C3dPoint()), rr + c.fillet, 1e-9);
+    }
+    EXPECT_EQ(fillets, 2);
+  }
+}
+
+// The largest fillets the searches find meet their mirror images at the
+// middle of the gap and of the tooth. Found to within the searches'
+// tolerance, a fillet may reach a little past the middle, or stop a hair
+// short of it: it then ends there, with no root or tip arc back to where it
+// reaches the circle (an arc that ran nearly round the gear, the whole
+// outline crossing itself), and the copies round the gear meet exactly.
+TEST(GearProfileTest, LargestFilletsMeetTheirMirrorsAtTheMiddle) {
+  int meeting = 0;
+  for (const double angle : {14.5, 20.0, 25.0}) {
+    for (int z = 6; z <= 160; z += 2) {
+      SCOPED_TRACE(std::to_string(z) + " teeth at " + std::to_string(angle));
+      CGearDesigner d = Solved(1, [&](CGearDesigner& g) {
+        g.m_Teeth = z;
+        g.m_PressureAngle = angle;
+        g.ApplyPitchRelations(9);
+        g.Reset();
+      });
+      d.m_RootFillet = d.m_MaxRootFillet;
+      d.m_TipFillet = d.m_MaxTipFillet;
+      d.m_ArcSegments = kMinArcSegments;
+      SpanList tooth, gear;
+      ASSERT_TRUE(d.BuildProfile(tooth.list));
+      for (const C3dBase* span : tooth.list) {
+        if (span->Identify() != quadrel::kSpanArc) continue;
+        EXPECT_LT(static_cast<const C3dArc*>(span)->GetIncAngle(), kPi / 2.0);
+      }
+      const std::string kinds = Kinds(tooth.list);
+      meeting += kinds.front() == 'C' ? 1 : 0;
+      WholeGear(tooth.list, z, gear.list);
+      std::string why;
+      EXPECT_TRUE(FormsClosedChains(gear.list, 1e-9, &why)) << why;
+    }
+  }
+  // At some of these the root fillets meet at the middle of the gap, with
+  // no root arc between them.
+  EXPECT_GT(meeting, 0);
 }
 
 TEST(GearProfileTest, FirstToothOrGapAtTwelveOClock) {

@@ -164,6 +164,17 @@ class CSpan : public CObject {
   }
   // IsOnSpan of an arc or a Bézier (false for points and markers).
   bool IsOnCurve(const C3dPoint& pt) const;
+  // Whether pt is on both spans, told by test (IsOnSpan unless given): a
+  // line's test, a few products and comparisons, is asked first, an arc's
+  // (its sweep) only where the line holds pt.
+  static bool IsOnBoth(const CSpan& a, const CSpan& b, const C3dPoint& pt) {
+    return IsOnBoth(a, b, pt, [](const CSpan& s, const C3dPoint& p) { return s.IsOnSpan(p); });
+  }
+  template <class Test>
+  static bool IsOnBoth(const CSpan& a, const CSpan& b, const C3dPoint& pt, const Test& test) {
+    if (b.m_nType == kLine && a.m_nType != kLine) return test(b, pt) && test(a, pt);
+    return test(a, pt) && test(b, pt);
+  }
   bool IsEndPoint(const C3dPoint& pt) const;
   // Line through pt perpendicular to this line, 100 long, to its right.
   CSpan Perpendicular(const C3dPoint& pt) const;
