@@ -145,7 +145,9 @@ TEST(WireOffset, ShortArcKeepsItsWayWhereTheGapToItsNeighbourIsWider) {
   int arcs = 0;
   for (const CLinkNode* n = run.result.GetHead(); n; n = n->pNext) {
     const CSpan& s = *n->pSpan;
-    if (n->pNext) EXPECT_LE(s.m_ptEnd.Distance(n->pNext->pSpan->m_ptStart), 1e-5);
+    if (n->pNext) {
+      EXPECT_LE(s.m_ptEnd.Distance(n->pNext->pSpan->m_ptStart), 1e-5);
+    }
     if (!s.IsArc()) continue;
     ++arcs;
     EXPECT_LT(s.GetLength(), kPi * s.m_dRadius);
