@@ -63,6 +63,19 @@ double Before(const CSpan& next, const C3dPoint& p) {
   return p.Distance(next.m_ptStart);
 }
 
+// Whether arc s, of less than half a turn, would run more than half a turn
+// round with its start (bStart) or its end moved to p: p lies past its
+// other end (an arc offset to a radius of micrometres, shorter than the
+// gap to its neighbour).
+bool TurnsRoundIfMoved(const CSpan& s, const C3dPoint& p, bool bStart) {
+  if (!IsArcKind(s) || !(s.m_dRadius > 0.0)) return false;
+  const double half = 3.14159265358979323846 * s.m_dRadius;
+  if (!(CSpan::ArcLength(s.m_ptStart, s.m_ptCentre, s.m_ptEnd, s.m_nDir) < half)) return false;
+  const double moved = bStart ? CSpan::ArcLength(p, s.m_ptCentre, s.m_ptEnd, s.m_nDir)
+                              : CSpan::ArcLength(s.m_ptStart, s.m_ptCentre, p, s.m_nDir);
+  return moved > half;
+}
+
 void SetStart(CSpan& s, const C3dPoint& p) {
   s.m_ptStart = p;
   if (!IsArcKind(s) && !s.IsBezier()) s.m_ptCentre = p;
@@ -1176,9 +1189,17 @@ void COffsetEngine::BridgeSpeck(CSpan* a, CSpan* b) {
 
 void COffsetEngine::CloseGap(CSpan* a, CSpan* b) {
   if (a->m_ptEnd.Distance(b->m_ptStart) <= kTol) return;
+  // The middle of the gap, or where it would turn an arc shorter than half
+  // the gap round its circle (a loop of the arc's radius in the wire's
+  // path), the arc's own end, its neighbour moved across the whole gap;
+  // the gap stays where each would turn the other round.
   const C3dPoint mid((a->m_ptEnd.x + b->m_ptStart.x) / 2.0, (a->m_ptEnd.y + b->m_ptStart.y) / 2.0, 0.0);
-  SetEnd(*a, mid);
-  SetStart(*b, mid);
+  for (const C3dPoint& p : {mid, b->m_ptStart, a->m_ptEnd}) {
+    if (TurnsRoundIfMoved(*a, p, false) || TurnsRoundIfMoved(*b, p, true)) continue;
+    SetEnd(*a, p);
+    SetStart(*b, p);
+    return;
+  }
 }
 
 // ------------------------------------------------------------------ chaining

@@ -117,6 +117,44 @@ class CTextSink : public CProgressSink {
 
 }  // namespace
 
+// The flank of a small gear just above its base circle: a line, then an arc
+// of 0.19 mm radius and 4.5 µm long, offset inward by 0.166 mm to a radius
+// of 26 µm and a length of 0.6 µm. The line's offset stops short of the
+// arc's by more than twice that. The gap was closed at its middle, past
+// the arc's far end, and the arc ran round its circle the other way: a
+// loop 52 µm across in the wire's path. The join is now made at the arc's
+// own start.
+TEST(WireOffset, ShortArcKeepsItsWayWhereTheGapToItsNeighbourIsWider) {
+  OffsetRun run;
+  const std::vector<CSpan> spans = {
+      CSpan(quadrel::kArcCW, Pt(0.556668233, 9.358458499), Pt(0.564914644, 9.497093487), Pt(0.426174050, 9.503315278)),
+      CSpan(Pt(0.426174050, 9.503315278), Pt(0.433727740, 9.671756077)),
+      CSpan(quadrel::kArcCCW, Pt(0.433727740, 9.671756077), Pt(0.241719026, 9.678755279), Pt(0.433839360, 9.676282997)),
+      CSpan(quadrel::kArcCCW, Pt(0.433839360, 9.676282997), Pt(0.022491555, 9.681576382), Pt(0.433862715, 9.684543786)),
+      CSpan(quadrel::kArcCCW, Pt(0.433862715, 9.684543786), Pt(-0.166985849, 9.680209603), Pt(0.433650248, 9.696764385)),
+  };
+  for (size_t i = 0; i < spans.size(); ++i) {
+    CSpan s = spans[i];
+    s.m_nID = 1;
+    run.source.AddTail(s);
+    CSpan corner;
+    if (i + 1 < spans.size() && CSpan::MakeCornerArc(spans[i], spans[i + 1], corner)) run.source.AddTail(corner);
+  }
+  run.Offset(-0.1659);
+  ASSERT_TRUE(run.ok);
+  int arcs = 0;
+  for (const CLinkNode* n = run.result.GetHead(); n; n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    if (n->pNext) {
+      EXPECT_LE(s.m_ptEnd.Distance(n->pNext->pSpan->m_ptStart), 1e-5);
+    }
+    if (!s.IsArc()) continue;
+    ++arcs;
+    EXPECT_LT(s.GetLength(), kPi * s.m_dRadius);
+  }
+  EXPECT_GE(arcs, 3);
+}
+
 TEST(WireOffset, SquareCornersSharpOrRolledInsideAndOut) {
   struct Case {
     const char* name;
