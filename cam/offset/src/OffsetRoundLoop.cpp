@@ -83,13 +83,15 @@ bool ArcReach(double cx, double cy, double rad, double ax, double ay, double bx,
   const double ex = bWith ? bx : ax, ey = bWith ? by : ay;
   const double c = std::sqrt(Dot(cx, cy, cx, cy));
   const double atA = Dot(cx, cy, ax, ay), atB = Dot(cx, cy, bx, by);
+  // Whether the sweep faces O, and whether it faces away from it.
+  const bool bToward = InSweep(sx, sy, ex, ey, -cx, -cy), bAway = InSweep(sx, sy, ex, ey, cx, cy);
   if (bWith) {
     // Least of C·u: −|C| where the sweep faces O, else at an end.
-    const double least = InSweep(sx, sy, ex, ey, -cx, -cy) ? -c : std::min(atA, atB);
+    const double least = bToward ? -c : std::min(atA, atB);
     r.h = least + rad;
   } else {
     // Greatest of C·u: |C| where the sweep faces away from O.
-    const double most = InSweep(sx, sy, ex, ey, cx, cy) ? c : std::max(atA, atB);
+    const double most = bAway ? c : std::max(atA, atB);
     r.h = -(most + rad);
   }
   // The farthest and the nearest points: where the sweep faces away from
@@ -97,8 +99,8 @@ bool ArcReach(double cx, double cy, double rad, double ax, double ay, double bx,
   const double pa = Dot(cx + rad * ax, cy + rad * ay, cx + rad * ax, cy + rad * ay);
   const double pb = Dot(cx + rad * bx, cy + rad * by, cx + rad * bx, cy + rad * by);
   const double gap = c - rad;
-  r.far2 = InSweep(sx, sy, ex, ey, cx, cy) ? (c + rad) * (c + rad) : std::max(pa, pb);
-  r.near2 = InSweep(sx, sy, ex, ey, -cx, -cy) ? gap * gap : std::min(pa, pb);
+  r.far2 = bAway ? (c + rad) * (c + rad) : std::max(pa, pb);
+  r.near2 = bToward ? gap * gap : std::min(pa, pb);
   return r.h > 0.0;
 }
 

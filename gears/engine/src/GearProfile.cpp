@@ -58,17 +58,11 @@ bool EndAtMiddle(const C3dPoint& c, double r, const C3dPoint& mid, const C3dPoin
   const auto side = [&](const C3dPoint& q) { return mid.x * q.y - mid.y * q.x; };
   const double sFrom = side(from), sP = side(p);
   if (!(sFrom * sP < 0.0) && Differ(mid, p)) return false;
-  // |t·u − c| = r along the unit direction u of the middle, the crossing
-  // nearer to p.
-  const double len = std::hypot(mid.x, mid.y);
-  if (!(len > 0.0)) return false;
-  const double ux = mid.x / len, uy = mid.y / len;
-  const double b = ux * c.x + uy * c.y;
-  const double disc = b * b - (c.x * c.x + c.y * c.y - r * r);
-  if (!(disc >= 0.0)) return false;
-  const double root = std::sqrt(disc);
-  const C3dPoint near(ux * (b - root), uy * (b - root), 0.0), far(ux * (b + root), uy * (b + root), 0.0);
-  p = near.Distance(p) <= far.Distance(p) ? near : far;
+  // Of the crossings of the fillet's circle with that line, the nearer to p.
+  C3dPoint p1, p2;
+  const int n = C3dLine(C3dPoint(), mid).LntoCr(C3dArc(quadrel::kArcCCW, r, c), &p1, &p2);
+  if (n == 0) return false;
+  p = n == 2 && p2.Distance(p) < p1.Distance(p) ? p2 : p1;
   return true;
 }
 

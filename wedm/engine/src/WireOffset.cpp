@@ -21,6 +21,7 @@
 #include "core/UiSeams.h"
 #include "offset/SpanIndex.h"
 #include "quadrel/C3dRect.h"
+#include "quadrel/GeomConst.h"
 #include "toolpath/LinkListFailures.h"
 
 namespace wedm {
@@ -69,7 +70,7 @@ double Before(const CSpan& next, const C3dPoint& p) {
 // gap to its neighbour).
 bool TurnsRoundIfMoved(const CSpan& s, const C3dPoint& p, bool bStart) {
   if (!IsArcKind(s) || !(s.m_dRadius > 0.0)) return false;
-  const double half = 3.14159265358979323846 * s.m_dRadius;
+  const double half = quadrel::kPi * s.m_dRadius;
   if (!(CSpan::ArcLength(s.m_ptStart, s.m_ptCentre, s.m_ptEnd, s.m_nDir) < half)) return false;
   const double moved = bStart ? CSpan::ArcLength(p, s.m_ptCentre, s.m_ptEnd, s.m_nDir)
                               : CSpan::ArcLength(s.m_ptStart, s.m_ptCentre, p, s.m_nDir);
