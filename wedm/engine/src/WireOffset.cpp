@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,16 @@ double Along(const CSpan& span, const C3dPoint& p) {
   return span.m_ptStart.Distance(p);
 }
 
+// How far p, a point that passed span's on-span test, lies along it from
+// its start: negative before the start of a line, the length or more past
+// its end or before the start of an arc (measured on round from the start).
+double AlongInside(const CSpan& span, const C3dPoint& p) {
+  if (IsArcKind(span)) return Along(span, p);
+  const double dx = span.m_ptEnd.x - span.m_ptStart.x, dy = span.m_ptEnd.y - span.m_ptStart.y;
+  const double length = std::hypot(dx, dy);
+  return length > 0.0 ? ((p.x - span.m_ptStart.x) * dx + (p.y - span.m_ptStart.y) * dy) / length : 0.0;
+}
+
 // Beyond prev's end (a) and before next's start (b), for the corner join.
 double Beyond(const CSpan& prev, const C3dPoint& p) {
   if (IsArcKind(prev)) return CSpan::ArcLength(prev.m_ptEnd, prev.m_ptCentre, p, prev.m_nDir);
@@ -89,16 +100,19 @@ void SetEnd(CSpan& s, const C3dPoint& p) {
 
 bool IsKeptLine(const CSpan& s) { return (s.m_nType & 1) != 0 && s.m_nStop == COffsetEngine::kKeepStop; }
 
+// A piece whose ends meet is a point (a speck), unless it is a whole circle.
+bool IsSpeck(const CSpan& span) {
+  return span.m_ptStart.Distance(span.m_ptEnd) < COffsetEngine::kChordLimit &&
+         !(IsArcKind(span) && span.GetLength() >= COffsetEngine::kChordLimit);
+}
+
 // What a piece's own values decide: 1 keep, 0 reject, -1 test it against
 // the source.
+
 int PieceVerdict(const CSpan& span, double distance) {
   if (span.m_nState == 0) return 0;
   if (span.m_nStop == COffsetEngine::kKeepStop) return 1;
-  // A piece whose ends meet is a point, unless it is a whole circle.
-  if (span.m_ptStart.Distance(span.m_ptEnd) < COffsetEngine::kChordLimit &&
-      !(IsArcKind(span) && span.GetLength() >= COffsetEngine::kChordLimit)) {
-    return 0;
-  }
+  if (IsSpeck(span)) return 0;
   return distance == 0.0 ? 1 : -1;
 }
 
@@ -134,13 +148,17 @@ bool IsSurelyApart(const C3dPoint& c, double r, const CSpan& span) {
   return false;
 }
 
-// The circle (a span) meets other at most where it touches it.
+// The circle (a span) meets other at most where it touches it, other's
+// ends lying outside the circle (the callers ask that first). Such a span
+// enters the circle only to leave it again: both crossings of the carriers
+// lie on it. One crossing alone passes the on-span test only within its
+// slack beyond an end (20 µrad, 6.6 µm along an arc of 330 mm, where a
+// rolled corner's arc comes within 3 µm of the tip circle's carrier), or
+// where the circle touches other.
 bool IsClearOfCircle(const CSpan& circle, const CSpan& other) {
   C3dPoint p1, p2;
   const int n = CSpan::IntersectCarriers(&circle, &other, p1, p2);
-  const int on = (n >= 1 && other.IsPointOnSpan(p1) ? 1 : 0) + (n == 2 && other.IsPointOnSpan(p2) ? 1 : 0);
-  if (on == 2) return false;
-  return on == 0 || CSpan::IsTangentTo(other, circle);
+  return !(n == 2 && other.IsPointOnSpan(p1) && other.IsPointOnSpan(p2));
 }
 
 // Distance(p, q) < r, told without the root where the squares settle it.
@@ -415,6 +433,34 @@ class CLooseItems {
   std::vector<CLooseBox> m_loose;
 };
 
+// The source spans the pieces are tested against (the tangent extensions
+// of an open contour's ends are not), with a box tree over them.
+struct CSourceSpans {
+  explicit CSourceSpans(const CLinkList& source) : index(Boxes(source, spans)) {}
+  static CExactItems Boxes(const CLinkList& source, std::vector<const CSpan*>& spans) {
+    CExactItems boxes;
+    spans.reserve(static_cast<size_t>(source.GetCount()));
+    boxes.boxes.reserve(static_cast<size_t>(source.GetCount()));
+    for (const CLinkNode* s = source.GetHead(); s; s = s->pNext) {
+      if (s->pSpan->m_nType == CSpan::kPoint || s->pSpan->m_nState != 1) continue;
+      spans.push_back(s->pSpan);
+      boxes.boxes.push_back(BoxOfSpan(*s->pSpan));
+    }
+    return boxes;
+  }
+  // No span comes nearer to c than r (it may touch the circle).
+  bool IsClearAround(const C3dPoint& c, double r) const;
+
+  std::vector<const CSpan*> spans;
+  const CSpanRuns<CExactItems> index;
+};
+
+bool CSourceSpans::IsClearAround(const C3dPoint& c, double r) const {
+  CSample sample(c, r);
+  return index.VisitIf([&](const SpanBox& b) { return BoxesWithin(sample.at, b, r); },
+                       [&](int j) { return sample.IsClearOf(*spans[static_cast<size_t>(j)]); });
+}
+
 std::vector<CLinkNode*> Nodes(const CLinkList& list) {
   std::vector<CLinkNode*> out;
   out.reserve(static_cast<size_t>(list.GetCount()));
@@ -565,7 +611,7 @@ void COffsetEngine::BuildOffsetPasses(double distance, CLinkList* source) {
   }
   if (!m_lstOffset.IsEmpty()) m_lstTrimmed.Append(m_lstOffset);
   m_lstOffset.Clear();
-  DropFolds(distance);
+  DropFolds(distance, *source);
 }
 
 // Where neighbours could not be trimmed to each other, or where a bend is
@@ -581,8 +627,22 @@ void COffsetEngine::BuildOffsetPasses(double distance, CLinkList* source) {
 // loop between them running round the wrong way, is trimmed to the
 // crossing (the earliest along it), the later span starts there and the
 // spans between them go.
-void COffsetEngine::DropFolds(double distance) {
+void COffsetEngine::DropFolds(double distance, const CLinkList& source) {
   if (distance == 0.0) return;
+  // A crossing nearer the contour than the clearance allows is no fold's:
+  // the offsets of two teeth's tips cross over a narrow gap or a tooth
+  // between them, and the loop they close holds the true offset round it.
+  std::optional<CSourceSpans> near;
+  const double clearance = kClearanceFactor * std::fabs(distance);
+  const auto isClear = [&](const C3dPoint& x) {
+    if (!near) near.emplace(source);
+    if (!m_bPlainSearch) return near->IsClearAround(x, clearance);
+    CSample sample(x, clearance);
+    for (const CSpan* other : near->spans) {
+      if (!sample.IsClearOf(*other)) return false;
+    }
+    return true;
+  };
   std::vector<CLinkNode*> nodes = Nodes(m_lstTrimmed);
   const int count = static_cast<int>(nodes.size());
   if (count < 3) return;
@@ -741,7 +801,7 @@ void COffsetEngine::DropFolds(double distance) {
         }
         const double along = Along(sa, x);
         if (bestB >= 0 && along >= bestAlong) continue;
-        if (loopArea(i, b, x) * distance <= 0.0) continue;
+        if (loopArea(i, b, x) * distance <= 0.0 || !isClear(x)) continue;
         bestB = b;
         bestX = x;
         bestAlong = along;
@@ -959,10 +1019,28 @@ void COffsetEngine::CrossPair(CLinkNode* a, int sourceA, CLinkNode* b, int sourc
   if (isCrossing(p1)) found[count++] = p1;
   if (n == 2 && isCrossing(p2)) found[count++] = p2;
   if (count == 0) return;
-  if (count == 2 && Along(*sa, found[1]) < Along(*sa, found[0])) std::swap(found[0], found[1]);
-  SplitAt(a, sourceA, found, count);
-  if (count == 2 && Along(*sb, found[1]) < Along(*sb, found[0])) std::swap(found[0], found[1]);
-  SplitAt(b, sourceB, found, count);
+  // Each span is cut only where the crossing lies within it: the on-span
+  // test lets a point pass a little beyond an end (the carriers of spans
+  // that touch there, such as an involute arc's offset and its fillet's,
+  // meet twice a fraction of a micrometre either side), and a cut there
+  // would turn an arc's far piece round its whole circle.
+  const auto cut = [&](CLinkNode* node, int source) {
+    const CSpan& s = *node->pSpan;
+    const double length = s.GetLength();
+    C3dPoint inside[2];
+    double along[2];
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+      const double t = AlongInside(s, found[i]);
+      if (!(t > 0.0 && t < length)) continue;
+      inside[kept] = found[i];
+      along[kept++] = t;
+    }
+    if (kept == 2 && along[1] < along[0]) std::swap(inside[0], inside[1]);
+    if (kept > 0) SplitAt(node, source, inside, kept);
+  };
+  cut(a, sourceA);
+  cut(b, sourceB);
 }
 
 void COffsetEngine::SplitCrossings() {
@@ -1059,16 +1137,9 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
       // only those whose boxes come within the clearance radius of a sample
       // point can come nearer: the box tree finds both, and the first that
       // fails ends the piece's test.
-      std::vector<const CSpan*> spans;
-      CExactItems boxes;
-      spans.reserve(static_cast<size_t>(source->GetCount()));
-      boxes.boxes.reserve(static_cast<size_t>(source->GetCount()));
-      for (const CLinkNode* s = source->GetHead(); s; s = s->pNext) {
-        if (s->pSpan->m_nType == CSpan::kPoint || s->pSpan->m_nState != 1) continue;
-        spans.push_back(s->pSpan);
-        boxes.boxes.push_back(BoxOfSpan(*s->pSpan));
-      }
-      const CSpanRuns index(std::move(boxes));
+      const CSourceSpans near(*source);
+      const std::vector<const CSpan*>& spans = near.spans;
+      const CSpanRuns<CExactItems>& index = near.index;
       const double r = kClearanceFactor * std::fabs(distance);
       for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
         CProgress::Step();
@@ -1110,18 +1181,33 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
         CloseGap(n->pSpan, m_lstTrimmed.GetHead()->pSpan);
       }
     }
-    // A speck shorter than the chord limit between two kept pieces is
-    // dropped; the gap it leaves would break the chain there.
+    // Specks between two kept pieces are dropped; the gap they leave would
+    // break the chain there. Where several crossings fall within a
+    // fraction of a micrometre (where the offsets of an involute's arcs
+    // meet), a run of specks leaves a gap longer than any one of them.
     CLinkNode* first = nullptr;
     CLinkNode* last = nullptr;
+    int specks = 0;
+    int leading = -1;
     for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
-      if (n->pSpan->m_nState != 1) continue;
-      if (last) BridgeSpeck(last->pSpan, n->pSpan);
-      if (!first) first = n;
+      if (n->pSpan->m_nState != 1) {
+        specks = specks >= 0 && IsSpeck(*n->pSpan) ? specks + 1 : -1;
+        continue;
+      }
+      if (last) BridgeSpeck(last->pSpan, n->pSpan, specks);
+      if (!first) {
+        first = n;
+        leading = specks;
+      }
       last = n;
+      specks = 0;
     }
-    if (m_bClosed && first && last != first) BridgeSpeck(last->pSpan, first->pSpan);
+    if (m_bClosed && first && last != first) {
+      BridgeSpeck(last->pSpan, first->pSpan, specks >= 0 && leading >= 0 ? specks + leading : -1);
+    }
   }
+
+  DropTails(distance);
 
   // The kept pieces move on to the third list, the rest go.
   int kept = 0;
@@ -1183,9 +1269,84 @@ void COffsetEngine::DropDoubledPieces() {
   }
 }
 
-void COffsetEngine::BridgeSpeck(CSpan* a, CSpan* b) {
+// Where the offset of a narrow gap or tooth crosses its mirror image, the
+// pieces just past the crossing lie nearer the contour than the distance
+// by less than the clearance test can tell: they stay as a spur from the
+// crossing to a loose end, and a spur back to it from a loose start, and
+// the chain would run out along one and jump to the other. A run of kept
+// pieces with a loose end that leads back, within half the distance, to a
+// point where another kept piece starts (or, from a loose start, on to
+// where another ends) goes; so does a run loose at both ends and as short.
+// Only in a closed contour: an open one's offset has its own loose ends.
+void COffsetEngine::DropTails(double distance) {
+  if (!m_bClosed || distance == 0.0) return;
+  std::vector<CSpan*> kept;
+  for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
+    if (n->pSpan->m_nState == 1) kept.push_back(n->pSpan);
+  }
+  if (kept.size() < 2) return;
+  // The pieces by the x of their starts and of their ends.
+  std::vector<size_t> byStart(kept.size()), byEnd(kept.size());
+  for (size_t i = 0; i < kept.size(); ++i) byStart[i] = byEnd[i] = i;
+  std::sort(byStart.begin(), byStart.end(), [&](size_t a, size_t b) { return kept[a]->m_ptStart.x < kept[b]->m_ptStart.x; });
+  std::sort(byEnd.begin(), byEnd.end(), [&](size_t a, size_t b) { return kept[a]->m_ptEnd.x < kept[b]->m_ptEnd.x; });
+  std::vector<char> inTail(kept.size(), 0);
+  // The kept pieces outside the tail that start (atStart) or end at p: how
+  // many (0, 1 or 2 for more), and the first.
+  const auto meeting = [&](const C3dPoint& p, bool atStart, size_t& found) {
+    const std::vector<size_t>& order = atStart ? byStart : byEnd;
+    const auto x = [&](size_t i) { return (atStart ? kept[i]->m_ptStart : kept[i]->m_ptEnd).x; };
+    auto it = std::lower_bound(order.begin(), order.end(), p.x - kTol, [&](size_t i, double v) { return x(i) < v; });
+    int count = 0;
+    for (; it != order.end() && x(*it) <= p.x + kTol; ++it) {
+      const CSpan& s = *kept[*it];
+      if (s.m_nState != 1 || inTail[*it] || !IsSamePoint(atStart ? s.m_ptStart : s.m_ptEnd, p)) continue;
+      if (count++ == 0) found = *it;
+      if (count == 2) break;
+    }
+    return count;
+  };
+  const double limit = 0.5 * std::fabs(distance);
+  std::vector<size_t> tail;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    for (const bool fromEnd : {true, false}) {
+      if (kept[i]->m_nState != 1) break;
+      size_t other = 0;
+      // A loose end (no piece starts there), walked back; or a loose start
+      // walked on.
+      if (meeting(fromEnd ? kept[i]->m_ptEnd : kept[i]->m_ptStart, fromEnd, other) != 0) continue;
+      tail.assign(1, i);
+      inTail[i] = 1;
+      double length = kept[i]->GetLength();
+      bool drop = false;
+      while (length < limit) {
+        const CSpan& at = *kept[tail.back()];
+        const C3dPoint& p = fromEnd ? at.m_ptStart : at.m_ptEnd;
+        if (meeting(p, fromEnd, other) != 0) {
+          drop = true;  // the fork the spur leaves
+          break;
+        }
+        const int before = meeting(p, !fromEnd, other);
+        if (before == 0) {
+          drop = true;  // loose at both ends
+          break;
+        }
+        if (before > 1) break;
+        tail.push_back(other);
+        inTail[other] = 1;
+        length += kept[other]->GetLength();
+      }
+      for (const size_t k : tail) {
+        inTail[k] = 0;
+        if (drop) kept[k]->m_nState = 0;
+      }
+    }
+  }
+}
+
+void COffsetEngine::BridgeSpeck(CSpan* a, CSpan* b, int specks) {
   if (a->m_nStop == kKeepStop || b->m_nStop == kKeepStop) return;
-  if (a->m_ptEnd.Distance(b->m_ptStart) < kChordLimit) CloseGap(a, b);
+  if (a->m_ptEnd.Distance(b->m_ptStart) < kChordLimit * (1 + std::max(specks, 0))) CloseGap(a, b);
 }
 
 void COffsetEngine::CloseGap(CSpan* a, CSpan* b) {
