@@ -119,12 +119,16 @@ double DistanceTo(const C3dPoint& p, const CSpan& s) {
 // a tip fillet's offset touches the flank's, open at the rolled tip
 // corners beside a 330 mm tip circle, spurs where the gaps are narrower
 // than the offset's width, open across a tooth whose neighbours' tip
-// offsets cross above it; internal and external, outwards and inwards.
+// offsets cross above it, a flank's offset trimmed round its whole circle
+// where it meets the tip's just before its start, open where a speck left
+// by a crossing 0.1 µm from a fillet's start grew past the chord limit as
+// the gaps closed; internal and external, outwards and inwards.
 TEST(GearWireOffset, OutlinesGiveOneClosedPathAtTheDistance) {
   const Design designs[] = {
       {100, 5.0, 20.0, 3, 0.0, 0.056, false, 0.2069},   {80, 8.0, 25.0, 5, 0.0, 0.0, false, 0.1119},
       {100, 5.0, 25.0, 10, 0.0, 0.311, false, 2.3807},  {24, 0.3, 14.5, 150, 0.048, 0.003, false, 0.2990},
       {150, 3.0, 25.0, 5, 0.240, 0.326, true, -2.4654}, {60, 0.3, 20.0, 20, 0.0, 0.031, false, 1.5416},
+      {12, 5.0, 20.0, 50, 0.0, 0.947, false, -1.6747},  {100, 3.0, 25.0, 10, 0.889, 0.581, false, 0.1839},
   };
   for (const Design& g : designs) {
     SCOPED_TRACE(::testing::Message() << g.teeth << " teeth, module " << g.module << ", offset " << g.distance);

@@ -106,9 +106,16 @@ bool IsSpeck(const CSpan& span) {
          !(IsArcKind(span) && span.GetLength() >= COffsetEngine::kChordLimit);
 }
 
+// The state a tested piece keeps: a rejected speck is told from the
+// other rejected pieces, for the bridging after the gaps are closed (which
+// may move its ends).
+constexpr uint16_t kSpeckState = 2;
+uint16_t VerdictState(const CSpan& piece, int verdict) {
+  return verdict == 0 && IsSpeck(piece) ? kSpeckState : static_cast<uint16_t>(verdict);
+}
+
 // What a piece's own values decide: 1 keep, 0 reject, -1 test it against
 // the source.
-
 int PieceVerdict(const CSpan& span, double distance) {
   if (span.m_nState == 0) return 0;
   if (span.m_nStop == COffsetEngine::kKeepStop) return 1;
@@ -799,6 +806,10 @@ void COffsetEngine::DropFolds(double distance, const CLinkList& source) {
             !sb.IsPointOnSpan(x)) {
           continue;
         }
+        // A crossing that passes an arc's on-span test only within its
+        // slack before its start (or, for the later span, past its end)
+        // would turn it round its whole circle.
+        if (TurnsRoundIfMoved(sa, x, false) || TurnsRoundIfMoved(sb, x, true)) continue;
         const double along = Along(sa, x);
         if (bestB >= 0 && along >= bestAlong) continue;
         if (loopArea(i, b, x) * distance <= 0.0 || !isClear(x)) continue;
@@ -913,6 +924,10 @@ void COffsetEngine::TrimAdjacent(CSpan* a, CSpan* b) {
   } else {
     return;
   }
+  // A crossing within an arc's on-span slack before its start (or past
+  // its end, for the later span) would turn it round its whole circle: the
+  // two are left to the crossing search.
+  if (TurnsRoundIfMoved(*a, chosen, false) || TurnsRoundIfMoved(*b, chosen, true)) return;
   SetEnd(*a, chosen);
   SetStart(*b, chosen);
 }
@@ -1130,7 +1145,7 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
     if (m_bPlainSearch || distance == 0.0) {
       for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
         CProgress::Step();
-        n->pSpan->m_nState = static_cast<uint16_t>(IsValidOffsetSpan(n->pSpan, source, distance));
+        n->pSpan->m_nState = VerdictState(*n->pSpan, IsValidOffsetSpan(n->pSpan, source, distance));
       }
     } else {
       // Only the source spans whose boxes meet a piece's can cross it, and
@@ -1169,7 +1184,7 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
                                            });
           keep = clear ? 1 : 0;
         }
-        piece.m_nState = static_cast<uint16_t>(keep);
+        piece.m_nState = VerdictState(piece, keep);
       }
     }
 
@@ -1191,7 +1206,7 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
     int leading = -1;
     for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
       if (n->pSpan->m_nState != 1) {
-        specks = specks >= 0 && IsSpeck(*n->pSpan) ? specks + 1 : -1;
+        specks = specks >= 0 && n->pSpan->m_nState == kSpeckState ? specks + 1 : -1;
         continue;
       }
       if (last) BridgeSpeck(last->pSpan, n->pSpan, specks);
