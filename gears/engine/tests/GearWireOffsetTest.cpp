@@ -1,5 +1,5 @@
 // The designer's gears cut on the wire: the outline round every tooth,
-// offset by the wire program's offset both ways, must give one closed path
+// offset by the wire program's offset both ways, must give closed paths
 // at the distance.
 #include <gtest/gtest.h>
 
@@ -122,13 +122,15 @@ double DistanceTo(const C3dPoint& p, const CSpan& s) {
 // offsets cross above it, a flank's offset trimmed round its whole circle
 // where it meets the tip's just before its start, open where a speck left
 // by a crossing 0.1 µm from a fillet's start grew past the chord limit as
-// the gaps closed; internal and external, outwards and inwards.
-TEST(GearWireOffset, OutlinesGiveOneClosedPathAtTheDistance) {
+// the gaps closed, spurs left where closing the gaps moved the crossing's
+// ends apart; internal and external, outwards and inwards.
+TEST(GearWireOffset, OutlinesGiveClosedPathsAtTheDistance) {
   const Design designs[] = {
       {100, 5.0, 20.0, 3, 0.0, 0.056, false, 0.2069},   {80, 8.0, 25.0, 5, 0.0, 0.0, false, 0.1119},
       {100, 5.0, 25.0, 10, 0.0, 0.311, false, 2.3807},  {24, 0.3, 14.5, 150, 0.048, 0.003, false, 0.2990},
       {150, 3.0, 25.0, 5, 0.240, 0.326, true, -2.4654}, {60, 0.3, 20.0, 20, 0.0, 0.031, false, 1.5416},
       {12, 5.0, 20.0, 50, 0.0, 0.947, false, -1.6747},  {100, 3.0, 25.0, 10, 0.889, 0.581, false, 0.1839},
+      {8, 1.0, 14.5, 150, 0.385, 0.166, false, -0.6964},
   };
   for (const Design& g : designs) {
     SCOPED_TRACE(::testing::Message() << g.teeth << " teeth, module " << g.module << ", offset " << g.distance);
@@ -144,13 +146,19 @@ TEST(GearWireOffset, OutlinesGiveOneClosedPathAtTheDistance) {
     engine.ClearWorkLists();
     EXPECT_TRUE(ok);
     if (!ok) continue;
+    // A join is open when a span ends neither where the next starts nor
+    // where its loop began (an inward offset keeps an island in each tooth
+    // wider than twice the distance).
     int open = 0;
     double worst = 0.0;
     const double d = std::fabs(g.distance);
+    const wedm::CLinkNode* loop = result.GetHead();
     for (const wedm::CLinkNode* n = result.GetHead(); n; n = n->pNext) {
       const wedm::CSpan& s = *n->pSpan;
-      const C3dPoint& next = (n->pNext ? n->pNext : result.GetHead())->pSpan->m_ptStart;
-      if (s.m_ptEnd.Distance(next) > 1e-5) ++open;
+      if (!n->pNext || s.m_ptEnd.Distance(n->pNext->pSpan->m_ptStart) > 1e-5) {
+        if (s.m_ptEnd.Distance(loop->pSpan->m_ptStart) > 1e-5) ++open;
+        loop = n->pNext;
+      }
       // The middle of the span: its distance from the nearest outline span
       // (only those whose boxes come within reach are measured).
       const C3dPoint mid = s.IsArc() ? s.PointAt(0.5)

@@ -1306,16 +1306,20 @@ void COffsetEngine::DropTails(double distance) {
   std::sort(byStart.begin(), byStart.end(), [&](size_t a, size_t b) { return kept[a]->m_ptStart.x < kept[b]->m_ptStart.x; });
   std::sort(byEnd.begin(), byEnd.end(), [&](size_t a, size_t b) { return kept[a]->m_ptEnd.x < kept[b]->m_ptEnd.x; });
   std::vector<char> inTail(kept.size(), 0);
-  // The kept pieces outside the tail that start (atStart) or end at p: how
-  // many (0, 1 or 2 for more), and the first.
-  const auto meeting = [&](const C3dPoint& p, bool atStart, size_t& found) {
+  // The kept pieces outside the tail that start (atStart) or end within
+  // reach of p: how many (0, 1 or 2 for more), and the first. Closing the
+  // gaps across specks may have moved the ends that met at a crossing a
+  // little apart; the reach stays below the chord limit, so a kept piece
+  // never reaches from one of its ends to the other.
+  constexpr double kReach = 0.5 * kChordLimit;
+  const auto meeting = [&](const C3dPoint& p, bool atStart, size_t& found, double reach) {
     const std::vector<size_t>& order = atStart ? byStart : byEnd;
     const auto x = [&](size_t i) { return (atStart ? kept[i]->m_ptStart : kept[i]->m_ptEnd).x; };
-    auto it = std::lower_bound(order.begin(), order.end(), p.x - kTol, [&](size_t i, double v) { return x(i) < v; });
+    auto it = std::lower_bound(order.begin(), order.end(), p.x - reach, [&](size_t i, double v) { return x(i) < v; });
     int count = 0;
-    for (; it != order.end() && x(*it) <= p.x + kTol; ++it) {
+    for (; it != order.end() && x(*it) <= p.x + reach; ++it) {
       const CSpan& s = *kept[*it];
-      if (s.m_nState != 1 || inTail[*it] || !IsSamePoint(atStart ? s.m_ptStart : s.m_ptEnd, p)) continue;
+      if (s.m_nState != 1 || inTail[*it] || !IsNearer(atStart ? s.m_ptStart : s.m_ptEnd, p, reach)) continue;
       if (count++ == 0) found = *it;
       if (count == 2) break;
     }
@@ -1329,7 +1333,7 @@ void COffsetEngine::DropTails(double distance) {
       size_t other = 0;
       // A loose end (no piece starts there), walked back; or a loose start
       // walked on.
-      if (meeting(fromEnd ? kept[i]->m_ptEnd : kept[i]->m_ptStart, fromEnd, other) != 0) continue;
+      if (meeting(fromEnd ? kept[i]->m_ptEnd : kept[i]->m_ptStart, fromEnd, other, kTol) != 0) continue;
       tail.assign(1, i);
       inTail[i] = 1;
       double length = kept[i]->GetLength();
@@ -1337,11 +1341,11 @@ void COffsetEngine::DropTails(double distance) {
       while (length < limit) {
         const CSpan& at = *kept[tail.back()];
         const C3dPoint& p = fromEnd ? at.m_ptStart : at.m_ptEnd;
-        if (meeting(p, fromEnd, other) != 0) {
+        if (meeting(p, fromEnd, other, kReach) != 0) {
           drop = true;  // the fork the spur leaves
           break;
         }
-        const int before = meeting(p, !fromEnd, other);
+        const int before = meeting(p, !fromEnd, other, kReach);
         if (before == 0) {
           drop = true;  // loose at both ends
           break;
@@ -1356,6 +1360,17 @@ void COffsetEngine::DropTails(double distance) {
         if (drop) kept[k]->m_nState = 0;
       }
     }
+  }
+  // Where spurs went, the pieces left at the crossing may end and start a
+  // bridging's reach apart: each loose end is closed to the one loose
+  // start within reach.
+  for (size_t i = 0; i < kept.size(); ++i) {
+    CSpan& a = *kept[i];
+    size_t b = 0;
+    if (a.m_nState != 1 || meeting(a.m_ptEnd, true, b, kTol) != 0 || meeting(a.m_ptEnd, true, b, kReach) != 1) continue;
+    size_t back = 0;
+    if (meeting(kept[b]->m_ptStart, false, back, kTol) != 0) continue;
+    CloseGap(&a, kept[b]);
   }
 }
 
