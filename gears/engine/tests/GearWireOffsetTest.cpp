@@ -24,6 +24,7 @@ struct Design {
   double rootFillet, tipFillet;
   bool internal;
   double distance;
+  int loops = 1;  // the path's closed loops: one, and an island in each tooth wider than twice the distance
 };
 
 // The gear's outline as wire spans in one anticlockwise loop, a corner arc
@@ -123,14 +124,15 @@ double DistanceTo(const C3dPoint& p, const CSpan& s) {
 // where it meets the tip's just before its start, open where a speck left
 // by a crossing 0.1 µm from a fillet's start grew past the chord limit as
 // the gaps closed, spurs left where closing the gaps moved the crossing's
-// ends apart; internal and external, outwards and inwards.
+// ends apart, the island in each tooth of a small gear offset inwards
+// dropped as a fold; internal and external, outwards and inwards.
 TEST(GearWireOffset, OutlinesGiveClosedPathsAtTheDistance) {
   const Design designs[] = {
       {100, 5.0, 20.0, 3, 0.0, 0.056, false, 0.2069},   {80, 8.0, 25.0, 5, 0.0, 0.0, false, 0.1119},
       {100, 5.0, 25.0, 10, 0.0, 0.311, false, 2.3807},  {24, 0.3, 14.5, 150, 0.048, 0.003, false, 0.2990},
       {150, 3.0, 25.0, 5, 0.240, 0.326, true, -2.4654}, {60, 0.3, 20.0, 20, 0.0, 0.031, false, 1.5416},
       {12, 5.0, 20.0, 50, 0.0, 0.947, false, -1.6747},  {100, 3.0, 25.0, 10, 0.889, 0.581, false, 0.1839},
-      {8, 1.0, 14.5, 150, 0.385, 0.166, false, -0.6964},
+      {8, 1.0, 14.5, 150, 0.385, 0.166, false, -0.6964, 9},  {6, 0.5, 20.0, 3, 0.005, 0.0, false, -0.3087, 7},
   };
   for (const Design& g : designs) {
     SCOPED_TRACE(::testing::Message() << g.teeth << " teeth, module " << g.module << ", offset " << g.distance);
@@ -149,7 +151,7 @@ TEST(GearWireOffset, OutlinesGiveClosedPathsAtTheDistance) {
     // A join is open when a span ends neither where the next starts nor
     // where its loop began (an inward offset keeps an island in each tooth
     // wider than twice the distance).
-    int open = 0;
+    int open = 0, loops = 0;
     double worst = 0.0;
     const double d = std::fabs(g.distance);
     const wedm::CLinkNode* loop = result.GetHead();
@@ -157,6 +159,7 @@ TEST(GearWireOffset, OutlinesGiveClosedPathsAtTheDistance) {
       const wedm::CSpan& s = *n->pSpan;
       if (!n->pNext || s.m_ptEnd.Distance(n->pNext->pSpan->m_ptStart) > 1e-5) {
         if (s.m_ptEnd.Distance(loop->pSpan->m_ptStart) > 1e-5) ++open;
+        ++loops;
         loop = n->pNext;
       }
       // The middle of the span: its distance from the nearest outline span
@@ -175,6 +178,7 @@ TEST(GearWireOffset, OutlinesGiveClosedPathsAtTheDistance) {
       worst = std::max(worst, std::fabs(nearest - d));
     }
     EXPECT_EQ(open, 0);
+    EXPECT_EQ(loops, g.loops);
     EXPECT_LT(worst, 1e-4 * d);
   }
 }

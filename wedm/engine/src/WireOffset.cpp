@@ -641,10 +641,10 @@ void COffsetEngine::DropFolds(double distance, const CLinkList& source) {
   // between them, and the loop they close holds the true offset round it.
   std::optional<CSourceSpans> near;
   const double clearance = kClearanceFactor * std::fabs(distance);
-  const auto isClear = [&](const C3dPoint& x) {
+  const auto isClear = [&](const C3dPoint& x, double r) {
     if (!near) near.emplace(source);
-    if (!m_bPlainSearch) return near->IsClearAround(x, clearance);
-    CSample sample(x, clearance);
+    if (!m_bPlainSearch) return near->IsClearAround(x, r);
+    CSample sample(x, r);
     for (const CSpan* other : near->spans) {
       if (!sample.IsClearOf(*other)) return false;
     }
@@ -751,6 +751,22 @@ void COffsetEngine::DropFolds(double distance, const CLinkList& source) {
     return area + 0.5 * (at.x * tail.m_ptStart.y - tail.m_ptStart.x * at.y) + SignedArea(tail);
   };
 
+  // Whether a span between a and b, away from their crossing x (where a
+  // fold's own spans come within the tests' tolerance of the distance),
+  // lies at the distance at its middle: the loop then holds a piece of the
+  // offset itself and is no fold. Such is the island in a tooth whose neck
+  // is narrower than twice the distance, the fold at its tip outweighing
+  // it in the loop's area.
+  const auto holdsOffset = [&](int a, int b, const C3dPoint& x) {
+    const double away = 0.25 * std::fabs(distance);
+    for (int k = after[static_cast<size_t>(a)]; k != b; k = after[static_cast<size_t>(k)]) {
+      const C3dPoint mid = span(k).PointAt(0.5);
+      if (IsNearer(mid, x, away)) continue;
+      if (isClear(mid, (1.0 - 1e-6) * std::fabs(distance))) return true;
+    }
+    return false;
+  };
+
   int again = 0;
   for (int i = 0; i < count && living >= 3; ++i) {
     if (!nodes[static_cast<size_t>(i)]) continue;
@@ -760,70 +776,86 @@ void COffsetEngine::DropFolds(double distance, const CLinkList& source) {
     int bestB = -1;
     C3dPoint bestX;
     double bestAlong = 0.0;
-    // Once a crossing is found only an earlier one along sa counts: it lies
-    // on the part of sa before it, whose box (grown by what the on-span
-    // tests allow) the later span's box must meet. The plain search tests
-    // every candidate instead.
-    SpanBox headBox;
-    double headReach = -1.0;
-    // The next spans, m of them passed; those before the last one looked
-    // at go with a loop.
-    int m = 0;
-    bool stop = false;
-    for (int b = after[static_cast<size_t>(i)]; b >= 0 && b != i && m < kFoldReach && !stop;
-         b = after[static_cast<size_t>(b)]) {
-      if (const int pass = passable(i, boxA, b, m)) {
-        m += pass;
-        b = runLast[static_cast<size_t>(b / kFoldRun)];
-        continue;
-      }
-      const bool firstNext = m == 0;
-      ++m;
-      stop = keptLine[static_cast<size_t>(b)] || m + 2 >= living;
-      // The loose box first, then the exact one (most often found again:
-      // the walks of neighbouring spans meet the same next spans).
-      if (!BoxesMeet(boxA, boxes[static_cast<size_t>(b)].Outer())) continue;
-      const CExact madeB = exact.Get(b, exactOf);
-      const SpanBox& boxB = madeB.box;
-      if (!BoxesMeet(boxA, boxB)) continue;
-      const CSpan& sb = span(b);
-      if (sa.m_nID != sb.m_nID) break;
-      if (headReach >= 0.0 && madeB.reach >= 0.0 && !BoxesMeetBy(headBox, boxB, headReach + madeB.reach)) {
-        continue;
-      }
-      C3dPoint p[2];
-      const int n = CSpan::IntersectCarriers(&sa, &sb, p[0], p[1]);
-      for (int t = 0; t < n; ++t) {
-        const C3dPoint& x = p[t];
-        // The cheap tests first: the turn, the ends.
-        const C3dPoint u = TangentAt(sa, x), v = TangentAt(sb, x);
-        if ((u.x * v.y - u.y * v.x) * distance >= 0.0) continue;
-        if (IsSamePoint(x, sa.m_ptStart) || IsSamePoint(x, sb.m_ptEnd)) continue;
-        if (firstNext && IsSamePoint(x, sa.m_ptEnd) && IsSamePoint(x, sb.m_ptStart)) continue;
-        if (headReach >= 0.0 && !IsInBox(headBox, headReach, x)) continue;
-        // Both boxes before either on-span test.
-        if (!IsInReach(boxA, madeA.reach, x) || !IsInReach(boxB, madeB.reach, x) || !sa.IsPointOnSpan(x) ||
-            !sb.IsPointOnSpan(x)) {
+    // The crossing earliest along sa that passes the cheap tests is tested
+    // against the contour last; where it fails, the walk is made again
+    // without it.
+    std::vector<C3dPoint> refused;
+    const auto isRefused = [&](const C3dPoint& x) {
+      return std::any_of(refused.begin(), refused.end(), [&](const C3dPoint& r) { return IsSamePoint(r, x); });
+    };
+    for (;;) {
+      bestB = -1;
+      bestAlong = 0.0;
+      // Once a crossing is found only an earlier one along sa counts: it lies
+      // on the part of sa before it, whose box (grown by what the on-span
+      // tests allow) the later span's box must meet. The plain search tests
+      // every candidate instead.
+      SpanBox headBox;
+      double headReach = -1.0;
+      // The next spans, m of them passed; those before the last one looked
+      // at go with a loop.
+      int m = 0;
+      bool stop = false;
+      for (int b = after[static_cast<size_t>(i)]; b >= 0 && b != i && m < kFoldReach && !stop;
+           b = after[static_cast<size_t>(b)]) {
+        if (const int pass = passable(i, boxA, b, m)) {
+          m += pass;
+          b = runLast[static_cast<size_t>(b / kFoldRun)];
           continue;
         }
-        // A crossing that passes an arc's on-span test only within its
-        // slack before its start (or, for the later span, past its end)
-        // would turn it round its whole circle.
-        if (TurnsRoundIfMoved(sa, x, false) || TurnsRoundIfMoved(sb, x, true)) continue;
-        const double along = Along(sa, x);
-        if (bestB >= 0 && along >= bestAlong) continue;
-        if (loopArea(i, b, x) * distance <= 0.0 || !isClear(x)) continue;
-        bestB = b;
-        bestX = x;
-        bestAlong = along;
-        if (!m_bPlainSearch) {
-          CSpan head = sa;
-          SetEnd(head, x);
-          headBox = BoxOfSpan(head);
-          headReach = OnSpanReach(head);
-          if (headReach >= 0.0) headReach += kTol;
+        const bool firstNext = m == 0;
+        ++m;
+        stop = keptLine[static_cast<size_t>(b)] || m + 2 >= living;
+        // The loose box first, then the exact one (most often found again:
+        // the walks of neighbouring spans meet the same next spans).
+        if (!BoxesMeet(boxA, boxes[static_cast<size_t>(b)].Outer())) continue;
+        const CExact madeB = exact.Get(b, exactOf);
+        const SpanBox& boxB = madeB.box;
+        if (!BoxesMeet(boxA, boxB)) continue;
+        const CSpan& sb = span(b);
+        if (sa.m_nID != sb.m_nID) break;
+        if (headReach >= 0.0 && madeB.reach >= 0.0 && !BoxesMeetBy(headBox, boxB, headReach + madeB.reach)) {
+          continue;
+        }
+        C3dPoint p[2];
+        const int n = CSpan::IntersectCarriers(&sa, &sb, p[0], p[1]);
+        for (int t = 0; t < n; ++t) {
+          const C3dPoint& x = p[t];
+          // The cheap tests first: the turn, the ends.
+          const C3dPoint u = TangentAt(sa, x), v = TangentAt(sb, x);
+          if ((u.x * v.y - u.y * v.x) * distance >= 0.0) continue;
+          if (IsSamePoint(x, sa.m_ptStart) || IsSamePoint(x, sb.m_ptEnd)) continue;
+          if (firstNext && IsSamePoint(x, sa.m_ptEnd) && IsSamePoint(x, sb.m_ptStart)) continue;
+          if (headReach >= 0.0 && !IsInBox(headBox, headReach, x)) continue;
+          // Both boxes before either on-span test.
+          if (!IsInReach(boxA, madeA.reach, x) || !IsInReach(boxB, madeB.reach, x) || !sa.IsPointOnSpan(x) ||
+              !sb.IsPointOnSpan(x)) {
+            continue;
+          }
+          // A crossing that passes an arc's on-span test only within its
+          // slack before its start (or, for the later span, past its end)
+          // would turn it round its whole circle.
+          if (TurnsRoundIfMoved(sa, x, false) || TurnsRoundIfMoved(sb, x, true)) continue;
+          const double along = Along(sa, x);
+          if (bestB >= 0 && along >= bestAlong) continue;
+          if (isRefused(x) || loopArea(i, b, x) * distance <= 0.0) continue;
+          bestB = b;
+          bestX = x;
+          bestAlong = along;
+          if (!m_bPlainSearch) {
+            CSpan head = sa;
+            SetEnd(head, x);
+            headBox = BoxOfSpan(head);
+            headReach = OnSpanReach(head);
+            if (headReach >= 0.0) headReach += kTol;
+          }
         }
       }
+      if (bestB >= 0 && (!isClear(bestX, clearance) || holdsOffset(i, bestB, bestX))) {
+        refused.push_back(bestX);
+        continue;
+      }
+      break;
     }
     if (bestB < 0) {
       again = 0;
