@@ -174,6 +174,15 @@ bool IsNearer(const C3dPoint& p, const C3dPoint& q, double r) {
   return near != 0 ? near < 0 : p.Distance(q) < r;
 }
 
+// TurnsRoundIfMoved for a point p that passed s's on-span test: such a
+// point turns the arc round only from within the test's slack beyond the
+// end that stays, so the arc lengths are measured only there.
+bool TurnsRoundIfCut(const CSpan& s, const C3dPoint& p, bool bStart) {
+  if (!IsArcKind(s)) return false;
+  const C3dPoint& stays = bStart ? s.m_ptEnd : s.m_ptStart;
+  return IsNearer(p, stays, 2.0 * (s.m_dRadius * CSpan::kArcSlack + kTol)) && TurnsRoundIfMoved(s, p, bStart);
+}
+
 bool HasEndWithin(const C3dPoint& c, double r, const CSpan& other) {
   return IsNearer(other.m_ptStart, c, r) || IsNearer(other.m_ptEnd, c, r);
 }
@@ -477,6 +486,13 @@ std::vector<CLinkNode*> Nodes(const CLinkList& list) {
 
 }  // namespace
 
+// The source's spans with their box tree, made once a run for the fold
+// search and the piece test.
+struct COffsetEngine::CSourceIndex {
+  explicit CSourceIndex(const CLinkList& source) : spans(source) {}
+  CSourceSpans spans;
+};
+
 SpanBox BoxOfSpan(const CSpan& span) {
   SpanBox b = SpanBox::At(span.m_ptStart.x, span.m_ptStart.y);
   if (span.IsArc() && span.m_dRadius > 0.0) {
@@ -499,8 +515,12 @@ BOOL COffsetEngine::OffsetContour(double distance, BOOL reverse, CLinkList* sour
   const CInsertWatch watch;
   m_lstTrimmed.SetName("Pass3");
   m_lstPieces.SetName("Pass4");
+  std::optional<CSourceIndex> near;
+  if (distance != 0.0) near.emplace(*source);
+  m_pSource = near ? &*near : nullptr;
   BuildOffsetPasses(distance, source);
   SplitAndVerify(distance, source);
+  m_pSource = nullptr;
   m_lstTrimmed.Clear();
   if (watch.Failed()) {
     m_lstPieces.Clear();
@@ -639,10 +659,11 @@ void COffsetEngine::DropFolds(double distance, const CLinkList& source) {
   // A crossing nearer the contour than the clearance allows is no fold's:
   // the offsets of two teeth's tips cross over a narrow gap or a tooth
   // between them, and the loop they close holds the true offset round it.
-  std::optional<CSourceSpans> near;
+  std::optional<CSourceSpans> own;
+  const CSourceSpans* near = m_pSource ? &m_pSource->spans : nullptr;
   const double clearance = kClearanceFactor * std::fabs(distance);
   const auto isClear = [&](const C3dPoint& x, double r) {
-    if (!near) near.emplace(source);
+    if (!near) near = &own.emplace(source);
     if (!m_bPlainSearch) return near->IsClearAround(x, r);
     CSample sample(x, r);
     for (const CSpan* other : near->spans) {
@@ -835,7 +856,7 @@ void COffsetEngine::DropFolds(double distance, const CLinkList& source) {
           // A crossing that passes an arc's on-span test only within its
           // slack before its start (or, for the later span, past its end)
           // would turn it round its whole circle.
-          if (TurnsRoundIfMoved(sa, x, false) || TurnsRoundIfMoved(sb, x, true)) continue;
+          if (TurnsRoundIfCut(sa, x, false) || TurnsRoundIfCut(sb, x, true)) continue;
           const double along = Along(sa, x);
           if (bestB >= 0 && along >= bestAlong) continue;
           if (isRefused(x) || loopArea(i, b, x) * distance <= 0.0) continue;
@@ -959,7 +980,7 @@ void COffsetEngine::TrimAdjacent(CSpan* a, CSpan* b) {
   // A crossing within an arc's on-span slack before its start (or past
   // its end, for the later span) would turn it round its whole circle: the
   // two are left to the crossing search.
-  if (TurnsRoundIfMoved(*a, chosen, false) || TurnsRoundIfMoved(*b, chosen, true)) return;
+  if (TurnsRoundIfCut(*a, chosen, false) || TurnsRoundIfCut(*b, chosen, true)) return;
   SetEnd(*a, chosen);
   SetStart(*b, chosen);
 }
@@ -1184,7 +1205,8 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
       // only those whose boxes come within the clearance radius of a sample
       // point can come nearer: the box tree finds both, and the first that
       // fails ends the piece's test.
-      const CSourceSpans near(*source);
+      std::optional<CSourceSpans> own;
+      const CSourceSpans& near = m_pSource ? m_pSource->spans : own.emplace(*source);
       const std::vector<const CSpan*>& spans = near.spans;
       const CSpanRuns<CExactItems>& index = near.index;
       const double r = kClearanceFactor * std::fabs(distance);

@@ -126,6 +126,9 @@ class COffsetEngine : public CObject {
   CrossingIndex* m_pCrossings = nullptr;
   // While the pieces are chained through the grid.
   CStartGrid* m_pStarts = nullptr;
+  // During OffsetContour: the source's spans and box tree.
+  struct CSourceIndex;
+  const CSourceIndex* m_pSource = nullptr;
 };
 
 }  // namespace wedm
