@@ -14,6 +14,7 @@
 #include "toolpath/Span.h"
 #include "wedm/engine/WireOffset.h"
 #include "wedm/geometry/LinkList.h"
+#include "wedm/testing/WireLoop.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ struct Design {
   int loops = 1;  // the path's closed loops: one, and an island in each tooth wider than twice the distance
 };
 
-// The gear's outline as wire spans in one anticlockwise loop, a corner arc
-// (of no radius) wherever neighbours meet at an angle.
+// The gear's outline as wire spans in one anticlockwise loop (loop holds
+// it as CAM spans).
 bool WireOutline(const Design& g, wedm::CLinkList& source, std::vector<CSpan>& loop) {
   zovor::CGearDesigner d;
   d.SetDefaults(1);
@@ -83,17 +84,7 @@ bool WireOutline(const Design& g, wedm::CLinkList& source, std::vector<CSpan>& l
     std::reverse(loop.begin(), loop.end());
     for (CSpan& s : loop) s.Reverse();
   }
-  std::vector<wedm::CSpan> spans;
-  for (const CSpan& s : loop) {
-    spans.push_back(s.IsArc() ? wedm::CSpan(s.m_nDir, s.m_ptStart, s.m_ptCentre, s.m_ptEnd)
-                              : wedm::CSpan(s.m_ptStart, s.m_ptEnd));
-    spans.back().m_nID = 1;
-  }
-  for (size_t i = 0; i < spans.size(); ++i) {
-    source.AddTail(spans[i]);
-    wedm::CSpan corner;
-    if (wedm::CSpan::MakeCornerArc(spans[i], spans[(i + 1) % spans.size()], corner)) source.AddTail(corner);
-  }
+  wedmtest::AddWireLoop(source, loop);
   return true;
 }
 
