@@ -116,7 +116,9 @@ double DistanceTo(const C3dPoint& p, const CSpan& s) {
 // by a crossing 0.1 µm from a fillet's start grew past the chord limit as
 // the gaps closed, spurs left where closing the gaps moved the crossing's
 // ends apart, the island in each tooth of a small gear offset inwards
-// dropped as a fold; internal and external, outwards and inwards.
+// dropped as a fold, a lens between two root fillets' offsets kept 0.4 mm
+// too near the root (its pieces' ends keep the clearance, their middles
+// do not); internal and external, outwards and inwards.
 TEST(GearWireOffset, OutlinesGiveClosedPathsAtTheDistance) {
   const Design designs[] = {
       {100, 5.0, 20.0, 3, 0.0, 0.056, false, 0.2069},   {80, 8.0, 25.0, 5, 0.0, 0.0, false, 0.1119},
@@ -124,6 +126,7 @@ TEST(GearWireOffset, OutlinesGiveClosedPathsAtTheDistance) {
       {150, 3.0, 25.0, 5, 0.240, 0.326, true, -2.4654}, {60, 0.3, 20.0, 20, 0.0, 0.031, false, 1.5416},
       {12, 5.0, 20.0, 50, 0.0, 0.947, false, -1.6747},  {100, 3.0, 25.0, 10, 0.889, 0.581, false, 0.1839},
       {8, 1.0, 14.5, 150, 0.385, 0.166, false, -0.6964, 9},  {6, 0.5, 20.0, 3, 0.005, 0.0, false, -0.3087, 7},
+      {6, 8.0, 14.5, 3, 1.707, 0.0, false, -4.2825, 7},
   };
   for (const Design& g : designs) {
     SCOPED_TRACE(::testing::Message() << g.teeth << " teeth, module " << g.module << ", offset " << g.distance);

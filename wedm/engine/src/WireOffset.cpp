@@ -1215,13 +1215,16 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
         CSpan& piece = *n->pSpan;
         int keep = PieceVerdict(piece, distance);
         if (keep < 0) {
-          // One walk of the tree serves the crossing test and both sample
+          // One walk of the tree serves the crossing test and the sample
           // points: the samples lie on the piece, so every span near one
-          // of them lies within r of the piece's box.
+          // of them lies within r of the piece's box. Near both ends and
+          // at the middle: a piece whose ends keep the clearance may dip
+          // nearer between them (a lens between the offsets of two root
+          // fillets, 10 % of the distance too near the root).
           const SpanBox box = BoxOfSpan(piece);
           const double pieceReach = OnSpanReach(piece);
-          CSample samples[2] = {CSample(piece.PointAt(1.0 - kSampleFraction), r),
-                                CSample(piece.PointAt(kSampleFraction), r)};
+          CSample samples[3] = {CSample(piece.PointAt(1.0 - kSampleFraction), r),
+                                CSample(piece.PointAt(kSampleFraction), r), CSample(piece.PointAt(0.5), r)};
           const double reach = std::max(r, kCrossReach) * (1.0 + 1e-9) + 1e-12;
           const bool clear = index.VisitIf([&](const SpanBox& b) { return BoxesWithin(box, b, reach); },
                                            [&](int j) {
@@ -1305,7 +1308,7 @@ int COffsetEngine::IsValidOffsetSpan(const CSpan* span, const CLinkList* source,
 int COffsetEngine::CheckClearance(const CSpan* piece, const CSpan* other, double distance, double t) {
   if (distance == 0.0) return 1;
   const double r = kClearanceFactor * std::fabs(distance);
-  for (const double f : {1.0 - t, t}) {
+  for (const double f : {1.0 - t, t, 0.5}) {
     const C3dPoint c = piece->PointAt(f);
     if (!IsClearAt(c, r, CSpan(quadrel::kArcCCW, r, c), *other)) return 0;
   }
