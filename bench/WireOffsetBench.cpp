@@ -32,6 +32,7 @@
 #include "BenchMemory.h"
 #include "OffsetPeers.h"
 #include "wedm/engine/WireOffset.h"
+#include "wedm/testing/WireLoop.h"
 
 namespace {
 
@@ -54,18 +55,9 @@ struct WireContour {
 void AddWireContour(wedm::CLinkList& list, int family, int n) {
   CLinkList cam;
   AddContour(cam, family, n);
-  std::vector<wedm::CSpan> spans;
-  for (const CLinkNode* node = cam.GetHeadNode(); node; node = node->pNext) {
-    const CSpan& s = *node->pSpan;
-    spans.push_back(s.IsArc() ? wedm::CSpan(s.m_nDir, s.m_ptStart, s.m_ptCentre, s.m_ptEnd)
-                              : wedm::CSpan(s.m_ptStart, s.m_ptEnd));
-    spans.back().m_nID = 1;
-  }
-  for (size_t i = 0; i < spans.size(); ++i) {
-    list.AddTail(spans[i]);
-    wedm::CSpan corner;
-    if (wedm::CSpan::MakeCornerArc(spans[i], spans[(i + 1) % spans.size()], corner)) list.AddTail(corner);
-  }
+  std::vector<CSpan> spans;
+  for (const CLinkNode* node = cam.GetHeadNode(); node; node = node->pNext) spans.push_back(*node->pSpan);
+  wedmtest::AddWireLoop(list, spans);
 }
 
 WireContour& Contour(int family, int spans) {

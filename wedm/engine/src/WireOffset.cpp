@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,16 @@ double Along(const CSpan& span, const C3dPoint& p) {
   return span.m_ptStart.Distance(p);
 }
 
+// How far p, a point that passed span's on-span test, lies along it from
+// its start: negative before the start of a line, the length or more past
+// its end or before the start of an arc (measured on round from the start).
+double AlongInside(const CSpan& span, const C3dPoint& p) {
+  if (IsArcKind(span)) return Along(span, p);
+  const double dx = span.m_ptEnd.x - span.m_ptStart.x, dy = span.m_ptEnd.y - span.m_ptStart.y;
+  const double length = std::hypot(dx, dy);
+  return length > 0.0 ? ((p.x - span.m_ptStart.x) * dx + (p.y - span.m_ptStart.y) * dy) / length : 0.0;
+}
+
 // Beyond prev's end (a) and before next's start (b), for the corner join.
 double Beyond(const CSpan& prev, const C3dPoint& p) {
   if (IsArcKind(prev)) return CSpan::ArcLength(prev.m_ptEnd, prev.m_ptCentre, p, prev.m_nDir);
@@ -89,16 +100,26 @@ void SetEnd(CSpan& s, const C3dPoint& p) {
 
 bool IsKeptLine(const CSpan& s) { return (s.m_nType & 1) != 0 && s.m_nStop == COffsetEngine::kKeepStop; }
 
+// A piece whose ends meet is a point (a speck), unless it is a whole circle.
+bool IsSpeck(const CSpan& span) {
+  return span.m_ptStart.Distance(span.m_ptEnd) < COffsetEngine::kChordLimit &&
+         !(IsArcKind(span) && span.GetLength() >= COffsetEngine::kChordLimit);
+}
+
+// The state a tested piece keeps: a rejected speck is told from the
+// other rejected pieces, for the bridging after the gaps are closed (which
+// may move its ends).
+constexpr uint16_t kSpeckState = 2;
+uint16_t VerdictState(const CSpan& piece, int verdict) {
+  return verdict == 0 && IsSpeck(piece) ? kSpeckState : static_cast<uint16_t>(verdict);
+}
+
 // What a piece's own values decide: 1 keep, 0 reject, -1 test it against
 // the source.
 int PieceVerdict(const CSpan& span, double distance) {
   if (span.m_nState == 0) return 0;
   if (span.m_nStop == COffsetEngine::kKeepStop) return 1;
-  // A piece whose ends meet is a point, unless it is a whole circle.
-  if (span.m_ptStart.Distance(span.m_ptEnd) < COffsetEngine::kChordLimit &&
-      !(IsArcKind(span) && span.GetLength() >= COffsetEngine::kChordLimit)) {
-    return 0;
-  }
+  if (IsSpeck(span)) return 0;
   return distance == 0.0 ? 1 : -1;
 }
 
@@ -134,19 +155,32 @@ bool IsSurelyApart(const C3dPoint& c, double r, const CSpan& span) {
   return false;
 }
 
-// The circle (a span) meets other at most where it touches it.
+// The circle (a span) meets other at most where it touches it, other's
+// ends lying outside the circle (the callers ask that first). Such a span
+// enters the circle only to leave it again: both crossings of the carriers
+// lie on it. One crossing alone passes the on-span test only within its
+// slack beyond an end (20 µrad, 6.6 µm along an arc of 330 mm, where a
+// rolled corner's arc comes within 3 µm of the tip circle's carrier), or
+// where the circle touches other.
 bool IsClearOfCircle(const CSpan& circle, const CSpan& other) {
   C3dPoint p1, p2;
   const int n = CSpan::IntersectCarriers(&circle, &other, p1, p2);
-  const int on = (n >= 1 && other.IsPointOnSpan(p1) ? 1 : 0) + (n == 2 && other.IsPointOnSpan(p2) ? 1 : 0);
-  if (on == 2) return false;
-  return on == 0 || CSpan::IsTangentTo(other, circle);
+  return !(n == 2 && other.IsPointOnSpan(p1) && other.IsPointOnSpan(p2));
 }
 
 // Distance(p, q) < r, told without the root where the squares settle it.
 bool IsNearer(const C3dPoint& p, const C3dPoint& q, double r) {
   const int near = p.CompareDistance(q, r);
   return near != 0 ? near < 0 : p.Distance(q) < r;
+}
+
+// TurnsRoundIfMoved for a point p that passed s's on-span test: such a
+// point turns the arc round only from within the test's slack beyond the
+// end that stays, so the arc lengths are measured only there.
+bool TurnsRoundIfCut(const CSpan& s, const C3dPoint& p, bool bStart) {
+  if (!IsArcKind(s)) return false;
+  const C3dPoint& stays = bStart ? s.m_ptEnd : s.m_ptStart;
+  return IsNearer(p, stays, 2.0 * (s.m_dRadius * CSpan::kArcSlack + kTol)) && TurnsRoundIfMoved(s, p, bStart);
 }
 
 bool HasEndWithin(const C3dPoint& c, double r, const CSpan& other) {
@@ -415,6 +449,34 @@ class CLooseItems {
   std::vector<CLooseBox> m_loose;
 };
 
+// The source spans the pieces are tested against (the tangent extensions
+// of an open contour's ends are not), with a box tree over them.
+struct CSourceSpans {
+  explicit CSourceSpans(const CLinkList& source) : index(Boxes(source, spans)) {}
+  static CExactItems Boxes(const CLinkList& source, std::vector<const CSpan*>& spans) {
+    CExactItems boxes;
+    spans.reserve(static_cast<size_t>(source.GetCount()));
+    boxes.boxes.reserve(static_cast<size_t>(source.GetCount()));
+    for (const CLinkNode* s = source.GetHead(); s; s = s->pNext) {
+      if (s->pSpan->m_nType == CSpan::kPoint || s->pSpan->m_nState != 1) continue;
+      spans.push_back(s->pSpan);
+      boxes.boxes.push_back(BoxOfSpan(*s->pSpan));
+    }
+    return boxes;
+  }
+  // No span comes nearer to c than r (it may touch the circle).
+  bool IsClearAround(const C3dPoint& c, double r) const;
+
+  std::vector<const CSpan*> spans;
+  const CSpanRuns<CExactItems> index;
+};
+
+bool CSourceSpans::IsClearAround(const C3dPoint& c, double r) const {
+  CSample sample(c, r);
+  return index.VisitIf([&](const SpanBox& b) { return BoxesWithin(sample.at, b, r); },
+                       [&](int j) { return sample.IsClearOf(*spans[static_cast<size_t>(j)]); });
+}
+
 std::vector<CLinkNode*> Nodes(const CLinkList& list) {
   std::vector<CLinkNode*> out;
   out.reserve(static_cast<size_t>(list.GetCount()));
@@ -423,6 +485,13 @@ std::vector<CLinkNode*> Nodes(const CLinkList& list) {
 }
 
 }  // namespace
+
+// The source's spans with their box tree, made once a run for the fold
+// search and the piece test.
+struct COffsetEngine::CSourceIndex {
+  explicit CSourceIndex(const CLinkList& source) : spans(source) {}
+  CSourceSpans spans;
+};
 
 SpanBox BoxOfSpan(const CSpan& span) {
   SpanBox b = SpanBox::At(span.m_ptStart.x, span.m_ptStart.y);
@@ -446,8 +515,12 @@ BOOL COffsetEngine::OffsetContour(double distance, BOOL reverse, CLinkList* sour
   const CInsertWatch watch;
   m_lstTrimmed.SetName("Pass3");
   m_lstPieces.SetName("Pass4");
+  std::optional<CSourceIndex> near;
+  if (distance != 0.0) near.emplace(*source);
+  m_pSource = near ? &*near : nullptr;
   BuildOffsetPasses(distance, source);
   SplitAndVerify(distance, source);
+  m_pSource = nullptr;
   m_lstTrimmed.Clear();
   if (watch.Failed()) {
     m_lstPieces.Clear();
@@ -565,7 +638,7 @@ void COffsetEngine::BuildOffsetPasses(double distance, CLinkList* source) {
   }
   if (!m_lstOffset.IsEmpty()) m_lstTrimmed.Append(m_lstOffset);
   m_lstOffset.Clear();
-  DropFolds(distance);
+  DropFolds(distance, *source);
 }
 
 // Where neighbours could not be trimmed to each other, or where a bend is
@@ -581,8 +654,23 @@ void COffsetEngine::BuildOffsetPasses(double distance, CLinkList* source) {
 // loop between them running round the wrong way, is trimmed to the
 // crossing (the earliest along it), the later span starts there and the
 // spans between them go.
-void COffsetEngine::DropFolds(double distance) {
+void COffsetEngine::DropFolds(double distance, const CLinkList& source) {
   if (distance == 0.0) return;
+  // A crossing nearer the contour than the clearance allows is no fold's:
+  // the offsets of two teeth's tips cross over a narrow gap or a tooth
+  // between them, and the loop they close holds the true offset round it.
+  std::optional<CSourceSpans> own;
+  const CSourceSpans* near = m_pSource ? &m_pSource->spans : nullptr;
+  const double clearance = kClearanceFactor * std::fabs(distance);
+  const auto isClear = [&](const C3dPoint& x, double r) {
+    if (!near) near = &own.emplace(source);
+    if (!m_bPlainSearch) return near->IsClearAround(x, r);
+    CSample sample(x, r);
+    for (const CSpan* other : near->spans) {
+      if (!sample.IsClearOf(*other)) return false;
+    }
+    return true;
+  };
   std::vector<CLinkNode*> nodes = Nodes(m_lstTrimmed);
   const int count = static_cast<int>(nodes.size());
   if (count < 3) return;
@@ -684,6 +772,22 @@ void COffsetEngine::DropFolds(double distance) {
     return area + 0.5 * (at.x * tail.m_ptStart.y - tail.m_ptStart.x * at.y) + SignedArea(tail);
   };
 
+  // Whether a span between a and b, away from their crossing x (where a
+  // fold's own spans come within the tests' tolerance of the distance),
+  // lies at the distance at its middle: the loop then holds a piece of the
+  // offset itself and is no fold. Such is the island in a tooth whose neck
+  // is narrower than twice the distance, the fold at its tip outweighing
+  // it in the loop's area.
+  const auto holdsOffset = [&](int a, int b, const C3dPoint& x) {
+    const double away = 0.25 * std::fabs(distance);
+    for (int k = after[static_cast<size_t>(a)]; k != b; k = after[static_cast<size_t>(k)]) {
+      const C3dPoint mid = span(k).PointAt(0.5);
+      if (IsNearer(mid, x, away)) continue;
+      if (isClear(mid, (1.0 - 1e-6) * std::fabs(distance))) return true;
+    }
+    return false;
+  };
+
   int again = 0;
   for (int i = 0; i < count && living >= 3; ++i) {
     if (!nodes[static_cast<size_t>(i)]) continue;
@@ -693,66 +797,86 @@ void COffsetEngine::DropFolds(double distance) {
     int bestB = -1;
     C3dPoint bestX;
     double bestAlong = 0.0;
-    // Once a crossing is found only an earlier one along sa counts: it lies
-    // on the part of sa before it, whose box (grown by what the on-span
-    // tests allow) the later span's box must meet. The plain search tests
-    // every candidate instead.
-    SpanBox headBox;
-    double headReach = -1.0;
-    // The next spans, m of them passed; those before the last one looked
-    // at go with a loop.
-    int m = 0;
-    bool stop = false;
-    for (int b = after[static_cast<size_t>(i)]; b >= 0 && b != i && m < kFoldReach && !stop;
-         b = after[static_cast<size_t>(b)]) {
-      if (const int pass = passable(i, boxA, b, m)) {
-        m += pass;
-        b = runLast[static_cast<size_t>(b / kFoldRun)];
-        continue;
-      }
-      const bool firstNext = m == 0;
-      ++m;
-      stop = keptLine[static_cast<size_t>(b)] || m + 2 >= living;
-      // The loose box first, then the exact one (most often found again:
-      // the walks of neighbouring spans meet the same next spans).
-      if (!BoxesMeet(boxA, boxes[static_cast<size_t>(b)].Outer())) continue;
-      const CExact madeB = exact.Get(b, exactOf);
-      const SpanBox& boxB = madeB.box;
-      if (!BoxesMeet(boxA, boxB)) continue;
-      const CSpan& sb = span(b);
-      if (sa.m_nID != sb.m_nID) break;
-      if (headReach >= 0.0 && madeB.reach >= 0.0 && !BoxesMeetBy(headBox, boxB, headReach + madeB.reach)) {
-        continue;
-      }
-      C3dPoint p[2];
-      const int n = CSpan::IntersectCarriers(&sa, &sb, p[0], p[1]);
-      for (int t = 0; t < n; ++t) {
-        const C3dPoint& x = p[t];
-        // The cheap tests first: the turn, the ends.
-        const C3dPoint u = TangentAt(sa, x), v = TangentAt(sb, x);
-        if ((u.x * v.y - u.y * v.x) * distance >= 0.0) continue;
-        if (IsSamePoint(x, sa.m_ptStart) || IsSamePoint(x, sb.m_ptEnd)) continue;
-        if (firstNext && IsSamePoint(x, sa.m_ptEnd) && IsSamePoint(x, sb.m_ptStart)) continue;
-        if (headReach >= 0.0 && !IsInBox(headBox, headReach, x)) continue;
-        // Both boxes before either on-span test.
-        if (!IsInReach(boxA, madeA.reach, x) || !IsInReach(boxB, madeB.reach, x) || !sa.IsPointOnSpan(x) ||
-            !sb.IsPointOnSpan(x)) {
+    // The crossing earliest along sa that passes the cheap tests is tested
+    // against the contour last; where it fails, the walk is made again
+    // without it.
+    std::vector<C3dPoint> refused;
+    const auto isRefused = [&](const C3dPoint& x) {
+      return std::any_of(refused.begin(), refused.end(), [&](const C3dPoint& r) { return IsSamePoint(r, x); });
+    };
+    for (;;) {
+      bestB = -1;
+      bestAlong = 0.0;
+      // Once a crossing is found only an earlier one along sa counts: it lies
+      // on the part of sa before it, whose box (grown by what the on-span
+      // tests allow) the later span's box must meet. The plain search tests
+      // every candidate instead.
+      SpanBox headBox;
+      double headReach = -1.0;
+      // The next spans, m of them passed; those before the last one looked
+      // at go with a loop.
+      int m = 0;
+      bool stop = false;
+      for (int b = after[static_cast<size_t>(i)]; b >= 0 && b != i && m < kFoldReach && !stop;
+           b = after[static_cast<size_t>(b)]) {
+        if (const int pass = passable(i, boxA, b, m)) {
+          m += pass;
+          b = runLast[static_cast<size_t>(b / kFoldRun)];
           continue;
         }
-        const double along = Along(sa, x);
-        if (bestB >= 0 && along >= bestAlong) continue;
-        if (loopArea(i, b, x) * distance <= 0.0) continue;
-        bestB = b;
-        bestX = x;
-        bestAlong = along;
-        if (!m_bPlainSearch) {
-          CSpan head = sa;
-          SetEnd(head, x);
-          headBox = BoxOfSpan(head);
-          headReach = OnSpanReach(head);
-          if (headReach >= 0.0) headReach += kTol;
+        const bool firstNext = m == 0;
+        ++m;
+        stop = keptLine[static_cast<size_t>(b)] || m + 2 >= living;
+        // The loose box first, then the exact one (most often found again:
+        // the walks of neighbouring spans meet the same next spans).
+        if (!BoxesMeet(boxA, boxes[static_cast<size_t>(b)].Outer())) continue;
+        const CExact madeB = exact.Get(b, exactOf);
+        const SpanBox& boxB = madeB.box;
+        if (!BoxesMeet(boxA, boxB)) continue;
+        const CSpan& sb = span(b);
+        if (sa.m_nID != sb.m_nID) break;
+        if (headReach >= 0.0 && madeB.reach >= 0.0 && !BoxesMeetBy(headBox, boxB, headReach + madeB.reach)) {
+          continue;
+        }
+        C3dPoint p[2];
+        const int n = CSpan::IntersectCarriers(&sa, &sb, p[0], p[1]);
+        for (int t = 0; t < n; ++t) {
+          const C3dPoint& x = p[t];
+          // The cheap tests first: the turn, the ends.
+          const C3dPoint u = TangentAt(sa, x), v = TangentAt(sb, x);
+          if ((u.x * v.y - u.y * v.x) * distance >= 0.0) continue;
+          if (IsSamePoint(x, sa.m_ptStart) || IsSamePoint(x, sb.m_ptEnd)) continue;
+          if (firstNext && IsSamePoint(x, sa.m_ptEnd) && IsSamePoint(x, sb.m_ptStart)) continue;
+          if (headReach >= 0.0 && !IsInBox(headBox, headReach, x)) continue;
+          // Both boxes before either on-span test.
+          if (!IsInReach(boxA, madeA.reach, x) || !IsInReach(boxB, madeB.reach, x) || !sa.IsPointOnSpan(x) ||
+              !sb.IsPointOnSpan(x)) {
+            continue;
+          }
+          // A crossing that passes an arc's on-span test only within its
+          // slack before its start (or, for the later span, past its end)
+          // would turn it round its whole circle.
+          if (TurnsRoundIfCut(sa, x, false) || TurnsRoundIfCut(sb, x, true)) continue;
+          const double along = Along(sa, x);
+          if (bestB >= 0 && along >= bestAlong) continue;
+          if (isRefused(x) || loopArea(i, b, x) * distance <= 0.0) continue;
+          bestB = b;
+          bestX = x;
+          bestAlong = along;
+          if (!m_bPlainSearch) {
+            CSpan head = sa;
+            SetEnd(head, x);
+            headBox = BoxOfSpan(head);
+            headReach = OnSpanReach(head);
+            if (headReach >= 0.0) headReach += kTol;
+          }
         }
       }
+      if (bestB >= 0 && (!isClear(bestX, clearance) || holdsOffset(i, bestB, bestX))) {
+        refused.push_back(bestX);
+        continue;
+      }
+      break;
     }
     if (bestB < 0) {
       again = 0;
@@ -853,6 +977,10 @@ void COffsetEngine::TrimAdjacent(CSpan* a, CSpan* b) {
   } else {
     return;
   }
+  // A crossing within an arc's on-span slack before its start (or past
+  // its end, for the later span) would turn it round its whole circle: the
+  // two are left to the crossing search.
+  if (TurnsRoundIfCut(*a, chosen, false) || TurnsRoundIfCut(*b, chosen, true)) return;
   SetEnd(*a, chosen);
   SetStart(*b, chosen);
 }
@@ -959,10 +1087,28 @@ void COffsetEngine::CrossPair(CLinkNode* a, int sourceA, CLinkNode* b, int sourc
   if (isCrossing(p1)) found[count++] = p1;
   if (n == 2 && isCrossing(p2)) found[count++] = p2;
   if (count == 0) return;
-  if (count == 2 && Along(*sa, found[1]) < Along(*sa, found[0])) std::swap(found[0], found[1]);
-  SplitAt(a, sourceA, found, count);
-  if (count == 2 && Along(*sb, found[1]) < Along(*sb, found[0])) std::swap(found[0], found[1]);
-  SplitAt(b, sourceB, found, count);
+  // Each span is cut only where the crossing lies within it: the on-span
+  // test lets a point pass a little beyond an end (the carriers of spans
+  // that touch there, such as an involute arc's offset and its fillet's,
+  // meet twice a fraction of a micrometre either side), and a cut there
+  // would turn an arc's far piece round its whole circle.
+  const auto cut = [&](CLinkNode* node, int source) {
+    const CSpan& s = *node->pSpan;
+    const double length = s.GetLength();
+    C3dPoint inside[2];
+    double along[2];
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+      const double t = AlongInside(s, found[i]);
+      if (!(t > 0.0 && t < length)) continue;
+      inside[kept] = found[i];
+      along[kept++] = t;
+    }
+    if (kept == 2 && along[1] < along[0]) std::swap(inside[0], inside[1]);
+    if (kept > 0) SplitAt(node, source, inside, kept);
+  };
+  cut(a, sourceA);
+  cut(b, sourceB);
 }
 
 void COffsetEngine::SplitCrossings() {
@@ -1052,36 +1198,33 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
     if (m_bPlainSearch || distance == 0.0) {
       for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
         CProgress::Step();
-        n->pSpan->m_nState = static_cast<uint16_t>(IsValidOffsetSpan(n->pSpan, source, distance));
+        n->pSpan->m_nState = VerdictState(*n->pSpan, IsValidOffsetSpan(n->pSpan, source, distance));
       }
     } else {
       // Only the source spans whose boxes meet a piece's can cross it, and
       // only those whose boxes come within the clearance radius of a sample
       // point can come nearer: the box tree finds both, and the first that
       // fails ends the piece's test.
-      std::vector<const CSpan*> spans;
-      CExactItems boxes;
-      spans.reserve(static_cast<size_t>(source->GetCount()));
-      boxes.boxes.reserve(static_cast<size_t>(source->GetCount()));
-      for (const CLinkNode* s = source->GetHead(); s; s = s->pNext) {
-        if (s->pSpan->m_nType == CSpan::kPoint || s->pSpan->m_nState != 1) continue;
-        spans.push_back(s->pSpan);
-        boxes.boxes.push_back(BoxOfSpan(*s->pSpan));
-      }
-      const CSpanRuns index(std::move(boxes));
+      std::optional<CSourceSpans> own;
+      const CSourceSpans& near = m_pSource ? m_pSource->spans : own.emplace(*source);
+      const std::vector<const CSpan*>& spans = near.spans;
+      const CSpanRuns<CExactItems>& index = near.index;
       const double r = kClearanceFactor * std::fabs(distance);
       for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
         CProgress::Step();
         CSpan& piece = *n->pSpan;
         int keep = PieceVerdict(piece, distance);
         if (keep < 0) {
-          // One walk of the tree serves the crossing test and both sample
+          // One walk of the tree serves the crossing test and the sample
           // points: the samples lie on the piece, so every span near one
-          // of them lies within r of the piece's box.
+          // of them lies within r of the piece's box. Near both ends and
+          // at the middle: a piece whose ends keep the clearance may dip
+          // nearer between them (a lens between the offsets of two root
+          // fillets, 10 % of the distance too near the root).
           const SpanBox box = BoxOfSpan(piece);
           const double pieceReach = OnSpanReach(piece);
-          CSample samples[2] = {CSample(piece.PointAt(1.0 - kSampleFraction), r),
-                                CSample(piece.PointAt(kSampleFraction), r)};
+          CSample samples[3] = {CSample(piece.PointAt(1.0 - kSampleFraction), r),
+                                CSample(piece.PointAt(kSampleFraction), r), CSample(piece.PointAt(0.5), r)};
           const double reach = std::max(r, kCrossReach) * (1.0 + 1e-9) + 1e-12;
           const bool clear = index.VisitIf([&](const SpanBox& b) { return BoxesWithin(box, b, reach); },
                                            [&](int j) {
@@ -1098,7 +1241,7 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
                                            });
           keep = clear ? 1 : 0;
         }
-        piece.m_nState = static_cast<uint16_t>(keep);
+        piece.m_nState = VerdictState(piece, keep);
       }
     }
 
@@ -1110,18 +1253,33 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
         CloseGap(n->pSpan, m_lstTrimmed.GetHead()->pSpan);
       }
     }
-    // A speck shorter than the chord limit between two kept pieces is
-    // dropped; the gap it leaves would break the chain there.
+    // Specks between two kept pieces are dropped; the gap they leave would
+    // break the chain there. Where several crossings fall within a
+    // fraction of a micrometre (where the offsets of an involute's arcs
+    // meet), a run of specks leaves a gap longer than any one of them.
     CLinkNode* first = nullptr;
     CLinkNode* last = nullptr;
+    int specks = 0;
+    int leading = -1;
     for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
-      if (n->pSpan->m_nState != 1) continue;
-      if (last) BridgeSpeck(last->pSpan, n->pSpan);
-      if (!first) first = n;
+      if (n->pSpan->m_nState != 1) {
+        specks = specks >= 0 && n->pSpan->m_nState == kSpeckState ? specks + 1 : -1;
+        continue;
+      }
+      if (last) BridgeSpeck(last->pSpan, n->pSpan, specks);
+      if (!first) {
+        first = n;
+        leading = specks;
+      }
       last = n;
+      specks = 0;
     }
-    if (m_bClosed && first && last != first) BridgeSpeck(last->pSpan, first->pSpan);
+    if (m_bClosed && first && last != first) {
+      BridgeSpeck(last->pSpan, first->pSpan, specks >= 0 && leading >= 0 ? specks + leading : -1);
+    }
   }
+
+  DropTails(distance);
 
   // The kept pieces move on to the third list, the rest go.
   int kept = 0;
@@ -1150,7 +1308,7 @@ int COffsetEngine::IsValidOffsetSpan(const CSpan* span, const CLinkList* source,
 int COffsetEngine::CheckClearance(const CSpan* piece, const CSpan* other, double distance, double t) {
   if (distance == 0.0) return 1;
   const double r = kClearanceFactor * std::fabs(distance);
-  for (const double f : {1.0 - t, t}) {
+  for (const double f : {1.0 - t, t, 0.5}) {
     const C3dPoint c = piece->PointAt(f);
     if (!IsClearAt(c, r, CSpan(quadrel::kArcCCW, r, c), *other)) return 0;
   }
@@ -1183,9 +1341,99 @@ void COffsetEngine::DropDoubledPieces() {
   }
 }
 
-void COffsetEngine::BridgeSpeck(CSpan* a, CSpan* b) {
+// Where the offset of a narrow gap or tooth crosses its mirror image, the
+// pieces just past the crossing lie nearer the contour than the distance
+// by less than the clearance test can tell: they stay as a spur from the
+// crossing to a loose end, and a spur back to it from a loose start, and
+// the chain would run out along one and jump to the other. A run of kept
+// pieces with a loose end that leads back, within half the distance, to a
+// point where another kept piece starts (or, from a loose start, on to
+// where another ends) goes; so does a run loose at both ends and as short.
+// Only in a closed contour: an open one's offset has its own loose ends.
+void COffsetEngine::DropTails(double distance) {
+  if (!m_bClosed || distance == 0.0) return;
+  std::vector<CSpan*> kept;
+  for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
+    if (n->pSpan->m_nState == 1) kept.push_back(n->pSpan);
+  }
+  if (kept.size() < 2) return;
+  // The pieces by the x of their starts and of their ends.
+  std::vector<size_t> byStart(kept.size()), byEnd(kept.size());
+  for (size_t i = 0; i < kept.size(); ++i) byStart[i] = byEnd[i] = i;
+  std::sort(byStart.begin(), byStart.end(), [&](size_t a, size_t b) { return kept[a]->m_ptStart.x < kept[b]->m_ptStart.x; });
+  std::sort(byEnd.begin(), byEnd.end(), [&](size_t a, size_t b) { return kept[a]->m_ptEnd.x < kept[b]->m_ptEnd.x; });
+  std::vector<char> inTail(kept.size(), 0);
+  // The kept pieces outside the tail that start (atStart) or end within
+  // reach of p: how many (0, 1 or 2 for more), and the first. Closing the
+  // gaps across specks may have moved the ends that met at a crossing a
+  // little apart; the reach stays below the chord limit, so a kept piece
+  // never reaches from one of its ends to the other.
+  constexpr double kReach = 0.5 * kChordLimit;
+  const auto meeting = [&](const C3dPoint& p, bool atStart, size_t& found, double reach) {
+    const std::vector<size_t>& order = atStart ? byStart : byEnd;
+    const auto x = [&](size_t i) { return (atStart ? kept[i]->m_ptStart : kept[i]->m_ptEnd).x; };
+    auto it = std::lower_bound(order.begin(), order.end(), p.x - reach, [&](size_t i, double v) { return x(i) < v; });
+    int count = 0;
+    for (; it != order.end() && x(*it) <= p.x + reach; ++it) {
+      const CSpan& s = *kept[*it];
+      if (s.m_nState != 1 || inTail[*it] || !IsNearer(atStart ? s.m_ptStart : s.m_ptEnd, p, reach)) continue;
+      if (count++ == 0) found = *it;
+      if (count == 2) break;
+    }
+    return count;
+  };
+  const double limit = 0.5 * std::fabs(distance);
+  std::vector<size_t> tail;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    for (const bool fromEnd : {true, false}) {
+      if (kept[i]->m_nState != 1) break;
+      size_t other = 0;
+      // A loose end (no piece starts there), walked back; or a loose start
+      // walked on.
+      if (meeting(fromEnd ? kept[i]->m_ptEnd : kept[i]->m_ptStart, fromEnd, other, kTol) != 0) continue;
+      tail.assign(1, i);
+      inTail[i] = 1;
+      double length = kept[i]->GetLength();
+      bool drop = false;
+      while (length < limit) {
+        const CSpan& at = *kept[tail.back()];
+        const C3dPoint& p = fromEnd ? at.m_ptStart : at.m_ptEnd;
+        if (meeting(p, fromEnd, other, kReach) != 0) {
+          drop = true;  // the fork the spur leaves
+          break;
+        }
+        const int before = meeting(p, !fromEnd, other, kReach);
+        if (before == 0) {
+          drop = true;  // loose at both ends
+          break;
+        }
+        if (before > 1) break;
+        tail.push_back(other);
+        inTail[other] = 1;
+        length += kept[other]->GetLength();
+      }
+      for (const size_t k : tail) {
+        inTail[k] = 0;
+        if (drop) kept[k]->m_nState = 0;
+      }
+    }
+  }
+  // Where spurs went, the pieces left at the crossing may end and start a
+  // bridging's reach apart: each loose end is closed to the one loose
+  // start within reach.
+  for (size_t i = 0; i < kept.size(); ++i) {
+    CSpan& a = *kept[i];
+    size_t b = 0;
+    if (a.m_nState != 1 || meeting(a.m_ptEnd, true, b, kTol) != 0 || meeting(a.m_ptEnd, true, b, kReach) != 1) continue;
+    size_t back = 0;
+    if (meeting(kept[b]->m_ptStart, false, back, kTol) != 0) continue;
+    CloseGap(&a, kept[b]);
+  }
+}
+
+void COffsetEngine::BridgeSpeck(CSpan* a, CSpan* b, int specks) {
   if (a->m_nStop == kKeepStop || b->m_nStop == kKeepStop) return;
-  if (a->m_ptEnd.Distance(b->m_ptStart) < kChordLimit) CloseGap(a, b);
+  if (a->m_ptEnd.Distance(b->m_ptStart) < kChordLimit * (1 + std::max(specks, 0))) CloseGap(a, b);
 }
 
 void COffsetEngine::CloseGap(CSpan* a, CSpan* b) {

@@ -105,6 +105,33 @@ void ExpectSamePieces(const CLinkList& a, const CLinkList& b) {
   }
 }
 
+// Pieces handed straight to the crossing search and the tests (a closed
+// ring or an open run), against no source: every piece is kept but the
+// specks, then chained.
+struct PieceRun {
+  COffsetEngine engine;
+  CLinkList source;
+  CLinkList result;
+  explicit PieceRun(bool closed) {
+    engine.m_lstTrimmed.SetName("Pass3");
+    engine.m_lstPieces.SetName("Pass4");
+    engine.m_bClosed = closed ? 1 : 0;
+    source.SetName("XYgeometry");
+    result.SetName("XYoffset");
+  }
+  ~PieceRun() { engine.ClearWorkLists(); }
+  PieceRun(const PieceRun&) = delete;
+  PieceRun& operator=(const PieceRun&) = delete;
+  void Add(CSpan span) {
+    span.m_nID = 1;
+    engine.m_lstTrimmed.AddTail(span);
+  }
+  void Run(double distance) {
+    engine.SplitAndVerify(distance, &source);
+    engine.ChainPieces(&result);
+  }
+};
+
 class CTextSink : public CProgressSink {
  public:
   void BeginProgress(int /*count*/, const char* text) override {
@@ -153,6 +180,111 @@ TEST(WireOffset, ShortArcKeepsItsWayWhereTheGapToItsNeighbourIsWider) {
     EXPECT_LT(s.GetLength(), kPi * s.m_dRadius);
   }
   EXPECT_GE(arcs, 3);
+}
+
+// A large arc's offset and its fillet's touch where they meet, and their
+// circles cross twice 0.3 µm either side of that point; the one past the
+// large arc's end passes its on-span test (20 µrad there is 1.8 µm). The
+// large arc was cut there too, and its piece from the crossing back to its
+// end ran nearly its whole circle round; on a gear the pieces went on
+// cutting each other until the search gave up and the wire had no path.
+TEST(WireOffset, CrossingJustPastAnEndDoesNotCutThatSpan) {
+  constexpr double kBig = 90.0, kSmall = 0.26, kPoke = 1.7e-7;
+  const C3dPoint joint = Pt(0.0, kBig);
+  const C3dPoint smallCentre = Pt(0.0, kBig - kSmall + kPoke);
+  const double a0 = 80.0 * kPi / 180.0;
+  PieceRun run(false);
+  run.Add(CSpan(quadrel::kArcCCW, Pt(kBig * std::cos(a0), kBig * std::sin(a0)), Pt(0, 0), joint));
+  run.Add(CSpan(quadrel::kArcCCW, Pt(0.0, kBig + kPoke), smallCentre,
+                Pt(smallCentre.x - kSmall * std::sin(1.0), smallCentre.y + kSmall * std::cos(1.0))));
+  const double length = kBig * (kPi / 2.0 - a0) + kSmall * 1.0;
+  run.Run(0.2);
+  double total = 0.0;
+  for (const CLinkNode* n = run.result.GetHead(); n; n = n->pNext) {
+    const CSpan& s = *n->pSpan;
+    total += s.GetLength();
+    if (s.IsArc()) {
+      EXPECT_LT(s.GetLength(), kPi * s.m_dRadius);
+    }
+  }
+  EXPECT_NEAR(total, length, 1e-5);
+  EXPECT_EQ(OpenJoins(run.result), 1);  // the run's own two ends
+}
+
+// The tip circle of a large gear (330 mm) and a flank meet at a corner of
+// 62°, rolled outwards by 0.11 mm. The circle round a sample of the rolled
+// corner's arc meets the tip circle's carrier 3 µm before the tip arc's
+// start, inside the on-span test's slack there (6.6 µm), and the corner
+// was dropped: the wire's path was open at every such tooth.
+TEST(WireOffset, RolledCornerBesideALargeArcIsKept) {
+  constexpr double kR = 328.0;
+  const double a0 = 88.0 * kPi / 180.0, a1 = 92.0 * kPi / 180.0;
+  const C3dPoint p0 = Pt(kR * std::cos(a0), kR * std::sin(a0)), p1 = Pt(kR * std::cos(a1), kR * std::sin(a1));
+  // The flanks leave the arc's ends turning 62° inwards.
+  const double down = a1 + kPi / 2.0 + 62.0 * kPi / 180.0;
+  const C3dPoint q1 = Pt(p1.x + 5.0 * std::cos(down), p1.y + 5.0 * std::sin(down));
+  const C3dPoint q0 = Pt(-q1.x, q1.y);
+  const std::vector<CSpan> spans = {CSpan(quadrel::kArcCCW, p0, Pt(0, 0), p1), CSpan(p1, q1), CSpan(q1, q0), CSpan(q0, p0)};
+  OffsetRun run;
+  for (size_t i = 0; i < spans.size(); ++i) {
+    CSpan s = spans[i];
+    s.m_nID = 1;
+    run.source.AddTail(s);
+    CSpan corner;
+    if (CSpan::MakeCornerArc(spans[i], spans[(i + 1) % spans.size()], corner)) run.source.AddTail(corner);
+  }
+  run.Offset(0.1119);
+  ASSERT_TRUE(run.ok);
+  EXPECT_EQ(OpenJoins(run.result), 0);
+  EXPECT_EQ(run.result.GetCount(), 8);  // four sides, four rolled corners
+}
+
+// Three crossings within 0.2 µm leave three specks of 60 nm between two
+// kept pieces: each is dropped, and the gap they leave together is closed.
+TEST(WireOffset, RunOfSpecksIsBridged) {
+  PieceRun run(false);
+  run.Add(CSpan(Pt(0, 0), Pt(1, 0)));
+  for (int i = 0; i < 3; ++i) run.Add(CSpan(Pt(1.0 + 6e-5 * i, 0), Pt(1.0 + 6e-5 * (i + 1), 0)));
+  run.Add(CSpan(Pt(1.0 + 1.8e-4, 0), Pt(2, 0)));
+  run.Run(1.0);
+  ASSERT_EQ(run.result.GetCount(), 2);
+  EXPECT_EQ(OpenJoins(run.result), 1);  // the run's own two ends
+}
+
+// Past a crossing of the offset with itself, a spur out to a loose end and
+// one back from a loose start, each 6 µm, lie nearer the contour than the
+// distance by less than the test can tell (the loop beyond them is
+// rejected): they go, and the ring closes through the crossing. Where a
+// rejected piece leaves a real gap in the ring, the pieces either side of
+// it stay.
+TEST(WireOffset, SpursAtACrossingGoAndTheRingCloses) {
+  const C3dPoint x = Pt(5, 0), out = Pt(4.997, -0.005), back = Pt(5.003, -0.005);
+  for (const bool gap : {false, true}) {
+    SCOPED_TRACE(gap);
+    PieceRun run(true);
+    const auto rejected = [](CSpan s) {
+      s.m_nState = 0;
+      return s;
+    };
+    run.Add(CSpan(Pt(0, 0), x));
+    run.Add(CSpan(x, out));
+    run.Add(rejected(CSpan(out, Pt(5, -1))));
+    run.Add(rejected(CSpan(Pt(5, -1), back)));
+    run.Add(CSpan(back, x));
+    run.Add(CSpan(x, Pt(10, 0)));
+    run.Add(CSpan(Pt(10, 0), Pt(10, 10)));
+    if (gap) {
+      run.Add(CSpan(Pt(10, 10), Pt(5, 10)));
+      run.Add(rejected(CSpan(Pt(5, 10), Pt(4, 10))));
+      run.Add(CSpan(Pt(4, 10), Pt(0, 10)));
+    } else {
+      run.Add(CSpan(Pt(10, 10), Pt(0, 10)));
+    }
+    run.Add(CSpan(Pt(0, 10), Pt(0, 0)));
+    run.Run(1.0);
+    EXPECT_EQ(run.result.GetCount(), gap ? 6 : 5);
+    EXPECT_EQ(OpenJoins(run.result), gap ? 2 : 0);  // the jump across the gap and back
+  }
 }
 
 TEST(WireOffset, SquareCornersSharpOrRolledInsideAndOut) {

@@ -97,10 +97,15 @@ class COffsetEngine : public CObject {
   // later is dropped.
   void DropDoubledPieces();
   // Closes the gap between two kept pieces when it is shorter than the
-  // chord limit (a dropped speck between them).
-  static void BridgeSpeck(CSpan* a, CSpan* b);
+  // chord limit (a dropped speck between them), or than the limit for each
+  // of the specks and once more when only specks (specks of them, -1 when
+  // other pieces too) lie between.
+  static void BridgeSpeck(CSpan* a, CSpan* b, int specks);
+  // Drops the short runs of kept pieces that end or start loose at a
+  // crossing of the offset with itself.
+  void DropTails(double distance);
   // Cuts off the loops where the trimmed contour folds back on itself.
-  void DropFolds(double distance);
+  void DropFolds(double distance, const CLinkList& source);
   // Cuts the trimmed contour at every point where it crosses itself.
   void SplitCrossings();
   // Tests the pair (a, b) and cuts both at their crossings; sourceA and
@@ -121,6 +126,9 @@ class COffsetEngine : public CObject {
   CrossingIndex* m_pCrossings = nullptr;
   // While the pieces are chained through the grid.
   CStartGrid* m_pStarts = nullptr;
+  // During OffsetContour: the source's spans and box tree.
+  struct CSourceIndex;
+  const CSourceIndex* m_pSource = nullptr;
 };
 
 }  // namespace wedm
