@@ -449,10 +449,20 @@ class CLooseItems {
   std::vector<CLooseBox> m_loose;
 };
 
+std::vector<CLinkNode*> Nodes(const CLinkList& list) {
+  std::vector<CLinkNode*> out;
+  out.reserve(static_cast<size_t>(list.GetCount()));
+  for (CLinkNode* n = list.GetHead(); n; n = n->pNext) out.push_back(n);
+  return out;
+}
+
+}  // namespace
+
 // The source spans the pieces are tested against (the tangent extensions
-// of an open contour's ends are not), with a box tree over them.
-struct CSourceSpans {
-  explicit CSourceSpans(const CLinkList& source) : index(Boxes(source, spans)) {}
+// of an open contour's ends are not), with a box tree over them: made once
+// a run for the fold search and the piece test.
+struct COffsetEngine::CSourceIndex {
+  explicit CSourceIndex(const CLinkList& source) : index(Boxes(source, spans)) {}
   static CExactItems Boxes(const CLinkList& source, std::vector<const CSpan*>& spans) {
     CExactItems boxes;
     spans.reserve(static_cast<size_t>(source.GetCount()));
@@ -471,27 +481,11 @@ struct CSourceSpans {
   const CSpanRuns<CExactItems> index;
 };
 
-bool CSourceSpans::IsClearAround(const C3dPoint& c, double r) const {
+bool COffsetEngine::CSourceIndex::IsClearAround(const C3dPoint& c, double r) const {
   CSample sample(c, r);
   return index.VisitIf([&](const SpanBox& b) { return BoxesWithin(sample.at, b, r); },
                        [&](int j) { return sample.IsClearOf(*spans[static_cast<size_t>(j)]); });
 }
-
-std::vector<CLinkNode*> Nodes(const CLinkList& list) {
-  std::vector<CLinkNode*> out;
-  out.reserve(static_cast<size_t>(list.GetCount()));
-  for (CLinkNode* n = list.GetHead(); n; n = n->pNext) out.push_back(n);
-  return out;
-}
-
-}  // namespace
-
-// The source's spans with their box tree, made once a run for the fold
-// search and the piece test.
-struct COffsetEngine::CSourceIndex {
-  explicit CSourceIndex(const CLinkList& source) : spans(source) {}
-  CSourceSpans spans;
-};
 
 SpanBox BoxOfSpan(const CSpan& span) {
   SpanBox b = SpanBox::At(span.m_ptStart.x, span.m_ptStart.y);
@@ -659,8 +653,8 @@ void COffsetEngine::DropFolds(double distance, const CLinkList& source) {
   // A crossing nearer the contour than the clearance allows is no fold's:
   // the offsets of two teeth's tips cross over a narrow gap or a tooth
   // between them, and the loop they close holds the true offset round it.
-  std::optional<CSourceSpans> own;
-  const CSourceSpans* near = m_pSource ? &m_pSource->spans : nullptr;
+  std::optional<CSourceIndex> own;
+  const CSourceIndex* near = m_pSource;
   const double clearance = kClearanceFactor * std::fabs(distance);
   const auto isClear = [&](const C3dPoint& x, double r) {
     if (!near) near = &own.emplace(source);
@@ -1205,8 +1199,8 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
       // only those whose boxes come within the clearance radius of a sample
       // point can come nearer: the box tree finds both, and the first that
       // fails ends the piece's test.
-      std::optional<CSourceSpans> own;
-      const CSourceSpans& near = m_pSource ? m_pSource->spans : own.emplace(*source);
+      std::optional<CSourceIndex> own;
+      const CSourceIndex& near = m_pSource ? *m_pSource : own.emplace(*source);
       const std::vector<const CSpan*>& spans = near.spans;
       const CSpanRuns<CExactItems>& index = near.index;
       const double r = kClearanceFactor * std::fabs(distance);
