@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "core/AbortFlag.h"
 #include "core/CodePage.h"
@@ -56,6 +57,111 @@ BYTE EngraveFontCharset() {
   if (comma == std::string::npos) return 0;
   return static_cast<BYTE>(std::atoi(text.c_str() + comma + 1));
 }
+
+// Where a glyph's loop breaks: a span starting farther than this from the
+// end of the one before begins the next loop (the offset engine's join).
+constexpr double kLoopJoin = 1e-5;
+
+// One loop of a glyph outline: its spans as the geometry holds them, the
+// points of its outline (Béziers in chords) and its area.
+struct GlyphLoop {
+  std::vector<C3dBase*> spans;
+  std::vector<C3dPoint> ring;
+  double area = 0.0;
+};
+
+bool IsInside(const C3dPoint& p, const std::vector<C3dPoint>& ring) {
+  bool inside = false;
+  for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+    const C3dPoint& a = ring[i];
+    const C3dPoint& b = ring[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+  }
+  return inside;
+}
+
+std::vector<GlyphLoop> LoopsOf(const CGeometry& geometry) {
+  std::vector<GlyphLoop> loops;
+  C3dPoint end;
+  for (POSITION pos = geometry.GetHeadPosition(); pos;) {
+    C3dBase* span = geometry.GetNext(pos);
+    if (!span) continue;
+    if (loops.empty() || span->GetStartPoint().Distance(end) > kLoopJoin) loops.emplace_back();
+    GlyphLoop& loop = loops.back();
+    loop.spans.push_back(span);
+    if (span->Identify() == quadrel::kSpanBezier) {
+      C3dBezier curve(*static_cast<const C3dBezier*>(span));
+      const int chords = curve.Vector();
+      for (int i = 0; i < chords; ++i) loop.ring.push_back(curve.GetVector(i).start);
+    } else {
+      loop.ring.push_back(span->GetStartPoint());
+    }
+    end = span->GetEndPoint();
+  }
+  for (GlyphLoop& loop : loops) {
+    for (size_t i = 0, j = loop.ring.size() - 1; i < loop.ring.size(); j = i++) {
+      loop.area += (loop.ring[j].x - loop.ring[i].x) * (loop.ring[j].y + loop.ring[i].y) / 2.0;
+    }
+  }
+  return loops;
+}
+
+// The parts of a glyph that area clearance fills one at a time: each loop
+// that lies within an even number of others (an outline), first, with the
+// loops lying directly within it (its holes). The outlines keep the font's
+// order, and so do the holes of each.
+std::vector<std::vector<C3dBase*>> GlyphParts(const CGeometry& geometry) {
+  const std::vector<GlyphLoop> loops = LoopsOf(geometry);
+  const size_t n = loops.size();
+  std::vector<int> depth(n, 0), parent(n, -1);
+  for (size_t i = 0; i < n; ++i) {
+    if (loops[i].ring.empty()) continue;
+    double smallest = 0.0;
+    for (size_t j = 0; j < n; ++j) {
+      if (i == j || loops[j].ring.size() < 3 || !IsInside(loops[i].ring.front(), loops[j].ring)) continue;
+      ++depth[i];
+      const double area = std::fabs(loops[j].area);
+      if (parent[i] < 0 || area < smallest) {
+        smallest = area;
+        parent[i] = static_cast<int>(j);
+      }
+    }
+  }
+  std::vector<std::vector<C3dBase*>> parts;
+  for (size_t i = 0; i < n; ++i) {
+    if (depth[i] % 2 != 0) continue;
+    std::vector<C3dBase*> part = loops[i].spans;
+    for (size_t j = 0; j < n; ++j) {
+      if (depth[j] % 2 != 0 && parent[j] == static_cast<int>(i)) {
+        part.insert(part.end(), loops[j].spans.begin(), loops[j].spans.end());
+      }
+    }
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
+// Holds a geometry's spans aside while it is given one part of them at a
+// time, and gives them all back in their order.
+class CSpansAside {
+ public:
+  explicit CSpansAside(CGeometry& geometry) : m_geometry(geometry) {
+    for (POSITION pos = geometry.GetHeadPosition(); pos;) m_all.push_back(geometry.GetNext(pos));
+  }
+  ~CSpansAside() { Set(m_all); }
+  CSpansAside(const CSpansAside&) = delete;
+  CSpansAside& operator=(const CSpansAside&) = delete;
+
+  // The geometry holds these spans only (they stay owned by it).
+  void Set(const std::vector<C3dBase*>& spans) {
+    m_geometry.m_Spans.RemoveAll();
+    for (C3dBase* span : spans) m_geometry.m_Spans.AddTail(span);
+  }
+
+ private:
+  CGeometry& m_geometry;
+  std::vector<C3dBase*> m_all;
+};
 
 }  // namespace
 
@@ -485,6 +591,22 @@ void CTextCurve::MachineGlyph(CGeometry& geometry) {
 }
 
 void CTextCurve::ClearGlyph(CGeometry& geometry) {
+  // The area clearance fills one outline with its holes: a glyph of several
+  // (the dot of an "i", the accent of an "ó") is filled part by part, each
+  // part's outline first.
+  const std::vector<std::vector<C3dBase*>> parts = GlyphParts(geometry);
+  {
+    CSpansAside aside(geometry);
+    for (const std::vector<C3dBase*>& part : parts) {
+      aside.Set(part);
+      ClearGlyphPart(geometry);
+      if (g_AbortFlag) break;
+    }
+  }
+  RetractAfterGlyph();
+}
+
+void CTextCurve::ClearGlyphPart(CGeometry& geometry) {
   g_TextFill = 1;
   CNcOperationDocument* doc = OperationDocument();
   CNC_AreaClear op;
@@ -515,5 +637,4 @@ void CTextCurve::ClearGlyph(CGeometry& geometry) {
   op.m_ptFrom = C3dPoint(1e32, 1e32, 0.0);
   op.SetMachineTool(doc ? doc->GetMachineTool() : nullptr);
   op.Execute(m_pDoc);
-  RetractAfterGlyph();
 }

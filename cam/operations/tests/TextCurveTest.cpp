@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "OpsTestSupport.h"
+#include "core/CodePage.h"
+#include "core/MessageService.h"
+#include "model/ClMotion.h"
 #include "offset/OffsetTuning.h"
 #include "operations/TextCurve.h"
 #include "quadrel/C3dBase.h"
@@ -74,6 +77,20 @@ class TextCurveTest : public OpsTest {
     text.m_dDepth = 0.2;
     text.m_dFeedChangePlane = 2.0;
     text.m_dTolerance = 0.01;
+  }
+  // A TrueType text 20 mm high area cleared 0.2 mm deep with a 0.3 mm end
+  // mill.
+  void AreaClearText(const char16_t* s) {
+    StartMill(TOOL_EndMill, 0.3);
+    text.Reset();
+    text.SetFontName("Arial");
+    text.SetTextW(s);
+    text.m_dHeight = 20.0;
+    text.m_bAreaClear = 1;
+    text.m_dDepth = 0.2;
+    text.m_dFeedChangePlane = 2.0;
+    text.m_dTolerance = 0.01;
+    text.Generate(&tdoc);
   }
   // The same font as the text uses, at a height.
   COutlineText& Font(double height = 0.0) {
@@ -363,22 +380,51 @@ TEST_F(TextCurveTest, EveryGlyphIsMachinedAndTheDocumentIsLeftAsItWas) {
 }
 
 TEST_F(TextCurveTest, AreaClearedGlyphs) {
-  StartMill(TOOL_EndMill, 0.3);
-  text.Reset();
-  text.SetFontName("Arial");
-  text.SetTextW(u"O");
-  text.m_dHeight = 20.0;
-  text.m_bAreaClear = 1;
-  text.m_dDepth = 0.2;
-  text.m_dFeedChangePlane = 2.0;
-  text.m_dTolerance = 0.01;
-  text.Generate(&tdoc);
+  AreaClearText(u"O");
   EXPECT_FALSE(g_AbortFlag);
   ASSERT_EQ(tdoc.shots.size(), 1u);
   EXPECT_TRUE(tdoc.geometries.empty());
   EXPECT_EQ(CheckClList(mt.clList), std::vector<std::string>{});
   EXPECT_GT(Count("GOTO") + Count("GOCIRC"), 10);
   EXPECT_NEAR(mt.ptCurrent.z, 2.0, kTol);
+}
+
+// Area clearance fills one outline with its holes: glyphs of several parts
+// (the dot of an "i", the accent of an "ś", the rings and stroke of a "%")
+// are filled part by part, every part reached and nothing refused.
+TEST_F(TextCurveTest, AreaClearedGlyphsOfSeveralParts) {
+  CHeadlessMessageService messages;
+  const CScopedMessageService scope(messages);
+  struct Case {
+    const char16_t* text;
+    int parts;
+    double below, above;  // the cut reaches below the one and above the other
+  } cases[] = {
+      {u"i", 2, 1.0, 10.5},    // stem top 9.5 mm, dot from 11.1 mm
+      {u"\u015B", 2, 1.0, 11.0},  // ś: the s up to 9.7 mm, its acute above
+      {u"%", 3, 1.0, 12.0},
+      {u"O", 1, 1.0, 12.0},
+  };
+  for (const Case& c : cases) {
+    AreaClearText(c.text);
+    const std::string name = codepage::FromUtf16(c.text);
+    EXPECT_FALSE(g_AbortFlag) << name;
+    EXPECT_EQ(messages.Ids(), std::vector<UINT>{}) << name;
+    EXPECT_EQ(Count("ACLEAR"), c.parts) << name;
+    EXPECT_EQ(CheckClList(mt.clList), std::vector<std::string>{}) << name;
+    double low = 1e9, high = -1e9;
+    for (CCLdata* record : mt.clList) {
+      const auto* move = dynamic_cast<const CCL_Goto*>(record);
+      if (!move || move->m_ptEnd.z > -0.1) continue;
+      low = std::min(low, move->m_ptEnd.y);
+      high = std::max(high, move->m_ptEnd.y);
+    }
+    EXPECT_LT(low, c.below) << name;
+    EXPECT_GT(high, c.above) << name;
+    EXPECT_NEAR(mt.ptCurrent.z, 2.0, kTol) << name;
+    messages.Clear();
+    tdoc.shots.clear();
+  }
 }
 
 TEST_F(TextCurveTest, StrokeFontThatCannotLoadAbortsQuietly) {

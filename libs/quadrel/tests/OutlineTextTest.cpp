@@ -2,6 +2,7 @@
 // stroke glyph through the same object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -75,6 +76,34 @@ TEST(OutlineText, LiberationSansOAndL) {
   EXPECT_DOUBLE_EQ(t.m_dLineSpacing, 15.0);
 }
 
+// Characters are code points: the Polish letters beyond Latin-1 are their
+// own glyphs, not those of their low byte ("ś" is U+015B, "[" U+005B).
+TEST(OutlineText, PolishLettersAreTheirOwnGlyphs) {
+  COutlineText t;
+  ASSERT_TRUE(t.CreateFontA(Arial(), 100));
+  double width = 0, advance = 0;
+  const auto top = [&] {
+    double highest = -1e9, x, y;
+    for (int i = 0; i < t.GetNumPoints(); ++i) {
+      t.GetPoint(i, x, y);
+      highest = std::max(highest, y);
+    }
+    return highest;
+  };
+  ASSERT_TRUE(t.CreateOutline('s', width, advance));
+  const double sTop = top(), sAdvance = advance;
+  ASSERT_TRUE(t.CreateOutline(0x15B, width, advance));  // ś: the s and its acute
+  ExpectClosedOutlines(t, 2);
+  EXPECT_GT(top(), sTop + 100);
+  EXPECT_EQ(advance, sAdvance);
+  EXPECT_EQ(t.GetExtent(0x15B), sAdvance);
+  EXPECT_EQ(t.GetExtent("ś"), sAdvance);  // strings are UTF-8
+  ASSERT_TRUE(t.CreateOutline(0x142, width, advance));  // ł
+  ExpectClosedOutlines(t, 1);
+  EXPECT_NE(advance, t.GetExtent('B'));
+  EXPECT_FALSE(t.CreateOutline(-1, width, advance));
+}
+
 TEST(OutlineText, UnreadableFaceOrFileFails) {
   COutlineText t;
   int error = -1;
@@ -95,6 +124,11 @@ TEST(OutlineText, StrokeGlyph) {
   ch->m_nChar = 'V';
   ch->m_points = {{6, 0, 20}, {2, 5, 0}, {2, 10, 20}, {6, 0, 0}, {4, 0, 2}, {4, 2, 2}, {4, 2, 0}};
   f.m_charList.push_back(std::move(ch));
+  // "ś" under its code in Windows-1250.
+  auto sAcute = std::make_unique<CTessalyChar>();
+  sAcute->m_nChar = 0x9C;
+  sAcute->m_points = {{6, 0, 0}, {2, 8, 0}};
+  f.m_charList.push_back(std::move(sAcute));
   const std::string path =
       (std::filesystem::temp_directory_path() / ("outline-" + std::to_string(::getpid()) + ".strk")).string();
   {
@@ -120,6 +154,16 @@ TEST(OutlineText, StrokeGlyph) {
   ASSERT_TRUE(t.GetPoint(0, x, y));
   EXPECT_EQ(x, (0 + 20 * 0.5) * 2.0);  // italic slant, then the width factor
   EXPECT_EQ(y, 20.0);
+  // A character is found under its code in the code page; one the font or
+  // the code page lacks has no points and the missing advance.
+  ASSERT_TRUE(t.CreateOutline(0x15B, width, advance));
+  EXPECT_EQ(t.GetNumPoints(), 2);
+  EXPECT_EQ(advance, 16.0);
+  for (const int missing : {0x9C, int('['), 0x4E2D}) {
+    ASSERT_TRUE(t.CreateOutline(missing, width, advance));
+    EXPECT_EQ(t.GetNumPoints(), 0) << missing;
+    EXPECT_EQ(advance, t.GetExtent(0x4E2D)) << missing;
+  }
   t.SetHeightEx(5.0);
   EXPECT_DOUBLE_EQ(t.m_dScale, 0.25);
   EXPECT_DOUBLE_EQ(t.m_dLineSpacing, 10.0);

@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "core/CodePage.h"
 #include "quadrel/TessalyFont.h"
 
 namespace {
@@ -83,6 +84,17 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
   return 0;
 }
 
+// A stroke font holds its characters under their codes in the suite's 8-bit
+// code page; a character the code page lacks has no code there (-1).
+int StrokeCode(int ch) {
+  if (ch < 0x80) return ch;
+  std::string utf8;
+  codepage::AppendUtf8(utf8, static_cast<char32_t>(ch));
+  const std::string ansi = codepage::ToAnsi(utf8);
+  if (ansi.size() != 1 || ansi[0] == '?') return -1;
+  return static_cast<unsigned char>(ansi[0]);
+}
+
 }  // namespace
 
 struct COutlineText::Face {
@@ -153,9 +165,9 @@ void COutlineText::SetHeightEx(double height) {
 }
 
 double COutlineText::GetExtent(int ch) const {
-  ch &= 0xFF;
   if (m_face) return m_face->Advance(ch);
   if (!m_stroke) return 0.0;
+  ch = StrokeCode(ch);
   if (ch == ' ') return m_stroke->m_dSpaceAdvance * m_dWidthFactor;
   if (CTessalyChar* c = m_stroke->GetChar(ch)) {
     TESSALYCHARMETRICS m;
@@ -167,7 +179,8 @@ double COutlineText::GetExtent(int ch) const {
 
 double COutlineText::GetExtent(const char* text) const {
   double sum = 0.0;
-  for (const char* p = text; p && *p; ++p) sum += GetExtent(static_cast<unsigned char>(*p));
+  const std::string_view utf8 = text ? text : "";
+  for (size_t at = 0; at < utf8.size();) sum += GetExtent(static_cast<int>(codepage::DecodeUtf8(utf8, at)));
   return sum;
 }
 
@@ -176,7 +189,7 @@ double COutlineText::GetICspaces() const { return m_stroke ? m_stroke->m_dCharGa
 BOOL COutlineText::CreateOutline(int ch, double& glyphWidth, double& advance) {
   m_points.clear();
   glyphWidth = advance = 0.0;
-  ch &= 0xFF;
+  if (ch < 0) return FALSE;
   if (m_face) {
     FT_Face f = m_face->face;
     const FT_UInt index = FT_Get_Char_Index(f, static_cast<FT_ULong>(ch));
@@ -194,7 +207,7 @@ BOOL COutlineText::CreateOutline(int ch, double& glyphWidth, double& advance) {
   }
   if (!m_stroke) return FALSE;
   advance = GetExtent(ch);
-  CTessalyChar* c = m_stroke->GetChar(ch);
+  CTessalyChar* c = m_stroke->GetChar(StrokeCode(ch));
   if (!c) return TRUE;
   glyphWidth = advance;
   const double slant = m_bItalic ? m_stroke->m_dSlant : 0.0;

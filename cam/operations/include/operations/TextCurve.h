@@ -96,6 +96,8 @@ class CTextCurve : public CObject {
   void PlaceGlyph(CGeometry& geometry, double w, double h, const C3dPoint& origin, const C3dPoint& pen);
   void MachineGlyph(CGeometry& geometry);
   void ClearGlyph(CGeometry& geometry);
+  // One area clearance of the geometry as it stands.
+  void ClearGlyphPart(CGeometry& geometry);
 
  private:
   // Loads the font; false when nothing is to be made of the text.

@@ -35,6 +35,8 @@ class COutlineText {
   // Text height in drawing units: sets the scale (drawing units per font
   // unit) and the line spacing.
   void SetHeightEx(double height);
+  // Characters are Unicode code points (a stroke font finds each under its
+  // code in the suite's 8-bit code page, Windows-1250); strings are UTF-8.
   // Advance of a character, or the sum over a string, in font units.
   double GetExtent(int ch) const;
   double GetExtent(const char* text) const;
