@@ -1240,11 +1240,22 @@ int COffsetEngine::SplitAndVerify(double distance, CLinkList* source) {
     }
 
     DropDoubledPieces();
+    // The gaps the trimming leaves are rounding, up to a few micrometres
+    // on fine contours. A wider one is not closed: at the tip of a slit
+    // narrower than the wire's path the offsets of its two sides end
+    // nearly twice the distance apart, and moving their ends together
+    // would stretch a piece tested where it lay across the part, untested
+    // (the wire would cut through it). The pieces at such a gap are left
+    // loose, as tails.
+    const double widest = std::max(kWidestClosedGap, kClosedGapShare * std::fabs(distance));
+    const auto close = [&](CSpan* a, CSpan* b) {
+      if (!(a->m_ptEnd.Distance(b->m_ptStart) > widest)) CloseGap(a, b);
+    };
     for (CLinkNode* n = m_lstTrimmed.GetHead(); n; n = n->pNext) {
       if (n->pNext) {
-        CloseGap(n->pSpan, n->pNext->pSpan);
+        close(n->pSpan, n->pNext->pSpan);
       } else if (n != m_lstTrimmed.GetHead() && m_bClosed) {
-        CloseGap(n->pSpan, m_lstTrimmed.GetHead()->pSpan);
+        close(n->pSpan, m_lstTrimmed.GetHead()->pSpan);
       }
     }
     // Specks between two kept pieces are dropped; the gap they leave would
@@ -1413,12 +1424,13 @@ void COffsetEngine::DropTails(double distance) {
     }
   }
   // Where spurs went, the pieces left at the crossing may end and start a
-  // bridging's reach apart: each loose end is closed to the one loose
-  // start within reach.
+  // bridging's reach apart, and pieces split at crossings a hair apart may
+  // leave a chain's end as near the start that leads on: each loose end is
+  // closed to the one loose start within the chord limit.
   for (size_t i = 0; i < kept.size(); ++i) {
     CSpan& a = *kept[i];
     size_t b = 0;
-    if (a.m_nState != 1 || meeting(a.m_ptEnd, true, b, kTol) != 0 || meeting(a.m_ptEnd, true, b, kReach) != 1) continue;
+    if (a.m_nState != 1 || meeting(a.m_ptEnd, true, b, kTol) != 0 || meeting(a.m_ptEnd, true, b, kChordLimit) != 1) continue;
     size_t back = 0;
     if (meeting(kept[b]->m_ptStart, false, back, kTol) != 0) continue;
     CloseGap(&a, kept[b]);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -287,6 +288,21 @@ TEST(WireOffset, SpursAtACrossingGoAndTheRingCloses) {
   }
 }
 
+// A chain's end may lie 80 nm from the start of the piece that leads on,
+// which the list holds elsewhere, the two not crossing (an "@" 40 mm high,
+// 0.21 mm outwards): no speck lies between to bridge them. The loose end
+// closes to the one loose start that near, and the ring is whole.
+TEST(WireOffset, LooseEndClosesToTheLooseStartAFractionOfAMicrometreOn) {
+  const C3dPoint a = Pt(0, 0), b = Pt(10, 0), c = Pt(5, 8.66), near = Pt(5, 8.66008);
+  PieceRun run(true);
+  run.Add(CSpan(a, b));
+  run.Add(CSpan(near, a));
+  run.Add(CSpan(b, c));
+  run.Run(0.1);
+  EXPECT_EQ(run.result.GetCount(), 3);
+  EXPECT_EQ(OpenJoins(run.result), 0);
+}
+
 TEST(WireOffset, SquareCornersSharpOrRolledInsideAndOut) {
   struct Case {
     const char* name;
@@ -435,6 +451,66 @@ TEST(WireOffset, NarrowNeckIsCutAndItsPiecesDropped) {
       const C3dPoint& p = n->pSpan->m_ptStart;
       EXPECT_TRUE(p.x < 10.0 - 1.1 || p.x > 14.0 + 1.1) << p.x << "," << p.y;
     }
+  }
+}
+
+// A slit narrower than the wire's path, cut into the bottom of a square:
+// each side two straight Bézier spans as the drawing flattens them, in
+// chords that shorten towards their ends (an "M" 40 mm high in a bold
+// narrow face). The sides' offsets run past each other into the part, and
+// by the tip the offset of a short chord keeps 98 % of the distance from
+// the other side. The tip's corner arc goes, leaving the two offsets nearly
+// twice the distance apart; closing that gap dragged the chord's offset
+// across the part, and the wire would have cut into it. The path runs round
+// the square and over the slit at the distance, closed.
+TEST(WireOffset, SlitNarrowerThanThePathIsBridgedOutside) {
+  const double up = 77.5 * kPi / 180.0, down = -92.2 * kPi / 180.0;
+  const C3dPoint tip = Pt(10.0, 2.5);
+  const C3dPoint in = Pt(tip.x - tip.y / std::tan(up), 0.0), out = Pt(tip.x - tip.y * std::cos(down) / std::sin(down), 0.0);
+  std::vector<C3dPoint> slit = {Pt(0, 0), in};
+  const auto curve = [&](const C3dPoint& a, const C3dPoint& b) {
+    for (int i = 1; i <= 19; ++i) {
+      const double t = i / 19.0, s = t * t * (3.0 - 2.0 * t);
+      slit.push_back(Pt(a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s));
+    }
+  };
+  const auto middle = [](const C3dPoint& a, const C3dPoint& b) { return Pt((a.x + b.x) / 2.0, (a.y + b.y) / 2.0); };
+  curve(in, middle(in, tip));
+  curve(middle(in, tip), tip);
+  curve(tip, middle(tip, out));
+  curve(middle(tip, out), out);
+  for (const C3dPoint& p : {Pt(20, 0), Pt(20, 20), Pt(0, 20), Pt(0, 0)}) slit.push_back(p);
+  const double d = 0.95;
+  // Distance to the contour's sides.
+  const auto away = [&](const C3dPoint& p) {
+    double least = 1e300;
+    for (size_t i = 0; i + 1 < slit.size(); ++i) {
+      const C3dPoint& a = slit[i];
+      const C3dPoint& b = slit[i + 1];
+      const double dx = b.x - a.x, dy = b.y - a.y;
+      const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+      least = std::min(least, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+    }
+    return least;
+  };
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "plain search" : "indexed search");
+    OffsetRun run;
+    AddPolyline(run.source, slit, true);
+    run.Offset(d, false, plain);
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(OpenJoins(run.result), 0);
+    for (const CLinkNode* n = run.result.GetHead(); n; n = n->pNext) {
+      for (const double f : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        const C3dPoint p = n->pSpan->PointAt(f);
+        EXPECT_NEAR(away(p), d, 1e-6) << p.x << "," << p.y;
+      }
+    }
+    // Round the square and over the slit: a little less than the square
+    // grown.
+    const double grown = 400.0 + 80.0 * d + kPi * d * d;
+    EXPECT_LT(Area(run.result), grown);
+    EXPECT_GT(Area(run.result), grown - 0.1);
   }
 }
 

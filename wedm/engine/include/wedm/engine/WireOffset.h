@@ -35,6 +35,10 @@ class COffsetEngine : public CObject {
   static constexpr double kAngleTol = 1e-4;
   static constexpr double kExtension = 1000.0;
   static constexpr double kClearanceFactor = 0.975;
+  // The widest gap between neighbouring pieces that the verification
+  // closes: this, or this share of the distance where that is more.
+  static constexpr double kWidestClosedGap = 0.01;
+  static constexpr double kClosedGapShare = 0.025;
   static constexpr double kSampleFraction = 0.05;
   static constexpr double kFar = 1e30;
   // A line with this stop code is kept whole: no crossing search, no test.
