@@ -772,12 +772,46 @@ void COffsetEngine::DropFolds(double distance, const CLinkList& source) {
   // offset itself and is no fold. Such is the island in a tooth whose neck
   // is narrower than twice the distance, the fold at its tip outweighing
   // it in the loop's area.
+  //
+  // An island smaller than that is bounded by parts of the loop's spans
+  // only, between their crossings: where a letter's stem is narrower than
+  // twice the distance, the island at its foot lies in the loop that the
+  // crossing at its head closes. Two of the loop's spans then cross at a
+  // point clear of the contour by the distance, a corner of the island.
   const auto holdsOffset = [&](int a, int b, const C3dPoint& x) {
     const double away = 0.25 * std::fabs(distance);
+    const double atDistance = (1.0 - 1e-6) * std::fabs(distance);
+    std::vector<int> loop;
     for (int k = after[static_cast<size_t>(a)]; k != b; k = after[static_cast<size_t>(k)]) {
       const C3dPoint mid = span(k).PointAt(0.5);
+      loop.push_back(k);
       if (IsNearer(mid, x, away)) continue;
-      if (isClear(mid, (1.0 - 1e-6) * std::fabs(distance))) return true;
+      if (isClear(mid, atDistance)) return true;
+    }
+    if (loop.size() < 2 || loop.size() > static_cast<size_t>(kFoldReach)) return false;
+    loop.push_back(b);
+    std::vector<SpanBox> loopBoxes;
+    loopBoxes.reserve(loop.size());
+    for (const int k : loop) loopBoxes.push_back(BoxOfSpan(span(k)));
+    for (size_t p = 0; p + 1 < loop.size(); ++p) {
+      const CSpan& sp = span(loop[p]);
+      const SpanBox& boxP = loopBoxes[p];
+      for (size_t q = p + 2; q < loop.size(); ++q) {
+        const SpanBox& boxQ = loopBoxes[q];
+        if (!BoxesMeet(boxP, boxQ)) continue;
+        const CSpan& sq = span(loop[q]);
+        // Where the two boxes overlap lies wholly near the crossing: so
+        // would any corner there.
+        const double fx = std::max(x.x - std::max(boxP.x0, boxQ.x0), std::min(boxP.x1, boxQ.x1) - x.x);
+        const double fy = std::max(x.y - std::max(boxP.y0, boxQ.y0), std::min(boxP.y1, boxQ.y1) - x.y);
+        if (fx * fx + fy * fy < away * away) continue;
+        C3dPoint c[2];
+        const int n = CSpan::IntersectCarriers(&sp, &sq, c[0], c[1]);
+        for (int t = 0; t < n; ++t) {
+          if (IsNearer(c[t], x, away) || !sp.IsPointOnSpan(c[t]) || !sq.IsPointOnSpan(c[t])) continue;
+          if (isClear(c[t], atDistance)) return true;
+        }
+      }
     }
     return false;
   };

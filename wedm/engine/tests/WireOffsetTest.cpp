@@ -514,6 +514,42 @@ TEST(WireOffset, SlitNarrowerThanThePathIsBridgedOutside) {
   }
 }
 
+// An italic capital I in a monospaced face, 46.5 mm high, offset inwards
+// by more than half its stem and its bars: what is left are two islands,
+// where the stem meets each bar, all but alike by the letter's symmetry. The fold
+// search cut the loop closed at the head of the stem, the island at its
+// foot inside it, as a fold: no span of that loop keeps the distance at its
+// middle, only the parts of them between their crossings.
+TEST(WireOffset, IslandsAtBothEndsOfANarrowStemAreKept) {
+  const std::vector<C3dPoint> letter = {Pt(12.38, 46.52), Pt(11.34, 41.14), Pt(22.24, 41.14), Pt(15.28, 5.38),
+                                        Pt(4.38, 5.38),   Pt(3.34, 0),      Pt(31.72, 0),     Pt(32.76, 5.38),
+                                        Pt(21.86, 5.38),  Pt(28.83, 41.14), Pt(39.72, 41.14), Pt(40.76, 46.52),
+                                        Pt(12.38, 46.52)};
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "plain search" : "indexed search");
+    OffsetRun run;
+    AddPolyline(run.source, letter, true);
+    run.Offset(-3.33, false, plain);
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(OpenJoins(run.result), 0);
+    std::vector<double> islands;
+    for (const CLinkNode* n = run.result.GetHead(); n;) {
+      CLinkList one;
+      one.SetName("island");
+      for (; n; n = n->pNext) {
+        one.AddTail(*n->pSpan);
+        if (!n->pNext || n->pSpan->m_ptEnd.Distance(n->pNext->pSpan->m_ptStart) > 1e-5) break;
+      }
+      islands.push_back(Area(one));
+      one.Clear();
+      if (n) n = n->pNext;
+    }
+    ASSERT_EQ(islands.size(), 2u);
+    EXPECT_NEAR(islands[0], islands[1], 0.02);  // the coordinates rounded to 10 um
+    EXPECT_NEAR(islands[0] + islands[1], 1.58143, 1e-4);  // GEOS's, its joins at 1 nm
+  }
+}
+
 // Memory running out at any insert of a run, from the first on: the run
 // appends nothing to the result (the span it already held stays), stops
 // the program run and says only the list's memory message; or it lost no
