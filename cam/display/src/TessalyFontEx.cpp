@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include <string>
+
+#include "core/CodePage.h"
 #include "core/Folders.h"
 #include "display/C3dView.h"
 #include "quadrel/GeomConst.h"
@@ -56,8 +59,12 @@ void CTessalyFontEx::Attribute(double height, double width, int angle, int style
   m_nVAlign = valign;
 }
 
+// A stroke font holds its characters under their codes in the suite's
+// 8-bit code page; the text is UTF-8. A character the code page lacks is
+// a "?".
 C3dPoint CTessalyFontEx::GetTextExtent(const CString& text) {
-  return CTessalyFont::GetTextExtent(text.GetString(), text.GetLength());
+  const std::string codes = codepage::ToAnsi(text.GetString());
+  return CTessalyFont::GetTextExtent(codes.c_str(), static_cast<int>(codes.size()));
 }
 
 void CTessalyFontEx::DrawText(C3dView& view, const C3dPoint& at, const CString& text) {
@@ -84,8 +91,9 @@ void CTessalyFontEx::DrawText(C3dView& view, const C3dPoint& at, const CString& 
   view.MoveTo(turn(at.x + dx, at.y));
   int previousWidth = 0;
   bool afterBlank = true;  // the first character does not advance
-  for (int i = 0; i < text.GetLength(); ++i) {
-    const int code = static_cast<unsigned char>(text[i]);
+  const std::string codes = codepage::ToAnsi(text.GetString());
+  for (const char byte : codes) {
+    const int code = static_cast<unsigned char>(byte);
     if (!afterBlank) {
       x += (gap + previousWidth) * sx;
       view.MoveTo(turn(at.x + dx + x, at.y));

@@ -127,6 +127,24 @@ TEST(TessalyFontEx, GlyphsGapsBoxesAndCurves) {
   EXPECT_EQ(pieces.back().to.y, pieces.front().from.y);
 }
 
+// The text is UTF-8 and the font holds its characters under their
+// Windows-1250 codes: "ś" (two bytes) is the one glyph under 0x9C, not two
+// missing ones.
+TEST(TessalyFontEx, ALetterBeyondAsciiIsItsGlyphInTheCodePage) {
+  CTessalyFontEx font;
+  FillFont(font);
+  font.m_charList.push_back(Glyph(0x9C, {{6, 0, 0}, {2, 10, 10}}));
+  font.BuildCharTable();
+  font.Attribute(20, 1, 0, 0, 1, 0, 0);
+  EXPECT_DOUBLE_EQ(font.GetTextExtent("\u015b").x, font.GetTextExtent("A").x);
+  EXPECT_DOUBLE_EQ(font.GetTextExtent("A\u015bA").x, font.GetTextExtent("AAA").x);
+  RecordedView v;
+  font.DrawText(v.view, C3dPoint(0, 0, 0), "\u015b");
+  const auto lines = v.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].to.x - lines[0].from.x, 10);
+}
+
 TEST(TessalyFontEx, PenFollowsHeightAndBoldAndIsPutBack) {
   for (const bool bold : {false, true}) {
     RecordedView v;
