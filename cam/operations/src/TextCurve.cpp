@@ -23,6 +23,7 @@
 #include "quadrel/C3dBezier.h"
 #include "quadrel/C3dLine.h"
 #include "quadrel/OutlineText.h"
+#include "toolpath/ClipPolygon.h"
 #include "toolpath/Geometry.h"
 
 namespace {
@@ -62,23 +63,12 @@ BYTE EngraveFontCharset() {
 // end of the one before begins the next loop (the offset engine's join).
 constexpr double kLoopJoin = 1e-5;
 
-// One loop of a glyph outline: its spans as the geometry holds them, the
-// points of its outline (Béziers in chords) and its area.
+// One loop of a glyph outline: its spans as the geometry holds them, and
+// its outline as a polygon (Béziers in chords).
 struct GlyphLoop {
   std::vector<C3dBase*> spans;
-  std::vector<C3dPoint> ring;
-  double area = 0.0;
+  CClipPolygon ring;
 };
-
-bool IsInside(const C3dPoint& p, const std::vector<C3dPoint>& ring) {
-  bool inside = false;
-  for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-    const C3dPoint& a = ring[i];
-    const C3dPoint& b = ring[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
-  }
-  return inside;
-}
 
 std::vector<GlyphLoop> LoopsOf(const CGeometry& geometry) {
   std::vector<GlyphLoop> loops;
@@ -92,16 +82,11 @@ std::vector<GlyphLoop> LoopsOf(const CGeometry& geometry) {
     if (span->Identify() == quadrel::kSpanBezier) {
       C3dBezier curve(*static_cast<const C3dBezier*>(span));
       const int chords = curve.Vector();
-      for (int i = 0; i < chords; ++i) loop.ring.push_back(curve.GetVector(i).start);
+      for (int i = 0; i < chords; ++i) loop.ring.AddPoint(curve.GetVector(i).start);
     } else {
-      loop.ring.push_back(span->GetStartPoint());
+      loop.ring.AddPoint(span->GetStartPoint());
     }
     end = span->GetEndPoint();
-  }
-  for (GlyphLoop& loop : loops) {
-    for (size_t i = 0, j = loop.ring.size() - 1; i < loop.ring.size(); j = i++) {
-      loop.area += (loop.ring[j].x - loop.ring[i].x) * (loop.ring[j].y + loop.ring[i].y) / 2.0;
-    }
   }
   return loops;
 }
@@ -113,14 +98,20 @@ std::vector<GlyphLoop> LoopsOf(const CGeometry& geometry) {
 std::vector<std::vector<C3dBase*>> GlyphParts(const CGeometry& geometry) {
   const std::vector<GlyphLoop> loops = LoopsOf(geometry);
   const size_t n = loops.size();
+  std::vector<double> areas(n, 0.0);
+  for (size_t j = 0; j < n; ++j) {
+    C3dPoint centroid;
+    loops[j].ring.GetCentroid(centroid, areas[j]);
+  }
   std::vector<int> depth(n, 0), parent(n, -1);
   for (size_t i = 0; i < n; ++i) {
-    if (loops[i].ring.empty()) continue;
+    if (loops[i].ring.GetCount() == 0) continue;
+    const C3dPoint& first = loops[i].ring.GetPoint(0);
     double smallest = 0.0;
     for (size_t j = 0; j < n; ++j) {
-      if (i == j || loops[j].ring.size() < 3 || !IsInside(loops[i].ring.front(), loops[j].ring)) continue;
+      if (i == j || loops[j].ring.GetCount() < 3 || !loops[j].ring.IsInside(first)) continue;
       ++depth[i];
-      const double area = std::fabs(loops[j].area);
+      const double area = std::fabs(areas[j]);
       if (parent[i] < 0 || area < smallest) {
         smallest = area;
         parent[i] = static_cast<int>(j);
