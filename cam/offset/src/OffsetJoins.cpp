@@ -334,8 +334,10 @@ bool EndsAreTheStarts(const std::vector<Ends>& ends) {
 // either end, or through their start; open chains along the passes so
 // closed dropped; ends still open bridged by a line across a gap of bits
 // too short to keep; open chains along the passes so bridged dropped; open
-// chains shorter than a join's reach dropped; the list put in chain order,
-// with a line between two pieces linked that could not meet on their ways.
+// chains shorter than a join's reach dropped; open chains lying inside the
+// clearance but for bits shorter than the reach dropped; the list put in
+// chain order, with a line between two pieces linked that could not meet
+// on their ways.
 class CJoinCloser {
  public:
   CJoinCloser(const COffsetEngine& e, const std::function<double(const CSpan&)>& depth,
@@ -366,6 +368,7 @@ class CJoinCloser {
     BridgeGapsOfBits();
     DropWaysAlongThePass();
     DropSpecks();
+    DropLoneWaysInside();
     return PutInChainOrder();
   }
 
@@ -2145,6 +2148,35 @@ class CJoinCloser {
       std::sort(m_bridges.begin(), m_bridges.end());
       m_next[last] = i;
       m_prev[i] = last;
+    }
+  }
+
+  // A chain still open at both ends that lies inside the clearance but for
+  // bits shorter than a join's reach is one way of a stroke as wide as the
+  // tool to within the selection's tolerance: the offsets of its two sides
+  // lie a tenth of a micrometre apart, one kept and the other not (a 2 mm
+  // letter whose stroke is as wide as the tool along 30 µm). The bits at
+  // the distance are where the other side's offset crossed it. Nothing is
+  // left to meet its ends, and it goes, as such a way lying wholly inside
+  // does (SetWaysBeside). Not where a bridge leads on from a piece of it.
+  void DropLoneWaysInside() {
+    std::vector<int> chain;
+    for (int i = 0; i < m_count; ++i) {
+      if (m_prev[i] >= 0 || m_placed[i]) continue;
+      chain.clear();
+      bool bLone = true, bInside = false;
+      for (int k = i; k >= 0 && bLone; k = m_next[k]) {
+        chain.push_back(k);
+        const bool bDeep = DepthKept(k) > kSameDepth;
+        bInside = bInside || bDeep;
+        bLone = chain.size() <= static_cast<size_t>(kBranch) && !BridgeAfter(k) &&
+                (bDeep || !(SpanOf(k).GetLength() >= m_reach));
+      }
+      if (!bLone || !bInside) continue;
+      for (const int k : chain) {
+        m_placed[k] = 1;
+        m_beside.push_back(&SpanOf(k));
+      }
     }
   }
 

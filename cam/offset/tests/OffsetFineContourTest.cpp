@@ -1698,6 +1698,34 @@ TEST_F(OffsetFineContourTest, SlotAsWideAsTwiceTheDistanceIsCutOutAndBack) {
   }
 }
 
+// A stroke of a 2 mm italic letter as wide as the tool to within a tenth of
+// a micrometre along 30 µm (the glyph's chords, its two sides joined into
+// one band). Offset by about the tool's radius, the offsets of the two
+// sides lie within the selection's tolerance of each other there, one kept
+// and the other not. No pass is left open: a small loop where the stroke
+// is a hair wider, else nothing, never the one side's way alone.
+TEST_F(OffsetFineContourTest, StrokeAsWideAsTheToolLeavesNoWayOpen) {
+  const std::initializer_list<C3dPoint> band = {
+      {0.059947, 0.412819}, {0.061064, 0.440213}, {0.062926, 0.468564}, {0.065532, 0.497872}, {0.068883, 0.528777},
+      {0.072979, 0.561915}, {0.077819, 0.597287}, {0.083404, 0.634894}, {0.093298, 0.693032}, {0.284840, 0.674947},
+      {0.276596, 0.617872}, {0.271596, 0.581064}, {0.266809, 0.544681}, {0.262234, 0.508723}, {0.257872, 0.473191},
+      {0.254521, 0.439521}, {0.252128, 0.408298}};
+  for (const bool bMitred : {false, true}) {
+    for (const double d : {0.09720, 0.09722, 0.097222, 0.097225, 0.097226, 0.09723}) {
+      SCOPED_TRACE(std::to_string(d) + (bMitred ? " mitred" : " rolled"));
+      COffsetEngine e;
+      e.m_bNoProgress = 1;
+      e.m_bRollCorners = bMitred ? 0 : 1;
+      AddPolygon(e.m_lstContour, band, 1);
+      ASSERT_EQ(e.CheckContour(), 0);
+      e.OffsetContour(d);
+      e.SplitAndSelect(d);
+      EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+      ExpectOffsetInvariants("stroke as wide as the tool", e.m_lstContour, e.m_lstPasses, d, true);
+    }
+  }
+}
+
 // The same along a curved slot: a quarter of a ring between radii 45 and
 // 55 mm, each side in as many arcs, offset 5 mm inwards, runs along the
 // middle circle to 5 mm short of each end and back.
