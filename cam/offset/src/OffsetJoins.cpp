@@ -757,27 +757,51 @@ class CJoinCloser {
   // last, which ends where back starts; RunOutFrom: the run from first on
   // to back, which starts where out ends.
   bool RunInTo(size_t out, size_t back, size_t& last) const {
+    Turns turns;
     for (size_t k = out; k + 1 < m_ends.size() && k < out + static_cast<size_t>(kBranch); ++k) {
       if (!LiesAlong(k, back)) return false;
+      turns.Add(*m_all[k]->pSpan, *m_all[back]->pSpan, m_reach);
       if (Joined(k, back)) {
         last = k;
-        return k > out;
+        return k > out && !turns.RoundTheCircle();
       }
       if (k + 1 == back || !Joined(k, k + 1, m_reach)) return false;
     }
     return false;
   }
   bool RunOutFrom(size_t out, size_t back, size_t& first) const {
+    Turns turns;
     for (size_t k = back; k > 0 && k + static_cast<size_t>(kBranch) > back; --k) {
       if (!LiesAlong(k, out)) return false;
+      turns.Add(*m_all[k]->pSpan, *m_all[out]->pSpan, m_reach);
       if (Joined(out, k)) {
         first = k;
-        return k < back;
+        return k < back && !turns.RoundTheCircle();
       }
       if (k - 1 == out || !Joined(k - 1, k, m_reach)) return false;
     }
     return false;
   }
+  // How far a run lying along an arc (LiesAlong) turns about its centre,
+  // in the run's arcs of the same circle: the way the arc turns, and the
+  // other way. A way back along the arc turns the other way, but for bits
+  // where the way runs on past the other's end and back. A run that turns
+  // the arc's way more is the circle itself, on round to the arc: the
+  // offset of an island beside the wall, cut where the wall's offset
+  // crosses or touches it a hair inside, all of whose pieces lie along the
+  // one leading back to the crossing.
+  struct Turns {
+    double with = 0.0, against = 0.0;
+    void Add(const CSpan& s, const CSpan& arc, double reach) {
+      if (!arc.IsArc() || !s.IsArc() || IsFarther(s.m_ptCentre, arc.m_ptCentre, reach) ||
+          !(std::fabs(s.m_dRadius - arc.m_dRadius) <= reach)) {
+        return;
+      }
+      (s.m_nDir == arc.m_nDir ? with : against) += std::fabs(s.GetSweepAngle());
+    }
+    bool RoundTheCircle() const { return with > against; }
+  };
+
   // Whether piece to starts where piece from ends, within the length
   // tolerance or the reach given.
   bool Joined(size_t from, size_t to, double reach = CSpan::kTol) const {

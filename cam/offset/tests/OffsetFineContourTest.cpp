@@ -1726,6 +1726,56 @@ TEST_F(OffsetFineContourTest, StrokeAsWideAsTheToolLeavesNoWayOpen) {
   }
 }
 
+// A round island whose gap to the plate's side is the tool's width to
+// within a tenth of a micrometre: offset by the tool's radius, its offset
+// crosses the side's a hair inside, or touches it. Each piece of the
+// island's offset lies along its circle, and a run of them from the
+// crossing round to where another of them begins was taken for a way out
+// and back along that one: the island's offset went with the legs. The
+// pass was left open, or closed round the plate as though the island were
+// not there (and a pocket's later passes, made from it, ran through the
+// island). Now the pass goes round the island, as far from it as the side
+// (one loop, or two that touch).
+TEST_F(OffsetFineContourTest, IslandAToolsWidthFromTheSideIsGoneRound) {
+  const struct {
+    double r, radius, width, height, y;  // y: the island's centre
+  } plates[] = {{3.699, 6.98, 40.0, 30.0, 15.0},
+                {3.3878669225500229, 9.569983282768394, 44.920371795895889, 76.087317034484258, 37.822401467434489}};
+  for (const auto& p : plates) {
+    for (const double short_ : {1e-4, 3e-5, 1e-5, 0.0, -1e-4}) {
+      for (const bool bMitred : {false, true}) {
+        SCOPED_TRACE("tool radius " + std::to_string(p.r) + ", gap short of the tool by " + std::to_string(short_) +
+                     (bMitred ? ", mitred" : ", rolled"));
+        COffsetEngine e;
+        e.m_bNoProgress = 1;
+        e.m_bRollCorners = bMitred ? 0 : 1;
+        e.m_bMultiContour = 1;
+        AddPolygon(e.m_lstContour, {{0.0, 0.0}, {p.width, 0.0}, {p.width, p.height}, {0.0, p.height}}, 1);
+        const C3dPoint centre(2.0 * p.r - short_ + p.radius, p.y);
+        const C3dPoint left(centre.x - p.radius, centre.y), right(centre.x + p.radius, centre.y);
+        AddSpan(e.m_lstContour, CSpan(quadrel::kArcCW, left, centre, right), 2);
+        AddSpan(e.m_lstContour, CSpan(quadrel::kArcCW, right, centre, left), 2);
+        ASSERT_EQ(e.CheckContour(), 0);
+        e.OffsetContour(p.r);
+        ASSERT_GT(e.SplitAndSelect(p.r), 0);
+        EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+        // Clear of the contour (the loops round the side and the island may
+        // cross where they overlap by the shortfall, within the tolerance).
+        double nearest = HUGE_VAL, clearance = HUGE_VAL;
+        for (const CSpan* piece : Spans(e.m_lstPasses)) {
+          nearest = std::min(nearest, DistanceTo(*piece, C3dPoint(right.x + p.r, right.y)));
+          for (const CSpan* k : Spans(e.m_lstContour)) {
+            if (k->IsPoint() || (k->IsArc() && k->m_dRadius == 0.0)) continue;
+            for (const double t : {0.0, 0.25, 0.5, 0.75, 1.0}) clearance = std::min(clearance, DistanceTo(*k, piece->PointAt(t)));
+          }
+        }
+        EXPECT_GT(clearance, p.r - kClearance);
+        EXPECT_LT(nearest, 1e-9) << "the pass does not go round the island";
+      }
+    }
+  }
+}
+
 // The same along a curved slot: a quarter of a ring between radii 45 and
 // 55 mm, each side in as many arcs, offset 5 mm inwards, runs along the
 // middle circle to 5 mm short of each end and back.
