@@ -568,11 +568,15 @@ class CJoinCloser {
   // one that starts there: a loop from the point back to it, such as a
   // slot the tool just enters, whose ways in and back lie micrometres
   // apart, with the pass's ends beside them where an end touching the way
-  // back cut it. Where the deeper by a fraction of a nanometre would go at
-  // one end of the loop but not at the other, its rest would lead
-  // nowhere: at such a point a piece goes only where it lies deeper than
-  // the shallowest by more than kMeasurablyDeeper (deeper, by side, as
-  // the pieces' depths above the shallowest at their points make it).
+  // back cut it, or an island's offset touching the side's. Where the
+  // deeper would go at one end of the loop but not at the other, its rest
+  // would lead nowhere: at such a point a piece goes only where it lies
+  // deeper than the shallowest by more than the selection's margin
+  // (deeper, by side, as the pieces' depths above the shallowest at their
+  // points make it). A piece is measured along its whole length: a round
+  // island in a corner, its offset touching one side's and passing the
+  // other's 3 nm inside, had its offset's piece ending at the touch go as
+  // deeper than the side's, and the rest of it left open.
   void KeepLoopsWhole(const std::vector<int> (&firstAt)[2], const std::vector<int> (&sharing)[2],
                       const std::vector<char>& isLeg, const std::vector<double> (&above)[2],
                       std::vector<char> (&deeper)[2]) const {
@@ -622,7 +626,7 @@ class CJoinCloser {
     for (const int side : {0, 1}) {
       for (size_t i = 0; i < total; ++i) {
         const int loop = loopOf[side][firstAt[side][i]];
-        if (loop >= 0 && going[0][loop] != going[1][loop]) deeper[side][i] = above[side][i] > kMeasurablyDeeper;
+        if (loop >= 0 && going[0][loop] != going[1][loop]) deeper[side][i] = above[side][i] > m_deepest;
       }
     }
   }

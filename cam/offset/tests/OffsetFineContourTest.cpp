@@ -1776,6 +1776,50 @@ TEST_F(OffsetFineContourTest, IslandAToolsWidthFromTheSideIsGoneRound) {
   }
 }
 
+// A round island in the plate's corner, its gaps to the side and to the
+// top both the tool's width to within a few nanometres. Its offset
+// touches the side's and passes the top's a hair inside, or crosses them:
+// where it touches, two pieces end and two start, and the island's piece
+// ending there, 55 mm long, was measured by its depth where it passes the
+// top and went as deeper than the side's, the rest of the island's
+// offset left open. Every pass now closes and goes round the island.
+TEST_F(OffsetFineContourTest, IslandInACornerAToolsWidthFromBothSidesIsGoneRound) {
+  const double r = 4.0530160706975629, radius = 13.64254261212611, width = 46.81734057463802,
+               height = 56.39733207032003;
+  const struct {
+    double side, top;  // the gaps over the tool's width
+  } gaps[] = {{3e-7, -3e-6}, {0.0, -3e-7}, {-1e-5, -3e-6}, {3e-7, 3e-7}, {-3e-6, -3e-6}};
+  for (const auto& g : gaps) {
+    for (const bool bMitred : {false, true}) {
+      SCOPED_TRACE("gaps over the tool " + std::to_string(g.side) + ", " + std::to_string(g.top) +
+                   (bMitred ? ", mitred" : ", rolled"));
+      COffsetEngine e;
+      e.m_bNoProgress = 1;
+      e.m_bRollCorners = bMitred ? 0 : 1;
+      e.m_bMultiContour = 1;
+      AddPolygon(e.m_lstContour, {{0.0, 0.0}, {width, 0.0}, {width, height}, {0.0, height}}, 1);
+      const C3dPoint centre(2.0 * r + g.side + radius, height - 2.0 * r - g.top - radius);
+      const C3dPoint left(centre.x - radius, centre.y), right(centre.x + radius, centre.y);
+      AddSpan(e.m_lstContour, CSpan(quadrel::kArcCW, left, centre, right), 2);
+      AddSpan(e.m_lstContour, CSpan(quadrel::kArcCW, right, centre, left), 2);
+      ASSERT_EQ(e.CheckContour(), 0);
+      e.OffsetContour(r);
+      ASSERT_GT(e.SplitAndSelect(r), 0);
+      EXPECT_EQ(ChainFault(e.m_lstPasses), "");
+      double nearest = HUGE_VAL, clearance = HUGE_VAL;
+      for (const CSpan* piece : Spans(e.m_lstPasses)) {
+        nearest = std::min(nearest, DistanceTo(*piece, C3dPoint(centre.x, centre.y - radius - r)));
+        for (const CSpan* k : Spans(e.m_lstContour)) {
+          if (k->IsPoint() || (k->IsArc() && k->m_dRadius == 0.0)) continue;
+          for (const double t : {0.0, 0.25, 0.5, 0.75, 1.0}) clearance = std::min(clearance, DistanceTo(*k, piece->PointAt(t)));
+        }
+      }
+      EXPECT_GT(clearance, r - kClearance);
+      EXPECT_LT(nearest, 1e-9) << "the pass does not go round the island";
+    }
+  }
+}
+
 // The same along a curved slot: a quarter of a ring between radii 45 and
 // 55 mm, each side in as many arcs, offset 5 mm inwards, runs along the
 // middle circle to 5 mm short of each end and back.
