@@ -1369,8 +1369,7 @@ class CJoinCloser {
           const int own = OwnWayOn(f, g, lead);
           if (own >= 0) {
             for (int k = g;; k = m_next[k]) {
-              m_placed[k] = 1;
-              m_beside.push_back(&SpanOf(k));
+              SetBeside(k);
               if (k == t) break;
             }
             m_prev[g] = -1;
@@ -1446,10 +1445,7 @@ class CJoinCloser {
         bInside = DepthKept(k) > kSameDepth;
       }
       if (!bInside || count > kBranch) continue;
-      for (int k = i; k >= 0; k = m_next[k]) {
-        m_placed[k] = 1;
-        m_beside.push_back(&SpanOf(k));
-      }
+      for (int k = i; k >= 0; k = m_next[k]) SetBeside(k);
     }
   }
 
@@ -2201,10 +2197,7 @@ class CJoinCloser {
                 (bDeep || !(SpanOf(k).GetLength() >= m_reach));
       }
       if (!bLone || !bInside) continue;
-      for (const int k : chain) {
-        m_placed[k] = 1;
-        m_beside.push_back(&SpanOf(k));
-      }
+      for (const int k : chain) SetBeside(k);
     }
   }
 
@@ -2277,6 +2270,12 @@ class CJoinCloser {
   void Drop(int k) {
     m_placed[k] = 1;
     m_dropped.push_back(&SpanOf(k));
+  }
+
+  // The piece goes as a way beside: placed, with the ways beside.
+  void SetBeside(int k) {
+    m_placed[k] = 1;
+    m_beside.push_back(&SpanOf(k));
   }
 
   // The pieces in chain order: chains from their first pieces, then the
